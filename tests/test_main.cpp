@@ -1,0 +1,15 @@
+// The main of every test program: starts the application object on the
+// offscreen platform so that window and drawing tests need no display.
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+#include "platform/app.h"
+
+int main(int argc, char **argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    if (!plat_init(argc, argv)) return 2;
+    int rc = RUN_ALL_TESTS();
+    plat_shutdown();
+    return rc;
+}
