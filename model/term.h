@@ -1,0 +1,6 @@
+// The debug log.
+#pragma once
+
+// printf-like: writes to the debug log file and the Terminal ring when the
+// log is active; does nothing otherwise.
+void term_printf(const char *fmt, ...);

@@ -1,0 +1,154 @@
+// System facts from POSIX (and Qt for the beep).
+#include "platform/system.h"
+
+#include <QApplication>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+static int copy_out(const char *src, char *buf, int size) {
+    if (!buf || size <= 0) return 0;
+    if (!src) src = "";
+    int n = (int)strnlen(src, (size_t)size - 1);
+    memcpy(buf, src, (size_t)n);
+    buf[n] = 0;
+    return n;
+}
+
+const char *plat_getenv(const char *name) { return name ? getenv(name) : nullptr; }
+
+int plat_setenv(const char *name, const char *value) {
+    if (!name || !*name) return 0;
+    if (!value) return unsetenv(name) == 0;
+    return setenv(name, value, 1) == 0;
+}
+
+int plat_user_name(char *buf, int size) {
+    const char *u = getenv("USER");
+    if (!u || !*u) {
+        struct passwd *pw = getpwuid(getuid());
+        u = pw ? pw->pw_name : "";
+    }
+    return copy_out(u, buf, size);
+}
+
+int plat_computer_name(char *buf, int size) {
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+    host[sizeof host - 1] = 0;
+    return copy_out(host, buf, size);
+}
+
+int plat_program_path(char *buf, int size) {
+    char path[PATH_MAX + 1];
+    ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+    if (n < 0) n = 0;
+    path[n] = 0;
+    return copy_out(path, buf, size);
+}
+
+int plat_os_text(char *buf, int size) {
+    struct utsname u;
+    if (uname(&u) != 0) return copy_out("Linux", buf, size);
+    char text[600];
+    snprintf(text, sizeof text, "%s %s %s", u.sysname, u.release, u.machine);
+    return copy_out(text, buf, size);
+}
+
+int plat_data_home(char *buf, int size) {
+    const char *x = getenv("XDG_DATA_HOME");
+    if (x && *x == '/') return copy_out(x, buf, size);
+    const char *home = getenv("HOME");
+    if (!home || !*home) {
+        struct passwd *pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : "/tmp";
+    }
+    char path[PATH_MAX];
+    snprintf(path, sizeof path, "%s/.local/share", home);
+    return copy_out(path, buf, size);
+}
+
+int plat_temp_dir(char *buf, int size) {
+    const char *t = getenv("TMPDIR");
+    if (!t || *t != '/') t = "/tmp";
+    int n = copy_out(t, buf, size);
+    while (n > 1 && buf[n - 1] == '/') buf[--n] = 0;
+    return n;
+}
+
+uint32_t plat_tick_count() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+int64_t plat_time_now() { return (int64_t)time(nullptr); }
+
+int plat_local_time(int64_t t, plat_tm *out) {
+    if (!out) return 0;
+    time_t tt = (time_t)t;
+    struct tm lt;
+    if (!localtime_r(&tt, &lt)) return 0;
+    out->year = lt.tm_year + 1900;
+    out->month = lt.tm_mon + 1;
+    out->day = lt.tm_mday;
+    out->hour = lt.tm_hour;
+    out->minute = lt.tm_min;
+    out->second = lt.tm_sec;
+    out->wday = lt.tm_wday;
+    out->isdst = lt.tm_isdst > 0 ? 1 : (lt.tm_isdst == 0 ? 0 : -1);
+    return 1;
+}
+
+// The zone's offsets are read from two moments of the current year, mid
+// January and mid July: the smaller offset east is standard time.
+static void zone_offsets(long *std_east, long *dst_east) {
+    tzset();
+    time_t now = time(nullptr);
+    struct tm lt;
+    localtime_r(&now, &lt);
+    struct tm probe = {};
+    probe.tm_year = lt.tm_year;
+    probe.tm_mday = 15;
+    probe.tm_hour = 12;
+    probe.tm_isdst = -1;
+    probe.tm_mon = 0;
+    time_t jan = mktime(&probe);
+    probe.tm_mon = 6;
+    probe.tm_isdst = -1;
+    time_t jul = mktime(&probe);
+    struct tm a, b;
+    localtime_r(&jan, &a);
+    localtime_r(&jul, &b);
+    long oa = a.tm_gmtoff, ob = b.tm_gmtoff;
+    *std_east = oa < ob ? oa : ob;
+    *dst_east = oa < ob ? ob : oa;
+}
+
+int plat_zone_bias_minutes() {
+    long s, d;
+    zone_offsets(&s, &d);
+    return (int)(-s / 60);
+}
+
+int plat_zone_daylight_minutes() {
+    long s, d;
+    zone_offsets(&s, &d);
+    return (int)((d - s) / 60);
+}
+
+int plat_zone_name(int daylight, char *buf, int size) {
+    tzset();
+    return copy_out(tzname[daylight ? 1 : 0], buf, size);
+}
+
+void plat_beep(int kind) {
+    (void)kind;
+    if (qApp) QApplication::beep();
+}
