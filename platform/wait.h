@@ -1,0 +1,11 @@
+// One step of a wait that keeps the program responsive.
+//
+// Every loop of the platform layer that waits for something outside the
+// program (a child process, a socket) calls plat_wait_step between its
+// checks, so windows keep painting and input keeps arriving while it waits.
+#pragma once
+
+// Handles what is pending for the program for at most ms milliseconds
+// (0: only what is already there) and returns. It may return sooner, when
+// something arrived; callers loop and check their own condition.
+void plat_wait_step(int ms);
