@@ -1,0 +1,4 @@
+// The holiday table.
+#include "rules/holidays.h"
+
+void init_holidays(int, int) {}
