@@ -1,0 +1,57 @@
+// Pictures over QPicture: the recording keeps the logical coordinates, and
+// playback maps the frame onto the destination rectangle, so clips recorded
+// in the picture scale with it.
+#include "platform/picture.h"
+#include "platform/dc_internal.h"
+
+#include <QPainter>
+#include <QPicture>
+
+struct picture_rec {
+    QPicture pic;
+};
+
+dc_rec *dc_create_picture() {
+    dc_rec *dc = dc_new(DC_PICTURE, 0, 0);
+    dc->picture = new QPicture();
+    dc_start_painter(dc, dc->picture);
+    if (!dc->painter) {
+        delete dc->picture;
+        dc_free(dc);
+        return nullptr;
+    }
+    return dc;
+}
+
+void dc_picture_free(dc_rec *dc) {
+    dc_end_painter(dc);
+    delete dc->picture;
+    dc->picture = nullptr;
+}
+
+picture_rec *dc_close_picture(dc_rec *dc) {
+    if (!dc || dc->kind != DC_PICTURE) return nullptr;
+    dc_end_painter(dc);
+    picture_rec *p = new picture_rec();
+    p->pic = *dc->picture;
+    dc_picture_free(dc);
+    dc_free(dc);
+    return p;
+}
+
+void picture_delete(picture_rec *pic) {
+    delete pic;
+}
+
+int picture_play(dc_rec *dc, const picture_rec *pic, int fl, int ft, int fr, int fb, int dl, int dt, int dr,
+                 int db) {
+    if (!dc || !pic || !dc->painter || fr == fl || fb == ft) return 0;
+    QPainter *p = dc->painter;
+    p->save();
+    p->translate(dl, dt);
+    p->scale((double)(dr - dl) / (fr - fl), (double)(db - dt) / (fb - ft));
+    p->translate(-fl, -ft);
+    p->drawPicture(0, 0, pic->pic);
+    p->restore();
+    return 1;
+}
