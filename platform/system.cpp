@@ -2,6 +2,9 @@
 #include "platform/system.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QTimeZone>
 
 #include <climits>
 #include <cstdio>
@@ -10,7 +13,10 @@
 #include <ctime>
 #include <pwd.h>
 #include <sys/utsname.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 static int copy_out(const char *src, char *buf, int size) {
     if (!buf || size <= 0) return 0;
@@ -21,7 +27,9 @@ static int copy_out(const char *src, char *buf, int size) {
     return n;
 }
 
-const char *plat_getenv(const char *name) { return name ? getenv(name) : nullptr; }
+const char *plat_getenv(const char *name) {
+    return name ? getenv(name) : nullptr;
+}
 
 int plat_setenv(const char *name, const char *value) {
     if (!name || !*name) return 0;
@@ -61,6 +69,10 @@ int plat_os_text(char *buf, int size) {
     return copy_out(text, buf, size);
 }
 
+long plat_process_id() {
+    return (long)getpid();
+}
+
 int plat_data_home(char *buf, int size) {
     const char *x = getenv("XDG_DATA_HOME");
     if (x && *x == '/') return copy_out(x, buf, size);
@@ -88,7 +100,9 @@ uint32_t plat_tick_count() {
     return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
 }
 
-int64_t plat_time_now() { return (int64_t)time(nullptr); }
+int64_t plat_time_now() {
+    return (int64_t)time(nullptr);
+}
 
 int plat_local_time(int64_t t, plat_tm *out) {
     if (!out) return 0;
@@ -151,4 +165,56 @@ int plat_zone_name(int daylight, char *buf, int size) {
 void plat_beep(int kind) {
     (void)kind;
     if (qApp) QApplication::beep();
+}
+
+// The other names of a zone: the zone database's link lines ("L target
+// name") that join the zone's canonical name and its aliases.
+static std::vector<QByteArray> zone_aliases(const QByteArray &iana) {
+    std::vector<std::pair<QByteArray, QByteArray>> links;
+    const char *dir = getenv("TZDIR");
+    std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/tzdata.zi";
+    FILE *f = fopen(path.c_str(), "r");
+    if (f) {
+        char line[512];
+        while (fgets(line, sizeof line, f)) {
+            if (line[0] != 'L' || line[1] != ' ') continue;
+            QList<QByteArray> w = QByteArray(line + 2).trimmed().split(' ');
+            if (w.size() == 2) links.push_back({w[0], w[1]});
+        }
+        fclose(f);
+    }
+    QByteArray canonical = iana;
+    for (const auto &l : links)
+        if (l.second == iana) canonical = l.first;
+    std::vector<QByteArray> names;
+    if (canonical != iana) names.push_back(canonical);
+    for (const auto &l : links)
+        if (l.first == canonical && l.second != iana) names.push_back(l.second);
+    return names;
+}
+
+// The Windows id of a zone. Qt's table may know a zone under another of
+// its names (Asia/Calcutta for Asia/Kolkata); the aliases are tried too.
+static QByteArray windows_zone_id(const QByteArray &iana) {
+    static QByteArray cached_iana, cached_win;
+    if (!cached_iana.isEmpty() && cached_iana == iana) return cached_win;
+    QByteArray win = QTimeZone::ianaIdToWindowsId(iana);
+    if (win.isEmpty() && (iana == "UTC" || iana == "Etc/UTC" || iana == "GMT" || iana == "Etc/GMT"))
+        win = "UTC";
+    if (win.isEmpty())
+        for (const QByteArray &alias : zone_aliases(iana)) {
+            win = QTimeZone::ianaIdToWindowsId(alias);
+            if (!win.isEmpty()) break;
+        }
+    cached_iana = iana;
+    cached_win = win;
+    return win;
+}
+
+int plat_zone_windows_name(int daylight, char *buf, int size) {
+    tzset();
+    QByteArray win = windows_zone_id(QTimeZone::systemTimeZoneId());
+    if (win.isEmpty()) return plat_zone_name(daylight, buf, size);
+    if (daylight) win.replace("Standard", "Daylight");
+    return copy_out(win.constData(), buf, size);
 }

@@ -16,6 +16,7 @@ int plat_user_name(char *buf, int size);     // login name of the user
 int plat_computer_name(char *buf, int size); // host name
 int plat_program_path(char *buf, int size);  // full path of the running program
 int plat_os_text(char *buf, int size);       // "Linux 6.1.0 x86_64" and the like
+long plat_process_id();                      // the running program's process id
 
 // The user's data home (XDG_DATA_HOME, else ~/.local/share), with no
 // trailing separator.
@@ -48,6 +49,11 @@ int plat_local_time(int64_t t, plat_tm *out);
 int plat_zone_bias_minutes();
 int plat_zone_daylight_minutes();
 int plat_zone_name(int daylight, char *buf, int size);
+// The zone's name as Windows gives it, which the program's zone table and
+// date-order rule compare with: "Eastern Standard Time", "West Pacific
+// Standard Time", "W. Europe Daylight Time" (daylight: "Standard" becomes
+// "Daylight"). A zone Windows has no name for gives its name as above.
+int plat_zone_windows_name(int daylight, char *buf, int size);
 
 // Sounds the warning beep (kind is the message-box icon it goes with).
 void plat_beep(int kind);
