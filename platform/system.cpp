@@ -157,7 +157,8 @@ int plat_zone_daylight_minutes() {
     return (int)((d - s) / 60);
 }
 
-int plat_zone_name(int daylight, char *buf, int size) {
+// The system's abbreviation of the zone's standard or daylight time.
+static int zone_abbreviation(int daylight, char *buf, int size) {
     tzset();
     return copy_out(tzname[daylight ? 1 : 0], buf, size);
 }
@@ -211,10 +212,10 @@ static QByteArray windows_zone_id(const QByteArray &iana) {
     return win;
 }
 
-int plat_zone_windows_name(int daylight, char *buf, int size) {
+int plat_zone_name(int daylight, char *buf, int size) {
     tzset();
     QByteArray win = windows_zone_id(QTimeZone::systemTimeZoneId());
-    if (win.isEmpty()) return plat_zone_name(daylight, buf, size);
+    if (win.isEmpty()) return zone_abbreviation(daylight, buf, size);
     if (daylight) win.replace("Standard", "Daylight");
     return copy_out(win.constData(), buf, size);
 }

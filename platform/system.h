@@ -45,15 +45,15 @@ int plat_local_time(int64_t t, plat_tm *out);
 
 // The local zone: minutes west of UTC in standard time (as Windows' Bias:
 // New York is 300, Berlin -60); the extra minutes daylight saving adds
-// (60 or 0); and the zone's standard or daylight name.
+// (60 or 0).
 int plat_zone_bias_minutes();
 int plat_zone_daylight_minutes();
+// The zone's standard or daylight name as Windows gives it, which the
+// program's zone table and date-order rule compare with: "Eastern Standard
+// Time", "West Pacific Standard Time", "W. Europe Daylight Time" (daylight:
+// "Standard" becomes "Daylight"). A zone Windows has no name for gives the
+// system's abbreviation ("XYZ" for TZ=XYZ3).
 int plat_zone_name(int daylight, char *buf, int size);
-// The zone's name as Windows gives it, which the program's zone table and
-// date-order rule compare with: "Eastern Standard Time", "West Pacific
-// Standard Time", "W. Europe Daylight Time" (daylight: "Standard" becomes
-// "Daylight"). A zone Windows has no name for gives its name as above.
-int plat_zone_windows_name(int daylight, char *buf, int size);
 
 // Sounds the warning beep (kind is the message-box icon it goes with).
 void plat_beep(int kind);

@@ -34,7 +34,7 @@ class zone : public ::testing::Test {
 
 static std::string windows_name(int daylight) {
     char buf[100];
-    plat_zone_windows_name(daylight, buf, sizeof buf);
+    plat_zone_name(daylight, buf, sizeof buf);
     return buf;
 }
 
@@ -63,18 +63,14 @@ TEST_F(zone, bias_daylight_and_windows_names) {
         EXPECT_EQ(windows_name(0), c.standard_name) << c.tz;
         EXPECT_EQ(windows_name(1), c.daylight_name) << c.tz;
     }
-    use("Europe/Berlin");
-    char abbr[20];
-    plat_zone_name(0, abbr, sizeof abbr);
-    EXPECT_STREQ(abbr, "CET");
-    plat_zone_name(1, abbr, sizeof abbr);
-    EXPECT_STREQ(abbr, "CEST");
-    // A zone without a Windows name gives its own.
+    // A zone without a Windows name gives the system's abbreviation.
     use("XYZ3");
     EXPECT_EQ(windows_name(0), "XYZ");
+    use("XYZ3ABC");
+    EXPECT_EQ(windows_name(1), "ABC");
     use("America/New_York");
     char small[6];
-    EXPECT_EQ(plat_zone_windows_name(0, small, sizeof small), 5);
+    EXPECT_EQ(plat_zone_name(0, small, sizeof small), 5);
     EXPECT_STREQ(small, "Easte");
 }
 
