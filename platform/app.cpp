@@ -1,6 +1,8 @@
 // The application object: the one QApplication the whole program runs in.
 #include "platform/app.h"
 
+#include "platform/window_internal.h"
+
 #include <QApplication>
 
 static QApplication *the_app;
@@ -20,6 +22,8 @@ int plat_init(int argc, char **argv) {
 }
 
 void plat_shutdown() {
+    // Windows, hooks and menus hold Qt objects: they go while Qt is still there.
+    if (the_app) win_layer_shutdown();
     delete the_app;
     the_app = nullptr;
 }

@@ -1,0 +1,253 @@
+// The message queue: posted messages, then input, then quit, paint and
+// timers, on top of Qt's event loop.
+//
+// Qt delivers its events while the queue waits (processEvents); the
+// widgets' handlers turn input into queued messages. Taking a message
+// first lets Qt deliver what is pending, so input keeps arriving even in a
+// loop that always finds posted work.
+#include "platform/queue.h"
+
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "platform/window_internal.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <deque>
+
+static std::deque<msg_rec> posted, input;
+static bool quit_pending;
+static int quit_code;
+static int dispatch_depth;
+static uint32_t cur_time;
+static point_rec cur_point;
+
+int64_t queue_clock_ms() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+
+static msg_rec make_msg(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
+    msg_rec m{};
+    m.window = w;
+    m.message = msg;
+    m.wparam = wp;
+    m.lparam = lp;
+    m.time = plat_tick_count();
+    m.point = cursor_pos();
+    return m;
+}
+
+static bool matches(const msg_rec &m, win_rec *filter, unsigned min, unsigned max) {
+    if (filter && !(m.window && is_child_of(filter, m.window))) return false;
+    if (min == 0 && max == 0) return true;
+    return m.message >= min && m.message <= max;
+}
+
+void queue_input(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp, unsigned char_code, unsigned mods) {
+    msg_rec m = make_msg(w, msg, wp, lp);
+    m.char_code = char_code;
+    m.mods = mods;
+    // Moves merge: only the newest position of a run of moves matters.
+    if (msg == MSG_MOUSEMOVE && !input.empty() && input.back().message == MSG_MOUSEMOVE &&
+        input.back().window == w) {
+        input.back() = m;
+        return;
+    }
+    input.push_back(m);
+}
+
+void queue_forget_window(win_rec *w) {
+    for (auto *q : {&posted, &input})
+        for (auto it = q->begin(); it != q->end();)
+            if (it->window == w)
+                it = q->erase(it);
+            else
+                ++it;
+}
+
+int post_message(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
+    if (w && !is_window(w)) return 0;
+    posted.push_back(make_msg(w, msg, wp, lp));
+    return 1;
+}
+
+intptr_t send_message(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
+    if (!is_window(w) || !w->proc) return 0;
+    return w->proc(w, msg, wp, lp);
+}
+
+void post_quit_message(int code) {
+    quit_pending = true;
+    quit_code = code;
+}
+
+// Before a mouse message reaches its window, the window is asked for the
+// cursor shape, as the desktop does when the pointer moves or presses.
+static void ask_cursor(const msg_rec &m) {
+    if (!m.window || !is_window(m.window) || m.message < MSG_MOUSEFIRST || m.message > MSG_MBUTTONDBLCLK)
+        return;
+    if (m.message == MSG_LBUTTONUP || m.message == MSG_RBUTTONUP || m.message == MSG_MBUTTONUP) return;
+    send_message(m.window, MSG_SETCURSOR, (uintptr_t)m.window, make_lparam(HIT_CLIENT, (int)m.message));
+}
+
+static bool take_from(std::deque<msg_rec> &q, msg_rec *out, win_rec *filter, unsigned min, unsigned max,
+                      bool remove) {
+    for (auto it = q.begin(); it != q.end(); ++it)
+        if (matches(*it, filter, min, max)) {
+            *out = *it;
+            if (remove) q.erase(it);
+            return true;
+        }
+    return false;
+}
+
+// The first message that matches, in the queue's order; made paint and
+// timer messages included. Returns 1 when one was found.
+static int find_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max, bool remove) {
+    if (take_from(posted, m, filter, min, max, remove)) return 1;
+    if (take_from(input, m, filter, min, max, remove)) {
+        if (remove) ask_cursor(*m);
+        return 1;
+    }
+    if (quit_pending) {
+        *m = make_msg(nullptr, MSG_QUIT, (uintptr_t)quit_code, 0);
+        if (remove) quit_pending = false;
+        return 1;
+    }
+    bool want_paint = (min == 0 && max == 0) || (MSG_PAINT >= min && MSG_PAINT <= max);
+    if (want_paint)
+        for (win_rec *w : win_all())
+            if (!w->invalid.isEmpty() && w->kind == WIN_DRAWN && (!filter || is_child_of(filter, w))) {
+                *m = make_msg(w, MSG_PAINT, 0, 0);
+                return 1;
+            }
+    if (timer_take_due(filter, min, max, remove, m)) return 1;
+    return 0;
+}
+
+// Lets Qt deliver what is pending, without waiting; deletes widgets whose
+// windows went when no procedure runs.
+static void pump_qt() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (dispatch_depth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int peek_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max, int flags) {
+    if (!m) return 0;
+    if (!(flags & PEEK_NOYIELD)) pump_qt();
+    if (filter && !is_window(filter)) return 0;
+    return find_message(m, filter, min, max, (flags & PEEK_REMOVE) != 0);
+}
+
+// Blocks in Qt until an event arrives or the next timer is due (or ms pass).
+static void block_once(int ms) {
+    if (!QCoreApplication::instance()) return;
+    int delay = timer_next_delay();
+    if (ms >= 0 && (delay < 0 || ms < delay)) delay = ms;
+    QTimer wake;
+    wake.setSingleShot(true);
+    if (delay >= 0) wake.start(delay);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wake.stop();
+}
+
+int get_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max) {
+    if (!m) return 0;
+    for (;;) {
+        pump_qt();
+        if (filter && !is_window(filter))
+            filter = nullptr; // the window went: take anything, as for a dead handle
+        if (find_message(m, filter, min, max, true)) return m->message == MSG_QUIT ? 0 : 1;
+        block_once(-1);
+    }
+}
+
+int wait_message(int ms) {
+    msg_rec m;
+    if (peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE)) return 1;
+    int64_t until = ms >= 0 ? queue_clock_ms() + ms : -1;
+    for (;;) {
+        int left = until < 0 ? -1 : (int)(until - queue_clock_ms());
+        if (until >= 0 && left <= 0) return 0;
+        block_once(left);
+        if (peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE | PEEK_NOYIELD)) return 1;
+    }
+}
+
+intptr_t dispatch_message(const msg_rec *m) {
+    if (!m || !m->window || !is_window(m->window)) return 0;
+    uint32_t save_t = cur_time;
+    point_rec save_p = cur_point;
+    cur_time = m->time;
+    cur_point = m->point;
+    dispatch_depth++;
+    intptr_t r = send_message(m->window, m->message, m->wparam, m->lparam);
+    dispatch_depth--;
+    cur_time = save_t;
+    cur_point = save_p;
+    return r;
+}
+
+int translate_message(const msg_rec *m) {
+    if (!m || !m->char_code) return 0;
+    if (m->message != MSG_KEYDOWN && m->message != MSG_SYSKEYDOWN) return 0;
+    msg_rec c = *m;
+    c.message = m->message == MSG_KEYDOWN ? MSG_CHAR : MSG_SYSCHAR;
+    c.wparam = m->char_code;
+    posted.push_back(c);
+    return 1;
+}
+
+int purge_messages(win_rec *window, unsigned min, unsigned max) {
+    pump_qt();
+    int n = 0;
+    for (auto *q : {&posted, &input})
+        for (auto it = q->begin(); it != q->end();)
+            if (matches(*it, window, min, max)) {
+                it = q->erase(it);
+                n++;
+            } else
+                ++it;
+    return n;
+}
+
+int key_down_waiting(int vk) {
+    pump_qt();
+    for (const msg_rec &m : input)
+        if (m.message == MSG_KEYDOWN && (int)m.wparam == vk) return 1;
+    return 0;
+}
+
+uint32_t last_message_time() {
+    return cur_time;
+}
+point_rec last_message_point() {
+    return cur_point;
+}
+int queue_length() {
+    return (int)(posted.size() + input.size());
+}
+
+int queue_dispatch_pending() {
+    int n = 0;
+    msg_rec m;
+    // Bounded, so that a procedure that keeps posting cannot hold the
+    // native loop that called us.
+    while (n < 64 && find_message(&m, nullptr, 0, 0, true)) {
+        if (m.message == MSG_QUIT) {
+            post_quit_message((int)m.wparam); // left for the program's own loop
+            break;
+        }
+        translate_message(&m);
+        dispatch_message(&m);
+        n++;
+    }
+    return n;
+}
