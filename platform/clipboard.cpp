@@ -148,7 +148,7 @@ static int we_own;                        // this program owns the clipboard's c
 static win_rec *owner;                    // the window that emptied it last
 static std::map<int, gmem_rec *> owned;   // our blocks while we own it
 static std::map<int, gmem_rec *> foreign; // copies of another owner's data
-static std::vector<gmem_rec *> retired;   // blocks to free at the next open
+static std::vector<gmem_rec *> retired;   // blocks to free once the clipboard is closed
 static QPointer<QMimeData> published;     // the data we last handed to Qt
 static void (*owner_notice)(win_rec *);
 static int watching;
@@ -171,8 +171,8 @@ static void free_retired() {
     retired.clear();
 }
 
-// Ownership ends: the owner hears of it, then its blocks go (they are
-// freed at the next open, so the owner may still look at them meanwhile).
+// Ownership ends: the owner hears of it, then its blocks go (while the
+// clipboard is open they are kept until it closes).
 static void lose_ownership() {
     if (!we_own) return;
     win_rec *was = owner;
@@ -190,7 +190,17 @@ static void on_board_changed() {
     if (we_own && published && cb->mimeData() == published.data()) return;
     retire_all(foreign);
     lose_ownership();
+    if (!is_open) free_retired();
 }
+
+// Whatever the clipboard still holds when the program ends is freed with it.
+static struct clip_cleanup {
+    ~clip_cleanup() {
+        retire_all(owned);
+        retire_all(foreign);
+        free_retired();
+    }
+} cleanup_at_exit;
 
 static void watch_board() {
     QClipboard *cb = board();
@@ -251,7 +261,6 @@ static void publish() {
 int clip_open(win_rec *for_window) {
     if (is_open) return open_for == for_window ? 1 : 0;
     watch_board();
-    free_retired();
     is_open = 1;
     open_for = for_window;
     return 1;
@@ -261,6 +270,7 @@ int clip_close() {
     if (!is_open) return 0;
     is_open = 0;
     open_for = nullptr;
+    free_retired();
     return 1;
 }
 

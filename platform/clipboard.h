@@ -6,7 +6,7 @@
 // A block handed over belongs to the clipboard from then on: the program
 // neither changes nor frees it, and gmem_free refuses it. A block taken
 // from the clipboard also stays the clipboard's; it is valid until the
-// clipboard is next opened after its content changed.
+// clipboard is closed.
 //
 // Formats are numbers as the program sees them: CLIP_TEXT for text in the
 // program's code page (Windows-1252, NUL-terminated, lines ending CR LF),
