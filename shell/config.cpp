@@ -1,0 +1,89 @@
+// Tarvex.cfg: one table of keys drives the reader.
+#include "shell/config.h"
+
+#include "model/text.h"
+#include "platform/system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+unsigned char net_install;
+char server_host[CFG_TEXT_SIZE];
+char mirror_url[MIRROR_URL_SIZE];
+char cfg_proxy[CFG_TEXT_SIZE];
+unsigned char cfg_proxy_set;
+
+static const int CFG_LINE_CHARS = 218; // the longest line read
+
+static void cut_one_slash(char *text) {
+    int n = (int)strlen(text);
+    if (n > 0 && text[n - 1] == '/') text[n - 1] = 0;
+}
+
+static void cfg_surl(const char *v) {
+    snprintf(server_host, sizeof server_host, "%s", v);
+    cut_one_slash(server_host);
+}
+
+static void cfg_murl(const char *v) {
+    char url[CFG_TEXT_SIZE];
+    snprintf(url, sizeof url, "%s", v);
+    cut_one_slash(url);
+    snprintf(mirror_url, sizeof mirror_url, "%.*s", MIRROR_URL_SIZE - 1, url);
+}
+
+static void cfg_prxy(const char *v) {
+    snprintf(cfg_proxy, sizeof cfg_proxy, "%s", v);
+    cfg_proxy_set = 1;
+}
+
+static void cfg_neti(const char *v) {
+    net_install = (unsigned char)(atoi(v) != 0);
+}
+
+static void cfg_temp(const char *v) {
+    plat_setenv("TEMP", v);
+}
+
+static const struct {
+    const char *key;
+    void (*apply)(const char *value);
+} cfg_keys[] = {
+    {"SURL", cfg_surl}, {"MURL", cfg_murl}, {"PRXY", cfg_prxy}, {"NETI", cfg_neti}, {"TEMP", cfg_temp},
+};
+
+// The line without its line end and without blanks at both ends.
+static char *trim_line(char *s) {
+    str_remove_char(s, '\n');
+    str_remove_char(s, '\r');
+    str_trim(s);
+    return s;
+}
+
+int read_cfg(const char *prog_dir) {
+    char path[1200];
+    snprintf(path, sizeof path, "%sTarvex.cfg", prog_dir ? prog_dir : "");
+    FILE *f = fopen(path, "rb");
+    if (!f) return 0;
+    net_install = 1;
+    char buf[CFG_LINE_CHARS + 2];
+    while (fgets(buf, sizeof buf, f)) {
+        // The rest of an over-long line is not a line of its own.
+        if (!strchr(buf, '\n') && !feof(f)) {
+            int c;
+            while ((c = fgetc(f)) != EOF && c != '\n') {
+            }
+        }
+        char *line = trim_line(buf);
+        if (strlen(line) < 5 || line[4] != '=') continue;
+        for (const auto &k : cfg_keys) {
+            if (strncmp(line, k.key, 4) == 0) {
+                k.apply(line + 5);
+                break;
+            }
+        }
+    }
+    fclose(f);
+    return 1;
+}

@@ -1,0 +1,71 @@
+// The program's folders and every fixed file name derived from them.
+//
+// Folders end in "/". The data folder holds the temporary file, the metafile,
+// the undo snapshots and the files exchanged with the web service; rs.inn and
+// publish.sch live in the program folder when it can be written, else in the
+// data folder; timed backups go to the folder named by KAVRIBAK when it can be
+// written, else beside rs.inn. The check-out and autobackup name builders are
+// used again later by the file, backup and web code.
+#pragma once
+
+#include "schedfile/tmp_file.h"
+
+constexpr int PATH_SIZE = 512; // the longest path the builders make, with its terminator
+
+// Heap texts (null until derived); folders end in "/" except `tut_dir`.
+extern char *prog_dir;                  // the program folder
+extern char *data_dir;                  // the data folder
+extern unsigned char data_dir_from_env; // the data folder came from KAVRI (APPDATA on the Wine-based host)
+extern char *base_dir;                  // folder of rs.inn and publish.sch
+extern char *backup_dir;                // folder of timed backups
+extern unsigned char prog_writable;     // a test file could be written in the program folder
+extern char *tut_dir;                   // the folder "tut" below the program folder, without a trailing "/"
+extern char *wmf_fn;                    // "Tarvex.wmf" in the data folder (`tmp_fn`: "Tarvex.tmp")
+extern char *inn_fn, *publish_fn;       // "rs.inn" and "publish.sch" in base_dir
+extern char *chko_fn;                   // the check-out copy's path
+extern char *abak_fn;                   // the current autobackup path
+extern char support_drive;              // drive letter of the support folder tree
+// The autobackup rotation state of the run.
+extern unsigned char last_monthly_month; // month of the last monthly copy (1-12, 0 none)
+extern int last_daily_day;               // day number of the last daily copy
+extern unsigned char intraday_count;     // 1-10, the last intraday copy
+
+// Derives every path from the program folder and the data folder (null
+// keeps what was derived before).
+void init_fn_paths(const char *prog, const char *data);
+
+// Whether the file can be opened for appending; removes it afterwards when
+// remove is set or when it is empty (a probe leaves no empty file behind).
+int probe_writable(const char *path, int remove);
+// *slot = folder + name (a heap text replacing the old one). Returns it.
+const char *set_path(const char *folder, const char *name, char **slot);
+// The same with the hosted session's user suffix on the name.
+const char *set_user_path(const char *folder, const char *name, char **slot);
+// In a hosted session, puts "_" and the digits of the check-out user before
+// the extension of a name (a buffer of at least PATH_SIZE).
+void add_user_suffix(char *name);
+
+// The path of a numbered copy: "TechSupport.sch" in support retrieval mode,
+// else prefix + number (two digits) + ".sch" for a number other than 0, else
+// the default name; in the backup folder during a timed backup, else beside
+// rs.inn. Stored in the heap text *slot and returned.
+const char *backup_file_name(int number, const char *default_name, const char *prefix, char **slot);
+// "download.sch" for year 0, else "checkout_" and the year's last two digits;
+// stored in chko_fn.
+const char *checkout_file_name(int year);
+// The autobackup path for a number (monthly, daily and intraday copies during a
+// timed backup); stored in abak_fn.
+const char *autobackup_file_name(int number);
+// Today's month (1-12) when a monthly autobackup is due, else 0.
+int backup_month_due();
+
+int is_numbered_file(const char *path, const char *name, const char *prefix);
+int is_checkout_file(const char *path);
+int is_autobackup_file(const char *path);
+
+// Replaces a three-letter extension, appends "." and the extension when there
+// is none, or removes the extension when ext is null or empty; the buffer
+// holds size bytes, and a result that would not fit leaves the path as it was.
+void file_set_extension(char *path, const char *ext, int size);
+// The lower-cased three-letter extension of a path, or an empty text.
+void file_ext_lower(const char *path, char *out);

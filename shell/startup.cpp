@@ -1,0 +1,4 @@
+// Start-up state.
+#include "shell/startup.h"
+
+unsigned char support_mode;
