@@ -2,6 +2,8 @@
 // lives, Tarvex.cfg, the data folder, the derived paths, then the options.
 #include "shell/cmdline.h"
 
+#include "model/names.h"
+#include "model/term.h"
 #include "model/text.h"
 #include "platform/system.h"
 #include "shell/config.h"
@@ -22,25 +24,6 @@ unsigned char oplog_on;
 unsigned char setup_opt;
 unsigned char local_opt;
 char dbg_env[8];
-
-// Turns every "[{ddd}]" into the character of code ddd, in place.
-static void decode_escapes(char *text) {
-    char *out = text;
-    for (const char *p = text; *p;) {
-        if (p[0] == '[' && p[1] == '{' && p[2] >= '0' && p[2] <= '9') {
-            const char *q = p + 2;
-            int code = 0;
-            while (*q >= '0' && *q <= '9' && code < 256) code = code * 10 + (*q++ - '0');
-            if (q[0] == '}' && q[1] == ']' && code > 0 && code < 256) {
-                *out++ = (char)code;
-                p = q + 2;
-                continue;
-            }
-        }
-        *out++ = *p++;
-    }
-    *out = 0;
-}
 
 // ---------------------------------------------------------------------------
 // Options
@@ -64,9 +47,13 @@ static void opt_ofa(const char *text) {
     const char *eq = strchr(text, '=');
     if (!eq || !eq[1]) return;
     snprintf(ofa_account, sizeof ofa_account, "%s", eq + 1);
-    decode_escapes(ofa_account);
+    decode_char_escapes(ofa_account);
     settings.file_locking = 0;
-    if (str_equal_nocase(ofa_account, "zq") || str_equal_nocase(ofa_account, "vq")) oplog_on = 1;
+    if (str_equal_nocase(ofa_account, "zq") || str_equal_nocase(ofa_account, "vq")) {
+        oplog_on = 1;
+        open_dbgf_forced();
+        term_printf("oplogfi in check_parms / -ofa=%s\n", ofa_account);
+    }
 }
 
 static void opt_lcl(const char *) {

@@ -284,6 +284,29 @@ int read_rs_inn_file(const char *path) {
     return 1;
 }
 
+void apply_start_rules() {
+    if (settings.legacy_tz[0]) {
+        settings.tz_letters[0] = (char)settings.legacy_tz[0];
+        settings.tz_letters[1] = (char)settings.legacy_tz[1];
+        settings.tz_letters[2] = 0;
+        settings.legacy_tz[0] = 0;
+    }
+    if (settings.remember_pwd == 0) {
+        memset(admin_pwd, 0, sizeof admin_pwd);
+        char *blank = (char *)memchr(settings.web_login, ' ', sizeof settings.web_login);
+        if (blank)
+            memset(blank, 0, sizeof settings.web_login - (size_t)(blank - settings.web_login));
+        else
+            memset(settings.web_login, 0, sizeof settings.web_login);
+    }
+    if (cfg_proxy_set) {
+        memset(settings.proxy_text, 0, sizeof settings.proxy_text);
+        str_copy_n(cfg_proxy, settings.proxy_text, 120);
+        cfg_proxy[0] = 0;
+        cfg_proxy_set = 0;
+    }
+}
+
 int read_rs_inn() {
     if (is_virtual_app_host()) return 0;
     return read_rs_inn_file(inn_fn);

@@ -38,6 +38,13 @@ int read_rs_inn();
 // nothing in a hosted session. Returns 1 when the file was written.
 int write_rs_inn();
 
+// The rules that follow the reading at start, whether or not rs.inn was read:
+// time-zone letters of older blocks move to `tz_letters`; without the
+// remember option the held admin password is forgotten and the web login cut
+// to its login word; a proxy from Tarvex.cfg replaces `proxy_text` and the
+// configuration's copy is released.
+void apply_start_rules();
+
 // The same on a given path; write takes today's day number for the 90-day
 // rule. The file is written beside itself first and then renamed over the
 // old one, so a failed write never leaves a damaged rs.inn.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "model/term.h"
 #include "shell/cmdline.h"
 #include "shell/settings.h"
 
@@ -94,15 +95,18 @@ TEST_F(CommandLine, OfaRunsHostedWithAnAccount) {
 
     reset();
     plat_setenv("CAMEYO_VIRTUALAPP", "Other");
-    parse_cmdline("/OFA=Dr[{046}]Who[{9}]x");
+    parse_cmdline("/OFA=Dr[046]Who{9}x");
     EXPECT_EQ(env("CAMEYO_VIRTUALAPP"), "Other"); // already hosted: left alone
     EXPECT_STREQ(ofa_account, "Dr.Who\tx");
     EXPECT_EQ(settings.file_locking, 0);
     EXPECT_EQ(oplog_on, 0);
 
     reset();
+    set_env("HOME", dir.c_str()); // the forced log lands in the scratch folder
     parse_cmdline("-ofa=ZQ");
     EXPECT_EQ(oplog_on, 1);
+    EXPECT_NE(std::string(term_ring_line(0)).find("oplogfi in check_parms / -ofa=ZQ"), std::string::npos);
+    close_dbgf();
 }
 
 TEST_F(CommandLine, OnlyTheFirst210CharactersAreRead) {

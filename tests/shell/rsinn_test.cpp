@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include "shell/config.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 
@@ -239,6 +240,39 @@ TEST_F(RsInn, WebPasswordNeverReachesTheFileInTheClear) {
         ASSERT_EQ(read_rs_inn_file(inn.c_str()), 1);
         EXPECT_STREQ(settings.web_login, remember ? "jdoe Pa55word" : "jdoe") << remember;
     }
+}
+
+TEST_F(RsInn, StartRulesForgetPasswordsUnlessRememberedAndTakeTheConfiguredProxy) {
+    const struct {
+        int remember;
+        const char *login, *login_after, *admin_after;
+    } cases[] = {
+        {0, "jdoe Pa55", "jdoe", ""},
+        {0, "jdoe", "", ""},
+        {1, "jdoe Pa55", "jdoe Pa55", "adm"},
+        {2, "jdoe Pa55", "jdoe Pa55", "adm"},
+    };
+    for (const auto &c : cases) {
+        reset();
+        settings.remember_pwd = (uint8_t)c.remember;
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", c.login);
+        snprintf(admin_pwd, ADMIN_PWD_SIZE, "adm");
+        apply_start_rules();
+        EXPECT_STREQ(settings.web_login, c.login_after) << c.remember << c.login;
+        EXPECT_STREQ(admin_pwd, c.admin_after) << c.remember << c.login;
+        EXPECT_EQ(memchr(settings.web_login, 'P', sizeof settings.web_login) != nullptr, c.remember != 0);
+    }
+    reset();
+    settings.legacy_tz[0] = 'E';
+    settings.legacy_tz[1] = 'S';
+    snprintf(settings.tz_letters, sizeof settings.tz_letters, "PDT");
+    snprintf(cfg_proxy, CFG_TEXT_SIZE, "%s", (std::string("p 80") + std::string(200, 'x')).c_str());
+    cfg_proxy_set = 1;
+    apply_start_rules();
+    EXPECT_STREQ(settings.tz_letters, "ES");
+    EXPECT_EQ(settings.legacy_tz[0], 0);
+    EXPECT_EQ(strlen(settings.proxy_text), 120u);
+    EXPECT_EQ(cfg_proxy_set, 0);
 }
 
 TEST_F(RsInn, ProtectedFormsReadBackOnlyWithTheSameUsersKey) {
