@@ -1,0 +1,189 @@
+// The schedule file header: the schedule-wide values its tag lines carry,
+// the table of header tags in the writer's order, and the values computed
+// while a file is written (DWEB, GMTO and the TZL letters, NCOK, the RSIN
+// block, view-configuration groups, the undo section filter).
+//
+// Values that another module keeps (the calendar's year and academic start,
+// the settings block's tally options, the object store's counters) are
+// reached where that module keeps them; `sch_hdr` holds the rest: the
+// document settings that only the schedule file carries so far (Kavri
+// options, online-view options, messaging options), under the names of their
+// tags where they have no other name. `reset_header_values` gives them the
+// values a fresh document starts with.
+#pragma once
+
+#include <cstdint>
+
+#include "schedfile/tags.h"
+
+struct sch_header_rec {
+    int32_t kavri_modn;          // MODN #1: modification number given by the Kavri service
+    int32_t save_count;          // MODN #2: the save counter
+    int32_t save_day;            // MODN #3: day number of the last counted save
+    int32_t look_ahead_days;     // LDPG #2 as last computed
+    int32_t last_call_page_type; // LDPG #1 (2 or 3)
+    uint8_t alst_option;         // ALST: the all-staff view option
+    int32_t olfh[4];             // OLFH: pick up open shifts, "and", further weeks/months, months flag
+    int32_t olsw[3];             // OLSW: trade shifts, block day-after violations, 2-way only
+    int32_t nswc;                // NSWC
+    int32_t nswm[3];             // NSWM
+    int32_t aokt;                // AOKT: bit 0 trades, bit 1 pickups
+    int32_t trxp[2];             // TRXP
+    int32_t nopu;                // NOPU
+    int32_t nole[2];             // NOLE
+    int32_t dwfo;                // DWFO
+    uint8_t csop[20];            // CSOP: content-option bytes
+    int32_t ecjd;                // ECJD
+    int32_t bcyr;                // BCYR
+    int32_t gmep;                // GMEP: GME/FTE page choice (written when 0 or more)
+    int32_t init_step;           // INIS
+    int32_t mypg[3];             // MYPG: the person-view page option, the person, the slot
+    char *font_face;             // FONT (heap text)
+    int32_t font_px;             // FSIZ
+    int32_t tmou;                // TMOU: login time-out, default 10
+    int32_t last_block_page_id;  // LBPG
+    int32_t cose[4];             // COSE: view_preset, content_mode, view_preset_kind, title option
+    int32_t pccx[2];             // PCCX
+    int32_t vwpi, vwsr, hopc, spdo, ones;                 // VWPI, VWSR, HOPC, SPDO, ONES
+    int32_t avail_optin;                                  // FTPT
+    int16_t duty_hours_block[4];                          // DHIN
+    int32_t ntet;                                         // NTET, default 3
+    int32_t tsf;                                          // TSF
+    int32_t dhrl[3];                                      // DHRL (block schedules)
+    int32_t noph;                                         // NOPH
+    int32_t fivemin_mode;                                 // FMTI
+    int32_t msgp[3];                                      // MSGP
+    int32_t blkh[3];                                      // BLKH (block schedules)
+    int32_t fbkn, blab;                                   // FBKN, BLAB (block schedules)
+    int32_t clsh, clco, ccnm, hocl;                       // CLSH, CLCO, CCNM, HOCL
+    int32_t shhr[2];                                      // SHHR
+    int32_t svxc, acto, abbr_opt, abb2, fdif, fswi, clno; // SVXC ACTO ABBR ABB2 FDIF FSWI CLNO
+    int32_t wvst[2];                                      // WVST: tallies online, "but only their own"
+    int32_t wvfo, wvcl, wvcn, wvrf, wvcf;                 // WVFO WVCL WVCN WVRF WVCF
+    uint8_t wvp2_on; // WVP2: online viewing limited unless the second password is given
+    char wvp2[100];  // WVP2: the second password
+    uint8_t wvp2_own, wvp2_primary, wvp2_months; // WVP2 suffixes }{p }{n }{d
+    char wunp[100];                              // WUNP
+    char wedp[100];                              // WEDP
+    int32_t wvrq, wvas, wvwc, wvtf, wvnt, wonc;  // WVRQ WVAS WVWC WVTF WVNT WONC
+    int32_t w2pw_on;                             // W2PW #1
+    char w2pw[100];                              // W2PW #2
+    int32_t wfpw, unva, codi;                    // WFPW UNVA CODI
+    int32_t qdtm;                                // QDTM, default 6
+    char qdmi[8];                                // QDMI, as typed ("00")
+    char *dvpa;                                  // DVPA (heap text)
+    int32_t sepw;                                // SEPW
+    uint8_t print_footnotes;                     // PFNT (written as 0 when off)
+    int32_t tzjd;                                // TZJD
+    int32_t ytd_start_day;                       // YTDJ
+    int32_t pcso;                                // PCSO
+    int32_t edtm[2];                             // EDTM
+    int32_t pgdr;                                // PGDR (negative: written as it is)
+    uint8_t pgdr_phones;                         // PGDR: the directory includes telephone numbers
+    int32_t wsrq[10];                            // WSRQ numbers
+    char wsrq_cutoff[40];                        // WSRQ: the PTO cutoff time text
+    int32_t wosr, wosk, wont, woan, whoc, wvmo;  // WOSR WOSK WONT WOAN WHOC WVMO
+    int32_t pucs, pnfn, ctcl, clrz;              // PUCS PNFN CTCL CLRZ
+    int32_t tcc[3];                              // TCC (block schedules)
+    int32_t wvxp, wvwf, wvxc, wvgt, mark;        // WVXP WVWF WVXC WVGT MARK
+    int32_t lbak[4];                             // LBAK: the timed-backup state
+    int32_t colc;                                // COLC (written when negative)
+    int32_t olet;                                // OLET
+    int32_t nnrq[2];                             // NNRQ
+    int32_t nore;                                // NORE
+    uint8_t ptoe;                                // PTOE (written as 0 when off)
+    int32_t rqsh[3];                             // RQSH
+    char ctpn[100];                              // CTPN
+    char wpic[100];                              // WPIC
+    char contact_email[100];                     // CONT
+    char edom[100];                              // EDOM
+    char pdom[100];                              // PDOM
+    uint8_t pgrp;                                // PGRP (written as 0 when off)
+    int32_t gpli, finb, sapg, hpgn, nemo, n10w;  // GPLI FINB SAPG HPGN NEMO N10W
+    char plog[100];                              // PLOG
+    int32_t epfl, epsu, epm2, eppw, apac, apwo, apng, wunf, rmvu, punx, tpju, tpr1, pdau, pubv, prio;
+    int32_t wbyd;                   // WBYD (block schedules)
+    char *hurl;                     // HURL (heap text)
+    char vurl_text[100];            // VURL: the link text
+    uint8_t vurl_flag, vurl_type;   // VURL: a flag of the link (writes 2), else its type byte
+    char vurl_a[100], vurl_b[100];  // VURL: the two texts after it
+    int32_t dark, dutm, darv, loks; // DARK DUTM DARV LOKS
+    int32_t pyrt;                   // PYRT: day of the last prior-year rotations fetch
+    int32_t bclk;                   // BCLK
+    int16_t topo[7];                // TOPO: services the away picker lists first (0-ended)
+    int32_t pccl[4], cdcl[4];       // PCCL, CDCL
+    int32_t srcl;                   // SRCL
+    int32_t clinic_half;            // CLRN
+    int32_t cvtd;                   // CVTD
+    char gmto_text[41];             // GMTO as read from the last file
+    int32_t mioe;                   // MIOE #1: multi-site mode
+    uint8_t low_use;                // MIOE #2: computed at save time
+    int32_t telc[2];                // TELC
+    double prsh[2];                 // PRSH
+    char *cema;                     // CEMA (heap text)
+    // Data part
+    int32_t uidm; // UIDM
+    int32_t year_link_year[2];
+    char year_link_file[2][200]; // YLNK
+    char server_host[100];       // SURL
+    char dept_name[100];         // DEPT
+    char web_sid[100];           // SIID
+    int32_t cidb;                // CIDB
+    char web_login[100];         // SIPW
+    int32_t shad_mode;           // SHAD #1
+    char shad_text[100];         // SHAD #2
+    int32_t shad_num;            // SHAD: the number after "{"
+    int32_t swmk;                // SWMK
+    char xepl[400];              // XEPL: linked sections, "|name|name..."
+    int32_t qdpw_flag;           // QDPW #1: "Require personal ID to edit"
+    char qdpw[102];              // QDPW #2: admin IDs ("!" scrambled form as held)
+    uint8_t has_rsin;            // the schedule read held an RSIN block
+    uint8_t rsin[160];           // that block
+};
+extern sch_header_rec sch_hdr;
+
+// Gives sch_hdr the values of a fresh document (a new schedule or the
+// start of a read) and releases its heap texts.
+void reset_header_values();
+
+// The header table in the writer's order, and its length.
+extern const tag_row header_tags[];
+extern const int header_tag_count;
+// The data-part table (after NUID, DELN and SORT), up to QDPW.
+extern const tag_row data_tags[];
+extern const int data_tag_count;
+
+// Writes the header lines in their order to sch_fp.
+void write_header();
+
+// ---- Values computed while saving ----
+
+// One view-configuration group into buffer (size bytes, appended): trailing
+// zero values are dropped except the first keep ones; nothing when none is
+// left; else " name{v1 v2 ...}".
+void write_config_group(char *buffer, int size, const char *name, const int32_t *values, int count, int keep);
+
+// NCOK: among the first 100 names, the characters other than A-Z are more
+// than twice as many as the capitals.
+int names_mixed_case(const char *const *names, int n);
+
+// The TZL letters' line tag: "TZLO" or "TZLA" for the zone found.
+// zone_index is the zone table's entry (-1 when none was found).
+const char *tzl_tag(int zone_index);
+// The zone table entry whose code equals the letters (after the capitals
+// rule: cut to the first letter when the second is "T" or they begin "HI"),
+// or -1.
+int zone_by_letters(const char *letters);
+// The zone table: name, code, daylight saving, hours west of Eastern.
+struct zone_info {
+    const char *name;
+    const char *code;
+    int dst;
+    int west_of_eastern;
+};
+extern const zone_info zone_table[8];
+
+// The RSIN settings block: packs (write) or unpacks (read) the 36 groups
+// between a settings block image and the 160-byte block.
+void rsin_pack(const uint8_t *settings_image, int settings_size, uint8_t *block);
+void rsin_unpack(const uint8_t *block, uint8_t *settings_image, int settings_size);

@@ -1,0 +1,354 @@
+// Tag lines of the schedule file: the shared stream, the line kinds and the
+// table walker of the writer, and the value parser the reader uses on the
+// same tables.
+#include "schedfile/tags.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "schedfile/day_codec.h"
+
+FILE *sch_fp;
+int sch_write_errors;
+uint16_t sch_gates = TG_NO_EXTRACT | TG_FULL | TG_NO_UNDO;
+
+// ---- Output ----
+
+void sch_printf(const char *fmt, ...) {
+    if (!sch_fp) return;
+    va_list ap;
+    va_start(ap, fmt);
+    if (vfprintf(sch_fp, fmt, ap) < 0) sch_write_errors++;
+    va_end(ap);
+}
+
+void sch_write(const void *data, size_t n) {
+    if (!sch_fp || !n) return;
+    if (fwrite(data, 1, n, sch_fp) != n) sch_write_errors++;
+}
+
+void sch_put_text(const char *text) {
+    if (!text || !sch_fp) return;
+    char buf[256];
+    size_t k = 0;
+    for (const char *p = text; *p && *p != '\n'; p++) {
+        buf[k++] = (unsigned char)*p == 255 ? 'y' : *p;
+        if (k == sizeof buf) {
+            sch_write(buf, k);
+            k = 0;
+        }
+    }
+    sch_write(buf, k);
+}
+
+void write_text_line(const char *tag, const char *text) {
+    sch_printf("%s=", tag);
+    sch_put_text(text);
+    sch_write("\n", 1);
+}
+
+void write_int_list(const char *tag, const int32_t *values, int n) {
+    if (n < 1) return;
+    sch_printf("%s=", tag);
+    for (int i = 0; i < n; i++) sch_printf(i + 1 < n ? "%d " : "%d\n", values[i]);
+}
+
+void write_id_list(const char *tag, const int16_t *ids, int max) {
+    if (!ids || max < 1 || ids[0] == 0) return;
+    sch_printf("%s=", tag);
+    int n = 0;
+    while (n < max && ids[n]) n++;
+    for (int i = 0; i < n; i++) sch_printf(i + 1 < n ? "%d " : "%d\n", ids[i]);
+}
+
+void write_byte_list(const char *tag, const uint8_t *bytes, int n) {
+    if (n < 1) return;
+    sch_printf("%s=", tag);
+    for (int i = 0; i < n; i++) sch_printf(i + 1 < n ? "%d " : "%d\n", bytes[i]);
+}
+
+void write_flag_list(const char *tag, const uint8_t *bytes, int n) {
+    while (n > 0 && bytes[n - 1] == 0) n--;
+    if (n == 0) return;
+    if (n <= 9) {
+        write_byte_list(tag, bytes, n);
+        return;
+    }
+    sch_printf("%s=%d\n", tag, n);
+    uint8_t packed[64] = {};
+    int nb = (n + 7) / 8;
+    if (nb > (int)sizeof packed) nb = sizeof packed;
+    for (int i = 0; i < n && i / 8 < nb; i++)
+        if (bytes[i]) packed[i / 8] |= (uint8_t)(1 << (i % 8));
+    sch_write(packed, nb);
+    sch_write("\n", 1);
+}
+
+static bool same_text(const char *a, const char *b) {
+    return strcmp(a ? a : "", b ? b : "") == 0;
+}
+
+void write_text_table(char *const *texts, char *const *base_texts, int groups, const char *tag) {
+    if (!texts) return;
+    for (int i = 0; i < groups * 8; i++) {
+        if (!texts[i] || !texts[i][0]) continue;
+        if (base_texts && same_text(texts[i], base_texts[i])) continue;
+        sch_printf("%s=%d ", tag, i);
+        sch_put_text(texts[i]);
+        sch_write("\n", 1);
+    }
+}
+
+void write_title_table(char *const *texts, char *const *base_texts, int groups) {
+    static const char *const tags[4] = {"CTIT", "ATIT", "ATI2", "ATI3"};
+    if (!texts) return;
+    if (groups > 4) groups = 4;
+    for (int i = 0; i < groups * 48; i++) {
+        if (!texts[i] || !texts[i][0]) continue;
+        if (base_texts && same_text(texts[i], base_texts[i])) continue;
+        sch_printf("%s=%d %d \"", tags[i / 48], (i % 48) / 6, i % 6);
+        sch_put_text(texts[i]);
+        sch_write("\"\n", 2);
+    }
+}
+
+// ---- Fields ----
+
+void *tag_field_addr(const void *base, const tag_field *f) {
+    return base ? (void *)((const char *)base + f->at) : (void *)f->at;
+}
+
+int32_t tag_field_int(const void *base, const tag_field *f, int i) {
+    const void *p = tag_field_addr(base, f);
+    switch (f->kind) {
+    case TK_I32:
+        return ((const int32_t *)p)[i];
+    case TK_U8:
+        return ((const uint8_t *)p)[i];
+    case TK_I8:
+        return ((const int8_t *)p)[i];
+    case TK_I16:
+        return ((const int16_t *)p)[i];
+    case TK_U16:
+        return ((const uint16_t *)p)[i];
+    case TK_F64:
+        return ((const double *)p)[i] != 0;
+    case TK_F32:
+        return ((const float *)p)[i] != 0;
+    case TK_TEXT:
+        return (unsigned char)((const char *)p)[0];
+    case TK_STR: {
+        const char *s = *(char *const *)p;
+        return s ? (unsigned char)s[0] : 0;
+    }
+    }
+    return 0;
+}
+
+const char *tag_field_text(const void *base, const tag_field *f) {
+    const void *p = tag_field_addr(base, f);
+    if (f->kind == TK_TEXT) return (const char *)p;
+    if (f->kind == TK_STR) {
+        const char *s = *(char *const *)p;
+        return s ? s : "";
+    }
+    return "";
+}
+
+// Elements a field contributes to a value (a text is one).
+static int field_elems(const tag_field *f) {
+    return f->kind == TK_TEXT || f->kind == TK_STR ? 1 : f->count;
+}
+
+int tag_row_due(const void *base, const tag_row *row) {
+    if ((row->gates & ~sch_gates) != 0) return 0;
+    if (row->nfields == 0 && row->when != TW_ALWAYS) return 0;
+    int32_t first = row->nfields ? tag_field_int(base, &row->f[0], 0) : 0;
+    switch (row->when) {
+    case TW_ALWAYS:
+        break;
+    case TW_SET:
+        if (!first) return 0;
+        break;
+    case TW_ANY: {
+        bool any = false;
+        for (int k = 0; k < row->nfields && !any; k++)
+            for (int i = 0; i < field_elems(&row->f[k]) && !any; i++)
+                any = tag_field_int(base, &row->f[k], i) != 0;
+        if (!any) return 0;
+        break;
+    }
+    case TW_NOT: {
+        const tag_field *f = &row->f[0];
+        const void *p = tag_field_addr(base, f);
+        if (f->kind == TK_F64 || f->kind == TK_F32) {
+            double v = f->kind == TK_F64 ? *(const double *)p : (double)*(const float *)p;
+            if (v == (double)row->arg) return 0;
+        } else if (first == row->arg) {
+            return 0;
+        }
+        break;
+    }
+    case TW_GE0:
+        if (first < 0) return 0;
+        break;
+    case TW_NEG:
+        if (first >= 0) return 0;
+        break;
+    case TW_IS_ZERO:
+        if (first != 0) return 0;
+        break;
+    }
+    return row->test ? row->test(base, row) : 1;
+}
+
+// Writes the fields' values, each "%d" (or "%g"), separated by blanks, with
+// a blank after the last when trailing is set.
+static void put_numbers(const void *base, const tag_row *row, bool trailing) {
+    bool first = true;
+    for (int k = 0; k < row->nfields; k++) {
+        const tag_field *f = &row->f[k];
+        const void *p = tag_field_addr(base, f);
+        for (int i = 0; i < field_elems(f); i++) {
+            if (!first) sch_write(" ", 1);
+            first = false;
+            if (f->kind == TK_F64)
+                sch_printf("%g", ((const double *)p)[i]);
+            else if (f->kind == TK_F32)
+                sch_printf("%g", (double)((const float *)p)[i]);
+            else if (f->kind == TK_TEXT || f->kind == TK_STR)
+                sch_put_text(tag_field_text(base, f));
+            else
+                sch_printf("%d", tag_field_int(base, f, i));
+        }
+    }
+    if (trailing) sch_write(" ", 1);
+    sch_write("\n", 1);
+}
+
+int write_tag_row(const void *base, const tag_row *row) {
+    if (!tag_row_due(base, row)) return 0;
+    const tag_field *f = &row->f[0];
+    switch (row->form) {
+    case TF_NUMS:
+    case TF_NUMS_BLANK:
+        sch_printf("%s=", row->tag);
+        put_numbers(base, row, row->form == TF_NUMS_BLANK);
+        break;
+    case TF_TEXT:
+        write_text_line(row->tag, tag_field_text(base, f));
+        break;
+    case TF_IDS:
+        write_id_list(row->tag, (const int16_t *)tag_field_addr(base, f), f->count);
+        break;
+    case TF_BYTES:
+        write_byte_list(row->tag, (const uint8_t *)tag_field_addr(base, f), f->count);
+        break;
+    case TF_FLAGS:
+        write_flag_list(row->tag, (const uint8_t *)tag_field_addr(base, f), f->count);
+        break;
+    case TF_ROW:
+        write_day_row((const int16_t *)tag_field_addr(base, f), f->count, row->tag, 1);
+        break;
+    case TF_CUSTOM:
+        if (row->put) row->put(base, row);
+        break;
+    }
+    return 1;
+}
+
+void write_tag_table(const void *base, const tag_row *rows, int n) {
+    for (int i = 0; i < n; i++) write_tag_row(base, &rows[i]);
+}
+
+const tag_row *find_tag_row(const tag_row *rows, int n, const char *tag) {
+    for (int i = 0; i < n; i++)
+        if (memcmp(rows[i].tag, tag, 4) == 0) return &rows[i];
+    return nullptr;
+}
+
+// ---- Reading values back ----
+
+// The next number of text at *p (blanks skipped; a token without a digit is
+// passed over); 1 when one was found.
+static int next_number(const char **p, double *out) {
+    const char *s = *p;
+    while (*s) {
+        while (*s == ' ') s++;
+        if (!*s) break;
+        const char *tok = s;
+        while (*s && *s != ' ') s++;
+        char *end;
+        double v = strtod(tok, &end);
+        if (end != tok && (tok[0] == '-' || tok[0] == '.' || (tok[0] >= '0' && tok[0] <= '9'))) {
+            *out = v;
+            *p = s;
+            return 1;
+        }
+    }
+    *p = s;
+    return 0;
+}
+
+static void store_number(void *base, const tag_field *f, int i, double v) {
+    void *p = tag_field_addr(base, f);
+    int32_t n = (int32_t)v;
+    switch (f->kind) {
+    case TK_I32:
+        ((int32_t *)p)[i] = n;
+        break;
+    case TK_U8:
+        ((uint8_t *)p)[i] = (uint8_t)n;
+        break;
+    case TK_I8:
+        ((int8_t *)p)[i] = (int8_t)n;
+        break;
+    case TK_I16:
+        ((int16_t *)p)[i] = (int16_t)n;
+        break;
+    case TK_U16:
+        ((uint16_t *)p)[i] = (uint16_t)n;
+        break;
+    case TK_F64:
+        ((double *)p)[i] = v;
+        break;
+    case TK_F32:
+        ((float *)p)[i] = (float)v;
+        break;
+    default:
+        break;
+    }
+}
+
+int read_tag_value(void *base, const tag_row *row, const char *value) {
+    if (!row || !value) return 0;
+    if (row->form == TF_ROW || row->form == TF_CUSTOM) return 0;
+    const tag_field *f0 = &row->f[0];
+    if (row->form == TF_TEXT) {
+        if (f0->kind != TK_TEXT || f0->count == 0) return 0;
+        char *dst = (char *)tag_field_addr(base, f0);
+        snprintf(dst, f0->count, "%s", value);
+        return 1;
+    }
+    if (row->form == TF_FLAGS) {
+        // Packed flag lists ("count" LF and raw bytes) are read by count by
+        // the reader; only the plain byte-list form is parsed here.
+        const char *sp = strchr(value, ' ');
+        if (!sp && strlen(value) >= 2) return 0;
+    }
+    const char *p = value;
+    int stored = 0;
+    for (int k = 0; k < row->nfields; k++) {
+        const tag_field *f = &row->f[k];
+        if (f->kind == TK_TEXT || f->kind == TK_STR) return stored;
+        for (int i = 0; i < f->count; i++) {
+            double v;
+            if (!next_number(&p, &v)) return stored;
+            store_number(base, f, i, v);
+            stored++;
+        }
+        if ((row->form == TF_IDS) && stored < f->count) store_number(base, f, stored, 0);
+    }
+    return stored;
+}
