@@ -307,9 +307,22 @@ void apply_start_rules() {
     }
 }
 
+// A network install's shared copy: the folder "tarvex" at the root of the
+// system drive, which on this platform is the user's home folder.
+static int read_shared_rs_inn() {
+    const char *home = plat_getenv("HOME");
+    if (!home || !*home) return 0;
+    char path[PATH_SIZE];
+    if (snprintf(path, sizeof path, "%s/tarvex/rs.inn", home) >= (int)sizeof path) return 0;
+    return read_rs_inn_file(path);
+}
+
 int read_rs_inn() {
     if (is_virtual_app_host()) return 0;
-    return read_rs_inn_file(inn_fn);
+    if (read_rs_inn_file(inn_fn)) return 1;
+    FILE *f = inn_fn ? fopen(inn_fn, "rb") : nullptr;
+    if (f) return fclose(f), 0; // there, but not a settings file
+    return net_install ? read_shared_rs_inn() : 0;
 }
 
 // ---------------------------------------------------------------------------

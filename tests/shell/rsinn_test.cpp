@@ -6,7 +6,10 @@
 #include <cstring>
 #include <random>
 
+#include "model/text.h"
 #include "shell/config.h"
+#include "shell/paths.h"
+#include "web/hosted.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 
@@ -293,6 +296,34 @@ TEST_F(RsInn, ProtectedFormsReadBackOnlyWithTheSameUsersKey) {
     EXPECT_EQ(unprotect_secret(form, back, sizeof back), 0);
     EXPECT_EQ(protect_secret("", form, sizeof form), 0);
     EXPECT_EQ(protect_secret("x", form, 8), 0);
+}
+
+TEST_F(RsInn, TheProgramsOwnFileFallsBackToTheSharedCopyOfANetworkInstall) {
+    set_env("CAMEYO_VIRTUALAPP", nullptr);
+    set_env("HOME", dir.c_str());
+    std::filesystem::create_directories(dir + "tarvex");
+    write_all(dir + "tarvex/rs.inn", file_of(0x8801, 2896, ""));
+    str_set((dir + "missing/rs.inn").c_str(), &inn_fn);
+    for (int net : {0, 1}) {
+        reset();
+        net_install = (unsigned char)net;
+        EXPECT_EQ(read_rs_inn(), net);
+    }
+    write_all(dir + "rs.inn", "not a settings file");
+    str_set((dir + "rs.inn").c_str(), &inn_fn);
+    EXPECT_EQ(read_rs_inn(), 0); // present but bad: no fallback
+    net_install = 0;
+
+    // Under the virtual-app host nothing is read, in a hosted session nothing written.
+    write_all(inn, file_of(0x8801, 2896, ""));
+    set_env("CAMEYO_VIRTUALAPP", "Pemb");
+    reset();
+    EXPECT_EQ(read_rs_inn(), 0);
+    hosted_app = 1;
+    EXPECT_EQ(write_rs_inn(), 0);
+    hosted_app = 0;
+    EXPECT_EQ(write_rs_inn(), 1);
+    str_free(&inn_fn);
 }
 
 TEST_F(RsInn, AFileThatCannotBeCreatedIsNotWrittenAndTheOldOneStays) {
