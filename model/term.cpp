@@ -9,9 +9,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "model/memory.h"
+#include "model/text.h"
 #include "platform/system.h"
 #include "schedfile/tmp_file.h"
 #include "web/virtual_host.h"
@@ -271,7 +271,7 @@ int is_dev_machine() {
     const char *user = plat_getenv("USERNAME");
     const char *domain = plat_getenv("USERDOMAIN");
     if (!user || !domain) return 0;
-    if (strcasecmp(user, dev_machine_user) || strcasecmp(domain, dev_machine_domain)) return 0;
+    if (!str_equal_nocase(user, dev_machine_user) || !str_equal_nocase(domain, dev_machine_domain)) return 0;
     FILE *f = fopen(dev_machine_file, "rb");
     if (!f) return 0;
     fclose(f);

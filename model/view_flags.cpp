@@ -10,3 +10,4 @@ unsigned char weekday_masked = 0;
 int person_view = 0;
 int cursor_col = 0, cursor_row = 0;
 obj_rec *cur_row = nullptr;
+int last_block_page_id = 0;

@@ -16,3 +16,4 @@ extern unsigned char weekday_masked; // week columns of lines shifted by each li
 extern int person_view;              // the person view is on
 extern int cursor_col, cursor_row;   // the cursor cell
 extern obj_rec *cur_row;             // the record of the row last selected
+extern int last_block_page_id; // the block page to show next: 0 none chosen, -1 the one shown was taken

@@ -1,0 +1,105 @@
+// Abbreviations and short display names derived from names.
+//
+// A name is read as "Last, First" when it holds a comma after its first
+// character, else as "First Last" when a word beginning with a letter
+// follows the first blank, else as one word.
+#include "model/abbr.h"
+
+#include "model/objects.h"
+#include "model/term.h"
+#include "model/text.h"
+
+namespace {
+
+struct name_parts {
+    int comma;    // position of the comma, -1 none
+    int first;    // start of the first name
+    int last;     // start of the last name
+    int last_end; // end of the last name (exclusive)
+    int one_word;
+};
+
+name_parts split_name(const char *name) {
+    name_parts p = {-1, 0, 0, str_len(name), 0};
+    int c = str_find_char(name, ',');
+    if (c >= 1) {
+        p.comma = c;
+        int f = c + 1;
+        while (name[f] == ' ') f++;
+        p.first = f;
+        p.last = 0;
+        p.last_end = c;
+        return p;
+    }
+    int b = str_find_char(name, ' ');
+    if (b >= 0) {
+        int l = b + 1;
+        while (name[l] == ' ') l++;
+        if (is_letter(name[l])) {
+            p.last = l;
+            return p;
+        }
+    }
+    p.one_word = 1;
+    p.last = 0;
+    return p;
+}
+
+int short_display_name(staff_rec *s) {
+    const char *name = s->name;
+    name_parts p = split_name(name);
+    char buf[NAME_SIZE];
+    int result = p.one_word ? -1 : p.first;
+    if (s->keep_whole_name) {
+        term_printf("assign_abbr:  %d  %s\n", s->id, name);
+        str_copy_n(name, buf, NAME_SIZE - 1);
+    } else if (p.one_word) {
+        str_copy_n(name, buf, NAME_SIZE - 1);
+    } else if (p.comma >= 0) {
+        str_copy_n(name, buf, p.comma);
+    } else {
+        str_copy_n(name + p.last, buf, NAME_SIZE - 1);
+    }
+    str_trim(buf);
+    if (!buf[0]) str_copy_n(name, buf, NAME_SIZE - 1);
+    const char *t = buf;
+    while (*t && (*t < '!' || *t > 'z')) t++;
+    str_copy_n(t, s->short_name, NAME_SIZE - 1);
+    return result;
+}
+
+} // namespace
+
+int abbr_uses(const char *abbr, const obj_rec *r, int kind) {
+    int n = 0;
+    for (obj_rec *o = first_obj(kind); o; o = o->next)
+        if (o != r && str_equal(o->abbr, abbr)) n++;
+    return n;
+}
+
+int assign_abbr(obj_rec *r, int mode) {
+    if (!r) return 0;
+    if (mode == -1) return short_display_name((staff_rec *)r);
+    const char *name = r->name;
+    name_parts p = split_name(name);
+    char a[ABBR_SIZE] = {0};
+    int n = 0;
+    if (name[p.first]) a[n++] = name[p.first];
+    int second = p.one_word ? 1 : p.last;
+    if (second < str_len(name) && name[second]) a[n++] = name[second];
+    a[n] = 0;
+    if (n == 2 && abbr_uses(a, r, mode) > 0) {
+        char two[ABBR_SIZE];
+        str_copy(a, two);
+        int found = 0;
+        for (int i = second + 1; i < p.last_end && name[i] && !found; i++) {
+            if (name[i] == ' ') continue;
+            a[2] = name[i];
+            a[3] = 0;
+            if (abbr_uses(a, r, mode) == 0) found = 1;
+        }
+        if (!found) str_copy(two, a);
+    }
+    str_copy_n(a, r->abbr, ABBR_SIZE - 1);
+    return str_len(r->abbr);
+}

@@ -1,0 +1,117 @@
+// The object store: the open schedule as twelve singly linked lists of
+// records, one per kind, found by kind and id.
+//
+// The store owns every record from new_obj until delete_obj, free_obj_list
+// or clear_schedule; everyone else keeps ids or borrowed pointers. Lookups
+// walk the kind's list from its head. Kinds outside 0-11 and kind 3 (which
+// has no list) are never found and never created; id 0 names no record; a
+// null or empty text matches nothing; lookups never create.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+
+// ---- Store state ----
+
+extern obj_rec *page_list, *staff_list, *service_list, *skill_list, *hotspot_list, *xcov_list, *line_list,
+    *pattern_list, *clinic_list, *site_list, *rule_list;
+// The list head variables by kind (null for kind 3). Another year's lists
+// can be swapped in by saving and restoring the twelve heads.
+extern obj_rec **const obj_lists[OBJ_KINDS];
+// Two-letter web codes and file section names by kind (null for kinds
+// without).
+extern const char *const obj_codes[OBJ_KINDS];
+extern const char *const obj_sections[OBJ_KINDS];
+
+extern int32_t next_obj_id[OBJ_KINDS]; // the id the next new record of a kind gets
+extern int32_t nuid;                   // the next unique id (header NUID)
+extern obj_rec *found_obj;             // found or created by the last lookup or new_obj
+extern const char *found_text;         // the text through which the last text lookup matched
+extern obj_rec *found_prev;            // the record before the one find_obj_prev found
+extern int match_count;                // entries marked by the last match_objs
+extern obj_rec *held_list;             // deleted records kept while changes are tracked
+extern obj_rec *ost_list;              // staff taken from a linked schedule
+extern obj_rec ***list_tails;          // while reading: twelve tail pointers for new_obj, or null
+extern int load_depth;                 // raised while the file reader runs
+extern unsigned char lists_changed;    // a list changed since the selection list was built
+extern unsigned char lines_changed;    // the line list changed
+extern unsigned char abbr_match;       // text lookups also compare displayed abbreviations
+extern int cleared_documents;          // documents cleared while one was open
+extern int page_extract;               // a single page opened as an extract (":Pg" and a number)
+
+// Generation counters: caches compare them with the value they were built at.
+extern int32_t assign_change_count; // day assignments changed
+extern int32_t list_change_count;   // list order or membership changed
+extern int32_t record_change_count; // records added, removed or retyped
+
+// ---- Sizes and kinds ----
+
+// Bytes of a record of the kind, 0 for kinds without records.
+int obj_size(int kind);
+// 1 when records of the kind take a unique id.
+int kind_has_unid(int kind);
+// The view-content block of a record of kinds 1, 2, 4, 7 and 9, else null.
+view_content_rec *obj_view_content(obj_rec *r, int kind);
+
+// ---- Lookups ----
+
+obj_rec *find_obj(int kind, int id);
+obj_rec *find_in_list(int id, obj_rec *first);
+obj_rec *find_obj_prev(int kind, int id);
+// find_obj; for staff a miss is looked up in ost_list too (*from_side set to 1).
+obj_rec *find_obj_or_ost(int kind, int id, int *from_side);
+obj_rec *find_obj_uid(int kind, int32_t unid);
+obj_rec *find_in_list_uid(int32_t unid, obj_rec *first);
+// Id of the first record whose name equals text exactly, 0 if none.
+int find_id_by_name(int kind, const char *text);
+// find_id_by_name that sets found_obj and found_text; with groups set, a
+// service text holding "&" that names no service is looked up among the
+// cross-cover groups.
+int find_obj_by_name(int kind, const char *text, int groups);
+// The lookup behind typed entries: exact name, then (kinds 0, 1, 2, 7, 9)
+// the name ignoring case, or with abbr_match the displayed name ignoring case.
+int find_obj_by_text(int kind, const char *text);
+// find_obj_by_text; for staff a miss also compares names without blanks, lower-cased.
+int find_staff_by_text_loose(int kind, const char *text);
+// With flags 1, find_obj_by_text. Otherwise marks the entries of the
+// kind's selection list whose name (or displayed name) the text begins
+// (ignoring case); returns the only match's id, with bit 4 of flags the
+// first match's; else 0. match_count gets the number of matches.
+int match_objs(int kind, const char *text, int flags);
+enum { MATCH_EXACT = 1, MATCH_FIRST = 4 };
+const char *obj_name(int kind, int id);
+obj_rec *first_obj(int kind);
+obj_rec *last_obj(int kind);
+// The first block page whose staff type is skill_id, or null.
+page_rec *find_skill_page(int skill_id);
+
+// ---- Creation, deletion, order ----
+
+// Creates a record with the kind's defaults, appended to its list; returns
+// its id (0 on failure) and leaves it in found_obj.
+int new_obj(int kind, const char *name);
+page_rec *new_page(int type, int rows, int cols);
+obj_rec *unlink_obj(int kind, int id);
+// Unlinks and frees (or, while changes are tracked, holds) a record;
+// returns it as a success flag, or null when there was none.
+obj_rec *delete_obj(int kind, int id);
+// Releases one record with everything it owns; a snapshot copy releases
+// only its day arrays.
+void free_obj(obj_rec *r, int kind, int is_snapshot);
+void free_obj_list(int kind);
+void free_held_objs();
+// Moves record a before (mode 0), after (mode 1) or into the place of
+// (mode 2) record b; mode 0 with b 0 moves a to the end. Returns 0.
+int move_obj(int kind, int a, int b, int mode, int row);
+void swap_day_arrays(obj_rec *a, obj_rec *b);
+void reverse_service_order();
+void recount_next_ids();
+// 0 when the staff come in unbroken runs per staff type in the order of
+// the staff-type list, 2 otherwise.
+int check_staff_grouping();
+void assign_group_indexes();
+void add_line_to_prefs(obj_rec *line);
+// Resets the document: every list empty, every next id 1, nuid 1, no
+// current page, the year range empty and the academic start month 7.
+void clear_schedule();

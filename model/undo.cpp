@@ -1,0 +1,11 @@
+// Undo and redo: the recording entry point, before the stacks exist.
+#include "model/undo.h"
+
+unsigned char undo_enabled = 1;
+
+void undo_push(int kind, obj_rec *record, int a, int b) {
+    (void)kind;
+    (void)record;
+    (void)a;
+    (void)b;
+}

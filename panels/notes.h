@@ -1,0 +1,25 @@
+// Notes and meetings pinned to the days of a record.
+#pragma once
+
+#include <cstdint>
+
+// One note or meeting on a day. A record keeps per day index a chain of them
+// (obj_rec::notes: NOTE_DAYS chain heads).
+struct note_rec {
+    uint8_t publish;    // 1 published to Kavri, 0 private
+    uint8_t kept;       // a byte kept from the file
+    uint8_t color;      // colour index (5: a tally-weight adjustment)
+    int32_t span;       // days the note covers
+    float adjust;       // tally adjustment
+    int32_t recipient;  // a rule id (negative: switched off)
+    int32_t start, end; // meeting start and end (quarter hours with 5-minute offsets)
+    uint8_t options[2];
+    uint8_t changed;
+    char *text;     // heap text
+    note_rec *next; // next note of the day
+};
+
+enum { NOTE_DAYS = 1170 };
+
+// Frees every note of a record's chains and the table itself; sets *table to null.
+void free_note_chains(note_rec ***table);

@@ -1,0 +1,4 @@
+// The Rule Writer's state; the Rule Writer itself is not built yet.
+#include "rules/rule_writer_state.h"
+
+int logic_rule_type;

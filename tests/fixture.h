@@ -1,0 +1,165 @@
+// Small schedules for tests, built in a few lines.
+//
+//     fx::block_schedule(2025);                  // empty block schedule, July 2025 on
+//     int pgy1 = fx::skill("PGY1")->id;
+//     page_rec *pg = fx::page(PAGE_BLOCK, "PGY1", pgy1);
+//     staff_rec *ann = fx::person("Ann Lee", pgy1);
+//     service_rec *icu = fx::service("ICU");
+//     fx::set_day(ann, 1, icu->id);              // Ann works ICU on day index 1
+//
+// or a ready-made one: fx::small_block() and fx::small_call() return the
+// records they made. Every builder starts from clear_schedule, so a test
+// that begins with one of them sees no record of an earlier test. Records
+// are created through new_obj, outside loading, exactly as the program
+// creates them; nothing is current unless a test makes it so (fx::show).
+// Header only, so that every test program can use it.
+#pragma once
+
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/day_array.h"
+#include "model/objects.h"
+#include "model/view_flags.h"
+
+namespace fx {
+
+// Empties the document and begins a block (academic-year) schedule of the
+// year, starting in July.
+inline void block_schedule(int year = 2025) {
+    clear_schedule();
+    acad_sched = 1;
+    acad_start_month = 7;
+    year_setup(year);
+}
+
+// Empties the document and begins a call and shift schedule of one
+// calendar year.
+inline void call_schedule(int year = 2025) {
+    clear_schedule();
+    acad_sched = 0;
+    first_year = last_year = year;
+    year_count = 1;
+    year_setup(year);
+}
+
+inline page_rec *page(int type, const char *name, int staff_type = 0) {
+    page_rec *p = new_page(type, 0, 0);
+    if (!p) return nullptr;
+    snprintf(p->name, sizeof p->name, "%s", name);
+    p->staff_type = staff_type;
+    return p;
+}
+
+// Makes a page current (new persons then take its staff type).
+inline void show(page_rec *p) {
+    cpg = p;
+}
+
+inline skill_rec *skill(const char *name) {
+    return new_obj(OBJ_SKILL, name) ? (skill_rec *)found_obj : nullptr;
+}
+
+// A person of a staff type (0 for none), whatever page is current.
+inline staff_rec *person(const char *name, int skill_id = 0) {
+    if (!new_obj(OBJ_STAFF, name)) return nullptr;
+    staff_rec *s = (staff_rec *)found_obj;
+    s->kind_field = skill_id;
+    return s;
+}
+
+inline service_rec *service(const char *name) {
+    return new_obj(OBJ_SERVICE, name) ? (service_rec *)found_obj : nullptr;
+}
+
+// A line of a service, appended to the service's member lines.
+inline service_rec *line(const char *name, service_rec *svc) {
+    if (!new_obj(OBJ_LINE, name)) return nullptr;
+    service_rec *l = (service_rec *)found_obj;
+    if (svc && svc->nlines >= 0 && svc->nlines < MAX_MEMBERS) {
+        l->parent = (int16_t)svc->id;
+        svc->members[svc->nlines++] = (int16_t)l->id;
+    }
+    return l;
+}
+
+inline service_rec *clinic(const char *name) {
+    return new_obj(OBJ_CLINIC, name) ? (service_rec *)found_obj : nullptr;
+}
+
+// Stores a value at a day index (1-1164) of a record's day array, making
+// the array when the record has none.
+inline void set_day(obj_rec *r, int index, int value) {
+    if (!r->days) r->base_days = r->days = new_day_array(r->id);
+    if (r->days && index >= 1 && index <= DAY_LAST_INDEX) r->days->v[index] = (int16_t)value;
+}
+
+inline int day(const obj_rec *r, int index) {
+    return r->days ? r->days->v[index] : 0;
+}
+
+// A block schedule of 2025: staff types PGY1 and PGY2 with a block page
+// each; Ann Lee and Bo Chen (PGY1), Cy Diaz and Di Eng (PGY2); services
+// ICU, Wards and Clinic; Ann on ICU and Cy on Wards on the first day.
+struct block_set {
+    skill_rec *pgy1, *pgy2;
+    page_rec *page1, *page2;
+    staff_rec *ann, *bo, *cy, *di;
+    service_rec *icu, *wards, *clinic;
+};
+
+inline block_set small_block(int year = 2025) {
+    block_set b;
+    block_schedule(year);
+    b.pgy1 = skill("PGY1");
+    b.pgy2 = skill("PGY2");
+    b.page1 = page(PAGE_BLOCK, "PGY1", b.pgy1->id);
+    b.page2 = page(PAGE_BLOCK, "PGY2", b.pgy2->id);
+    b.ann = person("Ann Lee", b.pgy1->id);
+    b.bo = person("Bo Chen", b.pgy1->id);
+    b.cy = person("Cy Diaz", b.pgy2->id);
+    b.di = person("Di Eng", b.pgy2->id);
+    b.icu = service("ICU");
+    b.wards = service("Wards");
+    b.clinic = service("Clinic");
+    set_day(b.ann, 1, b.icu->id);
+    set_day(b.cy, 1, b.wards->id);
+    return b;
+}
+
+// A call and shift schedule of 2025: a call page and a shift page; staff
+// type Attending with Ann Lee, Bo Chen, Cy Diaz and Di Eng; service
+// Medicine with lines "Med call" and "Med night", service Surgery with line
+// "Surg call"; Ann on "Med call" on day index 1 (both directions: the line
+// holds Ann's id, Ann's day holds the line as a one-line day code).
+struct call_set {
+    skill_rec *att;
+    page_rec *calls, *shifts;
+    staff_rec *ann, *bo, *cy, *di;
+    service_rec *med, *surg;
+    service_rec *med_call, *med_night, *surg_call;
+};
+
+enum { DAY_CODE_LINE = 6 }; // a day code naming one line: line id << 4 | 6
+
+inline call_set small_call(int year = 2025) {
+    call_set c;
+    call_schedule(year);
+    c.att = skill("Attending");
+    c.calls = page(PAGE_CALL, "Call");
+    c.shifts = page(PAGE_SHIFT, "Shifts");
+    c.ann = person("Ann Lee", c.att->id);
+    c.bo = person("Bo Chen", c.att->id);
+    c.cy = person("Cy Diaz", c.att->id);
+    c.di = person("Di Eng", c.att->id);
+    c.med = service("Medicine");
+    c.surg = service("Surgery");
+    c.med_call = line("Med call", c.med);
+    c.med_night = line("Med night", c.med);
+    c.surg_call = line("Surg call", c.surg);
+    set_day(c.med_call, 1, c.ann->id);
+    set_day(c.ann, 1, c.med_call->id << 4 | DAY_CODE_LINE);
+    return c;
+}
+
+} // namespace fx
