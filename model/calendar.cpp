@@ -17,6 +17,7 @@
 #include "views/daylight.h"
 #include "rules/holidays.h"
 #include "schedfile/reader.h"
+#include "shell/settings.h"
 #include "tally/tally_ranges.h"
 #include "web/hosted.h"
 #include "web/virtual_host.h"
@@ -41,9 +42,6 @@ unsigned char is_workday = 0;
 unsigned char day_month_order = 0;
 int build_jd = 0;
 
-unsigned char sun_right = 0;
-unsigned char clinic_no_weekends = 0;
-char tz_letters[6] = "";
 int gmto_hours = 0;
 
 unsigned char holiday_guard = 0;
@@ -312,7 +310,8 @@ int date_mdy(int jd, char *buf, char sep) {
 // (SUNR, or NOWE on clinic pages) count Monday as 0. Sets is_workday.
 int weekday(int jd) {
     int w = weekday_plain(jd);
-    if (calendar_view && (sun_right || (clinic_page && clinic_no_weekends))) return (w + 6) % 7;
+    if (calendar_view && (settings.monday_first || (clinic_page && settings.clinic_no_weekends)))
+        return (w + 6) % 7;
     return w;
 }
 
@@ -481,7 +480,7 @@ int day_offset(int jd) {
 
 int zone_is_ause() {
     char up[6];
-    str_copy_n(tz_letters, up, 5);
+    str_copy_n(settings.tz_letters, up, 5);
     str_upper(up);
     return str_equal(up, "AUSE");
 }
@@ -489,7 +488,7 @@ int zone_is_ause() {
 // The zone value from the time-zone letters: hours behind US Eastern, -1
 // for none. Australian East lies 15 hours ahead of US Eastern standard time.
 int zone_code() {
-    const char *t = tz_letters;
+    const char *t = settings.tz_letters;
     zone_no_dst = 0;
     if (!t[0]) return zone_value = -1;
     int v;

@@ -52,11 +52,11 @@ extern unsigned char is_workday;      // set by every weekday(): 1 Monday-Friday
 extern unsigned char day_month_order; // dates are written day before month
 extern int build_jd;                  // day of the program's build date (0 unknown)
 
-// Schedule settings read here (file tags SUNR, NOWE, TZL, GMTO).
-extern unsigned char sun_right;          // "Monday in 1st column (Sun on right)"
-extern unsigned char clinic_no_weekends; // clinic pages without weekends
-extern char tz_letters[6];               // time-zone letters, up to 5
-extern int gmto_hours;                   // the stored GMT offset, read while hosted
+// The stored GMT offset of the schedule (file tag GMTO), read while hosted.
+// The time-zone letters (TZL) and the week order of calendar views (SUNR,
+// NOWE) are settings: settings.tz_letters, settings.monday_first and
+// settings.clinic_no_weekends.
+extern int gmto_hours;
 
 // Guards of year_setup's holiday rebuild, raised by their callers.
 extern unsigned char holiday_guard;      // a day index of another year is converted

@@ -8,6 +8,7 @@
 #include "model/calendar.h"
 #include "model/view_flags.h"
 #include "shell/date_order.h"
+#include "shell/settings.h"
 #include "views/daylight.h"
 
 namespace {
@@ -23,9 +24,9 @@ struct Calendar : ::testing::Test {
         first_year = last_year = year_count = 0;
         sched_year = 0;
         year_range_year = 0;
-        tz_letters[0] = 0;
+        settings.tz_letters[0] = 0;
         day_month_order = 0;
-        sun_right = clinic_no_weekends = 0;
+        settings.monday_first = settings.clinic_no_weekends = 0;
         calendar_view = clinic_page = 0;
         fake = fake_zone();
         fake_clock_at(2025, 1, 15, 12);
@@ -34,12 +35,14 @@ struct Calendar : ::testing::Test {
         set_clock_source(nullptr);
         century_base = 0;
         day_month_order = 0;
-        tz_letters[0] = 0;
+        settings.tz_letters[0] = 0;
         calendar_view = clinic_page = 0;
-        sun_right = clinic_no_weekends = 0;
+        settings.monday_first = settings.clinic_no_weekends = 0;
         unsetenv("CAMEYO_VIRTUALAPP");
     }
-    void zone(const char *letters) { snprintf(tz_letters, sizeof tz_letters, "%s", letters); }
+    void zone(const char *letters) {
+        snprintf(settings.tz_letters, sizeof settings.tz_letters, "%s", letters);
+    }
 };
 
 // ---- Day numbers -------------------------------------------------------------
@@ -190,20 +193,20 @@ TEST_F(Calendar, WeekdaysInBothWeekOrders) {
     // Monday first only in calendar view, with SUNR, or NOWE on clinic pages.
     calendar_view = 1;
     for (auto &c : cases) EXPECT_EQ(weekday(c.jd), c.sunday_first) << c.jd;
-    sun_right = 1;
+    settings.monday_first = 1;
     for (auto &c : cases) {
         EXPECT_EQ(weekday(c.jd), c.monday_first) << c.jd;
         EXPECT_EQ(weekday_plain(c.jd), c.sunday_first) << c.jd;
     }
-    sun_right = 0;
-    clinic_no_weekends = 1;
+    settings.monday_first = 0;
+    settings.clinic_no_weekends = 1;
     EXPECT_EQ(weekday(1), 3);
     clinic_page = 1;
     EXPECT_EQ(weekday(1), 2);
     calendar_view = 0;
     EXPECT_EQ(weekday(1), 3);
     calendar_view = 1;
-    sun_right = 1;
+    settings.monday_first = 1;
     EXPECT_STREQ(weekday_name(1), "Wed");
     EXPECT_STREQ(weekday_abbrev(5), "Su");
 }
