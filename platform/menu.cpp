@@ -494,6 +494,14 @@ int track_popup_menu(menu_rec *m, unsigned flags, int x, int y, win_rec *owner) 
     return chosen ? 1 : 0;
 }
 
+void menu_layer_shutdown() {
+    while (!all_menus.empty()) {
+        menu_rec *m = all_menus.front();
+        while (m->parent) m = m->parent;
+        destroy_menu(m);
+    }
+}
+
 void end_menu() {
     if (QWidget *p = QApplication::activePopupWidget()) p->close();
 }
@@ -680,6 +688,16 @@ static bool parse_keys(const std::string &s, int *vk, int *mods) {
             start = plus + 1;
             continue;
         }
+        static const struct {
+            char c;
+            int vk;
+        } punct[] = {{'+', VKEY_OEM_PLUS},  {'=', VKEY_OEM_PLUS},   {'-', VKEY_OEM_MINUS},
+                     {',', VKEY_OEM_COMMA}, {'.', VKEY_OEM_PERIOD}, {'/', VKEY_OEM_2}};
+        for (const auto &pc : punct)
+            if (low.size() == 1 && low[0] == pc.c) {
+                *vk = pc.vk;
+                return true;
+            }
         if (low.size() == 1 && isalnum((unsigned char)low[0])) {
             *vk = toupper((unsigned char)low[0]);
             return true;

@@ -22,8 +22,11 @@
 // Accelerator tables (resources/accel/NAME.txt): one "keys id" a line, the
 // keys as modifiers and a key joined by "+": "Ctrl+O 101", "Alt+F4 102",
 // "F1 40096", "Ctrl+Shift+Left 300"; a key is a letter, a digit, F1-F24, one of
-// Left Right Up Down Home End PgUp PgDn Insert Delete Esc Enter Tab Space
-// Back, or a virtual-key number.
+// + = - , . / , one of Left Right Up Down Home End PgUp PgDn Insert Delete
+// Esc Enter Tab Space Back, or a virtual-key number.
+//
+// A menu bar set on a window is destroyed with the window; a bar not set
+// on any window (the other schedule kind's) stays the program's to destroy.
 #pragma once
 
 #include <cstdint>

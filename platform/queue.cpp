@@ -147,7 +147,7 @@ int peek_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max, int fl
 }
 
 // Blocks in Qt until an event arrives or the next timer is due (or ms pass).
-static void block_once(int ms) {
+void queue_block_once(int ms) {
     if (!QCoreApplication::instance()) return;
     int delay = timer_next_delay();
     if (ms >= 0 && (delay < 0 || ms < delay)) delay = ms;
@@ -165,7 +165,7 @@ int get_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max) {
         if (filter && !is_window(filter))
             filter = nullptr; // the window went: take anything, as for a dead handle
         if (find_message(m, filter, min, max, true)) return m->message == MSG_QUIT ? 0 : 1;
-        block_once(-1);
+        queue_block_once(-1);
     }
 }
 
@@ -176,7 +176,7 @@ int wait_message(int ms) {
     for (;;) {
         int left = until < 0 ? -1 : (int)(until - queue_clock_ms());
         if (until >= 0 && left <= 0) return 0;
-        block_once(left);
+        queue_block_once(left);
         if (peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE | PEEK_NOYIELD)) return 1;
     }
 }

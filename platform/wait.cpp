@@ -1,10 +1,12 @@
-// The waiting step: Qt's pending events, bounded by the caller's time.
+// The waiting step: Qt's pending events and the program's own queue,
+// bounded by the caller's time.
 #include "platform/wait.h"
 
+#include "platform/queue.h"
+#include "platform/window_internal.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 
 void plat_wait_step(int ms) {
     if (ms < 0) ms = 0;
@@ -13,17 +15,11 @@ void plat_wait_step(int ms) {
         if (ms > 0) QThread::msleep((unsigned long)ms);
         return;
     }
-    if (ms == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return;
-    }
-    // The timed overload of processEvents does not block when nothing is
-    // pending, so a wait built on it would spin. A single-shot timer bounds
-    // a blocking step instead: it returns when something arrived or the
-    // timer fired, whichever is first.
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(ms);
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    limit.stop();
+    // One blocking step unless a message waits already (a step returns when
+    // something arrived, the time is up or a timer is due), then what waits
+    // is dispatched, so windows keep painting and timers keep running while
+    // the caller waits.
+    msg_rec m;
+    if (!peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE) && ms > 0) queue_block_once(ms);
+    queue_dispatch_pending();
 }

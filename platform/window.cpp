@@ -510,8 +510,12 @@ int destroy_window(win_rec *w) {
     timer_forget_window(w);
     queue_forget_window(w);
     caret_forget_window(w);
-    if (w->menu) menu_attach(w, nullptr);
-    w->menu = nullptr;
+    if (w->menu) {
+        menu_rec *m = w->menu;
+        menu_attach(w, nullptr);
+        w->menu = nullptr;
+        destroy_menu(m);
+    }
     if (w->parent) {
         auto &sib = w->parent->children;
         for (size_t i = 0; i < sib.size(); i++)
@@ -564,6 +568,7 @@ void win_layer_shutdown() {
         while (w->owner && is_window(w->owner)) w = w->owner;
         destroy_window(w);
     }
+    menu_layer_shutdown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (win_rec *w : graveyard) delete w;
     graveyard.clear();

@@ -86,6 +86,9 @@ void queue_forget_window(win_rec *w);
 // waiting; used while a native modal loop (a popup menu) runs. Returns how
 // many it dispatched.
 int queue_dispatch_pending();
+// One blocking step in Qt: returns when Qt delivered something, the next
+// timer is due or ms passed (ms < 0: no limit but the timers).
+void queue_block_once(int ms);
 // Milliseconds on the layer's clock (monotonic).
 int64_t queue_clock_ms();
 
@@ -125,3 +128,5 @@ void hooks_layer_shutdown();
 // ---- Menu internals -----------------------------------------------------------------------
 // Puts a menu's bar widget on a window's frame (null: takes the bar off).
 void menu_attach(win_rec *w, menu_rec *m);
+// Destroys every menu left (the layer's shutdown).
+void menu_layer_shutdown();
