@@ -22,10 +22,11 @@
 #include "panels/notes.h"
 #include "rules/cond_node.h"
 #include "rules/rule_writer_state.h"
-#include "schedfile/changes.h"
+#include "schedfile/header.h"
 #include "shell/group_palette.h"
 #include "shell/messages.h"
 #include "shell/popup_state.h"
+#include "shell/settings.h"
 #include "tally/tally_hooks.h"
 #include "views/drag_state.h"
 
@@ -588,7 +589,7 @@ obj_rec *delete_obj(int kind, int id) {
         return r;
     }
     if (!load_depth) record_change_count++;
-    if (track_chgs) {
+    if (settings.track_chgs) {
         term_printf("Hold deleted node:  %d  %d  %s\n", kind, r->id, r->name);
         r->kind_field = kind;
         r->next = held_list;
@@ -995,6 +996,7 @@ void clear_schedule() {
     if (page_list) cleared_documents++;
     if (page_extract > 0) page_extract = 0;
 
+    reset_header_values();
     nuid = 1;
     acad_start_month = 7;
 

@@ -14,12 +14,12 @@
 #include "model/text.h"
 #include "platform/system.h"
 #include "schedfile/tmp_file.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
 #include "web/virtual_host.h"
 
 FILE *dbgf;
 char *dbgf_path;
-unsigned char dbg_force;
-char dbg_drive = 'C';
 unsigned char term_off;
 unsigned char term_no_ring;
 unsigned char term_no_file;
@@ -151,7 +151,9 @@ int try_open(const char *path, char *last, int size) {
 
 int try_in_folder(const char *folder, const char *name, char *last, int size) {
     char path[1024];
-    if (snprintf(path, sizeof path, "%s/%s", folder, name) >= (int)sizeof path) return 0;
+    int n = str_len(folder);
+    const char *sep = n && folder[n - 1] == '/' ? "" : "/";
+    if (snprintf(path, sizeof path, "%s%s%s", folder, sep, name) >= (int)sizeof path) return 0;
     return try_open(path, last, size);
 }
 
@@ -192,7 +194,7 @@ int term_printf(const char *fmt, ...) {
 int open_dbgf() {
     if (dbgf) return 0;
     const char *dbg = plat_getenv("DBG");
-    if (!dbg && !(dbg_force & 2)) return 0;
+    if (!dbg && !(settings.dbg_force & 2)) return 0;
 
     char last[1024] = "";
     int open = 0;
@@ -210,10 +212,12 @@ int open_dbgf() {
         }
     }
     if (!open) {
-        char letter = is_dev_machine() ? 'F' : dbg_drive;
+        char letter = is_dev_machine() ? 'F' : support_drive;
         if (dbg && is_drive_letter(dbg[0])) letter = dbg[0];
         open = try_drive(letter, LOG_NAME, last, sizeof last);
     }
+    if (!open && !hosted && base_dir && *base_dir)
+        open = try_in_folder(base_dir, LOG_NAME, last, sizeof last);
     if (!open && tmp_fn && *tmp_fn) {
         // The temporary file's name with the extension "dbg".
         char path[1024];
@@ -243,10 +247,10 @@ int open_dbgf() {
 }
 
 int open_dbgf_forced() {
-    unsigned char keep = dbg_force;
-    dbg_force |= 2;
+    unsigned char keep = settings.dbg_force;
+    settings.dbg_force |= 2;
     int r = open_dbgf();
-    dbg_force = keep;
+    settings.dbg_force = keep;
     return r;
 }
 

@@ -25,11 +25,9 @@ enum {
     TERM_LINE_CHARS = 78, // characters kept of a line
 };
 
-extern FILE *dbgf;              // the open debug log, or null
-extern char *dbgf_path;         // its path (heap text), or null
-extern unsigned char dbg_force; // bits of the -dbg option: 1 shows the Terminal, 2 opens the log without DBG
-extern char dbg_drive;          // default drive letter of the log (start-up sets it)
-extern unsigned char term_off;  // while set, term_printf does nothing
+extern FILE *dbgf;                  // the open debug log, or null
+extern char *dbgf_path;             // its path (heap text), or null
+extern unsigned char term_off;      // while set, term_printf does nothing
 extern unsigned char term_no_ring;  // while set, lines go only to the file
 extern unsigned char term_no_file;  // while set, lines go only to the ring
 extern win_rec *term_hwnd;          // the Terminal window, or null
@@ -46,10 +44,10 @@ extern const char *dev_machine_file;   // must open for reading
 // printf-like: writes to the debug log file and the Terminal ring when the
 // log is active; does nothing otherwise. Returns 0.
 int term_printf(const char *fmt, ...);
-// Opens the debug log when DBG is set or dbg_force has bit 2; 1 when the
+// Opens the debug log when DBG is set or settings.dbg_force has bit 2; 1 when the
 // log is open after the call, 0 when it was open already or stays closed.
 int open_dbgf();
-// open_dbgf with bit 2 of dbg_force set for the call.
+// open_dbgf with bit 2 of settings.dbg_force set for the call.
 int open_dbgf_forced();
 // Closes the debug log file when one is open.
 void close_dbgf();

@@ -16,7 +16,7 @@
 #include "panels/notes.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
-#include "schedfile/changes.h"
+#include "shell/settings.h"
 #include "shell/popup_state.h"
 
 namespace {
@@ -37,12 +37,12 @@ class Store : public ::testing::Test {
   protected:
     void SetUp() override {
         msgbox_clear();
-        track_chgs = 0;
+        settings.track_chgs = 0;
         abbr_match = loose_match = 0;
         load_depth = 0;
     }
     void TearDown() override {
-        track_chgs = 0;
+        settings.track_chgs = 0;
         clear_schedule();
     }
 };
@@ -461,7 +461,7 @@ TEST_F(Store, MatchObjsMarksEveryPrefixMatch) {
 
 TEST_F(Store, DeletionWhileTrackingHoldsTheRecord) {
     fx::block_set b = fx::small_block();
-    track_chgs = 1;
+    settings.track_chgs = 1;
     int id = b.bo->id;
     ASSERT_EQ(delete_obj(OBJ_STAFF, id), b.bo);
     EXPECT_EQ(find_obj(OBJ_STAFF, id), nullptr);
@@ -674,9 +674,9 @@ TEST_F(Store, ClearScheduleEmptiesTheDocument) {
     fx::show(b.page1);
     acad_start_month = 4;
     first_year = 2025;
-    track_chgs = 1;
+    settings.track_chgs = 1;
     delete_obj(OBJ_STAFF, b.di->id);
-    track_chgs = 0;
+    settings.track_chgs = 0;
     int cleared = cleared_documents;
     clear_schedule();
     for (int k = 0; k < OBJ_KINDS; k++) {

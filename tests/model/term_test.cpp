@@ -9,6 +9,9 @@
 
 #include "model/memory.h"
 #include "model/term.h"
+#include "model/text.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ class DebugLog : public ::testing::Test {
         unsetenv("DBG");
         unsetenv("CAMEYO_VIRTUALAPP");
         close_dbgf();
-        dbg_force = 0;
+        settings.dbg_force = 0;
         term_off = term_no_ring = term_no_file = 0;
         terminal_clear();
     }
@@ -81,9 +84,32 @@ TEST_F(DebugLog, DbgLetterOpensTheLogInTheDriveRoot) {
     EXPECT_EQ(read_file(log_path()), " \nTMP=" + log_path() + " (1)\nafter\n");
 }
 
+// Without a home folder (the drive root) the log goes beside the publish
+// file, and without that beside the temporary file, as "Tarvex.dbg".
+TEST_F(DebugLog, FallsBackToThePublishFolderThenTheTemporaryFile) {
+    unsetenv("HOME");
+    setenv("DBG", "1", 1);
+    std::string folder = home + "/";
+    str_set(folder.c_str(), &base_dir);
+    ASSERT_EQ(open_dbgf(), 1);
+    EXPECT_EQ(std::string(dbgf_path), log_path());
+    close_dbgf();
+    remove(log_path().c_str());
+    str_free(&base_dir);
+    std::string tmp = home + "/Tarvex.tmp";
+    str_set(tmp.c_str(), &tmp_fn);
+    ASSERT_EQ(open_dbgf(), 1);
+    EXPECT_EQ(std::string(dbgf_path), home + "/Tarvex.dbg");
+    close_dbgf();
+    remove((home + "/Tarvex.dbg").c_str());
+    str_free(&tmp_fn);
+    EXPECT_EQ(open_dbgf(), 0); // nowhere left to open
+    EXPECT_STREQ(term_ring_line(0), "TMP= (0)");
+}
+
 TEST_F(DebugLog, ForcedOpenNeedsNoDbg) {
     ASSERT_EQ(open_dbgf_forced(), 1);
-    EXPECT_EQ(dbg_force, 0);
+    EXPECT_EQ(settings.dbg_force, 0);
     EXPECT_TRUE(file_exists(log_path()));
 }
 
