@@ -37,6 +37,7 @@ unsigned char acad_shift_years = 0;
 unsigned char acad_year_running = 0;
 int year_first_jd = 0, year_last_jd = 0;
 int year_range_year = 0;
+static int year_range_acad = -1; // the kind of schedule year_range_year belongs to
 int today_jd = 0, today_year = 0, today_month = 0, today_mday = 0;
 unsigned char is_workday = 0;
 unsigned char day_month_order = 0;
@@ -402,6 +403,7 @@ int year_setup(int year) {
         year_first_jd = day_number(1, acad_start_month, year);
         year_last_jd = day_number(1, acad_start_month, year + 1) - 1;
         year_range_year = year;
+        year_range_acad = 1;
         int lo, hi;
         if (block_pages_span(&lo, &hi) && lo < hi) {
             year_first_jd = lo;
@@ -419,7 +421,13 @@ int year_setup(int year) {
 void year_range_update() {
     int y = sched_year;
     if (!acad_sched && year_count > 1 && cpg) y = day_year(page_middle_day());
-    if (y == year_range_year && (acad_sched || !force_year_recount || !first_staff_tally_unset())) return;
+    // The remembered year counts only for the same kind of schedule: a call
+    // schedule opened after a block schedule of the same year needs its own
+    // calendar-year range.
+    int same_kind = year_range_acad == (acad_sched ? 1 : 0);
+    if (y == year_range_year && same_kind &&
+        (acad_sched || !force_year_recount || !first_staff_tally_unset()))
+        return;
     if (acad_sched) {
         year_first_jd = day_number(1, acad_start_month, y);
         year_last_jd = day_number(1, acad_start_month, y + 1) - 1;
@@ -429,6 +437,7 @@ void year_range_update() {
     }
     set_tally_ranges();
     year_range_year = y;
+    year_range_acad = acad_sched ? 1 : 0;
     mark_year_figures_stale();
 }
 

@@ -110,6 +110,7 @@ int day_month_index(int jd);
 int day_of_month(int jd);
 int days_from_new_year(int jd);
 int week_of_month(int jd);
+int week_of_block(int jd, const page_rec *page);
 int date_md(int jd, char *buf, char sep);
 int date_mdy(int jd, char *buf, char sep);
 
@@ -130,11 +131,22 @@ void year_range_update();
 int today_day_number();
 int default_acad_start_month();
 
-// ---- Day indexes ------------------------------------------------------------
+// ---- Day indexes and view columns of the current page ----------------------
+// Columns are those of `cpg`: day columns (col_days 1), week columns (7, 14,
+// 28) or block columns (0).
 
 int day_of_index(int index);
 int day_index(int jd);
 int day_offset(int jd);
+int page_to_sched_index(int index);
+int sched_to_page_index(int index);
+int c2jd(int cx);
+int column_day_index(int cx);
+int column_first_day(int cx);
+int day_to_column(int jd);
+int sched_index_to_view(int index);
+int block_length(int n);
+int block_half(int n);
 
 // ---- Time zones and clock texts --------------------------------------------
 

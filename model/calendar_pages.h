@@ -1,4 +1,5 @@
-// What the calendar reads of the pages and persons of the open schedule.
+// What the calendar reads of the pages and persons of the open schedule
+// (the column routines are declared in model/calendar.h).
 #pragma once
 
 // The smallest first day and the largest first day + length over the block
