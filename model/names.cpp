@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
 #include "model/text.h"
 
 unsigned char word_case_flag = 0;
@@ -113,6 +116,47 @@ int improve_name_case(char *text) {
         text[i] = (char)(c + 32);
     }
     return 1;
+}
+
+// Converts one record text in place; 1 when it changed.
+static int convert_text(char *text, int size) {
+    char buf[256];
+    str_copy_n(text, buf, sizeof buf - 1);
+    improve_name_case(buf);
+    if (str_equal(buf, text)) return 0;
+    str_copy_n(buf, text, size - 1);
+    return 1;
+}
+
+int improve_list_names(int kind) {
+    if (kind < 0 || kind >= OBJ_KINDS) return 0;
+    unsigned char saved = name_case_staff_mode;
+    name_case_staff_mode = kind == OBJ_STAFF;
+    int changed = 0;
+    for (obj_rec *r = first_obj(kind); r; r = r->next) {
+        changed += convert_text(r->name, sizeof r->name);
+        if (kind == OBJ_STAFF) changed += convert_text(r->abbr, sizeof r->abbr);
+    }
+    if (kind == OBJ_LINE && !acad_sched)
+        for (obj_rec *r = first_obj(OBJ_SERVICE); r; r = r->next)
+            changed += convert_text(r->name, sizeof r->name);
+    name_case_staff_mode = saved;
+    return changed;
+}
+
+int names_need_case_fix(int kind) {
+    if (kind < 0 || kind >= OBJ_KINDS) return 0;
+    unsigned char saved = name_case_staff_mode;
+    name_case_staff_mode = kind == OBJ_STAFF;
+    int names = 0, fixes = 0;
+    for (obj_rec *r = first_obj(kind); r; r = r->next) {
+        char copy[sizeof r->name];
+        str_copy(r->name, copy);
+        fixes += improve_name_case(copy);
+        names++;
+    }
+    name_case_staff_mode = saved;
+    return names && 4 * fixes >= names;
 }
 
 // ============================================================================

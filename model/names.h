@@ -16,11 +16,15 @@ constexpr int EMAIL_TEXT_SIZE = 800;
 // Turns a name typed in capitals into mixed case in place; 1 when the text
 // was examined for conversion, 0 when it was left alone.
 int improve_name_case(char *text);
+// Converts the names of every record of a list (and, for persons, their
+// abbreviations; for the service lines of a call schedule, the services'
+// names too). Returns how many texts changed.
+int improve_list_names(int kind);
+// Whether at least a quarter of the names of a list would change.
+int names_need_case_fix(int kind);
 // Checks the word at text: sets word_case_flag when it is to be converted;
 // returns the word's length.
 int word_case_check(const char *text);
-// Whether at least a quarter of the names of a list would change.
-int names_need_case_fix(int kind);
 
 int is_email_address(const char *text);
 int is_email_address_ext(const char *text);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/records.h"
 #include "model/text.h"
 
 unsigned char web_link_mode = 0;
@@ -92,4 +93,20 @@ int token_letters(const char *name, char *buf) {
     for (int i = 0; n < 6; i++) buf[n++] = FILLER[i];
     buf[n] = 0;
     return n - 1;
+}
+
+int url_token(const obj_rec *person, char *out, int with_time) {
+    out[0] = 0;
+    if (!person) return 0;
+    char letters[24];
+    int last = token_letters(person->name, letters);
+    char letter = letters[clock_now() % (last + 1)];
+    snprintf(out, 64 - SCRAMBLE_ROOM, "%c%dx%d", letter, person->id, person->unid);
+    unsigned char saved_mode = web_link_mode, saved_time = web_link_time;
+    web_link_mode = 1;
+    web_link_time = with_time ? 1 : 0;
+    value_scramble(out);
+    web_link_mode = saved_mode;
+    web_link_time = saved_time;
+    return (int)strlen(out);
 }

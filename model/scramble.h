@@ -26,3 +26,7 @@ int read_unscramble(char *text);
 // The name's letters in lower case, at most 20, padded to 6; buf holds 21
 // bytes. Returns the last index.
 int token_letters(const char *name, char *buf);
+// A web-link token of a person: a letter of the person's name chosen by the
+// clock, the id and the unique id, scrambled in web-link mode (with the
+// time field when with_time is set). out holds 64 bytes; returns its length.
+int url_token(const obj_rec *person, char *out, int with_time);

@@ -540,8 +540,8 @@ void path_split(char *path, char *name) {
         if (path[i] == PATH_SEP) sep = i;
     const char *file = path + sep + 1;
     if (name) {
-        if ((int)strlen(file) > 22 && n > 25)
-            str_copy(path + n - 25, name);
+        if ((int)strlen(file) > 22)
+            str_copy(path + (n > 25 ? n - 25 : 0), name);
         else
             str_copy(file, name);
     }

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "fixture.h"
 #include "model/calendar.h"
+#include "model/objects.h"
 #include "model/names.h"
 #include "model/scramble.h"
 #include "model/text.h"
@@ -42,6 +44,30 @@ TEST(NameCase, CapitalsBecomeMixedCase) {
     }
     name_case_staff_mode = 0;
     EXPECT_EQ(improve_name_case(nullptr), 0);
+}
+
+TEST(NameCase, WholeLists) {
+    fx::call_schedule(2025);
+    staff_rec *ann = fx::person("ANNA LEE");
+    str_copy("ANNL", ann->abbr);
+    fx::person("Bob Stone");
+    fx::person("Cy Young");
+    fx::person("Di Prince");
+    EXPECT_TRUE(names_need_case_fix(OBJ_STAFF)); // one name in four
+    EXPECT_STREQ(ann->name, "ANNA LEE");         // the test changes nothing
+    fx::person("Ed Kim");
+    EXPECT_FALSE(names_need_case_fix(OBJ_STAFF)); // one in five
+    EXPECT_EQ(improve_list_names(OBJ_STAFF), 2);
+    EXPECT_STREQ(ann->name, "Anna Lee");
+    EXPECT_STREQ(ann->abbr, "Annl");
+
+    service_rec *svc = fx::service("MEDICINE WARDS");
+    service_rec *ln = fx::line("NIGHT FLOAT", svc);
+    EXPECT_EQ(improve_list_names(OBJ_LINE), 2); // the services' names go with the lines
+    EXPECT_STREQ(ln->name, "Night Float");
+    EXPECT_STREQ(svc->name, "Medicine Wards");
+    EXPECT_EQ(name_case_staff_mode, 0);
+    clear_schedule();
 }
 
 TEST(NameCase, WordCheck) {
@@ -176,6 +202,27 @@ TEST(Scramble, LeavesPlainAndScrambledTextsAlone) {
     value_scramble(buf);
     value_unscramble(buf);
     EXPECT_STREQ(buf, "team"); // the extension is dropped
+}
+
+TEST(Scramble, UrlTokenUnscramblesToLetterIdAndUniqueId) {
+    fx::call_schedule(2025);
+    staff_rec *ann = fx::person("Ann Lee");
+    for (int with_time = 0; with_time < 2; with_time++) {
+        char out[64];
+        EXPECT_GT(url_token(ann, out, with_time), 0);
+        EXPECT_EQ(out[0], '!');
+        value_unscramble(out);
+        char expect[32];
+        snprintf(expect + 1, sizeof expect - 1, "%dx%d", ann->id, ann->unid);
+        expect[0] = out[0];
+        EXPECT_NE(strchr("annlee", out[0]), nullptr);
+        EXPECT_STREQ(out, expect);
+    }
+    EXPECT_EQ(web_link_mode, 0);
+    EXPECT_EQ(web_link_time, 1);
+    char out[64];
+    EXPECT_EQ(url_token(nullptr, out, 1), 0);
+    clear_schedule();
 }
 
 TEST(Scramble, TokenLetters) {
