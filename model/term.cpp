@@ -11,9 +11,15 @@
 #include <cstring>
 
 #include "model/memory.h"
+#include "model/objects.h"
 #include "model/text.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "platform/window.h"
 #include "platform/system.h"
 #include "schedfile/tmp_file.h"
+#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "web/virtual_host.h"
@@ -280,4 +286,71 @@ int is_dev_machine() {
     if (!f) return 0;
     fclose(f);
     return 1;
+}
+
+// ==== Waiting on the keyboard and the mouse ====
+
+namespace {
+
+const int KEY_DOWN_BIT = 0x8000;
+const int WAIT_STEP_MS = 10; // the pause between two looks while a key or button stays down
+
+void dispatch_waiting(unsigned min, unsigned max) {
+    msg_rec m;
+    while (peek_message(&m, nullptr, min, max, PEEK_REMOVE)) {
+        translate_message(&m);
+        dispatch_message(&m);
+    }
+}
+
+} // namespace
+
+void drop_key_messages() {
+    purge_messages(nullptr, MSG_KEYDOWN, MSG_DEADCHAR);
+}
+
+void drop_mouse_messages() {
+    purge_messages(nullptr, MSG_LBUTTONDOWN, MSG_MOUSEWHEEL);
+}
+
+int left_button_down() {
+    return (key_state(VKEY_LBUTTON) & KEY_DOWN_BIT) != 0;
+}
+
+int button_still_down() {
+    msg_rec m;
+    return left_button_down() && !peek_message(&m, main_hwnd, MSG_LBUTTONUP, MSG_LBUTTONUP, PEEK_NOREMOVE);
+}
+
+void capture_while_button_down() {
+    if (load_depth) return;
+    win_rec *taken = nullptr;
+    while (left_button_down()) {
+        if (!taken && !get_capture()) {
+            win_rec *w = get_active_window();
+            if (w) {
+                set_capture(w);
+                taken = w;
+            }
+        }
+        dispatch_waiting(MSG_MOUSEMOVE, MSG_MOUSEWHEEL);
+        if (!left_button_down()) break;
+        wait_message(WAIT_STEP_MS);
+    }
+    if (taken && get_capture() == taken) release_capture();
+}
+
+int wait_key_release(int key) {
+    int esc = key == VKEY_ESCAPE;
+    if (esc) cancelled = 1;
+    int state = key_state(key);
+    while (state & KEY_DOWN_BIT) {
+        dispatch_waiting(MSG_KEYFIRST, MSG_KEYLAST);
+        state = key_state(key);
+        if (!(state & KEY_DOWN_BIT)) break;
+        wait_message(WAIT_STEP_MS);
+        state = key_state(key);
+    }
+    if (esc) cancelled = 0;
+    return state;
 }

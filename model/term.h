@@ -58,3 +58,22 @@ const char *term_ring_line(int age);
 void terminal_clear();
 // True on a configured developer machine (see the settings above).
 int is_dev_machine();
+
+// ---- Waiting on the keyboard and the mouse ----
+
+// Remove every waiting keyboard message (key down to dead character), or
+// every waiting mouse-button message (button down to wheel).
+void drop_key_messages();
+void drop_mouse_messages();
+// The left button is held and no left-button-up waits for the main window.
+int button_still_down();
+// The left button is held now.
+int left_button_down();
+// Unless records are being read: while the left button stays down,
+// captures the mouse for the active window (once, when nothing has the
+// capture) and dispatches the mouse messages; releases the capture it took.
+void capture_while_button_down();
+// While the key is held, dispatches keyboard messages; while waiting for
+// Esc, `cancelled` is raised (and cleared afterwards). Returns the key's
+// last state (bit 0x8000 while down).
+int wait_key_release(int key);

@@ -10,6 +10,9 @@
 #include "model/memory.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 
@@ -336,6 +339,49 @@ TEST_F(DebugLog, HeapFaultWritesAbortToTheLog) {
     std::string log = read_file(log_path());
     ASSERT_GE(log.size(), 7u);
     EXPECT_EQ(log.substr(log.size() - 7), "\nabort\n");
+}
+
+} // namespace
+
+namespace {
+
+// Empties the queue of whatever a test left in it.
+void drain_queue() {
+    msg_rec m;
+    while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) {
+    }
+}
+
+TEST(InputWait, DropsKeyOrMouseMessagesOnly) {
+    drain_queue();
+    post_message(nullptr, MSG_KEYDOWN, 'A', 0);
+    post_message(nullptr, MSG_CHAR, 'a', 0);
+    post_message(nullptr, MSG_DEADCHAR, 0, 0);
+    post_message(nullptr, MSG_LBUTTONDOWN, 0, 0);
+    post_message(nullptr, MSG_MOUSEWHEEL, 0, 0);
+    post_message(nullptr, MSG_MOUSEMOVE, 0, 0);
+    post_message(nullptr, MSG_USER, 0, 0);
+    drop_key_messages();
+    EXPECT_EQ(queue_length(), 4);
+    drop_mouse_messages();
+    EXPECT_EQ(queue_length(), 2); // the mouse move and the program's own message stay
+    msg_rec m;
+    ASSERT_TRUE(peek_message(&m, nullptr, 0, 0, PEEK_REMOVE));
+    EXPECT_EQ(m.message, (unsigned)MSG_MOUSEMOVE);
+    drain_queue();
+}
+
+TEST(InputWait, NothingHeldReturnsAtOnce) {
+    drain_queue();
+    key_state_reset();
+    EXPECT_FALSE(left_button_down());
+    EXPECT_FALSE(button_still_down());
+    capture_while_button_down();
+    EXPECT_EQ(get_capture(), nullptr);
+    cancelled = 0;
+    EXPECT_EQ(wait_key_release(VKEY_ESCAPE) & 0x8000, 0);
+    EXPECT_EQ(cancelled, 0); // raised only while waiting
+    EXPECT_EQ(wait_key_release(VKEY_CONTROL) & 0x8000, 0);
 }
 
 } // namespace
