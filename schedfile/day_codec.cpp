@@ -93,9 +93,10 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
         if (v < lo) lo = v;
         if (v > hi) hi = v;
     }
-    // Plain: positions 2 up to the last non-zero one each one above the one
-    // before; the zeros after it are what the decoder fills in.
-    bool plain = last_nz >= 1;
+    // Plain: a series of at least two values, positions 2 up to the last
+    // non-zero one each one above the one before; the zeros after it are
+    // what the decoder fills in.
+    bool plain = last_nz >= 2;
     for (int p = 2; plain && p <= last_nz; p++)
         if (row_at(values, n, p) != row_at(values, n, p - 1) + 1) plain = false;
 

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "schedfile/header_records.h"
 #include "schedfile/writer.h"
+#include "shell/settings.h"
 
 sch_header_rec sch_hdr;
 
@@ -88,13 +90,6 @@ static void put_time(const void *, const tag_row *) {
     sch_printf("TIME=%s\n", buf);
 }
 
-static void put_sunr(const void *, const tag_row *) {
-    sch_printf("SUNR=%d\n", sch_info.sun_right);
-}
-static void put_nowe(const void *, const tag_row *) {
-    sch_printf("NOWE=%d\n", sch_info.clinic_no_weekends);
-}
-
 static void put_wvst(const void *, const tag_row *) {
     sch_printf("WVST=%d%s\n", sch_hdr.wvst[0], sch_hdr.wvst[1] ? " 1" : "");
 }
@@ -159,6 +154,16 @@ static void put_prsh(const void *, const tag_row *) {
     sch_printf("PRSH=%g %g\n", sch_hdr.prsh[0], sch_hdr.prsh[1]);
 }
 
+// TVAC: when set and "Add 1/7 instead of 1/5" is on, it is first set to 7.
+static void put_tvac(const void *, const tag_row *) {
+    if (settings.tally_vac_credit && settings.vac_credit_seventh) settings.tally_vac_credit = 7;
+    sch_printf("TVAC=%d\n", settings.tally_vac_credit);
+}
+
+static int target_days_on(const void *, const tag_row *) {
+    return settings.target_days_on != 0;
+}
+
 static void write_gmto();
 static void put_gmto(const void *, const tag_row *) {
     write_gmto();
@@ -170,32 +175,14 @@ static void put_mioe(const void *, const tag_row *) {
 
 // ---- Lines whose values other modules keep ----
 //
-// These lines are written from records, from the settings block and from
-// tables that other modules own (pages and persons, tally options, target
-// tables, document notes, holidays). Until those values exist here they
+// These lines are written from tables that other modules own (page usage
+// from the views' row lists, target tables, the tally-display record,
+// custom hour tally boxes, document notes, holidays). Until those values exist here they
 // write nothing: a line whose value is unknown is left out rather than
 // written with an invented value.
 
 static void put_none(const void *, const tag_row *) {}
-#define put_ldpg put_none
 #define put_dweb put_none
-#define put_psum put_none
-#define put_poby put_none
-#define put_alst put_none
-#define put_ncok put_none
-#define put_fdoc put_none
-#define put_mcat put_none
-#define put_frit put_none
-#define put_sunt put_none
-#define put_nt2n put_none
-#define put_wdow put_none
-#define put_hoto put_none
-#define put_taby put_none
-#define put_fswe put_none
-#define put_tgtr put_none
-#define put_vtmf put_none
-#define put_cbfi put_none
-#define put_tvac put_none
 #define put_gtar put_none
 #define put_gtse put_none
 #define put_tlyd put_none
@@ -209,6 +196,7 @@ static void put_none(const void *, const tag_row *) {}
 #define HIA(f, n) TAG_GA(TK_I32, sch_hdr.f, n)
 #define HT(f) TAG_GT(sch_hdr.f)
 #define HS(f) TAG_G(TK_STR, sch_hdr.f)
+#define SU8(f) TAG_G(TK_U8, settings.f)
 #define NUMS(tag, when, gates, n, ...)                                                                       \
     tag_row {                                                                                                \
         tag, TF_NUMS, when, 0, gates, n, {__VA_ARGS__}, nullptr, nullptr                                     \
@@ -273,14 +261,14 @@ const tag_row header_tags[] = {
     NUMS("SPDO", TW_ALWAYS, NE, 1, HI(spdo)),
     NUMS("ONES", TW_ALWAYS, NE, 1, HI(ones)),
     NUMS("FTPT", TW_ALWAYS, NE, 1, HI(avail_optin)),
-    OWN("MCAT", NE, put_mcat),
+    NUMS("MCAT", TW_ALWAYS, NE, 2, SU8(tally_each_separately), SU8(holidays_each_separately)),
     NUMS("DHIN", TW_ALWAYS, NE, 1, TAG_GA(TK_I16, sch_hdr.duty_hours_block, 4)),
-    OWN("FRIT", NE, put_frit),
-    OWN("SUNT", NE, put_sunt),
-    OWN("NT2N", NE, put_nt2n),
+    NUMS("FRIT", TW_SET, NE, 2, SU8(fri_to_weekend), SU8(fri_end_time)),
+    NUMS("SUNT", TW_SET, NE, 2, SU8(sun_to_weekday), SU8(sun_start_time)),
+    NUMS("NT2N", TW_SET, NE, 1, SU8(nights_next_day)),
     NOT("NTET", 3, NE, HI(ntet)),
-    OWN("WDOW", NE, put_wdow),
-    OWN("HOTO", NE, put_hoto),
+    NUMS("WDOW", TW_SET, NE, 1, SU8(weighted_tallies)),
+    NUMS("HOTO", TW_ANY, NE, 2, SU8(holidays_excluded), SU8(nights_excluded)),
     NUMS("TSF ", TW_SET, NE, 1, HI(tsf)),
     OWN("NCOK", NE, put_ncok),
     NUMS("DHRL", TW_ALWAYS, NEB, 1, HIA(dhrl, 3)),
@@ -295,9 +283,9 @@ const tag_row header_tags[] = {
     NUMS("CLSH", TW_ALWAYS, NE, 1, HI(clsh)),
     NUMS("CLCO", TW_ALWAYS, NE, 1, HI(clco)),
     NUMS("CCNM", TW_ALWAYS, NE, 1, HI(ccnm)),
-    OWN("NOWE", NE, put_nowe),
+    NUMS("NOWE", TW_ALWAYS, NE, 1, SU8(clinic_no_weekends)),
     NUMS("HOCL", TW_ALWAYS, NE, 1, HI(hocl)),
-    OWN("SUNR", NE, put_sunr),
+    NUMS("SUNR", TW_ALWAYS, NE, 1, SU8(monday_first)),
     NUMS("SHHR", TW_ALWAYS, NE, 1, HIA(shhr, 2)),
     NUMS("SVXC", TW_ALWAYS, NE, 1, HI(svxc)),
     NUMS("ACTO", TW_SET, NE, 1, HI(acto)),
@@ -305,7 +293,7 @@ const tag_row header_tags[] = {
     NUMS("ABB2", TW_ALWAYS, NE, 1, HI(abb2)),
     NUMS("FDIF", TW_ALWAYS, NE, 1, HI(fdif)),
     NUMS("FSWI", TW_ALWAYS, NE, 1, HI(fswi)),
-    OWN("TABY", NE, put_taby),
+    NUMS("TABY", TW_ALWAYS, NE, 1, SU8(tally_kind)),
     NUMS("CLNO", TW_ALWAYS, NE, 1, HI(clno)),
     OWNF("WVST", NE, put_wvst, 1, HIA(wvst, 2)),
     NUMS("WVFO", TW_ALWAYS, NE, 1, HI(wvfo)),
@@ -325,7 +313,7 @@ const tag_row header_tags[] = {
     NUMS("W2PW", TW_ANY, NE, 2, HI(w2pw_on), HT(w2pw)),
     NUMS("WFPW", TW_SET, NE, 1, HI(wfpw)),
     NUMS("UNVA", TW_SET, NE, 1, HI(unva)),
-    OWN("FSWE", NE, put_fswe),
+    NUMS("FSWE", TW_ANY, NE, 2, SU8(fri_split_weekend), SU8(weekend_fri_sat)),
     NUMS("CODI", TW_SET, NE, 1, HI(codi)),
     NOT("QDTM", 6, NE, HI(qdtm)),
     OWN("QDMI", NE, put_qdmi),
@@ -374,7 +362,15 @@ const tag_row header_tags[] = {
     NUMS("NEMO", TW_SET, NE, 1, HI(nemo)),
     NUMS("N10W", TW_SET, NE, 1, HI(n10w)),
     TEXT("PLOG", TW_SET, NE, HT(plog)),
-    OWN("TGTR", NE, put_tgtr),
+    tag_row{"TGTR",
+            TF_NUMS,
+            TW_ALWAYS,
+            0,
+            NE,
+            2,
+            {TAG_G(TK_I32, settings.target_days), HI(tgtr_each_frame)},
+            target_days_on,
+            nullptr},
     NUMS("EPFL", TW_SET, NE, 1, HI(epfl)),
     NUMS("EPSU", TW_SET, NE, 1, HI(epsu)),
     NUMS("EPM2", TW_SET, NE, 1, HI(epm2)),
@@ -389,7 +385,7 @@ const tag_row header_tags[] = {
     NUMS("TPR1", TW_SET, NE, 1, HI(tpr1)),
     NUMS("PDAU", TW_SET, NE, 1, HI(pdau)),
     NUMS("PUBV", TW_SET, NE, 1, HI(pubv)),
-    OWN("VTMF", NE, put_vtmf),
+    NUMS("VTMF", TW_SET, NE, 1, SU8(pto_weekdays_only)),
     NUMS("PRIO", TW_SET, NE, 1, HI(prio)),
     NUMS("WBYD", TW_SET, NEB, 1, HI(wbyd)),
     TEXT("HURL", TW_SET, NE, HS(hurl)),
@@ -402,10 +398,12 @@ const tag_row header_tags[] = {
     OWN("TLYD", NE, put_tlyd),
     NUMS("BCLK", TW_SET, NE, 1, HI(bclk)),
     OWNF("TOPO", NEC, put_topo, 1, TAG_GA(TK_I16, sch_hdr.topo, 6)),
-    OWN("CBFI", NE, put_cbfi),
+    NUMS("CBFI", TW_ALWAYS, NE, 9, TAG_GA(TK_I32, settings.fill_range, 2), SU8(scale_fte_by_avail),
+         SU8(alloc_basis), SU8(balance_fill_days_only), SU8(simple_sequential), SU8(no_over_target),
+         SU8(skip_misc_pt), SU8(balance_original), SU8(fill_siblings)),
     OWN("FDOC", NEC, put_fdoc),
     OWN("CTLY", NEC, put_ctly),
-    OWN("TVAC", NEC, put_tvac),
+    OWNF("TVAC", NEC, put_tvac, 1, SU8(tally_vac_credit)),
     NUMS("PCCL", TW_ALWAYS, NE, 1, HIA(pccl, 4)),
     NUMS("CDCL", TW_ALWAYS, NE, 1, HIA(cdcl, 4)),
     NUMS("SRCL", TW_ALWAYS, NE, 1, HI(srcl)),

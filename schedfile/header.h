@@ -101,6 +101,7 @@ struct sch_header_rec {
     uint8_t pgrp;                                // PGRP (written as 0 when off)
     int32_t gpli, finb, sapg, hpgn, nemo, n10w;  // GPLI FINB SAPG HPGN NEMO N10W
     char plog[100];                              // PLOG
+    int32_t tgtr_each_frame; // TGTR #2: 1 "Apply to each N-day frame", 0 "Scale to schedule"
     int32_t epfl, epsu, epm2, eppw, apac, apwo, apng, wunf, rmvu, punx, tpju, tpr1, pdau, pubv, prio;
     int32_t wbyd;                   // WBYD (block schedules)
     char *hurl;                     // HURL (heap text)

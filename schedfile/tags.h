@@ -84,7 +84,7 @@ struct tag_row;
 typedef int (*tag_test_fn)(const void *base, const tag_row *row);
 typedef void (*tag_put_fn)(const void *base, const tag_row *row);
 
-enum { TAG_MAX_FIELDS = 6 };
+enum { TAG_MAX_FIELDS = 9 };
 
 struct tag_row {
     const char *tag; // exactly 4 characters

@@ -4,8 +4,19 @@
 
 #include <cstring>
 
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/view_flags.h"
+#include "platform/system.h"
+#include "schedfile/changes.h"
+#include "shell/settings.h"
+#include "views/daylight.h"
+#include "web/checkout_user.h"
+#include "web/hosted.h"
+
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"
+#include "schedfile/header_records.h"
 #include "schedfile/sections.h"
 #include "schedfile/tags.h"
 
@@ -70,7 +81,7 @@ static void write_data_part() {
     char stamp[160];
     format_lapo_stamp(stamp, sizeof stamp, &sch_info);
     write_text_line("LAPO", stamp);
-    if (count_persons() > 50) write_text_line("POBY", sch_info.checkout_user ? sch_info.checkout_user : "");
+    put_poby(nullptr, nullptr);
 }
 
 int write_schedule(FILE *fp, const sch_save_info *info) {
@@ -83,6 +94,7 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
         (uint16_t)((info->block_sched ? TG_BLOCK : TG_CALL) | (info->page_extract ? 0 : TG_NO_EXTRACT) |
                    (info->form == SCH_CHANGES ? 0 : TG_FULL) | (info->form == SCH_UNDO ? 0 : TG_NO_UNDO));
 
+    clear_change_counters();
     write_marker();
     write_header();
     write_rsin();
@@ -96,4 +108,45 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
     row_ctx = row_write_ctx{nullptr, 3, 0, 0, nullptr, nullptr, 0};
     sch_fp = nullptr;
     return errors;
+}
+
+void fill_save_info(sch_save_info *info, int form) {
+    static char user[104];
+    static char build_text[16];
+    static char zone[64];
+    *info = sch_save_info{};
+    info->form = form;
+    info->block_sched = acad_sched;
+    info->acad_start_month = acad_start_month;
+    info->acad_shift_years = acad_shift_years;
+    info->sched_year = sched_year;
+    info->first_year = first_year;
+    info->last_year = last_year;
+    info->years = year_count < 1 ? 1 : year_count > 3 ? 3 : year_count;
+    info->web_client_mode = settings.web_client_mode;
+    info->track_chgs = track_chgs;
+    info->page_extract = page_extract > 0 ? page_extract : 0;
+    info->hosted = hosted_app;
+    info->dbg_env = plat_getenv("DBG") != nullptr;
+    info->build_day = build_day_number();
+    snprintf(build_text, sizeof build_text, "%s", __DATE__);
+    info->build_text = build_text;
+    clock_local_time(plat_time_now(), &info->now);
+    get_checkout_user(user, sizeof user, sched_year);
+    info->checkout_user = user;
+    info->tz_letters = settings.tz_letters;
+    info->nuid = nuid;
+    info->cur_page_id = cpg ? cpg->id : 0;
+    info->today_jd = today_jd;
+    clock_zone_name(0, zone, sizeof zone);
+    char *std = strstr(zone, " Standard Time");
+    if (std) *std = 0;
+    info->zone_name = zone;
+    info->utc_hours_west = clock_zone_bias_minutes() / 60;
+    info->dst_rule = dst_hemisphere();
+    info->dst_now = dst_in_effect();
+    int year = acad_sched ? day_year(today_jd + 42) : sched_year;
+    if (info->dst_rule) dst_switch_days(year, &info->dst_start, &info->dst_end);
+    info->zone_hours = zone_hours;
+    info->zone_details = hosted_app;
 }

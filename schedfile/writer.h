@@ -67,6 +67,10 @@ extern sch_save_info sch_info;
 // stream errors). The stream is left open and positioned after the stamp.
 int write_schedule(FILE *fp, const sch_save_info *info);
 
+// Fills info from the open document and the program's state (calendar,
+// settings, store, clock, zone) for a save of the form.
+void fill_save_info(sch_save_info *info, int form);
+
 // The marker line: "** " and the bytes 1 to 9, LF, LF; with DBG set three
 // banner lines instead (none at all in a changes-only save).
 void write_marker();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "schedfile/header.h"
+#include "save_helpers.h"
 #include "schedfile/writer.h"
 
 namespace {
@@ -26,27 +27,9 @@ sch_save_info call_schedule_info() {
     info.sched_year = 2025;
     info.first_year = info.last_year = 2025;
     info.years = 1;
-    info.build_day = 10210;
-    info.build_text = "Dec 15 2024";
-    info.now = plat_tm{2025, 3, 4, 9, 5, 0, 2, 0};
-    info.checkout_user = "scheduler";
+    set_fixed_moment(&info);
     info.nuid = 17;
-    info.zone_name = "Eastern";
-    info.utc_hours_west = 5;
-    info.today_jd = 10290;
     return info;
-}
-
-std::string write_to_string(const sch_save_info &info, int *errors = nullptr) {
-    char *buf = nullptr;
-    size_t size = 0;
-    FILE *fp = open_memstream(&buf, &size);
-    int e = write_schedule(fp, &info);
-    if (errors) *errors = e;
-    fclose(fp);
-    std::string s(buf, size);
-    free(buf);
-    return s;
 }
 
 std::vector<std::string> tags_in_order(const std::string &file) {
@@ -87,7 +70,7 @@ TEST(Writer, HeaderOrderAndDataPart) {
     std::vector<std::string> tags = tags_in_order(f);
     // The fixed order of the header's first lines, the end of the header
     // (TIME), and the data part.
-    std::vector<std::string> want_prefix = {"ACAD", "MODN", "TOPG", "OLFH", "YEAR", "BLDT", "GMEP"};
+    std::vector<std::string> want_prefix = {"ACAD", "MODN", "TOPG", "LDPG", "PSUM", "OLFH", "YEAR"};
     ASSERT_GE(tags.size(), want_prefix.size());
     EXPECT_EQ(std::vector<std::string>(tags.begin(), tags.begin() + 7), want_prefix);
     auto at = [&](const char *t) { return std::find(tags.begin(), tags.end(), t) - tags.begin(); };

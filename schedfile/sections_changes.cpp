@@ -1,0 +1,246 @@
+// Change tracking for the changes-only save: record snapshots, the
+// comparison that decides which records are written (ndchg), and the
+// data-part lines that announce deleted records (DELN) and changed list
+// orders (SORT).
+//
+// A snapshot is a byte copy of the record with its own copy of the day row
+// (ROW); rows the snapshot has no copy of are written whole. Each kind
+// compares the field groups that make it "changed"; pointers and the work
+// fields of other modules (tally stores, caches) never count.
+#include <cstddef>
+#include <cstring>
+
+#include "model/day_array.h"
+#include "model/memory.h"
+#include "model/objects.h"
+#include "model/term.h"
+#include "panels/notes.h"
+#include "schedfile/sections.h"
+#include "schedfile/sections_internal.h"
+#include "schedfile/writer.h"
+
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+
+uint8_t changed_per_kind[OBJ_KINDS];
+uint8_t deleted_per_kind[OBJ_KINDS];
+uint8_t order_changed[OBJ_KINDS];
+uint8_t order_pass_due;
+uint8_t order_pass_running;
+
+void clear_change_counters() {
+    memset(changed_per_kind, 0, sizeof changed_per_kind);
+    memset(deleted_per_kind, 0, sizeof deleted_per_kind);
+}
+
+// A byte range [from, to) of a record kind.
+struct field_span {
+    size_t from, to;
+};
+
+#define SPAN(type, first, last)                                                                              \
+    field_span {                                                                                             \
+        offsetof(type, first), offsetof(type, last) + sizeof(((type *)0)->last)                              \
+    }
+#define SPAN_TO(type, first, end)                                                                            \
+    field_span {                                                                                             \
+        offsetof(type, first), offsetof(type, end)                                                           \
+    }
+
+static const field_span page_spans[] = {
+    SPAN(page_rec, block_starts, split_days),
+    SPAN_TO(page_rec, cur_col, blkh),
+    SPAN_TO(page_rec, frame, special_days),
+    SPAN(page_rec, title, cfpg),
+};
+static const field_span staff_spans[] = {
+    SPAN(staff_rec, kind_field, kind_field),
+    SPAN(staff_rec, req.begin, short_name),
+};
+static const field_span service_spans[] = {
+    SPAN(service_rec, avcl, coty),         SPAN_TO(service_rec, sbru, custom_times),
+    SPAN_TO(service_rec, req, tally_work), SPAN(service_rec, weekdays, shift_len),
+    SPAN(service_rec, whrs, xcfa),
+};
+static const field_span line_spans[] = {
+    SPAN(service_rec, vc.vset, vc.avs3),   SPAN_TO(service_rec, weights, wohd),
+    SPAN(service_rec, xwl, xwl),           SPAN_TO(service_rec, sbru, custom_times),
+    SPAN_TO(service_rec, req, tally_work), SPAN(service_rec, weekdays, shift_len),
+    SPAN(service_rec, whrs, xcfa),
+};
+static const field_span skill_spans[] = {SPAN_TO(skill_rec, color, blocks)};
+static const field_span xcov_spans[] = {SPAN(xcov_rec, count, members)};
+static const field_span site_spans[] = {SPAN(site_rec, group, lins)};
+
+struct kind_compare {
+    const field_span *spans;
+    int nspans;
+    bool head;    // the head (id, unique id, name, abbreviations) counts
+    bool day_row; // the day row counts
+};
+
+static kind_compare compare_of(int kind) {
+#define SPANS(a) a, (int)(sizeof a / sizeof a[0])
+    switch (kind) {
+    case OBJ_PAGE:
+        return {SPANS(page_spans), false, true};
+    case OBJ_STAFF:
+        return {SPANS(staff_spans), true, true};
+    case OBJ_SERVICE:
+        return {SPANS(service_spans), true, true};
+    case OBJ_LINE:
+        return {SPANS(line_spans), true, true};
+    case OBJ_SKILL:
+        return {SPANS(skill_spans), true, true};
+    case OBJ_XCOV:
+        return {SPANS(xcov_spans), true, true};
+    case OBJ_SITE:
+        return {SPANS(site_spans), false, true};
+    case OBJ_CLINIC:
+        return {nullptr, 0, true, true};
+    case OBJ_PATTERN:
+        return {nullptr, 0, false, true};
+    default:
+        return {nullptr, 0, false, false};
+    }
+#undef SPANS
+}
+
+static bool rows_differ(const day_array_rec *a, const day_array_rec *b) {
+    if (!a || !b) return a != b;
+    return memcmp(a->v, b->v, sizeof a->v) != 0;
+}
+
+// Takes (or refreshes) the snapshot of a record: a byte copy with its own
+// copy of the day row; the other row pointers and the note table of the
+// copy are cleared, so those rows are written whole against it.
+static int take_snapshot(obj_rec *r, int kind) {
+    int size = obj_size(kind);
+    if (size <= 0) return 0;
+    if (!r->snapshot) {
+        r->snapshot = (obj_rec *)local_alloc(size);
+        if (!r->snapshot) return 0;
+    } else {
+        obj_rec *old = r->snapshot;
+        if (old->days && old->days != old->base_days) far_free(old->days);
+        far_free(old->base_days);
+    }
+    obj_rec *s = r->snapshot;
+    memcpy((void *)s, (const void *)r, size);
+    s->snapshot = nullptr;
+    s->notes = nullptr;
+    s->xpay = s->pajv = nullptr;
+    s->vajv = nullptr;
+    s->base_days = s->days = nullptr;
+    if (r->base_days) {
+        s->base_days = new_day_array(r->id);
+        if (s->base_days) memcpy(s->base_days, r->base_days, sizeof *s->base_days);
+        s->days = s->base_days;
+    }
+    switch (kind) {
+    case OBJ_PAGE:
+        ((page_rec *)s)->special_days = nullptr;
+        break;
+    case OBJ_STAFF: {
+        staff_rec *p = (staff_rec *)s;
+        p->xc_days = p->clinic_am = p->clinic_pm = p->clinic_eve = p->prior_rot = nullptr;
+        p->clinic_tally_am = p->clinic_tally_pm = p->clinic_tally_eve = nullptr;
+        break;
+    }
+    case OBJ_SERVICE:
+    case OBJ_LINE:
+    case OBJ_CLINIC: {
+        service_rec *l = (service_rec *)s;
+        l->custom_times = l->custom_offsets = l->spid = l->sptm = l->twsi = l->twtm = l->finl = nullptr;
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+int ndchg(obj_rec *r, int kind, int take) {
+    if (take) return take_snapshot(r, kind);
+    if (sch_info.form != SCH_CHANGES || !r->snapshot) {
+        if (kind >= 0 && kind < OBJ_KINDS && changed_per_kind[kind] < 255) changed_per_kind[kind]++;
+        return 4;
+    }
+    kind_compare c = compare_of(kind);
+    const obj_rec *s = r->snapshot;
+    int result = 0;
+    if (c.head && memcmp(r, s, offsetof(obj_rec, next)) != 0) result = 1;
+    for (int i = 0; i < c.nspans && !result; i++)
+        if (memcmp((const char *)r + c.spans[i].from, (const char *)s + c.spans[i].from,
+                   c.spans[i].to - c.spans[i].from) != 0)
+            result = 1;
+    if (c.day_row && rows_differ(r->base_days, s->base_days)) result += 2;
+    if (!(result & 2) && r->notes) {
+        for (int d = 0; d < NOTE_DAYS && !(result & 2); d++)
+            for (note_rec *n = r->notes[d]; n; n = n->next)
+                if (n->changed) {
+                    result += 2;
+                    break;
+                }
+    }
+    if (result && kind >= 0 && kind < OBJ_KINDS && changed_per_kind[kind] < 255) changed_per_kind[kind]++;
+    return result;
+}
+
+int snapshot_records() {
+    if (!sch_info.track_chgs) return 0;
+    static const int kinds[] = {OBJ_PAGE,    OBJ_STAFF,  OBJ_SERVICE, OBJ_SKILL, OBJ_LINE,
+                                OBJ_PATTERN, OBJ_CLINIC, OBJ_XCOV,    OBJ_SITE,  OBJ_RULE};
+    for (int kind : kinds)
+        for (obj_rec *r = *obj_lists[kind]; r; r = r->next) ndchg(r, kind, 1);
+    return 1;
+}
+
+// ---- DELN and SORT ----
+
+static void write_deleted_lines() {
+    for (obj_rec *r = held_list; r; r = r->next) {
+        if (!r->snapshot) continue;
+        int kind = r->kind_field;
+        sch_printf("DELN=%d %d %d {", kind, r->id, r->unid);
+        sch_put_text(r->name);
+        sch_write("}\n", 2);
+        if (kind >= 0 && kind < OBJ_KINDS && deleted_per_kind[kind] < 255) deleted_per_kind[kind]++;
+    }
+}
+
+// A list's order differs from the snapshot's when a record has no snapshot,
+// or its next link differs from the snapshot's.
+static const obj_rec *order_break(int kind) {
+    for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+        if (!r->snapshot || r->snapshot->next != r->next) return r;
+    }
+    return nullptr;
+}
+
+static void write_sort_lines() {
+    for (int kind = 0; kind < OBJ_KINDS; kind++) {
+        if (!kind_has_unid(kind) || !obj_lists[kind]) continue;
+        const obj_rec *brk = order_break(kind);
+        if (!brk) continue;
+        term_printf("NewSortOrd:  %d    %d  %x %x   %d  %s\n", kind, brk->id, (unsigned)(uintptr_t)brk->next,
+                    brk->snapshot ? (unsigned)(uintptr_t)brk->snapshot->next : 0u, brk->unid, brk->name);
+        if (!order_pass_running) {
+            sch_printf("SORT=%d >\n", kind);
+            order_changed[kind] = 1;
+            order_pass_due = 1;
+            continue;
+        }
+        sch_printf("SORT=%d <\n", kind);
+        for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+            uint8_t b[2] = {(uint8_t)(r->unid & 0xFF), (uint8_t)((r->unid >> 8) & 0xFF)};
+            sch_write(b, 2);
+        }
+        sch_write("\xFF\xFF>\n", 4);
+    }
+}
+
+void write_change_lines() {
+    if (!sch_info.track_chgs || sch_info.backup_copy) return;
+    if (sch_info.form == SCH_CHANGES) write_deleted_lines();
+    write_sort_lines();
+}

@@ -1,0 +1,35 @@
+// What the section writers share among their files.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+#include "schedfile/tags.h"
+
+// Writes a record row; in a changes-only save where the record has a
+// snapshot, snap_values (the same row in the snapshot) is the base. with_mark
+// passes the record's mark (rows written in undo snapshots).
+void write_rec_row(const obj_rec *r, const int16_t *values, const int16_t *snap_values, int n,
+                   const char *tag, int with_mark);
+// The head lines of a record (NAME, ABBR, ABR2, TYPE, UNID, ID, ROW); in an
+// undo snapshot the ID line comes first after the empty line.
+void write_record_head(const obj_rec *r, int row_length);
+void write_record_head_id(const obj_rec *r, int row_length, int id);
+// Writes one section: its line, then each record due in this save.
+void write_section(int kind, const char *name, obj_rec *first, void (*write_one)(obj_rec *), bool all);
+void write_view_flags(const view_content_rec *vc);
+void write_link_lines(const xwl_link_rec *x);
+void put_negt(const void *base, const tag_row *row);
+// XPAY, PAJV, VAJV of persons and lines, each when its array holds a value.
+void write_extra_arrays(const obj_rec *r);
+// Note lines of a record's day notes over n day indexes.
+void write_notes(const obj_rec *r, int n);
+
+void write_staff(obj_rec *r);
+void write_skill(obj_rec *r);
+void write_site(obj_rec *r);
+void write_xcov_section();
+void write_pattern_section();
+
+// Change tracking (changes-only save and snapshots).
+int ndchg(obj_rec *r, int kind, int take_snapshot);
