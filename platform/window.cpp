@@ -179,6 +179,15 @@ class plat_frame : public QWidget {
     void moveEvent(QMoveEvent *) override {
         if (w && !w->dead) tell_move(w);
     }
+    // A double click on the caption, where the platform reports it.
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::NonClientAreaMouseButtonDblClick && w && !w->dead) {
+            QPoint g = static_cast<QMouseEvent *>(e)->globalPosition().toPoint();
+            post_message(w, MSG_NCLBUTTONDBLCLK, HIT_CAPTION, make_lparam(g.x(), g.y()));
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void changeEvent(QEvent *e) override {
         if (e->type() == QEvent::WindowStateChange && w && !w->dead) tell_size(w);
         QWidget::changeEvent(e);

@@ -1,0 +1,235 @@
+// Windows: creation and destruction messages, placement, focus, scroll-bar
+// children, the backing image that shows what was painted at once.
+#include "winloop_fixture.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/input.h"
+#include "platform/window_internal.h"
+
+TEST_F(WinTest, CreateTellsCreateSizeMoveAndRefusalLeavesNoWindow) {
+    rlog.got.clear();
+    win_rec *w =
+        create_window(0, rec_class(), "t", STYLE_OVERLAPPEDWINDOW, 10, 20, 320, 240, nullptr, 0, nullptr);
+    ASSERT_NE(w, nullptr);
+    std::vector<unsigned> want{MSG_CREATE, MSG_SIZE, MSG_MOVE};
+    EXPECT_EQ(rlog.numbers(w), want);
+    EXPECT_EQ(lparam_x(rlog.got[1].lp), 320);
+    EXPECT_EQ(lparam_y(rlog.got[1].lp), 240);
+    EXPECT_EQ(rlog.got[1].wp, (uintptr_t)SIZE_RESTORED);
+    rect_rec r;
+    ASSERT_EQ(get_client_rect(w, &r), 1);
+    EXPECT_EQ(r.right, 320);
+    EXPECT_EQ(r.bottom, 240);
+    EXPECT_EQ(is_visible(w), 0);
+
+    rlog.handler = [](win_rec *, unsigned msg, uintptr_t, intptr_t, intptr_t *res) {
+        if (msg != MSG_CREATE) return false;
+        *res = -1;
+        return true;
+    };
+    EXPECT_EQ(create_window(0, rec_class(), "no", 0, 0, 0, 50, 50, nullptr, 0, nullptr), nullptr);
+    rlog.handler = nullptr;
+    EXPECT_EQ(create_window(0, "nosuchclass", "", 0, 0, 0, 10, 10, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(register_class("rec", default_window_proc, 0, nullptr), 0); // taken
+}
+
+TEST_F(WinTest, DestroyTellsParentThenChildrenAndDropsQueuedWork) {
+    win_rec *top = make_top();
+    win_rec *kid =
+        create_window(0, rec_class(), "", STYLE_CHILD | STYLE_VISIBLE, 0, 0, 20, 20, top, 7, nullptr);
+    win_rec *owned = create_window(0, rec_class(), "", 0, 0, 0, 20, 20, top, 0, nullptr);
+    ASSERT_NE(kid, nullptr);
+    EXPECT_EQ(get_item(top, 7), kid);
+    EXPECT_EQ(get_parent(kid), top);
+    EXPECT_EQ(get_owner(owned), top);
+    EXPECT_EQ(get_control_id(kid), 7);
+    drain_queue();
+    post_message(kid, MSG_USER + 1, 0, 0);
+    set_timer(top, 3, 1);
+    rlog.got.clear();
+    EXPECT_EQ(destroy_window(top), 1);
+    std::vector<logged_msg> d;
+    for (const logged_msg &m : rlog.got)
+        if (m.msg == MSG_DESTROY) d.push_back(m);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].w, owned); // owned windows cannot outlive their owner
+    EXPECT_EQ(d[1].w, top);
+    EXPECT_EQ(d[2].w, kid);
+    EXPECT_FALSE(is_window(top));
+    EXPECT_FALSE(is_window(kid));
+    EXPECT_EQ(destroy_window(top), 0);
+    EXPECT_EQ(post_message(top, MSG_USER, 0, 0), 0);
+    EXPECT_EQ(send_message(top, MSG_USER, 0, 0), 0);
+    EXPECT_EQ(queue_length(), 0);
+    EXPECT_FALSE(timer_running(top, 3));
+}
+
+TEST_F(WinTest, CloseGoesThroughTheProcedure) {
+    win_rec *w = make_top();
+    drain_queue();
+    // A procedure that keeps its window (the user cancelled the save question).
+    rlog.handler = [](win_rec *, unsigned msg, uintptr_t, intptr_t, intptr_t *) { return msg == MSG_CLOSE; };
+    win_client_widget(w)->window()->close();
+    drain_queue();
+    EXPECT_TRUE(is_window(w));
+    EXPECT_EQ(rlog.count(MSG_CLOSE), 1);
+    rlog.handler = nullptr;
+    win_client_widget(w)->window()->close();
+    drain_queue();
+    EXPECT_FALSE(is_window(w)); // the default procedure destroys it
+}
+
+TEST_F(WinTest, MoveAndSizeAreToldOnceEach) {
+    win_rec *w = make_top();
+    win_rec *kid =
+        create_window(0, rec_class(), "", STYLE_CHILD | STYLE_VISIBLE, 0, 0, 20, 20, w, 1, nullptr);
+    drain_queue();
+    rlog.got.clear();
+    move_window(kid, 5, 6, 30, 40, 1);
+    move_window(kid, 5, 6, 30, 40, 1);              // nothing changed: nothing told
+    std::vector<unsigned> want{MSG_MOVE, MSG_SIZE}; // a move-and-size tells the move first
+    EXPECT_EQ(rlog.numbers(kid), want);
+    EXPECT_EQ(lparam_x(rlog.got[0].lp), 5);
+    EXPECT_EQ(lparam_y(rlog.got[0].lp), 6);
+    EXPECT_EQ(lparam_x(rlog.got[1].lp), 30);
+    rect_rec r;
+    get_client_rect(kid, &r);
+    EXPECT_EQ(rect_width(r), 30);
+    point_rec p{0, 0};
+    client_to_screen(kid, &p);
+    point_rec q{0, 0};
+    client_to_screen(w, &q);
+    EXPECT_EQ(p.x - q.x, 5);
+    screen_to_client(kid, &p);
+    EXPECT_EQ(p.x, 0);
+    rlog.got.clear();
+    show_window(w, SHOW_MAXIMIZED);
+    drain_queue();
+    bool told_max = false;
+    for (const logged_msg &m : rlog.got)
+        if (m.w == w && m.msg == MSG_SIZE && m.wp == SIZE_MAXIMIZED) told_max = true;
+    EXPECT_TRUE(told_max);
+    EXPECT_EQ(is_maximized(w), 1);
+    EXPECT_NE(get_style(w) & STYLE_MAXIMIZE, 0u);
+}
+
+TEST_F(WinTest, FocusMovesWithKillThenSet) {
+    win_rec *w = make_top();
+    win_rec *a = create_window(0, rec_class(), "", STYLE_CHILD | STYLE_VISIBLE, 0, 0, 20, 20, w, 1, nullptr);
+    win_rec *b = create_window(0, "EDIT", "x", STYLE_CHILD | STYLE_VISIBLE, 30, 0, 50, 20, w, 2, nullptr);
+    set_focus(a);
+    drain_queue();
+    rlog.got.clear();
+    EXPECT_EQ(set_focus(b), a);
+    EXPECT_EQ(get_focus(), b);
+    ASSERT_GE(rlog.got.size(), 2u);
+    EXPECT_EQ(rlog.got[0].w, a);
+    EXPECT_EQ(rlog.got[0].msg, (unsigned)MSG_KILLFOCUS);
+    EXPECT_EQ(rlog.got[0].wp, (uintptr_t)b);
+    // The edit tells its parent it has the focus.
+    EXPECT_EQ(rlog.got[1].w, w);
+    EXPECT_EQ(rlog.got[1].msg, (unsigned)MSG_COMMAND);
+    EXPECT_EQ(rlog.got[1].wp, make_wparam(2, EDIT_SETFOCUS));
+    enable_window(w, 0);
+    EXPECT_EQ(is_enabled(w), 0);
+    EXPECT_EQ(get_focus(), nullptr); // a disabled window keeps no focus
+    EXPECT_EQ(enable_window(w, 1), 1);
+}
+
+TEST_F(WinTest, ScrollBarTellsParentAndLeavesThePositionToTheProgram) {
+    win_rec *w = make_top();
+    win_rec *v = create_window(0, "SCROLLBAR", "", STYLE_CHILD | STYLE_VISIBLE | SCROLLBAR_VERT, 180, 0, 16,
+                               100, w, 11, nullptr);
+    ASSERT_NE(v, nullptr);
+    set_scroll_range(v, BAR_CTL, 0, 50, 0);
+    EXPECT_EQ(set_scroll_pos(v, BAR_CTL, 10, 1), 0);
+    EXPECT_EQ(set_scroll_pos(v, BAR_CTL, 99, 1), 10);
+    EXPECT_EQ(get_scroll_pos(v, BAR_CTL), 50); // clamped to the range
+    set_scroll_pos(v, BAR_CTL, 10, 1);
+    drain_queue();
+    rlog.got.clear();
+    QScrollBar *sb = qobject_cast<QScrollBar *>(win_client_widget(v));
+    ASSERT_NE(sb, nullptr);
+    sb->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_GE(rlog.got.size(), 2u);
+    EXPECT_EQ(rlog.got[0].msg, (unsigned)MSG_VSCROLL);
+    EXPECT_EQ(lo_word(rlog.got[0].wp), (unsigned)SCROLL_LINEDOWN);
+    EXPECT_EQ(rlog.got[0].lp, (intptr_t)v);
+    EXPECT_EQ(lo_word(rlog.got[1].wp), (unsigned)SCROLL_ENDSCROLL);
+    EXPECT_EQ(get_scroll_pos(v, BAR_CTL), 10); // the program moves the thumb
+    int mn = -1, mx = -1;
+    get_scroll_range(v, BAR_CTL, &mn, &mx);
+    EXPECT_EQ(mn, 0);
+    EXPECT_EQ(mx, 50);
+}
+
+TEST_F(WinTest, PaintingOutsidePaintShowsAtOnceAndInvalidAreaAsksForPaint) {
+    win_rec *w = make_top("paint", 100, 80);
+    drain_queue();
+    EXPECT_EQ(get_update_rect(w, nullptr), 0);
+    // Draw into the backing image and flush: the screen shows it now.
+    QImage *img = win_backing(w);
+    ASSERT_NE(img, nullptr);
+    {
+        QPainter p(img);
+        p.fillRect(10, 10, 20, 20, QColor(130, 130, 0));
+    }
+    win_flush(w, QRect(10, 10, 20, 20));
+    QImage shown = win_client_widget(w)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(15, 15), QColor(130, 130, 0));
+    EXPECT_EQ(shown.pixelColor(50, 50), QColor(Qt::white));
+
+    rect_rec r{5, 5, 15, 25};
+    invalidate_rect(w, &r, 1);
+    rect_rec u;
+    ASSERT_EQ(get_update_rect(w, &u), 1);
+    EXPECT_EQ(u.left, 5);
+    EXPECT_EQ(u.bottom, 25);
+    rlog.got.clear();
+    update_window(w); // paints now, without the queue
+    EXPECT_EQ(rlog.count(MSG_PAINT), 1);
+    EXPECT_EQ(get_update_rect(w, nullptr), 0); // the default procedure validated
+    validate_rect(w, nullptr);
+    rlog.got.clear();
+    drain_queue();
+    EXPECT_EQ(rlog.count(MSG_PAINT), 0);
+}
+
+TEST_F(WinTest, TitlesAndTextsCrossAsProgramBytes) {
+    win_rec *w = make_top();
+    set_window_text(w, "Caf\xe9 \x80");
+    char buf[16];
+    EXPECT_EQ(get_window_text(w, buf, sizeof buf), 6);
+    EXPECT_STREQ(buf, "Caf\xe9 \x80");
+    EXPECT_EQ(win_client_widget(w)->window()->windowTitle(), QString::fromUtf8("Café €"));
+    char small[4];
+    EXPECT_EQ(get_window_text(w, small, sizeof small), 3);
+    EXPECT_STREQ(small, "Caf");
+    EXPECT_EQ(get_window_text_length(w), 6);
+}
+
+TEST_F(WinTest, KeyStateFollowsInputAndMonitorsAreKnown) {
+    win_rec *w = make_top();
+    set_focus(w);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(win_client_widget(w), &down);
+    EXPECT_NE(key_state(VKEY_CONTROL) & 0x8000, 0);
+    EXPECT_EQ(any_key_down(), 1);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(win_client_widget(w), &up);
+    EXPECT_EQ(key_state(VKEY_CONTROL) & 0x8000, 0);
+    drain_queue();
+    rect_rec wa, d;
+    ASSERT_EQ(work_area(&wa), 1);
+    ASSERT_EQ(desktop_rect(&d), 1);
+    EXPECT_GT(rect_width(d), 0);
+    EXPECT_TRUE(point_on_monitor(point_rec{d.left + 1, d.top + 1}));
+    EXPECT_FALSE(point_on_monitor(point_rec{d.right + 5000, d.bottom + 5000}));
+    EXPECT_GE(monitor_count(), 1);
+    set_double_click_time(400);
+    EXPECT_EQ(double_click_time(), 400);
+}
