@@ -10,6 +10,9 @@
 #include "platform/clipboard.h"
 
 #include "platform/codec.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "platform/window.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -150,11 +153,17 @@ static std::map<int, gmem_rec *> owned;   // our blocks while we own it
 static std::map<int, gmem_rec *> foreign; // copies of another owner's data
 static std::vector<gmem_rec *> retired;   // blocks to free once the clipboard is closed
 static QPointer<QMimeData> published;     // the data we last handed to Qt
-static void (*owner_notice)(win_rec *);
 static int watching;
 
+// The notice as Windows gives it: MSG_DESTROYCLIPBOARD sent to the owner.
+static void send_destroy_notice(win_rec *w) {
+    if (is_window(w)) send_message(w, MSG_DESTROYCLIPBOARD, 0, 0);
+}
+
+static void (*owner_notice)(win_rec *) = send_destroy_notice;
+
 void clip_set_owner_notice(void (*notice)(win_rec *)) {
-    owner_notice = notice;
+    owner_notice = notice ? notice : send_destroy_notice;
 }
 
 static QClipboard *board() {

@@ -15,8 +15,8 @@
 // that registers the same name reads the same data.
 //
 // When another owner takes the clipboard (another program, or an empty by
-// this one), the owner notice routine runs with the window that owned it,
-// so that window can drop what it kept for the data it put there.
+// this one), the window that owned it is sent MSG_DESTROYCLIPBOARD, so it
+// can drop what it kept for the data it put there.
 #pragma once
 
 #include <cstddef>
@@ -66,8 +66,9 @@ gmem_rec *clip_get_data(int format);
 // 1 when data of the format is on the clipboard; the clipboard need not be open.
 int clip_format_available(int format);
 
-// The routine that gets the owner notice, or null for none. It runs when
-// this program empties the clipboard while a window owns it, and when
-// another program takes the clipboard from this one (while the program
-// waits for events).
+// The owner notice: by default MSG_DESTROYCLIPBOARD sent to the owner
+// window; a routine given here takes its place (null puts the default
+// back). It runs when this program empties the clipboard while a window
+// owns it, and when another program takes the clipboard from this one
+// (while the program waits for events).
 void clip_set_owner_notice(void (*notice)(win_rec *owner));

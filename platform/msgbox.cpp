@@ -2,9 +2,12 @@
 #include "platform/msgbox.h"
 
 #include "platform/codec.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 struct shown_box {
     std::string text, caption;
     int flags;
+    win_rec *owner;
 };
 
 static int test_mode;
@@ -21,12 +25,24 @@ static std::vector<shown_box> shown;
 // The button ids of a button set, in the order they appear.
 static int buttons_of(int flags, int *ids) {
     switch (flags & 15) {
-    case MBF_OKCANCEL: ids[0] = ID_OK, ids[1] = ID_CANCEL; return 2;
-    case MBF_ABORTRETRYIGNORE: ids[0] = ID_ABORT, ids[1] = ID_RETRY, ids[2] = ID_IGNORE; return 3;
-    case MBF_YESNOCANCEL: ids[0] = ID_YES, ids[1] = ID_NO, ids[2] = ID_CANCEL; return 3;
-    case MBF_YESNO: ids[0] = ID_YES, ids[1] = ID_NO; return 2;
-    case MBF_RETRYCANCEL: ids[0] = ID_RETRY, ids[1] = ID_CANCEL; return 2;
-    default: ids[0] = ID_OK; return 1;
+    case MBF_OKCANCEL:
+        ids[0] = ID_OK, ids[1] = ID_CANCEL;
+        return 2;
+    case MBF_ABORTRETRYIGNORE:
+        ids[0] = ID_ABORT, ids[1] = ID_RETRY, ids[2] = ID_IGNORE;
+        return 3;
+    case MBF_YESNOCANCEL:
+        ids[0] = ID_YES, ids[1] = ID_NO, ids[2] = ID_CANCEL;
+        return 3;
+    case MBF_YESNO:
+        ids[0] = ID_YES, ids[1] = ID_NO;
+        return 2;
+    case MBF_RETRYCANCEL:
+        ids[0] = ID_RETRY, ids[1] = ID_CANCEL;
+        return 2;
+    default:
+        ids[0] = ID_OK;
+        return 1;
     }
 }
 
@@ -46,30 +62,37 @@ static QString box_text(const char *text) {
 }
 
 int plat_message_box(win_rec *owner, const char *text, const char *caption, int flags) {
-    (void)owner;
     if (test_mode) {
-        shown.push_back({text ? text : "", caption ? caption : "", flags});
+        shown.push_back({text ? text : "", caption ? caption : "", flags, owner});
         if (script.empty()) return default_button(flags);
         int id = script.front();
         script.pop_front();
         return id;
     }
-    QMessageBox box;
+    // Over the owner's top-level window, which stays disabled while the box is up.
+    QWidget *parent = nullptr;
+    if (is_window(owner) && owner->frame) parent = owner->frame->window();
+    QMessageBox box(parent);
+    box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(cp_to_qs(caption));
     box.setText(box_text(text));
-    switch (flags & 0xF0) {
-    case MBF_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MBF_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MBF_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MBF_ICONINFO: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
+    static const struct {
+        int flag;
+        QMessageBox::Icon icon;
+    } icons[] = {
+        {MBF_ICONSTOP, QMessageBox::Critical},
+        {MBF_ICONQUESTION, QMessageBox::Question},
+        {MBF_ICONWARNING, QMessageBox::Warning},
+        {MBF_ICONINFO, QMessageBox::Information},
+    };
+    for (const auto &i : icons)
+        if ((flags & 0xF0) == i.flag) box.setIcon(i.icon);
     static const struct {
         int id;
         QMessageBox::StandardButton button;
     } map[] = {
-        {ID_OK, QMessageBox::Ok},         {ID_CANCEL, QMessageBox::Cancel}, {ID_ABORT, QMessageBox::Abort},
-        {ID_RETRY, QMessageBox::Retry},   {ID_IGNORE, QMessageBox::Ignore}, {ID_YES, QMessageBox::Yes},
+        {ID_OK, QMessageBox::Ok},       {ID_CANCEL, QMessageBox::Cancel}, {ID_ABORT, QMessageBox::Abort},
+        {ID_RETRY, QMessageBox::Retry}, {ID_IGNORE, QMessageBox::Ignore}, {ID_YES, QMessageBox::Yes},
         {ID_NO, QMessageBox::No},
     };
     int ids[3];
@@ -85,23 +108,40 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
     bool has_cancel = false;
     for (int i = 0; i < n; i++) has_cancel |= ids[i] == ID_CANCEL;
     if (!has_cancel) escape = n == 1 ? ids[0] : 0;
+    // The program's timers and posted messages keep running while the box's
+    // own loop does, as in any modal loop.
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, [] { queue_dispatch_pending(); });
+    pump.start(10);
     int r = box.exec();
+    pump.stop();
     for (const auto &m : map)
         if (m.button == r) return m.id;
     return escape ? escape : def;
 }
 
-void msgbox_test_mode(int on) { test_mode = on; }
-void msgbox_push_answer(int id) { script.push_back(id); }
+void msgbox_test_mode(int on) {
+    test_mode = on;
+}
+void msgbox_push_answer(int id) {
+    script.push_back(id);
+}
 void msgbox_clear() {
     script.clear();
     shown.clear();
 }
-int msgbox_shown_count() { return (int)shown.size(); }
+int msgbox_shown_count() {
+    return (int)shown.size();
+}
 const char *msgbox_shown_text(int i) {
     return i >= 0 && i < (int)shown.size() ? shown[(size_t)i].text.c_str() : nullptr;
 }
 const char *msgbox_shown_caption(int i) {
     return i >= 0 && i < (int)shown.size() ? shown[(size_t)i].caption.c_str() : nullptr;
 }
-int msgbox_shown_flags(int i) { return i >= 0 && i < (int)shown.size() ? shown[(size_t)i].flags : 0; }
+win_rec *msgbox_shown_owner(int i) {
+    return i >= 0 && i < (int)shown.size() ? shown[(size_t)i].owner : nullptr;
+}
+int msgbox_shown_flags(int i) {
+    return i >= 0 && i < (int)shown.size() ? shown[(size_t)i].flags : 0;
+}

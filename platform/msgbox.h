@@ -26,7 +26,9 @@ enum {
 // Results.
 enum { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_RETRY = 4, ID_IGNORE = 5, ID_YES = 6, ID_NO = 7 };
 
-// Shows a modal box over owner (null: no owner) and returns the button id.
+// Shows a modal box over owner's window (null: no owner) and returns the
+// button id. The program's timers and posted messages keep being
+// dispatched while the box is up.
 int plat_message_box(win_rec *owner, const char *text, const char *caption, int flags);
 
 // Test mode: while on, plat_message_box shows nothing, records the box and
@@ -34,8 +36,9 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
 // script is empty (the first button, or the second/third with DEFBUTTON2/3).
 void msgbox_test_mode(int on);
 void msgbox_push_answer(int id);
-void msgbox_clear();              // empties the script and the record
-int msgbox_shown_count();         // boxes recorded since the last clear
-const char *msgbox_shown_text(int i);    // text of box i (0 first), null past the end
+void msgbox_clear();                  // empties the script and the record
+int msgbox_shown_count();             // boxes recorded since the last clear
+const char *msgbox_shown_text(int i); // text of box i (0 first), null past the end
 const char *msgbox_shown_caption(int i);
 int msgbox_shown_flags(int i);
+win_rec *msgbox_shown_owner(int i); // the owner box i was given
