@@ -23,6 +23,7 @@
 #include "rules/cond_node.h"
 #include "rules/rule_writer_state.h"
 #include "schedfile/header.h"
+#include "schedfile/reader.h"
 #include "shell/group_palette.h"
 #include "shell/messages.h"
 #include "shell/popup_state.h"
@@ -876,7 +877,10 @@ void offer_type_move(staff_rec *a) {
 int move_obj(int kind, int a, int b, int mode, int row) {
     obj_rec **head = list_head(kind);
     if (!head) return 0;
-    int check_groups = kind == OBJ_STAFF && !acad_sched && !row_sort_running && !type_move_guard;
+    // Replays (undo, redo, loading) never ask: a question answered yes unseen
+    // would regroup the staff again while an undo puts a person back.
+    int check_groups =
+        kind == OBJ_STAFF && !acad_sched && !row_sort_running && !type_move_guard && !load_mode;
     int was_grouped = check_groups && check_staff_grouping() == 0;
     if (mode == 0 && b == 0 && *head) {
         mode = 1;

@@ -204,6 +204,29 @@ TEST(BlockHeap, FreeBlockBeforeTheRoverIsFound) {
     });
 }
 
+// A search that finds no room in a chunk leaves the largest free block of
+// the chunk as its hint, and later requests as big skip the chunk.
+TEST(BlockHeap, FailedSearchLeavesTheLargestFreeBlockAsTheHint) {
+    IN_FRESH_HEAP({
+        void *a = far_alloc(1, 400);
+        far_alloc(1, 4);
+        void *b = far_alloc(1, 1000);
+        far_alloc(1, 4);
+        std::vector<int> v = blocks_of(0);
+        far_alloc(1, v.back() - 4); // fills the chunk
+        far_free(a);
+        far_free(b);
+        void *big = far_alloc(1, 2000); // fits nowhere in chunk 0
+        HCHECK(heap_chunk_of(big) == 1);
+        heap_chunk_info ci;
+        HCHECK(heap_chunk_get(0, &ci) && ci.largest_free == 1000);
+        void *again = far_alloc(1, 1000); // not more than the hint: chunk 0 is skipped
+        HCHECK(heap_chunk_of(again) == 1);
+        void *fits = far_alloc(1, 900);
+        HCHECK(fits == b);
+    });
+}
+
 // Runs a bad free in a fresh process with stdout sent to a file; returns the file's text.
 std::string bad_free_output(const char *tag) {
     char path[256];

@@ -16,6 +16,7 @@
 #include "panels/notes.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
+#include "schedfile/reader.h"
 #include "shell/settings.h"
 #include "shell/popup_state.h"
 
@@ -623,6 +624,17 @@ TEST_F(RegroupQuestion, NoQuestionInsideARunForALoneTypeOrInBlockSchedules) {
     fx::block_set b = fx::small_block();
     move_obj(OBJ_STAFF, b.ann->id, 0, 0, 0);
     EXPECT_EQ(msgbox_shown_count(), 0);
+}
+
+// An undo replays the inverse move with questions answered yes unseen; the
+// replay must not regroup the staff types.
+TEST_F(RegroupQuestion, ReplayedMoveDoesNotRegroup) {
+    load_mode = 1;
+    move_obj(OBJ_STAFF, p[0]->id, p[3]->id, 1, 0);
+    load_mode = 0;
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_EQ(names_of(OBJ_SKILL), (std::vector<std::string>{"Residents", "Fellows", "Attendings"}));
+    EXPECT_EQ(names_of(OBJ_STAFF), (std::vector<std::string>{"P2", "P3", "P4", "P1", "P5", "P6"}));
 }
 
 TEST_F(Store, ReverseAndRecountIds) {
