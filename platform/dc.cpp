@@ -124,10 +124,22 @@ gdi_obj *gdi_create_polygon_rgn(const plat_point *points, int n, int mode) {
 }
 
 int gdi_delete_object(gdi_obj *obj) {
-    if (!obj || obj->stock || obj->selected > 0) return 0;
+    if (!obj || obj->stock) return 0;
+    if (obj->selected > 0) {
+        obj->doomed = 1;
+        return 1;
+    }
     wmf_forget_object(obj);
     delete obj;
     return 1;
+}
+
+// One context lets an object go; a doomed object is deleted with the last.
+static void release_object(gdi_obj *obj) {
+    if (--obj->selected == 0 && obj->doomed) {
+        obj->doomed = 0;
+        gdi_delete_object(obj);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -304,10 +316,10 @@ dc_rec *dc_new(int kind, int width, int height) {
 }
 
 void dc_free(dc_rec *dc) {
-    dc->pen->selected--;
-    dc->brush->selected--;
-    dc->font->selected--;
+    gdi_obj *objs[3] = {dc->pen, dc->brush, dc->font};
+    dc->pen = dc->brush = dc->font = nullptr;
     delete dc;
+    for (gdi_obj *o : objs) release_object(o);
 }
 
 dc_rec *dc_create_image(int w, int h) {
@@ -330,6 +342,10 @@ dc_rec *dc_create_record(int w, int h) {
 
 void dc_delete(dc_rec *dc) {
     if (!dc) return;
+    if (dc->kind == DC_WINDOW) {
+        dc_release_window(dc);
+        return;
+    }
     if (dc->kind == DC_PRINTER) dc_printer_free(dc);
     if (dc->kind == DC_PICTURE) dc_picture_free(dc);
     dc_end_painter(dc);
@@ -380,12 +396,16 @@ int dc_device_caps(dc_rec *dc, int index) {
 // ---------------------------------------------------------------------------
 // Selection and state
 
+gdi_obj *dc_current_object(const dc_rec *dc, int kind) {
+    if (!dc) return nullptr;
+    return kind == OBJ_PEN ? dc->pen : kind == OBJ_BRUSH ? dc->brush : kind == OBJ_FONT ? dc->font : nullptr;
+}
+
 gdi_obj *dc_select_object(dc_rec *dc, gdi_obj *obj) {
     if (!dc || !obj || obj->kind == OBJ_REGION) return nullptr;
     gdi_obj **slot = obj->kind == OBJ_PEN ? &dc->pen : obj->kind == OBJ_BRUSH ? &dc->brush : &dc->font;
     gdi_obj *old = *slot;
     if (old == obj) return old;
-    old->selected--;
     obj->selected++;
     *slot = obj;
     if (dc->kind == DC_RECORD) {
@@ -408,7 +428,10 @@ gdi_obj *dc_select_object(dc_rec *dc, gdi_obj *obj) {
         else
             dc->painter->setFont(obj->qfont);
     }
-    return old;
+    // A doomed object that no context holds any more goes now.
+    int gone = old->selected == 1 && old->doomed;
+    release_object(old);
+    return gone ? nullptr : old;
 }
 
 colorref dc_set_text_color(dc_rec *dc, colorref color) {

@@ -33,6 +33,7 @@ inline int color_blue(colorref c) {
 
 struct dc_rec;  // a device context; only platform/ sees inside
 struct gdi_obj; // a pen, brush, font or region
+struct win_rec; // a window (platform/window.h)
 
 struct plat_point {
     int x, y;
@@ -124,6 +125,10 @@ dc_rec *dc_create_image(int w, int h);
 // line (see dc_record_line); nothing is drawn; text is measured with the
 // same fonts as an image.
 dc_rec *dc_create_record(int w, int h);
+// The context of a drawn window's backing image (null when the window has
+// none); release it with dc_release_window, which shows what was drawn.
+dc_rec *dc_get_window(win_rec *win);
+void dc_release_window(dc_rec *dc);
 // Ends and frees a context of any kind made by a create call (a metafile or
 // picture being recorded is thrown away). Null is allowed.
 void dc_delete(dc_rec *dc);
@@ -155,9 +160,13 @@ gdi_obj *gdi_create_rect_rgn(int left, int top, int right, int bottom);
 gdi_obj *gdi_create_polygon_rgn(const plat_point *points, int n, int mode);
 // The stock object of an index; null for an index we don't have.
 gdi_obj *gdi_stock_object(int index);
-// Deletes a pen, brush, font or region. A stock object, null, or an object
-// still selected into a context is left alone and 0 returned; else 1.
+// Deletes a pen, brush, font or region; 1 on success. An object still
+// selected into a context goes when the last context lets it go. A stock
+// object and null are left alone (0).
 int gdi_delete_object(gdi_obj *obj);
+// The pen, brush or font selected into a context now (kind: 1 pen, 2 brush,
+// 3 font); null for another kind.
+gdi_obj *dc_current_object(const dc_rec *dc, int kind);
 // Selects a pen, brush or font into a context; returns the one of the same
 // kind selected before (null when the object is null or a region, which is
 // selected with dc_select_clip_rgn instead).

@@ -33,6 +33,7 @@ struct gdi_obj {
     int kind;     // OBJ_*
     int stock;    // 1 for a stock object, never deleted
     int selected; // number of contexts that have it selected now
+    int doomed;   // deleted while selected: goes when the last context lets it go
     // pen and brush
     int pen_style;  // PEN_*, or PEN_NULL for the null brush as well
     int pen_width;  // logical units; 0 and 1 are one device pixel

@@ -311,9 +311,10 @@ TEST(Record, LogsEveryCallAndDrawsNothing) {
     ASSERT_EQ(dc_record_count(dc), 5);
     for (int i = 0; i < 5; i++) EXPECT_STREQ(dc_record_line(dc, i), want[i]);
     EXPECT_EQ(dc_record_line(dc, 5), nullptr);
-    EXPECT_EQ(gdi_delete_object(pen), 0); // still selected
-    dc_select_object(dc, gdi_stock_object(STOCK_BLACK_PEN));
+    // Deleted while selected: the pen stays in use until it is let go.
     EXPECT_EQ(gdi_delete_object(pen), 1);
+    dc_line_to(dc, 9, 9);
+    EXPECT_EQ(dc_select_object(dc, gdi_stock_object(STOCK_BLACK_PEN)), nullptr);
     EXPECT_EQ(gdi_delete_object(gdi_stock_object(STOCK_BLACK_PEN)), 0);
     dc_delete(dc);
 }
@@ -361,6 +362,37 @@ TEST(SysColors, AreRealColours) {
     // The window colour and the window text colour differ on any desktop.
     EXPECT_NE(sys_color(SYS_COLOR_WINDOW), sys_color(SYS_COLOR_WINDOWTEXT));
     EXPECT_EQ(sys_color(999), 0u);
+}
+
+} // namespace
+
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace {
+
+TEST(WindowContext, DrawsIntoTheBackingImage) {
+    register_class("DcTestWindow", default_window_proc, 0, nullptr);
+    win_rec *w = create_window(0, "DcTestWindow", "dc", STYLE_POPUP, 0, 0, 40, 30, nullptr, 0, nullptr);
+    ASSERT_NE(w, nullptr);
+    dc_rec *dc = dc_get_window(w);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc_kind(dc), DC_WINDOW);
+    EXPECT_GT(dc_device_caps(dc, CAPS_HORZRES), 0);
+    gdi_obj *b = gdi_create_solid_brush(RED);
+    dc_fill_rect(dc, 5, 5, 10, 10, b);
+    EXPECT_EQ(dc_get_pixel(dc, 5, 5), RED);
+    dc_release_window(dc);
+    // The drawing stays in the window's image: a new context reads it back.
+    dc = dc_get_window(w);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc_get_pixel(dc, 9, 9), RED);
+    EXPECT_NE(dc_get_pixel(dc, 10, 10), RED);
+    dc_release_window(dc);
+    gdi_delete_object(b);
+    destroy_window(w);
+    unregister_class("DcTestWindow");
+    EXPECT_EQ(dc_get_window(nullptr), nullptr);
 }
 
 } // namespace
