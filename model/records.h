@@ -279,6 +279,12 @@ struct staff_rec : obj_rec {
     void *gme;                            // GMDE block (local_alloc)
     void *templates;                      // TPTM ... TPLL entries (local_alloc)
     void *rule_cache;                     // rule-result cache (local_alloc)
+    uint8_t rule_hit;                     // the person's answer to the rule run last over all staff
+    uint8_t level_counted;                // daily staffing levels: the person was counted
+    int16_t level_weight;                 //   the person's weight (a value, or hours in quarters)
+    int16_t seq_line, seq_rule;           // sequence memo: line and rule the limits are for
+    uint16_t seq_time;                    //   when (seconds, low 16 bits)
+    uint8_t seq_fewest, seq_most;         //   the limits
     day_array_rec *day_marks;             // the day-mark array
 };
 
@@ -497,4 +503,5 @@ struct rule_rec : obj_rec {
     int32_t selected_cond; // RCST
     int32_t checksum;      // as last loaded or saved
     cond_node *last_cond;  // the condition last added or replaced (borrowed)
+    int32_t share_gen;     // the change count share_flag was found at
 };

@@ -2,3 +2,4 @@
 #include "rules/rule_writer_state.h"
 
 int logic_rule_type;
+int writer_sel_kind, writer_sel_chosen, writer_rule_pos;

@@ -19,6 +19,7 @@
 #include "schedfile/header_records.h"
 #include "schedfile/sections.h"
 #include "schedfile/tags.h"
+#include "rules/rule_file.h"
 
 sch_save_info sch_info;
 
@@ -101,6 +102,7 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
     write_record_sections();
     if (info->form != SCH_UNDO) {
         sch_printf("\nSECT=rule\n");
+        sv_logic(fp);
         write_data_part();
     }
     if (fflush(fp) != 0 || ferror(fp)) sch_write_errors++;
