@@ -166,6 +166,7 @@ struct page_rec : obj_rec {
     uint8_t bini;                     // BINI
     char icab[4];                     // ICAB
     uint8_t tsvn;                     // TSVN
+    uint8_t recut_type;               // the block width the blocks were last recut to (1-3), 0 custom
     int32_t frame[6];                 // FRAM: value 4 is 14
     int32_t slot_frame[5][5];         // TSPV
     int32_t pero;                     // PERO
@@ -418,10 +419,14 @@ struct service_rec : obj_rec {
     day_array_rec *day_marks;          // the day-mark array
     uint8_t legend;                    // bit 0 cross-cover legend, bit 1 footnote listed
     uint8_t glyph;                     // glyph code
-    int16_t shown_custom_code;         // the shown custom-hours code
+    int16_t shown_custom_code;         // heading hours: the custom hours the row heading shows, 0 none
     int32_t uniform_jd, uniform_ndays; // cached view of default_hours_uniform
     uint8_t uniform_result;
-    uint8_t hours_mismatch; // name and hours out of step (computed once)
+    uint8_t hours_mismatch; // name and hours out of step: 255 flagged, 1 synced, 0 not checked
+    uint8_t def_offset_start, def_offset_end; // default 5-minute offsets of start and end, 0-2
+    uint8_t default_hours_flags;              // bit 0 automatic usual hours, bit 1 looked up by weekday
+    int32_t name_check;                       // the name's check value when its hours were last parsed
+    uint8_t name_hours_pos, name_hours_end;   // where the hours text lies in the name, 255 unset
     uint8_t line_kind;      // a line made from a requirement: 3 day, 2 night
 };
 
@@ -474,7 +479,7 @@ struct pattern_rec : obj_rec {
     int8_t workers;                 // WNUM: 1
     uint8_t repeat;                 // REPT: 1 block, 0 call schedules
     uint8_t bpcd;                   // BPCD
-    uint8_t htie;                   // HTIE
+    int8_t htie;                    // HTIE: holiday rule 1 or 2; 0 or negative off
     uint8_t start_weekday;          // cached weekday of the begin day
     int16_t order[PATTERN_MAX_LEN]; // PAOR
     int16_t rule_count;             // rule ids of the slots

@@ -1,0 +1,54 @@
+// Small tests on services, lines, persons and times of day that the row
+// walk, the cells, the selection list and the tallies share.
+//
+// Dates are day numbers (0 = open); times are quarter hours (96 a day, an
+// end may run past midnight up to 192).
+#pragma once
+
+struct obj_rec;
+struct service_rec;
+struct staff_rec;
+
+// ---- Services ----
+
+int is_call_svc(const service_rec *s);  // call type above 0, not off-schedule
+int is_shift_svc(const service_rec *s); // call type -1, not off-schedule (see the .cpp)
+int is_plain_svc(const service_rec *s); // call type 0
+int is_off_svc(const service_rec *s);   // call schedule, member count below 0
+void classify_svc(service_rec *s);      // class 3 shift, 2 call, 4 other; 15 kept
+int both_nonnull(const void *a, const void *b);
+
+// ---- Dates ----
+
+int svc_active_on(const service_rec *s, int day);
+int dates_meet(int start, int end, int first, int last, int margin);
+int svc_in_page_span(const service_rec *s);
+int staff_in_page_span(const staff_rec *p);
+
+// ---- Times of day ----
+
+int is_night_shift(int start, int end, int length);
+int svc_overnight(const service_rec *s);
+int svc_late_end(int start, int end);
+int is_evening_time(int t);
+
+// ---- Persons and rows ----
+
+int is_count_row(const obj_rec *r);
+extern unsigned char site_filter_on; // the site filter of the views
+extern int cur_site_id;              // the site whose team list is shown
+int staff_at_site(const staff_rec *p, int site);
+int staff_at_site_filter(const staff_rec *p, int site);
+int staff_at_cur_site(const staff_rec *p);
+int staff_type_allowed(const staff_rec *p, const service_rec *line);
+// Whether the person has quit by the day (a later hire undoes a quit).
+int staff_has_quit(const staff_rec *p, int day);
+// 0 the person may work the line, 1 its site is not the person's, 2 the
+// line is excluded; misfit_name gets the site's or the line's name. The
+// zigzag across a cell is drawn by the views.
+int staff_misfit(const staff_rec *p, const service_rec *line, int day);
+extern const char *misfit_name;
+// On a block page with block columns, with the short-block option on or
+// forced: whether the block count is 24-27 or 48-57.
+int has_short_blocks(int force);
+extern unsigned char short_block_option;

@@ -1,0 +1,340 @@
+// Rows of the current page: the row walk, the row filter, row numbers and
+// the copying of lines.
+//
+// The walk takes the records of the row-heading kind in list order. In
+// line mode (call and shift pages, the person view) a service whose member
+// lines show is replaced by its lines as sub-rows; in the by-service view a
+// service gives one sub-row per person it needs. A record counts as a row
+// when its view flag for the current view is above 0.
+#include "model/rows.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/day_array.h"
+#include "model/objects.h"
+#include "model/row_preds.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "panels/refresh.h"
+#include "tally/compute.h"
+#include "tally/tally_hooks.h"
+#include "views/redraw.h"
+
+unsigned char cur_row_is_sub;
+obj_rec *fixed_row_obj;
+obj_rec **row_collect;
+int row_collect_count;
+int row_search_id;
+int row_search_found;
+int visible_row_count;
+unsigned char clinic_half;
+unsigned char row_filter_type;
+unsigned char row_filter_active;
+
+// ============================================================================
+// The row filter
+// ============================================================================
+
+// Called for persons only.
+int row_passes_filter(obj_rec *r, int *cache) {
+    if (!r) return 0;
+    if (acad_sched) {
+        if (!class_view) return cpg && r->kind_field == cpg->staff_type;
+        if (r->kind_field == 0) return 1;
+        // The staff type is looked up once per run of persons of one type.
+        static skill_rec *type;
+        if (!cache || *cache != r->kind_field) {
+            type = (skill_rec *)find_obj(OBJ_SKILL, r->kind_field);
+            if (cache) *cache = r->kind_field;
+        }
+        return type && (type->vc.view_flags[7] || (cpg && cpg->all_views[7]));
+    }
+    if (row_filter_type && row_filter_active && r->kind_field != row_filter_type) return 0;
+    return 1;
+}
+
+int page_shows_lines() {
+    if (person_view && person_table_view) return 0;
+    if (shift_page) return 1;
+    return callshift_view && !acad_sched;
+}
+
+// ============================================================================
+// The walk
+// ============================================================================
+
+// The view flag of a record for the current view (1 for kinds without one).
+static int view_flag(obj_rec *r, int kind) {
+    view_content_rec *vc = obj_view_content(r, kind);
+    if (!vc || content_index >= VIEW_FLAGS) return 1;
+    return (signed char)vc->view_flags[content_index];
+}
+
+// Whether a record of the row-heading kind shows at all (before its sub-rows).
+static int record_shows(obj_rec *r, int kind, int line_mode, int *cache) {
+    if (kind == OBJ_SERVICE && line_mode) {
+        service_rec *s = (service_rec *)r;
+        if (!(shift_page ? is_shift_svc(s) : is_call_svc(s))) return 0;
+    }
+    if (acad_sched) {
+        if (kind == OBJ_SERVICE && transposed_view)
+            return tally_show_all_rows || tally_service_rows((service_rec *)r) > 0;
+        if (kind != OBJ_STAFF) return 1;
+        return row_passes_filter(r, cache);
+    }
+    if (kind == OBJ_STAFF) {
+        if (class_view || (person_view && person_table_view)) {
+            int pass = row_passes_filter(r, cache);
+            view_content_rec *vc = obj_view_content(r, kind);
+            if (vc && content_index < VIEW_FLAGS) vc->view_flags[content_index] = (uint8_t)pass;
+            if (cpg && (cpg->jd > sched_first_jd + 60 || cpg->jd > today_jd - 100) &&
+                !staff_in_page_span((staff_rec *)r))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+// Whether a shown record (or sub-row line) counts as a row.
+static int counts_as_row(obj_rec *r, int kind) {
+    if (!r) return 0;
+    if (view_flag(r, kind) <= 0 && !tally_show_all_rows) return 0;
+    if (!acad_sched && (kind == OBJ_SERVICE || kind == OBJ_LINE) && !svc_in_page_span((service_rec *)r))
+        return 0;
+    return 1;
+}
+
+// The member line of a service at position k, made when its id names none.
+static service_rec *member_line(service_rec *s, int k) {
+    obj_rec *l = find_obj(OBJ_LINE, s->members[k]);
+    if (l) return (service_rec *)l;
+    if (!new_obj(OBJ_LINE, s->name)) return nullptr;
+    service_rec *made = (service_rec *)found_obj;
+    made->parent = (int16_t)s->id;
+    s->members[k] = (int16_t)made->id;
+    return made;
+}
+
+// Makes a counted row the current one.
+static day_array_rec *take_row(obj_rec *r, int kind, service_rec *svc) {
+    cur_row = r;
+    cur_row_is_sub = svc != nullptr;
+    if (svc) {
+        service_rec *l = (service_rec *)r;
+        l->kind_field = SVC_SUBROW;
+        l->parent = (int16_t)svc->id;
+        l->call_type = telc_view ? 124 : svc->call_type;
+    }
+    if (clinic_layer && kind == OBJ_STAFF) {
+        staff_rec *p = (staff_rec *)r;
+        day_array_rec **half[3] = {&p->clinic_am, &p->clinic_pm, &p->clinic_eve};
+        for (auto *h : half)
+            if (!*h) *h = new_day_array(p->id);
+        return *half[clinic_half < 3 ? clinic_half : 0];
+    }
+    if (!r->days) {
+        r->base_days = r->days = new_day_array(r->id);
+        if (r->days && kind == OBJ_STAFF) tally_single_row(r);
+    }
+    return r->days;
+}
+
+// Counts one row; answers 1 when the walk ends at it.
+static int count_row(obj_rec *r, int *count, int n, obj_rec **prev) {
+    (*count)++;
+    if (row_collect && *count <= ROW_LIMIT && r != *prev) {
+        row_collect[row_collect_count++] = r;
+        row_collect[row_collect_count] = nullptr;
+        *prev = r;
+    }
+    if (row_search_id && r->id == row_search_id) {
+        row_search_found = *count;
+        return 1;
+    }
+    return *count == n;
+}
+
+day_array_rec *select_row(int n) {
+    int line_mode = shift_page || call_page || person_view;
+    if (fixed_row_obj && !row_collect) {
+        cur_row = fixed_row_obj;
+        return cur_row->days;
+    }
+    cur_row = n == 0 ? cpg : nullptr;
+    cur_row_is_sub = 0;
+    if (!cpg) return nullptr;
+    if (n == 0) {
+        if (!cpg->days) cpg->base_days = cpg->days = new_day_array(cpg->id);
+        return cpg->days;
+    }
+    int kind = row_heading_kind();
+    if (row_collect) row_collect_count = 0;
+    int count = 0, cache = -1;
+    obj_rec *prev = nullptr;
+    for (obj_rec *r = kind ? first_obj(kind) : nullptr; r && count < (n > ROW_LIMIT ? n : ROW_LIMIT + 1);
+         r = r->next) {
+        if (!record_shows(r, kind, line_mode, &cache)) continue;
+        service_rec *s = kind == OBJ_SERVICE ? (service_rec *)r : nullptr;
+        if (s && line_mode && s->nlines > 0) {
+            for (int k = 0; k < s->nlines && k < MAX_MEMBERS && k < SUBROW_LIMIT; k++) {
+                service_rec *l = member_line(s, k);
+                if (!counts_as_row(l, OBJ_LINE)) continue;
+                if (count_row(l, &count, n, &prev)) {
+                    if (row_search_id) return nullptr;
+                    return take_row(l, OBJ_LINE, s);
+                }
+            }
+            continue;
+        }
+        if (s && transposed_view) {
+            int need = tally_service_rows(s);
+            for (int k = 0; k < need && k < SUBROW_LIMIT; k++)
+                if (count_row(r, &count, n, &prev))
+                    return row_search_id ? nullptr : take_row(r, kind, nullptr);
+            continue;
+        }
+        if (!counts_as_row(r, kind)) continue;
+        if (count_row(r, &count, n, &prev)) return row_search_id ? nullptr : take_row(r, kind, nullptr);
+    }
+    // No row selected: the walk counted the rows.
+    if (count > ROW_LIMIT && !transposed_view) count = ROW_LIMIT;
+    if (person_view && calendar_view) count = 1;
+    if (!swapped_axes) {
+        table_row_count = page_row_count = count;
+        if (!row_search_id) cpg->rows = count;
+    } else {
+        page_col_count = count;
+    }
+    visible_row_count = count;
+    return nullptr;
+}
+
+// select_row already answers the clinic layer's half-day array.
+day_array_rec *row_day_array(int n) {
+    return select_row(n);
+}
+
+day_array_rec *row_xcov_days(int n, int blocks, int16_t **block_svc) {
+    if (block_svc) *block_svc = nullptr;
+    if (!block_page) return nullptr;
+    select_row(n);
+    if (!cur_row || !find_in_list(cur_row->id, staff_list)) return nullptr;
+    staff_rec *p = (staff_rec *)cur_row;
+    if (!p->xc_days) return nullptr;
+    if (blocks && block_view) {
+        if (block_svc) *block_svc = p->xc_block_svc;
+        return nullptr;
+    }
+    return p->xc_days;
+}
+
+// ============================================================================
+// Row numbers, copies of lines, marks
+// ============================================================================
+
+int number_rows(int flags) {
+    if (!cpg) return 0;
+    int before = page_row_count;
+    int kind = row_heading_kind();
+    if ((flags & ~(NR_REPAINT | NR_CLEAR_BELOW | NR_RELAYOUT)) == 0 && !(flags & NR_REPAINT)) {
+        if (svc_rows && !clinic_layer) {
+            for (obj_rec *o = line_list; o; o = o->next) o->row = 0;
+            for (obj_rec *o = service_list; o; o = o->next) o->row = 0;
+        } else {
+            for (obj_rec *o = first_obj(kind); o; o = o->next) o->row = 0;
+        }
+    }
+    select_row(ROW_COUNT_ONLY);
+    int rows = page_row_count;
+    int lo = 0, hi = 0;
+    for (int r = 1; r <= rows; r++) {
+        select_row(r);
+        if (!cur_row) continue;
+        if (cur_row->row != r) {
+            if (!lo) lo = r;
+            hi = r;
+        }
+        cur_row->row = r;
+    }
+    int repainted = 0;
+    if ((flags & NR_REPAINT) && lo) {
+        if (calendar_view || class_view)
+            full_redraw();
+        else
+            redraw_cells(0, lo, page_col_count, hi);
+        repainted = 1;
+    }
+    if (rows < before && cursor_row > rows) cursor_row = rows > 0 ? rows : 0;
+    return repainted;
+}
+
+int dup_line(service_rec *line, int n, int redraw) {
+    if (!line || n < 1) return 0;
+    service_rec *svc = (service_rec *)find_obj(OBJ_SERVICE, line->parent);
+    if (!svc || svc->nlines < 0) return 0;
+    int pos = -1;
+    for (int k = 0; k < svc->nlines && k < MAX_MEMBERS; k++)
+        if (svc->members[k] == line->id) pos = k;
+    // The member list holds 120 ids and nlines is a signed byte: both bound
+    // the copies.
+    if (pos < 0 || pos + n >= MAX_MEMBERS - 1 || svc->nlines + n >= MAX_MEMBERS - 1) return 0;
+    for (int k = svc->nlines - 1; k > pos; k--) svc->members[k + n] = svc->members[k];
+    int prev = line->id;
+    const size_t from = offsetof(obj_rec, kind_field);
+    for (int i = 1; i <= n; i++) {
+        if (!new_obj(OBJ_LINE, line->name)) return 0;
+        service_rec *c = (service_rec *)found_obj;
+        // Every field from the class on is the line's, except what each
+        // record owns: its day arrays, custom times, work pointers, split
+        // arrays, templates, note chains and texts.
+        service_rec keep = *c;
+        memcpy((char *)c + from, (const char *)line + from, sizeof(obj_rec) - from);
+        memcpy((char *)c + sizeof(obj_rec), (const char *)line + sizeof(obj_rec),
+               sizeof(service_rec) - sizeof(obj_rec));
+        c->scratch = nullptr;
+        c->notes = nullptr;
+        c->xpay = c->pajv = nullptr;
+        c->vajv = nullptr;
+        c->wohd = nullptr;
+        c->fill_work[0] = c->fill_work[1] = nullptr;
+        c->custom_times = c->custom_offsets = nullptr;
+        c->spid = c->sptm = c->twsi = c->twtm = nullptr;
+        c->finl = nullptr;
+        c->tpl = keep.tpl;
+        c->named_templates = nullptr;
+        for (int t = 0; t < 3; t++) c->tally_work[t] = keep.tally_work[t] ? c->tally_store[t] : nullptr;
+        c->spgr = c->fnot = nullptr;
+        str_set(line->wohd, &c->wohd);
+        str_set(line->spgr, &c->spgr);
+        str_set(line->fnot, &c->fnot);
+        c->gmri = nullptr;
+        c->overflow_days = nullptr;
+        c->link_marks = c->saved_days = c->day_marks = nullptr;
+        c->cemo = nullptr;
+        str_set(line->cemo, &c->cemo);
+        svc->members[pos + i] = (int16_t)c->id;
+        move_obj(OBJ_LINE, c->id, prev, 1, 0);
+        prev = c->id;
+    }
+    svc->nlines = (int8_t)(svc->nlines + n);
+    cursor_row++;
+    if (redraw) {
+        full_redraw();
+        refresh_all_views();
+    }
+    return 1;
+}
+
+void clear_obj_scratch_ptrs(int keep) {
+    if (keep) return;
+    for (int k = 0; k < OBJ_KINDS; k++)
+        for (obj_rec *o = first_obj(k); o; o = o->next) o->scratch = nullptr;
+}
+
+void set_all_marks(int v) {
+    for (int k = 0; k < OBJ_KINDS; k++)
+        for (obj_rec *o = first_obj(k); o; o = o->next) o->mark = (uint8_t)v;
+}

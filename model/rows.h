@@ -1,0 +1,52 @@
+// Rows of the current page: the row walk behind every row number.
+//
+// Column 0 of the grid is the row-heading column and row 0 the heading row;
+// the other rows are records: persons, services, lines or clinics, by page
+// and view. select_row walks the row-heading kind's list from its head on
+// every call and counts the records that show; the walk also counts the
+// rows (a row number past the last), collects the painters' row array and
+// finds a record's row for row_of_obj.
+#pragma once
+
+#include "model/records.h"
+
+enum {
+    ROW_LIMIT = 800,     // counted rows and collected records
+    SUBROW_LIMIT = 1000, // sub-rows of one record
+    ROW_COUNT_ONLY = 9999,
+};
+
+extern unsigned char cur_row_is_sub;    // the selected row is a member line under its service
+extern obj_rec *fixed_row_obj;          // set by the views: select_row answers with this record
+extern obj_rec **row_collect;           // while set: the walk appends each counted row's record
+extern int row_collect_count;           //   (at most ROW_LIMIT, null-ended)
+extern int row_search_id;               // while nonzero: the walk stops at the record with this id
+extern int row_search_found;            //   and leaves its row here
+extern int visible_row_count;           // rows counted by the last walk, for the painters
+extern unsigned char clinic_half;       // the half-day the clinic layer shows: 0 AM, 1 PM, 2 evening
+extern unsigned char row_filter_type;   // staff-type filter of call schedules (0 off)
+extern unsigned char row_filter_active; // the Content box or the General setup applies the filter
+
+// Selects row n of the current page and returns its day array; n 0
+// selects the page itself; a row past the last only counts the rows.
+day_array_rec *select_row(int n);
+// The day array of row n (the clinic layer: the half shown).
+day_array_rec *row_day_array(int n);
+// A block page row's cross-cover day array, null when the person has none.
+// With blocks set on multi-day columns the per-block array is wanted, which
+// is not a day array: the answer is then null and *block_svc points at it.
+day_array_rec *row_xcov_days(int n, int blocks, int16_t **block_svc);
+// Whether a record shows as a row (the row filter); cache holds a looked-up
+// staff type between calls (-1: none looked up yet).
+int row_passes_filter(obj_rec *r, int *cache);
+// The current page shows each service's member lines as rows.
+int page_shows_lines();
+// Numbers the shown records' row fields; returns whether anything changed.
+int number_rows(int flags);
+enum { NR_REPAINT = 1, NR_CLEAR_BELOW = 4, NR_RELAYOUT = 8 };
+// Inserts n copies of a line after it in its service and in the line list.
+int dup_line(service_rec *line, int n, int redraw);
+// Sets scratch to null in every record (unless keep is set).
+void clear_obj_scratch_ptrs(int keep);
+// Sets mark to v in every record of every kind.
+void set_all_marks(int v);

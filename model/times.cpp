@@ -1,0 +1,356 @@
+// Times of day and shift hours: whether a time lies in a shift, a shift's
+// hours on a day, times typed by the user and the hours a shift's name
+// implies ("Day 7a-7p"), and a holder's usual custom hours.
+//
+// The clocks and marks that show custom hours in the grid are drawn by the
+// views; this file only computes.
+#include "model/times.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/memory.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/rows.h"
+#include "model/view_flags.h"
+#include "rules/split_days.h"
+#include "views/master_service.h"
+
+shift_hours_rec last_shift;
+int meal_break_q;
+float last_whole_hours;
+int slot_count;
+int name_hours_leftover;
+unsigned char name_hours_moved;
+
+// ============================================================================
+// Shifts
+// ============================================================================
+
+int time_in_shift(int t, const service_rec *line) {
+    if (t == QH_DAY) return 1;
+    if (!line) return 0;
+    int s = line->shift_start, e = line->shift_end;
+    if (e > s) return s <= t && t < e;
+    if (t < e) return 1;
+    return !line->wopd && s <= t;
+}
+
+int custom_time_value(int code) {
+    return code & ~(CT_AUTO | CT_AUTO << 8);
+}
+
+void day_shift_times(const service_rec *line, int index, int *start, int *end, int *off_start, int *off_end) {
+    *start = line->shift_start;
+    *end = line->shift_end;
+    *off_start = line->def_offset_start;
+    *off_end = line->def_offset_end;
+    if (index < 1 || index > DAY_LAST_INDEX) return;
+    if (line->custom_times) {
+        int code = custom_time_value((uint16_t)line->custom_times[index]);
+        if (code & 0xff) *start = (code & 0xff) - 1;
+        if (code >> 8) *end = (code >> 8) - 1;
+    }
+    if (line->custom_offsets) {
+        int o = line->custom_offsets[index];
+        if (o & 3) *off_start = (o & 3) - 1;
+        if ((o >> 2) & 3) *off_end = ((o >> 2) & 3) - 1;
+    }
+}
+
+// The hours of a start and end, filling last_shift.
+static double hours_of(int start, int end, int off_start, int off_end) {
+    last_shift.start = start;
+    last_shift.end = end < start ? end + QH_DAY : end;
+    int length = end - start;
+    last_shift.after_midnight = 0;
+    if (length <= 0) {
+        length += QH_DAY;
+        last_shift.after_midnight = end;
+    }
+    last_shift.length = length;
+    last_shift.offset_start = off_start;
+    last_shift.offset_end = off_end;
+    return length * 0.25;
+}
+
+double shift_hours(service_rec *line, int index) {
+    if (!line) {
+        if (!svc_rows || cell_kind_at(0, cursor_row) != CK_SERVICE) return 0;
+        select_row(cursor_row);
+        line = (service_rec *)cur_row;
+        if (!line) return 0;
+    }
+    int s, e, os, oe;
+    day_shift_times(line, index, &s, &e, &os, &oe);
+    return hours_of(s, e, os, oe);
+}
+
+double shift_day_hours(service_rec *line, int index, int16_t *firsts, int16_t *lasts, int value,
+                       uint8_t *slots) {
+    (void)value;
+    if (!line) return 0;
+    double whole = shift_hours(line, index);
+    last_whole_hours = (float)whole;
+    meal_break_q = 0;
+    double hours = whole;
+    if (!split_day_of(line, index)) {
+        if (line->meal_break > 0 && line->meal_break < last_shift.length * 15)
+            meal_break_q = line->meal_break / 15;
+    }
+    if (!firsts) return hours;
+    if (index < 1 || index > DAY_LAST_INDEX) return hours;
+    int start = last_shift.start, end = last_shift.end;
+    if (firsts[index] == -1) {
+        firsts[index] = (int16_t)start;
+        if (lasts) lasts[index] = (int16_t)end;
+    } else {
+        int was_first = firsts[index];
+        if (was_first > start) firsts[index] = (int16_t)start;
+        if (lasts && (lasts[index] < end || !(was_first < end))) lasts[index] = (int16_t)end;
+    }
+    if (slots) {
+        int n = slot_count > 0 ? slot_count : QH_DAY;
+        if (start == end && slot_count > 0) {
+            memset(slots, 1, n);
+        } else {
+            for (int q = start; q < end; q++) slots[q % n] = 1;
+        }
+    }
+    return hours;
+}
+
+// ============================================================================
+// Hours in names and typed times
+// ============================================================================
+
+// The check value of a name: the sum of its characters plus its length.
+static int name_check_value(const char *name) {
+    int sum = 0, n = 0;
+    for (const char *p = name; *p; p++, n++) sum += (signed char)*p;
+    return sum + n;
+}
+
+// Lower-cases a name and compacts it: a blank between two digits (blanks
+// after it skipped) becomes '_', then every blank goes.
+static void compact_name(const char *name, char *lower, char *compact, int size) {
+    int n = 0;
+    for (; name[n] && n < size - 1; n++) lower[n] = (char)tolower((unsigned char)name[n]);
+    lower[n] = 0;
+    int k = 0;
+    for (int i = 0; lower[i] && k < size - 1; i++) {
+        if (lower[i] != ' ') {
+            compact[k++] = lower[i];
+            continue;
+        }
+        int j = i;
+        while (lower[j] == ' ') j++;
+        if (i > 0 && isdigit((unsigned char)lower[i - 1]) && isdigit((unsigned char)lower[j]))
+            compact[k++] = '_';
+        i = j - 1;
+    }
+    compact[k] = 0;
+}
+
+int parse_name_hours(service_rec *line, int out[2]) {
+    name_hours_moved = 0;
+    if (!line) return 0;
+    int check = name_check_value(line->name);
+    if (check == line->name_check) return 0;
+    line->name_check = check;
+    line->name_hours_pos = line->name_hours_end = 255;
+    char lower[NAME_SIZE], text[NAME_SIZE];
+    compact_name(line->name, lower, text, NAME_SIZE);
+    int n = 0, hours[2] = {0, 0}, starts[2] = {0, 0}, ends[2] = {0, 0};
+    name_hours_leftover = 0;
+    int i = 0;
+    while (text[i] && n < 2) {
+        if (!isdigit((unsigned char)text[i])) {
+            i++;
+            continue;
+        }
+        int start = i, hour = 0;
+        while (isdigit((unsigned char)text[i])) {
+            if (hour < 1000) hour = hour * 10 + (text[i] - '0');
+            i++;
+        }
+        if (hour < 1 || hour > 24) continue;
+        int minutes = -1;
+        if (text[i] == ':' && isdigit((unsigned char)text[i + 1]) && isdigit((unsigned char)text[i + 2]) &&
+            !isdigit((unsigned char)text[i + 3])) {
+            minutes = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
+            i += 3;
+        }
+        int ampm = 0;
+        if (text[i] == 'p') {
+            if (hour != 12) hour += 12;
+            ampm = 1;
+            i++;
+        } else if (text[i] == 'a') {
+            if (hour == 12) hour = 0;
+            ampm = 1;
+            i++;
+        } else if (minutes < 0) {
+            continue;
+        }
+        // A second number far from the first starts the times afresh.
+        if (n == 1 && start > ends[0] + 5) n = 0;
+        if (!ampm && hour < 12) {
+            if (n == 0 && hour <= 5) {
+                hour += 12;
+                name_hours_moved = 1;
+            } else if (n == 1 && hour < hours[0]) {
+                if (hour - hours[0] + 12 > 6 ||
+                    (hours[0] > 12 && hour + 12 > hours[0] && line->shift_len < 8 * QH_PER_HOUR))
+                    hour += 12;
+            }
+        }
+        int t = hour * QH_PER_HOUR;
+        if (minutes >= 0) {
+            t += minutes / 15;
+            name_hours_leftover = minutes % 15;
+        }
+        hours[n] = hour;
+        starts[n] = start;
+        ends[n] = i;
+        out[n] = t;
+        n++;
+    }
+    if (n == 2) {
+        locate_name_hours(line, lower, text, starts[0], ends[1]);
+        if (starts[1] > ends[0] + 4) return 0;
+    }
+    return n;
+}
+
+int parse_time_of_day(char *text, int *t) {
+    static service_rec scratch;
+    if (!text || !t) return 0;
+    snprintf(scratch.name, sizeof scratch.name, "%s", text);
+    scratch.name_check = 0;
+    int times[2];
+    if (parse_name_hours(&scratch, times) != 1) return 0;
+    int q = times[0];
+    if (name_hours_leftover > 7) q++;
+    for (char *p = text; *p; p++) *p = (char)tolower((unsigned char)*p);
+    // A bare time typed over an afternoon value is an afternoon time, unless
+    // the name rule has already moved it there: moving it twice would leave
+    // the day.
+    int marked = strchr(text, 'a') || strchr(text, 'p');
+    if (!marked && *t > 48 && q < 48 && !name_hours_moved) q += 48;
+    *t = q;
+    return 1;
+}
+
+void locate_name_hours(service_rec *line, const char *lower, const char *compact, int start, int end) {
+    if (!line || !line->custom_times) return;
+    int any_auto = 0;
+    for (int i = 1; i <= DAY_LAST_INDEX && !any_auto; i++)
+        if (line->custom_times[i] & CT_AUTO) any_auto = 1;
+    if (!any_auto) return;
+    int len = end - start;
+    if (len <= 0) return;
+    // Search the compacted hours text in the lower-cased name, skipping
+    // blanks of the name.
+    for (int p = 0; lower[p]; p++) {
+        int q = p, k = 0;
+        while (k < len && lower[q]) {
+            if (lower[q] == ' ') {
+                q++;
+                continue;
+            }
+            char want = compact[start + k] == '_' ? ' ' : compact[start + k];
+            if (want == ' ') {
+                k++;
+                continue;
+            }
+            if (lower[q] != want) break;
+            q++;
+            k++;
+        }
+        if (k == len) {
+            if (lower[q] == 'm') q++;
+            line->name_hours_pos = (uint8_t)(p < 255 ? p : 255);
+            line->name_hours_end = (uint8_t)(q < 255 ? q : 255);
+            return;
+        }
+    }
+}
+
+void flag_name_hours_mismatch(service_rec *line) {
+    int t[2];
+    if (!line) return;
+    if (parse_name_hours(line, t) == 2 && line->name_hours_pos == 255 &&
+        (t[0] != line->shift_start || t[1] != line->shift_end))
+        line->hours_mismatch = 255;
+}
+
+// ============================================================================
+// Usual hours
+// ============================================================================
+
+int count_custom_time_uses(const service_rec *line, int value, int index, int codes[10], int counts[10],
+                           int *kinds, int *uses) {
+    if (!line->days || !line->custom_times) return 0;
+    int step = line->default_hours_flags & 2 ? 7 : 1;
+    int floor = index < 375 ? 10 : index - 365;
+    for (int d = index - step; d > floor && *uses < 11; d -= step) {
+        if (d > DAY_LAST_INDEX) continue;
+        int code = custom_time_value((uint16_t)line->custom_times[d]);
+        if (line->days->v[d] != value || code == 0) continue;
+        int k = 0;
+        while (k < *kinds && codes[k] != code) k++;
+        if (k == *kinds) {
+            if (*kinds >= 10) continue;
+            codes[(*kinds)++] = code;
+            counts[k] = 0;
+        }
+        counts[k]++;
+        (*uses)++;
+    }
+    return *uses;
+}
+
+int find_usual_custom_time(service_rec *line, int value, int index) {
+    int codes[10], counts[10], kinds = 0, uses = 0;
+    int master = master_service_of(line);
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        if (master_service_of(l) != master || strcmp(l->name, line->name) != 0) continue;
+        count_custom_time_uses(l, value, index, codes, counts, &kinds, &uses);
+    }
+    int best = -1;
+    for (int k = 0; k < kinds; k++)
+        if (best < 0 || counts[k] > counts[best]) best = k;
+    return best < 0 ? 0 : codes[best];
+}
+
+int16_t *store_day_custom_time(service_rec *line, int index, int code) {
+    if (!line || index < 1 || index > DAY_LAST_INDEX) return nullptr;
+    if (!line->custom_times) {
+        line->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+        if (!line->custom_times) return nullptr;
+        memset(line->custom_times, 0, DAY_ARRAY_LEN * sizeof(int16_t));
+    }
+    line->custom_times[index] = (int16_t)code;
+    return line->custom_times;
+}
+
+// The usual hours become the day's custom hours, marked as automatic.
+int16_t *default_shift_hours(service_rec *line, int value, int index) {
+    if (!line || acad_sched || !(line->default_hours_flags & 1)) return nullptr;
+    int call_pages = 0;
+    for (obj_rec *o = page_list; o; o = o->next)
+        if (o->kind_field == PAGE_CALL || o->kind_field == PAGE_SHIFT) call_pages = 1;
+    if (!call_pages) return nullptr;
+    int code = find_usual_custom_time(line, value, index);
+    return store_day_custom_time(line, index, code ? code | CT_AUTO : 0);
+}
+
+void *note_alloc(int length) {
+    return local_alloc((size_t)(length > 0 ? length : 0) + 256);
+}

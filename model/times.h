@@ -1,0 +1,66 @@
+// Times of day and shift hours.
+//
+// A time of day is a count of quarter hours (`qhour`): 4 an hour, 96 a
+// day; a start lies in 0-95 and an end may run to 192, into the next day.
+// A line whose end lies at or before its start runs overnight. With
+// 5-minute increments on (FMTI) each start and end also carries an offset
+// of 0, 1 or 2 (0, 5 or 10 minutes past its quarter hour).
+//
+// A day's custom hours (`custom_time_code`) are 16 bits: the low byte the
+// start quarter hour + 1, the high byte the end quarter hour + 1, 0 in a
+// byte meaning the line's own time. Bit 0x80 of the low byte marks hours
+// set automatically as the holder's usual hours. The per-day offsets hold
+// the start offset + 1 in bits 0-1 and the end offset + 1 in bits 2-3.
+#pragma once
+
+#include <cstdint>
+
+struct service_rec;
+
+enum {
+    QH_PER_HOUR = 4,
+    QH_DAY = 96,
+    CT_AUTO = 0x80, // custom hours set automatically
+};
+
+// What the last shift_hours call found.
+struct shift_hours_rec {
+    int start;          // quarter hours
+    int end;            // + 96 for an overnight shift
+    int length;         // quarter hours
+    int after_midnight; // the end of an overnight shift, else 0
+    int offset_start;   // the 5-minute offsets, 0-2
+    int offset_end;
+};
+extern shift_hours_rec last_shift;
+extern int meal_break_q;               // shift_day_hours: the meal break in quarter hours, 0 none
+extern float last_whole_hours;         // shift_day_hours: the whole shift's hours
+extern int slot_count;                 // slots of a longer window than a day (0: 96)
+extern int name_hours_leftover;        // parse_name_hours: minutes past the last whole quarter
+extern unsigned char name_hours_moved; // parse_name_hours moved the first time to the afternoon
+
+int time_in_shift(int t, const service_rec *line);
+int custom_time_value(int code);
+// The start, end and offsets of a line on a day index with that day's
+// custom hours applied.
+void day_shift_times(const service_rec *line, int index, int *start, int *end, int *off_start, int *off_end);
+double shift_hours(service_rec *line, int index);
+double shift_day_hours(service_rec *line, int index, int16_t *firsts, int16_t *lasts, int value,
+                       uint8_t *slots);
+
+int parse_name_hours(service_rec *line, int out[2]);
+int parse_time_of_day(char *text, int *t);
+void locate_name_hours(service_rec *line, const char *lower, const char *compact, int start, int end);
+void flag_name_hours_mismatch(service_rec *line);
+
+int16_t *default_shift_hours(service_rec *line, int value, int index);
+// Steps of default_shift_hours: the usual custom time of a holder on lines
+// like this one before a day (0 none), the tally of one line's days, and
+// the store of a code on a day.
+int find_usual_custom_time(service_rec *line, int value, int index);
+int count_custom_time_uses(const service_rec *line, int value, int index, int codes[10], int counts[10],
+                           int *kinds, int *uses);
+int16_t *store_day_custom_time(service_rec *line, int index, int code);
+
+// A zero-filled block for a note record of a text length (length + 256 bytes).
+void *note_alloc(int length);
