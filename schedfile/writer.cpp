@@ -8,7 +8,6 @@
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "platform/system.h"
-#include "schedfile/changes.h"
 #include "shell/settings.h"
 #include "views/daylight.h"
 #include "web/checkout_user.h"
@@ -126,7 +125,7 @@ void fill_save_info(sch_save_info *info, int form) {
     info->last_year = last_year;
     info->years = year_count < 1 ? 1 : year_count > 3 ? 3 : year_count;
     info->web_client_mode = settings.web_client_mode;
-    info->track_chgs = track_chgs;
+    info->track_chgs = settings.track_chgs;
     info->page_extract = page_extract > 0 ? page_extract : 0;
     info->hosted = hosted_app;
     info->dbg_env = plat_getenv("DBG") != nullptr;

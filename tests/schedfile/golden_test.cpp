@@ -36,7 +36,6 @@
 
 #include "fixture.h"
 #include "model/memory.h"
-#include "schedfile/changes.h"
 #include "schedfile/header.h"
 #include "schedfile/sections.h"
 #include "save_helpers.h"
@@ -87,7 +86,7 @@ void check_golden(const std::string &got, const char *name) {
 void fresh_settings() {
     settings_set_defaults(&settings);
     reset_header_values();
-    track_chgs = 0;
+    settings.track_chgs = 0;
 }
 
 TEST(Golden, FullSaveOfACallSchedule) {
@@ -124,7 +123,7 @@ TEST(Golden, ChangesOnlySaveOfABlockSchedule) {
     fresh_settings();
     fx::block_set b = fx::small_block(2025);
     fx::set_day(b.bo, 40, b.wards->id);
-    track_chgs = 1;
+    settings.track_chgs = 1;
     sch_save_info info = fixed_info(SCH_CHANGES);
     info.track_chgs = 1;
     info.web_client_mode = 1;
@@ -143,7 +142,7 @@ TEST(Golden, ChangesOnlySaveOfABlockSchedule) {
     EXPECT_EQ(got.find("\nNAME=Bo Chen\n"), std::string::npos) << "unchanged since the snapshot";
     EXPECT_NE(got.find("{chgs}<\n"), std::string::npos);
     EXPECT_NE(got.find("\nDELN=2 3 "), std::string::npos);
-    track_chgs = 0;
+    settings.track_chgs = 0;
     free_held_objs();
 }
 
