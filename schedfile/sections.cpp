@@ -287,7 +287,7 @@ static int cell_sizes_set(const void *base, const tag_row *) {
         if (p->cell_w[i]) return 1;
     return 0;
 }
-static int block_page(const void *base, const tag_row *) {
+static int page_is_block(const void *base, const tag_row *) {
     return ((const page_rec *)base)->kind_field == 1;
 }
 static int call_shift_page(const void *base, const tag_row *) {
@@ -371,10 +371,10 @@ static const tag_row page_tags[] = {
     {"JDAY", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_I32, jd)}, nullptr, nullptr},
     {"CADZ", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_I32, ndays)}, nullptr, nullptr},
     {"BLDZ", TF_NUMS, TW_SET, 0, 0, 1, {PGA(TK_I32, bldz, 3)}, nullptr, nullptr},
-    {"BJD ", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PGA(TK_I32, mode_jd, 6)}, block_page, nullptr},
-    {"BDZ ", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PGA(TK_I32, mode_ndays, 6)}, block_page, nullptr},
-    {"CVCO", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_I32, block_count)}, block_page, nullptr},
-    {"CVBW", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, block_page, put_block_rows},
+    {"BJD ", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PGA(TK_I32, mode_jd, 6)}, page_is_block, nullptr},
+    {"BDZ ", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PGA(TK_I32, mode_ndays, 6)}, page_is_block, nullptr},
+    {"CVCO", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_I32, block_count)}, page_is_block, nullptr},
+    {"CVBW", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, page_is_block, put_block_rows},
     {"BVIE", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_U8, col_unit)}, nullptr, nullptr},
     {"PGVW",
      TF_NUMS,
