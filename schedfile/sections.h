@@ -10,6 +10,25 @@ void write_record_sections();
 void write_change_lines();
 
 struct obj_rec;
+struct tag_row;
+
+// The record tables in the writer's order, for the reader to walk: each
+// row names a tag, its field in the record and its condition; rows with a
+// writer routine of their own (TF_CUSTOM) are read by the reader's own rule.
+extern const tag_row *const page_tag_table;
+extern const int page_tag_count;
+extern const tag_row *const service_tag_table;
+extern const int service_tag_count;
+extern const tag_row *const clinic_tag_table;
+extern const int clinic_tag_count;
+extern const tag_row *const line_tag_table;
+extern const int line_tag_count;
+extern const tag_row *const staff_tag_table;
+extern const int staff_tag_count;
+extern const tag_row *const skill_tag_table;
+extern const int skill_tag_count;
+extern const tag_row *const site_tag_table;
+extern const int site_tag_count;
 // The section filter of undo snapshots: 1 outside them; inside, 1 only when
 // some record from first on is marked.
 int section_has_marks(const obj_rec *first);
