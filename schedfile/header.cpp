@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/holidays.h"
 #include "schedfile/header_records.h"
+#include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
 
@@ -154,6 +156,12 @@ static void put_prsh(const void *, const tag_row *) {
     sch_printf("PRSH=%g %g\n", sch_hdr.prsh[0], sch_hdr.prsh[1]);
 }
 
+// HOLI: the document's holidays, written in every full save even when there
+// are none.
+static void put_holidays(const void *, const tag_row *) {
+    write_request_list(&holiday_tab, "HOLI", true, true);
+}
+
 // TVAC: when set and "Add 1/7 instead of 1/5" is on, it is first set to 7.
 static void put_tvac(const void *, const tag_row *) {
     if (settings.tally_vac_credit && settings.vac_credit_seventh) settings.tally_vac_credit = 7;
@@ -177,7 +185,7 @@ static void put_mioe(const void *, const tag_row *) {
 //
 // These lines are written from tables that other modules own (page usage
 // from the views' row lists, target tables, the tally-display record,
-// custom hour tally boxes, document notes, holidays). Until those values exist here they
+// custom hour tally boxes, document notes). Until those values exist here they
 // write nothing: a line whose value is unknown is left out rather than
 // written with an invented value.
 
@@ -188,7 +196,6 @@ static void put_none(const void *, const tag_row *) {}
 #define put_tlyd put_none
 #define put_ctly put_none
 #define put_doc_notes put_none
-#define put_holidays put_none
 
 // ---- The header table ----
 

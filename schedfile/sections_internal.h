@@ -22,6 +22,9 @@ void write_link_lines(const xwl_link_rec *x);
 void put_negt(const void *base, const tag_row *row);
 // XPAY, PAJV, VAJV of persons and lines, each when its array holds a value.
 void write_extra_arrays(const obj_rec *r);
+// Request lines: "%s=%d %d" with the count of set slots and the selected
+// slot, then one line per set slot; nothing when none is set unless always.
+void write_request_list(const request_block_rec *q, const char *tag, bool with_kind, bool always);
 // Note lines of a record's day notes over n day indexes.
 void write_notes(const obj_rec *r, int n);
 

@@ -90,7 +90,7 @@ void write_notes(const obj_rec *r, int n) {
 
 // SRDY and the like: the count of set slots and the selected slot, then a
 // line per set slot.
-static void write_request_list(const request_block_rec *q, const char *tag, bool with_kind, bool always) {
+void write_request_list(const request_block_rec *q, const char *tag, bool with_kind, bool always) {
     int n = 0;
     for (int i = 0; i < MAX_REQUESTS; i++) n += q->begin[i] != 0;
     if (!n && !always) return;

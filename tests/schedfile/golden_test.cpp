@@ -36,6 +36,7 @@
 
 #include "fixture.h"
 #include "model/memory.h"
+#include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/sections.h"
 #include "save_helpers.h"
@@ -89,10 +90,23 @@ void fresh_settings() {
     settings.track_chgs = 0;
 }
 
+// No holidays but the ones a test sets (HOLI is written even when empty).
+void only_own_holidays() {
+    init_holidays(0, 0);
+    holiday_tab.selected = -1;
+}
+
+char holiday_name[] = "Winter break";
+
 TEST(Golden, FullSaveOfACallSchedule) {
     fresh_settings();
     fx::call_set c = fx::small_call(2025);
     fx::show(c.calls);
+    only_own_holidays();
+    holiday_tab.begin[0] = 10233; // 6 January 2025 for two days, "Tally as a weekend"
+    holiday_tab.length[0] = 2;
+    holiday_tab.kind[0] = HK_AS_WEEKEND;
+    holiday_tab.note[0] = holiday_name;
     snprintf(sch_hdr.web_login, sizeof sch_hdr.web_login, "%s", "kavri-login");
     // Weekly calls of Bo on "Med night": a period block.
     for (int i = 1; i <= 364; i++)
@@ -110,11 +124,13 @@ TEST(Golden, FullSaveOfACallSchedule) {
     // A long run then a change in a later block: a checkpoint table.
     for (int i = 100; i <= 400; i++) fx::set_day(c.di, i, 5 << 4 | 2);
     std::string got = write_to_string(fixed_info(SCH_FULL));
+    holiday_tab.note[0] = nullptr;
     check_golden(got, "call_full.sch");
     EXPECT_EQ(got.compare(0, 14, std::string("** \1\2\3\4\5\6\7\10\11\n\n", 14)), 0);
     EXPECT_NE(got.find("\nXPAY=438 436 0 1 \n"), std::string::npos) << "a one-year schedule writes 436 days";
     EXPECT_NE(got.find("\xFC\x07"), std::string::npos) << "a weekly period block";
     EXPECT_NE(got.find("<\n<"), std::string::npos) << "a checkpoint table";
+    EXPECT_NE(got.find("\nHOLI=1 -1\n10233 2 c2 \"Winter break\n"), std::string::npos);
     const std::string stamp = "LAPO=scheduler on Mar 4 9:05 2025\n";
     EXPECT_EQ(got.substr(got.size() - stamp.size()), stamp);
 }
@@ -122,6 +138,7 @@ TEST(Golden, FullSaveOfACallSchedule) {
 TEST(Golden, ChangesOnlySaveOfABlockSchedule) {
     fresh_settings();
     fx::block_set b = fx::small_block(2025);
+    only_own_holidays();
     fx::set_day(b.bo, 40, b.wards->id);
     settings.track_chgs = 1;
     sch_save_info info = fixed_info(SCH_CHANGES);
@@ -149,6 +166,7 @@ TEST(Golden, ChangesOnlySaveOfABlockSchedule) {
 TEST(Golden, UndoSnapshotOfOneLine) {
     fresh_settings();
     fx::call_set c = fx::small_call(2025);
+    only_own_holidays();
     for (obj_rec *k = line_list; k; k = k->next) k->mark = 0;
     c.med_night->mark = 1;
     std::string got = write_to_string(fixed_info(SCH_UNDO));
