@@ -46,6 +46,26 @@ static bool app_active;
 static void tell_size(win_rec *w);
 static void tell_move(win_rec *w);
 
+// Makes the backing image the client area's size, keeping what it showed
+// and marking the new area invalid. While a context paints into the image
+// it keeps its size; the next look at the image makes it fit.
+static void fit_backing(win_rec *w) {
+    if (!w->client || w->kind != WIN_DRAWN || w->dead) return;
+    QSize s = w->client->size();
+    QSize want = s.expandedTo(QSize(1, 1));
+    if (w->image.size() == want || w->image.paintingActive()) return;
+    QImage img(want, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QSize had = w->image.isNull() ? QSize(0, 0) : w->image.size();
+    if (!w->image.isNull()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, w->image);
+    }
+    QRegion fresh = QRegion(QRect(QPoint(0, 0), s)) - QRegion(QRect(QPoint(0, 0), had));
+    w->image = img;
+    w->invalid = (w->invalid + fresh) & QRect(QPoint(0, 0), s);
+}
+
 // ===========================================================================
 // Widgets
 // ===========================================================================
@@ -71,23 +91,13 @@ class plat_canvas : public QWidget {
             return;
         }
         for (const QRect &r : e->region()) p.drawImage(r.topLeft(), w->image, r);
+        for (const QRect &r : e->region() - QRect(QPoint(0, 0), w->image.size())) p.fillRect(r, Qt::white);
         caret_paint(w, this, p);
     }
 
     void resizeEvent(QResizeEvent *) override {
         if (!w || w->dead) return;
-        QSize s = size();
-        if (w->image.size() != s) {
-            QImage img(s.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            img.fill(Qt::white);
-            if (!w->image.isNull()) {
-                QPainter p(&img);
-                p.drawImage(0, 0, w->image);
-            }
-            QRegion fresh = QRegion(QRect(QPoint(0, 0), s)) - QRegion(QRect(QPoint(0, 0), w->image.size()));
-            w->image = img;
-            w->invalid = (w->invalid + fresh) & QRect(QPoint(0, 0), s);
-        }
+        fit_backing(w);
         tell_size(w);
     }
 
@@ -932,7 +942,9 @@ win_rec *window_from_point(point_rec p) {
 // ===========================================================================
 
 QImage *win_backing(win_rec *w) {
-    if (!is_window(w) || (w->kind != WIN_DRAWN && w->kind != WIN_CANVAS) || w->image.isNull()) return nullptr;
+    if (!is_window(w) || (w->kind != WIN_DRAWN && w->kind != WIN_CANVAS)) return nullptr;
+    fit_backing(w);
+    if (w->image.isNull()) return nullptr;
     return &w->image;
 }
 
