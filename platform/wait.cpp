@@ -1,12 +1,13 @@
-// The waiting step: Qt's pending events and the program's own queue,
+// The waiting step: the program's own queue and Qt's pending events,
 // bounded by the caller's time.
 #include "platform/wait.h"
 
-#include "platform/queue.h"
 #include "platform/window_internal.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 void plat_wait_step(int ms) {
     if (ms < 0) ms = 0;
@@ -15,11 +16,24 @@ void plat_wait_step(int ms) {
         if (ms > 0) QThread::msleep((unsigned long)ms);
         return;
     }
-    // One blocking step unless a message waits already (a step returns when
-    // something arrived, the time is up or a timer is due), then what waits
-    // is dispatched, so windows keep painting and timers keep running while
-    // the caller waits.
-    msg_rec m;
-    if (!peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE) && ms > 0) queue_block_once(ms);
+    // What is already waiting (posted messages, input of drawn windows,
+    // paints, due timers) goes first; then there is no reason to block.
+    if (queue_dispatch_pending() > 0 || ms == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        queue_dispatch_pending();
+        return;
+    }
+    // A window timer due sooner ends the step then.
+    int next_timer = timer_next_delay();
+    if (next_timer >= 0 && next_timer < ms) ms = next_timer > 0 ? next_timer : 1;
+    // The timed overload of processEvents does not block when nothing is
+    // pending, so a wait built on it would spin. A single-shot timer bounds
+    // a blocking step instead: it returns when something arrived or the
+    // timer fired, whichever is first.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    limit.stop();
     queue_dispatch_pending();
 }

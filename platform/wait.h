@@ -6,6 +6,9 @@
 #pragma once
 
 // Handles what is pending for the program for at most ms milliseconds
-// (0: only what is already there) and returns. It may return sooner, when
-// something arrived; callers loop and check their own condition.
+// (0: only what is already there) and returns: Qt's events, and the
+// program's own queue (posted messages, input, paints and timers are
+// dispatched to their windows, as a nested message loop would). It may
+// return sooner, when something arrived; callers loop and check their own
+// condition. A quit message stays queued for the program's main loop.
 void plat_wait_step(int ms);
