@@ -6,9 +6,15 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "panels/refresh.h"
+#include "shell/messages.h"
+#include "views/redraw.h"
 
 unsigned char word_case_flag = 0;
 unsigned char name_case_staff_mode = 0;
@@ -57,8 +63,10 @@ static int word_end(const char *s, int i) {
     return i;
 }
 
+static int improve_all_names();
+
 int improve_name_case(char *text) {
-    if (!text) return 0;
+    if (!text) return improve_all_names();
     int len = (int)strlen(text);
     if (len <= 3 || count_capitals(text) <= 3) {
         if (str_equal(text, "VAC")) str_copy("Vac", text);
@@ -157,6 +165,36 @@ int names_need_case_fix(int kind) {
     }
     name_case_staff_mode = saved;
     return names && 4 * fixes >= names;
+}
+
+// The whole-list pass: the forced kind's list, else the list of the
+// current page's rows. It records no undo step; an unchanged document is
+// marked changed. In a call schedule the other list (staff after service
+// lines, service lines after staff) is offered when a quarter of its names
+// would change.
+static int improve_all_names() {
+    static int depth = 0;
+    int kind = name_case_forced_kind ? name_case_forced_kind : row_kind_for_view();
+    improve_list_names(kind);
+    redraw_cells(0, 1, page_col_count, page_row_count);
+    refresh_all_views();
+    if (change_count == 0) mark_modified();
+    if (!acad_sched && !depth && (kind == OBJ_STAFF || kind == OBJ_LINE)) {
+        int other = kind == OBJ_STAFF ? OBJ_LINE : OBJ_STAFF;
+        char question[64];
+        snprintf(question, sizeof question, "Fix %s names too?  (Recommended)",
+                 kind == OBJ_STAFF ? "service" : "staff");
+        if (names_need_case_fix(other) && ask_yes_no(question) == 1) {
+            unsigned char saved = name_case_forced_kind;
+            name_case_forced_kind = (unsigned char)other;
+            depth++;
+            improve_all_names();
+            depth--;
+            name_case_forced_kind = saved;
+            full_redraw();
+        }
+    }
+    return 1;
 }
 
 // ============================================================================

@@ -2,6 +2,11 @@
 #include "model/undo.h"
 
 unsigned char undo_enabled = 1;
+unsigned char change_count = 0;
+
+void mark_modified() {
+    if (change_count < 120) change_count++;
+}
 
 void undo_push(int kind, obj_rec *record, int a, int b) {
     (void)kind;

@@ -10,6 +10,8 @@
 #include "model/names.h"
 #include "model/scramble.h"
 #include "model/text.h"
+#include "model/undo.h"
+#include "platform/msgbox.h"
 
 namespace {
 
@@ -43,7 +45,6 @@ TEST(NameCase, CapitalsBecomeMixedCase) {
         EXPECT_STREQ(buf, c.out) << c.in << (c.staff ? " (staff)" : "");
     }
     name_case_staff_mode = 0;
-    EXPECT_EQ(improve_name_case(nullptr), 0);
 }
 
 TEST(NameCase, WholeLists) {
@@ -67,6 +68,36 @@ TEST(NameCase, WholeLists) {
     EXPECT_STREQ(ln->name, "Night Float");
     EXPECT_STREQ(svc->name, "Medicine Wards");
     EXPECT_EQ(name_case_staff_mode, 0);
+    clear_schedule();
+}
+
+TEST(NameCase, WholeListPassOffersTheOtherListInCallSchedules) {
+    fx::call_schedule(2025);
+    fx::person("ANNA LEE");
+    service_rec *svc = fx::service("Medicine");
+    service_rec *ln = fx::line("NIGHT FLOAT", svc);
+    msgbox_clear();
+    change_count = 0;
+    msgbox_push_answer(ID_YES);
+    name_case_forced_kind = OBJ_STAFF;
+    EXPECT_EQ(improve_name_case(nullptr), 1);
+    name_case_forced_kind = 0;
+    EXPECT_STREQ(first_obj(OBJ_STAFF)->name, "Anna Lee");
+    EXPECT_STREQ(msgbox_shown_text(0), "Fix service names too?  (Recommended)");
+    EXPECT_EQ(msgbox_shown_text(1), nullptr); // asked once
+    EXPECT_STREQ(ln->name, "Night Float");
+    EXPECT_EQ(change_count, 1); // an unchanged document is marked changed
+
+    // No question when the other list needs no fixing; a changed document keeps its count.
+    str_copy("BOB STONE", first_obj(OBJ_STAFF)->name);
+    msgbox_clear();
+    change_count = 5;
+    name_case_forced_kind = OBJ_STAFF;
+    improve_name_case(nullptr);
+    name_case_forced_kind = 0;
+    EXPECT_EQ(msgbox_shown_text(0), nullptr);
+    EXPECT_EQ(change_count, 5);
+    change_count = 0;
     clear_schedule();
 }
 
