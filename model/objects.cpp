@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "model/display_name.h"
 #include "model/memory.h"
+#include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/shift_times.h"
 #include "model/sort_rows.h"
@@ -1018,8 +1019,11 @@ void clear_schedule() {
     sel_list_clear();
     lines_changed = 1;
     cur_row = nullptr;
+    cur_row_is_sub = 0;
+    visible_row_count = 0;
     cursor_col = cursor_row = 0;
     last_block_page_id = 0;
 
     clear_tweaks();
+    set_cur_page(nullptr); // no page: every view flag cleared
 }

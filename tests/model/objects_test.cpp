@@ -683,7 +683,8 @@ TEST_F(Store, SwapDayArraysExchangesBothLayers) {
 
 TEST_F(Store, ClearScheduleEmptiesTheDocument) {
     fx::block_set b = fx::small_block();
-    fx::show(b.page1);
+    set_cur_page(b.page1);
+    ASSERT_EQ(block_page, 1);
     acad_start_month = 4;
     first_year = 2025;
     settings.track_chgs = 1;
@@ -700,6 +701,7 @@ TEST_F(Store, ClearScheduleEmptiesTheDocument) {
     EXPECT_EQ(held_list, nullptr);
     EXPECT_EQ(nuid, 1);
     EXPECT_EQ(cpg, nullptr);
+    EXPECT_EQ(block_page, 0); // the view flags describe no page
     EXPECT_EQ(acad_start_month, 7);
     EXPECT_EQ(first_year, 0);
     EXPECT_EQ(cleared_documents, cleared + 1);
