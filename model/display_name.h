@@ -3,6 +3,6 @@
 
 struct obj_rec;
 
-// The record's name in calendar view, else its abbreviation (its name when
-// it has none).
+// The record's name in calendar view, else the abbreviation it shows
+// (shown_abbr).
 const char *obj_display_name(const obj_rec *r);
