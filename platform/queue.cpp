@@ -22,7 +22,7 @@
 static std::deque<msg_rec> posted, input;
 static bool quit_pending;
 static int quit_code;
-static int dispatch_depth;
+static int proc_depth; // procedures running (sent or dispatched)
 static uint32_t cur_time;
 static point_rec cur_point;
 
@@ -79,7 +79,12 @@ int post_message(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
 
 intptr_t send_message(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
     if (!is_window(w) || !w->proc) return 0;
-    return w->proc(w, msg, wp, lp);
+    // While any procedure runs, a Qt handler may be below it on the stack:
+    // widgets of destroyed windows are deleted only outside every procedure.
+    proc_depth++;
+    intptr_t r = w->proc(w, msg, wp, lp);
+    proc_depth--;
+    return r;
 }
 
 void post_quit_message(int code) {
@@ -136,7 +141,7 @@ static int find_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max,
 static void pump_qt() {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (dispatch_depth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (proc_depth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 int peek_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max, int flags) {
@@ -187,9 +192,7 @@ intptr_t dispatch_message(const msg_rec *m) {
     point_rec save_p = cur_point;
     cur_time = m->time;
     cur_point = m->point;
-    dispatch_depth++;
     intptr_t r = send_message(m->window, m->message, m->wparam, m->lparam);
-    dispatch_depth--;
     cur_time = save_t;
     cur_point = save_p;
     return r;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "platform/input.h"
+#include "platform/menu.h"
 #include "platform/window_internal.h"
 
 TEST_F(WinTest, CreateTellsCreateSizeMoveAndRefusalLeavesNoWindow) {
@@ -232,4 +233,62 @@ TEST_F(WinTest, KeyStateFollowsInputAndMonitorsAreKnown) {
     EXPECT_GE(monitor_count(), 1);
     set_double_click_time(400);
     EXPECT_EQ(double_click_time(), 400);
+}
+
+TEST_F(WinTest, CaptureAndCursorShape) {
+    win_rec *w = make_top();
+    win_rec *other = make_top("other");
+    drain_queue();
+    EXPECT_EQ(set_capture(w), nullptr);
+    EXPECT_EQ(get_capture(), w);
+    // With the capture, the shape goes to the capturing window whatever lies under the pointer.
+    set_cursor(CURSOR_SIZEWE);
+    EXPECT_EQ(win_client_widget(w)->cursor().shape(), Qt::SizeHorCursor);
+    rlog.ignore = {MSG_SETCURSOR};
+    rlog.got.clear();
+    EXPECT_EQ(set_capture(other), w);
+    ASSERT_EQ(rlog.count(MSG_CAPTURECHANGED), 1); // the window that lost it hears of it
+    EXPECT_EQ(rlog.got.back().w, w);
+    release_capture();
+    EXPECT_EQ(get_capture(), nullptr);
+    set_capture(w);
+    destroy_window(w); // a window that goes gives the capture up
+    EXPECT_EQ(get_capture(), nullptr);
+}
+
+TEST_F(WinTest, CaretShowsOverThePaintedImage) {
+    win_rec *w = make_top("caret", 100, 60);
+    drain_queue();
+    ASSERT_EQ(create_caret(w, 2, 12), 1);
+    set_caret_pos(20, 10);
+    QImage hidden = win_client_widget(w)->grab().toImage();
+    EXPECT_EQ(hidden.pixelColor(20, 15), QColor(Qt::white)); // a new caret is hidden
+    show_caret(w);
+    QImage shown = win_client_widget(w)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 15), QColor(Qt::black)); // drawn inverted over white
+    EXPECT_EQ(shown.pixelColor(22, 15), QColor(Qt::white));
+    hide_caret(w);
+    EXPECT_EQ(win_client_widget(w)->grab().toImage().pixelColor(20, 15), QColor(Qt::white));
+    EXPECT_EQ(destroy_caret(), 1);
+    EXPECT_EQ(destroy_caret(), 0);
+}
+
+TEST_F(WinTest, MenuBarsSwapAndTheOtherBarStaysTheProgramsToDestroy) {
+    win_rec *w = make_top("swap", 300, 200);
+    menu_rec *block = load_menu("DEMO");
+    menu_rec *call = menu_from_text(
+        "popup \"&File\"\n item 102 \"E&xit\"\nend\npopup \"&Help\"\n item 40054 \"&About\"\nend\n");
+    ASSERT_NE(call, nullptr);
+    set_menu(w, block);
+    set_menu(w, call);
+    EXPECT_EQ(get_menu(w), call);
+    rect_rec r;
+    EXPECT_EQ(get_menu_item_rect(w, call, 1, &r), 1);  // "Help" is on the screen
+    EXPECT_EQ(get_menu_item_rect(w, block, 1, &r), 0); // the block bar is not
+    set_menu(w, block);
+    EXPECT_EQ(get_menu_item_rect(w, block, 1, &r), 1);
+    EXPECT_EQ(get_menu_item_count(call), 2); // kept whole while off the window
+    destroy_window(w);                       // the bar on the window goes with it
+    EXPECT_EQ(get_menu_item_count(block), -1);
+    EXPECT_EQ(destroy_menu(call), 1);
 }
