@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,26 @@ static bool have_program(const char *name) {
     return false;
 }
 
+// The process id in an X display's lock file, 0 when there is none.
+static long lock_owner(int disp) {
+    std::string lock = "/tmp/.X" + std::to_string(disp) + "-lock";
+    FILE *f = fopen(lock.c_str(), "r");
+    if (!f) return 0;
+    long pid = 0;
+    if (fscanf(f, "%ld", &pid) != 1) pid = 0;
+    fclose(f);
+    return pid;
+}
+
+// Ends the X server the way it cleans up after itself (its lock and
+// socket go), and by force when it does not end.
+static void stop_server(proc_rec *server) {
+    if (proc_id(server) > 0) kill((pid_t)proc_id(server), SIGTERM);
+    if (proc_wait(server, 5000) != 1) proc_kill(server);
+    proc_wait(server, 2000);
+    proc_release(server);
+}
+
 // The second run: shows the demo window and photographs the screen.
 TEST(XvfbDemoChild, ShowAndCapture) {
     const char *out = getenv("TARVEX_DEMO_SHOT");
@@ -92,25 +113,28 @@ TEST(XvfbDemo, WindowShowsRealPixelsOnXDisplay) {
     if (getenv("TARVEX_DEMO_SHOT")) GTEST_SKIP() << "the inner run";
     if (!have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
-    // A display number nobody uses.
+    // A display number nobody uses: no lock file, or one left by a server
+    // that is gone (an X server takes such a display over).
     int disp = 0;
-    for (int n = 91; n < 130 && !disp; n++) {
-        std::string sock = "/tmp/.X11-unix/X" + std::to_string(n),
-                    lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        struct stat st;
-        if (stat(sock.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0) disp = n;
-    }
+    for (int n = 317; n < 400 && !disp; n++)
+        if (lock_owner(n) <= 0 || kill((pid_t)lock_owner(n), 0) != 0) disp = n;
     ASSERT_NE(disp, 0);
     std::string dname = ":" + std::to_string(disp);
     const char *xargs[] = {dname.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
     proc_spec xs{"Xvfb", xargs, nullptr, nullptr, nullptr, nullptr};
     proc_rec *server = proc_start(&xs);
     ASSERT_NE(server, nullptr);
+    // Ready once the lock names our server and its socket is there.
     std::string sock = "/tmp/.X11-unix/X" + std::to_string(disp);
     uint32_t t0 = plat_tick_count();
     struct stat st;
-    while (stat(sock.c_str(), &st) != 0 && plat_tick_count() - t0 < 10000) proc_wait(server, 50);
-    ASSERT_EQ(stat(sock.c_str(), &st), 0) << "Xvfb did not start";
+    auto ready = [&] { return lock_owner(disp) == proc_id(server) && stat(sock.c_str(), &st) == 0; };
+    while (!ready() && proc_wait(server, 50) == 0 && plat_tick_count() - t0 < 10000) {
+    }
+    if (!ready()) {
+        stop_server(server);
+        FAIL() << "Xvfb did not start on " << dname;
+    }
 
     char exe[1024];
     ASSERT_GT(plat_program_path(exe, sizeof exe), 0);
@@ -138,9 +162,7 @@ TEST(XvfbDemo, WindowShowsRealPixelsOnXDisplay) {
     int code = proc_exit_code(child);
     if (!ended) proc_kill(child);
     proc_release(child);
-    proc_kill(server);
-    proc_wait(server, 5000);
-    proc_release(server);
+    stop_server(server);
     ASSERT_EQ(ended, 1);
     ASSERT_EQ(code, 0) << "the run on the X display failed; see xvfb_demo.out and xvfb_demo.log";
 
