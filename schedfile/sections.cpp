@@ -745,6 +745,40 @@ static void put_pcds(const void *base, const tag_row *) {
     sch_write("\n", 1);
 }
 
+// Template lines: the rows of the template's length (TPTM, TPSP, TPST, then
+// TP3I and TP3T only beside the split rows they extend, TPLT), then TPLL with
+// the base day, the length and the four option bytes, and " {" and the name
+// for a named template.
+static void write_template(const line_template_rec *t, bool named) {
+    int n = t->length;
+    if (n <= 0 || n > DAY_ARRAY_LEN) return;
+    const struct {
+        const int16_t *row;
+        const char *tag;
+    } rows[] = {{t->tptm, "TPTM"},
+                {t->tpsp, "TPSP"},
+                {t->tpst, "TPST"},
+                {t->tpsp ? t->tp3i : nullptr, "TP3I"},
+                {t->tpst ? t->tp3t : nullptr, "TP3T"},
+                {t->tplt, "TPLT"}};
+    for (const auto &r : rows)
+        if (r.row) write_day_row(r.row, n, r.tag, 0);
+    sch_printf("TPLL=%d %d %d %d %d %d", t->base_day, t->length, t->options[0], t->options[1], t->options[2],
+               t->options[3]);
+    if (named) {
+        sch_write(" {", 2);
+        sch_put_text(t->name);
+    }
+    sch_write("\n", 1);
+}
+
+static void put_templates(const void *base, const tag_row *) {
+    const service_rec *l = (const service_rec *)base;
+    for (int i = 0; l->named_templates && i < 10; i++)
+        if (l->named_templates[i].name[0]) write_template(&l->named_templates[i], true);
+    if (l->tpl.tplt) write_template(&l->tpl, false);
+}
+
 static int onwo_due(const void *base, const tag_row *) {
     return ((const service_rec *)base)->onwo == 0;
 }
@@ -797,6 +831,7 @@ static const tag_row line_tags[] = {
     {"TMNS", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_tmns},
     {"CTRO", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_ctro},
     {"CSUA", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_csua},
+    {"TPLL", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_templates},
     {"FINL", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_extra_rows},
     {"DAID", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_day_after},
     {"PTS ", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_line_weights},

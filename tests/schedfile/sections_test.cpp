@@ -110,7 +110,21 @@ TEST(Sections, ServiceAndLineLines) {
     fresh();
     fx::call_set c = fx::small_call(2025);
     c.med_night->weights[0] = 90;
+    // A named template of a week and the line's current one (no name).
+    c.surg_call->named_templates = (line_template_rec *)local_alloc(10 * sizeof(line_template_rec));
+    line_template_rec *w = &c.surg_call->named_templates[2];
+    snprintf(w->name, sizeof w->name, "Winter");
+    w->length = 7, w->base_day = 10228, w->options[1] = 1;
+    w->tplt = (int16_t *)local_alloc(7 * sizeof(int16_t));
+    w->tplt[1] = (int16_t)c.ann->id;
+    c.surg_call->tpl.length = 7;
+    c.surg_call->tpl.tplt = (int16_t *)local_alloc(7 * sizeof(int16_t));
+    c.surg_call->tpl.tplt[3] = (int16_t)c.bo->id;
     std::string xln = section(write_to_string(info_for(SCH_FULL)), "xln");
+    std::string surg = xln.substr(xln.find("NAME=Surg call"));
+    EXPECT_TRUE(has(surg, "\nTPLT=9 "));
+    EXPECT_TRUE(has(surg, ">\nTPLL=10228 7 0 1 0 0 {Winter\n"));
+    EXPECT_TRUE(has(surg, ">\nTPLL=0 7 0 0 0 0\n")) << "the current template has no name";
     EXPECT_TRUE(has(xln, "PTS =90 100 100 100 100 100 100 0 0 0 0 100 \n"));
     size_t night = xln.find("NAME=Med night");
     EXPECT_FALSE(has(xln.substr(0, night), "PTS =")) << "weights all 100: no line";
