@@ -839,9 +839,11 @@ void dc_text_out(dc_rec *dc, int x, int y, const char *text, int n) {
     const gdi_obj *f = dc->font;
     QString s = font_text(f, text, n);
     const QFontMetrics &fm = *f->fm;
-    int w = fm.horizontalAdvance(s), asc = fm.ascent(), desc = fm.descent();
-    int dx = 0, dy = 0;
     int h = dc->text_align & 6;
+    // The width is measured only where it places or paints something.
+    int need_w = h != TEXT_ALIGN_LEFT || dc->bk_mode == BK_OPAQUE || dc->kind == DC_WINDOW;
+    int w = need_w ? fm.horizontalAdvance(s) : 0, asc = fm.ascent(), desc = fm.descent();
+    int dx = 0, dy = 0;
     if (h == TEXT_ALIGN_CENTER)
         dx = -w / 2;
     else if (h == TEXT_ALIGN_RIGHT)
@@ -860,18 +862,21 @@ void dc_text_out(dc_rec *dc, int x, int y, const char *text, int n) {
         x = y = 0;
     }
     QRect cell(x + dx, y + dy - asc, w, asc + desc);
-    if (dc->bk_mode == BK_OPAQUE) p->fillRect(cell, qcolor(dc->bk_color));
-    p->setBackgroundMode(Qt::TransparentMode);
+    QPen keep = p->pen();
+    if (dc->bk_mode == BK_OPAQUE) {
+        p->fillRect(cell, qcolor(dc->bk_color));
+        p->setBackgroundMode(Qt::TransparentMode);
+    }
     p->setPen(qcolor(dc->text_color));
     p->drawText(QPoint(x + dx, y + dy), s);
+    p->setPen(keep);
     if (turned) {
         touch(dc, p->worldTransform().mapRect(cell));
         p->restore();
     } else {
         touch(dc, cell);
     }
-    apply_pen(dc);
-    apply_bk(dc);
+    if (dc->bk_mode == BK_OPAQUE) p->setBackgroundMode(Qt::OpaqueMode);
 }
 
 int dc_text_extent(dc_rec *dc, const char *text, int n, int *width, int *height) {

@@ -40,8 +40,8 @@ TEST_F(MarkupFixture, TokensOfATable) {
         {"\\Bo", 0, 'g', 0, 0, 1, 1},
         {"\\a", 0, 'g', 0, 0, 1, 1},
         {"\\}", 0, 0, 0, 0, 0, 0},
-        {"\\^{x}", 0, 0, 0, 0, 0, 0}, // the backslash stands before a token of its own
-        {"x^{ab", 1, '^', 0, 1, 3, 4},  // unclosed: up to one before the end
+        {"\\^{x}", 0, 0, 0, 0, 0, 0},  // the backslash stands before a token of its own
+        {"x^{ab", 1, '^', 0, 1, 3, 4}, // unclosed: up to one before the end
         {"abc", 1, 0, 0, 0, 0, 0},
     };
     for (auto &c : cases) {

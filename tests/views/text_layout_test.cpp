@@ -226,7 +226,8 @@ TEST_F(TextFixture, TallNarrowBoxTurnsTheTextUpright) {
     for (int i = 0; i < dc_record_count(dc); i++) {
         std::string l = dc_record_line(dc, i);
         int h, w, esc;
-        if (sscanf(l.c_str(), "select_font %d %d %*d %*d %d", &h, &w, &esc) == 3 && esc == -2700) turned = true;
+        if (sscanf(l.c_str(), "select_font %d %d %*d %*d %d", &h, &w, &esc) == 3 && esc == -2700)
+            turned = true;
         if (l.rfind("text_out", 0) == 0) drawn = true;
     }
     EXPECT_TRUE(turned);
