@@ -15,6 +15,7 @@
 #include "model/scramble.h"
 #include "model/view_flags.h"
 #include "schedfile/day_codec.h"
+#include "schedfile/header.h"
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 
@@ -400,7 +401,7 @@ static const tag_row page_tags[] = {
     {"PRSC", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_prsc},
     {"TITL", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_titl},
     {"BINI", TF_NUMS, TW_SET, 0, 0, 1, {PG(TK_U8, bini)}, nullptr, nullptr},
-    {"XPOS", TF_NUMS, TW_SET, 0, 0, 1, {PG(TK_U8, xpos)}, nullptr, nullptr},
+    {"XPOS", TF_ONE, TW_SET, 0, 0, 1, {PG(TK_U8, xpos)}, nullptr, nullptr},
     {"WEBP", TF_NUMS, TW_IS_ZERO, 0, 0, 1, {PG(TK_U8, web_publish)}, nullptr, nullptr},
     {"WEMY", TF_NUMS, TW_SET, 0, 0, 1, {PG(TK_U8, web_my)}, unpublished, nullptr},
     {"PHOT", TF_NUMS, TW_IS_ZERO, 0, 0, 1, {PG(TK_U8, photos)}, nullptr, nullptr},
@@ -810,11 +811,11 @@ static const tag_row line_tags[] = {
     {"HOLE", TF_NUMS, TW_IS_ZERO, 0, 0, 1, {SV(TK_U8, hole)}, nullptr, nullptr},
     {"REQA", TF_NUMS, TW_IS_ZERO, 0, 0, 1, {SV(TK_U8, reqa)}, nullptr, nullptr},
     {"ONWO", TF_NUMS, TW_ALWAYS, 0, 0, 1, {SV(TK_U8, onwo)}, onwo_due, nullptr},
-    {"WOPD", TF_NUMS, TW_SET, 0, 0, 1, {SV(TK_U8, wopd)}, nullptr, nullptr},
+    {"WOPD", TF_ONE, TW_SET, 0, 0, 1, {SV(TK_U8, wopd)}, nullptr, nullptr},
     {"WOSE", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_wose},
     {"WOHD", TF_TEXT, TW_SET, 0, 0, 1, {SV(TK_STR, wohd)}, nullptr, nullptr},
     {"PUBA", TF_NUMS, TW_SET, 0, 0, 1, {SV(TK_U8, puba)}, nullptr, nullptr},
-    {"ANYA", TF_NUMS, TW_SET, 0, 0, 1, {SV(TK_U8, anya)}, nullptr, nullptr},
+    {"ANYA", TF_ONE, TW_SET, 0, 0, 1, {SV(TK_U8, anya)}, nullptr, nullptr},
     {"SBRU", TF_NUMS, TW_SET, 0, 0, 1, {SV(TK_I16, sbru)}, nullptr, nullptr},
     {"CCOV", TF_NUMS, TW_SET, 0, 0, 1, {SV(TK_I16, ccov)}, nullptr, nullptr},
     {"CVRU", TF_NUMS, TW_SET, 0, 0, 1, {SV(TK_I16, cvru)}, nullptr, nullptr},
@@ -842,7 +843,8 @@ const int line_tag_count = sizeof line_tags / sizeof line_tags[0];
 
 static void write_line(obj_rec *r) {
     service_rec *l = (service_rec *)r;
-    write_record_head(l, 1165);
+    // Site lines (call type 124 with the site numbering of TELC) keep no day row.
+    write_record_head(l, sch_hdr.telc[0] && l->call_type == 124 ? 0 : 1165);
     if (undo_form() && !l->mark) return;
     write_tag_table(l, line_tags, line_tag_count);
 }

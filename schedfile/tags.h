@@ -55,6 +55,7 @@ enum tag_form : uint8_t {
     TF_BYTES,      // a byte list of the field's elements
     TF_FLAGS,      // view-flag bytes: cut after the last non-zero, packed above 9
     TF_ROW,        // a day row of the field's elements (int16)
+    TF_ONE,        // "TAG=1" for an option that is set (whatever its value)
     TF_CUSTOM,     // written by the row's own routine
 };
 
