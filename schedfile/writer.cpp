@@ -149,5 +149,7 @@ void fill_save_info(sch_save_info *info, int form) {
     int year = acad_sched ? day_year(today_jd + 42) : sched_year;
     if (info->dst_rule) dst_switch_days(year, &info->dst_start, &info->dst_end);
     info->zone_hours = zone_hours;
-    info->zone_details = hosted_app;
+    info->zone_details = hosted_app || settings.dbg_force == 2;
+    info->settings_image = (const unsigned char *)&settings;
+    info->settings_size = SETTINGS_SIZE;
 }

@@ -131,6 +131,20 @@ TEST(Writer, HostedStampAndRsinKeptAsRead) {
     EXPECT_EQ(f.substr(at + 171, 2), "}\n");
     info.hosted = 1;
     EXPECT_NE(write_to_string(info).find("\nLAPO=Hovrin  on Mar 4 9:05 2025\n"), std::string::npos);
+    // Hosted: the groups are packed from the settings block into the block
+    // read (bytes of no group keep what was read).
+    std::vector<uint8_t> image(2896);
+    for (size_t i = 0; i < image.size(); i++) image[i] = (uint8_t)(i % 13);
+    info.settings_image = image.data();
+    info.settings_size = (int)image.size();
+    uint8_t want[160];
+    memcpy(want, sch_hdr.rsin, 160);
+    rsin_pack(image.data(), (int)image.size(), want);
+    std::string hosted = write_to_string(info);
+    size_t rs = hosted.find("RSIN=160 {\n");
+    ASSERT_NE(rs, std::string::npos);
+    EXPECT_EQ(hosted.substr(rs + 11, 160), std::string((const char *)want, 160));
+    EXPECT_EQ((uint8_t)hosted[rs + 11 + 16], sch_hdr.rsin[16]);
     reset_header_values();
 }
 
