@@ -125,6 +125,28 @@ static void write_rule_head(const rule_rec *r) {
     sch_printf("TYPE=%d\nUNID=%d\nID  =%d\n", r->kind_field, r->unid, r->id);
 }
 
+// Writes a condition's ids as a CODA row. The plain form of the row codec
+// keeps no value at position 0 (in day arrays it is the owner's id), but
+// here position 0 is the first id: a list such as 1 2 3 4 would come back
+// as 0 2 3 4. Such lists go out in the raw 16-bit form, which every reader
+// of day rows decodes whole.
+static void write_id_row(const cond_node *n) {
+    row_code_rec hdr;
+    uint8_t code[ROW_CODE_MAX];
+    encode_day_row(n->ids, n->id_count, &hdr, code, nullptr);
+    if (hdr.width != 0 || n->ids[0] == 0) {
+        write_day_row(n->ids, n->id_count, "CODA", 0);
+        return;
+    }
+    int len = n->id_count;
+    sch_printf("CODA=%d %d %d <\n", n->id_count + 2, len, 2);
+    for (int i = 0; i < len; i++) {
+        uint8_t le[2] = {(uint8_t)(n->ids[i] & 0xFF), (uint8_t)((uint16_t)n->ids[i] >> 8)};
+        sch_write(le, 2);
+    }
+    sch_write(">\n", 2);
+}
+
 static void write_rule(rule_rec *r) {
     write_rule_head(r);
     if (r == cur_rule)
@@ -153,7 +175,7 @@ static void write_rule(rule_rec *r) {
         sch_printf("RCON=%d %d %d %d %d %d %d %d \n", n->kind, n->chosen_kind, n->listed, n->weekday,
                    n->id_count, n->capacity, n->day_span, n->offset);
         if (n->note[0]) write_text_line("RUHD", n->note);
-        if (n->id_count > 0) write_day_row(n->ids, n->id_count, "CODA", 0);
+        if (n->id_count > 0) write_id_row(n);
     }
     if (r->kind_field == RT_COVERAGE && str_find_nocase(r->name, "Off pager") >= 0)
         sch_printf("ROFP=%d\n", r->id);
