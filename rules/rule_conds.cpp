@@ -207,10 +207,10 @@ static void seq_take_limit(const cond_node *c, run_ctx &x) {
         if (cond_lists_id(c, l->id)) lines[n++] = (int16_t)l->id;
     lines[n] = 0;
     (most ? seq_limit_most : seq_limit_fewest) = c->offset;
-    // The weekday bits of a Day of week condition beside it.
-    seq_weekday_bits = 0;
+    // The weekday bits of the run's Day of week condition, when it has one.
     for (const cond_node *d = x.first; d && d != x.end; d = d->next) {
         if (d->kind != CK_WEEKDAY) continue;
+        seq_weekday_bits = 0;
         for (int w = 0; w < 7; w++)
             if (cond_lists_id(d, w + 1)) seq_weekday_bits |= (uint8_t)(1 << w);
         break;

@@ -143,7 +143,11 @@ int target_rule_value(int jd, int rule_id, staff_rec *s, int line_id) {
     eval_line = line_id;
     seq_limit_most = 0;
     run_limit_flag = 0;
+    // The value depends on the line asked about, which the cache does not
+    // key on: a cached value of another line would be returned.
+    rule_cache_off++;
     int hit = eval_rule(jd, rule_id, s);
+    rule_cache_off--;
     int value = seq_limit_most;
     int met = run_limit_flag;
     eval_mode = saved_mode;

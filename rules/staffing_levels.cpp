@@ -140,8 +140,8 @@ int eval_slot_chain(int jd, int slot) {
     int result = l->value, settled = 0;
     for (cond_node *n = l->chain; n; n = n->slot_link) {
         if (n->kind == CK_CALL) {
-            if (!settled) {
-                result = n->offset;
+            if (!settled) { // a chain of its own: it stands for the level's value
+                result = l->value;
                 settled = 1;
             }
         } else if (n->kind == CK_WEEKDAY) {
