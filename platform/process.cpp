@@ -81,6 +81,10 @@ long proc_id(proc_rec *p) {
 
 void proc_kill(proc_rec *p) {
     if (!p || p->qp->state() == QProcess::NotRunning) return;
+    // Asked first, so that it can clean up after itself (a display server
+    // removes its lock file); ended hard when it does not go.
+    p->qp->terminate();
+    if (proc_wait(p, 2000) == 1) return;
     p->qp->kill();
     p->qp->waitForFinished(5000);
 }

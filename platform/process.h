@@ -37,7 +37,8 @@ int proc_exit_code(proc_rec *p);
 // The process id, 0 when not running.
 long proc_id(proc_rec *p);
 
-// Ends a running process at once (SIGKILL).
+// Ends a running process: asks it to end (SIGTERM) and, when it is still
+// there after 2 seconds, ends it (SIGKILL). Returns when it has ended.
 void proc_kill(proc_rec *p);
 
 // Forgets the record. A process still running is not killed: it runs on

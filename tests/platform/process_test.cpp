@@ -18,9 +18,15 @@
 
 // This test program doubles as a child: started with TARVEX_TEST_EXIT set,
 // it ends at once with that code, before any test runs.
+// With TARVEX_TEST_STUBBORN set, it ignores the request to end and sleeps.
 static int exit_as_child = [] {
     const char *code = getenv("TARVEX_TEST_EXIT");
     if (code) _exit(atoi(code));
+    if (getenv("TARVEX_TEST_STUBBORN")) {
+        signal(SIGTERM, SIG_IGN);
+        sleep(30);
+        _exit(0);
+    }
     return 0;
 }();
 
@@ -138,6 +144,36 @@ TEST(process, wait_with_a_time_out) {
     EXPECT_EQ(proc_wait(p, 5000), 1);
     EXPECT_EQ(proc_exit_code(p), -1);
     EXPECT_EQ(proc_id(p), 0);
+    proc_release(p);
+}
+
+// Killing asks first and ends hard a process that does not go.
+TEST(process, kill_asks_then_ends_hard) {
+    const char *args[] = {"30", nullptr};
+    proc_spec polite = {"sleep", args, nullptr, nullptr, nullptr, nullptr};
+    proc_rec *p = proc_start(&polite);
+    ASSERT_NE(p, nullptr);
+    uint32_t t0 = plat_tick_count();
+    proc_kill(p);
+    EXPECT_LT(plat_tick_count() - t0, 1500u); // went at the request
+    EXPECT_EQ(proc_wait(p, 0), 1);
+    proc_release(p);
+
+    char self[1024];
+    plat_program_path(self, sizeof self);
+    plat_setenv("TARVEX_TEST_STUBBORN", "1");
+    proc_spec stubborn = {self, nullptr, nullptr, nullptr, nullptr, nullptr};
+    p = proc_start(&stubborn);
+    plat_setenv("TARVEX_TEST_STUBBORN", nullptr);
+    ASSERT_NE(p, nullptr);
+    plat_wait_step(300); // let it set its signal handling
+    t0 = plat_tick_count();
+    proc_kill(p);
+    uint32_t spent = plat_tick_count() - t0;
+    EXPECT_GE(spent, 1900u);
+    EXPECT_LT(spent, 6000u);
+    EXPECT_EQ(proc_wait(p, 0), 1);
+    EXPECT_EQ(proc_exit_code(p), -1);
     proc_release(p);
 }
 
