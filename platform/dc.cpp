@@ -387,6 +387,14 @@ int dc_device_caps(dc_rec *dc, int index) {
         return dc->dpi_x;
     case CAPS_LOGPIXELSY:
         return dc->dpi_y;
+    case CAPS_PHYSICALWIDTH:
+        return dc->paper_w ? dc->paper_w : dc->width;
+    case CAPS_PHYSICALHEIGHT:
+        return dc->paper_h ? dc->paper_h : dc->height;
+    case CAPS_PHYSICALOFFSETX:
+        return dc->offset_x;
+    case CAPS_PHYSICALOFFSETY:
+        return dc->offset_y;
     default:
         break;
     }

@@ -69,6 +69,8 @@ struct dc_rec {
     QRect dirty;                         // window kind: device area touched since the flush
     int doc_open, page_open, page_count; // printer kind
     int mono;                            // printer kind: prints in black and white
+    int paper_w, paper_h;                // printer kind: the whole sheet in device units
+    int offset_x, offset_y;              // printer kind: the printable corner on the sheet
     std::string pdf_path;                // printer kind: the PDF file written, "" for a printer
 
     gdi_obj *pen, *brush, *font;

@@ -63,7 +63,12 @@ dc_rec *dc_create_printer(const printer_job_rec *job) {
     pr->setCopyCount(job->copies > 1 ? job->copies : 1);
     pr->setColorMode(job->mono ? QPrinter::GrayScale : QPrinter::Color);
     QRect area = pr->pageLayout().paintRectPixels(pr->resolution());
+    QRect sheet = pr->pageLayout().fullRectPixels(pr->resolution());
     dc_rec *dc = dc_new(DC_PRINTER, area.width(), area.height());
+    dc->paper_w = sheet.width();
+    dc->paper_h = sheet.height();
+    dc->offset_x = area.left() - sheet.left();
+    dc->offset_y = area.top() - sheet.top();
     dc->printer = pr;
     dc->dpi_x = dc->dpi_y = pr->resolution();
     dc->mono = job->mono ? 1 : 0;

@@ -14,6 +14,7 @@
 
 #include "model/memory.h"
 #include "platform/font.h"
+#include "platform/input.h"
 
 #include <cstdio>
 #include <cstring>
@@ -504,6 +505,21 @@ int wrap_text_in_box(char *text, const rect_rec *box, int export_arg) {
     for (int i = 0; i < n; i++) draw_text_at(line_text(text, lines[i]).c_str(), middle, lines[i].baseline);
     if (lowered) font_select(start_size, 0);
     return n;
+}
+
+// ---------------------------------------------------------------------------
+// Cursors
+
+int current_cursor = CURSOR_ARROW;
+
+void cursor_wait() {
+    set_cursor(CURSOR_WAIT);
+    current_cursor = CURSOR_WAIT;
+}
+
+void cursor_arrow() {
+    set_cursor(CURSOR_ARROW);
+    current_cursor = CURSOR_ARROW;
 }
 
 // ---------------------------------------------------------------------------

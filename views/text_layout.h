@@ -84,6 +84,15 @@ int group_text(const char *src, char *dst);
 int wrap_text_in_box(char *text, const rect_rec *box, int export_arg);
 
 // ---------------------------------------------------------------------------
+// Cursors: the standard shapes are set with set_cursor (platform/input.h),
+// which hands back the shape it replaced.
+
+extern int current_cursor; // the shape set last through these calls
+// The hourglass for a long operation, and the arrow again after it.
+void cursor_wait();
+void cursor_arrow();
+
+// ---------------------------------------------------------------------------
 // Float rectangles (y grows upward)
 
 struct frect_rec {

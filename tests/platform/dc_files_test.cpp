@@ -136,7 +136,10 @@ TEST(Printer, PdfPageReadsBackThroughPdftotext) {
     int dpi = dc_device_caps(dc, CAPS_LOGPIXELSY);
     EXPECT_EQ(dpi, 600);
     EXPECT_GT(dc_device_caps(dc, CAPS_HORZRES), dc_device_caps(dc, CAPS_VERTRES)); // landscape
-    EXPECT_EQ(dc_start_page(dc), 0);                                               // no document yet
+    EXPECT_EQ(dc_device_caps(dc, CAPS_PHYSICALWIDTH), 11 * 600);                   // Letter across
+    EXPECT_GE(dc_device_caps(dc, CAPS_PHYSICALWIDTH),
+              dc_device_caps(dc, CAPS_HORZRES) + dc_device_caps(dc, CAPS_PHYSICALOFFSETX));
+    EXPECT_EQ(dc_start_page(dc), 0); // no document yet
     ASSERT_TRUE(dc_start_doc(dc, "Tarvex Scheduler"));
     for (int page = 0; page < 2; page++) {
         ASSERT_TRUE(dc_start_page(dc));

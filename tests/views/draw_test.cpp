@@ -353,3 +353,39 @@ TEST_F(RecordLayer, DrawingOffStillMeasures) {
 }
 
 } // namespace
+
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "shell/mainwin.h"
+
+namespace {
+
+// With no target taken, a primitive takes the main window's context and
+// draws into its backing image; the last draw_end lets it go.
+TEST(MainWindowTarget, PrimitivesDrawOnTheMainWindow) {
+    register_class("DrawTestMain", default_window_proc, 0, nullptr);
+    win_rec *w = create_window(0, "DrawTestMain", "main", STYLE_POPUP, 0, 0, 60, 40, nullptr, 0, nullptr);
+    ASSERT_NE(w, nullptr);
+    win_rec *keep = main_hwnd;
+    main_hwnd = w;
+    client_rect = {0, 0, 59, 39};
+    clip_rect = client_rect;
+    ASSERT_EQ(draw_dc, nullptr);
+    fill_rect(2, 2, 8, 8, 12);
+    ASSERT_NE(draw_dc, nullptr);
+    EXPECT_EQ(main_dc, draw_dc);
+    EXPECT_EQ(draw_depth, 1);
+    draw_end();
+    EXPECT_EQ(draw_dc, nullptr);
+    EXPECT_EQ(main_dc, nullptr);
+    dc_rec *check = dc_get_window(w);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(dc_get_pixel(check, 8, 8), RED);
+    EXPECT_NE(dc_get_pixel(check, 9, 9), RED);
+    dc_release_window(check);
+    main_hwnd = keep;
+    destroy_window(w);
+    unregister_class("DrawTestMain");
+}
+
+} // namespace
