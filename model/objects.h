@@ -112,6 +112,12 @@ void recount_next_ids();
 int check_staff_grouping();
 void assign_group_indexes();
 void add_line_to_prefs(obj_rec *line);
+// The entry of two parts ("ICU | Wards" or "ICU / Wards") into the cursor's
+// multi-day block cell: each part, trimmed, is found or created as a record
+// of the cell's kind and written over its half of the block column. Refused
+// with a message on single-day columns and for more than two parts.
+// Returns 1 when it wrote.
+int set_split_cell_text(const char *text);
 // Resets the document: every list empty, every next id 1, nuid 1, no
 // current page, the year range empty and the academic start month 7.
 void clear_schedule();

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "model/abbr.h"
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/term.h"
@@ -722,6 +723,72 @@ TEST_F(Store, FixtureBuildsBothKindsOfSchedule) {
     EXPECT_EQ(fx::day(c.med_call, 1), c.ann->id);
     EXPECT_EQ(fx::day(c.ann, 1) & 15, fx::DAY_CODE_LINE);
     EXPECT_EQ(fx::day(c.ann, 1) >> 4, c.med_call->id);
+}
+
+} // namespace
+
+namespace {
+
+// A block page of one block per column with the cursor on Ann's first block.
+class SplitCell : public Store {
+  protected:
+    fx::block_set b;
+    void SetUp() override {
+        Store::SetUp();
+        b = fx::small_block();
+        b.page1->col_unit = 4;
+        set_cur_page_units(b.page1, 1);
+        cursor_col = 1;
+        cursor_row = 1;
+        msgbox_clear();
+    }
+    void TearDown() override {
+        cursor_col = cursor_row = 0;
+        Store::TearDown();
+    }
+    int half_value(int half) {
+        int span[2];
+        col_day_span(1, half, span);
+        return fx::day(b.ann, span[0] < 1 ? 1 : span[0]);
+    }
+};
+
+TEST_F(SplitCell, TwoPartsGoToTheTwoHalves) {
+    ASSERT_EQ(cursor_cell_kind(), CK_SERVICE);
+    int whole[2], first[2];
+    col_day_span(1, 0, whole);
+    col_day_span(1, 1, first);
+    ASSERT_GT(whole[1] - whole[0], 20); // a block of about a month, split in the middle
+    ASSERT_GT(first[1], first[0]);
+    ASSERT_LT(first[1], whole[1]);
+    EXPECT_EQ(set_split_cell_text(" icu | Wards "), 1);
+    EXPECT_EQ(half_value(1), b.icu->id);
+    EXPECT_EQ(half_value(2), b.wards->id);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+}
+
+TEST_F(SplitCell, UnknownPartIsCreatedAndAnEmptyPartClears) {
+    EXPECT_EQ(set_split_cell_text("Neuro/"), 1);
+    int neuro = find_id_by_name(OBJ_SERVICE, "Neuro");
+    ASSERT_NE(neuro, 0);
+    EXPECT_EQ(half_value(1), neuro);
+    EXPECT_EQ(half_value(2), 0);
+}
+
+TEST_F(SplitCell, RefusedOnDayColumnsAndForThreeParts) {
+    EXPECT_EQ(set_split_cell_text("ICU | Wards | Clinic"), 0);
+    EXPECT_STREQ(msgbox_shown_text(0),
+                 "Multiple-day blocks can support two parts.\rExpand the view to enter more detail.");
+    b.page1->col_unit = 0;
+    set_cur_page_units(b.page1, 1);
+    EXPECT_EQ(set_split_cell_text("ICU | Wards"), 0);
+    EXPECT_STREQ(msgbox_shown_text(1), "You cannot schedule a split day.");
+    EXPECT_EQ(find_id_by_name(OBJ_SERVICE, "Clinic"), b.clinic->id);
+    cursor_col = 0;
+    b.page1->col_unit = 4;
+    set_cur_page_units(b.page1, 1);
+    EXPECT_EQ(set_split_cell_text("ICU | Wards"), 0); // the heading column takes no split
+    EXPECT_EQ(msgbox_shown_count(), 2);
 }
 
 } // namespace
