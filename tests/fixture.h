@@ -51,9 +51,15 @@ inline page_rec *page(int type, const char *name, int staff_type = 0) {
     return p;
 }
 
-// Makes a page current (new persons then take its staff type).
+// Makes a page current with its view flags and column units (new persons
+// then take its staff type); null leaves no page current.
 inline void show(page_rec *p) {
-    cpg = p;
+    if (p) {
+        set_cur_page_units(p, 1);
+    } else {
+        cpg = nullptr;
+        set_cur_page(nullptr);
+    }
 }
 
 inline skill_rec *skill(const char *name) {
