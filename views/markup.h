@@ -39,6 +39,15 @@ struct markup_edit_rec {
     int caret, sel_start, sel_end;
     int *baselines;       // per character, or null
     rect_rec *char_rects; // per character, or null
+    // What the text engine reads and fills while the editor draws.
+    uint8_t *style_bits;    // per character: 1 Symbol face, 2 bold, 4 italic, 8 underline (or null)
+    rect_rec line_rects[6]; // the lines as last drawn (unused: -32000)
+    rect_rec box;           // the editor's box, filled below the last line
+    int back_code;          // the editor's background colour code
+    int redraw_from;        // lines ending after this index are drawn (32000 none)
+    uint8_t interruptible;  // a waiting keystroke stops the layout
+    uint8_t mouse_selecting;
+    uint8_t aborted; // the layout stopped for a keystroke
 };
 
 extern uint8_t markup_on;             // markup is recognised

@@ -15,6 +15,8 @@
 #include "model/memory.h"
 #include "platform/font.h"
 #include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
 
 #include <cstdio>
 #include <cstring>
@@ -159,8 +161,11 @@ static int script_depth;
 static int carried_overhang;
 static uint8_t prev_italic;
 static int char_index;
-static rect_rec line_box;
-static int line_box_set;
+static rect_rec line_box, line_ink;
+static int line_box_set, line_ink_set;
+static uint8_t in_symbol;    // the character is drawn in the Symbol face
+static int editor_fill_x;    // how far the editor's line band is filled
+static rect_rec editor_band; // the editor line being drawn, as measured
 
 static void grow_box(rect_rec *b, int *set, int l, int t, int r, int bt) {
     if (!*set) {
@@ -199,11 +204,36 @@ static void draw_text_char(char c, char next) {
     int top = y - (int)(font_ascent * text_box_factor), bottom = y + (int)(font_descent * text_box_factor);
     text_pos_x += advance;
     grow_box(&line_box, &line_box_set, x, top, text_pos_x, bottom);
+    grow_box(&line_ink, &line_ink_set, x, top, text_pos_x, y);
     if (editor_drawing) {
         if (markup_edit.char_rects)
             markup_edit.char_rects[char_index] = {x, top, text_pos_x, y + font_descent - 1};
         if (markup_edit.baselines) markup_edit.baselines[char_index] = y;
+        if (markup_edit.style_bits)
+            markup_edit.style_bits[char_index] = (uint8_t)(in_symbol | (text_style[1] ? 2 : 0) |
+                                                           (text_style[2] ? 4 : 0) | (text_style[3] ? 8 : 0));
+        if (text_draw_on) {
+            // The band above and below the character, from where the filling reached.
+            int back = markup_edit.back_code, from = editor_fill_x < x ? editor_fill_x : x;
+            if (top > editor_band.top) fill_rect_brush(from, editor_band.top, text_pos_x - 1, top - 1, back);
+            if (bottom < editor_band.bottom)
+                fill_rect_brush(from, bottom, text_pos_x - 1, editor_band.bottom, back);
+            editor_fill_x = text_pos_x;
+        }
     }
+}
+
+// In the editor, every second character looks for a keystroke waiting in
+// the queue; one that waits stops the layout so the editor can take it.
+static int layout_interrupted() {
+    static int every_second;
+    if (!editor_drawing || !markup_edit.interruptible || markup_edit.mouse_selecting) return 0;
+    if (markup_edit.aborted) return 1;
+    if (++every_second & 1) return 0;
+    msg_rec m;
+    if (peek_message(&m, nullptr, MSG_KEYFIRST, MSG_KEYLAST, PEEK_NOREMOVE | PEEK_NOYIELD))
+        markup_edit.aborted = 1;
+    return markup_edit.aborted;
 }
 
 static void layout_run(const char *text, int start, int end);
@@ -230,6 +260,7 @@ static int layout_script(const char *text, const markup_token_rec &t) {
 static void layout_run(const char *text, int start, int end) {
     font_select(engine_size, 0);
     for (int pos = start; pos < end && text[pos];) {
+        if (layout_interrupted()) break;
         char k = markup_on && !text_style[5] ? markup_token(text, pos, 1) : 0;
         if (markup_on && text_style[5]) {
             // Literal mode: only its closing switch is markup.
@@ -255,13 +286,17 @@ static void layout_run(const char *text, int start, int end) {
             }
             if (k == 'g') {
                 font_select(engine_size, 2);
+                in_symbol = 1;
+                char_index = t.content_start;
                 draw_text_char(text[t.content_start], 0);
+                in_symbol = 0;
                 font_select(engine_size, 0);
                 char_index = t.content_start + 1;
                 pos = t.content_start + 1;
                 continue;
             }
             if (k == 'c') {
+                char_index = t.content_start;
                 draw_text_char(text[t.content_start], 0);
                 pos = t.content_start + 1;
                 continue;
@@ -289,6 +324,25 @@ static void layout_run(const char *text, int start, int end) {
     }
 }
 
+static int line_index;
+
+// Whether the editor wants a line drawn: the caret is in it (no
+// selection), the selection overlaps it, or the redraw reaches it. A line
+// whose bottom moved since it was drawn makes every line drawn again.
+static int editor_line_wanted(int start, int end) {
+    markup_edit_rec &e = markup_edit;
+    if (line_index < 6) {
+        rect_rec &stored = e.line_rects[line_index];
+        if (stored.bottom != line_box.bottom) e.redraw_from = 0;
+    }
+    editor_band = line_box;
+    int s = e.sel_start < e.sel_end ? e.sel_start : e.sel_end,
+        t = e.sel_start < e.sel_end ? e.sel_end : e.sel_start;
+    if (s == t && e.caret >= start && e.caret <= end) return 1;
+    if (s != t && s <= end && t >= start) return 1;
+    return e.redraw_from < end;
+}
+
 // Lays out one line; returns its baseline and leaves its box in line_box.
 static int layout_line(const char *text, int start, int end, int x, int y, float factor, int first,
                        int prev_bottom) {
@@ -303,6 +357,7 @@ static int layout_line(const char *text, int start, int end, int x, int y, float
         carried_overhang = 0;
         prev_italic = 0;
         layout_run(text, start, end);
+        int measured_x = x, measured_y = y;
         x += (int)(factor * (float)(text_pos_x - x));
         if (!first) {
             if (line_box_set && line_box.bottom > line_box.top)
@@ -310,16 +365,26 @@ static int layout_line(const char *text, int start, int end, int x, int y, float
             else
                 y += font_cell_h;
         }
+        // The measured box where the line will be drawn.
+        line_box.left += x - measured_x, line_box.right += x - measured_x;
+        line_box.top += y - measured_y, line_box.bottom += y - measured_y;
         memcpy(text_style, style, sizeof style);
         engine_size = keep_size;
     }
-    text_draw_on = drawing;
+    int drawn = drawing;
+    if (editor_drawing) drawn = drawing && editor_line_wanted(start, end);
+    text_draw_on = (uint8_t)drawn;
     text_pos_x = x, text_pos_y = y;
-    line_box_set = 0;
+    line_box_set = line_ink_set = 0;
     carried_overhang = 0;
     prev_italic = 0;
+    editor_fill_x = x;
     layout_run(text, start, end);
-    if (!line_box_set) line_box = {x, y, x, y};
+    text_draw_on = drawing;
+    if (!line_box_set) line_box = line_ink = {x, y, x, y};
+    if (editor_drawing && drawn)
+        fill_rect_brush(editor_fill_x, line_box.top, line_box.right + 6, line_box.bottom,
+                        markup_edit.back_code);
     return y;
 }
 
@@ -331,21 +396,34 @@ int draw_formatted_text(const char *text, int x, int y, float factor) {
     memcpy(caller_style, text_style, sizeof caller_style);
     draw_begin(nullptr);
     memcpy(text_style, default_text_style, sizeof text_style);
-    rect_rec total = {x, y, x, y};
-    int total_set = 0, prev_bottom = y, first = 1;
+    rect_rec total = {x, y, x, y}, ink = total;
+    int total_set = 0, ink_set = 0, prev_bottom = y, first = 1;
+    line_index = 0;
+    if (editor_drawing) markup_edit.aborted = 0;
     int len = (int)strlen(text);
     for (int start = 0; start <= len;) {
         int end = start;
         while (end < len && text[end] != '\r') end++;
         y = layout_line(text, start, end, x, y, factor, first, prev_bottom);
         grow_box(&total, &total_set, line_box.left, line_box.top, line_box.right, line_box.bottom);
+        grow_box(&ink, &ink_set, line_ink.left, line_ink.top, line_ink.right, line_ink.bottom);
         prev_bottom = line_box.bottom;
+        if (editor_drawing && line_index < 6) markup_edit.line_rects[line_index] = line_box;
+        line_index++;
         first = 0;
         if (end >= len) break;
         start = end + 1;
     }
     text_box = total;
-    ink_box = total;
+    ink_box = ink;
+    if (editor_drawing) {
+        markup_edit_rec &e = markup_edit;
+        const rect_rec &b = e.box;
+        if (text_draw_on && b.bottom > prev_bottom)
+            fill_rect_brush(b.left, prev_bottom + 1, b.right, b.bottom, e.back_code);
+        for (int i = line_index; i < 6; i++) e.line_rects[i] = {-32000, -32000, -32000, -32000};
+        e.redraw_from = 32000;
+    }
     if (printing) {
         print_extent_add(text_box.left, text_box.top);
         print_extent_add(text_box.right, text_box.bottom);

@@ -249,3 +249,62 @@ TEST(FloatRects, RoundTripAndAspect) {
 }
 
 } // namespace
+
+namespace {
+
+// The editor's view of a drawn text: where each character went, its style,
+// the line rectangles, and lines skipped when nothing in them changed.
+TEST_F(TextFixture, EditorDrawingRecordsCharactersAndLines) {
+    markup_on = 1;
+    font_select(20, 0);
+    rect_rec rects[32];
+    int baselines[32];
+    uint8_t bits[32];
+    markup_edit = {};
+    markup_edit.char_rects = rects;
+    markup_edit.baselines = baselines;
+    markup_edit.style_bits = bits;
+    markup_edit.box = {0, 0, 300, 200};
+    markup_edit.back_code = 0;
+    const char *text = "ab\\Bo/c\rde";
+    editor_drawing = 1;
+    draw_formatted_text(text, 10, 40, 0);
+    EXPECT_EQ(rects[0].left, 10);
+    EXPECT_EQ(rects[1].left, rects[0].right);
+    EXPECT_EQ(bits[0], 0);
+    EXPECT_EQ(bits[6], 2); // "c" is bold
+    EXPECT_EQ(baselines[0], 40);
+    EXPECT_GT(baselines[8], 40); // the second line lies lower
+    EXPECT_EQ(markup_edit.line_rects[1].top, markup_edit.line_rects[0].bottom);
+    EXPECT_EQ(markup_edit.line_rects[2].top, -32000);
+    EXPECT_EQ(markup_edit.redraw_from, 32000);
+    editor_drawing = 0;
+    markup_edit = {};
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextFixture, EditorRedrawsOnlyTheCaretsLine) {
+    switch_to_record();
+    markup_on = 1;
+    font_select(20, 0);
+    markup_edit = {};
+    markup_edit.box = {0, 0, 300, 200};
+    editor_drawing = 1;
+    draw_formatted_text("one\rtwo", 10, 40, 0); // first drawing: every line
+    markup_edit.caret = 1;                      // in the first line, nothing selected
+    dc_record_clear(dc);
+    draw_formatted_text("one\rtwo", 10, 40, 0);
+    std::string drawn;
+    for (int i = 0; i < dc_record_count(dc); i++) {
+        char c;
+        if (sscanf(dc_record_line(dc, i), "text_out %*d %*d \"%c", &c) == 1) drawn += c;
+    }
+    EXPECT_EQ(drawn, "one");
+    editor_drawing = 0;
+    markup_edit = {};
+}
+
+} // namespace
