@@ -4,8 +4,8 @@
 // the context (AND, OR) to the raster engine where the device has pixels.
 #include "platform/bitmap.h"
 #include "platform/dc_internal.h"
+#include "platform/resource.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <cstdio>
@@ -15,20 +15,21 @@ struct bitmap_rec {
     int mono;   // two colours: white pixels are 1, others 0
 };
 
+bitmap_rec *bitmap_from_pnm(const char *bytes, int len) {
+    if (!bytes || len <= 0) return nullptr;
+    QImage img;
+    if (!img.loadFromData((const uchar *)bytes, len)) return nullptr;
+    bitmap_rec *bm = new bitmap_rec();
+    bm->mono = img.depth() == 1;
+    bm->img = img.convertToFormat(QImage::Format_RGB32);
+    return bm;
+}
+
 bitmap_rec *bitmap_load_named(const char *name) {
     if (!name || !name[0]) return nullptr;
-    static const char *const exts[] = {".bmp", ".png"};
-    for (const char *ext : exts) {
-        QString path = QStringLiteral(":/bitmaps/") + QString::fromLatin1(name) + QString::fromLatin1(ext);
-        if (!QFile::exists(path)) continue;
-        QImage img(path);
-        if (img.isNull()) continue;
-        bitmap_rec *bm = new bitmap_rec();
-        bm->mono = img.depth() == 1;
-        bm->img = img.convertToFormat(QImage::Format_RGB32);
-        return bm;
-    }
-    return nullptr;
+    int len = 0;
+    const char *bytes = find_resource("bitmap", name, &len);
+    return bytes ? bitmap_from_pnm(bytes, len) : nullptr;
 }
 
 bitmap_rec *bitmap_create(int w, int h, const colorref *pixels, int mono) {

@@ -18,9 +18,13 @@ enum : uint32_t {
     ROP_MERGECOPY = 0x00C000CA,
 };
 
-// The named bitmap of the program's resources; null when it has none of
-// that name.
+// The named bitmap of the program's resources (resources/bitmap/NAME.txt,
+// a bitmap in the plain text form of the portable pixmap formats: P1 for
+// two colours, P3 for colours); null when it has none of that name.
 bitmap_rec *bitmap_load_named(const char *name);
+// A bitmap from the bytes of a portable bitmap or pixmap; null when they
+// are none.
+bitmap_rec *bitmap_from_pnm(const char *bytes, int len);
 // A w x h bitmap of colours given row by row; mono makes it a two-colour
 // bitmap (white and everything else black). Null for an empty size.
 bitmap_rec *bitmap_create(int w, int h, const colorref *pixels, int mono);

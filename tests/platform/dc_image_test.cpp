@@ -279,6 +279,19 @@ TEST_F(ImageFixture, MergeCopyTintsTheBitmapWithTheBrush) {
     EXPECT_EQ(px(11, 10), RED);
     bitmap_delete(mono);
     EXPECT_EQ(bitmap_load_named("NOSUCHBITMAP"), nullptr);
+    // The text form of a two-colour bitmap: 1 is black, 0 white.
+    const char pbm[] = "P1\n3 2\n1 0 1\n0 1 0\n";
+    bitmap_rec *t = bitmap_from_pnm(pbm, (int)sizeof pbm - 1);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(bitmap_width(t), 3);
+    EXPECT_EQ(bitmap_height(t), 2);
+    dc_set_text_color(dc, BLACK);
+    dc_set_bk_color(dc, WHITE);
+    ASSERT_TRUE(dc_bit_blt(dc, 20, 20, 3, 2, t, 0, 0, ROP_SRCCOPY));
+    EXPECT_EQ(row(20, 20, 22), "#.#");
+    EXPECT_EQ(row(21, 20, 22), ".#.");
+    bitmap_delete(t);
+    EXPECT_EQ(bitmap_from_pnm("nonsense", 8), nullptr);
 }
 
 TEST(Picture, PlaysBackScaledIntoARectangle) {
