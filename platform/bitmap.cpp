@@ -64,7 +64,7 @@ int dc_bit_blt(dc_rec *dc, int x, int y, int w, int h, const bitmap_rec *bm, int
         dc->log.emplace_back(buf);
         return 1;
     }
-    if (!dc->painter) return 0;
+    if (!dc->painter && dc->kind != DC_METAFILE) return 0;
     QImage part = bm->img.copy(sx, sy, w, h);
     QRgb text = qRgb(color_red(dc->text_color), color_green(dc->text_color), color_blue(dc->text_color));
     QRgb back = qRgb(color_red(dc->bk_color), color_green(dc->bk_color), color_blue(dc->bk_color));
@@ -78,6 +78,11 @@ int dc_bit_blt(dc_rec *dc, int x, int y, int w, int h, const bitmap_rec *bm, int
             if (rop == ROP_MERGECOPY) c = (c & brush) | 0xFF000000;
             row[i] = c;
         }
+    }
+    if (dc->kind == DC_METAFILE) {
+        // The colours are worked out already: the merge copy goes as a plain copy.
+        wmf_dib(dc, x, y, part, rop == ROP_MERGECOPY ? ROP_SRCCOPY : rop);
+        return 1;
     }
     QPainter *p = dc->painter;
     QPainter::CompositionMode old = p->compositionMode();

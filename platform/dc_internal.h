@@ -109,6 +109,8 @@ void wmf_text_out(dc_rec *dc, int x, int y, const char *text, int n);
 void wmf_clip(dc_rec *dc, const QRegion &rgn);
 void wmf_fill_rgn(dc_rec *dc, gdi_obj *rgn, gdi_obj *brush);
 void wmf_free(dc_rec *dc);
+// A bitmap copied to (x, y) as a device-independent bitmap record.
+void wmf_dib(dc_rec *dc, int x, int y, const QImage &img, uint32_t rop);
 
 // Printer and picture kinds: free what the context holds beside the record.
 void dc_printer_free(dc_rec *dc);

@@ -221,6 +221,44 @@ void wmf_fill_rgn(dc_rec *dc, gdi_obj *rgn, gdi_obj *brush) {
     select_slot(dc, old_brush);
 }
 
+void wmf_dib(dc_rec *dc, int x, int y, const QImage &img, uint32_t rop) {
+    int w = img.width(), h = img.height();
+    int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> dib(40 + (size_t)stride * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) dib[at + i] = (uint8_t)(v >> (8 * i));
+    };
+    put32(0, 40); // the header's size
+    put32(4, (uint32_t)w);
+    put32(8, (uint32_t)h); // rows bottom-up
+    dib[12] = 1;           // planes
+    dib[14] = 24;          // bits per pixel
+    put32(20, (uint32_t)(stride * h));
+    for (int j = 0; j < h; j++) {
+        const QRgb *row = (const QRgb *)img.constScanLine(h - 1 - j);
+        uint8_t *out = &dib[40 + (size_t)j * stride];
+        for (int i = 0; i < w; i++) {
+            out[3 * i] = (uint8_t)qBlue(row[i]);
+            out[3 * i + 1] = (uint8_t)qGreen(row[i]);
+            out[3 * i + 2] = (uint8_t)qRed(row[i]);
+        }
+    }
+    std::vector<uint16_t> p = {(uint16_t)(rop & 0xFFFF),
+                               (uint16_t)(rop >> 16),
+                               0, // colours are RGB values
+                               (uint16_t)h,
+                               (uint16_t)w,
+                               0,
+                               0,
+                               (uint16_t)h,
+                               (uint16_t)w,
+                               (uint16_t)y,
+                               (uint16_t)x};
+    for (size_t i = 0; i < dib.size(); i += 2)
+        p.push_back((uint16_t)(dib[i] | ((i + 1 < dib.size() ? dib[i + 1] : 0) << 8)));
+    put_record(dc->wmf, 0x0F43, p.data(), (int)p.size());
+}
+
 void wmf_free(dc_rec *dc) {
     if (!dc->wmf) return;
     for (gdi_obj *o : dc->wmf->objects) {

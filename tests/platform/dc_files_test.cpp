@@ -3,6 +3,7 @@
 // pdftotext (poppler) reads the PDF page's texts.
 #include <gtest/gtest.h>
 
+#include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/metafile.h"
@@ -58,6 +59,10 @@ metafile_rec *record_page() {
     dc_text_out(dc, 200, 800, "Ward rounds", 11);
     gdi_obj *brush = gdi_create_solid_brush(rgb_color(0, 255, 0));
     dc_fill_rect(dc, 300, 900, 600, 1100, brush);
+    colorref pixels[4] = {0xFFFFFF, 0, 0, 0xFFFFFF};
+    bitmap_rec *bm = bitmap_create(2, 2, pixels, 0);
+    dc_bit_blt(dc, 1000, 900, 2, 2, bm, 0, 0, ROP_SRCCOPY);
+    bitmap_delete(bm);
     dc_select_object(dc, old_pen);
     dc_select_object(dc, old_font);
     gdi_delete_object(pen);
@@ -113,6 +118,7 @@ TEST(Metafile, PlaceableFileReadsBackThroughWmf2svg) {
     EXPECT_EQ(lines, 3);
     EXPECT_NE(text.find("stroke:blue"), std::string::npos);
     EXPECT_NE(text.find("fill:lime"), std::string::npos); // the green fill
+    EXPECT_NE(text.find("<image"), std::string::npos);    // the bitmap
     unlink(wmf.c_str());
     unlink(svg.c_str());
 }
