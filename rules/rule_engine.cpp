@@ -50,6 +50,7 @@ int rule_cache_status;
 int32_t *rule_cache_extra;
 int add_clinic_mode;
 int eval_bound;
+static int eval_lo; // the lowest staff id of the evaluation: the single person's, else 0
 rule_eval_state eval_state;
 
 // The load mode of a requests packet merge: rules are not run meanwhile.
@@ -114,7 +115,7 @@ static int any_set(const uint8_t *v, int n) {
 static void eval_run(cond_node *first, cond_node *end, int op, uint8_t *acc, int jd) {
     std::vector<uint8_t> run((size_t)eval_bound + 4, 0);
     if (first) eval_conds(first, run.data(), jd, end, op);
-    for (int i = 0; i < eval_bound; i++) {
+    for (int i = eval_lo; i < eval_bound; i++) {
         if (op == OP_OR)
             acc[i] = acc[i] || run[i];
         else if (op == OP_MINUS)
@@ -141,7 +142,6 @@ static int mode_done(const uint8_t *acc) {
 int eval_cond_list(cond_node *first, uint8_t *out, int jd, cond_node *end) {
     eval_state.depth++;
     if (eval_state.depth == 1) {
-        eval_bound = staff_id_bound();
         prepare_chain(first);
         choose_week_page(first);
     }
@@ -205,7 +205,7 @@ int eval_cond_list(cond_node *first, uint8_t *out, int jd, cond_node *end) {
     if (whole_not) group_all_or_none(acc.data(), bound, 1);
 
     int count = 0;
-    for (int i = 0; i < bound; i++) count += (out[i] = acc[i]) != 0;
+    for (int i = eval_lo; i < bound; i++) count += (out[i] = acc[i]) != 0;
     eval_state.depth--;
     return count;
 }
@@ -226,8 +226,9 @@ static int rule_needs_everybody(const rule_rec *r) {
     return 0;
 }
 
-// Evaluates the rule's chain (or only the condition asked for) into out.
-static void run_chain(rule_rec *r, uint8_t *out, int jd) {
+// Evaluates the rule's chain (or only the condition asked for) into out,
+// for the staff ids from lo to bound - 1.
+static void run_chain(rule_rec *r, uint8_t *out, int jd, int bound, int lo) {
     cond_node *first = r->first_cond;
     cond_node *saved_next = nullptr;
     if (only_cond) {
@@ -235,31 +236,46 @@ static void run_chain(rule_rec *r, uint8_t *out, int jd) {
         saved_next = only_cond->next;
         only_cond->next = nullptr;
     }
-    eval_bound = staff_id_bound();
+    eval_bound = bound;
+    eval_lo = lo;
     eval_cond_list(first, out, jd);
+    eval_lo = 0;
     if (only_cond) only_cond->next = saved_next;
     cur_rule = r;
 }
 
+static void run_rule_bounded(int jd);
+
+// The staff-id range of an evaluation under way is kept across a nested one.
 void run_rule(int jd) {
+    int outer_bound = eval_bound, outer_lo = eval_lo;
+    run_rule_bounded(jd);
+    eval_bound = outer_bound;
+    eval_lo = outer_lo;
+}
+
+static void run_rule_bounded(int jd) {
     if (load_mode == LOAD_MERGE_REQUESTS) return;
     rule_rec *r = find_rule(eval_state.rule_id);
     cur_rule = r;
     staff_rec *single = eval_state.single;
     if (single && (!r || (!add_clinic_mode && !rule_needs_everybody(r)))) {
         // Only the one person is evaluated: nobody else's byte changes.
+        // Only the one person is evaluated: the vectors need reach no
+        // further than the person's id.
         uint8_t out[MAX_LID + 4] = {};
         if (r) {
             eval_people_only(single);
-            run_chain(r, out, jd);
+            run_chain(r, out, jd, single->id + 1, single->id);
             eval_people_only(nullptr);
         }
-        single->mark = single->id < eval_bound ? out[single->id] : 0;
+        single->mark = r ? out[single->id] : 0;
         return;
     }
     std::vector<uint8_t> out(MAX_LID + 4, 0);
-    if (r) run_chain(r, out.data(), jd);
-    for (obj_rec *s = staff_list; s; s = s->next) s->mark = s->id >= 0 && s->id < eval_bound ? out[s->id] : 0;
+    int bound = staff_id_bound();
+    if (r) run_chain(r, out.data(), jd, bound, 0);
+    for (obj_rec *s = staff_list; s; s = s->next) s->mark = s->id >= 0 && s->id < bound ? out[s->id] : 0;
 }
 
 int eval_rule_staff(int jd, int rule_id) {
