@@ -81,29 +81,34 @@ int staffby_rule_rec(const service_rec *line) {
     return 0;
 }
 
-// Lines that use a Staff-by rule, counted once every 4 seconds per rule.
+// Lines that use a Staff-by rule, counted once every 4 seconds per rule
+// (and again whenever records came or went).
 static int lines_using_staffby(int rule_id) {
     enum { MEMO = 16 };
     static struct {
-        int rule_id, count;
+        int rule_id, count, records;
         int64_t at;
     } memo[MEMO];
     int64_t now = clock_now();
     for (auto &m : memo)
-        if (m.rule_id == rule_id && now - m.at < 4) return m.count;
+        if (m.rule_id == rule_id && m.records == record_change_count && now - m.at < 4) return m.count;
     int count = 0;
     for (obj_rec *l = line_list; l; l = l->next) count += ((service_rec *)l)->sbru == rule_id;
     int oldest = 0;
     for (int i = 1; i < MEMO; i++)
         if (memo[i].at < memo[oldest].at) oldest = i;
-    memo[oldest] = {rule_id, count, now};
+    memo[oldest] = {rule_id, count, record_change_count, now};
     return count;
 }
 
 int eval_staffby_rule(int jd, int rule_id, staff_rec *s, const service_rec *line) {
     int saved = staffby_line;
     staffby_line = line && lines_using_staffby(rule_id) > 1 ? line->id : 0;
+    // The answer then depends on the calling line, which the cache does not
+    // key on.
+    if (staffby_line) rule_cache_off++;
     int answer = eval_rule(jd, rule_id, s);
+    if (staffby_line) rule_cache_off--;
     staffby_line = saved;
     return answer;
 }

@@ -105,6 +105,17 @@ TEST(LineReaders, StaffByStaffTypesConditionCanBeRunAlone) {
     EXPECT_EQ(eval_staffby_rule(f.wed, sb->id, f.c.bo, f.c.med_call), 1);
 }
 
+TEST(LineReaders, StaffByRuleSharedByLinesAnswersPerCallingLine) {
+    call_fx f;
+    rule_rec *sb = rx::rule("on another line", RT_STAFFBY);
+    rx::cond(sb, CK_CALL, {}, 0); // any line the same day
+    f.c.med_call->sbru = f.c.med_night->sbru = (int16_t)sb->id;
+    f.on(f.c.med_night, f.c.bo, f.wed);
+    EXPECT_EQ(eval_staffby_rule(f.wed, sb->id, f.c.bo, f.c.med_night), 0); // its own line is left out
+    EXPECT_EQ(eval_staffby_rule(f.wed, sb->id, f.c.bo, f.c.med_call), 1);
+    EXPECT_EQ(eval_staffby_rule(f.wed, sb->id, f.c.bo, f.c.med_night), 0);
+}
+
 // ---- Sequence rules ----
 
 struct seq_fx : call_fx {
