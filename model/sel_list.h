@@ -1,17 +1,52 @@
-// The InfoBox selection list: the records the cursor cell may take.
+// The InfoBox selection list: the records offered for the cursor cell,
+// which typed entry, the InfoBox and the combo boxes of many boxes read.
+//
+// Up to SEL_MAX entries in three parallel arrays: the record, its id
+// (sel_ids holds 0 after the last entry) and a side value (a person's staff
+// type or rule answer, else 0). In block schedules a cache of ten values
+// (kind, page, cursor cell, list mode and the options that change the
+// answer) lets a repeated build for the same cell keep the list, while
+// lists_changed is clear.
 #pragma once
 
+#include <cstdint>
+
 struct obj_rec;
+struct service_rec;
 
 enum { SEL_MAX = 500 };
 
-extern int sel_ids[SEL_MAX];       // ids of the listed records, in list order
+// InfoBox list modes.
+enum { SEL_MAY_TAKE = 1, SEL_ALL_STAFF = 2, SEL_DAY_WORKERS = 3 };
+
+extern int sel_ids[SEL_MAX + 1];   // ids of the listed records, 0 after the last
 extern obj_rec *sel_objs[SEL_MAX]; // the records themselves
+extern int16_t sel_side[SEL_MAX];  // side values
 extern int sel_count;
 
-// Fills the selection list for a kind. Until the InfoBox's own choice for
-// the cursor cell is built, the list holds every record of the kind in list
-// order (at most SEL_MAX). Returns the count.
+extern unsigned char sel_list_mode;       // InfoBox list mode (1-3)
+extern unsigned char infobox_all_staff;   // the InfoBox lists all staff
+extern unsigned char xcov_selection;      // the cross-cover box or the shortfall lists people
+extern unsigned char sel_internal;        // built for an internal listing: no cursor record added
+extern unsigned char sel_block_selection; // the selection is for a block page
+extern unsigned char sel_pref_byte;       // the Preferences byte of the cache key
+
+// Fills the list for a record kind; returns the count.
 int build_sel_list(int kind);
+// build_sel_list(1) with the cursor column moved to a day's column.
+int staff_sel_list_for_day(int jd);
 // Empties the list.
 void sel_list_clear();
+void sel_list_remove(int index, int16_t *side);
+void sel_list_drop_obj(const obj_rec *r);
+void sel_list_keep_types(const int16_t *side, int from);
+void sel_list_add_kind(int kind, int key, int use_key);
+void sel_list_add_site_staff(int kind);
+void sel_list_add_rows();
+void sel_list_add_day_workers();
+void sel_list_add_rule_staff(const service_rec *line, int16_t *side, int test);
+
+// The typed-match state of typed entry.
+extern int typed_match_index;
+extern unsigned char typed_match_a, typed_match_b;
+void reset_typed_match();

@@ -51,15 +51,13 @@ inline page_rec *page(int type, const char *name, int staff_type = 0) {
     return p;
 }
 
-// Makes a page current with its view flags and column units (new persons
-// then take its staff type); null leaves no page current.
+// Makes a page current with every view flag and its column unit, as
+// going to it does (new persons then take its staff type); null leaves
+// no page current.
 inline void show(page_rec *p) {
-    if (p) {
-        set_cur_page_units(p, 1);
-    } else {
-        cpg = nullptr;
-        set_cur_page(nullptr);
-    }
+    if (!p) cpg = nullptr;
+    set_cur_page(p);
+    set_cur_page_units(nullptr, 1);
 }
 
 inline skill_rec *skill(const char *name) {

@@ -442,6 +442,7 @@ TEST_F(Store, ServiceTextWithAmpersandNamesACrossCoverGroup) {
 
 TEST_F(Store, MatchObjsMarksEveryPrefixMatch) {
     fx::block_schedule();
+    fx::show(fx::page(PAGE_BLOCK, "PGY1")); // the selection list offers every service on a block page
     service_rec *a = fx::service("Cardiology");
     service_rec *b = fx::service("Cath lab");
     service_rec *c = fx::service("ICU");
