@@ -996,6 +996,7 @@ void assign_group_indexes() {
 
 void clear_schedule() {
     cpg = nullptr;
+    set_cur_page(nullptr); // clears the view flags
     year_count = 0;
     first_year = last_year = 0;
     if (page_list) cleared_documents++;

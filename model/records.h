@@ -427,7 +427,7 @@ struct service_rec : obj_rec {
     uint8_t default_hours_flags;              // bit 0 automatic usual hours, bit 1 looked up by weekday
     int32_t name_check;                       // the name's check value when its hours were last parsed
     uint8_t name_hours_pos, name_hours_end;   // where the hours text lies in the name, 255 unset
-    uint8_t line_kind;      // a line made from a requirement: 3 day, 2 night
+    uint8_t line_kind;                        // a line made from a requirement: 3 day, 2 night
 };
 
 // ---- Staff types (kind 4) ----

@@ -34,7 +34,8 @@ int typed_match_index = -1;
 unsigned char typed_match_a = 255, typed_match_b = 255;
 
 // The cache key of the last build in a block schedule.
-static int cache_key[10];
+enum { CACHE_KEYS = 12 };
+static int cache_key[CACHE_KEYS];
 static int cache_valid;
 
 void sel_list_clear() {

@@ -3,10 +3,10 @@
 //
 // Up to SEL_MAX entries in three parallel arrays: the record, its id
 // (sel_ids holds 0 after the last entry) and a side value (a person's staff
-// type or rule answer, else 0). In block schedules a cache of ten values
-// (kind, page, cursor cell, list mode and the options that change the
-// answer) lets a repeated build for the same cell keep the list, while
-// lists_changed is clear.
+// type or rule answer, else 0). In block schedules a cache key (kind, page,
+// cursor cell, list mode, the options that change the answer, and the
+// record and list generations) lets a repeated build for the same cell keep
+// the list, while lists_changed is clear.
 #pragma once
 
 #include <cstdint>

@@ -109,9 +109,8 @@ double shift_day_hours(service_rec *line, int index, int16_t *firsts, int16_t *l
         firsts[index] = (int16_t)start;
         if (lasts) lasts[index] = (int16_t)end;
     } else {
-        int was_first = firsts[index];
-        if (was_first > start) firsts[index] = (int16_t)start;
-        if (lasts && (lasts[index] < end || !(was_first < end))) lasts[index] = (int16_t)end;
+        if (firsts[index] > start) firsts[index] = (int16_t)start;
+        if (lasts && (lasts[index] < end || !(firsts[index] < end))) lasts[index] = (int16_t)end;
     }
     if (slots) {
         int n = slot_count > 0 ? slot_count : QH_DAY;
@@ -128,10 +127,13 @@ double shift_day_hours(service_rec *line, int index, int16_t *firsts, int16_t *l
 // Hours in names and typed times
 // ============================================================================
 
-// The check value of a name: the sum of its characters plus its length.
+// The check value of a name, which tells whether it changed since its
+// hours were last parsed. A plain sum of the characters would take a name
+// with its times swapped ("3:00-11:00" renamed "11:00-3:00") for the same
+// name, so each character is weighted by its position.
 static int name_check_value(const char *name) {
     int sum = 0, n = 0;
-    for (const char *p = name; *p; p++, n++) sum += (signed char)*p;
+    for (const char *p = name; *p; p++, n++) sum += (n + 1) * (signed char)*p;
     return sum + n;
 }
 
