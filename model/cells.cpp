@@ -322,10 +322,10 @@ int set_cell(int col, int row, int value) {
 
 int set_cell_by_text(const char *text) {
     if (!cpg) return 0;
-    // A split entry ("ICU | Wards") of a block cell goes to the split-cell
-    // setter of the store, which is not built yet: nothing is written.
-    if (block_page && acad_sched && text && str_find_char(text, '|') >= 0 && cursor_cell_kind() == CK_SERVICE)
-        return 0;
+    // A split entry ("ICU | Wards") of a block cell fills the block's halves.
+    if (block_page && acad_sched && text &&
+        (str_find_char(text, '|') >= 0 || str_find_char(text, '/') >= 0) && cursor_cell_kind() == CK_SERVICE)
+        return set_split_cell_text(text);
     int kind = obj_kind_of_cell(cursor_cell_kind());
     if (kind < 0) return 0;
     int id = 0;

@@ -171,6 +171,17 @@ TEST_F(Cells, SetCellByTextFindsOrMakesTheRecord) {
     EXPECT_EQ(fx::day(b.bo, index), 0);
 }
 
+TEST_F(Cells, SplitEntryFillsTheHalvesOfABlock) {
+    fx::block_set b = fx::small_block();
+    block_columns(b);
+    cursor_col = 2;
+    cursor_row = 2;
+    int first = b.page1->jd - sched_first_jd + 1 + 28;
+    EXPECT_EQ(set_cell_by_text("ICU | Wards"), 1);
+    EXPECT_EQ(filled(b.bo, first, first + 13, b.icu->id), 14);
+    EXPECT_EQ(filled(b.bo, first + 14, first + 27, b.wards->id), 14);
+}
+
 TEST_F(Cells, TextsOfPairsRangesAndAbbreviations) {
     fx::block_set b = fx::small_block();
     char buf[64];
