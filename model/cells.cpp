@@ -244,6 +244,50 @@ const char *cell_text(char *buf, int size) {
     return text;
 }
 
+// The shown name of a service id into text; 0 when there is none.
+static int service_text(int id, char *text, int size) {
+    const obj_rec *r = id > 0 ? find_obj(OBJ_SERVICE, id) : nullptr;
+    if (!r) return 0;
+    snprintf(text, size, "%s", obj_display_name(r));
+    return 1;
+}
+
+int block_cell_values(const staff_rec *p, int col, char *text, int size, int mode) {
+    if (!text || size < 1) return 0;
+    text[0] = 0;
+    if (!p) return 0;
+    if (block_view && col_days == 0 && col >= 1 && col < MAX_BLOCKS) {
+        switch (p->block_split[col]) {
+        case 2:
+            name_pair_text(text, size, 2, p->block_svc[col], p->block_svc2[col], OBJ_SERVICE);
+            return 1;
+        case 1: {
+            if (!p->days) return 0;
+            int span[2];
+            col_day_span(col, 0, span);
+            for (int k = 0; k < 7; k++) {
+                int i = mode == 2 ? span[1] - 1 - k : span[0] + k;
+                if (i < 1 || i > DAY_LAST_INDEX || i < span[0] || i >= span[1]) continue;
+                if (service_text(p->days->v[i], text, size)) return 1;
+            }
+            return 0;
+        }
+        default:
+            return service_text(p->block_svc[col], text, size);
+        }
+    }
+    int i = column_day_index(col);
+    if (!p->days || i < 1 || i > DAY_LAST_INDEX) return 0;
+    return service_text(p->days->v[i], text, size);
+}
+
+const char *cursor_xcov_name() {
+    int v = cell_xc_value(cursor_col, cursor_row);
+    if (v <= 0) return nullptr;
+    const obj_rec *r = v < 10000 ? find_obj(OBJ_SERVICE, v) : find_obj(OBJ_XCOV, v - 10000);
+    return r ? r->name : nullptr;
+}
+
 // ============================================================================
 // Writers
 // ============================================================================

@@ -53,6 +53,14 @@ const char *name_pair_text(char *buf, int size, int mode, int id1, int id2, int 
 int count_split_marks(const char *text);
 const char *date_range_text(int first_day, int length, const char *dash);
 const char *cell_text(char *buf, int size);
+// The text of a person's block cell in column col: the block's service, the
+// two halves of a split block, for a block taken from the days the first
+// service within six days of the column's first day (mode 0) or last day
+// (mode 2); on day columns the day's service. Returns whether there is one.
+int block_cell_values(const staff_rec *p, int col, char *text, int size, int mode);
+// The name of the service (below 10000) or cross-cover group (10000 and
+// above) in the cross-cover layer at the cursor, or null.
+const char *cursor_xcov_name();
 
 // ---- Writers ----
 

@@ -182,6 +182,34 @@ TEST_F(Cells, SplitEntryFillsTheHalvesOfABlock) {
     EXPECT_EQ(filled(b.bo, first + 14, first + 27, b.wards->id), 14);
 }
 
+TEST_F(Cells, BlockCellTextsAndTheCrossCoverName) {
+    fx::block_set b = fx::small_block();
+    block_columns(b);
+    char text[64];
+    b.bo->block_svc[1] = (int16_t)b.icu->id;
+    EXPECT_EQ(block_cell_values(b.bo, 1, text, sizeof text, 0), 1);
+    EXPECT_STREQ(text, obj_display_name(b.icu));
+    b.bo->block_split[2] = 1; // taken from the days
+    int first = b.page1->jd - sched_first_jd + 1 + 28;
+    fx::set_day(b.bo, first + 2, b.wards->id);
+    fx::set_day(b.bo, first + 27, b.clinic->id);
+    EXPECT_EQ(block_cell_values(b.bo, 2, text, sizeof text, 0), 1);
+    EXPECT_STREQ(text, obj_display_name(b.wards));
+    EXPECT_EQ(block_cell_values(b.bo, 2, text, sizeof text, 2), 1);
+    EXPECT_STREQ(text, obj_display_name(b.clinic));
+    fx::set_day(b.bo, first + 2, 0);
+    EXPECT_EQ(block_cell_values(b.bo, 2, text, sizeof text, 0), 0); // nothing within six days
+    EXPECT_EQ(block_cell_values(b.bo, 3, text, sizeof text, 0), 0);
+    int g = new_obj(OBJ_XCOV, "ICU & Wards");
+    b.bo->xc_days = new_day_array(b.bo->id);
+    b.bo->xc_days->v[first] = (int16_t)(10000 + g);
+    cursor_col = 2;
+    cursor_row = 2;
+    EXPECT_STREQ(cursor_xcov_name(), "ICU & Wards");
+    b.bo->xc_days->v[first] = (int16_t)b.wards->id;
+    EXPECT_STREQ(cursor_xcov_name(), "Wards");
+}
+
 TEST_F(Cells, TextsOfPairsRangesAndAbbreviations) {
     fx::block_set b = fx::small_block();
     char buf[64];
