@@ -19,6 +19,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "rules/rule_types.h"
 #include "tally/compute.h"
 #include "tally/tally_hooks.h"
 #include "views/redraw.h"
@@ -33,6 +34,7 @@ int visible_row_count;
 unsigned char clinic_half;
 unsigned char row_filter_type;
 unsigned char row_filter_active;
+int related_value, related_index;
 
 // ============================================================================
 // The row filter
@@ -337,4 +339,36 @@ void clear_obj_scratch_ptrs(int keep) {
 void set_all_marks(int v) {
     for (int k = 0; k < OBJ_KINDS; k++)
         for (obj_rec *o = first_obj(k); o; o = o->next) o->mark = (uint8_t)v;
+}
+
+// ============================================================================
+// Related rows
+// ============================================================================
+
+int related_rows_span(int col1, int col2, int repaint, int span[2]) {
+    span[0] = span[1] = 0;
+    if (!cpg || !svc_rows) return 0;
+    select_row(ROW_COUNT_ONLY);
+    int rows = page_row_count < ROW_LIMIT ? page_row_count : ROW_LIMIT;
+    for (int r = 1; r <= rows; r++) {
+        day_array_rec *d = select_row(r);
+        if (!cur_row) continue;
+        int related = coverage_rule_of((service_rec *)cur_row) != 0;
+        if (!related && related_value && d && related_index >= 1 && related_index <= DAY_LAST_INDEX)
+            related = (d->v[related_index] & 0x0fff) == related_value;
+        if (!related) continue;
+        if (!span[0]) span[0] = r;
+        span[1] = r;
+    }
+    if (repaint && span[0]) redraw_cells(col1, span[0], col2, span[1]);
+    return span[0] != 0;
+}
+
+int repaint_related_rows(int col1, int col2, int value) {
+    related_value = value;
+    related_index = column_day_index(cursor_col);
+    int span[2];
+    int any = related_rows_span(col1, col2, 1, span);
+    related_value = related_index = 0;
+    return any;
 }

@@ -50,3 +50,13 @@ int dup_line(service_rec *line, int n, int redraw);
 void clear_obj_scratch_ptrs(int keep);
 // Sets mark to v in every record of every kind.
 void set_all_marks(int v);
+
+// The value being marked on a day index while related rows are found (0 none).
+extern int related_value, related_index;
+// The first and last rows of the page whose line has a Coverage rule or
+// holds the marked value on the marked day (rows past ROW_LIMIT are not
+// looked at); with repaint set the band from col1 to col2 is repainted.
+// Returns whether any row is related.
+int related_rows_span(int col1, int col2, int repaint, int span[2]);
+// Marks the value on the cursor day, finds the related rows and repaints them.
+int repaint_related_rows(int col1, int col2, int value);

@@ -12,6 +12,7 @@
 #include "model/view_flags.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
+#include "views/redraw.h"
 
 namespace {
 
@@ -246,6 +247,26 @@ TEST_F(Cells, DupLineInsertsCopiesAfterTheLine) {
     EXPECT_EQ(c.med_call->next, copy);
     select_row(9999);
     EXPECT_EQ(page_row_count, 5);
+}
+
+TEST_F(Cells, RelatedRowsHoldTheMarkedPerson) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    cursor_col = 4;
+    int index = column_day_index(4);
+    fx::set_day(c.med_night, index, c.bo->id | 0x1000);
+    fx::set_day(c.surg_call, index, c.bo->id);
+    int before = redraw_requests;
+    EXPECT_EQ(repaint_related_rows(0, 10, c.bo->id), 1);
+    EXPECT_EQ(redraw_requests, before + 1);
+    related_value = c.bo->id;
+    related_index = index;
+    int span[2];
+    related_rows_span(0, 10, 0, span);
+    EXPECT_EQ(span[0], 2);
+    EXPECT_EQ(span[1], 3);
+    related_value = related_index = 0;
+    EXPECT_EQ(repaint_related_rows(0, 10, c.di->id), 0);
 }
 
 TEST_F(Cells, NumberRowsGivesEveryShownRecordItsRow) {
