@@ -1,4 +1,596 @@
-// The schedule file reader.
+// The schedule file reader: the line loop, the reading modes, the header and
+// the data part. Record sections are read in read_sections.cpp, the work
+// after the last line in after_load.cpp.
+//
+// One idea holds the file together: a line is "TAG=value" with "=" in column
+// 5; everything else (banners, the bytes of binary blocks that no reader
+// consumed, the ">" after a coded row) is passed over. Binary blocks are read
+// by the count their line announces, straight from the stream, so the loop
+// goes on at the next line.
 #include "schedfile/reader.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/term.h"
+#include "model/text.h"
+#include "rules/holidays.h"
+#include "rules/rule_file.h"
+#include "schedfile/day_codec.h"
+#include "schedfile/header.h"
+#include "schedfile/reader_internal.h"
+#include "schedfile/tags.h"
+#include "shell/settings.h"
+
 unsigned char load_mode;
+unsigned char merge_mode;
+unsigned char xes_load;
+unsigned char hdr_only_load;
+int expect_year;
+unsigned char expect_acad;
+unsigned char load_problems;
+int tag_line_count;
+unsigned char start_dates_fixed;
+
+const char load_problems_text[] = "I had some problems loading your schedule file.\rThe file may be "
+                                  "corrupted.  Please contact\rOrlane Software to report the problem.";
+
+read_state rd;
+int32_t rd_nums[PARSE_MAX];
+
+// ---- Lines and numbers ----
+
+int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
+    if (!buf) return 0;
+    buf[0] = 0;
+    if (!fp || max < 1) return 0;
+    int n = 0;
+    for (;;) {
+        int c = getc(fp);
+        if (c == EOF || c == 0xFF) break;
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (n == 0 && !keep_empty) continue;
+            break;
+        }
+        if (n < max) buf[n] = (char)c;
+        n++;
+    }
+    if (n > max) n = max;
+    buf[n] = 0;
+    return n;
+}
+
+int parse_int_list(const char *text, int32_t *out, int max) {
+    if (!text || !out) return 0;
+    int n = 0;
+    const char *p = text;
+    while (*p && n < max) {
+        while (*p == ' ') p++;
+        if (!*p) break;
+        const char *end = p;
+        while (*end && *end != ' ') end++;
+        // The number of the field: its first digit, with a minus right before it.
+        const char *d = p;
+        while (d < end && !(*d >= '0' && *d <= '9')) d++;
+        if (d < end) {
+            bool neg = d > p && d[-1] == '-';
+            long long v = 0;
+            while (d < end && *d >= '0' && *d <= '9') {
+                if (v < 10000000000LL) v = v * 10 + (*d - '0');
+                d++;
+            }
+            if (neg) v = -v;
+            if (v > INT32_MAX) v = INT32_MAX;
+            if (v < INT32_MIN) v = INT32_MIN;
+            out[n++] = (int32_t)v;
+        }
+        p = end;
+    }
+    return n;
+}
+
+int rd_parse(const char *value) {
+    return parse_int_list(value, rd_nums, PARSE_MAX);
+}
+
+int rd_int(const char *value) {
+    int32_t v = 0;
+    return parse_int_list(value, &v, 1) ? v : 0;
+}
+
+void rd_text(char *dst, int size, const char *text) {
+    if (!dst || size < 1) return;
+    snprintf(dst, size, "%s", text ? text : "");
+}
+
+// ---- Header lines with a rule of their own ----
+
+// FRIT's and SUNT's older hour indexes.
+static int older_fri_hour(int v) {
+    static const int hours[10] = {23, 0, 1, 2, 19, 20, 21, 22, 3, 4};
+    return v >= 0 && v <= 9 ? hours[v] * 4 + 10 : v;
+}
+
+static void hdr_acad(const char *value) {
+    int n = rd_parse(value);
+    int v = n ? rd_nums[0] : 0;
+    acad_sched = v < 0 ? (unsigned char)(-v != 0) : (unsigned char)(v != 0);
+    if (acad_sched && n >= 3) {
+        if (rd_nums[1] >= 1 && rd_nums[1] <= 12) acad_start_month = (unsigned char)rd_nums[1];
+        if (rd_nums[2] >= 0 && rd_nums[2] <= 255) acad_shift_years = (unsigned char)rd_nums[2];
+    }
+}
+
+static void hdr_modn(const char *value) {
+    int n = rd_parse(value);
+    if (n > 0) sch_hdr.kavri_modn = rd_nums[0];
+    if (n > 1) sch_hdr.save_count = rd_nums[1];
+    if (n > 2) sch_hdr.save_day = rd_nums[2];
+    if (n > 3) settings.track_chgs = (uint8_t)(rd_nums[3] != 0);
+}
+
+// YEAR: the year, the web-client mode, and ":first last" of a call schedule.
+static void hdr_year(const char *value) {
+    int32_t v[3] = {};
+    int n = parse_int_list(value, v, 3);
+    if (n < 1) return;
+    int year = v[0];
+    if (year < 1901 || year > 2099) {
+        load_problems = 1;
+        return;
+    }
+    if (expect_year) {
+        bool stop = (expect_year > 0 && year != expect_year) || (expect_year < 0 && year == -expect_year) ||
+                    acad_sched != expect_acad;
+        if (stop) {
+            rd.stop = 1;
+            return;
+        }
+    }
+    year_setup(year);
+    if (n > 1 && strchr(value, ' ')) settings.web_client_mode = (uint8_t)(v[1] != 0);
+    const char *colon = strchr(value, ':');
+    int32_t fl[2] = {};
+    int k = colon ? parse_int_list(colon + 1, fl, 2) : 0;
+    int first = k > 0 ? fl[0] : 0, last = k > 1 ? fl[1] : 0;
+    if (!first || (acad_sched && first != year) || first < 1901 || first > 2099) first = year;
+    if (!last || last < first || last > 2099) last = first;
+    if (last == first && first < year) first = last = year;
+    if (last - first + 1 > 3) last = first + 2;
+    first_year = first;
+    last_year = last;
+    year_count = last - first + 1;
+    if (k > 1) year_setup(year);
+}
+
+static void hdr_cose(const char *value) {
+    int n = rd_parse(value);
+    for (int i = 0; i < n && i < 4; i++) sch_hdr.cose[i] = rd_nums[i];
+    if (n > 2 && sch_hdr.cose[2] == 3) sch_hdr.cose[2] = 7;
+}
+
+static void hdr_frit(const char *value, uint8_t *flag, uint8_t *hour, bool fri) {
+    int n = rd_parse(value);
+    if (n > 0) *flag = (uint8_t)rd_nums[0];
+    if (n > 1) {
+        int v = rd_nums[1];
+        if (v >= 0 && v <= 9) v = fri ? older_fri_hour(v) : (v + 17) * 4 + 10;
+        *hour = (uint8_t)v;
+    } else if (fri && *hour <= 9) {
+        *hour = (uint8_t)older_fri_hour(*hour);
+    }
+}
+
+static void hdr_wsrq(const char *value) {
+    int n = rd_parse(value);
+    for (int i = 0; i < n && i < 10; i++) sch_hdr.wsrq[i] = rd_nums[i];
+    if (n >= 4) sch_hdr.wsrq[2] = sch_hdr.wsrq[2] < 0 ? 0 : sch_hdr.wsrq[2] > 100 ? 100 : sch_hdr.wsrq[2];
+    const char *bar = strchr(value, '|');
+    if (bar) {
+        int k = 0;
+        for (const char *p = bar + 1; *p && *p != '|' && k + 1 < (int)sizeof sch_hdr.wsrq_cutoff; p++)
+            sch_hdr.wsrq_cutoff[k++] = *p;
+        sch_hdr.wsrq_cutoff[k] = 0;
+    }
+}
+
+static void hdr_lbak(const char *value) {
+    int n = rd_parse(value);
+    for (int i = 0; i < n && i < 4; i++) sch_hdr.lbak[i] = rd_nums[i];
+    if (n > 3 && (sch_hdr.lbak[3] < 0 || sch_hdr.lbak[3] > 20)) sch_hdr.lbak[3] = 0;
+}
+
+static void hdr_wvp2(const char *value) {
+    sch_hdr.wvp2_on = 1;
+    const char *cut = strstr(value, "}{");
+    int n = cut ? (int)(cut - value) : (int)strlen(value);
+    if (n >= (int)sizeof sch_hdr.wvp2) n = sizeof sch_hdr.wvp2 - 1;
+    memcpy(sch_hdr.wvp2, value, n);
+    sch_hdr.wvp2[n] = 0;
+    sch_hdr.wvp2_own = strstr(value, "}{p") != nullptr;
+    sch_hdr.wvp2_primary = strstr(value, "}{n") != nullptr;
+    sch_hdr.wvp2_months = strstr(value, "}{d") != nullptr;
+}
+
+static void hdr_pgdr(const char *value) {
+    int v = rd_int(value);
+    sch_hdr.pgdr = v < 0 ? v : v > 0 ? 1 : 0;
+    sch_hdr.pgdr_phones = v == 2;
+}
+
+static void hdr_vurl(const char *value) {
+    const char *bar = strchr(value, '|');
+    int n = bar ? (int)(bar - value) : (int)strlen(value);
+    if (n >= (int)sizeof sch_hdr.vurl_text) n = sizeof sch_hdr.vurl_text - 1;
+    memcpy(sch_hdr.vurl_text, value, n);
+    sch_hdr.vurl_text[n] = 0;
+    if (!bar) return;
+    const char *p = strchr(bar, '\t');
+    if (!p) return;
+    int kind = atoi(p + 1);
+    sch_hdr.vurl_flag = kind == 2;
+    sch_hdr.vurl_type = (uint8_t)(kind == 2 ? 0 : kind);
+    p = strchr(p + 1, '\t');
+    if (!p) return;
+    const char *q = strchr(p + 1, '\t');
+    int a = q ? (int)(q - p - 1) : (int)strlen(p + 1);
+    if (a >= (int)sizeof sch_hdr.vurl_a) a = sizeof sch_hdr.vurl_a - 1;
+    memcpy(sch_hdr.vurl_a, p + 1, a);
+    sch_hdr.vurl_a[a] = 0;
+    if (q) rd_text(sch_hdr.vurl_b, sizeof sch_hdr.vurl_b, q + 1);
+}
+
+// RSIN=n {: n bytes of the settings block follow, then "}".
+static void hdr_rsin(const char *value) {
+    long n = rd_int(value);
+    if (n < 0 || n > 100000) {
+        load_problems = 1;
+        return;
+    }
+    uint8_t block[160] = {};
+    long keep = n < 160 ? n : 160;
+    long got = (long)fread(block, 1, keep, sch_fp);
+    for (long i = got; i < n && getc(sch_fp) != EOF; i++) {
+    }
+    if (got < keep) load_problems = 1;
+    memcpy(sch_hdr.rsin, block, sizeof block);
+    sch_hdr.has_rsin = 1;
+}
+
+static void hdr_holi(const char *value) {
+    init_holidays(0, 0);
+    int32_t v[2] = {0, -1};
+    int n = parse_int_list(value, v, 2);
+    rd_request_lines(&holiday_tab, n ? v[0] : 0);
+    if (n > 1) holiday_tab.selected = (int8_t)(v[1] >= -1 && v[1] < MAX_REQUESTS ? v[1] : -1);
+}
+
+static void hdr_tvac(const char *value) {
+    int v = rd_int(value);
+    settings.tally_vac_credit = (uint8_t)v;
+    if (v == 7) settings.vac_credit_seventh = 1;
+}
+
+static void hdr_tgtr(const char *value) {
+    int n = rd_parse(value);
+    if (n > 0) settings.target_days = rd_nums[0];
+    if (n > 1) sch_hdr.tgtr_each_frame = rd_nums[1];
+    settings.target_days_on = 1;
+}
+
+static void hdr_prsh(const char *value) {
+    char *end = nullptr;
+    double a = strtod(value, &end);
+    double b = end && *end ? strtod(end, nullptr) : 0;
+    sch_hdr.prsh[0] = a;
+    sch_hdr.prsh[1] = b;
+}
+
+static void hdr_gmto(const char *value) {
+    rd_text(sch_hdr.gmto_text, sizeof sch_hdr.gmto_text, value);
+}
+
+static void hdr_tzl(const char *value) {
+    snprintf(settings.tz_letters, 6, "%s", value);
+}
+
+static void hdr_shhr(const char *value) {
+    int n = rd_parse(value);
+    if (n > 0) sch_hdr.shhr[0] = rd_nums[0];
+    if (strlen(value) > 1)
+        sch_hdr.shhr[1] = rd_int(value + 2);
+    else if (n > 0)
+        sch_hdr.shhr[1] = rd_nums[0];
+}
+
+static void hdr_tzjd(const char *value) {
+    int v = rd_int(value);
+    if (v < sched_last_jd) sch_hdr.tzjd = v;
+}
+
+static void hdr_nnrq(const char *value) {
+    if (xes_load) return;
+    sch_hdr.nnrq[0] = rd_int(value);
+    if (strlen(value) > 2) sch_hdr.nnrq[1] = rd_int(value + 2);
+}
+
+struct hdr_rule {
+    const char *tag;
+    void (*read)(const char *value);
+};
+
+static void hdr_topg(const char *value) {
+    rd.topg = rd_int(value);
+}
+static void hdr_ldpg(const char *value) {
+    sch_hdr.last_call_page_type = rd_int(value);
+}
+static void hdr_frit_line(const char *value) {
+    hdr_frit(value, &settings.fri_to_weekend, &settings.fri_end_time, true);
+}
+static void hdr_sunt_line(const char *value) {
+    hdr_frit(value, &settings.sun_to_weekday, &settings.sun_start_time, false);
+}
+static void hdr_pyrt(const char *value) {
+    sch_hdr.pyrt = rd_int(value);
+}
+static void hdr_olfh(const char *value) {
+    int n = rd_parse(value);
+    for (int i = 0; i < n && i < 4; i++) sch_hdr.olfh[i] = rd_nums[i];
+}
+static void hdr_csop(const char *value) {
+    int n = rd_parse(value);
+    memset(sch_hdr.csop, 0, sizeof sch_hdr.csop);
+    for (int i = 0; i < n && i < 20; i++) sch_hdr.csop[i] = (uint8_t)rd_nums[i];
+}
+static void hdr_wvst(const char *value) {
+    int n = rd_parse(value);
+    if (n > 0) sch_hdr.wvst[0] = rd_nums[0];
+    sch_hdr.wvst[1] = n > 1 ? rd_nums[1] : 0;
+}
+static void hdr_qdmi(const char *value) {
+    rd_text(sch_hdr.qdmi, sizeof sch_hdr.qdmi, value);
+}
+static void hdr_topo(const char *value) {
+    int n = rd_parse(value);
+    memset(sch_hdr.topo, 0, sizeof sch_hdr.topo);
+    for (int i = 0; i < n && i < 6; i++) sch_hdr.topo[i] = (int16_t)rd_nums[i];
+}
+static void hdr_mioe(const char *value) {
+    int n = rd_parse(value);
+    if (n > 0) sch_hdr.mioe = rd_nums[0];
+    if (n > 1) sch_hdr.low_use = (uint8_t)rd_nums[1];
+}
+static void hdr_ignore(const char *) {}
+
+// Header tags whose lines the reader takes by a rule of its own; lines that
+// the writer computes from the records when it saves are read and dropped.
+static const hdr_rule header_rules[] = {
+    {"ACAD", hdr_acad},   {"MODN", hdr_modn},   {"TOPG", hdr_topg},      {"YEAR", hdr_year},
+    {"LDPG", hdr_ldpg},   {"COSE", hdr_cose},   {"FRIT", hdr_frit_line}, {"SUNT", hdr_sunt_line},
+    {"WSRQ", hdr_wsrq},   {"LBAK", hdr_lbak},   {"WVP2", hdr_wvp2},      {"PGDR", hdr_pgdr},
+    {"VURL", hdr_vurl},   {"RSIN", hdr_rsin},   {"HOLI", hdr_holi},      {"TVAC", hdr_tvac},
+    {"TGTR", hdr_tgtr},   {"PRSH", hdr_prsh},   {"GMTO", hdr_gmto},      {"TZLA", hdr_tzl},
+    {"TZLO", hdr_tzl},    {"SHHR", hdr_shhr},   {"TZJD", hdr_tzjd},      {"NNRQ", hdr_nnrq},
+    {"PYRT", hdr_pyrt},   {"PYTS", hdr_pyrt},   {"OLFH", hdr_olfh},      {"CSOP", hdr_csop},
+    {"WVST", hdr_wvst},   {"QDMI", hdr_qdmi},   {"TOPO", hdr_topo},      {"MIOE", hdr_mioe},
+    {"PSUM", hdr_ignore}, {"POBY", hdr_ignore}, {"ALST", hdr_ignore},    {"NCOK", hdr_ignore},
+    {"FDOC", hdr_ignore}, {"TIME", hdr_ignore}, {"BLDT", hdr_ignore},    {"DWEB", hdr_ignore},
+    {"ONRQ", hdr_ignore},
+};
+
+int read_header_line(const char *tag, const char *value) {
+    for (const hdr_rule &r : header_rules)
+        if (memcmp(r.tag, tag, 4) == 0) {
+            r.read(value);
+            return 1;
+        }
+    if (memcmp(tag, "TZL", 3) == 0) return 1; // other letters tags are not ours
+    return rd_table_line(nullptr, header_tags, header_tag_count, tag, value);
+}
+
+// ---- The data part ----
+
+static void data_ylnk(const char *value) {
+    int year = rd_int(value);
+    int slot = sch_hdr.year_link_year[0] ? 1 : 0;
+    sch_hdr.year_link_year[slot] = year;
+    rd_text(sch_hdr.year_link_file[slot], sizeof sch_hdr.year_link_file[slot],
+            strlen(value) > 5 ? value + 5 : "");
+}
+
+static void data_shad(const char *value) {
+    sch_hdr.shad_mode = rd_int(value);
+    const char *t = strlen(value) > 2 ? value + 2 : "";
+    const char *tab = strchr(t, '\t');
+    int n = tab ? (int)(tab - t) : (int)strlen(t);
+    if (n >= (int)sizeof sch_hdr.shad_text) n = sizeof sch_hdr.shad_text - 1;
+    memcpy(sch_hdr.shad_text, t, n);
+    sch_hdr.shad_text[n] = 0;
+    const char *brace = tab ? strchr(tab, '{') : nullptr;
+    sch_hdr.shad_num = brace ? rd_int(brace + 1) : 0;
+}
+
+// The server address a file carries is kept as the document's own text and
+// written back with it; it never replaces the address the program connects
+// to (Tarvex.cfg's), so a file from elsewhere cannot redirect the login.
+static void data_surl(const char *value) {
+    rd_text(sch_hdr.server_host, sizeof sch_hdr.server_host, value);
+}
+
+static void data_cont(const char *value) {
+    if (value[0] && !sch_hdr.contact_email[0]) snprintf(sch_hdr.contact_email, 99, "%s", value);
+}
+
+static void data_nuid(const char *value) {
+    int v = rd_int(value);
+    if (v > 0) nuid = v;
+}
+
+static void data_cyro(const char *value) {
+    if (rd_int(value)) acad_sched = 0;
+}
+
+static const hdr_rule data_rules[] = {
+    {"NUID", data_nuid},  {"YLNK", data_ylnk},  {"SHAD", data_shad},  {"SURL", data_surl},
+    {"CONT", data_cont},  {"CYRO", data_cyro},  {"LAPO", hdr_ignore}, {"DELN", hdr_ignore},
+    {"SORT", hdr_ignore}, {"POBY", hdr_ignore},
+};
+
+// Lines of the account (SIID and its companions): skipped in merges.
+static bool account_line(const char *tag) {
+    static const char *const tags[] = {"SIID", "SIPW", "DEPT", "LMOD", "XWSI", "CIDB", "RDO "};
+    for (const char *t : tags)
+        if (memcmp(t, tag, 4) == 0) return true;
+    return false;
+}
+
+int read_data_line(const char *tag, const char *value) {
+    for (const hdr_rule &r : data_rules)
+        if (memcmp(r.tag, tag, 4) == 0 && r.read) {
+            r.read(value);
+            return 1;
+        }
+    if (account_line(tag)) {
+        if (merge_mode & 16) return 1;
+        if (memcmp(tag, "SIID", 4) == 0) {
+            rd.saw_siid = 1;
+            rd_text(sch_hdr.web_sid, sizeof sch_hdr.web_sid, value);
+            return 1;
+        }
+        if (memcmp(tag, "CIDB", 4) == 0) {
+            sch_hdr.cidb = rd_int(value);
+            return 1;
+        }
+    }
+    return rd_table_line(nullptr, data_tags, data_tag_count, tag, value);
+}
+
+// ---- Sections ----
+
+int section_of_name(const char *name) {
+    if (strcmp(name, "data") == 0) return RS_DATA;
+    if (strcmp(name, "rotation") == 0) return OBJ_SERVICE;
+    for (int k = 0; k < OBJ_KINDS; k++)
+        if (obj_sections[k] && strcmp(obj_sections[k], name) == 0) return k;
+    return RS_HEADER;
+}
+
+// In a header-only read, the rest of the file after the header is passed
+// over up to its data part, which lies near the end.
+static void skip_to_data_part() {
+    long here = ftell(sch_fp);
+    if (fseek(sch_fp, -440, SEEK_END) != 0 || ftell(sch_fp) < here) fseek(sch_fp, here, SEEK_SET);
+    char line[220];
+    while (read_file_line(sch_fp, line, 0, 218) > 0)
+        if (strcmp(line, "SECT=data") == 0) return;
+}
+
+// ---- The loop ----
+
+static void fresh_start() {
+    rd.had_pages_before = page_list ? (acad_sched ? 1 : 0) : -1;
+    clear_schedule();
+    init_holidays(0, 0);
+    acad_sched = 1;
+    sch_hdr.ones = 1;
+    sch_hdr.clrz = 2;
+    sch_hdr.web_sid[0] = 0;
+    sch_hdr.pdom[0] = 0;
+}
+
+int load_schedule() {
+    rd = read_state{};
+    rd.section = RS_HEADER;
+    rd.topg = 1;
+    rd.had_pages_before = -1;
+    rd.abbr_width = ABBR_SIZE - 1;
+    load_problems = 0;
+    start_dates_fixed = 0;
+    reset_row_decode_problems();
+    if (!load_mode && !merge_mode && !xes_load) fresh_start();
+    load_depth++;
+    if (merge_mode && !(merge_mode & 16)) rd.section = RS_DATA;
+    tag_line_count = 0;
+
+    std::vector<char> line(READ_LINE_MAX + 1);
+    while (!rd.stop && sch_fp && !feof(sch_fp)) {
+        int n = read_file_line(sch_fp, line.data(), 0, READ_LINE_MAX);
+        if (n == 0) continue;
+        if (n < 5 || line[4] != '=') continue;
+        char tag[5];
+        memcpy(tag, line.data(), 4);
+        tag[4] = 0;
+        const char *value = line.data() + 5;
+        tag_line_count++;
+        if (strcmp(tag, "SECT") == 0) {
+            int s = section_of_name(value);
+            if (s == RS_DATA && xes_load) break;
+            if (hdr_only_load && rd.section != RS_DATA) {
+                if (s != RS_DATA) skip_to_data_part();
+                begin_section(RS_DATA);
+                continue;
+            }
+            if (rd.section == RS_DATA) continue; // the data part is never left
+            begin_section(s);
+            continue;
+        }
+        if (rd.section == RS_HEADER)
+            read_header_line(tag, value);
+        else if (rd.section == RS_DATA)
+            read_data_line(tag, value);
+        else
+            read_section_line(tag, value);
+    }
+    if (rd.section == OBJ_RULE) end_rule_record();
+    if (row_decode_problems) load_problems = 1;
+    after_load(1);
+    if (load_depth > 0) load_depth--;
+    return 0;
+}
+
+// ---- Another group's schedule ----
+
+int load_xes(const char *path) {
+    FILE *fp = path ? fopen(path, "rb") : nullptr;
+    if (!fp) {
+        term_printf("load_xes, couldn't op %s\n", path ? path : "");
+        return 0;
+    }
+    std::vector<char> bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, fp)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    fclose(fp);
+    // Header lines other than ACAD and YEAR are put out of reach in memory,
+    // within the first 2230 bytes and up to the first SECT line.
+    size_t limit = bytes.size() < 2230 ? bytes.size() : 2230;
+    for (size_t i = 0; i < limit;) {
+        size_t eol = i;
+        while (eol < bytes.size() && bytes[eol] != '\n') eol++;
+        if (eol - i >= 5 && bytes[i + 4] == '=') {
+            if (memcmp(&bytes[i], "SECT", 4) == 0) break;
+            if (memcmp(&bytes[i], "ACAD", 4) != 0 && memcmp(&bytes[i], "YEAR", 4) != 0) bytes[i] = '.';
+        }
+        i = eol + 1;
+    }
+    FILE *mem = fmemopen(bytes.data(), bytes.size(), "rb");
+    if (!mem) return 0;
+    FILE *saved_fp = sch_fp;
+    uint8_t saved_mode = settings.web_client_mode;
+    obj_rec *pages_before = page_list;
+    sch_fp = mem;
+    xes_load = 1;
+    load_schedule();
+    xes_load = 0;
+    sch_fp = saved_fp;
+    settings.web_client_mode = saved_mode;
+    fclose(mem);
+    return page_list != pages_before || (page_list && !pages_before) ? 1 : 0;
+}

@@ -1,7 +1,86 @@
-// The schedule file reader's mode globals.
+// The schedule file reader: load_schedule reads the stream sch_fp, line by
+// line, into the object store and the schedule-wide settings.
+//
+// The file has no magic number and no version: any line whose fifth
+// character is not "=" is passed over, tags are taken in any order and
+// unknown ones ignored, so an empty or foreign file reads as an empty
+// schedule (tag_line_count tells the caller). Every value taken from the
+// file is bounded by the field it goes into: counts and slots beyond a
+// field's room are dropped, texts are cut, binary blocks are read by the
+// count they announce and skipped past what can be held. Damage that
+// loses data sets load_problems; the user is told once after reading.
+//
+// The header and record tables are the writer's (schedfile/header.h,
+// schedfile/sections.h): the reader walks the same rows for plain lines and
+// has its own rule only for lines the writer writes with a routine of its own
+// and for tags that older files or the web service put in.
 #pragma once
 
-// Non-zero while an undo snapshot or a requests packet is read into the open
-// document, and while an undo or redo step is applied: questions answer yes
-// unseen and undo recording is off.
+#include <cstdint>
+#include <cstdio>
+
+// ---- Reading modes, set by the caller and left as they were ----
+
+// Non-zero while an undo snapshot ('\1') or the body of a requests packet
+// ('o') is read into the open document, and while an undo or redo step is
+// applied: questions answer yes unseen and undo recording is off. Records
+// are found by id and the open document is kept.
 extern unsigned char load_mode;
+// 1: a registration file (reading starts in the data part); 16: a file of
+// sections merged into the open document; 17: a staff list read into an
+// emptied staff list. With bit 16 the account lines and the repairs are
+// skipped.
+extern unsigned char merge_mode;
+// Another group's schedule read by load_xes.
+extern unsigned char xes_load;
+// Another academic year's header and data part only (expect_year and
+// expect_acad are the year and the kind it must be).
+extern unsigned char hdr_only_load;
+extern int expect_year;
+extern unsigned char expect_acad;
+
+// Set by the web client around a replacement download: a ZAPS line in it
+// may clear the open document. Outside an ordinary open nothing else may.
+extern unsigned char accept_zaps;
+
+// ---- What a load leaves ----
+
+// More than 500 persons were read (the selection lists read it).
+extern unsigned char many_persons;
+
+// Damaged rows or blocks were met (the user was told once).
+extern unsigned char load_problems;
+// Tag lines read by the last load (0: an empty or foreign file).
+extern int tag_line_count;
+// A block-page start date was fixed by the last load.
+extern unsigned char start_dates_fixed;
+
+enum {
+    READ_LINE_MAX = 1600, // longest line the reader keeps; the rest of a line is skipped
+    PARSE_MAX = 380,      // numbers a line is parsed into
+};
+
+// Reads sch_fp to its end (or to a stop) into the open document. Returns 0.
+// The stream stays open for the caller.
+int load_schedule();
+
+// Reads one line into buf (at most max characters, always terminated):
+// CR bytes are dropped, LF ends the line, byte 0xFF ends it as the end of
+// the file does; with keep_empty 0 empty lines are skipped. Bytes past max
+// are read and dropped. Returns the length, 0 at the end of the file.
+int read_file_line(FILE *fp, char *buf, int keep_empty, int max);
+
+// Stores up to max decimal integers of text into out and returns how many.
+// Numbers are separated by blanks and may carry a leading minus; other
+// characters before a number's digits are passed over ("{3" is 3); a field
+// without a digit is not counted; values are kept within int32.
+int parse_int_list(const char *text, int32_t *out, int max);
+
+// Reads another group's schedule at path for cross-schedule use: only the
+// ACAD and YEAR lines of its header, its record sections up to "SECT=data".
+// The file on disk is not changed. Returns 1 when pages were read, 0 when
+// the file could not be opened or held none.
+int load_xes(const char *path);
+
+// The text the user is shown after a load that met damaged data.
+extern const char load_problems_text[];

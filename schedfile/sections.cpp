@@ -9,7 +9,9 @@
 #include "schedfile/sections.h"
 
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "model/objects.h"
 #include "model/scramble.h"
@@ -593,30 +595,37 @@ static int line_slots(const service_rec *s) {
     return n;
 }
 
-// Removes a deleted line's id from every day-after list, staff-type list
-// and person line list.
-void drop_line_id_refs(int line_id) {
+// Removes the ids of deleted lines (sorted) from every day-after list and
+// every person's line list, in one pass over the lists.
+static void drop_line_ids(const std::vector<int> &dead) {
+    auto gone = [&](int id) { return std::binary_search(dead.begin(), dead.end(), id); };
     for (obj_rec *r = line_list; r; r = r->next) {
         day_after_rec &d = ((service_rec *)r)->day_after;
         for (int16_t *list : {d.daid, d.daoi}) {
             int k = 0;
             for (int i = 0; i < DAY_AFTER_LEN - 1; i++)
-                if (list[i] != line_id) list[k++] = list[i];
+                if (!list[i] || !gone(list[i])) list[k++] = list[i];
             while (k < DAY_AFTER_LEN - 1) list[k++] = 0;
         }
     }
-    for (obj_rec *r = skill_list; r; r = r->next) (void)r; // staff types keep no line ids here
     for (obj_rec *r = staff_list; r; r = r->next) {
         int16_t *l = ((staff_rec *)r)->lines;
         int k = 0;
         for (int i = 0; i < MAX_PREF_LINES && l[i]; i++)
-            if (l[i] != line_id) l[k++] = l[i];
+            if (!gone(l[i])) l[k++] = l[i];
         while (k < MAX_PREF_LINES + 1) l[k++] = 0;
     }
 }
 
+// Removes a deleted line's id from every day-after list and person line list.
+void drop_line_id_refs(int line_id) {
+    drop_line_ids(std::vector<int>{line_id});
+}
+
 // Gives every line its position in its service (1, 2, ...) up to the
-// service's line slots, and deletes the lines left without a position.
+// service's line slots, and deletes the lines left without a position. The
+// references to them go in one pass, so that a file with thousands of
+// orphaned lines saves in linear time.
 static void renumber_lines(int *positions, int max) {
     for (int i = 0; i < max; i++) positions[i] = 0;
     for (obj_rec *sv = service_list; sv; sv = sv->next) {
@@ -625,20 +634,20 @@ static void renumber_lines(int *positions, int max) {
         for (obj_rec *l = line_list; l && i < max; l = l->next, i++)
             if (((service_rec *)l)->parent == s->id && pos < slots) positions[i] = ++pos;
     }
-    bool again = true;
-    while (again) {
-        again = false;
-        int i = 0;
-        for (obj_rec *l = line_list; l && i < max; l = l->next, i++) {
-            if (positions[i]) continue;
-            int id = l->id;
-            drop_line_id_refs(id);
-            delete_obj(OBJ_LINE, id);
-            for (int k = i; k + 1 < max; k++) positions[k] = positions[k + 1];
-            again = true;
-            break;
-        }
-    }
+    std::vector<obj_rec *> doomed;
+    int i = 0;
+    for (obj_rec *l = line_list; l && i < max; l = l->next, i++)
+        if (!positions[i]) doomed.push_back(l);
+    if (doomed.empty()) return;
+    std::vector<int> dead;
+    for (obj_rec *l : doomed) dead.push_back(l->id);
+    std::sort(dead.begin(), dead.end());
+    drop_line_ids(dead);
+    for (obj_rec *l : doomed) delete_obj(OBJ_LINE, l->id);
+    int k = 0;
+    for (int j = 0; j < max; j++)
+        if (positions[j]) positions[k++] = positions[j];
+    while (k < max) positions[k++] = 0;
 }
 
 static int line_negt(const void *base, const tag_row *) {

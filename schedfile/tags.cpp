@@ -291,9 +291,11 @@ static int next_number(const char **p, double *out) {
     return 0;
 }
 
-static void store_number(void *base, const tag_field *f, int i, double v) {
+void tag_store_number(void *base, const tag_field *f, int i, double v) {
     void *p = tag_field_addr(base, f);
-    int32_t n = (int32_t)v;
+    // Values from a file may be anything: kept within int32 before the cast.
+    if (!(v == v)) v = 0;
+    int32_t n = v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : (int32_t)v;
     switch (f->kind) {
     case TK_I32:
         ((int32_t *)p)[i] = n;
@@ -314,7 +316,7 @@ static void store_number(void *base, const tag_field *f, int i, double v) {
         ((double *)p)[i] = v;
         break;
     case TK_F32:
-        ((float *)p)[i] = (float)v;
+        ((float *)p)[i] = (float)(v > 1e30 ? 1e30 : v < -1e30 ? -1e30 : v);
         break;
     default:
         break;
@@ -345,10 +347,10 @@ int read_tag_value(void *base, const tag_row *row, const char *value) {
         for (int i = 0; i < f->count; i++) {
             double v;
             if (!next_number(&p, &v)) return stored;
-            store_number(base, f, i, v);
+            tag_store_number(base, f, i, v);
             stored++;
         }
-        if ((row->form == TF_IDS) && stored < f->count) store_number(base, f, stored, 0);
+        if ((row->form == TF_IDS) && stored < f->count) tag_store_number(base, f, stored, 0);
     }
     return stored;
 }

@@ -149,6 +149,9 @@ const tag_row *find_tag_row(const tag_row *rows, int n, const char *tag);
 // their field. Packed view flags, rows and custom rows are the reader's own.
 // Returns the number of values stored.
 int read_tag_value(void *base, const tag_row *row, const char *value);
+// Stores v as element i of a numeric field, converted to the field's kind
+// (kept within int32 first, so any value a file holds is safe).
+void tag_store_number(void *base, const tag_field *f, int i, double v);
 
 // ---- Line kinds ----
 

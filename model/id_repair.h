@@ -1,0 +1,56 @@
+// Id repair after loading: ids are the references between records (day
+// arrays hold service, staff, line and group ids; lists inside records hold
+// site, staff-type, line, pool and rule ids). These routines change one
+// record's id with every reference to it, give duplicates new ids, map the
+// lines' file ids onto the ids they were given, verify unique ids and drop
+// references to records that no longer exist. Each change is logged.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+
+// v without the flag bits 0x1000 and 0x2000.
+int strip_day_flags(int v);
+// Replaces every old by new among count 16-bit values (from element 1 when
+// count is a day array's length, element 0 holding the owner).
+void id_replace(int16_t *list, int count, int old_id, int new_id);
+// Call-schedule day values of code 6 or 7 whose id part is old become new.
+void id_replace_coded(int old_id, int new_id, int16_t *days, int count);
+// Removes every occurrence of id from a 0-ended list of at most count
+// entries (and the same positions of parallel, when given).
+void id_list_remove(int16_t *list, int count, int id, int16_t *parallel);
+// Removes the ids that name no record of the kind; returns how many went.
+int drop_missing_ids(int count, int kind, int16_t *list, int16_t *parallel);
+
+// A server instruction "kind id unid new_id new_unid": the record of that
+// kind, id and unique id takes the new id and unique id. Refused (and
+// logged) when the record is missing, its unique id differs, or the new id
+// or the new unique id already names another record of the kind. Returns 1
+// when applied.
+int reid(const char *line);
+// Per-kind id changes with every reference.
+void chg_hid(staff_rec *person, int new_id);
+void chg_skid(skill_rec *type, int new_id);
+void chg_sid(site_rec *site, int new_id);
+
+// Lines keep the id new_obj gave them and their file id in old_id; maps
+// every reference to a file id onto the line's id. Returns the number of
+// lines whose id changed.
+int fix_xln_refs();
+// Gives every record that repeats an earlier record's id the kind's next id
+// (its name marked " XX" or " XXXXXX") and every record without a unique id
+// a new one. Returns the number of records renumbered.
+int fix_dup_ids(int kind);
+// Verifies the unique ids (none above nuid, none repeated). On a fault the
+// user may keep the ids ("Skip ID Reset?"); else repeated ones get new
+// unique ids. Returns 0 when the ids were sound, 1 after a fault.
+int check_unids();
+// Clears the shift lines' rule slots that name no rule.
+void zap_missing_rule_refs();
+// Call schedules: away-service day values (codes 7, 8, 9) naming no service
+// are cleared.
+void zap_missing_service_refs();
+// Drops ids of missing records from the lines' staff-type lists and the
+// services' pool lists.
+void clean_id_lists();

@@ -1,0 +1,229 @@
+// The work after reading a schedule file: repairs of ids and references,
+// the conversions of older files (block-page dates, cross-cover ids above
+// 20000), the services linked to their lines, the page made current and the
+// messages to the user. Which steps run depends on the reading mode: a full
+// open runs everything, undo restores and merges run less, another group's
+// schedule only the unscrambling.
+//
+// Repairs here keep data: a person whose staff type has no block page and
+// further call or shift pages of a call schedule are kept (and logged)
+// rather than deleted, since the next save would make the loss permanent.
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "model/calendar.h"
+#include "model/day_array.h"
+#include "model/id_repair.h"
+#include "model/objects.h"
+#include "model/scramble.h"
+#include "model/term.h"
+#include "model/view_flags.h"
+#include "panels/refresh.h"
+#include "schedfile/header.h"
+#include "schedfile/reader.h"
+#include "schedfile/reader_internal.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+
+unsigned char many_persons;
+
+static const char start_dates_text[] =
+    "I fixed a small problem with block-schedule start dates.\rIf you save "
+    "the file and see this message upon reopening,\rplease report the problem.";
+
+// ---- Block pages ----
+
+static void repair_block_page(page_rec *p) {
+    int n = p->block_count;
+    if (n < 1) n = 1;
+    if (n > MAX_BLOCKS - 2) n = MAX_BLOCKS - 2;
+    const int16_t *s = p->block_starts; // s[1..n+1]
+    if (p->jd == 0) {
+        p->jd = s[1];
+        if (s[n + 1] - s[1] > p->ndays) p->ndays = s[n + 1] - s[1];
+    }
+    if (p->ndays > 1165) {
+        term_printf("Crazy # of dz for block sch:  %d\n", p->ndays);
+        p->ndays = 365;
+    }
+    if (sched_first_jd - p->jd > 100) {
+        obj_rec *type = find_obj(OBJ_SKILL, p->staff_type);
+        term_printf("Wrong year on pg %d:  %s\n", p->id, type ? type->name : "");
+        p->jd = day_number(1, 7, sched_year);
+        p->ndays = day_number(30, 6, sched_year + 1) - p->jd + 1;
+    }
+    if (p->col_unit != 4) return;
+    if (s[1] != p->jd) {
+        obj_rec *type = find_obj(OBJ_SKILL, p->staff_type);
+        term_printf("Fixing start date... %d   %d   %s\n", p->jd, s[1], type ? type->name : "");
+        p->jd = s[1];
+        start_dates_fixed = 1;
+    }
+    if (p->jd + p->ndays != s[n + 1] || p->ndays < 300) {
+        int span = 0;
+        for (int i = n + 1; i > 2 && span < 300; i--) span = s[i] - p->jd;
+        if ((p->ndays < 300 || p->ndays > 1165) && span >= 331 && span <= 399) {
+            term_printf("Fixing end date...  %d  ->  %d  (%d days) %s\n", p->jd + p->ndays, s[n + 1],
+                        p->ndays, p->name);
+            p->ndays = span;
+        }
+    }
+}
+
+// ---- Services and their lines ----
+
+static void link_services() {
+    for (obj_rec *r = service_list; r; r = r->next) {
+        service_rec *s = (service_rec *)r;
+        int n = 0;
+        bool first = true;
+        for (obj_rec *l = line_list; l && n < MAX_MEMBERS; l = l->next) {
+            service_rec *line = (service_rec *)l;
+            if (line->parent != s->id) continue;
+            if (sch_hdr.telc[0] && line->call_type == 124) continue;
+            s->members[n++] = (int16_t)line->id;
+            if (s->cond) {
+                if (first) {
+                    s->start_day = line->start_day;
+                    s->end_day = line->end_day;
+                } else {
+                    line->start_day = s->start_day;
+                    line->end_day = s->end_day;
+                }
+            }
+            first = false;
+            if (line->call_type == -1 && s->call_type > 0) line->call_type = 126;
+        }
+        for (int i = n; i < MAX_MEMBERS; i++) s->members[i] = 0;
+    }
+}
+
+// Persons whose staff type does not exist take the first staff type.
+static void fix_staff_types() {
+    obj_rec *first = skill_list;
+    if (!first) return;
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        if (find_obj(OBJ_SKILL, r->kind_field)) continue;
+        if (r->kind_field < 0) term_printf("Bad type:  %d  %d  %s\n", r->kind_field, r->id, r->name);
+        r->kind_field = first->id;
+    }
+}
+
+// Cross-cover groups of block schedules above 20000 come down to 10000 + id
+// modulo 10000, unless a group holds that id; the persons follow.
+static void lower_xcov_ids() {
+    for (obj_rec *r = xcov_list; r; r = r->next) {
+        if (r->id <= 20000) continue;
+        int to = 10000 + r->id % 10000;
+        if (find_obj(OBJ_XCOV, to)) continue;
+        for (obj_rec *s = staff_list; s; s = s->next) {
+            day_array_rec *x = ((staff_rec *)s)->xc_days;
+            if (!x) continue;
+            for (int i = 1; i <= 435; i++)
+                if (x->v[i] == (int16_t)r->id) x->v[i] = (int16_t)to;
+        }
+        r->id = to;
+    }
+}
+
+// Persons whose staff type has no block page, and call-schedule pages after
+// the first of their type, are kept; the log says so.
+static void report_lost_objects() {
+    if (acad_sched && page_list) {
+        for (obj_rec *r = staff_list; r; r = r->next)
+            if (!find_skill_page(r->kind_field))
+                term_printf("Kept hu without a page:  %s  (%d)\n", r->name, r->id);
+    }
+    if (!acad_sched) {
+        int seen = 0;
+        for (obj_rec *r = page_list; r; r = r->next)
+            if (r->kind_field == PAGE_CALL || r->kind_field == PAGE_SHIFT)
+                if (seen++) term_printf("Kept pg %d  (%d)\n", r->id, sched_year);
+    }
+}
+
+// ---- The current page ----
+
+static void choose_page() {
+    page_rec *target = nullptr, *last_call = nullptr;
+    for (obj_rec *r = page_list; r; r = r->next) {
+        if (r->kind_field == PAGE_CALL || r->kind_field == PAGE_SHIFT) last_call = (page_rec *)r;
+        if (r->id == rd.topg) {
+            target = (page_rec *)r;
+            break;
+        }
+    }
+    if (!target && !acad_sched) target = last_call;
+    cpg = nullptr;
+    if (target) goto_page(target, 0);
+}
+
+// ---- The sequence ----
+
+void after_load(int) {
+    list_tails = nullptr;
+    bool full = !load_mode && !merge_mode && !hdr_only_load && !xes_load;
+    // 1.2: persons' texts of a file with scrambled names.
+    if (rd.scrambled)
+        for (obj_rec *r = staff_list; r; r = r->next) {
+            staff_rec *s = (staff_rec *)r;
+            read_unscramble(s->pager);
+            read_unscramble(s->phone);
+            read_unscramble(s->email);
+        }
+    if (xes_load) return;
+    // 1.4: an open whose data part carried no site id has no account. Only
+    // a fresh open: merges and undo restores read no account lines.
+    if (full && !rd.saw_siid) {
+        sch_hdr.dept_name[0] = 0;
+        sch_hdr.web_sid[0] = 0;
+    }
+    if (full) {
+        assign_change_count++;
+        list_change_count++;
+        record_change_count++;
+        if (!settings.track_chgs) {
+            clean_id_lists();
+            zap_missing_rule_refs();
+            zap_missing_service_refs();
+            report_lost_objects();
+            obj_rec *first_type = skill_list;
+            for (obj_rec *r = staff_list; r && first_type; r = r->next)
+                if (r->kind_field < 0) r->kind_field = first_type->id;
+            if (acad_sched) {
+                for (obj_rec *r = page_list; r; r = r->next) {
+                    page_rec *p = (page_rec *)r;
+                    if (p->kind_field != PAGE_BLOCK && (p->jd < sched_first_jd || p->jd > sched_last_jd))
+                        p->jd = sched_first_jd + 30;
+                }
+                lower_xcov_ids();
+            }
+            for (int kind : {OBJ_SERVICE, OBJ_SITE, OBJ_STAFF, OBJ_SKILL, OBJ_CLINIC}) fix_dup_ids(kind);
+            int persons = 0;
+            for (obj_rec *r = staff_list; r; r = r->next) persons++;
+            many_persons = persons > 500;
+            if (acad_sched) {
+                for (obj_rec *r = page_list; r; r = r->next)
+                    if (r->kind_field == PAGE_BLOCK) repair_block_page((page_rec *)r);
+                load_mode++;
+                year_setup(sched_year);
+                load_mode--;
+            }
+        }
+    }
+    if (!merge_mode) {
+        recount_next_ids();
+        if (!load_mode) check_unids();
+    }
+    link_services();
+    fix_xln_refs();
+    fix_staff_types();
+    if (load_mode == 'o' || merge_mode) {
+        refresh_all_views();
+    } else if (!hdr_only_load) {
+        choose_page();
+    }
+    if (load_problems) msg_ok(load_problems_text);
+    if (start_dates_fixed) msg_ok(start_dates_text);
+}

@@ -1,0 +1,147 @@
+// Round trips: a schedule written, read back and written again gives the
+// same bytes, for the fixture schedules (with a few values of every line
+// kind set) and for a generated large one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixture.h"
+#include "model/memory.h"
+#include "model/text.h"
+#include "platform/msgbox.h"
+#include "reader_helpers.h"
+
+namespace {
+
+void fresh_settings() {
+    settings_set_defaults(&settings);
+    reset_header_values();
+    settings.track_chgs = 0;
+    init_holidays(0, 0);
+    holiday_tab.selected = -1;
+}
+
+// Where two files first differ, as the line of each.
+std::string first_difference(const std::string &a, const std::string &b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+    if (at == a.size() && at == b.size()) return "";
+    size_t start = a.rfind('\n', at ? at - 1 : 0);
+    start = start == std::string::npos ? 0 : start + 1;
+    return "at byte " + std::to_string(at) + ": first \"" + a.substr(start, a.find('\n', at) - start) +
+           "\" second \"" + b.substr(start, b.find('\n', at) - start) + "\"";
+}
+
+void expect_round_trip(const char *what) {
+    std::string first = save_to_string();
+    msgbox_clear();
+    load_from_string(first);
+    EXPECT_EQ(load_problems, 0) << what;
+    std::string second = save_to_string();
+    EXPECT_EQ(first_difference(first, second), "") << what;
+    EXPECT_EQ(msgbox_shown_count(), 0) << what;
+}
+
+TEST(RoundTrip, SmallCallSchedule) {
+    fresh_settings();
+    fx::call_set c = fx::small_call(2025);
+    goto_page(c.calls, 0);
+    expect_round_trip("small call schedule");
+}
+
+TEST(RoundTrip, SmallBlockSchedule) {
+    fresh_settings();
+    fx::block_set b = fx::small_block(2025);
+    // A block schedule holds its own year as its calendar-year range once
+    // it has been read; a fresh fixture has none yet.
+    first_year = last_year = 2025;
+    goto_page(b.page1, 0);
+    expect_round_trip("small block schedule");
+}
+
+// A value of every line kind: texts, id lists, flags (packed and plain),
+// raw, run-length and plain rows, request lines, notes, holidays and the
+// data part's account lines.
+TEST(RoundTrip, CallScheduleWithEveryLineKind) {
+    fresh_settings();
+    fx::call_set c = fx::small_call(2025);
+    snprintf(sch_hdr.web_login, sizeof sch_hdr.web_login, "%s", "kavri-login");
+    snprintf(sch_hdr.web_sid, sizeof sch_hdr.web_sid, "%s", "S123");
+    snprintf(sch_hdr.dept_name, sizeof sch_hdr.dept_name, "%s", "Medicine");
+    snprintf(sch_hdr.contact_email, sizeof sch_hdr.contact_email, "%s", "a@b.org");
+    sch_hdr.tgtr_each_frame = 1;
+    sch_hdr.wsrq[2] = 40;
+    snprintf(sch_hdr.wsrq_cutoff, sizeof sch_hdr.wsrq_cutoff, "%s", "17:00");
+    holiday_tab.begin[0] = 10233;
+    holiday_tab.length[0] = 2;
+    holiday_tab.kind[0] = 2;
+    str_set("Winter break", &holiday_tab.note[0]);
+    for (int i = 1; i <= 364; i++)
+        if (i % 7 == 3) fx::set_day(c.med_night, i, c.bo->id);
+    c.cy->clinic_am = new_day_array(c.cy->id);
+    for (int i = 1; i <= 200; i++) c.cy->clinic_am->v[i] = (int16_t)((i * 37) % 251);
+    c.surg_call->finl = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+    for (int i = 0; i < DAY_ARRAY_LEN; i++) c.surg_call->finl[i] = 0;
+    for (int i = 1; i <= 300; i++) c.surg_call->finl[i] = (int16_t)(i % 2 ? -1 : 300 + i);
+    c.bo->xpay = new_day_array(c.bo->id);
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) c.bo->xpay->v[i] = (int16_t)i;
+    for (int i = 100; i <= 400; i++) fx::set_day(c.di, i, 5 << 4 | 2);
+    c.ann->sites[0] = 1;
+    c.ann->lines[0] = (int16_t)c.med_call->id;
+    c.ann->lines[1] = (int16_t)c.surg_call->id;
+    c.ann->vc.vset[3] = 0; // packed flags with a hole
+    c.bo->vc.avse[1] = 1;
+    c.ann->req.begin[0] = 10240;
+    c.ann->req.length[0] = 3;
+    c.ann->req.kind[0] = 2;
+    str_set("Conference", &c.ann->req.note[0]);
+    snprintf(c.ann->phone, sizeof c.ann->phone, "%s", "555-0100");
+    str_set("Line one\nLine two", &c.ann->note_text);
+    str_set("Pager\t123\t1", &c.ann->contacts[0]);
+    c.ann->ptgt = 12;
+    c.ann->hire = 10230;
+    c.med_call->shift_start = 32;
+    c.med_call->shift_end = 68;
+    c.med_call->shift_len = 36;
+    c.med_call->standby[0] = (int16_t)c.att->id;
+    c.med_call->whrs[0] = 3;
+    c.med_call->whrs[1] = 10;
+    c.med->req.req_types[0] = (int8_t)c.att->id;
+    c.med->req.req_norm[0] = 2;
+    c.med->pq[0][0] = 2;
+    c.med->pq[0][1] = 14;
+    str_set("a footnote", &c.med->fnot);
+    c.med->weights[0] = 150;
+    str_set("A title", &c.calls->title);
+    str_set("Week", &c.calls->titles[0][7]);
+    str_set("view", &c.calls->pw_view[2]);
+    c.calls->print_scale[0] = 1.5f;
+    c.calls->slot_frame[2][0] = 7;
+    goto_page(c.calls, 0);
+    int ann_id = c.ann->id;
+    expect_round_trip("call schedule with every line kind");
+    staff_rec *ann = (staff_rec *)find_obj(OBJ_STAFF, ann_id);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_STREQ(ann->note_text, "Line one\nLine two");
+    EXPECT_STREQ(ann->contacts[0], "Pager\t123\t1");
+    EXPECT_EQ(ann->req.kind[0], 2);
+    EXPECT_STREQ(sch_hdr.web_sid, "S123");
+}
+
+TEST(RoundTrip, GeneratedLargeSchedule) {
+    build_large_schedule();
+    init_holidays(0, 0);
+    holiday_tab.selected = -1;
+    std::string first = save_to_string();
+    ASSERT_GT(first.size(), 100000u);
+    load_from_string(first);
+    EXPECT_EQ(load_problems, 0);
+    int persons = 0, lines = 0;
+    for (obj_rec *r = staff_list; r; r = r->next) persons++;
+    for (obj_rec *r = line_list; r; r = r->next) lines++;
+    EXPECT_EQ(persons, 600);
+    EXPECT_EQ(lines, 120);
+    EXPECT_EQ(first_difference(first, save_to_string()), "");
+}
+
+} // namespace
