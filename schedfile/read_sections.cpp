@@ -273,7 +273,11 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
         for (int k = 1; k < n && k <= 5; k++) p->slot_frame[slot][k - 1] = rd_nums[k];
     } else if (!memcmp(tag, "PRSC", 4)) {
         int n = rd_parse(value);
-        for (int i = 0; i < n && i < 6; i++) p->print_scale[i] = (float)rd_nums[i] / 10.0f;
+        // Tenths; a scale beyond 10000 is no scale a printer has.
+        for (int i = 0; i < n && i < 6; i++) {
+            int v = rd_nums[i] < -100000 ? -100000 : rd_nums[i] > 100000 ? 100000 : rd_nums[i];
+            p->print_scale[i] = (float)v / 10.0f;
+        }
     } else if (!memcmp(tag, "TITL", 4)) {
         char buf[READ_LINE_MAX + 1];
         rd_text(buf, sizeof buf, value[0] ? value + 1 : value);

@@ -64,7 +64,7 @@ const damage_case damage_cases[] = {
          size_t at = s.find("\nSECT=service");
          s.insert(at,
                   "\nTSPV=999999 1 2 3 4 5\nCTIT=9999 9999 \"x\"\nCTIT=-5 3 \"x\"\nFRAM=1 2 3 4 5 6 7 8 9 10 "
-                  "11 12\nPPWV=-1 x\nPPWA=77 y\nVSET=2147483647\n");
+                  "11 12\nPPWV=-1 x\nPPWA=77 y\nPRSC=2147483647 -2147483648\nVSET=2147483647\n");
          at = s.find("\nSECT=xln");
          s.insert(at, "\nWHRS=1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\nSBLK=9999 1 "
                       "2\nSREQ=1 2 3 4 5\nDAOR=1 2 3 4 5 6 7 8\n");
