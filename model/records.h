@@ -428,6 +428,9 @@ struct service_rec : obj_rec {
     int32_t name_check;                       // the name's check value when its hours were last parsed
     uint8_t name_hours_pos, name_hours_end;   // where the hours text lies in the name, 255 unset
     uint8_t line_kind;                        // a line made from a requirement: 3 day, 2 night
+    int16_t duty_wkday_tenths;                // duty hours on a weekday, tenths (compute_duty_hours; not saved)
+    int16_t duty_wkend_tenths;                //   and on a weekend day
+    uint8_t duty_counts;                      //   1 when the line counts as a call duty
 };
 
 // ---- Staff types (kind 4) ----

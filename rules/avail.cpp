@@ -1,0 +1,251 @@
+// Call-schedule availability. See avail.h.
+//
+// The answer depends on the number of workable lines d, the day's code c
+// and, without a code, the weekday pattern; the code's meaning flips with
+// the availability mode (a line request is "off these lines" when opting
+// out and "wants these lines" when opting in).
+#include "rules/avail.h"
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/row_preds.h"
+#include "model/times.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "rules/conflicts.h"
+#include "rules/holidays.h"
+#include "rules/rule_conds.h"
+#include "rules/rule_engine.h"
+#include "rules/rule_types.h"
+#include "rules/staffing.h"
+#include "schedfile/header.h"
+
+service_rec *avail_service;
+uint8_t avail_from_other;
+int avail_line_count;
+uint8_t avail_overlap_flag;
+uint8_t sel_all_staff_mode;
+uint8_t overlap_matching;
+
+static uint8_t away_services_exist;
+
+enum { CODE_MASK = 15, MAX_LINE_SUM = 1 };
+
+int avail_optin() {
+    return sch_hdr.avail_optin ? 1 : 0;
+}
+
+int is_assignment_code(int value) {
+    int c = value & CODE_MASK;
+    return c >= DC_AWAY && c <= DC_AWAY_DENIED ? c : 0;
+}
+
+int is_request_code(int value) {
+    int c = value & CODE_MASK;
+    return c == DC_AWAY_REQ || c == DC_AWAY_DENIED ? c : 0;
+}
+
+int scan_away_services() {
+    away_services_exist = 0;
+    if (!acad_sched)
+        for (obj_rec *o = service_list; o; o = o->next)
+            if (is_off_svc((service_rec *)o)) away_services_exist = 1;
+    return away_services_exist;
+}
+
+int line_open_on(service_rec *line, int jd, staff_rec *s) {
+    if (!line) return 0;
+    if (line->start_day && jd < line->start_day) return 0;
+    if (line->end_day && jd > line->end_day) return 0;
+    int cov = coverage_rule_of(line);
+    if (cov) {
+        if (rule_matches_none(jd, cov)) return 0;
+    } else if (!shift_staffed_on_day(line, jd)) {
+        return 0;
+    }
+    if (staffby_rule_active(line) && !eval_rule(jd, line->sbru, s) &&
+        !(has_cancover_rule(line, 1) && eval_rule(jd, line->ccov, s)))
+        return 0;
+    return line->cond <= 1;
+}
+
+// The lines the person could work that day, and the sum of their ids.
+static int count_workable_lines(staff_rec *s, int index, int *id_sum) {
+    int jd = day_of_index(index), n = 0;
+    if (id_sum) *id_sum = 0;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        if (can_work_shift(s, l, jd) && line_open_on(l, jd, s) && shift_staffed_on_day(l, jd)) {
+            n++;
+            if (id_sum) *id_sum += l->id;
+        }
+    }
+    return n;
+}
+
+int eligible_shift_count(staff_rec *s, int index) {
+    if (!s) return 1;
+    int jd = day_of_index(index);
+    if (avail_optin() && weekday_avail_code(s, weekday_plain(jd)) == 2) return 0;
+    if (!person_view) return 1;
+    return count_workable_lines(s, index, nullptr);
+}
+
+// Whether the asked line is the requested one or, while overlap matching is
+// on, a REQA line overlapping it (flagged in avail_overlap_flag).
+static int line_matches(service_rec *asked, int requested_id) {
+    if (requested_id == asked->id) return 1;
+    if (!overlap_matching) return 0;
+    service_rec *r = (service_rec *)find_obj(OBJ_LINE, requested_id);
+    if (r && r->reqa && shifts_overlap(r, asked)) {
+        avail_overlap_flag = 1;
+        return 1;
+    }
+    return 0;
+}
+
+// Whether a code 5 or 6 request names the asked line.
+static int line_request_matches(int value, service_rec *asked) {
+    int id = (value >> 4) & 0xfff;
+    if ((value & CODE_MASK) == DC_GROUP) {
+        xcov_rec *g = (xcov_rec *)find_obj(OBJ_XCOV, id);
+        if (g) {
+            for (int i = 0; i < g->count && i < MAX_XCOV_MEMBERS; i++)
+                if (line_matches(asked, g->members[i])) return 1;
+            return 0;
+        }
+    }
+    return line_matches(asked, id);
+}
+
+// The away service of a day value, or null.
+static service_rec *away_service_of(int value) {
+    return (service_rec *)find_obj(OBJ_SERVICE, (value >> 4) & 0xfff);
+}
+
+// Whether a granted away service keeps the person off the asked line.
+static int away_blocks_line(int value, service_rec *asked) {
+    service_rec *svc = away_service_of(value);
+    if (!svc) return 1;
+    if (svc->wpon) return 0;
+    if (svc->shift_start != svc->shift_end && shift_hours(svc, 0) <= 12.0) {
+        int saved = svc->call_type;
+        svc->call_type = 1; // timed for the test
+        int overlap = shifts_overlap(asked, svc);
+        svc->call_type = saved;
+        return overlap;
+    }
+    return 1;
+}
+
+int staff_avail(staff_rec *s, int index, service_rec *line) {
+    avail_from_other = 0;
+    if (acad_sched || !s) return AV_FREE;
+    avail_service = nullptr;
+    avail_overlap_flag = 0;
+    int d = eligible_shift_count(s, index);
+    avail_line_count = d;
+    int in_range = index >= 1 && index <= DAY_LAST_INDEX;
+    int value = s->days && in_range ? (uint16_t)s->days->v[index] : 0;
+    int c = value & CODE_MASK;
+    int optin = avail_optin();
+    if (d == 0) {
+        if (c == DC_AWAY)
+            avail_service = away_service_of(value);
+        else if (value == DC_WANTS || value == DC_OFF)
+            return value;
+        return !person_view && sel_all_staff_mode ? AV_OFF : AV_NONE;
+    }
+    int err = c;
+    if (line && (c == DC_AWAY || c == DC_AWAY_REQ || c == DC_AWAY_DENIED)) {
+        if (!scan_away_services() || !away_blocks_line(value, line)) err = 0;
+    } else if (line && (c == DC_GROUP || c == DC_LINE)) {
+        err = line_request_matches(value, line) == optin ? 1 : 2;
+    }
+    if (c == DC_NONE) err = weekday_avail_code(s, weekday_plain(day_of_index(index)));
+    if (err >= 0 && err <= 3) {
+        if (optin) return err == 1 ? AV_OPTED : AV_FREE;
+        return err == 2 ? AV_OFF : AV_FREE;
+    }
+    if (err >= DC_AWAY && err <= DC_AWAY_DENIED) {
+        if (line) return err == DC_AWAY && !optin ? AV_OFF : AV_FREE;
+        avail_service = away_service_of(value);
+        return err;
+    }
+    if (!line && (err == DC_GROUP || err == DC_LINE)) return AV_LINES;
+    return AV_FREE;
+}
+
+int staff_can_work(staff_rec *s, int index, service_rec *line) {
+    if (acad_sched) return 0;
+    int a = staff_avail(s, index, line);
+    if (a == AV_NONE) return 1;
+    int optin = avail_optin();
+    int answer = (optin && a == AV_FREE) || (!optin && a != AV_FREE) ? 2 : 0;
+    if (avail_overlap_flag == 1) {
+        uint8_t saved = overlap_matching;
+        overlap_matching = 0;
+        int again = staff_avail(s, index, line);
+        overlap_matching = saved;
+        avail_overlap_flag = again != AV_OFF ? 2 : 1;
+    }
+    return answer;
+}
+
+int settled_day_value(staff_rec *s, int index) {
+    if (acad_sched || !s || !s->days || index < 1 || index > DAY_LAST_INDEX) return 0;
+    int value = (uint16_t)s->days->v[index];
+    int c = value & CODE_MASK;
+    if (c != DC_GROUP && c != DC_LINE) return value;
+    int jd = day_of_index(index), id = (value >> 4) & 0xfff;
+    int count = 0, sum = 0;
+    if (c == DC_GROUP) {
+        xcov_rec *g = (xcov_rec *)find_obj(OBJ_XCOV, id);
+        if (!g) count = 1;
+        for (int i = 0; g && i < g->count && i < MAX_XCOV_MEMBERS; i++) {
+            service_rec *l = (service_rec *)find_obj(OBJ_LINE, g->members[i]);
+            if (l && l->cond <= 1 && can_work_shift(s, l, jd) && shift_staffed_on_day(l, jd)) {
+                count++;
+                sum += l->id;
+            }
+        }
+    } else {
+        service_rec *l = (service_rec *)find_obj(OBJ_LINE, id);
+        if (!l || !can_work_shift(s, l, jd) || !shift_staffed_on_day(l, jd)) return 0;
+        count = 1;
+        sum = l->id;
+    }
+    if (avail_optin() || count <= 0) return value;
+    // Compared with the lines really workable that day (not the one line
+    // assumed outside the person view), so that only a request covering
+    // all of them becomes a whole day off.
+    int workable_sum = 0;
+    int lines = count_workable_lines(s, index, &workable_sum);
+    if (count == lines && (c == DC_LINE || sum == workable_sum)) return DC_OFF;
+    return value;
+}
+
+int settle_line_request(staff_rec *s, int index) {
+    int v = settled_day_value(s, index);
+    if (!s || !s->days || index < 1 || index > DAY_LAST_INDEX) return 0;
+    if ((uint16_t)s->days->v[index] == v) return 0;
+    undo_push(1, s, 0, 0);
+    s->days->v[index] = (int16_t)v;
+    mark_modified();
+    return 1;
+}
+
+int type_fte(int skill_id) {
+    skill_rec *k = (skill_rec *)find_obj(OBJ_SKILL, skill_id);
+    if (k && k->cfte >= 0) return k->cfte;
+    return avail_optin() ? 0 : 100;
+}
+
+int staff_fte(const staff_rec *s) {
+    if (!s) return 0;
+    return s->cfte >= 0 ? s->cfte : type_fte(s->kind_field);
+}
+
+int is_over_half_fte(const staff_rec *s) {
+    return staff_fte(s) > 50;
+}

@@ -1,0 +1,108 @@
+// Conflicting shifts with travel time. See conflicts.h.
+#include "rules/conflicts.h"
+
+#include "model/objects.h"
+#include "model/times.h"
+
+enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
+
+int shifts_overlap(const service_rec *line, const service_rec *other) {
+    if (!line || !other || line == other || other->call_type == 0) return 0;
+    int a = line->shift_start, b = line->shift_end;
+    int c = other->shift_start, d = other->shift_end;
+    if (b <= a) b = DAY_QUARTERS;
+    if (d <= c) d = DAY_QUARTERS;
+    return a < d && c < b;
+}
+
+int line_site_id(const service_rec *line) {
+    if (!line) return 0;
+    if (line->site) return line->site;
+    const service_rec *svc =
+        line->parent ? (const service_rec *)find_obj(OBJ_SERVICE, line->parent) : nullptr;
+    return svc ? svc->site : 0;
+}
+
+int travel_minutes(const site_rec *from, int to_site) {
+    if (!from || !to_site) return 0;
+    for (int i = 0; i < TRAVEL_SLOTS && from->times[i] != 0; i++)
+        if (from->times[i] == to_site) return from->times[TRAVEL_SLOTS + 1 + i];
+    return 0;
+}
+
+// Stores the minutes to a site in one table, adding the site when missing.
+static int store_travel(site_rec *from, int to_site, int minutes) {
+    int i = 0;
+    for (; i < TRAVEL_SLOTS && from->times[i] != 0; i++)
+        if (from->times[i] == to_site) break;
+    if (i >= TRAVEL_SLOTS) return -1;
+    from->times[i] = (int16_t)to_site;
+    from->times[TRAVEL_SLOTS + 1 + i] = (int16_t)minutes;
+    return 0;
+}
+
+int set_travel_minutes(site_rec *a, site_rec *b, int minutes) {
+    if (!a || !b || a == b) return -1;
+    if (minutes < 0) minutes = 0;
+    if (minutes > TRAVEL_MAX_MINUTES) minutes = TRAVEL_MAX_MINUTES;
+    if (store_travel(a, b->id, minutes) < 0) return -1;
+    return store_travel(b, a->id, minutes);
+}
+
+// The bits for times in minutes: this line a-b, the other d-c, travel t.
+static int overlap_bits(int a, int b, int d, int c, int t) {
+    int bits = 0;
+    if (d - t < (a < b ? b : DAY_MINUTES) && a < (d < c ? c + t : DAY_MINUTES)) bits |= CF_SAME_DAY;
+    if (a >= b && d - t < b) bits |= CF_NEXT_DAY;
+    if (d >= c && a < c + t) bits |= CF_PREV_DAY;
+    return bits;
+}
+
+static int pair_travel(const site_rec *site, const service_rec *other) {
+    int other_site = line_site_id(other);
+    return site && other_site && other_site != site->id ? travel_minutes(site, other_site) : 0;
+}
+
+int conflict_flags_of(const service_rec *line, const site_rec *site, const service_rec *other) {
+    if (!line || !other || line == other || other->call_type == 0) return 0;
+    return overlap_bits(line->shift_start * 15, line->shift_end * 15, other->shift_start * 15,
+                        other->shift_end * 15, pair_travel(site, other));
+}
+
+// A line's start and end on a day index in quarter hours (its custom times
+// of that day when it has any).
+static void times_on(const service_rec *line, int index, int *start, int *end) {
+    int os, oe;
+    day_shift_times(line, index, start, end, &os, &oe);
+}
+
+int conflict_on_days(const service_rec *line, int index, const service_rec *other, int other_index, int bit) {
+    if (!line || !other || line == other || other->call_type == 0) return 0;
+    int a, b, d, c;
+    times_on(line, index, &a, &b);
+    times_on(other, other_index, &d, &c);
+    const site_rec *site = (const site_rec *)find_obj(OBJ_SITE, line_site_id(line));
+    return overlap_bits(a * 15, b * 15, d * 15, c * 15, pair_travel(site, other)) & bit;
+}
+
+int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *out, int max) {
+    int bits = 0, n = 0;
+    if (!line || !staff_id || line->call_type == 0) return 0;
+    static const int offsets[3] = {0, 1, -1};
+    static const int which[3] = {CF_SAME_DAY, CF_NEXT_DAY, CF_PREV_DAY};
+    for (obj_rec *o = line_list; o; o = o->next) {
+        const service_rec *other = (const service_rec *)o;
+        if (other == line || !other->days) continue;
+        int found = 0;
+        for (int k = 0; k < 3; k++) {
+            int i = index + offsets[k];
+            if (i < 1 || i > DAY_LAST_INDEX || other->days->v[i] != staff_id) continue;
+            int b = conflict_on_days(line, index, other, i, which[k]);
+            bits |= b;
+            found |= b;
+        }
+        if (found && out && n < max - 1) out[n++] = (int16_t)other->id;
+    }
+    if (out && max > 0) out[n] = 0;
+    return bits;
+}

@@ -1,0 +1,40 @@
+// Conflicting shifts: two timed lines whose hours overlap on the same day,
+// or across midnight into the next or from the previous day, with the
+// travel time between their sites added around the other line.
+//
+// A site's travel table (TTIM) is one row of 102 values: 51 site ids
+// (0-ended, at most 50) and then the minutes to the site at the same place.
+#pragma once
+
+#include "model/records.h"
+
+// The pair's overlap bits.
+enum conflict_bit {
+    CF_SAME_DAY = 1, // the lines overlap on the same day
+    CF_NEXT_DAY = 2, // this line runs past midnight into the other the next day
+    CF_PREV_DAY = 4, // the other line runs past midnight into this one
+};
+
+enum { TRAVEL_SLOTS = 50, TRAVEL_MAX_MINUTES = 500 };
+
+// 1 when both lines are distinct, the other is timed and their default
+// quarter-hour times overlap (an end not after its start runs to 96).
+int shifts_overlap(const service_rec *line, const service_rec *other);
+// The site a line works at: its own, else its service's; 0 none.
+int line_site_id(const service_rec *line);
+// Minutes of travel from a site to another (0 when not listed).
+int travel_minutes(const site_rec *from, int to_site);
+// Sets the travel time both ways (each site's table gains the other when
+// missing, at most 50). Returns 0, or -1 when a table is full or a site is
+// missing.
+int set_travel_minutes(site_rec *a, site_rec *b, int minutes);
+// The overlap bits of the pair, the travel time from site (when given and
+// different from the other line's) counted around the other line.
+int conflict_flags_of(const service_rec *line, const site_rec *site, const service_rec *other);
+// The overlap bits of the pair with the lines' custom times of those days
+// (day indexes; other_index is index, index + 1 or index - 1 by the bit).
+int conflict_on_days(const service_rec *line, int index, const service_rec *other, int other_index, int bit);
+// The overlap bits of a person who holds line on the day index against
+// every other line the person holds that day or the days either side; the
+// lines found go to out (0-ended ids, at most max - 1).
+int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *out, int max);

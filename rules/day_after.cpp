@@ -1,0 +1,259 @@
+// Day-after links, linked service groups and check_day_after. See
+// day_after.h.
+//
+// A service links its lines into one group when its condensed flag (COND)
+// is set: its member lines are then filled as one slot, the first line
+// standing for the group. The group fields and the links are not saved;
+// they are kept here by line id, with the line's unique id so that a table
+// left from an earlier document never answers for a new line, and they
+// name lines by id, so that a deleted line is simply not found.
+#include "rules/day_after.h"
+
+#include <vector>
+
+#include "model/objects.h"
+#include "model/view_flags.h"
+#include "model/calendar.h"
+#include "rules/conflicts.h"
+#include "rules/rule_engine.h"
+#include "rules/seq_rules.h"
+#include "schedfile/header.h"
+
+uint8_t seq_staff_map[2400];
+
+// The linked-group fields and links of one line.
+struct line_links_rec {
+    int32_t unid;      // the line's unique id when the entry was made
+    uint8_t position;  // 0 none, 1 the first line, 2 and on
+    int16_t first;     // the group's first line
+    int16_t next;      // the next member
+    int32_t call_type; // copied from the first line
+    std::vector<day_link_rec> links;
+};
+
+static std::vector<line_links_rec> table; // by line id
+
+static line_links_rec *entry_of(const service_rec *line, int make) {
+    if (!line || line->id <= 0) return nullptr;
+    if ((size_t)line->id >= table.size()) {
+        if (!make) return nullptr;
+        table.resize(line->id + 1);
+    }
+    line_links_rec *e = &table[line->id];
+    if (e->unid != line->unid) {
+        if (!make) return nullptr;
+        *e = line_links_rec();
+        e->unid = line->unid;
+    }
+    return e;
+}
+
+static service_rec *line_by_id(int id) {
+    return id > 0 ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
+}
+
+int link_position(const service_rec *line) {
+    line_links_rec *e = entry_of(line, 0);
+    return e ? e->position : 0;
+}
+
+service_rec *link_first(const service_rec *line) {
+    line_links_rec *e = entry_of(line, 0);
+    return e && e->position ? line_by_id(e->first) : nullptr;
+}
+
+service_rec *link_next(const service_rec *line) {
+    line_links_rec *e = entry_of(line, 0);
+    return e && e->position ? line_by_id(e->next) : nullptr;
+}
+
+const day_link_rec *line_links(const service_rec *line, int *n) {
+    line_links_rec *e = entry_of(line, 0);
+    *n = e ? (int)e->links.size() : 0;
+    return *n ? e->links.data() : nullptr;
+}
+
+void link_service_groups() {
+    for (int i = 0; i < 2400; i++) seq_staff_map[i] = 0;
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (((staff_rec *)o)->seqr && o->id >= 0 && o->id < 2400) seq_staff_map[o->id] = 1;
+    if (acad_sched && !call_page && !shift_page) return;
+    for (line_links_rec &e : table) {
+        e.position = 0;
+        e.first = e.next = 0;
+    }
+    for (obj_rec *o = service_list; o; o = o->next) {
+        service_rec *svc = (service_rec *)o;
+        if (!svc->cond || svc->nlines < 0) continue;
+        service_rec *first = nullptr, *prev = nullptr;
+        int pos = 0;
+        for (int i = 0; i < svc->nlines && i < MAX_MEMBERS; i++) {
+            service_rec *l = (service_rec *)find_obj(OBJ_LINE, svc->members[i]);
+            if (!l) continue;
+            line_links_rec *e = entry_of(l, 1);
+            if (!first) first = l;
+            e->position = (uint8_t)(++pos < 255 ? pos : 255);
+            e->first = (int16_t)first->id;
+            e->next = 0;
+            e->call_type = first->call_type;
+            if (prev) entry_of(prev, 1)->next = (int16_t)l->id;
+            prev = l;
+        }
+    }
+}
+
+int same_link_group(const service_rec *a, const service_rec *b) {
+    int bits = 0;
+    service_rec *fa = link_first(a), *fb = link_first(b);
+    if (fa && fa == fb) bits |= 1;
+    if (sch_hdr.codi && (fa || fb) && shifts_overlap(a, b)) bits |= 2;
+    return bits;
+}
+
+void add_rule_link(service_rec *line, service_rec *other, int offset) {
+    line_links_rec *e = entry_of(line, 1);
+    if (!e || !other) return;
+    if (e->position >= 2 && link_first(line) == link_first(other)) return;
+    e->links.push_back({(int16_t)other->id, (int16_t)offset});
+    if (link_position(other) == 1)
+        for (service_rec *m = link_next(other); m; m = link_next(m))
+            e->links.push_back({(int16_t)m->id, (int16_t)offset});
+}
+
+// Removes entry k of a should-not list, the later entries moving up.
+static void drop_should_not(day_after_rec &da, int k) {
+    for (int i = k; i < DAY_AFTER_LEN - 1; i++) {
+        da.daid[i] = da.daid[i + 1];
+        da.dadz[i] = da.dadz[i + 1];
+    }
+    da.daid[DAY_AFTER_LEN - 1] = 0;
+    da.dadz[DAY_AFTER_LEN - 1] = 0;
+}
+
+enum { LIST_ENTRIES = DAY_AFTER_LEN - 1, FILE_IDS = 1200 };
+
+void build_rule_links() {
+    link_service_groups();
+    for (line_links_rec &e : table) e.links.clear();
+    // The lists name lines by id; in block schedules by the file id each
+    // line remembers from loading.
+    std::vector<service_rec *> by_id(FILE_IDS, nullptr);
+    for (obj_rec *o = line_list; o; o = o->next) {
+        int key = acad_sched && ((service_rec *)o)->old_id >= 1 && ((service_rec *)o)->old_id < FILE_IDS
+                      ? ((service_rec *)o)->old_id
+                      : o->id;
+        if (key > 0 && key < FILE_IDS) by_id[key] = (service_rec *)o;
+    }
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        day_after_rec &da = l->day_after;
+        for (int k = 0; k < LIST_ENTRIES && da.daid[k] != 0;) {
+            int id = da.daid[k];
+            if (id >= FILE_IDS) {
+                k++;
+                continue;
+            }
+            service_rec *other = id > 0 ? by_id[id] : nullptr;
+            if (!other) {
+                drop_should_not(da, k);
+                continue;
+            }
+            for (int j = 0; j <= 6; j++) {
+                if (!((da.dadz[k] >> j) & 1)) continue;
+                if (j == 0 && same_link_group(l, other) != 0) continue;
+                int offset = da.dawk ? 7 * j : j;
+                add_rule_link(other, l, offset);
+                add_rule_link(l, other, -offset);
+            }
+            k++;
+        }
+    }
+}
+
+int find_day_after_rule(const service_rec *line, const service_rec *other, int day_bit, int should_work) {
+    if (!line) return 0;
+    const day_after_rec &da = line->day_after;
+    for (int k = 0; k < ADDON_RULES && da.addon_line[k] != 0; k++) {
+        int who = da.addon_line[k];
+        if ((who == -1 || (other && who == (int16_t)other->unid)) && da.daor[k] == day_bit &&
+            da.addon_flags[k] == should_work)
+            return da.addon_rule[k];
+    }
+    return 0;
+}
+
+// Whether the line holds the person on the day index.
+static int holds(const service_rec *line, int index, int staff_id) {
+    return line && line->days && index >= 1 && index <= DAY_LAST_INDEX && line->days->v[index] == staff_id;
+}
+
+// The add-on rule that governs a link, 0 when none.
+static int link_addon_rule(const service_rec *line, const service_rec *other, int c) {
+    int n = c < 0 ? -c : c;
+    if (line->day_after.dawk) n /= 7;
+    if (n > 7) return 0;
+    int bit = 1 << n;
+    int r = find_day_after_rule(other, line, bit, 0);
+    if (!r) r = find_day_after_rule(line, other, bit, 0);
+    if (!r) r = find_day_after_rule(line, link_first(other), bit, 0);
+    return r;
+}
+
+static int check_links(staff_rec *s, service_rec *line, service_rec *links_of, int index) {
+    int n = 0;
+    const day_link_rec *links = line_links(links_of, &n);
+    for (int i = 0; i < n; i++) {
+        service_rec *o = line_by_id(links[i].other);
+        int c = links[i].offset, other_day = index - c;
+        if (other_day <= 0 || !holds(o, other_day, s->id)) continue;
+        int rule = link_addon_rule(line, o, c);
+        // An add-on rule makes the link count only when it holds for the
+        // person on the later of the two days.
+        if (rule && !rule_hits(day_of_index(c > 0 ? index : other_day), rule, s)) continue;
+        return i + 1;
+    }
+    return 0;
+}
+
+int check_day_after(int staff_id, service_rec *line, int index) {
+    if (!line || !staff_id) return 0;
+    if (acad_sched && !call_page && !shift_page) return 0;
+    if (index < 1 || index > DAY_LAST_INDEX) return 0;
+    staff_rec *s = (staff_rec *)find_obj(OBJ_STAFF, staff_id);
+    if (!s) return 0;
+    seq_break = 0;
+    int short_run = 0;
+    if (s->seqr) {
+        int r = seq_run_check(index, s->seqr, s, line->id);
+        if (r > 0) return r;
+        short_run = r;
+    }
+    service_rec *links_of = line;
+    if (service_rec *first = link_first(line)) {
+        int held = 1; // the tested line itself
+        service_rec *last_holder = nullptr;
+        for (service_rec *m = first; m; m = link_next(m))
+            if (m != line && holds(m, index, staff_id)) {
+                held++;
+                last_holder = m;
+            }
+        if (held > 1) return -1;
+        links_of = first;
+        if (sch_hdr.codi && last_holder && last_holder != first && !shifts_overlap(last_holder, first))
+            links_of = last_holder;
+    }
+    int broken = check_links(s, line, links_of, index);
+    if (broken) {
+        if (short_run) seq_break = 0;
+        return broken;
+    }
+    return short_run;
+}
+
+int check_day_after_quiet(int staff_id, service_rec *line, int index) {
+    uint8_t saved = seq_assume_worked;
+    seq_assume_worked = 1;
+    int r = check_day_after(staff_id, line, index);
+    seq_assume_worked = saved;
+    return r;
+}

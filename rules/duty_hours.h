@@ -1,0 +1,56 @@
+// Duty hours: the schedule's duty-hour settings (document defaults and
+// per-service overrides), each line's duty hours, and the five four-week
+// rules a resident's weeks are checked against.
+//
+// Hours are kept in tenths of an hour throughout. The weekly figures come
+// from the duty-hour tally; the rules here only judge them.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+
+// The four values of a duty-hour setting: block services {working weekdays,
+// tenths per weekday, weekend days, tenths per weekend day}; call services
+// {after call: 1 work, -2 day off; Mon-Fri tenths; 0; Sat-Sun tenths}.
+enum { DUTY_VALUES = 4, DUTY_KEY_CALL = -2, DUTY_KEY_ALL = -1 };
+
+// The built-in call defaults: work after call, 12.0 and 24.0 hours.
+extern const int16_t duty_call_defaults[DUTY_VALUES];
+// The document defaults as a new schedule has them: 5 days of 8.0 hours.
+extern const int16_t duty_block_defaults[DUTY_VALUES];
+
+// Fills out with the values of the record for the key (a staff type id,
+// -1 the service's own default, -2 a call line). A null record gives zeros.
+void duty_hours_of(const service_rec *record, int key, int16_t out[DUTY_VALUES]);
+// Sets every line's duty hours from the settings (call lines from their
+// service's override or the call defaults; other lines their own length).
+void compute_duty_hours();
+int weekday_count(int mask);
+int tenths_to_units(int tenths);
+int units_to_tenths(int units);
+
+// One person-week of the duty-hour tally.
+struct duty_week_rec {
+    int32_t hours_tenths; // hours worked, tenths
+    int16_t call_nights;
+    int8_t days_off;
+    uint8_t long_mask; // weekdays (bit 0 Sunday) with more than 30 hours in house
+    int16_t rest_mask; // weekdays with less than 10 hours rest
+};
+
+// The duty rules by their report numbers.
+enum duty_rule_code {
+    DR_HOURS = 0,    // over 80 hours a week averaged over four weeks
+    DR_DAYS_OFF = 1, // fewer than 4 days off in four weeks
+    DR_CALLS = 2,    // more than 9 call nights in four weeks
+    DR_LONG = 3,     // more than 30 hours in house
+    DR_REST = 4,     // less than 10 hours rest
+};
+
+// The rules (bit per duty_rule_code) that the four weeks from weeks[0] on
+// break; the weeks past the last (n below 4) count as empty.
+int duty_rules_broken(const duty_week_rec *weeks, int n);
+// The hover text of one broken rule for the four weeks beginning on day
+// number first_jd. Returns its length.
+int duty_rule_text(int rule, const duty_week_rec *weeks, int n, int first_jd, char *out, int size);

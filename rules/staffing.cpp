@@ -1,0 +1,123 @@
+// Eligibility of a person for a line, weekday staffing and requirement
+// counts. See staffing.h.
+#include "rules/staffing.h"
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/view_flags.h"
+#include "rules/holidays.h"
+#include "rules/rule_engine.h"
+#include "rules/rule_types.h"
+
+enum { ALL_WEEKDAYS = 127 };
+
+int id_in_list(int id, const int16_t *list, int max) {
+    if (id == 0 || !list || list[0] == 0) return 1;
+    for (int i = 0; i < max && list[i] != 0; i++)
+        if (list[i] == id) return 1;
+    return 0;
+}
+
+int id_listed(int id, const int16_t *list, int max) {
+    return max == 0 ? 0 : id_in_list(id, list, max);
+}
+
+int id_list_index(int id, const int16_t *list) {
+    if (!list) return -1;
+    for (int i = 0; list[i] != 0; i++)
+        if (list[i] == id) return i;
+    return -1;
+}
+
+// The weekday and holiday test of a line on a day number: a holiday is
+// worked exactly when the holidays flag is set; any other day when its
+// weekday bit is set (127 is every day, 0 none).
+static int weekday_holiday_ok(const service_rec *line, int jd) {
+    if (holiday_at_day(day_index(jd))) return line->sdoh != 0;
+    if (line->weekdays == ALL_WEEKDAYS) return 1;
+    return (line->weekdays >> weekday_plain(jd)) & 1;
+}
+
+// The Staff-by answer without a day: whether the rule (or, in the person
+// view, the line's Can-cover rule) holds on any day of the current page,
+// kept in the person's rule cache under the Staff-by rule's id.
+static int staffby_any_page_day(staff_rec *s, service_rec *line) {
+    int cached = rule_result_cache(line->sbru, s, 0, -1);
+    if (cached >= 0) return cached;
+    int allowed = 0;
+    for (int d = 0; d < cpg->ndays && !allowed; d++)
+        allowed = eval_staffby_rule(cpg->jd + d, line->sbru, s, line);
+    if (!allowed && person_view && has_cancover_rule(line, 1))
+        for (int d = 0; d < cpg->ndays && !allowed; d++) allowed = eval_rule(cpg->jd + d, line->ccov, s);
+    rule_result_cache(line->sbru, s, 0, allowed);
+    return allowed;
+}
+
+int can_work_shift(staff_rec *s, service_rec *line, int jd) {
+    if (!s || !line) return 0;
+    int allowed = 1;
+    if (staffby_rule_active(line)) {
+        if (jd) {
+            allowed = eval_staffby_rule(jd, line->sbru, s, line);
+            if (!allowed && person_view && line->ccov) allowed = eval_rule(jd, line->ccov, s);
+        } else if (cpg) {
+            allowed = staffby_any_page_day(s, line);
+        }
+    } else {
+        allowed = id_in_list(s->kind_field, line->standby, MAX_STANDBY);
+    }
+    if (allowed && jd) {
+        int cov = coverage_rule_of(line);
+        if (cov && rule_matches_none(jd, cov)) allowed = 0;
+        if (allowed && !weekday_holiday_ok(line, jd)) allowed = 0;
+    }
+    if (allowed) {
+        const service_rec *site_of = line;
+        int skip_site = 0;
+        if (line->parent) {
+            site_of = (const service_rec *)find_obj(OBJ_SERVICE, line->parent);
+            if (!site_of) skip_site = 1;
+        }
+        if (!skip_site) allowed = id_in_list(site_of->site, s->sites, MAX_SITES);
+        if (allowed && s->lines[0] != 0) {
+            for (int i = 0; i < MAX_PREF_LINES && s->lines[i] != 0; i++)
+                if (s->lines[i] == line->id) return 0;
+        }
+    }
+    return allowed;
+}
+
+int shift_staffed_on_day(service_rec *line, int jd) {
+    if (!line) return 0;
+    if (line->start_day && jd < line->start_day) return 0;
+    if (line->end_day && jd > line->end_day) return 0;
+    int cov = coverage_rule_of(line);
+    if (cov) return rule_matches_none(jd, cov) ? 0 : 1;
+    return weekday_holiday_ok(line, jd);
+}
+
+int shift_on_weekday(const service_rec *line, int jd) {
+    if (!line) return 0;
+    if (line->weekdays == 0 || line->weekdays == ALL_WEEKDAYS) return 1;
+    return (line->weekdays >> weekday_plain(jd)) & 1;
+}
+
+int staff_req_count(const service_rec *line, int skill_id, int row, int block) {
+    if (!line || person_view) return 0;
+    const staff_req_rec &q = line->req;
+    const int8_t *types = q.req_types;
+    const int8_t *counts = row == 1 ? q.req_min : row == 2 ? q.req_night : q.req_norm;
+    if (row == 0 && block >= 1 && block < MAX_BLOCKS && q.block_req_norm[block][0] != 0) {
+        types = q.block_req_types[block];
+        counts = q.block_req_norm[block];
+    }
+    int answer = 0;
+    for (int i = 0; i < MAX_REQ_ENTRIES; i++) {
+        if (shift_page) {
+            if (counts[i] > 0) answer += counts[i];
+        } else if (types[i] != 0 && types[i] == skill_id) {
+            answer = counts[i];
+        }
+    }
+    return answer;
+}
