@@ -1,0 +1,377 @@
+// Day-after links, conflicts, duty hours, cross-cover groups,
+// prerequisites, pools and split shifts, case by case.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "elig_fixture.h"
+#include "model/memory.h"
+#include "rules/rule_fixture.h"
+#include "rules/split_days.h"
+
+namespace {
+
+// ---- Day-after rules ----
+
+struct da_env {
+    fx::call_set c;
+    int mon; // day index of Monday 6 January 2025
+};
+
+da_env da_setup() {
+    da_env e;
+    e.c = fx::small_call();
+    fx::set_day(e.c.med_call, 1, 0);
+    e.mon = day_index(day_number(6, 1, 2025));
+    rx::show_from_start(e.c.calls);
+    return e;
+}
+
+// Puts a should-not entry (other, bits) on the line.
+void should_not(service_rec *line, const service_rec *other, int bits) {
+    int k = 0;
+    while (line->day_after.daid[k]) k++;
+    line->day_after.daid[k] = (int16_t)other->id;
+    line->day_after.dadz[k] = (int16_t)bits;
+}
+
+TEST(DayAfter, LinksBothWaysByDayOrByWeek) {
+    da_env e = da_setup();
+    fx::call_set &c = e.c;
+    should_not(c.med_call, c.med_night, 1 << 1); // no Med night the day after Med call
+    build_rule_links();
+    fx::set_day(c.med_call, e.mon, c.ann->id);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon + 1), 1);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon + 2), 0);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon - 1), 0);
+    EXPECT_EQ(check_day_after(c.bo->id, c.med_night, e.mon + 1), 0);
+    fx::set_day(c.med_night, e.mon + 8, c.bo->id);
+    EXPECT_EQ(check_day_after(c.bo->id, c.med_call, e.mon + 7), 1); // the other direction
+    c.med_call->day_after.dawk = 1;                                 // bit 1 is now a week later
+    build_rule_links();
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon + 1), 0);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon + 7), 1);
+    EXPECT_EQ(check_day_after(c.ann->id, nullptr, e.mon), 0);
+    EXPECT_EQ(check_day_after(0, c.med_night, e.mon), 0);
+}
+
+TEST(DayAfter, UnknownLinesAreDroppedFromTheList) {
+    da_env e = da_setup();
+    fx::call_set &c = e.c;
+    c.med_call->day_after.daid[0] = 777;
+    c.med_call->day_after.dadz[0] = 3;
+    should_not(c.med_call, c.surg_call, 1);
+    build_rule_links();
+    EXPECT_EQ(c.med_call->day_after.daid[0], c.surg_call->id);
+    EXPECT_EQ(c.med_call->day_after.dadz[0], 1);
+    EXPECT_EQ(c.med_call->day_after.daid[1], 0);
+    int n = 0;
+    line_links(c.med_call, &n);
+    EXPECT_EQ(n, 1);
+}
+
+TEST(DayAfter, LinkedGroups) {
+    da_env e = da_setup();
+    fx::call_set &c = e.c;
+    c.med->cond = 1; // Medicine's lines are filled as one group
+    should_not(c.med_call, c.med_night, 1 | 1 << 1);
+    build_rule_links();
+    EXPECT_EQ(link_position(c.med_call), 1);
+    EXPECT_EQ(link_position(c.med_night), 2);
+    EXPECT_EQ(link_first(c.med_night), c.med_call);
+    EXPECT_EQ(link_position(c.surg_call), 0);
+    EXPECT_EQ(same_link_group(c.med_call, c.med_night) & 1, 1);
+    EXPECT_EQ(same_link_group(c.med_call, c.surg_call), 0);
+    // Holding one member, a second one the same day is refused.
+    fx::set_day(c.med_call, e.mon, c.ann->id);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon), -1);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_call, e.mon), 0);
+    // Bit 0 between members made no link; bit 1 did, on the group's first
+    // line (a later member takes no link to its own group's first line).
+    int n = 0;
+    const day_link_rec *links = line_links(c.med_call, &n);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(links[0].other, c.med_night->id);
+    EXPECT_EQ(links[0].offset, -1);
+    line_links(c.med_night, &n);
+    EXPECT_EQ(n, 0);
+    fx::set_day(c.med_call, e.mon, 0);
+    fx::set_day(c.med_night, e.mon + 1, c.ann->id);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_call, e.mon), 1);
+}
+
+TEST(DayAfter, AddOnRuleDecidesOnTheLaterDay) {
+    da_env e = da_setup();
+    fx::call_set &c = e.c;
+    should_not(c.med_call, c.med_night, 1 << 1);
+    rule_rec *r = rx::rule("Ann only", RT_ADDON);
+    rx::cond(r, CK_STAFF, {c.ann->id});
+    day_after_rec &da = c.med_call->day_after;
+    da.addon_line[0] = (int16_t)c.med_night->unid;
+    da.addon_rule[0] = (int16_t)r->id;
+    da.daor[0] = 1 << 1;
+    da.addon_flags[0] = 0;
+    build_rule_links();
+    EXPECT_EQ(find_day_after_rule(c.med_call, c.med_night, 1 << 1, 0), r->id);
+    EXPECT_EQ(find_day_after_rule(c.med_call, c.med_night, 1 << 1, 1), 0);
+    fx::set_day(c.med_call, e.mon, c.ann->id);
+    fx::set_day(c.med_call, e.mon + 2, c.bo->id);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon + 1), 1);
+    EXPECT_EQ(check_day_after(c.bo->id, c.med_night, e.mon + 3), 0); // the rule passes only Ann
+    da.addon_line[0] = -1;                                           // any line
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, e.mon + 1), 1);
+}
+
+// ---- Conflicts ----
+
+TEST(Conflicts, OvernightBitsAndTravelTime) {
+    fx::call_set c = fx::small_call();
+    site_rec *a = ex::site("A"), *b = ex::site("B");
+    c.med->site = c.surg->site = (int16_t)a->id;
+    ex::times(c.med_night, 76, 28); // 19:00-07:00
+    ex::times(c.med_call, 24, 56);  // 06:00-14:00
+    EXPECT_EQ(conflict_flags_of(c.med_night, a, c.med_call), CF_NEXT_DAY);
+    EXPECT_EQ(conflict_flags_of(c.med_call, a, c.med_night), CF_PREV_DAY);
+    EXPECT_EQ(shifts_overlap(c.med_call, c.med_night), 0);
+    fx::set_day(c.med_call, 1, 0);
+    fx::set_day(c.med_night, 10, c.bo->id);
+    fx::set_day(c.med_call, 11, c.bo->id);
+    int16_t out[4];
+    EXPECT_EQ(person_conflicts(c.bo->id, c.med_night, 10, out, 4), CF_NEXT_DAY);
+    EXPECT_EQ(out[0], c.med_call->id);
+    EXPECT_EQ(person_conflicts(c.bo->id, c.med_call, 11, out, 4), CF_PREV_DAY);
+    // 08:00-12:00 and 12:15-16:00: apart at one site, in conflict 30
+    // minutes apart.
+    ex::times(c.med_call, 32, 48);
+    ex::times(c.surg_call, 49, 64);
+    EXPECT_EQ(conflict_flags_of(c.med_call, a, c.surg_call), 0);
+    c.surg->site = (int16_t)b->id;
+    EXPECT_EQ(set_travel_minutes(a, b, 30), 0);
+    EXPECT_EQ(travel_minutes(b, a->id), 30);
+    EXPECT_EQ(conflict_flags_of(c.med_call, a, c.surg_call), CF_SAME_DAY);
+    c.surg_call->call_type = 0; // untimed lines never conflict
+    EXPECT_EQ(conflict_flags_of(c.med_call, a, c.surg_call), 0);
+    EXPECT_EQ(conflict_flags_of(c.med_call, a, c.med_call), 0);
+}
+
+// ---- Duty hours ----
+
+TEST(DutyHours, FourWeekRules) {
+    struct {
+        const char *what;
+        int hours[4], calls[4], off[4];
+        int bits;
+    } cases[] = {
+        {"80.25 on average", {800, 800, 800, 810}, {2, 2, 2, 2}, {1, 1, 1, 1}, 1 << DR_HOURS},
+        {"exactly 80", {800, 800, 800, 800}, {2, 2, 2, 3}, {1, 1, 1, 1}, 0},
+        {"ten call nights", {0, 0, 0, 0}, {3, 3, 2, 2}, {2, 2, 2, 2}, 1 << DR_CALLS},
+        {"three days off", {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 0}, 1 << DR_DAYS_OFF},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        duty_week_rec w[4] = {};
+        for (int i = 0; i < 4; i++)
+            w[i].hours_tenths = k.hours[i], w[i].call_nights = (int16_t)k.calls[i],
+            w[i].days_off = (int8_t)k.off[i];
+        EXPECT_EQ(duty_rules_broken(w, 4), k.bits);
+    }
+    duty_week_rec w[4] = {};
+    w[0].days_off = 3;
+    w[0].long_mask = 1 | 1 << 3;        // Sunday and Wednesday
+    int first = day_number(5, 1, 2025); // a Sunday
+    char text[200];
+    duty_rule_text(DR_DAYS_OFF, w, 4, first, text, sizeof text);
+    EXPECT_STREQ(text,
+                 "Only 3 days off in 4 weeks, 1/5 - 2/1.\rMust have min of 4 days off in a 4-week span.");
+    w[0].days_off = 0;
+    duty_rule_text(DR_DAYS_OFF, w, 4, first, text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("0 days off", 0), 0u);
+    duty_rule_text(DR_LONG, w, 4, first, text, sizeof text);
+    EXPECT_STREQ(text, "Inhouse > 30 hours on\rSun 1/5, Wed 1/8");
+    w[0].call_nights = 10;
+    duty_rule_text(DR_CALLS, w, 4, first, text, sizeof text);
+    EXPECT_STREQ(text, "10 call nights in 4 weeks, 1/5 - 2/1.\rMax is 9 (Q3 over 24 days).");
+    EXPECT_EQ(duty_rule_text(DR_LONG, w, 4, first, text, 8), 7);
+}
+
+TEST(DutyHours, SettingsAndLineHours) {
+    fx::block_set b = fx::small_block();
+    for (int i = 0; i < 4; i++) sch_hdr.duty_hours_block[i] = duty_block_defaults[i];
+    int16_t v[4];
+    int16_t *w = b.icu->whrs;
+    int16_t groups[10] = {-1, 5, 100, 1, 60, (int16_t)b.pgy2->id, 4, 120, 0, 0};
+    memcpy(w, groups, sizeof groups);
+    duty_hours_of(b.icu, b.pgy1->id, v);
+    EXPECT_EQ(v[1], 100); // PGY1 takes the service's -1 group
+    duty_hours_of(b.icu, b.pgy2->id, v);
+    EXPECT_EQ(v[0], 4);
+    EXPECT_EQ(v[1], 120);
+    duty_hours_of(b.wards, b.pgy2->id, v);
+    EXPECT_EQ(v[1], 80); // the document defaults
+    duty_hours_of(nullptr, 1, v);
+    EXPECT_EQ(v[1], 0);
+    fx::call_set c = fx::small_call();
+    c.med->call_type = 1;
+    c.med_call->inhc = 1;
+    c.surg->call_type = -1; // a shift service
+    ex::times(c.surg_call, 32, 66);
+    compute_duty_hours();
+    EXPECT_EQ(c.med_call->duty_wkday_tenths, 120);
+    EXPECT_EQ(c.med_call->duty_wkend_tenths, 240);
+    EXPECT_EQ(c.med_call->duty_counts, 1);
+    EXPECT_EQ(c.surg_call->duty_wkday_tenths, 85); // its own 8.5 hours
+    EXPECT_EQ(c.surg_call->inhc, 3);
+    EXPECT_EQ(weekday_count(0xff), 7);
+    EXPECT_EQ(tenths_to_units(85), 34);
+    EXPECT_EQ(units_to_tenths(34), 85);
+}
+
+// ---- Cross cover ----
+
+TEST(CrossCover, GroupsAreFoundInAnyOrderAndNamed) {
+    fx::block_set b = fx::small_block();
+    service_rec *er = fx::service("ER");
+    int16_t abc[3] = {(int16_t)b.icu->id, (int16_t)b.wards->id, (int16_t)b.clinic->id};
+    int16_t cba[3] = {abc[2], abc[1], abc[0]};
+    int g = find_or_make_group(abc, 3);
+    EXPECT_GT(g, XC_GROUP_BASE);
+    EXPECT_EQ(find_or_make_group(cba, 3), g);
+    EXPECT_STREQ(xcov_group_of(g)->name, "ICU, Wards & Clinic");
+    EXPECT_NE(find_or_make_group(abc, 2), g);
+    EXPECT_EQ(id_in_group(g, b.wards->id), 1);
+    EXPECT_EQ(id_in_group(g, er->id), 0);
+    EXPECT_EQ(id_in_group(b.icu->id, b.icu->id), 1);
+    EXPECT_EQ(id_in_group_list(g, b.clinic->id), 1);
+    int16_t out[8];
+    int n = expand_group(g, out, 0, 8);
+    n = expand_group(er->id, out, n, 8);
+    n = expand_group(0, out, n, 8);
+    n = expand_group(XC_GROUP_BASE, out, n, 8);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(out[3], er->id);
+    EXPECT_EQ(add_unique(out, n, er->id, 8), 4);
+    char text[100];
+    join_names(OBJ_SERVICE, abc, 2, text, sizeof text, -1);
+    EXPECT_STREQ(text, "ICU or Wards");
+    int16_t missing[2] = {abc[0], 999};
+    join_names(OBJ_SERVICE, missing, 2, text, sizeof text, 1);
+    EXPECT_STREQ(text, "ICU && ??");
+    EXPECT_EQ(set_xcover_mode(b.icu, XC_TO), 1);
+    EXPECT_EQ(set_xcover_mode(b.icu, XC_TO), 0);
+    EXPECT_EQ(set_xcover_mode(b.icu, 3), 0);
+}
+
+TEST(CrossCover, LongGroupsAreCutAndTheirNamesShortened) {
+    fx::block_set b = fx::small_block();
+    int16_t ids[130];
+    for (int i = 0; i < 130; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "Rotation %d", i);
+        ids[i] = (int16_t)fx::service(name)->id;
+    }
+    int g = find_or_make_group(ids, 130);
+    xcov_rec *grp = xcov_group_of(g);
+    ASSERT_NE(grp, nullptr);
+    EXPECT_EQ(grp->count, 119);
+    std::string name = grp->name;
+    EXPECT_LT(name.size(), 80u);
+    EXPECT_EQ(name.substr(name.size() - 4), " ...");
+    (void)b;
+}
+
+// ---- Prerequisites and pools ----
+
+TEST(Prereq, MissingDaysAndOrGroups) {
+    fx::block_set b = fx::small_block();
+    service_rec *x = fx::service("X"), *y = fx::service("Y"), *z = fx::service("Z");
+    service_rec *cardio = fx::service("Cardio");
+    int16_t pq[3][2] = {{(int16_t)x->id, 5}, {(int16_t)y->id, -1}, {(int16_t)z->id, 10}};
+    memcpy(cardio->pq, pq, sizeof pq);
+    b.page1->jd = sched_first_jd;
+    fx::set_day(b.ann, 1, 0);
+    int i = 1;
+    for (int k = 0; k < 3; k++) fx::set_day(b.ann, i++, x->id);
+    for (int k = 0; k < 4; k++) fx::set_day(b.ann, i++, y->id);
+    for (int k = 0; k < 4; k++) fx::set_day(b.ann, i++, z->id);
+    for (int k = 0; k < 6; k++) fx::set_day(b.ann, i + k, x->id); // after the cell's day
+    char text[200];
+    EXPECT_EQ(check_prereq(cardio, b.ann, day_of_index(i), text, sizeof text), 0);
+    EXPECT_STREQ(text, "Missing prerequite: 2 days in X, 2 days in Z or Y");
+    // A run continuing past the day counts only its days before it.
+    EXPECT_EQ(check_prereq(cardio, b.ann, day_of_index(i + 2), text, sizeof text), 0);
+    EXPECT_STREQ(text, "Missing prerequite: 2 days in Z or Y");
+    cardio->pq[2][1] = 8;
+    EXPECT_EQ(check_prereq(cardio, b.ann, day_of_index(i + 2), text, sizeof text), 1);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(check_prereq(b.icu, b.ann, day_of_index(i), text, sizeof text), 1); // no prerequisites
+    // Spinning a service's days to 1 makes it a prerequisite; back to 0 removes it.
+    EXPECT_EQ(set_prereq_days(b.icu, b.wards->id, 1), 1);
+    EXPECT_EQ(b.icu->pq[0][0], b.wards->id);
+    EXPECT_EQ(any_prerequisites(), 1);
+    EXPECT_EQ(set_prereq_days(b.icu, b.wards->id, 0), 1);
+    EXPECT_EQ(b.icu->pq[0][0], 0);
+}
+
+TEST(Pools, MembershipStaysSymmetric) {
+    fx::call_set c = fx::small_call();
+    c.med_call->req.req_types[0] = 1;
+    c.med_call->req.req_norm[0] = 2;
+    EXPECT_EQ(toggle_pool_member(c.med_call, c.med_night, 1), 1);
+    EXPECT_EQ(in_pool(c.med_call, c.med_night), 1);
+    EXPECT_EQ(in_pool(c.med_night, c.med_call), 1);
+    EXPECT_EQ(c.med_night->req.req_norm[0], 2); // the requirement is shared
+    EXPECT_EQ(toggle_pool_member(c.med_call, c.surg_call, 1), 1);
+    for (service_rec *l : {c.med_call, c.med_night, c.surg_call})
+        for (service_rec *m : {c.med_call, c.med_night, c.surg_call}) EXPECT_EQ(in_pool(l, m), l != m);
+    EXPECT_EQ(toggle_pool_member(c.med_call, c.med_night, 1), 0);
+    EXPECT_EQ(in_pool(c.med_call, c.med_night), 0);
+    EXPECT_EQ(in_pool(c.surg_call, c.med_night), 0);
+    EXPECT_EQ(c.med_night->pool[0], 0);
+    EXPECT_EQ(c.med_night->req.req_norm[0], 0);
+    EXPECT_EQ(in_pool(c.surg_call, c.med_call), 1);
+    EXPECT_EQ(toggle_pool_member(c.med_call, c.med, 0), 0); // a service is not a line
+}
+
+// ---- Split shifts ----
+
+TEST(SplitShift, PartsRolesAndTimes) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_night;
+    ex::times(l, 80, 32); // 20:00-08:00
+    l->spid = (int16_t *)far_alloc(DAY_ARRAY_LEN, 2);
+    l->sptm = (int16_t *)far_alloc(DAY_ARRAY_LEN, 2);
+    ASSERT_TRUE(l->spid && l->sptm);
+    memset(l->spid, 0, DAY_ARRAY_LEN * 2);
+    memset(l->sptm, 0, DAY_ARRAY_LEN * 2);
+    fx::set_day(l, 5, c.ann->id);
+    l->spid[5] = (int16_t)c.bo->id;
+    l->sptm[5] = 8; // 02:00
+    EXPECT_EQ(split_time_of(l, 5), 8);
+    EXPECT_EQ(split_time_ordered(l, 5, 8), 104);
+    EXPECT_EQ(split_day_of(l, 5), 1);
+    EXPECT_EQ(split_role_of(l, 5, c.bo->id), 1);
+    EXPECT_EQ(split_role_of(l, 5, c.ann->id), 0);
+    int start = -1, end = -1;
+    EXPECT_EQ(split_times(l, 5, 0, &start, &end), 2);
+    EXPECT_EQ(end, 8);
+    EXPECT_EQ(split_times(l, 5, 1, &start, &end), 1);
+    EXPECT_EQ(start, 8);
+    EXPECT_EQ(split_times(l, 5, 2, &start, &end), 0);
+    // Without its first person the day is no longer split.
+    fx::set_day(l, 5, 0);
+    EXPECT_EQ(split_time_of(l, 5), -1);
+    EXPECT_EQ(split_times(l, 5, 0, &start, &end), 0);
+    // After reading, splits without a first person or with an unknown
+    // partner are dropped.
+    fx::set_day(l, 6, c.ann->id);
+    l->spid[6] = 999;
+    l->sptm[6] = 4;
+    l->spid[7] = (int16_t)c.bo->id;
+    drop_unknown_splits(l);
+    EXPECT_EQ(l->spid[5], 0);
+    EXPECT_EQ(l->spid[6], 0);
+    EXPECT_EQ(l->spid[7], 0);
+}
+
+} // namespace

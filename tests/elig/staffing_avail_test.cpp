@@ -1,0 +1,309 @@
+// Eligibility, weekday staffing, requirement counts and availability, as
+// tables of cases over the small call schedule.
+#include <gtest/gtest.h>
+
+#include "elig_fixture.h"
+#include "rules/rule_fixture.h"
+
+namespace {
+
+TEST(IdLists, EmptyMeansAllAndMinusOneMeansNone) {
+    const int16_t empty[3] = {0};
+    const int16_t none[3] = {-1, 0};
+    const int16_t some[4] = {4, 7, 9, 0};
+    const int16_t full[3] = {4, 7, 9}; // no terminator within the maximum
+    struct {
+        int id;
+        const int16_t *list;
+        int max;
+        int in, listed;
+    } cases[] = {
+        {5, empty, 50, 1, 1}, {0, none, 50, 1, 1}, {5, none, 50, 0, 0},
+        {7, some, 50, 1, 1},  {9, some, 2, 0, 0},  {5, some, 50, 0, 0},
+        {9, full, 3, 1, 1},   {5, full, 3, 0, 0},  {5, empty, 0, 1, 0},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(id_in_list(c.id, c.list, c.max), c.in);
+        EXPECT_EQ(id_listed(c.id, c.list, c.max), c.listed);
+    }
+    EXPECT_EQ(id_list_index(9, some), 2);
+    EXPECT_EQ(id_list_index(5, some), -1);
+}
+
+// A Monday, a Saturday and a holiday Wednesday of January 2025.
+struct days3 {
+    int mon, sat, hol;
+};
+
+days3 january() {
+    clear_past_requests(&holiday_tab, 0);
+    days3 d{day_number(6, 1, 2025), day_number(4, 1, 2025), day_number(1, 1, 2025)};
+    add_table_slot(&holiday_tab, d.hol, 0);
+    return d;
+}
+
+TEST(CanWorkShift, WeekdaysHolidaysSitesAndExcludedLines) {
+    fx::call_set c = fx::small_call();
+    days3 d = january();
+    fx::show(c.calls);
+    site_rec *north = ex::site("North");
+    service_rec *l = c.med_call;
+    struct {
+        const char *what;
+        int weekdays, sdoh, jd;
+        int work, staffed, on_weekday;
+    } cases[] = {
+        {"every day", 127, 1, d.mon, 1, 1, 1},
+        {"Mon-Fri on a Saturday", 62, 1, d.sat, 0, 0, 0},
+        {"holiday without sdoh", 127, 0, d.hol, 0, 0, 1},
+        {"holiday with sdoh, weekday clear", 1, 1, d.hol, 1, 1, 0},
+        {"mask 0", 0, 0, d.mon, 0, 0, 1},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        l->weekdays = (uint8_t)k.weekdays;
+        l->sdoh = (uint8_t)k.sdoh;
+        EXPECT_EQ(can_work_shift(c.ann, l, k.jd), k.work);
+        EXPECT_EQ(shift_staffed_on_day(l, k.jd), k.staffed);
+        EXPECT_EQ(shift_on_weekday(l, k.jd), k.on_weekday);
+    }
+    l->weekdays = 127;
+    // Staff types: an empty list allows every type, as does type 0.
+    skill_rec *res = fx::skill("Resident");
+    l->standby[0] = (int16_t)res->id;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 0);
+    c.bo->kind_field = 0;
+    EXPECT_EQ(can_work_shift(c.bo, l, d.mon), 1);
+    l->standby[0] = 0;
+    // Sites: the line's service's site against the person's list.
+    c.med->site = (int16_t)north->id;
+    c.ann->sites[0] = -1;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 0);
+    EXPECT_EQ(can_work_shift(c.ann, c.surg_call, d.mon), 1); // Surgery has no site
+    c.ann->sites[0] = (int16_t)north->id;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 1);
+    // Lines the person never works.
+    c.ann->lines[0] = (int16_t)c.med_night->id;
+    c.ann->lines[1] = (int16_t)l->id;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 0);
+    EXPECT_EQ(can_work_shift(nullptr, l, d.mon), 0);
+    EXPECT_EQ(can_work_shift(c.ann, nullptr, d.mon), 0);
+}
+
+TEST(CanWorkShift, StaffByAndCoverageRules) {
+    fx::call_set c = fx::small_call();
+    days3 d = january();
+    rx::show_from_start(c.calls);
+    service_rec *l = c.med_night;
+    // A Staff-by rule passing Ann alone overrides the allowed staff types.
+    rule_rec *by = rx::rule("Ann only", RT_STAFFBY);
+    rx::cond(by, CK_STAFF, {c.ann->id});
+    l->sbru = (int16_t)by->id;
+    l->standby[0] = (int16_t)fx::skill("Resident")->id;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 1);
+    EXPECT_EQ(can_work_shift(c.bo, l, d.mon), 0);
+    EXPECT_EQ(can_work_shift(c.ann, l, 0), 1); // some day of the page
+    EXPECT_EQ(can_work_shift(c.bo, l, 0), 0);
+    l->anya = 1; // anyone may staff: the rule is off, the types count again
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 0);
+    l->anya = 0;
+    l->sbru = 0;
+    l->standby[0] = 0;
+    // A Coverage rule that nobody satisfies refuses everyone and leaves the
+    // line unstaffed; the person view does not consult it.
+    rule_rec *cov = rx::rule("Nobody", RT_COVERAGE);
+    rx::cond(cov, CK_STAFF, {9999});
+    l->cvru = (int16_t)cov->id;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 0);
+    EXPECT_EQ(shift_staffed_on_day(l, d.mon), 0);
+    EXPECT_EQ(can_work_shift(c.ann, l, 0), 1); // without a day the test is skipped
+    person_view = 1;
+    EXPECT_EQ(can_work_shift(c.ann, l, d.mon), 1);
+    person_view = 0;
+}
+
+TEST(StaffReqCount, LastEntryOfTheTypeOrTheShiftPageSum) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_call;
+    staff_req_rec &q = l->req;
+    q.req_types[0] = 3, q.req_norm[0] = 2, q.req_min[0] = 1, q.req_night[0] = 4;
+    q.req_types[1] = 5, q.req_norm[1] = -1, q.req_min[1] = -1, q.req_night[1] = -1;
+    q.req_types[2] = 3, q.req_norm[2] = 6;
+    q.block_req_types[2][0] = 3, q.block_req_norm[2][0] = 9;
+    fx::show(c.calls);
+    EXPECT_EQ(staff_req_count(l, 3, 0, 0), 6);
+    EXPECT_EQ(staff_req_count(l, 3, 2, 0), 0); // the last entry of type 3 has no night count
+    EXPECT_EQ(staff_req_count(l, 5, 0, 0), -1);
+    EXPECT_EQ(staff_req_count(l, 3, 0, 2), 9); // block 2's own row
+    EXPECT_EQ(staff_req_count(l, 7, 0, 0), 0);
+    shift_page = 1; // (the fixture's shift page holds call lines, so showing it retypes it)
+    EXPECT_EQ(staff_req_count(l, 7, 0, 0), 8); // every positive count of row 0
+    shift_page = 0;
+}
+
+// ---- Availability ----
+
+struct avail_env {
+    fx::call_set c;
+    service_rec *vac;
+    int mon; // day index of Monday 6 January 2025
+};
+
+avail_env avail_setup() {
+    avail_env e;
+    e.c = fx::small_call();
+    january();
+    fx::set_day(e.c.med_call, 1, 0);
+    fx::set_day(e.c.ann, 1, 0);
+    ex::times(e.c.med_call, 32, 68); // 08:00-17:00
+    e.vac = fx::service("Vacation");
+    e.vac->nlines = -1; // an away service
+    e.mon = day_index(day_number(6, 1, 2025));
+    fx::show(e.c.calls);
+    sel_all_staff_mode = 0;
+    return e;
+}
+
+TEST(StaffAvail, CodesByModeWithAndWithoutALine) {
+    avail_env e = avail_setup();
+    staff_rec *ann = e.c.ann;
+    int call = e.c.med_call->id << 4, night = e.c.med_night->id << 4, vac = e.vac->id << 4;
+    struct {
+        int optin, value, pref; // pref: Ann's Monday pattern
+        int line_answer, day_answer;
+    } cases[] = {
+        // no entry: free, or the weekday pattern
+        {0, 0, 0, 0, 0},
+        {1, 0, 0, 0, 0},
+        {0, 0, 2, 2, 2},
+        {0, 0, 1, 0, 0},
+        {1, 0, 1, 1, 1},
+        {1, 0, 2, 4, 4}, // the pattern leaves no workable line
+        {1, 1, 2, 1, 1}, // but a day value of exactly 1 answers 1
+        // wants to work, requested off, the step values
+        {1, 1, 0, 1, 1},
+        {0, 1, 0, 0, 0},
+        {0, 2, 0, 2, 2},
+        {1, 2, 0, 0, 0},
+        {0, 3, 0, 0, 0},
+        {0, 4, 0, 0, 0},
+        // one-line requests: off that line (opt-out), wants that line (opt-in)
+        {0, call | 6, 0, 2, 5},
+        {1, call | 6, 0, 1, 5},
+        {0, night | 6, 0, 0, 5},
+        {1, night | 6, 0, 0, 5},
+        // away services: granted blocks only when opting out
+        {0, vac | 7, 0, 2, 7},
+        {1, vac | 7, 0, 0, 7},
+        {0, vac | 8, 0, 0, 8},
+        {0, vac | 9, 0, 0, 9},
+        {0, 12, 0, 0, 0},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << "optin " << k.optin << " value " << k.value << " pref " << k.pref);
+        sch_hdr.avail_optin = k.optin;
+        ann->work_pref[1] = (uint8_t)k.pref;
+        fx::set_day(ann, e.mon, k.value);
+        EXPECT_EQ(staff_avail(ann, e.mon, e.c.med_call), k.line_answer);
+        EXPECT_EQ(staff_avail(ann, e.mon, nullptr), k.day_answer);
+    }
+    // With no workable line the InfoBox's all-staff list answers 2.
+    sch_hdr.avail_optin = 1;
+    ann->work_pref[1] = 2;
+    fx::set_day(ann, e.mon, 0);
+    sel_all_staff_mode = 1;
+    EXPECT_EQ(staff_avail(ann, e.mon, nullptr), 2);
+    sel_all_staff_mode = 0;
+    sch_hdr.avail_optin = 0;
+}
+
+TEST(StaffAvail, AwayServiceWithShiftsAndTimes) {
+    avail_env e = avail_setup();
+    int call_type = e.vac->call_type;
+    fx::set_day(e.c.ann, e.mon, e.vac->id << 4 | 7);
+    struct {
+        const char *what;
+        int wpon, start, end, answer;
+    } cases[] = {
+        {"all day", 0, 0, 0, 2},
+        {"may still work shifts", 1, 0, 0, 0},
+        {"evening, no overlap", 0, 72, 88, 0},
+        {"midday, overlaps", 0, 48, 56, 2},
+        {"longer than 12 hours", 0, 4, 60, 2},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        e.vac->wpon = (uint8_t)k.wpon;
+        e.vac->shift_start = k.start;
+        e.vac->shift_end = k.end;
+        EXPECT_EQ(staff_avail(e.c.ann, e.mon, e.c.med_call), k.answer);
+    }
+    EXPECT_EQ(staff_avail(e.c.ann, e.mon, nullptr), 7);
+    EXPECT_EQ(avail_service, e.vac);
+    EXPECT_EQ(e.vac->call_type, call_type); // the timed test leaves the service as it was
+}
+
+TEST(StaffAvail, GroupRequestsAndStaffCanWork) {
+    avail_env e = avail_setup();
+    int16_t ids[2] = {(int16_t)e.c.med_call->id, (int16_t)e.c.med_night->id};
+    int g = find_or_make_group(ids, 2);
+    fx::set_day(e.c.di, e.mon, g << 4 | 5);
+    EXPECT_EQ(staff_avail(e.c.di, e.mon, e.c.med_night), 2);
+    EXPECT_EQ(staff_avail(e.c.di, e.mon, e.c.surg_call), 0);
+    EXPECT_EQ(staff_can_work(e.c.di, e.mon, e.c.med_night), 2);
+    EXPECT_EQ(staff_can_work(e.c.di, e.mon, e.c.surg_call), 0);
+    sch_hdr.avail_optin = 1;
+    EXPECT_EQ(staff_can_work(e.c.di, e.mon, e.c.med_night), 0); // wants that group
+    EXPECT_EQ(staff_can_work(e.c.di, e.mon, e.c.surg_call), 2);
+    e.c.di->work_pref[1] = 2;
+    EXPECT_EQ(staff_can_work(e.c.di, e.mon, e.c.surg_call), 1);
+    sch_hdr.avail_optin = 0;
+}
+
+TEST(StaffAvail, LineRequestsAreSettledOnlyByTheExplicitStep) {
+    avail_env e = avail_setup();
+    int sat = day_index(day_number(4, 1, 2025));
+    e.c.surg_call->weekdays = 62;
+    // A request for a line not staffed that day: asked, it stays.
+    fx::set_day(e.c.bo, sat, e.c.surg_call->id << 4 | 6);
+    EXPECT_EQ(staff_avail(e.c.bo, sat, nullptr), 5);
+    EXPECT_EQ(fx::day(e.c.bo, sat), e.c.surg_call->id << 4 | 6);
+    EXPECT_EQ(settle_line_request(e.c.bo, sat), 1);
+    EXPECT_EQ(fx::day(e.c.bo, sat), 0);
+    // A request covering the only line the person can work: a day off.
+    e.c.cy->lines[0] = (int16_t)e.c.med_call->id;
+    e.c.cy->lines[1] = (int16_t)e.c.med_night->id;
+    fx::set_day(e.c.cy, e.mon, e.c.surg_call->id << 4 | 6);
+    EXPECT_EQ(staff_avail(e.c.cy, e.mon, nullptr), 5);
+    EXPECT_EQ(settled_day_value(e.c.cy, e.mon), 2);
+    EXPECT_EQ(fx::day(e.c.cy, e.mon), e.c.surg_call->id << 4 | 6);
+    // While other lines remain workable the request stays as it is.
+    fx::set_day(e.c.ann, e.mon, e.c.surg_call->id << 4 | 6);
+    EXPECT_EQ(settle_line_request(e.c.ann, e.mon), 0);
+    // Opting in, nothing is turned into a day off.
+    sch_hdr.avail_optin = 1;
+    EXPECT_EQ(settled_day_value(e.c.cy, e.mon), e.c.surg_call->id << 4 | 6);
+    sch_hdr.avail_optin = 0;
+}
+
+TEST(StaffAvail, BlockSchedulesAndFte) {
+    fx::block_set b = fx::small_block();
+    EXPECT_EQ(staff_avail(b.ann, 1, nullptr), 0);
+    EXPECT_EQ(staff_can_work(b.ann, 1, nullptr), 0);
+    b.pgy1->cfte = -1;
+    b.pgy2->cfte = 60;
+    b.ann->cfte = -1;
+    b.cy->cfte = -1;
+    b.bo->cfte = 40;
+    sch_hdr.avail_optin = 0;
+    EXPECT_EQ(staff_fte(b.ann), 100);
+    EXPECT_EQ(staff_fte(b.cy), 60);
+    EXPECT_EQ(staff_fte(b.bo), 40);
+    EXPECT_EQ(is_over_half_fte(b.bo), 0);
+    sch_hdr.avail_optin = 1;
+    EXPECT_EQ(type_fte(b.pgy1->id), 0);
+    sch_hdr.avail_optin = 0;
+}
+
+} // namespace
