@@ -15,6 +15,7 @@
 #include "model/view_flags.h"
 #include "model/calendar.h"
 #include "rules/conflicts.h"
+#include "rules/holidays.h"
 #include "rules/rule_engine.h"
 #include "rules/seq_rules.h"
 #include "schedfile/header.h"
@@ -256,4 +257,81 @@ int check_day_after_quiet(int staff_id, service_rec *line, int index) {
     int r = check_day_after(staff_id, line, index);
     seq_assume_worked = saved;
     return r;
+}
+
+// ---- Should-work assignment ----
+
+uint8_t day_after_running;
+
+enum { PENDING_DAYS = 16 };
+
+struct pending_rec {
+    service_rec *line;
+    int days[PENDING_DAYS];
+    int count;
+};
+
+// Whether the partner runs on the day's weekday (or it is the same day, a
+// holiday, and the partner works holidays).
+static int partner_staffed(const service_rec *p, int index, int k) {
+    int jd = day_of_index(index);
+    if (p->weekdays == 127 || ((p->weekdays >> weekday_plain(jd)) & 1)) return 1;
+    return k == 0 && holiday_at_day(index) && p->sdoh;
+}
+
+// Assigns the should list of one line from one day; partners with lists of
+// their own get their days noted in pending.
+static int assign_day_after(int index, service_rec *line, int staff_id, std::vector<pending_rec> &pending,
+                            std::vector<int> &done) {
+    int assigned = 0;
+    staff_rec *s = staff_id ? (staff_rec *)find_obj(OBJ_STAFF, staff_id) : (staff_rec *)staff_list;
+    const day_after_rec &da = line->day_after;
+    for (int e = 0; e < LIST_ENTRIES && da.daoi[e] != 0; e++) {
+        service_rec *p = line_by_id(da.daoi[e]);
+        if (!p || !p->days) continue;
+        for (int k = 0; k <= 7; k++) {
+            if (!((da.daon[e] >> k) & 1)) continue;
+            int d = index + k;
+            if (d < 1 || d > DAY_LAST_INDEX) break;
+            if (!partner_staffed(p, d, k)) continue;
+            int rule = find_day_after_rule(line, p, 1 << k, 1);
+            if (rule && (staff_id || rule_is_weekdays_only(rule)) && !rule_hits(day_of_index(d), rule, s))
+                continue;
+            if (p->days->v[d] != staff_id) {
+                p->days->v[d] = (int16_t)staff_id;
+                assigned++;
+            }
+            if (p->day_after.daoi[0] == 0) continue;
+            int already = 0;
+            for (int id : done) already |= id == p->id;
+            if (already) continue;
+            pending_rec *q = nullptr;
+            for (pending_rec &r : pending)
+                if (r.line == p) q = &r;
+            if (!q) {
+                pending.push_back({p, {}, 0});
+                q = &pending.back();
+            }
+            if (q->count < PENDING_DAYS) q->days[q->count++] = d;
+        }
+    }
+    return assigned;
+}
+
+int run_day_after(int index, service_rec *line, int staff_id) {
+    if (!line || line->day_after.daoi[0] == 0 || day_after_running) return 0;
+    day_after_running = 1;
+    std::vector<pending_rec> pending;
+    std::vector<int> done{line->id};
+    int assigned = assign_day_after(index, line, staff_id, pending, done);
+    while (!pending.empty()) {
+        pending_rec r = pending.front();
+        pending.erase(pending.begin());
+        done.push_back(r.line->id);
+        for (int i = 0; i < r.count; i++)
+            assigned += assign_day_after(r.days[i], r.line, staff_id, pending, done);
+    }
+    if (assigned) assign_change_count++;
+    day_after_running = 0;
+    return assigned;
 }

@@ -55,3 +55,14 @@ int check_day_after_quiet(int staff_id, service_rec *line, int index);
 // The add-on rule of the line's entry for the other line (or any line),
 // the day bit and the should-work flag; 0 when none.
 int find_day_after_rule(const service_rec *line, const service_rec *other, int day_bit, int should_work);
+
+// While the should-work assignment runs: 1 (cell assignment reads it).
+extern uint8_t day_after_running;
+// After an assignment of the person to the line on the day index: puts the
+// person on the partner lines of the line's should list on the days its
+// bits name (bit k, k days later), passing over days a partner is not
+// staffed (unless the same day is a holiday the partner works) and days on
+// which an add-on rule of the entry does not hold; partners with should
+// lists of their own are followed in turn, each line once. Returns the
+// number of days assigned.
+int run_day_after(int index, service_rec *line, int staff_id);

@@ -2,6 +2,8 @@
 // counts. See staffing.h.
 #include "rules/staffing.h"
 
+#include <cstdio>
+
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
@@ -120,4 +122,43 @@ int staff_req_count(const service_rec *line, int skill_id, int row, int block) {
         }
     }
     return answer;
+}
+
+int coverage_rule_caption(const service_rec *line, char *out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!line) return 0;
+    static const char *const names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const obj_rec *rule = coverage_rule_of(line) ? find_obj(OBJ_RULE, line->cvru) : nullptr;
+    int w;
+    if (rule) {
+        w = snprintf(out, size, "Coverage rule: %s", rule->name);
+        return w < 0 ? 0 : w < size ? w : size - 1;
+    }
+    int mask = line->weekdays & 0x80 ? (int)ALL_WEEKDAYS : (int)line->weekdays;
+    char days[64] = "";
+    int first = -1, last = -1, count = 0;
+    for (int b = 0; b < 7; b++)
+        if ((mask >> b) & 1) {
+            if (first < 0) first = b;
+            last = b;
+            count++;
+        }
+    if (mask == ALL_WEEKDAYS) {
+        snprintf(days, sizeof days, "every day");
+    } else if (mask == 0) {
+        snprintf(days, sizeof days, "no days");
+    } else if (count >= 2 && last - first + 1 == count) {
+        snprintf(days, sizeof days, "%s to %s", names[first], names[last]);
+    } else {
+        int len = 0, seen = 0;
+        for (int b = 0; b < 7; b++) {
+            if (!((mask >> b) & 1)) continue;
+            seen++;
+            const char *sep = seen == 1 ? "" : seen == count ? " && " : ", ";
+            len += snprintf(days + len, sizeof days - len, "%s%.2s", sep, names[b]);
+        }
+    }
+    w = snprintf(out, size, "Staffed %s ...", days);
+    return w < 0 ? 0 : w < size ? w : size - 1;
 }

@@ -35,3 +35,6 @@ int shift_on_weekday(const service_rec *line, int jd);
 // 2 (night); row 0 takes the block's own row when it has one. On shift
 // pages the sum of the row's positive counts, whatever the type.
 int staff_req_count(const service_rec *line, int skill_id, int row, int block);
+// The line's staffing caption: "Coverage rule: %s" with its Coverage rule,
+// else "Staffed %s ..." with the days it is staffed. Returns its length.
+int coverage_rule_caption(const service_rec *line, char *out, int size);

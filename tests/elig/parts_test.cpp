@@ -375,3 +375,50 @@ TEST(SplitShift, PartsRolesAndTimes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DayAfter, ShouldWorkAssignsTheFollowingDays) {
+    da_env e = da_setup();
+    fx::call_set &c = e.c;
+    clear_past_requests(&holiday_tab, 0);
+    int fri = day_index(day_number(10, 1, 2025));
+    // After Friday's Surg call, Med night on Saturday and Sunday; Med night
+    // does not run on Sundays. After Med night, Med call the next day.
+    c.surg_call->day_after.daoi[0] = (int16_t)c.med_night->id;
+    c.surg_call->day_after.daon[0] = 1 << 1 | 1 << 2;
+    c.med_night->weekdays = 127 & ~1;
+    c.med_night->day_after.daoi[0] = (int16_t)c.med_call->id;
+    c.med_night->day_after.daon[0] = 1 << 1;
+    fx::set_day(c.med_night, 1, 0);
+    fx::set_day(c.surg_call, fri, c.ann->id);
+    EXPECT_EQ(run_day_after(fri, c.surg_call, c.ann->id), 2);
+    EXPECT_EQ(fx::day(c.med_night, fri + 1), c.ann->id);
+    EXPECT_EQ(fx::day(c.med_night, fri + 2), 0);
+    EXPECT_EQ(fx::day(c.med_call, fri + 2), c.ann->id);
+    EXPECT_EQ(run_day_after(fri, c.med_call, c.ann->id), 0); // no should list
+}
+
+TEST(Staffing, CoverageRuleCaption) {
+    fx::call_set c = fx::small_call();
+    struct {
+        int mask;
+        const char *text;
+    } cases[] = {
+        {127, "Staffed every day ..."},   {0, "Staffed no days ..."}, {62, "Staffed Mon to Fri ..."},
+        {42, "Staffed Mo, We && Fr ..."}, {4, "Staffed Tu ..."},      {65, "Staffed Su && Sa ..."},
+        {0x83, "Staffed every day ..."},
+    };
+    char text[100];
+    for (auto &k : cases) {
+        c.med_call->weekdays = (uint8_t)k.mask;
+        coverage_rule_caption(c.med_call, text, sizeof text);
+        EXPECT_STREQ(text, k.text) << k.mask;
+    }
+    rule_rec *r = rx::rule("Weekend cover", RT_COVERAGE);
+    c.med_call->cvru = (int16_t)r->id;
+    coverage_rule_caption(c.med_call, text, sizeof text);
+    EXPECT_STREQ(text, "Coverage rule: Weekend cover");
+}
+
+} // namespace
