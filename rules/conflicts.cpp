@@ -1,8 +1,13 @@
 // Conflicting shifts with travel time. See conflicts.h.
 #include "rules/conflicts.h"
 
+#include <cstdio>
+#include <string>
+
+#include "model/calendar.h"
 #include "model/objects.h"
 #include "model/times.h"
+#include "model/view_flags.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
 
@@ -105,4 +110,55 @@ int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *
     }
     if (out && max > 0) out[n] = 0;
     return bits;
+}
+
+uint8_t flag_conflicts;
+
+enum { CONFLICT_TEXT_MAX = 200 };
+
+// The words for the days a conflict was found on (bits as conflict_bit).
+static const char *conflict_days_text(int bits) {
+    switch (bits) {
+    case CF_NEXT_DAY:
+        return " the next day";
+    case CF_PREV_DAY:
+        return " the previous day";
+    case CF_PREV_DAY | CF_NEXT_DAY:
+        return " the previous day & next";
+    case CF_SAME_DAY | CF_NEXT_DAY:
+        return " this day & next";
+    case CF_PREV_DAY | CF_SAME_DAY:
+        return " the previous day & this day";
+    case CF_SAME_DAY | CF_NEXT_DAY | CF_PREV_DAY:
+        return " the previous day, this day, & next";
+    }
+    return "";
+}
+
+int conflict_text(const staff_rec *s, const service_rec *line, int index, char *out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!flag_conflicts || !(call_page || shift_page) || !s || !s->id || !line || line->call_type == 0)
+        return 0;
+    static const int offsets[3] = {0, 1, -1};
+    static const int which[3] = {CF_SAME_DAY, CF_NEXT_DAY, CF_PREV_DAY};
+    std::string text;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        const service_rec *other = (const service_rec *)o;
+        if (other == line || !other->days) continue;
+        if (other->end_day && day_of_index(index) > other->end_day) continue;
+        int found = 0;
+        for (int k = 0; k < 3; k++) {
+            int i = index + offsets[k];
+            if (i >= 1 && i <= DAY_LAST_INDEX && other->days->v[i] == s->id)
+                found |= conflict_on_days(line, index, other, i, which[k]);
+        }
+        if (!found) continue;
+        text += text.empty() ? "Conflicts with being on " : " &\r";
+        text += other->name;
+        text += conflict_days_text(found);
+    }
+    if ((int)text.size() > CONFLICT_TEXT_MAX) text = text.substr(0, CONFLICT_TEXT_MAX) + "...";
+    int n = snprintf(out, size, "%s", text.c_str());
+    return n < 0 ? 0 : n < size ? n : size - 1;
 }

@@ -38,3 +38,12 @@ int conflict_on_days(const service_rec *line, int index, const service_rec *othe
 // every other line the person holds that day or the days either side; the
 // lines found go to out (0-ended ids, at most max - 1).
 int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *out, int max);
+
+// The Options menu's "Flag conflicting shifts": 0 off, 1 on, 2 also
+// against the other kind's rows.
+extern uint8_t flag_conflicts;
+// The hover text of a person's cell on a line on the day index: the lines
+// the person also holds that conflict ("Conflicts with being on ...", each
+// with the days found), cut at 200 characters. Returns its length, 0 when
+// there is no conflict or conflicts are not flagged.
+int conflict_text(const staff_rec *s, const service_rec *line, int index, char *out, int size);

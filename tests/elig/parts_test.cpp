@@ -422,3 +422,30 @@ TEST(Staffing, CoverageRuleCaption) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Conflicts, HoverTextNamesTheLinesAndDays) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    ex::times(c.med_night, 76, 28); // 19:00-07:00
+    ex::times(c.med_call, 24, 56);  // 06:00-14:00
+    ex::times(c.surg_call, 80, 92); // 20:00-23:00
+    fx::set_day(c.med_call, 1, 0);
+    fx::set_day(c.med_night, 10, c.bo->id);
+    char text[300];
+    flag_conflicts = 0;
+    fx::set_day(c.med_call, 11, c.bo->id);
+    EXPECT_EQ(conflict_text(c.bo, c.med_night, 10, text, sizeof text), 0);
+    flag_conflicts = 1;
+    conflict_text(c.bo, c.med_night, 10, text, sizeof text);
+    EXPECT_STREQ(text, "Conflicts with being on Med call the next day");
+    fx::set_day(c.surg_call, 10, c.bo->id);
+    fx::set_day(c.med_call, 9, c.bo->id);
+    conflict_text(c.bo, c.med_night, 10, text, sizeof text);
+    EXPECT_STREQ(text, "Conflicts with being on Med call the next day &\rSurg call");
+    EXPECT_EQ(conflict_text(c.ann, c.med_night, 10, text, sizeof text), 0);
+    flag_conflicts = 0;
+}
+
+} // namespace
