@@ -9,6 +9,7 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
+#include "model/sel_list.h"
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -24,7 +25,6 @@ service_rec *avail_service;
 uint8_t avail_from_other;
 int avail_line_count;
 uint8_t avail_overlap_flag;
-uint8_t sel_all_staff_mode;
 uint8_t overlap_matching;
 
 static uint8_t away_services_exist;
@@ -154,7 +154,7 @@ int staff_avail(staff_rec *s, int index, service_rec *line) {
             avail_service = away_service_of(value);
         else if (value == DC_WANTS || value == DC_OFF)
             return value;
-        return !person_view && sel_all_staff_mode ? AV_OFF : AV_NONE;
+        return !person_view && infobox_all_staff ? AV_OFF : AV_NONE;
     }
     int err = c;
     if (line && (c == DC_AWAY || c == DC_AWAY_REQ || c == DC_AWAY_DENIED)) {

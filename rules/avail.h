@@ -46,8 +46,6 @@ extern service_rec *avail_service; // the away service found, or null
 extern uint8_t avail_from_other;   // the answer came from a linked schedule
 extern int avail_line_count;       // workable lines counted by the last question
 extern uint8_t avail_overlap_flag; // 0, 1 matched by time overlap, 2 only that way
-// Set by the InfoBox while its selection list lists all staff.
-extern uint8_t sel_all_staff_mode;
 // While set, a line request also matches REQA lines overlapping the asked line.
 extern uint8_t overlap_matching;
 

@@ -3,6 +3,7 @@
 #include "rules/staffing.h"
 
 #include <cstdio>
+#include <string>
 
 #include "model/calendar.h"
 #include "model/objects.h"
@@ -160,5 +161,85 @@ int coverage_rule_caption(const service_rec *line, char *out, int size) {
         }
     }
     w = snprintf(out, size, "Staffed %s ...", days);
+    return w < 0 ? 0 : w < size ? w : size - 1;
+}
+
+// ---- Counting who is on against the requirement ----
+
+int8_t tally_all[MAX_REQ_ENTRIES];
+int8_t tally_am[MAX_REQ_ENTRIES];
+int8_t tally_pm[MAX_REQ_ENTRIES];
+int staff_shortfall, staff_shortfall_pm;
+uint8_t post_call_home;
+
+// Adds to a tally at the end of the or-group of the person's type.
+static void tally_add(int8_t *tally, const staff_req_rec &q, int skill_id, int amount) {
+    int carrying = 0;
+    for (int i = 0; i < MAX_REQ_ENTRIES && q.req_types[i] != 0; i++) {
+        if (q.req_types[i] == skill_id) carrying = 1;
+        if (carrying && q.req_norm[i] >= 0) {
+            tally[i] = (int8_t)(tally[i] + amount);
+            return;
+        }
+    }
+}
+
+void staffing_count(const service_rec *line, const staff_tally_in *people, int n, int working_day) {
+    staff_shortfall = staff_shortfall_pm = 0;
+    for (int i = 0; i < MAX_REQ_ENTRIES; i++) tally_all[i] = tally_am[i] = tally_pm[i] = 0;
+    if (!line || line->req.req_types[0] == 0) return;
+    const staff_req_rec &q = line->req;
+    for (int k = 0; k < n; k++) {
+        const staff_tally_in &p = people[k];
+        if (!p.s) continue;
+        int type = p.s->kind_field;
+        tally_add(tally_all, q, type, 1);
+        if (!(p.clinic_mask & 1)) tally_add(tally_am, q, type, 1);
+        if (!(p.clinic_mask & 2)) {
+            tally_add(tally_pm, q, type, 1);
+            if (post_call_home && p.post_call) tally_add(tally_pm, q, type, -1);
+        }
+    }
+    const int8_t *row = working_day ? q.req_min : q.req_night;
+    for (int i = 0; i < MAX_REQ_ENTRIES && q.req_types[i] != 0; i++) {
+        if (row[i] < 0) continue;
+        if (row[i] - tally_am[i] > 0) staff_shortfall += row[i] - tally_am[i];
+        if (row[i] - tally_pm[i] > 0) staff_shortfall_pm += row[i] - tally_pm[i];
+    }
+}
+
+int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,
+                      int working_day) {
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!line) return 0;
+    const staff_req_rec &q = line->req;
+    const int8_t *row = tally_kind == 0 ? q.req_norm : working_day ? q.req_min : q.req_night;
+    const int8_t *tally = tally_kind == 0 ? tally_all : tally_kind == 1 ? tally_am : tally_pm;
+    const char *lead = d < 0 ? "Short" : "Overstaffed by";
+    std::string text, names;
+    int shortage = 0, groups = 0;
+    for (int i = 0; i < MAX_REQ_ENTRIES && q.req_types[i] != 0; i++) {
+        const obj_rec *t = find_obj(OBJ_SKILL, q.req_types[i]);
+        if (!names.empty()) names += "/";
+        names += t ? t->name : "??";
+        if (row[i] - tally[i] > 0 && row[i] >= 0) shortage += row[i] - tally[i];
+        if (row[i] < 0) continue;
+        int amount = d < 0 ? shortage : tally[i] - row[i];
+        if ((entry < 0 || entry == i) && amount > 0) {
+            char piece[40];
+            snprintf(piece, sizeof piece, " %d ", amount);
+            text += groups++ ? ", and" : lead;
+            text += piece;
+            text += names;
+        }
+        names.clear();
+        shortage = 0;
+    }
+    if (tally_kind && !text.empty()) {
+        text += text.size() >= 19 ? "\r" : " ";
+        text += tally_kind == 1 ? "in the morning" : "in the afternoon";
+    }
+    int w = snprintf(out, size, "%s", text.c_str());
     return w < 0 ? 0 : w < size ? w : size - 1;
 }

@@ -38,3 +38,32 @@ int staff_req_count(const service_rec *line, int skill_id, int row, int block);
 // The line's staffing caption: "Coverage rule: %s" with its Coverage rule,
 // else "Staffed %s ..." with the days it is staffed. Returns its length.
 int coverage_rule_caption(const service_rec *line, char *out, int size);
+
+// ---- Counting who is on against the requirement ----
+
+// One person counted on a cell: the clinic half-days of the day (bit 0
+// morning, bit 1 afternoon) and whether the person is post call.
+struct staff_tally_in {
+    staff_rec *s;
+    int clinic_mask;
+    int post_call;
+};
+
+// Parallel to the requirement entries of the line last counted.
+extern int8_t tally_all[MAX_REQ_ENTRIES]; // everyone counted
+extern int8_t tally_am[MAX_REQ_ENTRIES];  // those without a morning clinic
+extern int8_t tally_pm[MAX_REQ_ENTRIES];  // those without an afternoon clinic, less the post call
+extern int staff_shortfall, staff_shortfall_pm;
+// Whether the post-call people go home early (they leave the afternoon).
+extern uint8_t post_call_home;
+
+// Counts the people against the line's requirement (a person counts at
+// the end of the or-group of the person's type, nowhere when the type has
+// no entry) and sums the morning and afternoon shortfalls against the
+// minimum (working days) or night (weekend) row.
+void staffing_count(const service_rec *line, const staff_tally_in *people, int n, int working_day);
+// The hover text of a difference d (tally - requirement) for one entry
+// (-1 every group): "Short %d names" or "Overstaffed by %d names", names
+// joined by "/"; kinds 1 and 2 add "in the morning" / "in the afternoon".
+int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,
+                      int working_day);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "elig_fixture.h"
+#include "model/sel_list.h"
 #include "rules/rule_fixture.h"
 
 namespace {
@@ -161,7 +162,7 @@ avail_env avail_setup() {
     e.vac->nlines = -1; // an away service
     e.mon = day_index(day_number(6, 1, 2025));
     fx::show(e.c.calls);
-    sel_all_staff_mode = 0;
+    infobox_all_staff = 0;
     return e;
 }
 
@@ -212,9 +213,9 @@ TEST(StaffAvail, CodesByModeWithAndWithoutALine) {
     sch_hdr.avail_optin = 1;
     ann->work_pref[1] = 2;
     fx::set_day(ann, e.mon, 0);
-    sel_all_staff_mode = 1;
+    infobox_all_staff = 1;
     EXPECT_EQ(staff_avail(ann, e.mon, nullptr), 2);
-    sel_all_staff_mode = 0;
+    infobox_all_staff = 0;
     sch_hdr.avail_optin = 0;
 }
 
@@ -304,6 +305,46 @@ TEST(StaffAvail, BlockSchedulesAndFte) {
     sch_hdr.avail_optin = 1;
     EXPECT_EQ(type_fte(b.pgy1->id), 0);
     sch_hdr.avail_optin = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(StaffingCount, OrGroupsClinicsAndPostCall) {
+    fx::call_set c = fx::small_call();
+    skill_rec *a = fx::skill("A"), *b = fx::skill("B"), *x = fx::skill("X");
+    staff_req_rec &q = c.med_call->req;
+    // A or B, needing 2 (minimum 2); then X needing 1.
+    q.req_types[0] = (int8_t)a->id, q.req_norm[0] = q.req_min[0] = q.req_night[0] = -1;
+    q.req_types[1] = (int8_t)b->id, q.req_norm[1] = 2, q.req_min[1] = 2, q.req_night[1] = 1;
+    q.req_types[2] = (int8_t)x->id, q.req_norm[2] = 1, q.req_min[2] = 1, q.req_night[2] = 1;
+    c.ann->kind_field = a->id;
+    c.bo->kind_field = b->id;
+    c.cy->kind_field = b->id;
+    c.di->kind_field = c.att->id; // a type without an entry counts nowhere
+    staff_tally_in people[4] = {{c.ann, 0, 0}, {c.bo, 1, 0}, {c.cy, 0, 1}, {c.di, 0, 0}};
+    post_call_home = 1;
+    staffing_count(c.med_call, people, 4, 1);
+    EXPECT_EQ(tally_all[1], 3);
+    EXPECT_EQ(tally_all[0], 0);
+    EXPECT_EQ(tally_am[1], 2); // Bo has a morning clinic
+    EXPECT_EQ(tally_pm[1], 2); // Cy goes home post call
+    EXPECT_EQ(tally_all[2], 0);
+    EXPECT_EQ(staff_shortfall, 1); // X missing
+    EXPECT_EQ(staff_shortfall_pm, 1);
+    char text[100];
+    staffing_tip_text(0, c.med_call, text, sizeof text, 1, 1, 1);
+    EXPECT_STREQ(text, "Overstaffed by 1 A/B");
+    staffing_tip_text(0, c.med_call, text, sizeof text, -1, 2, 1);
+    EXPECT_STREQ(text, "Short 1 X");
+    staffing_tip_text(1, c.med_call, text, sizeof text, -1, -1, 1);
+    EXPECT_STREQ(text, "Short 1 X in the morning");
+    post_call_home = 0;
+    staffing_count(c.med_call, people, 4, 1);
+    EXPECT_EQ(tally_pm[1], 3);
+    staffing_count(nullptr, people, 4, 1);
+    EXPECT_EQ(staff_shortfall, 0);
 }
 
 } // namespace
