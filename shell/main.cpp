@@ -1,14 +1,20 @@
-// Program entry of Tarvex.
+// Program entry of Tarvex: the windowing system, then the program's own
+// entry with the command line as one text.
 #include <cstdio>
 
 #include "platform/app.h"
+#include "platform/messages.h"
+#include "shell/cmdline.h"
+#include "shell/startup.h"
 
 int main(int argc, char **argv) {
     if (!plat_init(argc, argv)) {
         fprintf(stderr, "tarvex: cannot start the windowing system\n");
         return 1;
     }
-    fprintf(stderr, "tarvex: the main window is not built yet\n");
+    char cmdline[CMDLINE_CHARS * 2];
+    cmdline_from_args(argc - 1, argv + 1, cmdline, sizeof cmdline);
+    int code = win_main(cmdline, SHOW_NORMAL);
     plat_shutdown();
-    return 0;
+    return code;
 }

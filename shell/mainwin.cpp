@@ -1,4 +1,247 @@
-// The main window: its handle, which every box and message is owned by.
+// The main window procedure.
+//
+// Every message: raise the depth; offer it to the parts that may take it
+// first (the tutorial's input filter and the in-place editor, neither in the
+// program yet); handle it; lower the depth and, at the outermost level,
+// release any drawing level a handler left held.
 #include "shell/mainwin.h"
 
+#include <cstdlib>
+
+#include "model/calendar.h"
+#include "model/term.h"
+#include "model/view_flags.h"
+#include "platform/dc.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "platform/terminal.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+#include "shell/hover_tips.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+#include "shell/timers.h"
+#include "shell/toolbox_mgr.h"
+#include "shell/view_layout.h"
+#include "views/draw.h"
+#include "views/repaint.h"
+
 win_rec *main_hwnd;
+int wndproc_depth;
+unsigned char nc_hit;
+unsigned char sys_colors_changed;
+int view_width, view_height, view_height_less_top;
+int main_paints;
+
+static rect_rec last_window_rect; // where the main window was at the last move or size
+
+void update_client_size() {
+    rect_rec r;
+    if (!main_hwnd || !get_client_rect(main_hwnd, &r)) return;
+    view_width = r.right;
+    view_height = r.bottom;
+    view_height_less_top = r.bottom - bottom_band_h;
+    if (cpg) view_layout(0);
+}
+
+void paint_main(win_rec *w) {
+    if (w == term_hwnd) {
+        if (dc_rec *dc = dc_get_window(w)) {
+            paint_terminal(dc);
+            dc_release_window(dc);
+        }
+        validate_rect(w, nullptr);
+        return;
+    }
+    rect_rec area;
+    if (!get_update_rect(w, &area)) get_client_rect(w, &area);
+    sys_colors_changed = 0;
+    main_paints++;
+    draw_begin(nullptr);
+    set_clip_r(&area);
+    repaint_page();
+    draw_end();
+    validate_rect(w, nullptr);
+}
+
+void track_window_place(win_rec *w, unsigned msg) {
+    int state = is_maximized(w) ? 2 : is_minimized(w) ? 1 : 0;
+    if (state == 1) return; // a minimised window keeps the place it will return to
+    settings.show_state = (uint8_t)state;
+    if (state != 0) return;
+    rect_rec r;
+    get_window_rect(w, &r);
+    int same_size = r.right - r.left == last_window_rect.right - last_window_rect.left &&
+                    r.bottom - r.top == last_window_rect.bottom - last_window_rect.top;
+    if (msg == MSG_SIZE || same_size) {
+        settings.main_rect[0] = r.left;
+        settings.main_rect[1] = r.top;
+        settings.main_rect[2] = r.right;
+        settings.main_rect[3] = r.bottom;
+    }
+}
+
+// WM_MOVE: a pure move takes the tool boxes along.
+static void on_move(win_rec *w) {
+    rect_rec r;
+    get_window_rect(w, &r);
+    int same_size = r.right - r.left == last_window_rect.right - last_window_rect.left &&
+                    r.bottom - r.top == last_window_rect.bottom - last_window_rect.top;
+    int had_place = last_window_rect.right != 0 || last_window_rect.bottom != 0;
+    track_window_place(w, MSG_MOVE);
+    if (had_place && same_size && !is_minimized(w))
+        move_tool_boxes(r.left - last_window_rect.left, r.top - last_window_rect.top);
+    last_window_rect = r;
+}
+
+static void on_size(win_rec *w) {
+    if (min_start) return;
+    track_window_place(w, MSG_SIZE);
+    get_window_rect(w, &last_window_rect);
+    update_client_size();
+    invalidate_rect(w, nullptr, 0);
+}
+
+// The timer handlers of this part of the program; the others belong to
+// parts not built yet and do nothing when their timer fires.
+int run_timer(unsigned id) {
+    switch (id) {
+    case TIMER_TIP:
+        tip_show();
+        return 1;
+    case TIMER_STATUS:
+        status_tick();
+        return 1;
+    case 55:
+        do_command(CMD_WAIT_CTRL, 0);
+        return 1;
+    case 58:
+        post_message(main_hwnd, MSG_COMMAND, CMD_LEVEL_BAND, 0);
+        return 1;
+    case 61:
+        post_message(main_hwnd, MSG_COMMAND, CMD_REPAINT_ROWS, cursor_row);
+        return 1;
+    case 62:
+        post_message(main_hwnd, MSG_COMMAND, CMD_REHIGHLIGHT, cursor_row);
+        return 1;
+    }
+    return 0;
+}
+
+// Keys on the main window with Ctrl and without Shift, and F1.
+static int on_keydown(uintptr_t key) {
+    int ctrl = (key_state(VKEY_CONTROL) & 0x8000) != 0;
+    int shift = (key_state(VKEY_SHIFT) & 0x8000) != 0;
+    if (key == VKEY_F1 && !ctrl) {
+        do_command(CMD_HELP, 0);
+        return 1;
+    }
+    if (!ctrl || shift || !cpg) return 0;
+    if (block_page && (key == '1' || key == '2' || key == '4')) {
+        do_command(key == '1' ? CMD_UNIT_1WK : key == '2' ? CMD_UNIT_2WK : CMD_UNIT_4WK, 0);
+        return 1;
+    }
+    if (!acad_sched && (key == 'D' || key == '1' || key == 'M') && (block_view || call_lines_view)) {
+        do_command(key == 'D' ? CMD_UNIT_DAY : CMD_UNIT_1WK, 0);
+        return 1;
+    }
+    if (key == VKEY_OEM_PLUS) {
+        do_command(CMD_RULE_WRITER, 0);
+        set_focus(main_hwnd);
+        return 1;
+    }
+    return 0;
+}
+
+static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    int is_main = w == main_hwnd;
+    switch (msg) {
+    case MSG_COMMAND:
+        return do_command(wparam, lparam);
+    case MSG_CLOSE:
+        if (!is_main) break;
+        shell_flags = 0;
+        shutdown_app(1);
+        return 0;
+    case MSG_ENDSESSION:
+        if (is_main && wparam) {
+            shell_flags |= SHELL_FINAL_PASS | SHELL_SESSION_END;
+            end_session();
+        }
+        return 0;
+    case MSG_MOVE:
+        if (is_main) on_move(w);
+        return 0;
+    case MSG_SIZE:
+        if (is_main) on_size(w);
+        return 0;
+    case MSG_PAINT:
+        paint_main(w);
+        return 0;
+    case MSG_ERASEBKGND:
+        return 1;
+    case MSG_SYSCOLORCHANGE:
+        sys_colors_changed = 1;
+        return 0;
+    case MSG_NCMOUSEMOVE:
+        tip_cancel();
+        return 0;
+    case MSG_NCLBUTTONDBLCLK:
+        if (w == term_hwnd)
+            terminal_clear();
+        else if (is_main)
+            show_window(w, is_maximized(w) ? SHOW_NORMAL : SHOW_MAXIMIZED);
+        return 0;
+    case MSG_SYSKEYDOWN:
+        return 0;
+    case MSG_KEYDOWN:
+        if (is_main && on_keydown(wparam)) return 0;
+        break;
+    case MSG_CHAR:
+        tip_cancel();
+        if (is_main && wparam == VKEY_ESCAPE) {
+            const char *dbg = getenv("DBG");
+            if ((settings.dbg_force & 2) || (dbg && (dbg[0] == '1' || dbg[0] == '2' || dbg[0] == '8'))) {
+                do_command(CMD_EXIT, 0);
+                return 0;
+            }
+        }
+        return 0;
+    case MSG_TIMER:
+        if (wparam != TIMER_STATUS) timer_kill(w, (unsigned)wparam);
+        run_timer((unsigned)wparam);
+        return 0;
+    case MSG_INITMENUPOPUP:
+        return update_menus((menu_rec *)wparam, (int)lparam);
+    case MSG_MENUCHAR:
+        return 0;
+    case MSG_MOUSEMOVE:
+        return 0;
+    case MSG_LBUTTONDOWN:
+    case MSG_RBUTTONDOWN:
+        tip_cancel();
+        cancelled = 0;
+        return 0;
+    case MSG_DESTROY:
+        if (is_main) main_hwnd = nullptr;
+        return 0;
+    }
+    intptr_t r = default_window_proc(w, msg, wparam, lparam);
+    if (msg == MSG_NCHITTEST) nc_hit = (unsigned char)r;
+    return r;
+}
+
+intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    wndproc_depth++;
+    intptr_t r = handle(w, msg, wparam, lparam);
+    wndproc_depth--;
+    if (wndproc_depth == 0 && busy_depth == 0)
+        while (draw_depth > 0) draw_end();
+    return r;
+}

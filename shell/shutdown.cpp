@@ -1,5 +1,67 @@
-// Program shutdown state (the exit sequence itself belongs to the shell's
-// start-up and shutdown code).
+// Program shutdown: the save question, the quit, and the final pass after
+// the loop.
 #include "shell/shutdown.h"
 
+#include "model/objects.h"
+#include "model/term.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "shell/commands_file.h"
+#include "shell/keyboard_hook.h"
+#include "shell/messages.h"
+#include "shell/rsinn.h"
+#include "shell/startup.h"
+#include "views/draw.h"
+
 unsigned char shutdown_pass;
+unsigned char shutdown_guard;
+unsigned char saving_at_exit;
+
+static unsigned char final_pass_done; // the final pass ran: a second one does nothing
+
+static void final_pass() {
+    if (final_pass_done) return;
+    final_pass_done = 1;
+    file_release_at_exit();
+    while (draw_depth > 0) draw_end();
+    write_rs_inn();
+    remove_keyboard_hook();
+}
+
+int shutdown_app(int ask) {
+    if (shutdown_guard) return 0;
+    shutdown_guard = 1;
+    if (ask == 1 && page_list) {
+        wait_key_release(VKEY_ESCAPE);
+        saving_at_exit = 1;
+        int go_on = file_confirm_close();
+        saving_at_exit = 0;
+        if (!go_on || cancelled) {
+            shutdown_guard = 0;
+            shell_flags = 0;
+            cancelled = 0;
+            return 0;
+        }
+    }
+    shutdown_guard = 0;
+    if (setup_pending) return 0;
+    if (!(shell_flags & SHELL_QUIT_POSTED)) post_quit_message(0);
+    shell_flags |= SHELL_QUIT_POSTED;
+    if (!(shell_flags & SHELL_FINAL_PASS)) return 0;
+    final_pass();
+    return 0;
+}
+
+void shutdown_reset() {
+    final_pass_done = 0;
+    shutdown_guard = 0;
+    saving_at_exit = 0;
+}
+
+// The desktop session ends without a chance to ask: what the user has not
+// saved goes into a recovery copy beside the schedule, so that nothing is
+// lost, and the program ends as after Exit.
+void end_session() {
+    if (file_write_recovery_copy()) term_printf("end_session: unsaved changes kept in a recovery copy\n");
+    shutdown_app(0);
+}

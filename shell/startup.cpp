@@ -1,4 +1,264 @@
-// Start-up state.
+// Program entry and start-up: the window classes, the main window at its
+// saved place, the first schedule, the "STARTUP" welcome, the message loop,
+// and what follows the loop.
 #include "shell/startup.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/start_page.h"
+#include "model/term.h"
+#include "model/view_flags.h"
+#include "platform/clipboard.h"
+#include "platform/input.h"
+#include "platform/menu.h"
+#include "platform/queue.h"
+#include "platform/resource.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
+#include "platform/window.h"
+#include "shell/cmdline.h"
+#include "shell/commands_file.h"
+#include "shell/date_order.h"
+#include "shell/keyboard_hook.h"
+#include "shell/mainwin.h"
+#include "shell/messages.h"
+#include "shell/paths.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
+#include "shell/shutdown.h"
+#include "shell/toolbox_mgr.h"
+#include "shell/view_layout.h"
+#include "views/draw.h"
+
+accel_rec *accel_table;
+accel_rec *block_accel, *call_accel;
+menu_rec *block_menu, *call_menu, *cur_menu;
+int rsnative_fmt;
+unsigned char shell_flags;
+int busy_depth;
+unsigned char min_start;
+unsigned char quiet_load;
+unsigned char setup_pending;
+win_rec *startup_hwnd;
+unsigned char startup_loop_on, startup_guard, startup_shown;
+unsigned char no_recent;
 unsigned char support_mode;
+char login_prefix[24];
+
+static uintptr_t last_wparam; // the quit message's code
+
+static const char MAIN_TITLE[] = "Tarvex Scheduler";
+
+int register_classes() {
+    static unsigned char registered;
+    if (registered) return 1;
+    if (!register_class("rswc", main_wnd_proc, 0, "RSMENU")) return 0;
+    registered = 1;
+    register_class("simp", main_wnd_proc, 0, nullptr);
+    rsnative_fmt = clip_register_format("rsNative");
+    return 1;
+}
+
+void use_schedule_kind_menus() {
+    if (!main_hwnd) return;
+    menu_rec *want = acad_sched ? block_menu : call_menu;
+    accel_table = acad_sched ? block_accel : call_accel;
+    if (want && want != cur_menu) {
+        set_menu(main_hwnd, want);
+        cur_menu = want;
+    }
+}
+
+// The saved rectangle when its corner and its centre lie on a monitor, else
+// 10, 10 and three quarters of the desktop.
+static void start_place(rect_rec *r) {
+    const int32_t *s = settings.main_rect;
+    point_rec corner = {s[0], s[1]};
+    point_rec centre = {(s[0] + s[2]) / 2, (s[1] + s[3]) / 2};
+    int set = s[2] > s[0] && s[3] > s[1];
+    if (set && point_on_monitor(corner) && point_on_monitor(centre)) {
+        *r = {s[0], s[1], s[2], s[3]};
+        return;
+    }
+    rect_rec desk;
+    desktop_rect(&desk);
+    *r = {10, 10, (int)((desk.right - desk.left) * 0.75), (int)((desk.bottom - desk.top) * 0.75)};
+}
+
+int create_main_window(int show_cmd) {
+    min_start = show_cmd == SHOW_MINNOACTIVE;
+    block_accel = load_accelerators("RSACC");
+    call_accel = load_accelerators("GPACC");
+    accel_table = block_accel;
+    settings = settings_defaults;
+    read_rs_inn();
+    apply_start_rules();
+
+    rect_rec r;
+    start_place(&r);
+    uint32_t style = STYLE_OVERLAPPEDWINDOW | STYLE_CLIPCHILDREN;
+    if (getenv("CAMEYO_VIRTUALAPP")) settings.show_state = 2;
+    if (getenv("CAMEYO_VIRTUALAPP") && getenv("WINEHOMEDIR")) {
+        term_printf("Init linux w/ non full scrn.\n");
+        settings.show_state = 0;
+    } else if (settings.show_state == 2) {
+        style |= STYLE_MAXIMIZE;
+        if (!min_start) show_cmd = SHOW_MAXIMIZED;
+    }
+    main_hwnd = create_window(0, "rswc", MAIN_TITLE, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                              nullptr, 0, nullptr);
+    if (!main_hwnd) return 0;
+    if (dbgf) open_terminal(main_hwnd);
+    block_menu = cur_menu = get_menu(main_hwnd);
+    call_menu = load_menu("GPMENU");
+    const char *dbg = getenv("DBG");
+    if (dbg && dbg[0] == '9') plat_setenv("DBG", "");
+
+    draw_begin(nullptr);
+    if (min_start) {
+        min_start = 0;
+        send_message(main_hwnd, MSG_SIZE, settings.show_state, 0);
+        min_start = 1;
+    }
+    show_window(main_hwnd, show_cmd);
+    draw_end();
+    start_after_window();
+    return 1;
+}
+
+// The schedule start-up opens: a command-line file, else the last one
+// unless the open dialog is asked for at start.
+static const char *first_schedule_path() {
+    if (cmd_file_count > 0) return cmd_files[0];
+    if (!settings.open_dlg_at_start && settings.last_path[0]) return settings.last_path;
+    return nullptr;
+}
+
+void start_after_window() {
+    set_day_month_order();
+    create_scrollbars();
+    year_setup(30999);
+    install_keyboard_hook();
+
+    if (ofa_account[0]) {
+        // The hosted edition checks its schedule out of the web service,
+        // which is not in the program yet.
+        term_printf("start_after_window: check-out for %s is not in the program yet\n", ofa_account);
+    } else if (!cpg) {
+        quiet_load++;
+        repaint_on = 0;
+        const char *path = first_schedule_path();
+        if (path) {
+            if (is_checkout_file(path))
+                file_set_title(path);
+            else
+                file_open_schedule(path);
+        }
+        repaint_on = 1;
+        quiet_load--;
+    }
+    support_mode = 0;
+    if (!ofa_account[0] && (!page_list || !cpg)) startup_dialog_loop();
+
+    use_schedule_kind_menus();
+    update_window(main_hwnd);
+    view_layout(0);
+    if (page_list) select_start_page(0);
+    if (!file_doc_name()) file_set_title(nullptr);
+    if (cpg) reopen_tool_boxes();
+    invalidate_rect(main_hwnd, nullptr, 0);
+    set_focus(main_hwnd);
+}
+
+void startup_dialog_loop() {
+    if (startup_guard) return;
+    startup_loop_on = 1;
+    startup_guard = 1;
+    wait_key_release(VKEY_RETURN);
+    while (!cpg && !setup_pending && !shell_flags) {
+        if (!find_resource("dialog", "STARTUP", nullptr)) {
+            // Without the welcome dialog the program starts with no schedule;
+            // File Open and File New stay on the menu.
+            term_printf("startup_dialog_loop: the STARTUP dialog is not in the program yet\n");
+            break;
+        }
+        startup_shown = 1;
+        break;
+    }
+    startup_guard = 0;
+}
+
+void app_handle_message(const msg_rec *m) {
+    if (m->window == main_hwnd && accel_table && translate_accelerator(main_hwnd, accel_table, m)) return;
+    translate_message(m);
+    dispatch_message(m);
+}
+
+int app_message_loop() {
+    if (shell_flags & SHELL_LEAVE_LOOP) return 0;
+    msg_rec m;
+    while (get_message(&m, nullptr, 0, 0)) {
+        app_handle_message(&m);
+        if (shell_flags & SHELL_LEAVE_LOOP) break;
+    }
+    last_wparam = m.wparam;
+    return (int)last_wparam;
+}
+
+int app_start(const char *cmdline, int show_cmd) {
+    shutdown_reset();
+    shell_flags = 0;
+    busy_depth++;
+    check_parms(cmdline ? cmdline : "");
+    if (getenv("DBG")) open_dbgf();
+    int ok = register_classes() && create_main_window(show_cmd);
+    busy_depth--;
+    min_start = 0;
+    return ok;
+}
+
+void app_finish() {
+    file_release_at_exit();
+    shell_flags |= SHELL_FINAL_PASS | SHELL_SESSION_END;
+    busy_depth++;
+    shutdown_app(0);
+    busy_depth--;
+    settings.dbg_force = 0;
+    set_debug_mode();
+    if (main_hwnd) destroy_window(main_hwnd);
+    main_hwnd = nullptr;
+    // The menu bar of the other schedule kind was never set on the window.
+    if (call_menu && call_menu != cur_menu) destroy_menu(call_menu);
+    if (block_menu && block_menu != cur_menu) destroy_menu(block_menu);
+    block_menu = call_menu = cur_menu = nullptr;
+    destroy_accelerators(block_accel);
+    destroy_accelerators(call_accel);
+    block_accel = call_accel = accel_table = nullptr;
+    purge_messages(nullptr, 0, 0);
+}
+
+void set_debug_mode() {
+    if (settings.dbg_force & 3) {
+        plat_setenv("DBG", "1");
+        if (main_hwnd && !term_hwnd) open_terminal(main_hwnd);
+        if (!dbgf) open_dbgf();
+        return;
+    }
+    // The log stays in its file: it can hold logins, paths and service
+    // replies, so it never goes to the user's Clipboard.
+    plat_setenv("DBG", "");
+    close_terminal();
+    terminal_clear();
+    close_dbgf();
+}
+
+int win_main(const char *cmdline, int show_cmd) {
+    if (!app_start(cmdline, show_cmd)) return 0;
+    int code = app_message_loop();
+    app_finish();
+    return code;
+}

@@ -1,0 +1,386 @@
+// The command dispatcher.
+//
+// Every command first clears `cancelled`, takes the main window as the
+// drawing target and cancels a hover tip; every way out releases the drawing
+// target. Then the ranges (block pages, popup choices, staff moves, recent
+// files) and one handler per id from the tables below.
+//
+// The option toggles and the box toggles are tables; a box whose window is
+// not in the program yet does nothing when asked for. Commands whose work
+// lies in parts of the program not built yet are listed in `unbuilt` and do
+// nothing but say so in the debug log.
+#include "shell/dispatch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/records.h"
+#include "model/objects.h"
+#include "model/sort_rows.h"
+#include "model/start_page.h"
+#include "model/term.h"
+#include "model/view_flags.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/commands_file.h"
+#include "shell/hover_tips.h"
+#include "shell/mainwin.h"
+#include "shell/messages.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "shell/toolbox_mgr.h"
+#include "views/draw.h"
+#include "views/redraw.h"
+
+unsigned char popup_capture;
+unsigned char popup_choice = 255;
+unsigned char recent_open;
+unsigned char open_backup_mode;
+int commands_run;
+unsigned last_command;
+
+// ---------------------------------------------------------------------------
+// Option toggles: the settings byte becomes 1 when it was 0, else 0.
+
+struct toggle_rec {
+    unsigned id;
+    uint8_t *field;
+};
+
+static const toggle_rec toggles[] = {
+    {CMD_MOVE_TO_EMPTY, &settings.move_to_empty},
+    {CMD_ALT_ABBREV, &settings.alt_abbrev},
+    {CMD_GO_HOME, &settings.go_home_post_call},
+    {CMD_MONTH_BREAKS, &settings.cal_month_breaks},
+    {CMD_LABELS_IN_CELLS, &settings.cal_labels_in_cells},
+    {CMD_WEEKDAY_HEADER, &settings.cal_weekday_header},
+    {CMD_DARKEN_BORDER, &settings.darken_class_border},
+    {CMD_SPLIT_RED, &settings.split_blocks_red},
+    {CMD_CLINIC_DAYS_RIGHT, &settings.clinic_days_right},
+    {CMD_ABBREV_WITH_NAME, &settings.abbrev_with_name},
+    {CMD_SHIFT_TIMES, &settings.shift_times_shown},
+    {CMD_HL_POOLED, &settings.hl_pooled},
+    {CMD_ASTERISK_DUALS, &settings.asterisk_duals},
+    {CMD_USE_ABBREVS, &settings.use_abbreviations},
+    {CMD_FLAG_OFF_SERVICE, &settings.flag_off_service},
+    {CMD_STAFFING_PROBLEMS, &settings.show_staffing_problems},
+    {CMD_CALL_DAYS, &settings.show_call_days},
+    {CMD_TOOLBAR, &settings.show_toolbar},
+    {CMD_PAGE_TITLE, &settings.show_page_title},
+    {CMD_SHOW_REQUESTS, &settings.show_requests},
+    {CMD_PREREQ_CHECK, &settings.prereq_check_on},
+    {CMD_SPLIT_SW_DZ, &settings.split_sw_dz},
+    {CMD_SPOUSE_PROBLEMS, &settings.spouse_problems},
+    {CMD_FLAG_NEW_REQUESTS, &settings.flag_new_requests},
+    {CMD_COLOR_BY_TYPE, &settings.color_by_type},
+    {CMD_CLINIC_DAYS, &settings.show_clinic_days},
+    {CMD_FLAG_CONFLICTS, &settings.flag_conflicts},
+};
+
+static void toggle(uint8_t *field) {
+    *field = *field ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Tool boxes: the command opens or closes the box of that template.
+
+struct box_cmd_rec {
+    unsigned id;
+    const char *tmpl;
+};
+
+static const box_cmd_rec box_cmds[] = {
+    {CMD_XCOVER, "XCOVER"},
+    {CMD_WEEKLY_CLINICS, "CLINIC"},
+    {CMD_STAFF_REQ, "STAFF_REQ"},
+    {CMD_STAFFED_WITH, "STBY"},
+    {CMD_STAFF_POOL, "POOL"},
+    {CMD_FONT, "FONT"},
+    {CMD_CONTENT, "CONT"},
+    {CMD_PAIRINGS, "PAIRS"},
+    {CMD_HOLIDAYS, "DZOFF"},
+    {CMD_PATTERNS, "CPAT"},
+    {CMD_TARGETS, "TARGET"},
+    {CMD_STAFF_DOW, "STAFF_DOW"},
+    {CMD_CLINIC_BOX, "HALFD"},
+    {CMD_PREREQS, "PQ"},
+    {CMD_SPOUSE, "SPOUSE"},
+    {CMD_ALTER_EGO, "AEGO"},
+    {CMD_AUTOSCHEDULER, "CALL_BRAIN"},
+    {CMD_TEMPLATE, "TEMPLATE"},
+    {CMD_DAY_AFTER, "DAR"},
+    {CMD_RULE_WRITER, "LOGIC"},
+    {CMD_SUBSCRIPTIONS, "CSO1"},
+    {CMD_PENDING_REQUESTS, "PPTO"},
+    {CMD_NOTE_BOX, "PNOTE"},
+    {CMD_GENERAL_SETUP, "EDLPP"},
+};
+
+// ---------------------------------------------------------------------------
+// Commands whose work is in parts of the program not built yet: they do
+// nothing. The list is the dispatcher's own record of what is missing.
+
+static const unsigned unbuilt[] = {
+    CMD_LOAD_REQUEST_PACKET,
+    CMD_PRINT,
+    CMD_PRINT_PREVIEW,
+    CMD_PREFERENCES,
+    CMD_RELOAD_DOC,
+    CMD_LAUNCH_INSTALLER,
+    CMD_LEVEL_BAND,
+    CMD_SITE_VIEW,
+    CMD_CUT,
+    CMD_COPY,
+    CMD_PASTE,
+    CMD_IMPROVE_CASE,
+    CMD_REMOVE,
+    CMD_OPEN_YEAR_FILE,
+    CMD_GET_SWAPS,
+    CMD_WEB_OP10,
+    CMD_GET_REQUESTS,
+    CMD_REPAINT_ROWS,
+    CMD_REHIGHLIGHT,
+    CMD_INFOBOX,
+    CMD_AUTOFILL,
+    CMD_NEW_BLOCK_PAGE,
+    CMD_REQUESTS,
+    CMD_HILITE,
+    CMD_XCOV_MARKERS,
+    CMD_REPLACE,
+    CMD_FIND,
+    CMD_XCOV_MARKERS2,
+    CMD_UNIT_DAY,
+    CMD_UNIT_1WK,
+    CMD_UNIT_2WK,
+    CMD_UNIT_4WK,
+    CMD_UNIT_CUSTOM,
+    CMD_SETUP,
+    CMD_PV_ZOOM_OUT,
+    CMD_PV_SHRINK,
+    CMD_PV_ENLARGE,
+    CMD_PV_RESET,
+    CMD_CALL_PAGE,
+    CMD_STATISTICS,
+    CMD_ALL_STAFF,
+    CMD_CALENDAR,
+    CMD_TABLE,
+    CMD_COPY_TEXT,
+    CMD_COPY_IMAGE,
+    CMD_SHIFT_PAGE,
+    CMD_BY_SERVICE,
+    CMD_TALLY_PERIOD,
+    CMD_CLINIC_REPORT,
+    CMD_HELP,
+    CMD_PV_ZOOM_IN,
+    CMD_PV_PREV,
+    CMD_PV_NEXT,
+    CMD_CONVERT,
+    CMD_PV_PRINT,
+    CMD_TRANSPOSE,
+    CMD_CLINIC_PAGE,
+    CMD_SERVICE_REPORT,
+    CMD_PUBLISH,
+    CMD_GENERAL_SETUP_AT,
+    CMD_PERSON_VIEW,
+    CMD_PV_CLOSE,
+    CMD_CLEAR_RULE_CACHE,
+    CMD_IMPORT,
+    CMD_UPDATE,
+    CMD_OPEN_BACKUP,
+    CMD_GME_PAGE,
+    CMD_TUTORIALS,
+    CMD_HIGHLIGHT_POPUP,
+    CMD_NEWS,
+};
+
+static int in_list(const unsigned *list, size_t n, unsigned id) {
+    for (size_t i = 0; i < n; i++)
+        if (list[i] == id) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers with their own work.
+
+static void about_box() {
+    msg_ok("Tarvex Scheduler\r\rSchedules for the medical staff of a hospital department:\rblock "
+           "rotations, call and shift pages, clinics, requests and tallies.");
+}
+
+static void cmd_refresh() {
+    if (key_state(VKEY_SHIFT) & 0x8000) {
+        invalidate_rect(main_hwnd, nullptr, 0);
+        update_window(main_hwnd);
+    }
+    // Without Shift the day mark of a service row's day is toggled; the
+    // per-day flags are not in the program yet.
+}
+
+// Runs one table handler; returns 1 when the id has one.
+static int run_handler(unsigned id, intptr_t lparam) {
+    (void)lparam;
+    for (const toggle_rec &t : toggles)
+        if (t.id == id) {
+            toggle(t.field);
+            full_redraw();
+            return 1;
+        }
+    for (const box_cmd_rec &b : box_cmds)
+        if (b.id == id) {
+            toggle_tool_box(tool_box_index(b.tmpl));
+            return 1;
+        }
+    switch (id) {
+    case CMD_OPEN:
+        file_open_cmd(nullptr);
+        return 1;
+    case CMD_EXIT:
+        shell_flags = 0;
+        shutdown_app(1);
+        return 1;
+    case CMD_NEW:
+        file_new_cmd();
+        return 1;
+    case CMD_SAVE:
+        file_save_cmd();
+        return 1;
+    case CMD_SAVE_AS:
+        file_save_as_cmd();
+        return 1;
+    case CMD_STARTUP_LOOP:
+        startup_dialog_loop();
+        return 1;
+    case CMD_RECOUNT:
+        if (cpg) count_page_rows();
+        full_redraw();
+        return 1;
+    case CMD_REFRESH:
+    case CMD_TUT_CLICK:
+        cmd_refresh();
+        return 1;
+    case CMD_UNDO:
+        file_undo();
+        return 1;
+    case CMD_REDO:
+        file_redo();
+        return 1;
+    case CMD_BLOCK_SCHEDULE:
+        select_start_page(1);
+        return 1;
+    case CMD_KEYSTROKE_SAVER:
+        toggle(&settings.keystroke_saver);
+        if (!acad_sched) {
+            char text[64];
+            snprintf(text, sizeof text, "Keystroke saver is %s.", settings.keystroke_saver ? "on" : "off");
+            msg_ok(text);
+        }
+        return 1;
+    case CMD_MOVE_DOWN:
+        settings.move_after_entry = settings.move_after_entry == 2 ? 0 : 2;
+        return 1;
+    case CMD_MOVE_RIGHT:
+        settings.move_after_entry = settings.move_after_entry == 1 ? 0 : 1;
+        return 1;
+    case CMD_SORT_ROWS:
+        sort_rows();
+        return 1;
+    case CMD_ABOUT:
+        about_box();
+        return 1;
+    case CMD_WAIT_CTRL:
+        wait_key_release(VKEY_CONTROL);
+        return 1;
+    }
+    if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) {
+        term_printf("do_command: %u is not in the program yet\n", id);
+        return 1;
+    }
+    return 0;
+}
+
+int command_has_handler(unsigned id) {
+    for (const toggle_rec &t : toggles)
+        if (t.id == id) return 1;
+    for (const box_cmd_rec &b : box_cmds)
+        if (b.id == id) return 1;
+    if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
+    static const unsigned own[] = {CMD_OPEN,
+                                   CMD_EXIT,
+                                   CMD_NEW,
+                                   CMD_SAVE,
+                                   CMD_SAVE_AS,
+                                   CMD_STARTUP_LOOP,
+                                   CMD_RECOUNT,
+                                   CMD_REFRESH,
+                                   CMD_TUT_CLICK,
+                                   CMD_UNDO,
+                                   CMD_REDO,
+                                   CMD_BLOCK_SCHEDULE,
+                                   CMD_KEYSTROKE_SAVER,
+                                   CMD_MOVE_DOWN,
+                                   CMD_MOVE_RIGHT,
+                                   CMD_SORT_ROWS,
+                                   CMD_ABOUT,
+                                   CMD_WAIT_CTRL};
+    return in_list(own, sizeof own / sizeof own[0], id);
+}
+
+int command_is_built(unsigned id) {
+    if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 0;
+    for (const box_cmd_rec &b : box_cmds)
+        if (b.id == id) return tool_boxes[tool_box_index(b.tmpl)].opener != nullptr;
+    if (id == CMD_OPEN || id == CMD_NEW || id == CMD_SAVE || id == CMD_SAVE_AS || id == CMD_UNDO ||
+        id == CMD_REDO)
+        return file_protocol_present();
+    return command_has_handler(id);
+}
+
+// The n-th page of type block, or null.
+static page_rec *nth_block_page(int n) {
+    for (obj_rec *p = page_list; p; p = p->next)
+        if (p->kind_field == PAGE_BLOCK && --n == 0) return (page_rec *)p;
+    return nullptr;
+}
+
+intptr_t do_command(uintptr_t wparam, intptr_t lparam) {
+    unsigned id = (unsigned)(wparam & 0xFFFF);
+    cancelled = 0;
+    draw_begin(nullptr);
+    tip_cancel();
+    intptr_t result = 0;
+    if (id >= CMD_BLOCK_PAGE_FIRST && id <= CMD_BLOCK_PAGE_LAST) {
+        page_rec *pg = nth_block_page((int)id - 200);
+        if (pg) goto_page(pg, 1);
+        result = default_window_proc(main_hwnd, MSG_COMMAND, wparam, lparam);
+    } else if (popup_capture) {
+        popup_choice = (unsigned char)(id - 15);
+    } else if (id >= CMD_MOVE_ALL_FIRST && id <= CMD_MOVE_ALL_LAST) {
+        // Moving a whole staff type belongs to the staff pages' box, not built yet.
+        term_printf("do_command: moving all staff to page %u is not in the program yet\n", id - 410);
+    } else if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) {
+        // Ids 311-330 move staff as well; the move is not built yet.
+        popup_choice = (unsigned char)(id - 15);
+    } else if (id >= CMD_MOVE_TO_FIRST && id <= CMD_MOVE_TO_LAST) {
+        term_printf("do_command: moving staff to page %u is not in the program yet\n", id - 310);
+    } else if (id >= CMD_TUT_MENU_FIRST && id <= CMD_TUT_MENU_LAST) {
+        // The tutorial's dummy menus are not in the program yet.
+    } else if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
+        const char *path = recent_fns[id - CMD_RECENT_FIRST];
+        if (*path) {
+            recent_open = 1;
+            file_open_cmd(path);
+            recent_open = 0;
+        }
+    } else if (run_handler(id, lparam)) {
+        commands_run++;
+        last_command = id;
+    } else {
+        result = default_window_proc(main_hwnd, MSG_COMMAND, wparam, lparam);
+    }
+    draw_end();
+    return result;
+}

@@ -1,0 +1,23 @@
+// The command dispatcher: the one place where a command runs, whatever its
+// source (menus, accelerators, toolbar hot spots, popups, tutorials, the
+// STARTUP dialog, commands posted by other subsystems).
+#pragma once
+
+#include <cstdint>
+
+extern unsigned char popup_capture;    // every command id is stored as a popup choice instead of run
+extern unsigned char popup_choice;     // the last choice, 255 for none
+extern unsigned char recent_open;      // a recent file is being opened
+extern unsigned char open_backup_mode; // File Open lists server backups
+extern int commands_run;               // commands that reached a handler, for tests and the log
+extern unsigned last_command;          // the id of the last command that reached a handler
+
+// Runs command wparam (low word) with its argument. Returns 0 for every
+// handled command; for an id nothing handles, the default window
+// procedure's answer.
+intptr_t do_command(uintptr_t wparam, intptr_t lparam);
+// 1 when the id has its own handler (the table, not a range).
+int command_has_handler(unsigned id);
+// 1 when the command's work is in the program; 0 when the part of the
+// program it calls on is not built yet and the command does nothing.
+int command_is_built(unsigned id);

@@ -1,0 +1,64 @@
+// The keyboard hook's routing rules. Only the rules whose boxes exist act:
+// Ctrl+S saves from any box, a question dialog answers to Y, N, C and Esc,
+// Esc in a box returns the focus to the main window, and Esc while the
+// start-up welcome runs with debugging on leaves the program.
+#include "shell/keyboard_hook.h"
+
+#include <cstdlib>
+
+#include "platform/hooks.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "shell/startup.h"
+
+hook_rec *kbd_hook;
+win_rec *question_box;
+
+static int is_release(intptr_t flags) {
+    return (flags & (intptr_t)0x80000000u) != 0;
+}
+
+intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
+    if (code < 0) return call_next_key_hook(kbd_hook, code, key, flags);
+    int release = is_release(flags);
+    int ctrl = (key_state(VKEY_CONTROL) & 0x8000) != 0;
+    win_rec *active = get_active_window();
+
+    if (key == 'S' && ctrl && !release && active != main_hwnd && main_hwnd) {
+        post_message(main_hwnd, MSG_COMMAND, CMD_SAVE, 0);
+        return 1;
+    }
+    if (question_box && active == question_box && !release) {
+        int button = 0;
+        if (key == VKEY_ESCAPE || key == 'C')
+            button = 2;
+        else if (key == 'N')
+            button = 7;
+        else if (key == 'Y')
+            button = 6;
+        if (button) {
+            post_message(question_box, MSG_COMMAND, (uintptr_t)button, 0);
+            return 1;
+        }
+    }
+    if (key == VKEY_ESCAPE && release && active && active != main_hwnd) {
+        if (startup_loop_on && getenv("DBG") && main_hwnd) {
+            post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
+            return 0;
+        }
+        if (main_hwnd && active != startup_hwnd) set_focus(main_hwnd);
+    }
+    return 0;
+}
+
+void install_keyboard_hook() {
+    if (!kbd_hook) kbd_hook = install_key_hook(keyboard_hook);
+}
+
+void remove_keyboard_hook() {
+    if (kbd_hook) remove_hook(kbd_hook);
+    kbd_hook = nullptr;
+}

@@ -1,0 +1,17 @@
+// The program-wide keyboard hook: tool boxes do not get the main window's
+// accelerators, so the hook routes Esc, Enter, Ctrl+S and a few other keys
+// to whichever box is active.
+#pragma once
+
+#include <cstdint>
+
+struct hook_rec;
+struct win_rec;
+
+extern hook_rec *kbd_hook;    // installed after the main window exists
+extern win_rec *question_box; // the question dialog now open, or null
+
+// The hook procedure: returns 1 to swallow the key, 0 to let it pass.
+intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags);
+void install_keyboard_hook();
+void remove_keyboard_hook();

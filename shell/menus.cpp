@@ -1,0 +1,278 @@
+// Menu updating.
+//
+// The owner-drawn look of the View, Options and Window items needs the
+// item painter of the views, which is not built yet; until it is, those
+// items keep their plain text form (the converted-once bytes are still kept)
+// so that no item shows blank.
+#include "shell/menus.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "platform/menu.h"
+#include "shell/commands.h"
+#include "shell/commands_file.h"
+#include "shell/hover_tips.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/toolbox_mgr.h"
+
+unsigned char menu_converted[MENU_TOPS];
+unsigned char popup_tracking;
+
+// The painter of owner-drawn menu items exists.
+static const int owner_drawn_painter = 0;
+
+void menu_item_state(menu_rec *menu, unsigned id, int enabled, int ticked) {
+    enable_menu_item(menu, id, enabled ? MENU_ENABLED : (MENU_GRAYED | MENU_DISABLED));
+    check_menu_item(menu, id, ticked ? MENU_CHECKED : MENU_UNCHECKED);
+}
+
+int menu_hot_letter(const char *text) {
+    for (const char *p = text; *p; p++) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
+        return p[1] ? tolower((unsigned char)p[1]) : 0;
+    }
+    return 0;
+}
+
+void make_owner_drawn(menu_rec *menu, unsigned id) {
+    char text[41];
+    if (get_menu_string(menu, id, text, sizeof text, MENU_BYCOMMAND) < 0) return;
+    int state = get_menu_state(menu, id, MENU_BYCOMMAND);
+    if (state < 0) return;
+    modify_menu(menu, id, (unsigned)state | MENU_OWNERDRAW, id, text);
+    set_menu_item_data(menu, id, MENU_BYCOMMAND, (uintptr_t)menu_hot_letter(text));
+}
+
+intptr_t menu_char_item(menu_rec *menu, int ch) {
+    int n = get_menu_item_count(menu);
+    for (int i = 0; i < n; i++)
+        if ((int)get_menu_item_data(menu, (unsigned)i, MENU_BYPOSITION) == ch) return i + 0x20000;
+    return 0;
+}
+
+void build_recent_items(menu_rec *m, int from) {
+    while (get_menu_item_count(m) > from) delete_menu(m, (unsigned)from, MENU_BYPOSITION);
+    for (int n = 0; n < MAX_RECENT; n++) {
+        if (!recent_fns[n][0]) continue;
+        char path[RECENT_PATH];
+        snprintf(path, sizeof path, "%s", recent_fns[n]);
+        int keep = n >= 10 ? 10 : 9;
+        if ((int)strlen(path) > keep) path_shorten(path + keep, 30);
+        char text[RECENT_PATH + 16];
+        snprintf(text, sizeof text, "&%d   %s", n % 9 + 1, path);
+        append_menu(m, MENU_STRING, CMD_RECENT_FIRST + n, text);
+    }
+    append_menu(m, MENU_STRING, CMD_OPEN_BACKUP, "     Open from &Backup folder..");
+    append_menu(m, MENU_SEPARATOR, 0, nullptr);
+    append_menu(m, MENU_STRING, CMD_EXIT, "E&xit");
+}
+
+static void update_file_menu(menu_rec *m) {
+    char text[40];
+    snprintf(text, sizeof text, "&Save%s\t^S", file_has_changes() ? " [needed]" : "");
+    int state = get_menu_state(m, CMD_SAVE, MENU_BYCOMMAND);
+    if (state >= 0) modify_menu(m, CMD_SAVE, (unsigned)state & ~MENU_OWNERDRAW, CMD_SAVE, text);
+    int page = cpg != nullptr;
+    menu_item_state(m, CMD_SAVE, page, 0);
+    menu_item_state(m, CMD_SAVE_AS, page, 0);
+    menu_item_state(m, CMD_PRINT, page, 0);
+    menu_item_state(m, CMD_PRINT_PREVIEW, page, 0);
+    build_recent_items(m, acad_sched ? 14 : 13);
+}
+
+static void update_edit_menu(menu_rec *m) {
+    int page = cpg != nullptr;
+    int on_cell = page && cursor_col >= 1 && cursor_row >= 1 && cursor_row <= table_row_count &&
+                  (calendar_view || cursor_col <= table_col_count);
+    menu_item_state(m, CMD_FIND, page && cursor_row >= 1, 0);
+    menu_item_state(m, CMD_REMOVE, page && cursor_row >= 1, 0);
+    menu_item_state(m, CMD_REPLACE, on_cell, 0);
+    menu_item_state(m, CMD_CUT, on_cell, 0);
+    menu_item_state(m, CMD_COPY, on_cell, 0);
+    menu_item_state(m, CMD_UNDO, page, 0);
+    menu_item_state(m, CMD_REDO, page, 0);
+    menu_item_state(m, CMD_PASTE, page, 0);
+}
+
+// The Schedule menu of block schedules: the call, shift and clinic pages,
+// then one item per block page.
+static void update_schedule_menu(menu_rec *m) {
+    while (get_menu_item_count(m) > 0) delete_menu(m, 0, MENU_BYPOSITION);
+    int has[10] = {};
+    for (obj_rec *p = page_list; p; p = p->next)
+        if (p->kind_field >= 0 && p->kind_field < 10) has[p->kind_field] = 1;
+    struct {
+        unsigned id;
+        int type;
+        const char *text;
+    } fixed[] = {{CMD_CALL_PAGE, PAGE_CALL, "&Call schedule\tCtrl+A"},
+                 {CMD_SHIFT_PAGE, PAGE_SHIFT, "&Shift schedule"},
+                 {CMD_CLINIC_PAGE, PAGE_CLINIC, "C&linic schedule\tCtrl+L"}};
+    for (auto &f : fixed) {
+        append_menu(m, MENU_STRING, f.id, f.text);
+        menu_item_state(m, f.id, has[f.type], cpg && cpg->kind_field == f.type);
+    }
+    append_menu(m, MENU_SEPARATOR, 0, nullptr);
+    int n = 0;
+    for (obj_rec *p = page_list; p && n < 59; p = p->next) {
+        if (p->kind_field != PAGE_BLOCK) continue;
+        page_rec *pg = (page_rec *)p;
+        obj_rec *type = find_obj(OBJ_SKILL, pg->staff_type);
+        char text[NAME_SIZE + 32];
+        snprintf(text, sizeof text, "%s %s", type ? type->name : p->name,
+                 pg->view_mode == 2 ? "call statistics" : "block");
+        append_menu(m, MENU_STRING, CMD_BLOCK_PAGE_FIRST + n, text);
+        check_menu_item(m, CMD_BLOCK_PAGE_FIRST + n, cpg == pg ? MENU_CHECKED : MENU_UNCHECKED);
+        n++;
+    }
+}
+
+static void update_view_menu(menu_rec *m) {
+    int page = cpg != nullptr;
+    int unit_ok = acad_sched ? block_page : 1;
+    for (unsigned id = CMD_UNIT_DAY; id <= CMD_UNIT_CUSTOM; id++)
+        menu_item_state(m, id, unit_ok, block_page && cpg && cpg->col_unit == id - CMD_UNIT_DAY);
+    menu_item_state(m, CMD_TABLE, page, page && cpg->view_mode == 0);
+    menu_item_state(m, CMD_CALENDAR, page, page && cpg->view_mode == 1);
+    menu_item_state(m, CMD_STATISTICS, page, page && cpg->view_mode == 2);
+    menu_item_state(m, CMD_ALL_STAFF, block_page || clinic_page, settings.all_staff_view);
+    menu_item_state(m, CMD_BY_SERVICE, block_page || clinic_page, by_service_on());
+    menu_item_state(m, CMD_XCOV_MARKERS, block_page,
+                    transposed_view ? settings.xcov_markers_t : settings.xcov_markers == 1);
+    menu_item_state(m, CMD_CLINIC_DAYS, transposed_view ? block_page : (svc_rows || calendar_view),
+                    settings.show_clinic_days);
+    menu_item_state(m, CMD_CALL_DAYS, block_page && calendar_view, settings.show_call_days);
+    menu_item_state(m, CMD_SHOW_REQUESTS, svc_rows || calendar_view || block_page, settings.show_requests);
+    menu_item_state(m, CMD_PREREQ_CHECK, block_page, settings.prereq_check_on);
+    menu_item_state(m, CMD_STAFFING_PROBLEMS, call_page, settings.show_staffing_problems);
+    menu_item_state(m, CMD_TOOLBAR, page, settings.show_toolbar);
+    menu_item_state(m, CMD_PAGE_TITLE, page, settings.show_page_title);
+    menu_item_state(m, CMD_SPLIT_SW_DZ, 1, settings.split_sw_dz);
+    menu_item_state(m, CMD_SPOUSE_PROBLEMS, 1, settings.spouse_problems);
+}
+
+static void update_options_menu(menu_rec *m) {
+    char text[48];
+    snprintf(text, sizeof text, "&Color-code staff by type%s",
+             (settings.color_by_type & 0x80) ? ", but not at Kavri" : "");
+    modify_menu(m, 0, MENU_STRING, CMD_COLOR_BY_TYPE, text);
+    check_menu_item(m, CMD_COLOR_BY_TYPE, settings.color_by_type ? MENU_CHECKED : MENU_UNCHECKED);
+    modify_menu(m, 1, MENU_STRING, CMD_AUTOFILL, block_page ? "&Autofill N+1" : "&Autofill call");
+    menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view,
+                    block_page ? settings.autofill_block : settings.autofill_on);
+    menu_item_state(m, CMD_ALT_ABBREV, call_page || shift_page || block_page, settings.alt_abbrev);
+    menu_item_state(m, CMD_ASTERISK_DUALS, call_page || shift_page || (!acad_sched && !person_view),
+                    settings.asterisk_duals);
+    menu_item_state(m, CMD_MONTH_BREAKS, calendar_view, settings.cal_month_breaks);
+    menu_item_state(m, CMD_LABELS_IN_CELLS, calendar_view, settings.cal_labels_in_cells);
+    menu_item_state(m, CMD_WEEKDAY_HEADER, calendar_view, settings.cal_weekday_header);
+    menu_item_state(m, CMD_DARKEN_BORDER, !calendar_view && block_page && settings.all_staff_view,
+                    settings.darken_class_border);
+    menu_item_state(m, CMD_SPLIT_RED, block_page && block_view, settings.split_blocks_red);
+    menu_item_state(m, CMD_CLINIC_DAYS_RIGHT, block_page, settings.clinic_days_right);
+    menu_item_state(m, CMD_ABBREV_WITH_NAME, block_page, settings.abbrev_with_name);
+    menu_item_state(m, CMD_SHIFT_TIMES, shift_page, settings.shift_times_shown);
+    menu_item_state(m, CMD_KEYSTROKE_SAVER, 1, settings.keystroke_saver);
+    menu_item_state(m, CMD_MOVE_DOWN, 1, settings.move_after_entry == 2);
+    menu_item_state(m, CMD_MOVE_RIGHT, 1, settings.move_after_entry == 1);
+    menu_item_state(m, CMD_MOVE_TO_EMPTY, settings.move_after_entry != 0, settings.move_to_empty);
+    menu_item_state(m, CMD_GO_HOME, 1, settings.go_home_post_call);
+    menu_item_state(m, CMD_HILITE, 1, settings.hl_match);
+    menu_item_state(m, CMD_HL_POOLED, settings.hl_match && block_page && !calendar_view, settings.hl_pooled);
+}
+
+static void update_reports_menu(menu_rec *m) {
+    int block_pages = 0, clinics = clinic_list != nullptr;
+    for (obj_rec *p = page_list; p; p = p->next)
+        if (p->kind_field == PAGE_BLOCK) block_pages++;
+    menu_item_state(m, CMD_SERVICE_REPORT, block_pages > 0, block_page && by_service_on());
+    menu_item_state(m, CMD_CLINIC_REPORT, clinics, clinic_page && transposed_view);
+    menu_item_state(m, CMD_TRANSPOSE, svc_rows && !calendar_view, swapped_axes);
+}
+
+// Window menu: each box's item is ticked while its box is open.
+static void update_window_menu(menu_rec *m) {
+    static const struct {
+        unsigned id;
+        const char *tmpl;
+    } items[] = {{CMD_INFOBOX, "DET"},
+                 {CMD_WEEKLY_CLINICS, "CLINIC"},
+                 {CMD_STAFF_REQ, "STAFF_REQ"},
+                 {CMD_STAFFED_WITH, "STBY"},
+                 {CMD_PAIRINGS, "PAIRS"},
+                 {CMD_FONT, "FONT"},
+                 {CMD_CONTENT, "CONT"},
+                 {CMD_TARGETS, "TARGET"},
+                 {CMD_TALLY_PERIOD, "TSPAN"},
+                 {CMD_CLINIC_BOX, "HALFD"},
+                 {CMD_SPOUSE, "SPOUSE"},
+                 {CMD_ALTER_EGO, "AEGO"},
+                 {CMD_AUTOSCHEDULER, "CALL_BRAIN"},
+                 {CMD_PATTERNS, "CPAT"},
+                 {CMD_TEMPLATE, "TEMPLATE"},
+                 {CMD_XCOVER, "XCOVER"},
+                 {CMD_STAFF_POOL, "POOL"},
+                 {CMD_PREREQS, "PQ"}};
+    for (auto &it : items) {
+        int i = tool_box_index(it.tmpl);
+        int enabled = 1;
+        if (it.id == CMD_XCOVER || it.id == CMD_STAFF_POOL || it.id == CMD_PREREQS) enabled = acad_sched;
+        if (it.id == CMD_TALLY_PERIOD)
+            enabled = *tool_boxes[i].open_flag || svc_rows || class_view || clinic_page;
+        menu_item_state(m, it.id, enabled, i >= 0 && *tool_boxes[i].open_flag);
+    }
+    check_menu_item(m, CMD_REQUESTS, settings.dzoff_open ? MENU_CHECKED : MENU_UNCHECKED);
+    check_menu_item(m, CMD_HOLIDAYS, settings.holiday_open ? MENU_CHECKED : MENU_UNCHECKED);
+    menu_item_state(m, CMD_SETUP, cpg != nullptr, 0);
+}
+
+int update_menus(menu_rec *menu, int position) {
+    if (popup_tracking || !menu || !cur_menu) return 0;
+    tip_cancel();
+    if (get_sub_menu(cur_menu, position) != menu) return 0;
+    int top = position;
+    if (!acad_sched && top >= MENU_SCHEDULE) top++;
+    switch (top) {
+    case MENU_FILE:
+        update_file_menu(menu);
+        break;
+    case MENU_EDIT:
+        update_edit_menu(menu);
+        break;
+    case MENU_SCHEDULE:
+        update_schedule_menu(menu);
+        break;
+    case MENU_VIEW:
+        update_view_menu(menu);
+        break;
+    case MENU_OPTIONS:
+        update_options_menu(menu);
+        break;
+    case MENU_REPORTS:
+        update_reports_menu(menu);
+        break;
+    case MENU_WINDOW:
+        update_window_menu(menu);
+        break;
+    default:
+        break;
+    }
+    if (!menu_converted[top] && owner_drawn_painter) {
+        // The first opening would turn the listed items owner-drawn here.
+    }
+    if (top < MENU_TOPS) menu_converted[top] = 1;
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The status message line in the toolbar band of the main window.
+//
+// A message shows for count/50 ticks of 100 ms (timer 57), then fades in 25
+// ticks toward the background; at most one further message waits meanwhile,
+// a newer one replacing it. The message that ran to its end stays as
+// `status_last`, which the toolbar's end button offers again.
+#pragma once
+
+extern char *status_text;              // the message shown, null when none
+extern int status_count;               // what is left of its display count
+extern unsigned char status_kind;      // 0 plain, non-zero news
+extern unsigned char status_busy;      // a message is showing
+extern char *status_queued;            // the one waiting message
+extern int status_queued_count;        // and its count
+extern char *status_last;              // the last message that ran to its end
+extern unsigned char status_last_mark; // 1 offered again, 255 just shown again, 0 not offered
+extern unsigned char status_fade;      // fade step 0 to 100
+extern unsigned char status_off;       // messages are suppressed
+extern short status_x;                 // where the line starts; 0 the end of the toolbar strip
+extern signed char news_state;         // 0 none, 1 in the toolbar line, 2 on its own line; negated at its end
+
+// Shows a message (or queues it behind the one showing). Returns 0.
+int status_message(const char *text, int count, int kind);
+// Draws (erase 0) or erases (erase 1) the line. Returns 0.
+int status_line_draw(int erase);
+// One tick of timer 57.
+void status_tick();
+// The age text of a last-update note S seconds old ("3 hours", "1:05", "a
+// minute"); *count receives the count that decides the plural "s".
+void format_update_age(long seconds, char *out, int size, int *count);
+// Rewrites a note's " from ..." tail as "<age>[s] ago". Returns 1 when it changed.
+int age_note(char *note, int size, long seconds);

@@ -1,0 +1,38 @@
+// The timers of the main window, ids 10 to 63, and the one tracked timer.
+//
+// Deferred actions (ids 10 to 56 and 61) start as the tracked timer, so that
+// starting one stops the one pending, except that 47, 48 and 54 are never
+// stopped that way. 57 to 60, 62 and 63 are plain timers. Every timer but the
+// status line's 57 is killed when it fires, so a handler re-arms it.
+#pragma once
+
+struct win_rec;
+
+enum timer_code : unsigned {
+    TIMER_FIRST = 10,
+    TIMER_TIP = 15,
+    TIMER_WEB_STATUS = 46,
+    TIMER_RULE_RESULTS = 47,
+    TIMER_AVAIL_VIEW = 48,
+    TIMER_REPAINT_ALL = 54,
+    TIMER_STATUS = 57,
+    TIMER_COUNTDOWN = 59,
+    TIMER_LAST = 63,
+};
+
+extern int tracked_timer;  // id of the tracked deferred-action timer, 0 none
+extern int tracked_period; // its period in milliseconds
+extern int held_timer;     // stopped by timer_hold(0), restarted by timer_hold(1)
+
+// A plain timer on the main window, not tracked. Returns the id, 0 on failure.
+unsigned timer_set(unsigned id, int ms);
+// Stops the tracked timer, then starts this one as the tracked timer.
+// Returns the id, 0 on failure (the tracking then stays cleared).
+unsigned timer_start(unsigned id, int ms);
+// Stops the tracked timer unless it is 47, 48 or 54. Returns 1 when it killed one.
+int timer_stop();
+// Kills a timer of a window; the tracking is cleared first when it is the tracked one.
+int timer_kill(win_rec *w, unsigned id);
+// 0: a pending web-status timer (46) is stopped and remembered; 1: restarted.
+// Every modal question brackets itself with these two.
+void timer_hold(int n);

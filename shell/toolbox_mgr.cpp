@@ -1,0 +1,167 @@
+// The tool-box table and the routines that treat every box alike.
+//
+// No box's own window is in the program yet, so every opener and closer is
+// null: the table keeps the open flags and the saved places, which rs.inn
+// carries from run to run, and moves them with the main window.
+#include "shell/toolbox_mgr.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/view_flags.h"
+#include "platform/window.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+unsigned char reopening_boxes;
+
+static win_rec *box_windows[TOOL_BOX_COUNT];
+
+#define BOX(name, tmpl, field, i)                                                                            \
+    { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
+
+tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
+    BOX("cross cover", "XCOVER", xcover, 0),
+    BOX("weekly clinics", "CLINIC", clinic, 1),
+    BOX("call and shift patterns", "CPAT", cpat, 2),
+    BOX("staff requirements", "STAFF_REQ", staff_req, 3),
+    BOX("staffed with", "STBY", stby, 4),
+    BOX("works at", "WKAT", wkat, 5),
+    BOX("staff pool", "POOL", pool, 6),
+    BOX("holidays", "DZOFF", holiday, 7),
+    BOX("special requests", "DZOFF", dzoff, 8),
+    BOX("font", "FONT", font, 9),
+    BOX("custom shift times", "LATE", late, 10),
+    BOX("post a note", "PNOTE", pnote, 11),
+    BOX("day-of-week staffing", "STAFF_DOW", staff_dow, 12),
+    BOX("schedule content", "CONT", cont, 13),
+    BOX("pairings", "PAIRS", pairs, 14),
+    BOX("prerequisites", "PQ", pq, 15),
+    BOX("workload targets", "TARGET", target, 16),
+    BOX("view and tally period", "TSPAN", tspan, 17),
+    BOX("clinic scheduling", "HALFD", halfd, 18),
+    BOX("add or modify clinics", "ADD_CL", add_cl, 19),
+    BOX("general setup", "EDLPP", edlpp, 20),
+    BOX("spouse", "SPOUSE", spouse, 21),
+    BOX("alter ego", "AEGO", aego, 22),
+    BOX("travel time", "TT", tt, 23),
+    BOX("pattern links", "POOL", pool_link, 24),
+    BOX("autoscheduler", "CALL_BRAIN", call_brain, 25),
+    BOX("template", "TEMPLATE", template, 26),
+    BOX("duty hours", "WHR_TLY", whr, 27),
+    BOX("prior-year rotations", "PYRO", pyro, 28),
+    BOX("custom hour tally", "CTLY", ctly, 29),
+    BOX("day-after rules", "DAR", dar, 30),
+    BOX("points", "POINTS", points, 31),
+    BOX("contacts", "CONTACT", contact, 32),
+    BOX("staffing links", "XWL", xwl, 33),
+    BOX("Rule Writer", "LOGIC", logic, 34),
+    BOX("split shift", "SPLITSH", splitsh, 35),
+    BOX("calendar subscriptions", "CSO1", cso1, 36),
+    BOX("paging list", "LOPS", lops, 37),
+    BOX("special days", "SPDY", spdy, 38),
+    BOX("page password", "COSET_PWD", coset_pwd, 39),
+    BOX("pending requests", "PPTO", ppto, 40),
+    BOX("InfoBox", "DET", infobox, 41),
+};
+
+int tool_box_index(const char *tmpl) {
+    for (int i = 0; i < TOOL_BOX_COUNT; i++)
+        if (strcmp(tool_boxes[i].tmpl, tmpl) == 0) return i;
+    return -1;
+}
+
+void toggle_tool_box(int i) {
+    if (i < 0 || i >= TOOL_BOX_COUNT) return;
+    tool_box_rec &b = tool_boxes[i];
+    if (*b.open_flag) {
+        if (b.closer) b.closer();
+    } else if (b.opener) {
+        b.opener();
+    }
+}
+
+void reopen_tool_boxes() {
+    if (settings.skill_level != 0) settings.infobox_open = 1;
+    reopening_boxes = 1;
+    quiet_load++;
+    for (int i = 0; i < TOOL_BOX_COUNT; i++) {
+        tool_box_rec &b = tool_boxes[i];
+        if (i == BOX_INFOBOX || !*b.open_flag) continue;
+        if (strcmp(b.tmpl, "PPTO") == 0 && !person_view) {
+            *b.open_flag = 0;
+            continue;
+        }
+        if (b.opener) b.opener();
+    }
+    quiet_load--;
+    if (!setup_pending && tool_boxes[BOX_INFOBOX].opener) tool_boxes[BOX_INFOBOX].opener();
+    reopening_boxes = 0;
+}
+
+int move_box(win_rec *w, int dx, int dy, int32_t *saved_pos) {
+    saved_pos[0] += dx;
+    saved_pos[1] += dy;
+    if (w && is_window(w)) {
+        rect_rec r;
+        get_window_rect(w, &r);
+        move_window(w, r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, 1);
+    }
+    return 1;
+}
+
+// The order in which boxes follow the main window: the InfoBox first, the
+// weekly clinics and the custom shift times not at all.
+static const char *const move_order[] = {
+    "DET",       "XCOVER", "CPAT",    "STAFF_REQ",  "STBY",     "WKAT",    "POOL",  "DZOFF",  "FONT",
+    "STAFF_DOW", "CONT",   "PAIRS",   "PQ",         "TARGET",   "TSPAN",   "HALFD", "ADD_CL", "EDLPP",
+    "SPOUSE",    "AEGO",   "TT",      "CALL_BRAIN", "TEMPLATE", "WHR_TLY", "PYRO",  "CTLY",   "DAR",
+    "POINTS",    "XWL",    "CONTACT", "LOGIC",      "SPLITSH",  "CSO1",    "LOPS",  "PNOTE",  "COSET_PWD",
+};
+
+void move_tool_boxes(int dx, int dy) {
+    for (const char *t : move_order) {
+        for (int i = 0; i < TOOL_BOX_COUNT; i++) {
+            // "DZOFF" and "POOL" name two boxes each; both move.
+            if (strcmp(tool_boxes[i].tmpl, t) != 0) continue;
+            move_box(*tool_boxes[i].window, dx, dy, tool_boxes[i].saved_pos);
+        }
+    }
+}
+
+void tool_windows_close() {
+    for (int i = 0; i < TOOL_BOX_COUNT; i++) {
+        tool_box_rec &b = tool_boxes[i];
+        if (b.closer && *b.window) b.closer();
+        // The InfoBox is only hidden; its flag says whether it shows.
+        if (i != BOX_INFOBOX) *b.open_flag = 0;
+    }
+}
+
+int skill_gate(const char *box_name) {
+    if (settings.skill_level != 2 || sched_year < 2014) return 0;
+    int block_pages = 0, services = 0, staff = 0;
+    for (obj_rec *p = page_list; p; p = p->next)
+        if (p->kind_field == PAGE_BLOCK) block_pages++;
+    for (obj_rec *s = service_list; s; s = s->next) services++;
+    for (obj_rec *s = staff_list; s; s = s->next) staff++;
+    if ((block_pages >= 3 && staff > 10 && services > 5) || (staff > 10 && services >= 1 && svc_rows)) {
+        settings.skill_level = 1;
+        msg_ok(
+            "I just switched you from beginner to novice mode.\rYou seem to have gotten pretty far but you "
+            "never\rswitched levels yourself.  You should be ready to\ruse Tarvex's advanced features.");
+        return 0;
+    }
+    // The "SKILIM" dialog is not in the program yet: the box names the box
+    // in the same words and offers the next level as a question.
+    char text[256];
+    snprintf(text, sizeof text,
+             "To keep things simple, I suggest you ignore the %s for now.\r\rSwitch to the next skill level?",
+             box_name);
+    if (ask_yes_no(text)) settings.skill_level = 1;
+    return settings.skill_level == 2;
+}

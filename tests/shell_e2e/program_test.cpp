@@ -1,0 +1,197 @@
+// The program end to end on the offscreen platform: started through its own
+// entry, driven by the messages a user's keys and menus make, and ended
+// through its own shutdown.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fixture.h"
+#include "model/term.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "schedfile/writer.h"
+#include "shell/commands.h"
+#include "shell/commands_file.h"
+#include "shell/dispatch.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "../shell/shell_fixture.h"
+
+namespace {
+
+// Takes every waiting message through the program's own loop step, for at
+// most `limit` messages; returns 0 when the quit message came.
+int pump(int limit = 200) {
+    msg_rec m;
+    for (int i = 0; i < limit; i++) {
+        if (!peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) return 1;
+        if (m.message == MSG_QUIT) return 0;
+        app_handle_message(&m);
+    }
+    return 1;
+}
+
+// A key press as the queue makes it, with the modifiers held.
+msg_rec key_press(int vk, unsigned mods) {
+    msg_rec m{};
+    m.window = main_hwnd;
+    m.message = MSG_KEYDOWN;
+    m.wparam = (uintptr_t)vk;
+    m.mods = mods;
+    return m;
+}
+
+std::string title() {
+    char buf[256];
+    get_window_text(main_hwnd, buf, sizeof buf);
+    return buf;
+}
+
+std::string top_menu_texts(menu_rec *m) {
+    std::string s;
+    char buf[64];
+    for (int i = 0; i < get_menu_item_count(m); i++) {
+        get_menu_string(m, (unsigned)i, buf, sizeof buf, MENU_BYPOSITION);
+        s += std::string(s.empty() ? "" : "|") + buf;
+    }
+    return s;
+}
+
+class ProgramTest : public ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        set_env("KAVRI", dir.c_str());
+        set_env("DBG", nullptr);
+        msgbox_clear();
+    }
+    void TearDown() override {
+        if (main_hwnd) app_finish();
+        clear_schedule();
+        ScratchTest::TearDown();
+    }
+    // Starts the program as its entry does, rs.inn kept in the scratch folder.
+    void start(const std::string &cmdline) {
+        ASSERT_TRUE(app_start(cmdline.c_str(), SHOW_NORMAL));
+        set_path(dir.c_str(), "rs.inn", &inn_fn);
+        pump();
+    }
+    // A small block schedule written by our own writer.
+    std::string write_fixture() {
+        fx::small_block(2025);
+        std::string path = dir + "fixture.sch";
+        FILE *fp = fopen(path.c_str(), "wb");
+        sch_save_info info;
+        fill_save_info(&info, SCH_FULL);
+        EXPECT_EQ(write_schedule(fp, &info), 0);
+        fclose(fp);
+        clear_schedule();
+        return path;
+    }
+};
+
+TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
+    std::string path = write_fixture();
+    start("\"" + path + "\"");
+    ASSERT_NE(main_hwnd, nullptr);
+    EXPECT_TRUE(is_visible(main_hwnd));
+    EXPECT_NE(title().find("Tarvex"), std::string::npos) << title();
+    EXPECT_EQ(top_menu_texts(get_menu(main_hwnd)),
+              "&File|&Edit|&Schedule|&View|&Options|&Reports|&Window|&Help");
+    EXPECT_EQ(top_menu_texts(call_menu), "&File|&Edit|&View|&Options|&Reports|&Window|&Help");
+    if (file_protocol_present()) {
+        EXPECT_NE(page_list, nullptr) << "the command-line schedule opens";
+        EXPECT_NE(title().find("fixture.sch"), std::string::npos) << title();
+    }
+}
+
+TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
+    std::string path = write_fixture();
+    start("\"" + path + "\"");
+    int before = commands_run;
+    msg_rec m = key_press('S', MOD_CONTROL);
+    app_handle_message(&m);
+    pump();
+    EXPECT_EQ(commands_run, before + 1);
+    EXPECT_EQ(last_command, (unsigned)CMD_SAVE);
+    // A plain S is no accelerator: it goes on to the window as a character.
+    m = key_press('S', 0);
+    app_handle_message(&m);
+    pump();
+    EXPECT_EQ(commands_run, before + 1);
+}
+
+TEST_F(ProgramTest, ExitEndsTheLoopAndWritesRsInn) {
+    start("");
+    post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
+    EXPECT_EQ(pump(), 0) << "Exit posts the quit message";
+    app_finish();
+    EXPECT_EQ(main_hwnd, nullptr);
+    EXPECT_TRUE(exists(dir + "rs.inn"));
+    EXPECT_EQ(msgbox_shown_count(), 0) << "nothing open, nothing to ask";
+}
+
+TEST_F(ProgramTest, ClosingTheWindowRunsTheSameShutdown) {
+    start("");
+    post_message(main_hwnd, MSG_CLOSE, 0, 0);
+    EXPECT_EQ(pump(), 0);
+    EXPECT_TRUE(shell_flags & SHELL_QUIT_POSTED);
+}
+
+TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {
+    // Every id the menus and the accelerator tables hold reaches a handler of
+    // the dispatcher (or one of its ranges), none falls to the default.
+    for (const char *name : {"RSMENU", "GPMENU"}) {
+        menu_rec *bar = load_menu(name);
+        ASSERT_NE(bar, nullptr) << name;
+        std::vector<menu_rec *> todo{bar};
+        while (!todo.empty()) {
+            menu_rec *m = todo.back();
+            todo.pop_back();
+            for (int i = 0; i < get_menu_item_count(m); i++) {
+                if (menu_rec *sub = get_sub_menu(m, i)) {
+                    todo.push_back(sub);
+                    continue;
+                }
+                int id = get_menu_item_id(m, i);
+                if (id <= 0) continue; // separator
+                EXPECT_TRUE(command_has_handler((unsigned)id)) << name << " item " << id;
+            }
+        }
+        destroy_menu(bar);
+    }
+    for (const char *name : {"RSACC", "GPACC"}) {
+        const char *text = find_resource("accel", name, nullptr);
+        ASSERT_NE(text, nullptr) << name;
+        for (const char *p = text; *p;) {
+            const char *eol = strchr(p, '\n');
+            std::string line(p, eol ? eol - p : strlen(p));
+            p = eol ? eol + 1 : p + strlen(p);
+            if (line.empty() || line[0] == '#') continue;
+            unsigned id = (unsigned)atoi(line.substr(line.rfind(' ') + 1).c_str());
+            if (id == CMD_CTRL_F4) continue; // left to the default on purpose
+            EXPECT_TRUE(command_has_handler(id)) << name << ": " << line;
+        }
+    }
+}
+
+TEST_F(ProgramTest, SessionEndKeepsUnsavedWorkInARecoveryCopy) {
+    start("");
+    fx::small_block(2025);
+    record_change_count++; // a change the user has not saved
+    shell_flags |= SHELL_FINAL_PASS | SHELL_SESSION_END;
+    send_message(main_hwnd, MSG_ENDSESSION, 1, 0);
+    EXPECT_EQ(msgbox_shown_count(), 0) << "the session end asks nothing";
+    EXPECT_TRUE(exists(dir + "recovery.sch")) << "unsaved changes are not dropped";
+    EXPECT_TRUE(exists(dir + "rs.inn"));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The shell's own rules, each on the running main window: the dispatcher's
+// ranges and toggles, the tracked timer, the status line, the File menu's
+// recent files and tool boxes that follow the main window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixture.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+#include "shell/mainwin.h"
+#include "shell/menus.h"
+#include "shell/paths.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+#include "shell/timers.h"
+#include "shell/toolbox_mgr.h"
+#include "views/draw.h"
+#include "../shell/shell_fixture.h"
+
+namespace {
+
+class ShellParts : public ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        set_env("KAVRI", dir.c_str());
+        msgbox_clear();
+        ASSERT_TRUE(app_start("", SHOW_NORMAL));
+        set_path(dir.c_str(), "rs.inn", &inn_fn);
+    }
+    void TearDown() override {
+        app_finish();
+        clear_schedule();
+        ScratchTest::TearDown();
+    }
+};
+
+TEST_F(ShellParts, MoveAfterEntryToggles) {
+    settings.move_after_entry = 0;
+    do_command(CMD_MOVE_DOWN, 0);
+    EXPECT_EQ(settings.move_after_entry, 2);
+    do_command(CMD_MOVE_DOWN, 0);
+    EXPECT_EQ(settings.move_after_entry, 0);
+    do_command(CMD_MOVE_DOWN, 0);
+    do_command(CMD_MOVE_RIGHT, 0);
+    EXPECT_EQ(settings.move_after_entry, 1);
+}
+
+TEST_F(ShellParts, PopupChoicesAreStoredAndTheDrawingTargetReleased) {
+    int depth = draw_depth;
+    do_command(CMD_POPUP_FIRST, 0);
+    EXPECT_EQ(popup_choice, 0);
+    popup_capture = 1;
+    settings.show_toolbar = 1;
+    do_command(CMD_TOOLBAR, 0); // even a menu command only stores a choice
+    popup_capture = 0;
+    EXPECT_EQ(popup_choice, (unsigned char)(CMD_TOOLBAR - 15));
+    EXPECT_EQ(settings.show_toolbar, 1);
+    EXPECT_EQ(draw_depth, depth);
+}
+
+TEST_F(ShellParts, BlockPageIdsGoToTheNthBlockPage) {
+    fx::block_schedule(2025);
+    page_rec *pages[15];
+    for (int i = 0; i < 15; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "P%d", i + 1);
+        pages[i] = fx::page(PAGE_BLOCK, name, fx::skill(name)->id);
+    }
+    do_command(215, 0);
+    EXPECT_EQ(cpg, pages[14]);
+    do_command(216, 0); // no sixteenth page: nothing happens
+    EXPECT_EQ(cpg, pages[14]);
+}
+
+TEST_F(ShellParts, TrackedTimerLeavesTheSurvivorsRunning) {
+    EXPECT_TRUE(timer_start(47, 5000));
+    EXPECT_TRUE(timer_start(15, 800));
+    EXPECT_TRUE(timer_running(main_hwnd, 47)) << "47 is never stopped by a later start";
+    EXPECT_EQ(tracked_timer, 15);
+    EXPECT_TRUE(timer_start(20, 100));
+    EXPECT_FALSE(timer_running(main_hwnd, 15)) << "starting a deferred action stops the pending one";
+    timer_stop();
+    EXPECT_FALSE(timer_running(main_hwnd, 20));
+    kill_timer(main_hwnd, 47);
+}
+
+TEST_F(ShellParts, StatusMessagesQueueOneBehindTheOther) {
+    status_message("first", 100, 0);
+    status_message("second", 100, 0);
+    status_message("third", 100, 0);
+    EXPECT_STREQ(status_text, "first");
+    EXPECT_STREQ(status_queued, "third") << "a newer waiting message replaces the older";
+    int ticks = 0;
+    while (status_text && strcmp(status_text, "first") == 0 && ticks < 100) status_tick(), ticks++;
+    EXPECT_EQ(ticks, 2 + 25) << "count 100 shows 2 ticks, then 25 ticks of fading";
+    EXPECT_STREQ(status_last, "first");
+    EXPECT_STREQ(status_text, "third");
+}
+
+TEST_F(ShellParts, UpdateAgeTexts) {
+    struct {
+        long seconds;
+        const char *note;
+    } cases[] = {
+        {3 * 3600, "Unsaved changes from 3 hours ago"},   {3600 + 20 * 60, "Unsaved changes from 1:20 ago"},
+        {3600 + 5 * 60, "Unsaved changes from 1:05 ago"}, {90, "Unsaved changes from a minute ago"},
+        {10 * 60, "Unsaved changes from 10 minutes ago"}, {2 * 86400 + 5, "Unsaved changes from 2 days ago"}};
+    for (auto &c : cases) {
+        char note[80] = "Unsaved changes from Ann";
+        EXPECT_TRUE(age_note(note, sizeof note, c.seconds));
+        EXPECT_STREQ(note, c.note) << c.seconds;
+    }
+}
+
+TEST_F(ShellParts, RecentFilesEndWithBackupAndExit) {
+    for (int i = 0; i < MAX_RECENT; i++) snprintf(recent_fns[i], RECENT_PATH, "/s/f%02d.sch", i);
+    menu_rec *file = get_sub_menu(get_menu(main_hwnd), 0);
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)file, 0);
+    int n = get_menu_item_count(file);
+    char text[300];
+    std::string hot;
+    for (int i = 0; i < MAX_RECENT; i++) {
+        get_menu_string(file, CMD_RECENT_FIRST + i, text, sizeof text, MENU_BYCOMMAND);
+        hot += text[1];
+    }
+    EXPECT_EQ(hot, "123456789123");
+    get_menu_string(file, (unsigned)(n - 3), text, sizeof text, MENU_BYPOSITION);
+    EXPECT_STREQ(text, "     Open from &Backup folder..");
+    EXPECT_EQ(get_menu_item_id(file, n - 1), (int)CMD_EXIT);
+    EXPECT_EQ(get_menu_state(file, CMD_SAVE, MENU_BYCOMMAND) & MENU_GRAYED, MENU_GRAYED)
+        << "no page: no Save";
+    for (auto &r : recent_fns) r[0] = 0;
+}
+
+TEST_F(ShellParts, CallScheduleMenusCountFromTheViewMenu) {
+    fx::call_schedule(2025);
+    use_schedule_kind_menus();
+    EXPECT_EQ(get_menu(main_hwnd), call_menu);
+    settings.show_toolbar = 1;
+    menu_rec *view = get_sub_menu(call_menu, 2);
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)view, 2);
+    EXPECT_EQ(get_menu_state(view, CMD_TOOLBAR, MENU_BYCOMMAND) & MENU_CHECKED, MENU_CHECKED)
+        << "position 2 of a call schedule's bar is the View menu";
+    fx::block_schedule(2025);
+    use_schedule_kind_menus();
+    EXPECT_EQ(get_menu(main_hwnd), block_menu);
+}
+
+TEST_F(ShellParts, ToolBoxesFollowAPureMoveOfTheMainWindow) {
+    settings.xcover_pos[0] = 100;
+    settings.xcover_pos[1] = 50;
+    rect_rec r;
+    get_window_rect(main_hwnd, &r);
+    move_tool_boxes(30, 0);
+    EXPECT_EQ(settings.xcover_pos[0], 130);
+    EXPECT_EQ(settings.xcover_pos[1], 50);
+    EXPECT_EQ(settings.infobox_pos[0] - 30, settings_defaults.infobox_pos[0]);
+}
+
+TEST_F(ShellParts, SkillGateOnlyForBeginnersOfRecentYears) {
+    fx::block_schedule(2013);
+    settings.skill_level = 2;
+    EXPECT_EQ(skill_gate("pairings"), 0);
+    fx::block_schedule(2025);
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(skill_gate("pairings"), 1);
+    EXPECT_NE(std::string(msgbox_shown_text(0)).find("ignore the pairings for now"), std::string::npos);
+}
+
+} // namespace
