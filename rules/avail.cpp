@@ -249,3 +249,34 @@ int staff_fte(const staff_rec *s) {
 int is_over_half_fte(const staff_rec *s) {
     return staff_fte(s) > 50;
 }
+
+int staff_active_share(const staff_rec *s, int x) {
+    if (!s) return 0;
+    int h = s->hire, q = s->quit;
+    int first = sched_first_jd, last = sched_last_jd;
+    if (!h && !q) return 100;
+    if (h && q && h < q && q < first) return 0;
+    int margin = x < 0 ? 4 : 0;
+    int span = q - h < 0 ? 100 : q - h;
+    if (span < 6 * margin) margin = 0;
+    int start = h > first && h < last ? h + margin : first;
+    int end = last;
+    if (q && q < last && q > start) {
+        end = q - margin / 2;
+        if (!h && end < start) start = end - 1;
+    }
+    int ax = x < 0 ? -x : x;
+    if (ax >= 1000) {
+        int d = ax < first ? first : ax > last ? last : ax;
+        if (start > end) return d <= end || d >= start ? 1 : 0;
+        return d >= start && d <= end ? 1 : 0;
+    }
+    // The period: the schedule's day range.
+    int p1 = first, p2 = last;
+    if (start < p1) start = p1;
+    if (end > p2) end = p2;
+    long days = end - start + 1;
+    if (start >= end) days += p2 - p1;
+    long pct = (200 * days + (p2 - p1 + 1)) / (2 * (long)(p2 - p1 + 1));
+    return pct < 0 ? 0 : pct > 100 ? 100 : (int)pct;
+}

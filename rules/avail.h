@@ -74,3 +74,9 @@ int settled_day_value(staff_rec *s, int index);
 // Stores settled_day_value with an undo step and a counted change. Returns
 // 1 when the day value changed.
 int settle_line_request(staff_rec *s, int index);
+// The person's share of the schedule between hire and quit days: with x a
+// day number (|x| 1000 or more) 1 when the person works then, else 0; with
+// x a code, the percentage (0-100) of the schedule's days the person
+// works (x negative leaves a margin of 4 days after hiring and 2 before
+// quitting).
+int staff_active_share(const staff_rec *s, int x);

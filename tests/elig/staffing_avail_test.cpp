@@ -348,3 +348,27 @@ TEST(StaffingCount, OrGroupsClinicsAndPostCall) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StaffAvail, ActiveShareBetweenHireAndQuit) {
+    fx::call_set c = fx::small_call();
+    int first = sched_first_jd, last = sched_last_jd, len = last - first + 1;
+    staff_rec *s = c.ann;
+    EXPECT_EQ(staff_active_share(s, 2), 100);
+    s->hire = first + len / 2;
+    EXPECT_EQ(staff_active_share(s, 2), (int)((200L * (last - s->hire + 1) + len) / (2L * len)));
+    EXPECT_EQ(staff_active_share(s, s->hire - 1), 0);
+    EXPECT_EQ(staff_active_share(s, s->hire), 1);
+    EXPECT_EQ(staff_active_share(s, -(s->hire + 2)), 0); // within the margin after hiring
+    EXPECT_EQ(staff_active_share(s, -(s->hire + 4)), 1);
+    s->hire = first - 400;
+    s->quit = first - 10;
+    EXPECT_EQ(staff_active_share(s, 2), 0);
+    s->hire = 0;
+    s->quit = first + 9;
+    EXPECT_EQ(staff_active_share(s, first + 9), 1);
+    EXPECT_EQ(staff_active_share(s, first + 10), 0);
+}
+
+} // namespace
