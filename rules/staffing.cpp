@@ -3,6 +3,7 @@
 #include "rules/staffing.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/calendar.h"
@@ -242,4 +243,55 @@ int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int si
     }
     int w = snprintf(out, size, "%s", text.c_str());
     return w < 0 ? 0 : w < size ? w : size - 1;
+}
+
+// ---- Editing the requirement ----
+
+void tidy_block_req_rows(service_rec *rec, int block) {
+    if (!rec) return;
+    staff_req_rec &q = rec->req;
+    for (int b = 1; b < MAX_BLOCKS; b++) {
+        if (q.block_req_types[b][0] == 0) continue;
+        if (memcmp(q.block_req_types[b], q.req_types, MAX_REQ_ENTRIES) == 0 &&
+            memcmp(q.block_req_norm[b], q.req_norm, MAX_REQ_ENTRIES) == 0) {
+            memset(q.block_req_types[b], 0, sizeof q.block_req_types[b]);
+            memset(q.block_req_norm[b], 0, sizeof q.block_req_norm[b]);
+        }
+    }
+    if (block >= 1 && block < MAX_BLOCKS && q.block_req_types[block][0] == 0) {
+        memcpy(q.block_req_types[block], q.req_types, sizeof q.block_req_types[block]);
+        memcpy(q.block_req_norm[block], q.req_norm, sizeof q.block_req_norm[block]);
+    }
+}
+
+// The four parallel entry arrays.
+static int8_t *req_rows(staff_req_rec &q, int r) {
+    return r == 0 ? q.req_types : r == 1 ? q.req_norm : r == 2 ? q.req_min : q.req_night;
+}
+
+int add_req_or_type(service_rec *rec, int entry, int skill_id) {
+    if (!rec || entry < 0 || entry >= MAX_REQ_ENTRIES || rec->req.req_types[entry] == 0 || skill_id <= 0)
+        return -1;
+    staff_req_rec &q = rec->req;
+    if (entry + 1 >= MAX_REQ_ENTRIES) return -1;
+    for (int r = 0; r < 4; r++) {
+        int8_t *a = req_rows(q, r);
+        for (int i = MAX_REQ_ENTRIES - 1; i > entry + 1; i--) a[i] = a[i - 1];
+        a[entry + 1] = r == 0 ? (int8_t)skill_id : a[entry];
+        if (r) a[entry] = -1;
+    }
+    q.req_types[MAX_REQ_ENTRIES] = 0;
+    return entry + 1;
+}
+
+void delete_req_group(service_rec *rec, int entry) {
+    if (!rec || entry < 0 || entry >= MAX_REQ_ENTRIES) return;
+    staff_req_rec &q = rec->req;
+    int from = entry;
+    while (from > 0 && q.req_norm[from - 1] < 0) from--;
+    int gone = entry - from + 1;
+    for (int r = 0; r < 4; r++) {
+        int8_t *a = req_rows(q, r);
+        for (int i = from; i < MAX_REQ_ENTRIES; i++) a[i] = i + gone < MAX_REQ_ENTRIES ? a[i + gone] : 0;
+    }
 }

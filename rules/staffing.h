@@ -67,3 +67,16 @@ void staffing_count(const service_rec *line, const staff_tally_in *people, int n
 // joined by "/"; kinds 1 and 2 add "in the morning" / "in the afternoon".
 int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,
                       int working_day);
+
+// ---- Editing the requirement ----
+
+// Clears every block row equal to the defaults in all its types and counts;
+// then, when the chosen block's row is empty, copies the defaults into it.
+void tidy_block_req_rows(service_rec *rec, int block);
+// Makes the entry an or-member of a new head of the type placed right
+// after it (the later entries move right; at most 50 kept): the entry's
+// counts become -1 and belong to the head now. Returns the head's index,
+// -1 when the entry does not exist.
+int add_req_or_type(service_rec *rec, int entry, int skill_id);
+// Removes the entry and the or-members before it, closing the gap.
+void delete_req_group(service_rec *rec, int entry);

@@ -2,6 +2,9 @@
 // tables of cases over the small call schedule.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "elig_fixture.h"
 #include "model/sel_list.h"
 #include "rules/rule_fixture.h"
@@ -369,6 +372,45 @@ TEST(StaffAvail, ActiveShareBetweenHireAndQuit) {
     s->quit = first + 9;
     EXPECT_EQ(staff_active_share(s, first + 9), 1);
     EXPECT_EQ(staff_active_share(s, first + 10), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::string req_text(const service_rec *l) {
+    std::string s;
+    for (int i = 0; i < MAX_REQ_ENTRIES && l->req.req_types[i]; i++) {
+        char piece[32];
+        snprintf(piece, sizeof piece, "%s%d:%d", i ? " " : "", l->req.req_types[i], l->req.req_norm[i]);
+        s += piece;
+    }
+    return s;
+}
+
+TEST(StaffReq, OrGroupsAndBlockRows) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_call;
+    l->req.req_types[0] = 3, l->req.req_norm[0] = 2;
+    l->req.req_types[1] = 7, l->req.req_norm[1] = 1;
+    EXPECT_EQ(add_req_or_type(l, 0, 5), 1);
+    EXPECT_EQ(req_text(l), "3:-1 5:2 7:1");
+    EXPECT_EQ(add_req_or_type(l, 1, 6), 2);
+    EXPECT_EQ(req_text(l), "3:-1 5:-1 6:2 7:1");
+    EXPECT_EQ(add_req_or_type(l, 9, 6), -1);
+    delete_req_group(l, 2);
+    EXPECT_EQ(req_text(l), "7:1");
+    // Block rows: editing a block starts from the defaults; a row equal to
+    // them disappears at the next tidy.
+    tidy_block_req_rows(l, 4);
+    EXPECT_EQ(l->req.block_req_types[4][0], 7);
+    EXPECT_EQ(l->req.block_req_norm[4][0], 1);
+    tidy_block_req_rows(l, 0);
+    EXPECT_EQ(l->req.block_req_types[4][0], 0);
+    tidy_block_req_rows(l, 4);
+    l->req.block_req_norm[4][0] = 3;
+    tidy_block_req_rows(l, 0);
+    EXPECT_EQ(l->req.block_req_norm[4][0], 3);
 }
 
 } // namespace
