@@ -7,6 +7,7 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/undo.h"
+#include "model/view_flags.h"
 
 int xcov_group_value(const xcov_rec *g) {
     if (!g) return 0;
@@ -110,4 +111,40 @@ int set_xcover_mode(service_rec *rotation, int direction) {
     rotation->xcov = (uint8_t)direction;
     mark_modified();
     return 1;
+}
+
+int xc_value_of(const staff_rec *s, int index, int half) {
+    if (!s) return 0;
+    if (block_view) {
+        if (index < 0 || index >= MAX_BLOCKS) return 0;
+        if (half && (s->xc_block_split[index] == 1 || s->xc_block_split[index] == 2))
+            return s->xc_block_svc2[index];
+        return s->xc_block_svc[index];
+    }
+    return s->xc_days && index >= 1 && index <= DAY_LAST_INDEX ? s->xc_days->v[index] : 0;
+}
+
+int main_value_of(const staff_rec *s, int index, int half) {
+    if (!s) return 0;
+    if (block_view) {
+        if (index < 0 || index >= MAX_BLOCKS) return 0;
+        return half && s->block_split[index] == 2 ? s->block_svc2[index] : s->block_svc[index];
+    }
+    return s->days && index >= 1 && index <= DAY_LAST_INDEX ? s->days->v[index] : 0;
+}
+
+int xcover_services(int16_t *out, int max, const service_rec *rotation, const staff_rec *row_person,
+                    int index, int half) {
+    if (!out || max <= 0 || !rotation) return 0;
+    if (rotation->xcov == XC_TO) return expand_group(xc_value_of(row_person, index, half), out, 0, max);
+    if (rotation->xcov != XC_FROM) return 0;
+    int n = 0, type = cpg ? cpg->staff_type : 0;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        const staff_rec *s = (const staff_rec *)o;
+        if (type && s->kind_field != type) continue;
+        if (!id_in_group_list(xc_value_of(s, index, half), rotation->id)) continue;
+        int main = main_value_of(s, index, half);
+        if (main > 0) n = add_unique(out, n, main, max);
+    }
+    return n;
 }

@@ -38,3 +38,18 @@ int find_or_make_group(const int16_t *ids, int count);
 int join_names(int kind, const int16_t *ids, int count, char *out, int size, int mode);
 // Sets a rotation's direction (0-2); 1 when it changed.
 int set_xcover_mode(service_rec *rotation, int direction);
+
+// A person's cross-cover value at a block (block view) or day index: the
+// block's value, or its second half's when a half is asked and the block is
+// split; in day views the day's value.
+int xc_value_of(const staff_rec *s, int index, int half);
+// The person's ordinary assignment there (the second half's service when a
+// half is asked and the block is split in halves).
+int main_value_of(const staff_rec *s, int index, int half);
+// The rotations a rotation's cross cover involves for the row person at the
+// index: for a "To" rotation those in the person's cross-cover value; for a
+// "From" rotation the ordinary assignments (each once) of every person of
+// the page's staff type whose cross-cover value includes it. Returns the
+// count (at most max).
+int xcover_services(int16_t *out, int max, const service_rec *rotation, const staff_rec *row_person,
+                    int index, int half);

@@ -449,3 +449,40 @@ TEST(Conflicts, HoverTextNamesTheLinesAndDays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrossCover, GiversAndTakersInBlockView) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    ASSERT_NE(block_view, 0);
+    service_rec *er = fx::service("ER");
+    b.icu->xcov = XC_TO;
+    b.wards->xcov = XC_TO;
+    er->xcov = XC_FROM;
+    b.clinic->xcov = XC_FROM;
+    int16_t two[2] = {(int16_t)er->id, (int16_t)b.clinic->id};
+    // Ann (ICU) covers ER and Clinic in block 2; Bo (Wards) covers ER.
+    b.ann->block_svc[2] = (int16_t)b.icu->id;
+    b.ann->xc_block_svc[2] = (int16_t)find_or_make_group(two, 2);
+    b.bo->block_svc[2] = (int16_t)b.wards->id;
+    b.bo->xc_block_svc[2] = (int16_t)er->id;
+    int16_t out[8];
+    EXPECT_EQ(xcover_services(out, 8, b.icu, b.ann, 2, 0), 2);
+    EXPECT_EQ(out[0], er->id);
+    EXPECT_EQ(xcover_services(out, 8, er, nullptr, 2, 0), 2);
+    EXPECT_EQ(out[0], b.icu->id);
+    EXPECT_EQ(out[1], b.wards->id);
+    EXPECT_EQ(xcover_services(out, 8, b.clinic, nullptr, 2, 0), 1);
+    EXPECT_EQ(xcover_services(out, 8, b.clinic, nullptr, 3, 0), 0);
+    // A block split in halves: the second half has its own values.
+    b.bo->xc_block_split[2] = 2;
+    b.bo->xc_block_svc2[2] = (int16_t)b.clinic->id;
+    EXPECT_EQ(xc_value_of(b.bo, 2, 1), b.clinic->id);
+    EXPECT_EQ(xc_value_of(b.bo, 2, 0), er->id);
+    b.bo->block_split[2] = 2;
+    b.bo->block_svc2[2] = (int16_t)b.icu->id;
+    EXPECT_EQ(main_value_of(b.bo, 2, 1), b.icu->id);
+}
+
+} // namespace
