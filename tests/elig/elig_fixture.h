@@ -11,6 +11,7 @@
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/conflicts.h"
+#include "rules/coverage.h"
 #include "rules/cross_cover.h"
 #include "rules/day_after.h"
 #include "rules/duty_hours.h"

@@ -486,3 +486,32 @@ TEST(CrossCover, GiversAndTakersInBlockView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Coverage, RowCoveredByPeopleBeyondTheSitesOwnLines) {
+    fx::call_set c = fx::small_call();
+    site_rec *s = ex::site("Annex"), *main_site = ex::site("Main");
+    service_rec *row = fx::line("Annex cover", c.surg);
+    ex::times(row, 68, 32); // 17:00-08:00
+    row->call_type = COVERAGE_ROW;
+    row->parent = (int16_t)s->id;
+    c.surg->site = (int16_t)s->id;
+    c.med->site = (int16_t)main_site->id;
+    ex::times(c.surg_call, 68, 32); // the site's own line: does not count
+    ex::times(c.med_call, 68, 92);  // 17:00-23:00 elsewhere
+    ex::times(c.med_night, 68, 32);
+    fx::set_day(c.med_call, 1, 0);
+    fx::set_day(row, 5, 0);
+    fx::set_day(c.surg_call, 5, c.ann->id);
+    EXPECT_EQ(coverage_state_of(row, 5), CV_UNCOVERED);
+    fx::set_day(c.med_call, 5, c.bo->id);
+    EXPECT_EQ(coverage_state_of(row, 5), CV_PARTLY);
+    c.bo->sites[0] = (int16_t)main_site->id; // Bo does not work at the annex
+    EXPECT_EQ(coverage_state_of(row, 5), CV_UNCOVERED);
+    fx::set_day(c.med_night, 5, c.cy->id);
+    EXPECT_EQ(coverage_state_of(row, 5), CV_COVERED);
+    EXPECT_EQ(coverage_state_of(c.med_call, 5), CV_NONE);
+}
+
+} // namespace
