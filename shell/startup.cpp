@@ -64,7 +64,8 @@ int register_classes() {
 }
 
 void use_schedule_kind_menus() {
-    if (!main_hwnd) return;
+    // With no schedule open the class menu "RSMENU" stays.
+    if (!main_hwnd || !page_list) return;
     menu_rec *want = acad_sched ? block_menu : call_menu;
     accel_table = acad_sched ? block_accel : call_accel;
     if (want && want != cur_menu) {

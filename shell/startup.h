@@ -60,5 +60,5 @@ void startup_dialog_loop();
 void set_debug_mode();
 // Puts the menu and the accelerator table of the schedule's kind on the
 // main window: block schedules "RSMENU" and "RSACC", call and shift
-// schedules "GPMENU" and "GPACC".
+// schedules "GPMENU" and "GPACC". Nothing changes while no schedule is open.
 void use_schedule_kind_menus();

@@ -143,6 +143,7 @@ TEST_F(ShellParts, RecentFilesEndWithBackupAndExit) {
 
 TEST_F(ShellParts, CallScheduleMenusCountFromTheViewMenu) {
     fx::call_schedule(2025);
+    fx::page(PAGE_CALL, "Calls");
     use_schedule_kind_menus();
     EXPECT_EQ(get_menu(main_hwnd), call_menu);
     settings.show_toolbar = 1;
@@ -150,7 +151,7 @@ TEST_F(ShellParts, CallScheduleMenusCountFromTheViewMenu) {
     send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)view, 2);
     EXPECT_EQ(get_menu_state(view, CMD_TOOLBAR, MENU_BYCOMMAND) & MENU_CHECKED, MENU_CHECKED)
         << "position 2 of a call schedule's bar is the View menu";
-    fx::block_schedule(2025);
+    fx::small_block(2025);
     use_schedule_kind_menus();
     EXPECT_EQ(get_menu(main_hwnd), block_menu);
 }
