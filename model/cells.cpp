@@ -130,7 +130,7 @@ int cell_xc_value(int col, int row) {
 }
 
 // The record kind whose ids a cell kind's cells hold.
-static int obj_kind_of_cell(int ck) {
+int obj_kind_of_cell(int ck) {
     switch (ck) {
     case CK_PERSON:
         return OBJ_STAFF;

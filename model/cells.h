@@ -38,6 +38,9 @@ int cell_kind_at(int col, int row);
 int cursor_cell_kind();
 int row_heading_kind();
 int row_kind_for_view();
+// The record kind whose ids cells of a cell kind hold (OBJ_STAFF,
+// OBJ_SERVICE, OBJ_CLINIC), -1 for other cell kinds.
+int obj_kind_of_cell(int ck);
 
 // ---- Ids, records and texts ----
 

@@ -1,0 +1,26 @@
+// Cell assignment on call and shift pages: a person typed into a line's
+// cell is spread over the span that the person's rotation implies.
+#pragma once
+
+struct obj_rec;
+struct service_rec;
+
+enum { ASSIGN_CUR_ROW = -99999 };
+
+// Assigns a person (0 clears) to the line of a row from a column (or a day
+// index when row is negative, its absolute value the row; ASSIGN_CUR_ROW
+// for the current row with a column) and spreads the assignment over the
+// span; returns 1 when the clicked cell's value changed. A 0 answer tells
+// the caller to set the cell itself.
+int assign_cells(int col, int row, int person, int repaint, int advance);
+// assign_cells with the record made the current row for the call.
+int assign_cells_for_row(int col, obj_rec *row, int person, int repaint, int advance);
+// The cursor day of a line may take an entry: not locked and, with the
+// option that requires an empty slot, the line still has one. Otherwise
+// beeps and answers 0.
+int cursor_day_open(service_rec *line);
+
+extern unsigned char need_empty_slot; // the option that requires an empty slot
+extern unsigned char assign_in_paste; // a paste runs: Ctrl does not defer the spreading
+extern int ctrl_deferred_old;         // the cell value remembered while Ctrl defers (-1 empty, 0 none)
+extern int assign_changed_first, assign_changed_last; // day indexes changed by the last call (0 none)
