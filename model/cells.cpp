@@ -12,6 +12,7 @@
 #include "model/rows.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "tally/compute.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
@@ -102,7 +103,8 @@ int row_day_value(int index, int row) {
     day_array_rec *d = select_row(row);
     obj_rec *r = cur_row;
     if (!r) return 0;
-    if (transposed_view) return 0; // the tallies list the staff of a service's rows
+    // By service: the staff the tallies list in the service's sub-row.
+    if (transposed_view) return tally_service_staff((const service_rec *)r, cur_subrow, index);
     int v = d ? d->v[index] : 0;
     if (v == 0 && svc_rows) {
         int master = master_service_of((service_rec *)r);

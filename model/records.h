@@ -267,6 +267,8 @@ struct staff_rec : obj_rec {
     int8_t cfte;                          // CFTE: -1 none
     uint8_t pbca, cspu, nrem, aopd, hfrl; // PBCA, CSPU, NREM, AOPD, HFRL
     uint8_t clinic_flags[10];             // CLIN
+    uint8_t clinic_interval;              // blocks from one clinic week to the next, 0 none
+    uint8_t clinic_first_block;           //   the block before the first clinic week
     char pager[62];                       // PAGR
     char phone[62];                       // TELE
     char email[82];                       // EMAI

@@ -8,6 +8,7 @@
 struct obj_rec;
 struct service_rec;
 struct staff_rec;
+struct win_rec;
 
 // ---- Services ----
 
@@ -44,10 +45,19 @@ int staff_type_allowed(const staff_rec *p, const service_rec *line);
 // Whether the person has quit by the day (a later hire undoes a quit).
 int staff_has_quit(const staff_rec *p, int day);
 // 0 the person may work the line, 1 its site is not the person's, 2 the
-// line is excluded; misfit_name gets the site's or the line's name. The
-// zigzag across a cell is drawn by the views.
+// line is excluded; misfit_name gets the site's or the line's name.
 int staff_misfit(const staff_rec *p, const service_rec *line, int day);
 extern const char *misfit_name;
+// staff_misfit, and with x1 > 0 outside printing, when the person has quit
+// or may not work the line: a zigzag across the cell (x1, y1)-(x2, y2) and
+// a hover text saying why, on the target window (the main window when
+// null).
+int mark_staff_misfit(const staff_rec *p, const service_rec *line, int x1, int y1, int x2, int y2,
+                      win_rec *target, int key, int day);
+// On a block page with block columns, after v was put into block k of a
+// person shown in a row: fills the other blocks of the rhythm of the
+// person's clinic weeks; returns the span of blocks changed (0 none).
+int fill_clinic_weeks(staff_rec *p, int k, int row, int v, int repaint);
 // On a block page with block columns, with the short-block option on or
 // forced: whether the block count is 24-27 or 48-57.
 int has_short_blocks(int force);

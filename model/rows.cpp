@@ -25,6 +25,7 @@
 #include "views/redraw.h"
 
 unsigned char cur_row_is_sub;
+int cur_subrow;
 obj_rec *fixed_row_obj;
 obj_rec **row_collect;
 int row_collect_count;
@@ -167,6 +168,7 @@ day_array_rec *select_row(int n) {
     }
     cur_row = n == 0 ? cpg : nullptr;
     cur_row_is_sub = 0;
+    cur_subrow = 0;
     if (!cpg) return nullptr;
     if (n == 0) {
         if (!cpg->days) cpg->base_days = cpg->days = new_day_array(cpg->id);
@@ -186,6 +188,7 @@ day_array_rec *select_row(int n) {
                 if (!counts_as_row(l, OBJ_LINE)) continue;
                 if (count_row(l, &count, n, &prev)) {
                     if (row_search_id) return nullptr;
+                    cur_subrow = k;
                     return take_row(l, OBJ_LINE, s);
                 }
             }
@@ -194,8 +197,11 @@ day_array_rec *select_row(int n) {
         if (s && transposed_view) {
             int need = tally_service_rows(s);
             for (int k = 0; k < need && k < SUBROW_LIMIT; k++)
-                if (count_row(r, &count, n, &prev))
-                    return row_search_id ? nullptr : take_row(r, kind, nullptr);
+                if (count_row(r, &count, n, &prev)) {
+                    if (row_search_id) return nullptr;
+                    cur_subrow = k;
+                    return take_row(r, kind, nullptr);
+                }
             continue;
         }
         if (!counts_as_row(r, kind)) continue;
@@ -339,6 +345,28 @@ void clear_obj_scratch_ptrs(int keep) {
 void set_all_marks(int v) {
     for (int k = 0; k < OBJ_KINDS; k++)
         for (obj_rec *o = first_obj(k); o; o = o->next) o->mark = (uint8_t)v;
+}
+
+// The block page of a person's staff type, when it has been tallied.
+static page_rec *tallied_type_page(const obj_rec *person) {
+    if (!person || find_in_list(person->id, staff_list) != person) return nullptr;
+    for (obj_rec *o = page_list; o; o = o->next) {
+        page_rec *p = (page_rec *)o;
+        if (p->kind_field == PAGE_BLOCK && p->staff_type == person->kind_field && p->tallied) return p;
+    }
+    return nullptr;
+}
+
+page_rec *switch_skill_page(page_rec *page, int follow_cursor) {
+    page_rec *target = page;
+    if (follow_cursor && class_view && block_page && block_view) {
+        select_row(cursor_row);
+        page_rec *own = tallied_type_page(cur_row);
+        if (own) target = own;
+    }
+    page_rec *before = cpg;
+    if (target) set_cur_page(target);
+    return before;
 }
 
 // ============================================================================

@@ -17,6 +17,7 @@ enum {
 };
 
 extern unsigned char cur_row_is_sub;    // the selected row is a member line under its service
+extern int cur_subrow;                  // the selected sub-row's place under its record, from 0
 extern obj_rec *fixed_row_obj;          // set by the views: select_row answers with this record
 extern obj_rec **row_collect;           // while set: the walk appends each counted row's record
 extern int row_collect_count;           //   (at most ROW_LIMIT, null-ended)
@@ -50,6 +51,11 @@ int dup_line(service_rec *line, int n, int redraw);
 void clear_obj_scratch_ptrs(int keep);
 // Sets mark to v in every record of every kind.
 void set_all_marks(int v);
+// In the all-staff view on a block page with multi-day columns, with
+// follow_cursor set: makes the block page of the cursor row's person's staff
+// type current, when it exists and has been tallied; otherwise makes page
+// current (nothing when null). Returns the page current before.
+page_rec *switch_skill_page(page_rec *page, int follow_cursor);
 
 // The value being marked on a day index while related rows are found (0 none).
 extern int related_value, related_index;

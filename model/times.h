@@ -16,6 +16,7 @@
 #include <cstdint>
 
 struct service_rec;
+struct rect_rec;
 
 enum {
     QH_PER_HOUR = 4,
@@ -61,6 +62,22 @@ int find_usual_custom_time(service_rec *line, int value, int index);
 int count_custom_time_uses(const service_rec *line, int value, int index, int codes[10], int counts[10],
                            int *kinds, int *uses);
 int16_t *store_day_custom_time(service_rec *line, int index, int code);
+
+// ---- Clocks and marks (drawn in the current drawing target) ----
+
+extern unsigned char custom_hours_marks_off; // the custom-hours marks are hidden
+// A small clock face showing a time (with a 5-minute offset 0-2); the hover
+// text, when given, is registered over it outside printing. Returns 1.
+int draw_clock(int qhour, const rect_rec *r, int color, const char *hover);
+int draw_clock_offset(int qhour, int offset, const rect_rec *r, int color, const char *hover);
+// The clock mark at x of a line whose name and hours are out of step (its
+// mismatch byte 255), with the hover text that offers the fix; 1 when drawn.
+int draw_hours_mismatch_mark(const service_rec *line, const rect_rec *r, int x);
+// The clocks of a day's custom hours set by hand (the offsets in bits 16-19
+// of code): one for the start and one for the end where they differ from
+// the hours the row heading shows, else from the line's. Returns how many
+// were drawn (0-2).
+int draw_custom_hours_mark(const service_rec *line, int code, const rect_rec *r, int index);
 
 // A zero-filled block for a note record of a text length (length + 256 bytes).
 void *note_alloc(int length);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/view_flags.h"
 #include "rules/holidays.h"
 #include "schedfile/header_records.h"
 #include "schedfile/sections_internal.h"
@@ -259,7 +260,7 @@ const tag_row header_tags[] = {
     NUMS("FSIZ", TW_ALWAYS, NE, 1, HI(font_px)),
     NOT("TMOU", 10, NE, HI(tmou)),
     OWN("TIME", NE, put_time),
-    NUMS("LBPG", TW_ALWAYS, NE, 1, HI(last_block_page_id)),
+    NUMS("LBPG", TW_ALWAYS, NE, 1, TAG_G(TK_I32, last_block_page_id)),
     NUMS("COSE", TW_ALWAYS, NE, 1, HIA(cose, 4)),
     NUMS("PCCX", TW_ALWAYS, NE, 1, HIA(pccx, 2)),
     NUMS("VWPI", TW_ALWAYS, NE, 1, HI(vwpi)),

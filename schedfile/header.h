@@ -21,7 +21,7 @@ struct sch_header_rec {
     int32_t save_count;          // MODN #2: the save counter
     int32_t save_day;            // MODN #3: day number of the last counted save
     int32_t look_ahead_days;     // LDPG #2 as last computed
-    int32_t last_call_page_type; // LDPG #1 (2 or 3)
+    int32_t last_call_page_type; // LDPG #1 as read; written from the view flags' value
     uint8_t alst_option;         // ALST: the all-staff view option
     int32_t olfh[4];             // OLFH: pick up open shifts, "and", further weeks/months, months flag
     int32_t olsw[3];             // OLSW: trade shifts, block day-after violations, 2-way only
@@ -41,7 +41,6 @@ struct sch_header_rec {
     char *font_face;             // FONT (heap text)
     int32_t font_px;             // FSIZ
     int32_t tmou;                // TMOU: login time-out, default 10
-    int32_t last_block_page_id;  // LBPG
     int32_t cose[4];             // COSE: view_preset, content_mode, view_preset_kind, title option
     int32_t pccx[2];             // PCCX
     int32_t vwpi, vwsr, hopc, spdo, ones;                 // VWPI, VWSR, HOPC, SPDO, ONES

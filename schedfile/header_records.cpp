@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "model/objects.h"
+#include "model/view_flags.h"
 #include "schedfile/header.h"
 #include "schedfile/header_records.h"
 #include "schedfile/writer.h"
@@ -26,7 +27,7 @@ void put_ldpg(const void *, const tag_row *) {
         if (period > 2) ahead = period + p->frame[4] + p->frame[5];
     }
     if (ahead > 120) ahead = 0;
-    sch_printf("LDPG=%d %d\n", sch_hdr.last_call_page_type, ahead);
+    sch_printf("LDPG=%d %d\n", last_call_page_type, ahead);
 }
 
 void put_psum(const void *, const tag_row *) {

@@ -1,0 +1,111 @@
+// The clocks of the grid on a recording target: the face's colour by the
+// time of day, the hands, the hover texts, the marks of custom hours set by
+// hand and of a shift whose name and hours are out of step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixture.h"
+#include "model/records.h"
+#include "model/times.h"
+#include "platform/dc.h"
+#include "schedfile/header.h"
+#include "views/draw.h"
+
+namespace {
+
+struct Marks : ::testing::Test {
+    dc_rec *dc = nullptr;
+    service_rec *line = nullptr;
+    void SetUp() override {
+        fx::call_set c = fx::small_call();
+        line = c.med_call;
+        line->shift_start = 28; // 07:00 to 19:00
+        line->shift_end = 76;
+        dc = dc_create_record(200, 120);
+        client_rect = {0, 0, 199, 119};
+        view_rect = client_rect;
+        draw_begin(dc);
+        set_clip_r(&client_rect);
+    }
+    void TearDown() override {
+        printing = 0;
+        custom_hours_marks_off = 0;
+        sch_hdr.fivemin_mode = 0;
+        while (draw_depth > 0) draw_end();
+        dc_delete(dc);
+        clear_schedule();
+    }
+    int count(const char *prefix) {
+        flush_lines();
+        int n = 0;
+        for (int i = 0; i < dc_record_count(dc); i++)
+            if (std::string(dc_record_line(dc, i)).rfind(prefix, 0) == 0) n++;
+        return n;
+    }
+    int hotspots() {
+        int n = 0;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) n++;
+        return n;
+    }
+    const hotspot_rec *last_hotspot() {
+        obj_rec *last = nullptr;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) last = o;
+        return (const hotspot_rec *)last;
+    }
+};
+
+const rect_rec CELL = {10, 10, 89, 33};
+
+TEST_F(Marks, ClockFaceHandsAndHover) {
+    EXPECT_EQ(draw_clock(30, &CELL, 15, "7:30 am"), 1);
+    EXPECT_EQ(count("ellipse"), 1); // the face
+    EXPECT_EQ(count("arc"), 1);     // and its outline
+    EXPECT_GE(count("line_to") + count("polyline"), 2);
+    ASSERT_EQ(hotspots(), 1);
+    EXPECT_STREQ(last_hotspot()->text, "7:30 am");
+    // Printing registers no hover text.
+    printing = 1;
+    draw_clock(76, &CELL, 15, "7 pm");
+    EXPECT_EQ(hotspots(), 1);
+}
+
+TEST_F(Marks, MismatchMarkOnlyForAFlaggedLine) {
+    line->hours_mismatch = 0;
+    EXPECT_EQ(draw_hours_mismatch_mark(line, &CELL, 40), 0);
+    EXPECT_EQ(hotspots(), 0);
+    line->hours_mismatch = 255;
+    EXPECT_EQ(draw_hours_mismatch_mark(line, &CELL, 40), 1);
+    ASSERT_EQ(hotspots(), 1);
+    const hotspot_rec *h = last_hotspot();
+    EXPECT_STREQ(h->text, "Begin and end times do not sync\rwith the shift name. Click to fix...");
+    EXPECT_EQ(h->left, 40);
+    EXPECT_EQ(h->key, line->id); // the click finds the line again
+}
+
+// A day's custom hours: low byte start + 1, high byte end + 1, 0 the
+// line's own time; the offsets in bits 16-19.
+TEST_F(Marks, CustomHoursClocksWhereTheHoursDiffer) {
+    struct Case {
+        const char *name;
+        int code;
+        int clocks;
+    } cases[] = {
+        {"start moved", 33, 1},                  // 08:00 to the line's 19:00
+        {"end moved", (81 << 8), 1},             // 07:00 to 20:00
+        {"both moved", 33 | (81 << 8), 2},       // 08:00 to 20:00
+        {"same as the line", 29 | (77 << 8), 0}, // 07:00 to 19:00 spelled out
+        {"automatic hours", 33 | CT_AUTO, 0},    // shown by the note marker, not by clocks
+        {"offset without 5-minute mode", 29 | (2 << 16), 0},
+    };
+    for (const Case &c : cases) EXPECT_EQ(draw_custom_hours_mark(line, c.code, &CELL, 5), c.clocks) << c.name;
+    sch_hdr.fivemin_mode = 1;
+    EXPECT_EQ(draw_custom_hours_mark(line, 29 | (2 << 16), &CELL, 5), 1); // start 07:05
+    // The row heading's hours are the base when it shows some.
+    line->shown_custom_code = (int16_t)(33 | (81 << 8));
+    EXPECT_EQ(draw_custom_hours_mark(line, 33 | (81 << 8), &CELL, 5), 0);
+    custom_hours_marks_off = 1;
+    EXPECT_EQ(draw_custom_hours_mark(line, 1 | (1 << 8), &CELL, 5), 0);
+}
+
+} // namespace

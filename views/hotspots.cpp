@@ -1,0 +1,20 @@
+// Hover regions of windows, kept as hotspot records of the object store.
+#include "views/hotspots.h"
+
+#include "model/objects.h"
+#include "model/records.h"
+#include "views/draw.h"
+
+int add_hotspot_rect(win_rec *window, const char *text, int kind, int key, const rect_rec *r) {
+    if (!text || !*text || !r || printing || !repaint_on) return 0;
+    if (!new_obj(OBJ_HOTSPOT, text)) return 0;
+    hotspot_rec *h = (hotspot_rec *)found_obj;
+    h->left = r->left;
+    h->top = r->top;
+    h->right = r->right;
+    h->bottom = r->bottom;
+    h->command = kind;
+    h->key = key;
+    h->owner = window;
+    return 1;
+}
