@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 #include "model/calendar.h"
@@ -239,19 +240,21 @@ static const int unid_kinds[] = {OBJ_PAGE,    OBJ_STAFF,  OBJ_SERVICE, OBJ_SKILL
 // The duplicate scan; in the repair pass repeated or negative unique ids get
 // new ones. Returns 1 when a fault was found.
 static int scan_unids(bool repair) {
-    std::vector<uint8_t> seen((size_t)(nuid > 0 ? nuid : 0) + 80, 0);
+    // A set rather than a table of nuid entries: a file may carry a next
+    // unique id far beyond the records it holds.
+    std::unordered_set<int> seen;
     int fault = 0;
     for (int kind : unid_kinds)
         for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
             int u = r->unid;
-            if (u < 0 || (u < (int)seen.size() && seen[u])) {
+            if (u < 0 || seen.count(u)) {
                 term_printf("Dup UNIDS -- redo... %d  %s\n", u, r->name);
                 fault = 1;
                 if (repair) r->unid = nuid++;
                 continue;
             }
             if (u >= nuid) term_printf("new overside uni???  %d\n", u);
-            if (u < (int)seen.size()) seen[u] = 1;
+            seen.insert(u);
         }
     return fault;
 }

@@ -108,7 +108,9 @@ static obj_rec *find_for_id(int kind, int id) {
 
 static void head_id(const char *value) {
     int kind = rd.section;
+    // Ids are held in 16-bit day values and lists: a larger one names nothing.
     int read = rd_int(value);
+    read = read < -32768 ? -32768 : read > 32767 ? 32767 : read;
     int id = read + rd.id_offset;
     if (load_mode) {
         obj_rec *r = find_for_id(kind, id);
@@ -489,6 +491,75 @@ static int read_service_rows(service_rec *s, const char *tag, const char *value)
     return 0;
 }
 
+// ---- Line templates ----
+
+// The row of the working template a tag names, or null.
+static int16_t **template_row(line_template_rec *t, const char *tag) {
+    static const char *const tags[6] = {"TPLT", "TPTM", "TPSP", "TPST", "TP3I", "TP3T"};
+    int16_t **rows[6] = {&t->tplt, &t->tptm, &t->tpsp, &t->tpst, &t->tp3i, &t->tp3t};
+    for (int i = 0; i < 6; i++)
+        if (!memcmp(tag, tags[i], 4)) return rows[i];
+    return nullptr;
+}
+
+static void free_template_rows(line_template_rec *t) {
+    for (int16_t **row : {&t->tplt, &t->tptm, &t->tpsp, &t->tpst, &t->tp3i, &t->tp3t}) {
+        local_free(*row);
+        *row = nullptr;
+    }
+}
+
+// TPLL: base day, length and the four option bytes; " {name" moves the
+// working template into the line's named template of that name, or the
+// first free of its ten.
+static void read_template_details(service_rec *s, const char *value) {
+    line_template_rec *t = &s->tpl;
+    int n = rd_parse(value);
+    if (n > 0) t->base_day = rd_nums[0];
+    if (n > 1) t->length = rd_nums[1] < 0 ? 0 : rd_nums[1] > DAY_ARRAY_LEN ? DAY_ARRAY_LEN : rd_nums[1];
+    for (int i = 0; i < 4 && i + 2 < n; i++) t->options[i] = (uint8_t)rd_nums[i + 2];
+    const char *brace = strchr(value, '{');
+    if (!brace || !brace[1]) return;
+    if (!s->named_templates) {
+        s->named_templates = (line_template_rec *)local_alloc(10 * sizeof(line_template_rec));
+        if (!s->named_templates) return;
+    }
+    int slot = -1;
+    for (int i = 0; i < 10 && slot < 0; i++)
+        if (strcmp(s->named_templates[i].name, brace + 1) == 0) slot = i;
+    for (int i = 0; i < 10 && slot < 0; i++)
+        if (!s->named_templates[i].name[0]) slot = i;
+    if (slot < 0) slot = 9;
+    line_template_rec *dst = &s->named_templates[slot];
+    free_template_rows(dst);
+    *dst = *t;
+    rd_text(dst->name, NAME_SIZE, brace + 1);
+    *t = line_template_rec{};
+}
+
+static int read_template_line(service_rec *s, int kind, const char *tag, const char *value) {
+    if (!memcmp(tag, "TPLL", 4)) {
+        if (kind == OBJ_LINE && !load_mode) read_template_details(s, value);
+        return 1;
+    }
+    int16_t **row = template_row(&s->tpl, tag);
+    if (!row) return 0;
+    int32_t v[1] = {};
+    parse_int_list(value, v, 1);
+    int n = v[0] - 2;
+    if (n < 1 || n > DAY_ARRAY_LEN) n = DAY_ARRAY_LEN;
+    local_free(*row);
+    *row = (int16_t *)local_alloc((size_t)(n + 2) * sizeof(int16_t));
+    if (*row) {
+        rd_row_into(*row, n + 2, value);
+    } else {
+        int16_t scratch[DAY_ARRAY_LEN + 2];
+        rd_row_into(scratch, DAY_ARRAY_LEN + 2, value); // stays in step with the file
+        load_problems = 1;
+    }
+    return 1;
+}
+
 static int read_service_line(service_rec *s, int kind, const char *tag, const char *value) {
     if (read_service_rows(s, tag, value) || read_extra_array(s, tag, value) ||
         read_view_content(&s->vc, tag, value) || read_link_line(&s->xwl, tag, value))
@@ -608,12 +679,10 @@ static int read_service_line(service_rec *s, int kind, const char *tag, const ch
         }
     } else if (!memcmp(tag, "PNOT", 4)) {
         rd_note_line(s, value);
-    } else if (!memcmp(tag, "CTRO", 4) || !memcmp(tag, "TPLL", 4) || !memcmp(tag, "TPLT", 4) ||
-               !memcmp(tag, "TPTM", 4) || !memcmp(tag, "TPSP", 4) || !memcmp(tag, "TPST", 4) ||
-               !memcmp(tag, "TP3I", 4) || !memcmp(tag, "TP3T", 4)) {
-        // Template rows are read past (their bytes follow the line).
-        int16_t scratch[DAY_ARRAY_LEN];
-        if (memcmp(tag, "TPLL", 4) && memcmp(tag, "CTRO", 4)) rd_row_into(scratch, DAY_ARRAY_LEN, value);
+    } else if (!memcmp(tag, "CTRO", 4)) {
+        return 1; // written for the web service only
+    } else if (read_template_line(s, kind, tag, value)) {
+        return 1;
     } else {
         const tag_row *rows = kind == OBJ_LINE     ? line_tag_table
                               : kind == OBJ_CLINIC ? clinic_tag_table
@@ -754,7 +823,10 @@ int read_section_line(const char *tag, const char *value) {
         return 1;
     }
     if (!memcmp(tag, "UNID", 4)) {
-        r->unid = rd_int(value);
+        // Unique ids stay far below the int32 limit, so that the next unique
+        // id after the highest one read is always a number.
+        int u = rd_int(value);
+        r->unid = u < -1 ? -1 : u > UNID_MAX ? UNID_MAX : u;
         return 1;
     }
     if (!memcmp(tag, "ROW ", 4)) {

@@ -189,7 +189,7 @@ void rd_view_flags(uint8_t *dst, int n, const char *value) {
     if (!dst || !value) return;
     if (value[0] && value[1] && value[1] != ' ') {
         // Packed: a count of flags, then ceil(count / 8) bytes after the line.
-        long count = atol(value);
+        long count = rd_int(value);
         if (count < 0) count = 0;
         long bytes = (count + 7) / 8;
         memset(dst, 0, n);

@@ -430,7 +430,7 @@ static void data_cont(const char *value) {
 
 static void data_nuid(const char *value) {
     int v = rd_int(value);
-    if (v > 0) nuid = v;
+    if (v > 0) nuid = v > UNID_MAX ? UNID_MAX : v;
 }
 
 static void data_cyro(const char *value) {

@@ -56,8 +56,9 @@ extern int tag_line_count;
 extern unsigned char start_dates_fixed;
 
 enum {
-    READ_LINE_MAX = 1600, // longest line the reader keeps; the rest of a line is skipped
-    PARSE_MAX = 380,      // numbers a line is parsed into
+    READ_LINE_MAX = 1600,  // longest line the reader keeps; the rest of a line is skipped
+    PARSE_MAX = 380,       // numbers a line is parsed into
+    UNID_MAX = 0x3FFFFFFF, // the highest unique id a file may give
 };
 
 // Reads sch_fp to its end (or to a stop) into the open document. Returns 0.

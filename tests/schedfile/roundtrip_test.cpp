@@ -117,8 +117,22 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     str_set("view", &c.calls->pw_view[2]);
     c.calls->print_scale[0] = 1.5f;
     c.calls->slot_frame[2][0] = 7;
+    // A working template of two weeks and a named one.
+    line_template_rec &t = c.med_call->tpl;
+    t.length = 14;
+    t.base_day = 10240;
+    t.options[1] = 1;
+    t.tplt = (int16_t *)local_alloc(16 * sizeof(int16_t));
+    t.tptm = (int16_t *)local_alloc(16 * sizeof(int16_t));
+    for (int i = 0; i < 14; i++) t.tplt[i] = (int16_t)(i % 3 ? c.ann->id : c.bo->id), t.tptm[i] = (int16_t)i;
+    c.med_call->named_templates = (line_template_rec *)local_alloc(10 * sizeof(line_template_rec));
+    line_template_rec &named = c.med_call->named_templates[0];
+    snprintf(named.name, sizeof named.name, "%s", "Summer");
+    named.length = 7;
+    named.tplt = (int16_t *)local_alloc(9 * sizeof(int16_t));
+    for (int i = 0; i < 7; i++) named.tplt[i] = (int16_t)c.cy->id;
     goto_page(c.calls, 0);
-    int ann_id = c.ann->id;
+    int ann_id = c.ann->id, med_call_id = c.med_call->id;
     expect_round_trip("call schedule with every line kind");
     staff_rec *ann = (staff_rec *)find_obj(OBJ_STAFF, ann_id);
     ASSERT_NE(ann, nullptr);
@@ -126,6 +140,13 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     EXPECT_STREQ(ann->contacts[0], "Pager\t123\t1");
     EXPECT_EQ(ann->req.kind[0], 2);
     EXPECT_STREQ(sch_hdr.web_sid, "S123");
+    service_rec *med_call = (service_rec *)find_obj(OBJ_LINE, med_call_id);
+    ASSERT_NE(med_call, nullptr);
+    EXPECT_EQ(med_call->tpl.length, 14);
+    ASSERT_NE(med_call->tpl.tptm, nullptr);
+    EXPECT_EQ(med_call->tpl.tptm[13], 13);
+    ASSERT_NE(med_call->named_templates, nullptr);
+    EXPECT_STREQ(med_call->named_templates[0].name, "Summer");
 }
 
 TEST(RoundTrip, GeneratedLargeSchedule) {
