@@ -10,11 +10,13 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/start_page.h"
+#include "model/text.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "platform/clipboard.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/resource.h"
 #include "platform/system.h"
@@ -23,6 +25,7 @@
 #include "shell/cmdline.h"
 #include "shell/commands_file.h"
 #include "shell/date_order.h"
+#include "shell/dispatch.h"
 #include "shell/keyboard_hook.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
@@ -175,21 +178,114 @@ void start_after_window() {
     set_focus(main_hwnd);
 }
 
+#if __has_include("platform/dialog.h")
+#include "platform/dialog.h"
+#define HAVE_DIALOGS 1
+#else
+#define HAVE_DIALOGS 0
+#endif
+
+// Runs the welcome's choice after the dialog has ended.
+static void startup_action(int id) {
+    switch (id) {
+    case 103:
+        file_new_cmd();
+        break;
+    case 102:
+        file_open_schedule(settings.last_path);
+        break;
+    case 101:
+        file_open_cmd(nullptr);
+        break;
+    case 40054:
+        do_command(40054, 0);
+        break;
+    case 1408:
+    case 40096:
+        term_printf("startup_proc: the service's pages are not in the program yet\n");
+        break;
+    case 1238:
+        post_message(main_hwnd, MSG_COMMAND, 102, 0);
+        break;
+    }
+}
+
+#if HAVE_DIALOGS
+static unsigned char open_posted; // the open dialog was asked for once at start
+
+static intptr_t startup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
+    switch (msg) {
+    case MSG_INITDIALOG: {
+        startup_hwnd = dlg;
+        FILE *f = settings.last_path[0] ? fopen(settings.last_path, "rb") : nullptr;
+        enable_dlg_item(dlg, 102, f != nullptr);
+        if (f) {
+            fclose(f);
+            char path[sizeof settings.last_path];
+            snprintf(path, sizeof path, "%s", settings.last_path);
+            path_shorten(path, 60);
+            char text[sizeof path + 8];
+            snprintf(text, sizeof text, "Open  %s", path);
+            set_dlg_item_text(dlg, 102, text);
+            set_focus(get_item(dlg, 102));
+        }
+        if (settings.open_dlg_at_start && !page_list && !open_posted) {
+            open_posted = 1;
+            post_message(dlg, MSG_COMMAND, 101, 0);
+        }
+        return f == nullptr;
+    }
+    case MSG_COMMAND:
+        end_dialog(dlg, (intptr_t)(wparam & 0xFFFF));
+        startup_hwnd = nullptr;
+        return 1;
+    case MSG_CLOSE:
+        end_dialog(dlg, ID_CANCEL);
+        startup_hwnd = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+static intptr_t run_startup_dialog() {
+    return dialog_box("STARTUP", main_hwnd, startup_proc, 0);
+}
+intptr_t (*startup_dialog_run)() = run_startup_dialog;
+#else
+intptr_t (*startup_dialog_run)() = nullptr;
+#endif
+
 void startup_dialog_loop() {
     if (startup_guard) return;
     startup_loop_on = 1;
     startup_guard = 1;
     wait_key_release(VKEY_RETURN);
     while (!cpg && !setup_pending && !shell_flags) {
-        if (!find_resource("dialog", "STARTUP", nullptr)) {
-            // Without the welcome dialog the program starts with no schedule;
-            // File Open and File New stay on the menu.
+        if (!startup_dialog_run) {
             term_printf("startup_dialog_loop: the STARTUP dialog is not in the program yet\n");
             break;
         }
         startup_shown = 1;
-        break;
+        intptr_t r = startup_dialog_run();
+        cancelled = 0;
+        if (r < 0) break; // the welcome cannot be shown
+        if (r == ID_CANCEL) {
+            // Closing the welcome with nothing open ends the program.
+            startup_loop_on = 0;
+            if (!cpg) post_message(main_hwnd, MSG_COMMAND, 102, 0);
+            break;
+        }
+        update_window(main_hwnd);
+        busy_depth++;
+        wait_key_release(VKEY_RETURN);
+        startup_action((int)r);
+        cancelled = 0;
+        busy_depth--;
+        // A choice that could open nothing (opening is not in the program
+        // yet) would only show the welcome again.
+        if (!file_protocol_present() || shell_flags) break;
     }
+    startup_loop_on = 0;
     startup_guard = 0;
 }
 

@@ -54,6 +54,10 @@ int create_main_window(int show_cmd);
 // The start-up work once the main window shows.
 void start_after_window();
 // Shows "STARTUP" until a schedule is open (not while it already runs).
+// startup_dialog_run shows it and returns the chosen control id (ID_CANCEL
+// when it was closed, -1 when it cannot be shown); null while the program has
+// no dialogs. Tests put their own answer there.
+extern intptr_t (*startup_dialog_run)();
 void startup_dialog_loop();
 // Applies settings.dbg_force: bit values 1 or 2 turn the debug log and the
 // Terminal window on; otherwise both close (the log file stays where it is).

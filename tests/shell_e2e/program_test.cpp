@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "model/term.h"
@@ -65,16 +66,34 @@ std::string top_menu_texts(menu_rec *m) {
     return s;
 }
 
+// The welcome's answers, in turn; "Contact us" (which opens nothing) when
+// the script is spent.
+std::vector<int> welcome_script;
+int welcome_shown;
+intptr_t scripted_welcome() {
+    welcome_shown++;
+    if (welcome_script.empty()) return 1408;
+    int id = welcome_script.front();
+    welcome_script.erase(welcome_script.begin());
+    return id;
+}
+
 class ProgramTest : public ScratchTest {
   protected:
+    intptr_t (*saved_welcome)() = nullptr;
     void SetUp() override {
         ScratchTest::SetUp();
+        saved_welcome = startup_dialog_run;
+        startup_dialog_run = scripted_welcome;
+        welcome_script.clear();
+        welcome_shown = 0;
         set_env("KAVRI", dir.c_str());
         set_env("DBG", nullptr);
         msgbox_clear();
     }
     void TearDown() override {
         if (main_hwnd) app_finish();
+        startup_dialog_run = saved_welcome;
         clear_schedule();
         ScratchTest::TearDown();
     }
@@ -127,6 +146,22 @@ TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
     app_handle_message(&m);
     pump();
     EXPECT_EQ(commands_run, before + 1);
+}
+
+TEST_F(ProgramTest, WelcomeShowsWithNoScheduleAndItsExitEndsTheProgram) {
+    welcome_script = {1238};
+    ASSERT_TRUE(app_start("", SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    EXPECT_EQ(welcome_shown, 1);
+    EXPECT_EQ(pump(), 0) << "Exit in the welcome posts Exit to the main window";
+}
+
+TEST_F(ProgramTest, ClosingTheWelcomeWithNothingOpenEndsTheProgram) {
+    welcome_script = {ID_CANCEL};
+    ASSERT_TRUE(app_start("", SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    EXPECT_EQ(pump(), 0);
+    EXPECT_FALSE(startup_loop_on);
 }
 
 TEST_F(ProgramTest, ExitEndsTheLoopAndWritesRsInn) {

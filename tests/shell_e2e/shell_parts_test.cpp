@@ -33,11 +33,15 @@ class ShellParts : public ScratchTest {
         ScratchTest::SetUp();
         set_env("KAVRI", dir.c_str());
         msgbox_clear();
+        saved_welcome = startup_dialog_run;
+        startup_dialog_run = [] { return (intptr_t)1408; }; // "Contact us": opens nothing
         ASSERT_TRUE(app_start("", SHOW_NORMAL));
         set_path(dir.c_str(), "rs.inn", &inn_fn);
     }
+    intptr_t (*saved_welcome)() = nullptr;
     void TearDown() override {
         app_finish();
+        startup_dialog_run = saved_welcome;
         clear_schedule();
         ScratchTest::TearDown();
     }
