@@ -1,0 +1,102 @@
+// Custom hours of a day and the custom hour tally.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "model/custom_times.h"
+#include "model/times.h"
+
+namespace {
+
+service_rec *line_8_to_18() {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_call;
+    l->shift_start = 32;
+    l->shift_end = 72;
+    l->shift_len = 40;
+    return l;
+}
+
+} // namespace
+
+TEST(CustomTimes, StoreApplyRestore) {
+    service_rec *l = line_8_to_18();
+    saved_times saved;
+    EXPECT_EQ(custom_times(l, &saved, CT_APPLY, 10), 0);
+    l->shift_end = 80; // stay late to 20:00
+    custom_times(l, &saved, CT_STORE, 10);
+    EXPECT_EQ(l->shift_end, 72); // defaults back
+    ASSERT_NE(l->custom_times, nullptr);
+    EXPECT_EQ(l->custom_times[10], 81 * 256); // end + 1, start unchanged
+    EXPECT_EQ(l->custom_times[11], 0);
+    EXPECT_EQ(custom_times(l, &saved, CT_APPLY, 10), 81 * 256);
+    EXPECT_EQ(l->shift_start, 32);
+    EXPECT_EQ(l->shift_end, 80);
+    custom_times(l, &saved, CT_RESTORE, 0);
+    EXPECT_EQ(l->shift_end, 72);
+}
+
+TEST(CustomTimes, AutomaticRunIsKeptAndRejoined) {
+    service_rec *l = line_8_to_18();
+    saved_times saved;
+    custom_times(l, &saved, CT_APPLY, 0);
+    l->shift_start = 28;
+    custom_times(l, &saved, CT_STORE, 20); // makes the array
+    int run = (29 | CT_AUTO);
+    for (int i = 20; i <= 25; i++) l->custom_times[i] = (int16_t)run;
+    // Hours equal to the run's around a day stay automatic.
+    custom_times(l, &saved, CT_APPLY, 22);
+    custom_times(l, &saved, CT_STORE, 22);
+    EXPECT_EQ(l->custom_times[22], run);
+    // A day set by hand inside the run returns to the run on X.
+    l->custom_times[23] = 33;
+    custom_time_reset_day(l, l->custom_times, 23);
+    EXPECT_EQ(l->custom_times[23], run);
+    // A day outside any run becomes plain.
+    l->custom_times[40] = 33;
+    custom_time_reset_day(l, l->custom_times, 40);
+    EXPECT_EQ(l->custom_times[40], 0);
+}
+
+TEST(HoursText, OffsetsOfTheLastShift) {
+    char buf[16];
+    struct {
+        int quarters, off_start, off_end;
+        const char *expect;
+    } cases[] = {{35, 0, 2, "8:55"}, {32, 2, 0, "7:50"}, {34, 0, 0, "8:30"}, {32, 0, 0, "8:00"}};
+    for (auto &c : cases) {
+        last_shift.offset_start = c.off_start;
+        last_shift.offset_end = c.off_end;
+        EXPECT_STREQ(hours_text(c.quarters, buf, sizeof buf), c.expect) << c.quarters;
+    }
+    last_shift.offset_start = last_shift.offset_end = 0;
+}
+
+TEST(HourTally, WindowWeekendsAndHolidays) {
+    service_rec *l = line_8_to_18();
+    struct {
+        int start, end, win_start, win_end, weekday, holiday, weekends, holidays, expect;
+    } cases[] = {
+        {88, 24, 32, 68, 2, 0, 0, 0, 0},  // 22:00-06:00 Tuesday, 8-17: no overlap adds nothing
+        {88, 24, 80, 32, 2, 0, 0, 0, 32}, // with a 20:00-08:00 window: 8 hours in two parts
+        {32, 72, 32, 68, 3, 0, 0, 0, 36}, // 8-18 in 8-17: 9 hours
+        {32, 72, 32, 68, 6, 0, 0, 0, 0},  // Saturday without the weekend option
+        {32, 72, 32, 68, 6, 0, 1, 0, 40}, // with it: the whole shift
+        {88, 24, 32, 68, 0, 0, 1, 0, 32}, // an overnight one wraps
+        {32, 72, 32, 68, 3, 1, 1, 2, 0},  // holiday excluded even with weekends on
+        {32, 72, 32, 68, 3, 1, 0, 1, 40}, // holiday included whole
+        {32, 72, 0, 0, 3, 0, 0, 0, 36},   // no window: 8:00 to 17:00
+    };
+    for (auto &c : cases) {
+        l->shift_start = c.start;
+        l->shift_end = c.end;
+        hour_tally_start = c.win_start;
+        hour_tally_end = c.win_end;
+        hour_tally_weekends = (uint8_t)c.weekends;
+        hour_tally_holidays = (uint8_t)c.holidays;
+        hour_tally_total = 5;
+        EXPECT_EQ(tally_custom_hours(l, c.weekday, c.holiday), c.expect) << c.start << "-" << c.end;
+        EXPECT_EQ(hour_tally_total, 5 + c.expect);
+    }
+    hour_tally_start = hour_tally_end = 0;
+    hour_tally_weekends = hour_tally_holidays = 0;
+}
