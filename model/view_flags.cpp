@@ -15,10 +15,13 @@
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "schedfile/header.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/tally_ranges.h"
+#include "views/draw.h"
 #include "views/redraw.h"
 
 page_rec *cpg = nullptr;
@@ -200,6 +203,14 @@ int goto_page(page_rec *page, int refresh) {
         return 0;
     }
     if (!page) return 0;
+    // A call or shift page is not shown in the all-staff view: leave it
+    // first, without drawing the page in between.
+    if (class_view && (page->kind_field == PAGE_CALL || page->kind_field == PAGE_SHIFT)) {
+        uint8_t drawing = repaint_on;
+        repaint_on = 0;
+        do_command(CMD_STATISTICS, 0);
+        repaint_on = drawing;
+    }
     page_rec *old = cpg;
     if (old && old != page && view_slot < VIEW_SLOTS) {
         old->slot_cur_col[view_slot] = cursor_col;

@@ -6,7 +6,10 @@
 #include "model/cells.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
 #include "shell/settings.h"
+#include "views/draw.h"
 
 namespace {
 
@@ -407,6 +410,22 @@ TEST_F(ViewFlags, GotoPageKeepsEachPagesCursorPerSlot) {
     EXPECT_EQ(cursor_row, 2);
     EXPECT_EQ(page_row_count, 2);               // Ann and Bo
     EXPECT_EQ(last_block_page_id, b.page2->id); // the next block page
+}
+
+TEST_F(ViewFlags, GotoPageLeavesTheAllStaffViewForACallPage) {
+    fx::call_set c = fx::small_call();
+    page_rec *blocks = fx::page(PAGE_BLOCK, "Blocks", c.att->id);
+    blocks->view_mode = VIEW_ALL_STAFF;
+    fx::show(blocks);
+    ASSERT_TRUE(class_view);
+    last_command = 0;
+    goto_page(blocks, 0); // a block page stays in the view
+    EXPECT_EQ(last_command, 0u);
+    goto_page(c.calls, 0);
+    EXPECT_EQ(last_command, (unsigned)CMD_STATISTICS);
+    EXPECT_EQ(repaint_on, 1); // drawing is on again
+    EXPECT_EQ(cpg, c.calls);
+    EXPECT_TRUE(call_page);
 }
 
 TEST_F(ViewFlags, RowsCountOnlyThePagesStaffTypeUpTo800) {
