@@ -128,7 +128,8 @@ static int find_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max,
     bool want_paint = (min == 0 && max == 0) || (MSG_PAINT >= min && MSG_PAINT <= max);
     if (want_paint)
         for (win_rec *w : win_all())
-            if (!w->invalid.isEmpty() && w->kind == WIN_DRAWN && (!filter || is_child_of(filter, w))) {
+            if (!w->invalid.isEmpty() && w->kind == WIN_DRAWN && w->client && w->client->isVisible() &&
+                (!filter || is_child_of(filter, w))) {
                 *m = make_msg(w, MSG_PAINT, 0, 0);
                 return 1;
             }

@@ -84,6 +84,17 @@ class plat_canvas : public QWidget {
   protected:
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like others
 
+    // Every key reaches the window as its own key message, before any Qt
+    // shortcut (a menu bar's Alt+letter) could take it: the procedure and
+    // the accelerator table decide, as the program's design has it.
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent *e) override {
         QPainter p(this);
         if (!w || w->dead || w->image.isNull()) {
@@ -420,6 +431,9 @@ static void make_widgets(win_rec *w, int x, int y, int width, int height) {
         lay->setContentsMargins(0, 0, 0, 0);
         lay->setSpacing(0);
         plat_canvas *cv = new plat_canvas(w, fr);
+        // The window itself takes the keyboard when it becomes active.
+        cv->setFocusPolicy(Qt::StrongFocus);
+        fr->setFocusProxy(cv);
         lay->addWidget(cv);
         w->frame = fr;
         w->client = cv;
@@ -733,6 +747,11 @@ win_rec *top_level_window(int index) {
 // Showing and placing
 // ===========================================================================
 
+static int invalidate_child(win_rec *c, void *) {
+    invalidate_rect(c, nullptr, 1);
+    return 1;
+}
+
 int show_window(win_rec *w, int cmd) {
     if (!is_window(w) || !w->frame) return 0;
     int was = is_visible(w);
@@ -774,6 +793,11 @@ int show_window(win_rec *w, int cmd) {
     default:
         f->show();
         break;
+    }
+    // A window that comes to the screen is painted whole, its drawn children too.
+    if (!was && cmd != SHOW_HIDE) {
+        invalidate_rect(w, nullptr, 1);
+        enum_child_windows(w, invalidate_child, nullptr);
     }
     if (cmd != SHOW_HIDE && top && !(w->ex_style & XSTYLE_NOACTIVATE) && cmd != SHOW_NA &&
         cmd != SHOW_NOACTIVATE && cmd != SHOW_MINNOACTIVE)

@@ -129,7 +129,8 @@ win_rec *window_from_point(point_rec screen);
 
 // ---- Painting state -------------------------------------------------------------------
 // Adds a rectangle (null: the whole client area) to the invalid area; MSG_PAINT
-// follows when the queue is empty. erase is kept for MSG_PAINT's caller.
+// follows when the queue is empty and the window is on the screen (a window
+// that is shown is invalid whole). erase is kept for MSG_PAINT's caller.
 int invalidate_rect(win_rec *w, const rect_rec *r, int erase);
 int validate_rect(win_rec *w, const rect_rec *r); // null: all
 // The bounding rectangle of the invalid area; returns 0 when nothing is invalid.

@@ -292,3 +292,14 @@ TEST_F(WinTest, MenuBarsSwapAndTheOtherBarStaysTheProgramsToDestroy) {
     EXPECT_EQ(get_menu_item_count(block), -1);
     EXPECT_EQ(destroy_menu(call), 1);
 }
+
+TEST_F(WinTest, ActiveWindowTakesTheKeyboardItself) {
+    win_rec *w = make_top("keys");
+    win_rec *edit = create_window(0, "EDIT", "", STYLE_CHILD | STYLE_VISIBLE, 10, 10, 80, 20, w, 5, nullptr);
+    ASSERT_NE(edit, nullptr);
+    set_active_window(w);
+    drain_queue();
+    if (!get_active_window()) GTEST_SKIP() << "this platform activates no window";
+    EXPECT_EQ(get_active_window(), w);
+    EXPECT_EQ(get_focus(), w);
+}
