@@ -10,6 +10,9 @@
 #include "model/text.h"
 #include "platform/msgbox.h"
 #include "reader_helpers.h"
+#include "rules/rule_fixture.h"
+
+#include <cstring>
 
 namespace {
 
@@ -166,3 +169,35 @@ TEST(RoundTrip, GeneratedLargeSchedule) {
 }
 
 } // namespace
+
+// Rules with their condition chains travel through the schedule reader too:
+// operators, id lists, day offsets and spans, notes and a rule's publish flag.
+TEST(RoundTrip, CallScheduleWithRules) {
+    fresh_settings();
+    fx::call_set c = fx::small_call(2025);
+    rule_rec *staffby = rx::rule("Med staff", RT_STAFFBY);
+    rx::cond(staffby, CK_SKILL, {c.att->id});
+    rx::op(staffby, OP_MINUS);
+    rx::cond(staffby, CK_STAFF, {c.di->id});
+    rule_rec *cover = rx::rule("Call coverage", RT_COVERAGE);
+    snprintf(cover->abbr, sizeof cover->abbr, "CC");
+    cover->publish = 2;
+    rx::cond(cover, CK_STAFF, {c.ann->id, c.bo->id});
+    rx::op(cover, OP_OR);
+    cond_node *n = rx::cond(cover, CK_CALL, {c.med_call->id, c.surg_call->id}, 0, -2, 3, 0, 5);
+    snprintf(n->note, sizeof n->note, "two days before, for four days");
+    rx::cond(cover, CK_WEEKDAY, {2, 3, 4, 5, 6});
+    goto_page(c.calls, 0);
+    std::string first = save_to_string();
+    ASSERT_NE(first.find("NAME=Call coverage"), std::string::npos);
+    expect_round_trip("call schedule with rules");
+    // The rules read back are the ones written, not merely the same bytes.
+    rule_rec *back = nullptr;
+    for (obj_rec *x = rule_list; x; x = x->next)
+        if (!strcmp(x->name, "Call coverage")) back = (rule_rec *)x;
+    ASSERT_NE(back, nullptr);
+    int conds = 0;
+    for (cond_node *k = back->first_cond; k; k = k->next) conds++;
+    EXPECT_EQ(conds, 4);
+    EXPECT_EQ(back->publish, 2);
+}
