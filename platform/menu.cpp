@@ -140,8 +140,8 @@ static void draw_owner_items(menu_rec *m, win_rec *owner) {
         if (it.flags & MENU_GRAYED) st |= STATE_GRAYED;
         if (it.flags & MENU_DISABLED) st |= STATE_DISABLED;
         if (it.flags & MENU_CHECKED) st |= STATE_CHECKED;
-        draw_item_rec di{OWNER_MENU, 0, it.id, DRAW_ENTIRE, st, cv, rect_rec{0, 0, mi.width, mi.height},
-                         it.data,    m};
+        draw_item_rec di{OWNER_MENU, 0, it.id,  DRAW_ENTIRE, st, cv, rect_rec{0, 0, mi.width, mi.height},
+                         it.data,    m, nullptr};
         send_message(owner, MSG_DRAWITEM, 0, (intptr_t)&di);
         if (menu_alive(m) && i < m->items.size() && m->items[i].action && win_backing(cv))
             m->items[i].action->setIcon(QIcon(QPixmap::fromImage(*win_backing(cv))));

@@ -134,6 +134,7 @@ struct draw_item_rec {
     rect_rec rect;
     uintptr_t item_data;
     menu_rec *menu;
+    win_rec *control; // the list box, combo box or button (null for menus)
 };
 
 // ---- Accelerators ---------------------------------------------------------------------------

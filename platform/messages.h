@@ -244,6 +244,7 @@ enum { ACTIVE_NONE = 0, ACTIVE_YES = 1 };
 enum { EDIT_SETFOCUS = 0x0100, EDIT_KILLFOCUS = 0x0200, EDIT_CHANGE = 0x0300 };
 
 // ---- Owner-drawn items ------------------------------------------------------------------
-enum { OWNER_MENU = 1 };                                   // kind of owner-drawn thing
-enum { DRAW_ENTIRE = 1, DRAW_SELECT = 2, DRAW_FOCUS = 4 }; // what to draw
+enum { OWNER_MENU = 1, OWNER_LISTBOX = 2, OWNER_COMBOBOX = 3, OWNER_BUTTON = 4 }; // kind of owner-drawn thing
+enum { DRAW_ENTIRE = 1, DRAW_SELECT = 2, DRAW_FOCUS = 4 };                        // what to draw
 enum { STATE_SELECTED = 1, STATE_GRAYED = 2, STATE_DISABLED = 4, STATE_CHECKED = 8 }; // item state
+enum { STATE_FOCUS = 0x10, STATE_COMBOEDIT = 0x1000 }; // the focused item; a combo box's closed field

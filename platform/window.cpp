@@ -82,7 +82,10 @@ class plat_canvas : public QWidget {
     }
 
   protected:
-    bool focusNextPrevChild(bool) override { return false; } // Tab is a key like others
+    // Tab is a key like others, except in a dialog, where it moves between controls.
+    bool focusNextPrevChild(bool next) override {
+        return w && w->tab_focus ? QWidget::focusNextPrevChild(next) : false;
+    }
 
     // Every key reaches the window as its own key message, before any Qt
     // shortcut (a menu bar's Alt+letter) could take it: the procedure and
@@ -283,9 +286,9 @@ void win_layer_init() {
     if (layer_ready || !QApplication::instance()) return;
     layer_ready = true;
     hooks_layer_init();
-    class_rec *sb = new class_rec{"SCROLLBAR", scrollbar_proc, 0, "", WIN_SCROLLBAR};
-    class_rec *ed = new class_rec{"EDIT", edit_proc, 0, "", WIN_EDIT};
-    class_rec *cv = new class_rec{"#canvas", default_window_proc, 0, "", WIN_CANVAS};
+    class_rec *sb = new class_rec{"SCROLLBAR", scrollbar_proc, 0, "", WIN_SCROLLBAR, nullptr};
+    class_rec *ed = new class_rec{"EDIT", edit_proc, 0, "", WIN_EDIT, nullptr};
+    class_rec *cv = new class_rec{"#canvas", default_window_proc, 0, "", WIN_CANVAS, nullptr};
     classes.push_back(sb);
     classes.push_back(ed);
     classes.push_back(cv);
@@ -311,7 +314,14 @@ void win_layer_init() {
 int register_class(const char *name, win_proc proc, uint32_t class_style, const char *menu_name) {
     win_layer_init();
     if (!name || !*name || !proc || find_class(name)) return 0;
-    classes.push_back(new class_rec{name, proc, class_style, menu_name ? menu_name : "", WIN_DRAWN});
+    classes.push_back(new class_rec{name, proc, class_style, menu_name ? menu_name : "", WIN_DRAWN, nullptr});
+    return 1;
+}
+
+int register_native_class(const char *name, win_proc proc, native_factory make) {
+    win_layer_init();
+    if (!name || !*name || !proc || !make || find_class(name)) return 0;
+    classes.push_back(new class_rec{name, proc, 0, "", WIN_NATIVE, make});
     return 1;
 }
 
@@ -420,6 +430,8 @@ static void make_widgets(win_rec *w, int x, int y, int width, int height) {
                 send_message(w->parent, MSG_COMMAND, make_wparam((unsigned)w->id, EDIT_CHANGE), (intptr_t)w);
             });
             wd = ed;
+        } else if (w->kind == WIN_NATIVE) {
+            wd = w->cls->make(w, parent_widget);
         } else {
             wd = new plat_canvas(w, parent_widget);
         }

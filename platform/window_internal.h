@@ -18,16 +18,20 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 
+// Builds the Qt widget of a native control (WIN_NATIVE) inside its parent's client widget.
+typedef QWidget *(*native_factory)(win_rec *w, QWidget *parent_widget);
+
 struct class_rec {
     std::string name;
     win_proc proc;
     uint32_t style;        // CLASS_ bits
     std::string menu_name; // menu resource of its top-level windows, may be empty
     int kind;              // WIN_DRAWN or a built-in control kind
+    native_factory make;   // WIN_NATIVE: what builds the widget
 };
 
 // What shows a window.
-enum { WIN_DRAWN = 0, WIN_SCROLLBAR = 1, WIN_EDIT = 2, WIN_CANVAS = 3 };
+enum { WIN_DRAWN = 0, WIN_SCROLLBAR = 1, WIN_EDIT = 2, WIN_CANVAS = 3, WIN_NATIVE = 4 };
 
 struct win_rec {
     class_rec *cls;
@@ -52,7 +56,12 @@ struct win_rec {
     bool told_any;
     bool dead, destroying;
     int cursor_shape; // shape set over this window, 0 for the class default
+    bool tab_focus;   // a dialog: Tab moves the focus between its controls
 };
+
+// Registers a class of child controls whose widget make builds (the
+// dialogs' native controls). Returns 1, 0 when the name is taken.
+int register_native_class(const char *name, win_proc proc, native_factory make);
 
 // The live window that shows in widget (or in one of its parents), or null.
 win_rec *win_from_widget(const QWidget *widget);

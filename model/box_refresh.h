@@ -1,0 +1,10 @@
+// Refreshing the model's boxes (page set-up, custom shift times, custom hour tally).
+//
+// Each routine brings its box up to date with the schedule and does nothing
+// while the box is closed. None of these boxes exists yet, so each is
+// always closed and every routine returns 0 at once.
+#pragma once
+
+int refresh_page_setup();
+int late_box_refresh();
+int hour_tally_box_refresh();

@@ -1,0 +1,80 @@
+// Refreshing the tool boxes of the panels. No box of these is built yet: each is closed.
+#include "panels/refresh_boxes.h"
+
+unsigned char find_mode;
+
+int fill_content_list(int mode) {
+    (void)mode;
+    return 0;
+}
+
+int update_infobox(int cell_kind, const char *text) {
+    (void)cell_kind;
+    (void)text;
+    return 0;
+}
+
+int refresh_clinic_dialog() {
+    return 0;
+}
+
+int clinic_box_refresh() {
+    return 0;
+}
+
+int refresh_add_clinics_box() {
+    return 0;
+}
+
+int refresh_spouse_box(int alter_ego) {
+    (void)alter_ego;
+    return 0;
+}
+
+int sync_setup_list() {
+    return 0;
+}
+
+int clinic_rows_resort_check() {
+    return 0;
+}
+
+int note_box_refresh(int mode) {
+    (void)mode;
+    return 0;
+}
+
+int refresh_xwl_box() {
+    return 0;
+}
+
+int refresh_contact_dialog(int mode) {
+    (void)mode;
+    return 0;
+}
+
+int refresh_notify_box(int mode) {
+    (void)mode;
+    return 0;
+}
+
+int refresh_prior_rotations() {
+    return 0;
+}
+
+int refresh_special_days_box() {
+    return 0;
+}
+
+int fill_password_dialog() {
+    return 0;
+}
+
+int refresh_find_dialog() {
+    return 0;
+}
+
+int refresh_ppto_box(int mode) {
+    (void)mode;
+    return 0;
+}

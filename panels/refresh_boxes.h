@@ -1,0 +1,27 @@
+// Refreshing the tool boxes of the panels.
+//
+// Each routine brings its box up to date with the schedule and does nothing
+// while the box is closed. None of these boxes exists yet, so each is
+// always closed and every routine returns 0 at once.
+#pragma once
+
+// The find, replace and remove box's mode (2: Remove); 0 while it is closed.
+extern unsigned char find_mode;
+
+int fill_content_list(int mode);
+int update_infobox(int cell_kind, const char *text);
+int refresh_clinic_dialog();
+int clinic_box_refresh();
+int refresh_add_clinics_box();
+int refresh_spouse_box(int alter_ego);
+int sync_setup_list();
+int clinic_rows_resort_check();
+int note_box_refresh(int mode);
+int refresh_xwl_box();
+int refresh_contact_dialog(int mode);
+int refresh_notify_box(int mode);
+int refresh_prior_rotations();
+int refresh_special_days_box();
+int fill_password_dialog();
+int refresh_find_dialog();
+int refresh_ppto_box(int mode);

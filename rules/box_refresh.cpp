@@ -1,0 +1,60 @@
+// Refreshing the rules and availability boxes. No box of these is built yet: each is closed.
+#include "rules/box_refresh.h"
+
+int refresh_xcover_box() {
+    return 0;
+}
+
+int fill_staff_req_list() {
+    return 0;
+}
+
+int pq_refresh() {
+    return 0;
+}
+
+int fill_requests_list(int holidays) {
+    (void)holidays;
+    return 0;
+}
+
+int refresh_staffed_with_box() {
+    return 0;
+}
+
+int refresh_works_at_box() {
+    return 0;
+}
+
+int refresh_staff_dow_box() {
+    return 0;
+}
+
+int pool_refresh() {
+    return 0;
+}
+
+int refresh_travel_box() {
+    return 0;
+}
+
+int refresh_duty_hour_box() {
+    return 0;
+}
+
+int dar_refresh() {
+    return 0;
+}
+
+int refresh_rule_writer(int mode) {
+    (void)mode;
+    return 0;
+}
+
+int refresh_split_box() {
+    return 0;
+}
+
+int refresh_paging_groups() {
+    return 0;
+}

@@ -1,0 +1,21 @@
+// Refreshing the rules and availability boxes.
+//
+// Each routine brings its box up to date with the schedule and does nothing
+// while the box is closed. None of these boxes exists yet, so each is
+// always closed and every routine returns 0 at once.
+#pragma once
+
+int refresh_xcover_box();
+int fill_staff_req_list();
+int pq_refresh();
+int fill_requests_list(int holidays);
+int refresh_staffed_with_box();
+int refresh_works_at_box();
+int refresh_staff_dow_box();
+int pool_refresh();
+int refresh_travel_box();
+int refresh_duty_hour_box();
+int dar_refresh();
+int refresh_rule_writer(int mode);
+int refresh_split_box();
+int refresh_paging_groups();

@@ -1,0 +1,90 @@
+// Resizable boxes: minimum size and anchored controls.
+#include "rules/dialog_layout.h"
+
+#include "panels/toolbox.h"
+#include "platform/input.h"
+#include "platform/window.h"
+
+// The control's rectangle in the box's client coordinates.
+static rect_rec control_rect(win_rec *box, win_rec *control) {
+    rect_rec r;
+    get_window_rect(control, &r);
+    point_rec a{r.left, r.top}, b{r.right, r.bottom};
+    screen_to_client(box, &a);
+    screen_to_client(box, &b);
+    return rect_rec{a.x, a.y, b.x, b.y};
+}
+
+void dialog_layout_init(win_rec *box, win_rec *control, int flags, int16_t *minimum, int32_t *saved_pos,
+                        int32_t *saved_size, double min_w_fraction, double min_h_fraction) {
+    if (!is_window(box)) return;
+    rect_rec r;
+    get_window_rect(box, &r);
+    if (minimum && minimum[0] == 0 && minimum[1] == 0) {
+        minimum[0] = (int16_t)((r.right - r.left) * min_w_fraction);
+        minimum[1] = (int16_t)((r.bottom - r.top) * min_h_fraction);
+    }
+    if (saved_size && minimum && saved_size[0] >= minimum[0] && saved_size[1] >= minimum[1]) {
+        // The saved size is the window's; the client area is what move_window sizes.
+        rect_rec cr;
+        get_client_rect(box, &cr);
+        int fw = (r.right - r.left) - cr.right, fh = (r.bottom - r.top) - cr.bottom;
+        move_window(box, r.left, r.top, saved_size[0] - fw, saved_size[1] - fh, 1);
+    }
+    int32_t size[2] = {0, 0};
+    if (control)
+        dialog_layout_control(box, control, flags, minimum, saved_pos, saved_size ? saved_size : size);
+    if (saved_pos) place_dialog(box, saved_pos);
+}
+
+int dialog_layout_control(win_rec *box, win_rec *control, int flags, const int16_t *minimum,
+                          const int32_t *saved_pos, int32_t *size) {
+    if (!is_window(box)) return 0;
+    rect_rec wr, cr;
+    get_window_rect(box, &wr);
+    get_client_rect(box, &cr);
+    int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (minimum && saved_pos && (w < minimum[0] || h < minimum[1])) {
+        int nw = w < minimum[0] ? minimum[0] : w, nh = h < minimum[1] ? minimum[1] : h;
+        int fw = w - cr.right, fh = h - cr.bottom;
+        move_window(box, saved_pos[0], saved_pos[1], nw - fw, nh - fh, 1);
+        // A drag at the corner goes on from where the corner now is.
+        point_rec p = cursor_pos();
+        set_cursor_pos(p.x + (nw - w), p.y + (nh - h));
+        get_window_rect(box, &wr);
+        get_client_rect(box, &cr);
+        w = wr.right - wr.left;
+        h = wr.bottom - wr.top;
+    }
+    if (!is_window(control)) return 0;
+    rect_rec old = control_rect(box, control), r = old;
+    if (flags & ANCHOR_LEFT) r.left = 0;
+    if (flags & ANCHOR_TOP) r.top = 0;
+    if (flags & ANCHOR_RIGHT) r.right = cr.right;
+    if (flags & ANCHOR_BOTTOM) r.bottom = cr.bottom;
+    int middle = cr.right / 2;
+    if ((flags & ANCHOR_AFTER_ITEM) && size) {
+        if (win_rec *other = get_item(box, size[0])) r.left = control_rect(box, other).right;
+    } else if ((flags & ANCHOR_KEEP_WIDTH) && size) {
+        r.right = cr.right - 1;
+        r.left = r.right - size[0];
+    } else if (flags & ANCHOR_RIGHT_MIDDLE) {
+        r.right = middle;
+    } else if (flags & ANCHOR_LEFT_MIDDLE) {
+        r.left = middle;
+    } else if (flags & ANCHOR_MARGIN) {
+        r.right += LAYOUT_MARGIN;
+    }
+    if (r.left == old.left && r.top == old.top && r.right == old.right && r.bottom == old.bottom) return 0;
+    move_window(control, r.left, r.top, r.right - r.left, r.bottom - r.top, 1);
+    if (size) {
+        size[0] = w;
+        size[1] = h;
+    }
+    return 1;
+}
+
+int dialog_layout(win_rec *box, win_rec *control, int flags) {
+    int32_t size[2] = {0, 0};
+    return dialog_layout_control(box, control, flags, nullptr, nullptr, size);
+}

@@ -1,0 +1,274 @@
+// Dialog control helpers over the platform's controls.
+//
+// Every list filler empties its control first and gives each entry the
+// record's id as item data; every writer compares before it writes.
+#include "shell/dialog_helpers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/row_preds.h"
+#include "model/times.h"
+#include "platform/control.h"
+#include "platform/dialog.h"
+#include "platform/hooks.h"
+#include "schedfile/header.h"
+#include "shell/messages.h"
+
+const char *list_skip_marker;
+int list_type_filter;
+unsigned char list_side_too;
+unsigned char spin_wrap;
+unsigned char item_text_setting;
+const char *long_time_format;
+unsigned char edit_hook_on;
+int edit_item, edit_hook_state;
+static hook_rec *edit_hook_handle;
+
+// ===========================================================================
+// Filling lists
+// ===========================================================================
+
+// The control of a dialog item, emptied; null when there is none.
+static win_rec *emptied(win_rec *dialog, int item) {
+    win_rec *c = get_item(dialog, item);
+    if (c) list_reset(c);
+    return c;
+}
+
+int add_combo_item(win_rec *dialog, int item, intptr_t data, const char *text) {
+    win_rec *c = get_item(dialog, item);
+    if (!c) return -1;
+    int i = list_add(c, text);
+    list_set_data(c, i, data);
+    return i;
+}
+
+static void add_record(win_rec *c, const obj_rec *r) {
+    int i = list_add(c, r->name);
+    list_set_data(c, i, r->id);
+}
+
+win_rec *fill_combo(win_rec *dialog, int item, const char *const *texts, obj_rec *list_head) {
+    win_rec *c = emptied(dialog, item);
+    if (!c) return nullptr;
+    for (int i = 0; texts && texts[i]; i++)
+        if (texts[i] != list_skip_marker) list_add(c, texts[i]);
+    for (obj_rec *r = list_head; r; r = r->next) add_record(c, r);
+    return c;
+}
+
+win_rec *fill_combo_fmt(win_rec *dialog, int item, obj_rec *first, const char *format, obj_rec *selected) {
+    win_rec *c = emptied(dialog, item);
+    if (!c) return nullptr;
+    for (obj_rec *r = first; r; r = r->next) {
+        char t[200];
+        // The format is the program's own, with one "%s".
+        snprintf(t, sizeof t, format ? format : "%s", r->name);
+        int i = list_add(c, t);
+        list_set_data(c, i, r->id);
+        if (r == selected) list_set_sel(c, i);
+    }
+    return c;
+}
+
+win_rec *fill_number_combo(win_rec *dialog, int item, int from, int to, int step, const char *format) {
+    win_rec *c = emptied(dialog, item);
+    if (!c) return nullptr;
+    if (step <= 0) step = 1;
+    for (int v = from; v <= to; v += step) {
+        char t[40];
+        snprintf(t, sizeof t, format ? format : "%d", v);
+        list_add(c, t);
+    }
+    return c;
+}
+
+win_rec *fill_combo_list(win_rec *dialog, int item, obj_rec *list_head) {
+    win_rec *c = emptied(dialog, item);
+    if (!c) return nullptr;
+    for (obj_rec *r = list_head; r; r = r->next)
+        if (r->mark) add_record(c, r);
+    return c;
+}
+
+// Whether a record passes the type filter (rules are filtered 1-based).
+static int passes_type_filter(const obj_rec *r, int filter) {
+    if (filter == 0) return 1;
+    if (filter == -1) return r->kind_field < 0;
+    return r->kind_field == filter;
+}
+
+win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head) {
+    win_rec *c = emptied(dialog, item);
+    if (!c) return nullptr;
+    int kind = -1;
+    for (int k = 0; k < OBJ_KINDS; k++)
+        if (obj_lists[k] && *obj_lists[k] == list_head && list_head) kind = k;
+    int filter = list_type_filter;
+    if (kind == OBJ_RULE && filter > 0) filter--;
+    for (int pass = 0; pass < (list_side_too ? 2 : 1); pass++) {
+        obj_rec *head = pass == 0 ? list_head : ost_list;
+        for (obj_rec *r = head; r; r = r->next) {
+            if (list_side_too) {
+                const staff_rec *p = static_cast<const staff_rec *>(r);
+                if (cur_site_id) {
+                    if (pass == 1 && (staff_at_cur_site(p) || !r->unid)) continue;
+                } else if (!staff_in_page_span(p)) {
+                    continue;
+                }
+            }
+            if (!passes_type_filter(r, filter)) continue;
+            add_record(c, r);
+        }
+    }
+    return c;
+}
+
+// ===========================================================================
+// Writing and reading controls
+// ===========================================================================
+
+int set_text_if_changed(win_rec *window, const char *text) {
+    if (!window) return 0;
+    char had[420];
+    get_window_text(window, had, sizeof had);
+    if (text && strcmp(had, text) == 0) return 0;
+    set_window_text(window, text ? text : "");
+    return 1;
+}
+
+void enable_if_changed(win_rec *window, int enable) {
+    if (window && is_enabled(window) != (enable != 0)) enable_window(window, enable);
+}
+
+static int enable_one(win_rec *w, void *arg) {
+    enable_window(w, *(int *)arg);
+    return 1;
+}
+
+int enable_children(win_rec *window, int enable) {
+    if (window) enum_child_windows(window, enable_one, &enable);
+    return 0;
+}
+
+// Controls repaint themselves on Qt; erasing has no meaning there.
+void invalidate_item(win_rec *dialog, int item) {
+    if (win_rec *c = dialog ? get_item(dialog, item) : nullptr) invalidate_rect(c, nullptr, 1);
+}
+
+void invalidate_item_noerase(win_rec *dialog, int item) {
+    if (win_rec *c = dialog ? get_item(dialog, item) : nullptr) invalidate_rect(c, nullptr, 0);
+}
+
+int set_item_number(win_rec *dialog, int item, int value, const char *format) {
+    win_rec *c = get_item(dialog, item);
+    if (!c) return 0;
+    char t[40];
+    snprintf(t, sizeof t, format ? format : "%d", value);
+    item_text_setting = 1;
+    set_window_text(c, t);
+    edit_set_sel(c, 0, -1);
+    item_text_setting = 0;
+    return 0;
+}
+
+int get_item_int(win_rec *dialog, int item) {
+    char t[36];
+    if (!get_dlg_item_text(dialog, item, t, sizeof t)) return 0;
+    return atoi(t); // the leading number with its sign; 0 when there is none
+}
+
+int get_combo_text(win_rec *dialog, int item, char *buffer) {
+    buffer[0] = 0;
+    win_rec *c = get_item(dialog, item);
+    if (!c) return -1;
+    int sel = list_get_sel(c);
+    if (sel >= 0)
+        list_get_text(c, sel, buffer, 80);
+    else
+        get_window_text(c, buffer, 80);
+    return sel;
+}
+
+int set_item_date(win_rec *dialog, int item, int day, int flags, const char *prefix) {
+    if (day < 0) return 0;
+    win_rec *c = get_item(dialog, item);
+    if (!c) return 0;
+    char d[40], t[160];
+    if (flags & 8)
+        date_md(day, d, '/');
+    else
+        date_mdy(day, d, '/');
+    snprintf(t, sizeof t, "%s%s%s%s", (flags & 2) && prefix ? prefix : "", d, (flags & 1) ? ", " : "",
+             (flags & 1) ? weekday_name(day) : "");
+    char had[38];
+    get_window_text(c, had, sizeof had);
+    if (strcmp(had, t) != 0) set_window_text(c, t);
+    return 0;
+}
+
+int spin_item_value(win_rec *dialog, int *value, int step, int item, int min, int max, const char *format) {
+    int old = *value;
+    int v = old + step;
+    if (v < min) v = spin_wrap ? max : min;
+    if (v > max) v = spin_wrap ? min : max;
+    *value = v;
+    if (item) {
+        set_item_number(dialog, item, v, format);
+        if (dialog && get_active_window() == dialog) set_focus(get_item(dialog, item));
+    }
+    return v != old ? 1 : 0;
+}
+
+int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes) {
+    enum { QHOURS_PER_HOUR = 4, SLOTS_PER_DAY = 96 };
+    slot = custom_time_value(slot) % SLOTS_PER_DAY;
+    if (slot < 0) slot += SLOTS_PER_DAY;
+    int minutes = (slot % QHOURS_PER_HOUR) * 15;
+    if (sch_hdr.fivemin_mode) minutes += five_minutes * 5;
+    char mins[8];
+    snprintf(mins, sizeof mins, ":%02d", minutes);
+    if (style == 4) return snprintf(out, 24, "%02d%s", slot / QHOURS_PER_HOUR, mins);
+    int hour = ((slot / QHOURS_PER_HOUR) + 11) % 12 + 1;
+    char letter = slot >= 48 ? 'p' : 'a';
+    if (style >= 1 && style <= 3)
+        return snprintf(out, 24, "%s%d%s%c", prefix ? "- " : "", hour, minutes ? mins : "", letter);
+    // The long format is the program's own text with these four fields.
+    return snprintf(out, 24, long_time_format ? long_time_format : "%s%d%s %cm", prefix ? "To " : "", hour,
+                    mins, letter);
+}
+
+// ===========================================================================
+// The edit-field hook
+// ===========================================================================
+
+// Typing into an edit field of a box while the schedule's cursor cell is
+// the one being edited: the mouse is passed on unchanged until the views'
+// cell editing serves it.
+static intptr_t edit_hook_proc(int code, uintptr_t message, const mouse_hook_rec *info) {
+    return call_next_mouse_hook(edit_hook_handle, code, message, info);
+}
+
+int edit_hook(int n) {
+    if (n > 0 && !edit_hook_handle) {
+        edit_hook_handle = install_mouse_hook(edit_hook_proc);
+        edit_hook_on = 1;
+        cancelled = 0;
+        edit_hook_state = 0;
+        return 1;
+    }
+    if (n <= 0 && edit_hook_handle) {
+        remove_hook(edit_hook_handle);
+        edit_hook_handle = nullptr;
+        edit_hook_on = 0;
+        edit_item = 0;
+        edit_hook_state = 0;
+        return 1;
+    }
+    edit_hook_state = 0;
+    return 0;
+}

@@ -1,0 +1,75 @@
+// What the dialog tests share: a main window the prompts and popups belong
+// to, scripted message and file dialogs, and a way to act inside a modal
+// loop the way a user would while the box is up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The program's records before any Qt header: Qt's keyword macros would
+// otherwise rewrite a field named "slots".
+#include "model/objects.h"
+#include "rules/list_item.h"
+#include "shell/dialog_helpers.h"
+#include "shell/messages.h"
+#include "shell/prompts.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/dialog.h"
+#include "platform/filedlg.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+
+inline intptr_t test_main_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
+    return default_window_proc(w, msg, wp, lp);
+}
+
+struct DialogTest : ::testing::Test {
+    void SetUp() override {
+        clear_schedule();
+        msgbox_clear();
+        filedlg_test_mode(1);
+        filedlg_clear();
+        register_class("dlgtest_main", test_main_proc, 0, nullptr);
+        main_hwnd = create_window(0, "dlgtest_main", "Tarvex", STYLE_OVERLAPPEDWINDOW | STYLE_VISIBLE, 100,
+                                  100, 600, 400, nullptr, 0, nullptr);
+        settings.prompt_pos[0] = settings.prompt_pos[1] = 0;
+    }
+    void TearDown() override {
+        if (is_window(main_hwnd)) destroy_window(main_hwnd);
+        main_hwnd = nullptr;
+        pump();
+    }
+    // Lets Qt and the program's queue deliver what is waiting.
+    static void pump() {
+        for (int i = 0; i < 5; i++) {
+            QApplication::processEvents();
+            msg_rec m;
+            while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) dispatch_message(&m);
+        }
+    }
+    // Runs act once the modal loop about to start is running, and ends the
+    // loop with -2 should the act leave it hanging.
+    static void while_up(std::function<void()> act) {
+        static int round;
+        int mine = ++round;
+        QTimer::singleShot(30, qApp, act);
+        QTimer::singleShot(8000, qApp, [mine] {
+            if (mine != round) return;
+            if (win_rec *d = active_modal_dialog()) end_dialog(d, -2);
+        });
+    }
+    // The Qt widget of a dialog's control.
+    static QWidget *widget_of(win_rec *dlg, int id) {
+        win_rec *c = get_item(dlg, id);
+        return c ? win_client_widget(c) : nullptr;
+    }
+};

@@ -1,0 +1,148 @@
+// Modeless boxes: owned tool windows placed at their saved corner only
+// where they will be seen; the cascade for boxes reopened off-screen.
+#include "dialog_fixture.h"
+
+#include "panels/refresh.h"
+#include "panels/toolbox.h"
+
+static win_rec *test_box;
+static int32_t test_box_pos[2];
+
+// A tool box the way every box is written: placed at its saved corner,
+// its place saved when it moves, closed by its close box.
+static intptr_t test_box_proc(win_rec *w, unsigned msg, uintptr_t, intptr_t) {
+    switch (msg) {
+    case MSG_INITDIALOG:
+        test_box = w;
+        place_dialog(w, test_box_pos);
+        return 1;
+    case MSG_MOVE: {
+        rect_rec r;
+        get_window_rect(w, &r);
+        test_box_pos[0] = r.left;
+        test_box_pos[1] = r.top;
+        return 1;
+    }
+    case MSG_CLOSE:
+        end_dialog(w, 0);
+        test_box = nullptr;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+struct Toolbox : DialogTest {
+    void SetUp() override {
+        DialogTest::SetUp();
+        boxes_reopening = 0;
+        offscreen_count = 0;
+    }
+    rect_rec open_at(int x, int y) {
+        test_box_pos[0] = x;
+        test_box_pos[1] = y;
+        win_rec *b = create_dialog("GETSTR", main_hwnd, test_box_proc, 0);
+        rect_rec r{};
+        get_window_rect(b, &r);
+        return r;
+    }
+    void close_box() {
+        if (test_box) send_message(test_box, MSG_CLOSE, 0, 0);
+        pump();
+    }
+};
+
+TEST_F(Toolbox, IsAToolWindowOwnedByTheMainWindow) {
+    open_at(0, 0);
+    ASSERT_NE(test_box, nullptr);
+    EXPECT_EQ(get_owner(test_box), main_hwnd);
+    EXPECT_TRUE(get_ex_style(test_box) & XSTYLE_TOOLWINDOW);
+    EXPECT_TRUE(is_visible(test_box));
+    EXPECT_TRUE(is_enabled(main_hwnd)); // modeless: the main window stays usable
+    close_box();
+    EXPECT_EQ(test_box, nullptr);
+}
+
+TEST_F(Toolbox, ReopensWhereTheUserMovedIt) {
+    open_at(0, 0);
+    rect_rec cr;
+    get_client_rect(test_box, &cr);
+    move_window(test_box, 120, 90, cr.right, cr.bottom, 1); // the user drags it
+    EXPECT_EQ(test_box_pos[0], 120);
+    EXPECT_EQ(test_box_pos[1], 90);
+    close_box();
+    rect_rec r = open_at(test_box_pos[0], test_box_pos[1]);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 90);
+    close_box();
+}
+
+TEST_F(Toolbox, PlaceDialogMovesOnlyWhenCornerAndCentreAreOnAMonitor) {
+    open_at(0, 0);
+    rect_rec r;
+    get_window_rect(test_box, &r);
+    int w = r.right - r.left;
+    struct {
+        const char *name;
+        int x, y, moved;
+    } cases[] = {
+        {"never placed", 0, 0, 0},
+        {"on the screen", 100, 120, 1},
+        {"monitor gone", -3000, -3000, 0},
+        {"centre off the right edge", 800 - w / 4, 50, 0},
+    };
+    for (auto &c : cases) {
+        int32_t pos[2] = {c.x, c.y};
+        rect_rec before;
+        get_window_rect(test_box, &before);
+        EXPECT_EQ(place_dialog(test_box, pos), c.moved) << c.name;
+        get_window_rect(test_box, &r);
+        if (c.moved) {
+            EXPECT_EQ(r.left, c.x) << c.name;
+            EXPECT_EQ(r.top, c.y) << c.name;
+        } else {
+            EXPECT_EQ(r.left, before.left) << c.name;
+        }
+        EXPECT_EQ(pos[0], c.x) << c.name; // the pair is kept outside the reopening
+    }
+    close_box();
+}
+
+TEST_F(Toolbox, BoxesReopenedOffScreenCascadeFrom500) {
+    boxes_reopening = 1;
+    rect_rec r = open_at(-4000, 3000);
+    EXPECT_EQ(test_box_pos[0], 500);
+    EXPECT_EQ(r.left, 500);
+    EXPECT_EQ(r.top, 500);
+    close_box();
+    r = open_at(-4000, 3000);
+    EXPECT_EQ(r.left, 520);
+    EXPECT_EQ(r.top, 520);
+    EXPECT_EQ(offscreen_count, 2);
+    close_box();
+    // Opened later by the user at an off-screen place: left where the template puts it.
+    boxes_reopening = 0;
+    r = open_at(-4000, 3000);
+    EXPECT_GT(r.left, -1000);
+    EXPECT_EQ(test_box_pos[0], -4000);
+    EXPECT_EQ(offscreen_count, 2);
+    close_box();
+}
+
+TEST(RefreshAll, GuardsHoldEveryRefreshAndArrowHeldIsWrittenEachTime) {
+    struct {
+        unsigned char *guard;
+        const char *name;
+    } guards[] = {{&refresh_hold, "hold"}, {&scroll_tracking, "scroll"}, {&sel_state, "selection"}};
+    arrow_held = 1;
+    for (auto &g : guards) {
+        *g.guard = 1;
+        EXPECT_EQ(refresh_all_views(), 0) << g.name;
+        EXPECT_EQ(arrow_held, 0) << g.name; // no arrow key is down
+        *g.guard = 0;
+    }
+    arrow_step = 1;
+    EXPECT_EQ(refresh_all_views(), 0);
+    EXPECT_EQ(arrow_held, 0);
+    arrow_step = 0;
+}
