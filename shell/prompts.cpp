@@ -19,7 +19,9 @@
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "shell/dialog_helpers.h"
+#include "shell/dispatch.h"
 #include "shell/mainwin.h"
+#include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
@@ -31,12 +33,9 @@ unsigned char prompt_kind;
 win_rec *prompt_hwnd;
 obj_rec *prompt_type_list;
 
-unsigned char popup_choice = 255;
 unsigned char popup_letter;
 int popup_pos;
 const unsigned char *popup_checks;
-unsigned char popup_tracking;
-unsigned char popup_capture;
 
 static const char *const month_names[] = {"January",  "February", "March",  "April",     "May",
                                           "June",     "July",     "August", "September", "October",

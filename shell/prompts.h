@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "shell/dispatch.h"
+#include "shell/menus.h"
+
 struct win_rec;
 struct obj_rec;
 struct menu_rec;
@@ -41,13 +44,10 @@ extern unsigned char prompt_kind;
 extern win_rec *prompt_hwnd;      // the prompt's window while it is up, else null
 extern obj_rec *prompt_type_list; // kind 3: the staff types to choose from (null: the schedule's)
 
-// Popup state.
-extern unsigned char popup_choice; // index of the chosen item, 255 none
+// Popup state (popup_choice and popup_capture: shell/dispatch.h; popup_tracking: shell/menus.h).
 extern unsigned char popup_letter; // the chosen item's mnemonic as written, 0 none
 extern int popup_pos;              // next popup's screen place (y << 16 | x); below 2: at the mouse
 extern const unsigned char *popup_checks;
-extern unsigned char popup_tracking; // 1 while a popup is tracked
-extern unsigned char popup_capture;  // every command of the popup is taken as a choice
 
 // Asks in the named template, modal over main_hwnd; length is the buffer's
 // size. Returns 0: the caller reads buffer and `cancelled`.
