@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "model/term.h"
+#include "model/undo.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -141,6 +142,15 @@ TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
     pump();
     EXPECT_EQ(commands_run, before + 1);
     EXPECT_EQ(last_command, (unsigned)CMD_SAVE);
+    if (file_protocol_present()) {
+        // The save protocol writes the open schedule back to its file.
+        EXPECT_NE(page_list, nullptr);
+        remove(path.c_str());
+        m = key_press('S', MOD_CONTROL);
+        app_handle_message(&m);
+        pump();
+        EXPECT_NE(read_all(path).find("LAPO="), std::string::npos) << "saved with its closing stamp";
+    }
     // A plain S is no accelerator: it goes on to the window as a character.
     m = key_press('S', 0);
     app_handle_message(&m);
@@ -179,6 +189,23 @@ TEST_F(ProgramTest, ClosingTheWindowRunsTheSameShutdown) {
     post_message(main_hwnd, MSG_CLOSE, 0, 0);
     EXPECT_EQ(pump(), 0);
     EXPECT_TRUE(shell_flags & SHELL_QUIT_POSTED);
+}
+
+TEST_F(ProgramTest, ExitWithUnsavedChangesAsksAndCancelKeepsItRunning) {
+    if (!file_protocol_present()) GTEST_SKIP() << "the save question comes with the file protocol";
+    std::string path = write_fixture();
+    start("\"" + path + "\"");
+    ASSERT_NE(page_list, nullptr);
+    mark_modified();
+    msgbox_clear();
+    msgbox_push_answer(ID_CANCEL);
+    post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
+    EXPECT_EQ(pump(), 1) << "Cancel keeps the program running";
+    EXPECT_GE(msgbox_shown_count(), 1);
+    EXPECT_EQ(shell_flags, 0);
+    msgbox_push_answer(ID_NO);
+    post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
+    EXPECT_EQ(pump(), 0) << "No ends it without saving";
 }
 
 TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {
