@@ -283,7 +283,7 @@ void startup_dialog_loop() {
         busy_depth--;
         // A choice that could open nothing (opening is not in the program
         // yet) would only show the welcome again.
-        if (!file_protocol_present() || shell_flags) break;
+        if (!file_protocol_present() || shell_flags || r == 1238) break;
     }
     startup_loop_on = 0;
     startup_guard = 0;

@@ -34,7 +34,7 @@ class ShellParts : public ScratchTest {
         set_env("KAVRI", dir.c_str());
         msgbox_clear();
         saved_welcome = startup_dialog_run;
-        startup_dialog_run = [] { return (intptr_t)1408; }; // "Contact us": opens nothing
+        startup_dialog_run = [] { return (intptr_t)ID_CANCEL; }; // the welcome closed
         ASSERT_TRUE(app_start("", SHOW_NORMAL));
         set_path(dir.c_str(), "rs.inn", &inn_fn);
     }
