@@ -1,0 +1,11 @@
+// File New: an empty, untitled schedule.
+#pragma once
+
+// Asks to save the open document, asks the kind of schedule (and, for block
+// schedules, the academic start where needed), resets the document and
+// leaves it untitled. Returns 0; a Cancel leaves the open document as it is.
+int new_schedule();
+
+// The kind question's answer: 1 block schedule, 2 call and shift schedule,
+// 0 cancelled. The dialog is not built yet: null answers block schedule.
+extern int (*new_schedule_kind_dialog)();

@@ -1,0 +1,112 @@
+// Opening schedules: File Open, the recent files, registration files, and
+// reading undo snapshots back in place.
+#include "schedfile/open.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/objects.h"
+#include "model/term.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "panels/refresh.h"
+#include "schedfile/reader.h"
+#include "schedfile/save.h"
+#include "schedfile/tags.h"
+#include "schedfile/title.h"
+#include "shell/messages.h"
+#include "shell/paths.h"
+#include "shell/recent.h"
+
+int (*schedule_file_dialog)(const char *title, char *buffer, int size, int flags);
+
+int choose_schedule_file(const char *title, char *buffer, int flags) {
+    buffer[0] = 0;
+    if (!schedule_file_dialog || !schedule_file_dialog(title, buffer, PATH_SIZE, flags) || !buffer[0]) {
+        buffer[0] = 0;
+        cancelled = 1;
+        return 0;
+    }
+    return 1;
+}
+
+int is_registration_file(const char *path) {
+    FILE *f = path ? fopen(path, "rb") : nullptr;
+    if (!f) return 0;
+    char line[220];
+    int itpl = 0;
+    while (fgets(line, sizeof line, f)) {
+        const char *p = line;
+        while (*p == ' ') p++;
+        if (strlen(p) >= 5 && p[4] == '=') {
+            itpl = strncmp(p, "ITPL", 4) == 0;
+            break;
+        }
+    }
+    fclose(f);
+    return itpl;
+}
+
+// Reads the file at path through the schedule reader; 0 when it was read.
+static int read_file(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (!f) return -1;
+    sch_fp = f;
+    load_schedule();
+    sch_fp = nullptr;
+    fclose(f);
+    return 0;
+}
+
+int read_snapshot_file(const char *path) {
+    return read_file(path);
+}
+
+int open_schedule(const char *name) {
+    cancelled = 0;
+    if (!load_mode) {
+        confirm_save_changes();
+        if (cancelled) return 0;
+    }
+    char path[PATH_SIZE];
+    if (name)
+        snprintf(path, sizeof path, "%s", name);
+    else {
+        term_printf("-------------------------------------------\nGet new sch... %d\n", 0);
+        if (!choose_schedule_file("Open schedule", path, 2)) return 0;
+    }
+    int registration = is_registration_file(path);
+    if (registration) merge_mode = 1;
+    FILE *probe = fopen(path, "rb");
+    if (!probe) {
+        merge_mode = 0;
+        return 0; // the old document stays as it was
+    }
+    fclose(probe);
+    if (!load_mode) {
+        undo_clear();
+        redo_clear();
+    }
+    read_file(path);
+    if (load_mode || hdr_only_load) {
+        merge_mode = 0;
+        return 0;
+    }
+    if ((cpg || page_list || tag_line_count == 0) && !(registration && page_list)) {
+        add_recent_file(path);
+        change_count = 0;
+        update_window_title(path);
+        refresh_all_views();
+    } else if (!registration) {
+        // Settings only: the user sets the schedule up from them.
+        change_count = 0;
+        update_window_title(path);
+    }
+    // The registration's second pass and message come with the web client.
+    merge_mode = 0;
+    return 0;
+}
+
+void open_cmd(const char *name) {
+    open_schedule(name);
+}

@@ -1,0 +1,220 @@
+// The save protocol under a hard kill: a child process saves the schedule
+// over and over and is killed with SIGKILL at several moments; the last
+// saved file must always be whole (its LAPO stamp at the end, its header
+// and sections in place). Also the guards: the completeness check, the
+// overwrite guard's questions, the temporary file's fallback names, the
+// close question after a failed save, and the comparison of two files.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/text.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "platform/msgbox.h"
+#include "schedfile/header.h"
+#include "schedfile/open.h"
+#include "schedfile/save.h"
+#include "shell/messages.h"
+#include "shell/paths.h"
+#include "tests/fixture.h"
+
+namespace {
+
+std::string slurp(const std::string &path) {
+    std::string s;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return s;
+    char buf[8192];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+void spit(const std::string &path, const std::string &text) {
+    FILE *f = fopen(path.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+struct SaveTest : testing::Test {
+    std::string dir, target;
+    fx::block_set b;
+    void SetUp() override {
+        char tmpl[] = "/tmp/save_testXXXXXX";
+        dir = std::string(mkdtemp(tmpl)) + "/";
+        target = dir + "sched.sch";
+        str_set(dir.c_str(), &data_dir);
+        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
+        str_free(&doc_fn);
+        b = fx::small_block();
+        fx::show(b.page1);
+        sch_hdr.save_count = 0;
+        sch_hdr.dept_name[0] = 0;
+        change_count = 0;
+        cancelled = 0;
+        msgbox_clear();
+    }
+    void TearDown() override {
+        str_free(&doc_fn);
+        std::string cmd;
+        for (const char *f : {"sched.sch", "sched.sch.part", "Tarvex.tmp", "Tarvex2.tmp", "other.sch"})
+            remove((dir + f).c_str());
+        rmdir(dir.c_str());
+    }
+    // Whole: starts with the marker, has the data part and ends with the stamp.
+    bool whole(const std::string &path) {
+        std::string s = slurp(path);
+        return s.size() > 100 && s.compare(0, 3, "** ") == 0 &&
+               s.find("\nSECT=data\n") != std::string::npos && check_saved_stamp(path.c_str()) == 1;
+    }
+};
+
+TEST_F(SaveTest, KilledInTheMiddleOfASaveLeavesTheLastSavedFileWhole) {
+    ASSERT_EQ(save_schedule(0, target.c_str()), 1);
+    ASSERT_TRUE(whole(target));
+    // Enough persons that one save takes a noticeable while.
+    for (int i = 0; i < 400; i++) {
+        char name[40];
+        snprintf(name, sizeof name, "Person %d", i);
+        staff_rec *p = fx::person(name, b.pgy1->id);
+        for (int d = 1; d < 1100; d += 3) fx::set_day(p, d, (i + d) % 3 + 1);
+    }
+    const int delays_us[] = {0, 200, 1000, 3000, 7000, 15000, 30000, 60000, 120000};
+    for (int delay : delays_us) {
+        fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) save_schedule(0, target.c_str());
+        }
+        usleep((useconds_t)delay);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(whole(target)) << "killed after " << delay << " us";
+    }
+}
+
+TEST_F(SaveTest, SaveMakesTheTargetTheDocumentAndClearsTheCount) {
+    change_count = 3;
+    ASSERT_EQ(save_schedule(0, target.c_str()), 1);
+    EXPECT_EQ(change_count, 0);
+    ASSERT_NE(doc_fn, nullptr);
+    EXPECT_STREQ(doc_fn, target.c_str());
+    EXPECT_EQ(sch_hdr.save_count, 1);
+    EXPECT_TRUE(whole(target));
+}
+
+TEST_F(SaveTest, AStampLessFileIsNotComplete) {
+    spit(target, "** x\nNAME=a\n");
+    EXPECT_EQ(check_saved_stamp(target.c_str()), 0);
+    spit(target, "** x\nSECT=data\nLAPO=me on Mar 4 9:05 2025\n");
+    EXPECT_EQ(check_saved_stamp(target.c_str()), 1);
+    EXPECT_EQ(check_saved_stamp((dir + "none.sch").c_str()), 0);
+}
+
+TEST_F(SaveTest, OverwriteGuard) {
+    EXPECT_EQ(check_overwrite((dir + "none.sch").c_str(), 1), 0); // a new file
+    // The target was saved once more than this document knows.
+    spit(target, "** x\nMODN=0 6 0 0 0\nDEPT=Surgery\nSECT=data\nLAPO=x on y\n");
+    sch_hdr.save_count = 7; // raised by this save from the 6 that was read
+    snprintf(sch_hdr.dept_name, sizeof sch_hdr.dept_name, "Surgery");
+    EXPECT_EQ(check_overwrite(target.c_str(), 1), 0); // same counter: no question
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    sch_hdr.save_count = 6; // read 5: the target was saved once since
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(check_overwrite(target.c_str(), 1), 1);
+    EXPECT_NE(std::string(msgbox_shown_text(0)).find("newer than the one you're saving"), std::string::npos);
+    EXPECT_EQ(sch_hdr.save_count, 5); // put back
+    // Another department asks.
+    sch_hdr.save_count = 7;
+    snprintf(sch_hdr.dept_name, sizeof sch_hdr.dept_name, "Medicine");
+    msgbox_push_answer(ID_YES);
+    EXPECT_EQ(check_overwrite(target.c_str(), 1), 0);
+    EXPECT_NE(std::string(msgbox_shown_text(1)).find("is for \"Medicine\""), std::string::npos);
+}
+
+TEST_F(SaveTest, DeclinedSaveStopsTheClose) {
+    ASSERT_EQ(save_schedule(0, target.c_str()), 1);
+    // Someone else saved the file twice meanwhile.
+    std::string s = slurp(target);
+    size_t at = s.find("MODN=");
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, s.find('\n', at) - at, "MODN=0 9 0 0 0");
+    spit(target, s);
+    change_count = 2;
+    msgbox_push_answer(ID_YES); // Save changes? Yes
+    msgbox_push_answer(ID_NO);  // The file is newer: No
+    confirm_save_changes();
+    EXPECT_EQ(cancelled, 1); // the caller must not drop the document
+    EXPECT_EQ(change_count, 2);
+    EXPECT_EQ(slurp(target), s); // the other user's file is untouched
+}
+
+TEST_F(SaveTest, ChangedDocumentIsAlwaysAsked) {
+    str_set(target.c_str(), &doc_fn);
+    change_count = 1;
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(confirm_save_changes(), 1);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_NE(std::string(msgbox_shown_text(0)).find("Save changes to \""), std::string::npos);
+    msgbox_push_answer(ID_CANCEL);
+    confirm_save_changes();
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(SaveTest, UnopenableTempFileMovesToANumberedName) {
+    // Tarvex.tmp is a folder here, so it cannot be opened as a file.
+    ASSERT_EQ(mkdir((dir + "Tarvex.tmp").c_str(), 0700), 0);
+    ASSERT_EQ(save_schedule(0, target.c_str()), 1);
+    EXPECT_EQ(std::string(tmp_fn), dir + "Tarvex2.tmp");
+    rmdir((dir + "Tarvex.tmp").c_str());
+}
+
+TEST_F(SaveTest, ComparisonSaveNeitherCountsNorClearsTheMark) {
+    ASSERT_EQ(save_schedule(0, target.c_str()), 1);
+    int counter = sch_hdr.save_count;
+    change_count = 0;
+    EXPECT_EQ(schedule_changed(), 0);
+    snprintf(b.bo->name, sizeof b.bo->name, "Bo Renamed");
+    change_count = 1;
+    EXPECT_EQ(schedule_changed(), 1);
+    EXPECT_EQ(change_count, 1);
+    EXPECT_EQ(sch_hdr.save_count, counter);
+}
+
+TEST_F(SaveTest, FileComparisonIgnoresViewState) {
+    std::string base = "** x\nCOSE=1\nTIME=now\nSECT=page\nCURS=1 2\nNAME=Page\nSECT=service\n"
+                       "SECT=staff\nNAME=Ann\nSECT=skill\nSECT=clinic\nSECT=xcov\nSECT=xln\nSECT=pattern\n"
+                       "CPID=4\nSECT=data\nLAPO=a\n";
+    struct {
+        const char *from, *to;
+        int same;
+    } cases[] = {{"COSE=1", "COSE=2", 1},
+                 {"CURS=1 2", "CURS=5 6", 1},
+                 {"CPID=4", "CPID=7", 1},
+                 {"NAME=Ann", "NAME=Bob", 0},
+                 {"LAPO=a", "LAPO=b", 1}};
+    for (auto &c : cases) {
+        std::string other = base;
+        other.replace(other.find(c.from), strlen(c.from), c.to);
+        spit(target, base);
+        spit(dir + "other.sch", other);
+        EXPECT_EQ(rfc(target.c_str(), (dir + "other.sch").c_str()), c.same) << c.to;
+    }
+    std::string longer = base;
+    longer.insert(longer.find("SECT=data"), std::string(25, 'x') + "\n");
+    spit(dir + "other.sch", longer);
+    EXPECT_EQ(rfc(target.c_str(), (dir + "other.sch").c_str()), 0);
+}
+
+} // namespace
