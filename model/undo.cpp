@@ -415,7 +415,6 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
         int n = undo_save_snapshot(&size);
         if (!n) {
             // No complete snapshot: the step is not recorded; the change is still counted.
-            mark_modified();
             return 0;
         }
         flags = n;
@@ -461,9 +460,7 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
         undo_file_name(name, sizeof name, flags);
         remove(name);
     }
-    // The first change of a named document also takes the lock (through the
-    // title), so that a second instance is warned before it changes the file.
-    mark_modified();
+    // The caller counts the change (mark_modified) once it is made.
     return stored;
 }
 

@@ -67,7 +67,9 @@ extern unsigned char undo_snapshot_writing; // a snapshot file is being written
 extern unsigned char undo_bulk_running;     // a bulk operation records its own step: record nothing
 
 // Records a step before a change; 1 when a step was recorded, 0 when
-// recording is off. For kinds 10, 11, 18, 19, 21 and 22 arg is read here.
+// recording is off. The caller makes the change and counts it with
+// mark_modified (which also takes the lock at a named document's first change). For kinds 10, 11, 18, 19, 21
+// and 22 arg is read here.
 int undo_push(int kind, obj_rec *object, int arg, int flags);
 // Counts a change (never past 120); the first change refreshes the title.
 void mark_modified();

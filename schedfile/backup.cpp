@@ -19,6 +19,8 @@ int abak(int kind) {
     int allow_virt = kind & 8;
     kind &= ~8;
     if (!backups_on || tutorial_playing) return 0;
+    // Before start-up has set the folders there is nowhere to write a copy.
+    if (!tmp_fn || !backup_dir || !base_dir) return 0;
     if (virt_app_host && !allow_virt && kind != 4) return 0; // a forced copy is always written
     int32_t &counter = sch_hdr.lbak[3];
     if (kind == 1) {

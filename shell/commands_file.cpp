@@ -18,6 +18,7 @@
 #if __has_include("schedfile/open.h") && __has_include("schedfile/title.h") &&                               \
                                                        __has_include("schedfile/lock.h")
 #define HAVE_FILE_PROTOCOL 1
+#include "model/text.h"
 #include "model/undo.h"
 #include "schedfile/lock.h"
 #include "schedfile/new_schedule.h"
@@ -69,6 +70,7 @@ void file_redo() {
 }
 void file_release_at_exit() {
     unlock_schedule_file();
+    str_free(&doc_fn); // the document is gone with the program
     undo_clear();
     redo_clear();
     undo_remove_files();

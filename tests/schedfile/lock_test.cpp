@@ -78,6 +78,7 @@ struct LockTest : testing::Test {
 TEST_F(LockTest, FirstChangeLocksAndTheTitleShowsTheMark) {
     EXPECT_EQ(lock_held(), 0);
     ASSERT_EQ(undo_push(1, b.ann, 0, 0), 1);
+    mark_modified();
     EXPECT_EQ(lock_held(), 1);
     EXPECT_EQ(foreign_lock(lok.c_str(), nullptr, 0), 0); // ours
     std::string title = window_title_text();
@@ -101,6 +102,7 @@ TEST_F(LockTest, SecondInstanceIsWarnedAndNeitherTouchesTheOthersSnapshots) {
         // The first instance: changes the schedule (taking the lock) and
         // records a snapshot step; then waits until told to end.
         undo_push(1, b.ann, 0, 0);
+        mark_modified();
         int ok = lock_held() && undo_push(26, nullptr, 1, 0);
         char name[600];
         undo_file_name(name, sizeof name, 1);
@@ -123,6 +125,7 @@ TEST_F(LockTest, SecondInstanceIsWarnedAndNeitherTouchesTheOthersSnapshots) {
     msgbox_push_answer(ID_NO);
     snprintf(b.bo->name, sizeof b.bo->name, "Changed here");
     ASSERT_EQ(undo_push(26, nullptr, 1, 0), 1); // our own snapshot, beside the other's
+    mark_modified();
     ASSERT_GE(msgbox_shown_count(), 1);
     EXPECT_NE(std::string(msgbox_shown_text(0)).find("The file is being modified by the person or computer"),
               std::string::npos);
@@ -155,6 +158,8 @@ TEST_F(LockTest, StaleLockIsBypassedOnYes) {
     EXPECT_STREQ(user, " someone");
     msgbox_push_answer(ID_YES);
     ASSERT_EQ(undo_push(1, b.ann, 0, 0), 1);
+    mark_modified();
+    mark_modified();
     EXPECT_EQ(lock_held(), 1);
     EXPECT_EQ(foreign_lock(lok.c_str(), nullptr, 0), 0);
     EXPECT_EQ(slurp(lok).find("12345"), std::string::npos);

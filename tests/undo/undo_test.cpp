@@ -54,6 +54,7 @@ struct UndoTest : testing::Test {
     void assign(staff_rec *p, int index, int value) {
         ASSERT_EQ(undo_push(1, p, 0, 0), 1);
         fx::set_day(p, index, value);
+        mark_modified();
     }
 };
 
@@ -269,7 +270,6 @@ TEST_F(UndoTest, UnwritableSnapshotIsNotRecorded) {
     str_set("/nonexistent-folder/", &data_dir);
     EXPECT_EQ(undo_push(26, nullptr, 1, 0), 0);
     EXPECT_EQ(undo_top, 0);
-    EXPECT_EQ(change_count, 1); // the change itself still counts
 }
 
 TEST_F(UndoTest, SnapshotStepRestoresTheSchedule) {
