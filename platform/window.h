@@ -41,7 +41,7 @@ struct create_rec {
 };
 
 // Registers a window class. menu_name names the menu resource every
-// top-level window of the class gets (null: none). Returns 1, or 0 when the
+// top-level window of the class receives (null: none). Returns 1, or 0 when the
 // name is taken or a parameter is missing.
 int register_class(const char *name, win_proc proc, uint32_t class_style, const char *menu_name);
 int unregister_class(const char *name);
