@@ -76,7 +76,7 @@ gdi_obj *gdi_stock_object(int index) {
         break;
     case STOCK_SYSTEM_FONT:
     case STOCK_DEFAULT_GUI_FONT:
-        stock[index] = font_stock_system();
+        stock[index] = stock_system_font();
         break;
     default:
         return nullptr;

@@ -98,7 +98,7 @@ void dc_free(dc_rec *dc);
 // Unicode text of bytes in that font.
 void font_make_qfont(gdi_obj *font);
 QString font_text(const gdi_obj *font, const char *text, int n);
-gdi_obj *font_stock_system();
+gdi_obj *stock_system_font();
 
 // Metafile records (metafile.cpp), called by dc.cpp for the metafile kind.
 void wmf_select(dc_rec *dc, gdi_obj *obj);

@@ -126,7 +126,7 @@ gdi_obj *gdi_create_font(const log_font_rec *lf) {
     return f;
 }
 
-gdi_obj *font_stock_system() {
+gdi_obj *stock_system_font() {
     static gdi_obj *sys = nullptr;
     if (!sys) {
         log_font_rec lf = {};
@@ -148,7 +148,7 @@ int gdi_font_info(const gdi_obj *font, log_font_rec *out) {
 
 int dc_get_text_metrics(dc_rec *dc, text_metrics_rec *tm) {
     if (!dc || !tm) return 0;
-    const gdi_obj *f = dc->font ? dc->font : font_stock_system();
+    const gdi_obj *f = dc->font ? dc->font : stock_system_font();
     const QFontMetrics &fm = *f->fm;
     *tm = {};
     tm->ascent = fm.ascent();
