@@ -13,3 +13,7 @@ int late_box_refresh() {
 int hour_tally_box_refresh() {
     return 0;
 }
+
+int open_late_box() {
+    return 0;
+}

@@ -8,3 +8,6 @@
 int refresh_page_setup();
 int late_box_refresh();
 int hour_tally_box_refresh();
+// Opens the custom shift times box on the cursor cell; 0 when it cannot
+// be opened (the box is not built yet: always).
+int open_late_box();

@@ -16,9 +16,16 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
+#include "model/box_refresh.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/refresh.h"
 #include "rules/split_days.h"
+#include "shell/dialog_helpers.h"
+#include "shell/messages.h"
 #include "views/master_service.h"
+#include "views/redraw.h"
+#include "views/row_text.h"
 
 shift_hours_rec last_shift;
 int meal_break_q;
@@ -259,6 +266,7 @@ void locate_name_hours(service_rec *line, const char *lower, const char *compact
     // Search the compacted hours text in the lower-cased name, skipping
     // blanks of the name.
     for (int p = 0; lower[p]; p++) {
+        if (lower[p] == ' ') continue; // the hours text begins at its first character
         int q = p, k = 0;
         while (k < len && lower[q]) {
             if (lower[q] == ' ') {
@@ -289,6 +297,66 @@ void flag_name_hours_mismatch(service_rec *line) {
     if (parse_name_hours(line, t) == 2 && line->name_hours_pos == 255 &&
         (t[0] != line->shift_start || t[1] != line->shift_end))
         line->hours_mismatch = 255;
+}
+
+int sync_shift_name_hours(service_rec *line) {
+    if (!line) return 0;
+    if (line->hours_mismatch == 0) flag_name_hours_mismatch(line);
+    int pos = line->name_hours_pos, end = line->name_hours_end;
+    int len = (int)strlen(line->name);
+    if (pos == 255 || end == 255 || pos > end || end > len) return 0;
+    char hours[48], name[NAME_SIZE];
+    row_display_text(line, hours, sizeof hours, 0);
+    int n = snprintf(name, sizeof name, "%.*s%s", pos, line->name, hours);
+    if (n >= (int)sizeof name) n = (int)sizeof name - 1;
+    int new_end = n;
+    snprintf(name + n, sizeof name - n, "%s", line->name + end);
+    if (strcmp(name, line->name) == 0) return 0;
+    snprintf(line->name, sizeof line->name, "%s", name);
+    line->name_hours_end = (uint8_t)(new_end < 255 ? new_end : 255);
+    // The name is parsed afresh next time; its hours now agree.
+    line->name_check = 0;
+    line->hours_mismatch = 1;
+    mark_modified();
+    return 1;
+}
+
+int ask_name_hours(int line_id) {
+    service_rec *line = (service_rec *)find_obj(OBJ_LINE, line_id);
+    if (!line) return 0;
+    int row = row_of_obj(line_id);
+    if (row > 0) {
+        cursor_col = 0;
+        cursor_row = row;
+    }
+    line->name_check = 0;
+    int t[2];
+    if (parse_name_hours(line, t) != 2) {
+        open_late_box();
+        return 0;
+    }
+    char now[48], a[24], b[24], implied[48], text[NAME_SIZE + 400];
+    row_display_text(line, now, sizeof now, 0);
+    format_time_of_day(t[0], a, 0, 1, 0);
+    format_time_of_day(t[1], b, 0, 1, 0);
+    snprintf(implied, sizeof implied, "%s-%s", a, b);
+    snprintf(text, sizeof text,
+             "\"%s\" is set to run from %s.\rThe shift name implies the hours %s.\r\rChange to "
+             "%s?\r\r(Choose 'No' to edit times by hand.)",
+             line->name, now, implied, implied);
+    if (ask_yes_no(text)) {
+        line->shift_start = t[0];
+        line->shift_end = t[1];
+        int length = t[1] - t[0];
+        line->shift_len = length > 0 ? length : length + QH_DAY;
+        line->hours_mismatch = 0;
+        mark_modified();
+        full_redraw();
+        refresh_all_views();
+        return 1;
+    }
+    if (!cancelled) open_late_box();
+    return 0;
 }
 
 // ============================================================================

@@ -53,6 +53,13 @@ int parse_name_hours(service_rec *line, int out[2]);
 int parse_time_of_day(char *text, int *t);
 void locate_name_hours(service_rec *line, const char *lower, const char *compact, int start, int end);
 void flag_name_hours_mismatch(service_rec *line);
+// Rewrites the hours part of the line's name (where locate_name_hours
+// found it) to the line's current hours text; 1 when the name changed.
+int sync_shift_name_hours(service_rec *line);
+// The click on a line's mismatch mark: offers to set the line's hours to
+// those its name implies (No, or a name without two times, opens the
+// custom shift times box). Returns 1 when the hours were changed.
+int ask_name_hours(int line_id);
 
 int16_t *default_shift_hours(service_rec *line, int value, int index);
 // Steps of default_shift_hours: the usual custom time of a holder on lines
@@ -66,6 +73,7 @@ int16_t *store_day_custom_time(service_rec *line, int index, int code);
 // ---- Clocks and marks (drawn in the current drawing target) ----
 
 extern unsigned char custom_hours_marks_off; // the custom-hours marks are hidden
+extern unsigned char row_heading_drawing;    // the painters draw a row heading now
 // A small clock face showing a time (with a 5-minute offset 0-2); the hover
 // text, when given, is registered over it outside printing. Returns 1.
 int draw_clock(int qhour, const rect_rec *r, int color, const char *hover);
@@ -75,8 +83,10 @@ int draw_clock_offset(int qhour, int offset, const rect_rec *r, int color, const
 int draw_hours_mismatch_mark(const service_rec *line, const rect_rec *r, int x);
 // The clocks of a day's custom hours set by hand (the offsets in bits 16-19
 // of code): one for the start and one for the end where they differ from
-// the hours the row heading shows, else from the line's. Returns how many
-// were drawn (0-2).
+// the hours the row heading shows, else from the line's, each with the
+// range as its hover text. Automatic hours (not on a row heading) get a
+// note marker whose hover text names them. Returns how many clocks were
+// drawn (0-2).
 int draw_custom_hours_mark(const service_rec *line, int code, const rect_rec *r, int index);
 
 // A zero-filled block for a note record of a text length (length + 256 bytes).

@@ -23,3 +23,10 @@ enum { NOTE_DAYS = 1170 };
 
 // Frees every note of a record's chains and the table itself; sets *table to null.
 void free_note_chains(note_rec ***table);
+
+struct rect_rec;
+
+// Draws a cell's note marker (a small corner triangle in the colour code)
+// over the rectangle and registers the hover text over it, when given.
+// Returns 1 when drawn.
+int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover);

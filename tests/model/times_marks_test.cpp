@@ -9,6 +9,7 @@
 #include "model/records.h"
 #include "model/times.h"
 #include "platform/dc.h"
+#include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "views/draw.h"
 
@@ -106,6 +107,99 @@ TEST_F(Marks, CustomHoursClocksWhereTheHoursDiffer) {
     EXPECT_EQ(draw_custom_hours_mark(line, 33 | (81 << 8), &CELL, 5), 0);
     custom_hours_marks_off = 1;
     EXPECT_EQ(draw_custom_hours_mark(line, 1 | (1 << 8), &CELL, 5), 0);
+}
+
+TEST_F(Marks, CustomHoursClocksCarryTheRangeAsHoverText) {
+    EXPECT_EQ(draw_custom_hours_mark(line, 33 | (81 << 8), &CELL, 5), 2);
+    ASSERT_EQ(hotspots(), 2);
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+        EXPECT_STREQ(((hotspot_rec *)o)->text, "8:00 am to 8:00 pm");
+}
+
+// Automatic hours draw no clock: a note marker names the usual hours, or
+// the change from the automatic hours of a day shortly before.
+TEST_F(Marks, AutomaticHoursNoteNamesTheUsualHours) {
+    int16_t *days = store_day_custom_time(line, 20, 33 | CT_AUTO); // 08:00 to 19:00
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(draw_custom_hours_mark(line, 33 | CT_AUTO, &CELL, 20), 0);
+    ASSERT_EQ(hotspots(), 1);
+    EXPECT_STREQ(last_hotspot()->text, "8a-7p (default hours for\rMed call on this day)");
+    // Two days before, other automatic hours (a day set by hand between).
+    days[18] = (int16_t)(37 | CT_AUTO); // 09:00
+    days[19] = (int16_t)(41);           // 10:00, by hand
+    draw_custom_hours_mark(line, 33 | CT_AUTO, &CELL, 20);
+    EXPECT_STREQ(last_hotspot()->text, "8a-7p (new default hours; previously 9a-7p)");
+    // Before day index 15 nothing earlier is looked at; on a row heading no note.
+    store_day_custom_time(line, 10, 33 | CT_AUTO);
+    days[9] = (int16_t)(37 | CT_AUTO);
+    draw_custom_hours_mark(line, 33 | CT_AUTO, &CELL, 10);
+    EXPECT_STREQ(last_hotspot()->text, "8a-7p (default hours for\rMed call on this day)");
+    int before = hotspots();
+    row_heading_drawing = 1;
+    draw_custom_hours_mark(line, 33 | CT_AUTO, &CELL, 20);
+    row_heading_drawing = 0;
+    EXPECT_EQ(hotspots(), before);
+}
+
+// The name's hours text follows the line's hours where it was located; a
+// name that cannot be located is left alone.
+TEST(NameHours, SyncRewritesTheHoursPartOfTheName) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_call;
+    snprintf(l->name, sizeof l->name, "Day 7a-7p ICU");
+    l->shift_start = 28, l->shift_end = 76;
+    store_day_custom_time(l, 3, 33 | CT_AUTO); // lets the hours text be located
+    int t[2];
+    ASSERT_EQ(parse_name_hours(l, t), 2);
+    ASSERT_EQ(l->name_hours_pos, 4);
+    l->shift_start = 32; // now 08:00 to 20:00
+    l->shift_end = 80;
+    EXPECT_EQ(sync_shift_name_hours(l), 1);
+    EXPECT_STREQ(l->name, "Day 8a-8p ICU");
+    EXPECT_EQ(l->hours_mismatch, 1);
+    EXPECT_EQ(l->name_hours_end, 9);
+    EXPECT_EQ(sync_shift_name_hours(l), 0); // nothing more to change
+    // Without a located hours text nothing is rewritten.
+    service_rec *m = c.med_night;
+    snprintf(m->name, sizeof m->name, "Night 7p-7a");
+    m->shift_start = 80, m->shift_end = 32;
+    EXPECT_EQ(sync_shift_name_hours(m), 0);
+    EXPECT_STREQ(m->name, "Night 7p-7a");
+    EXPECT_EQ(m->hours_mismatch, 255); // but the mismatch is flagged
+    clear_schedule();
+}
+
+TEST(NameHours, AskSetsTheImpliedHoursOnYes) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    service_rec *l = c.med_call;
+    snprintf(l->name, sizeof l->name, "Day 7a-7p");
+    l->shift_start = 32, l->shift_end = 80;
+    msgbox_test_mode(1);
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(ask_name_hours(l->id), 0);
+    EXPECT_EQ(l->shift_start, 32);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "\"Day 7a-7p\" is set to run from 8a-8p.\rThe shift name implies the hours "
+                                       "7a-7p.\r\rChange to 7a-7p?\r\r(Choose 'No' to edit times by hand.)");
+    EXPECT_EQ(cursor_col, 0);
+    EXPECT_EQ(cursor_row, row_of_obj(l->id));
+    msgbox_push_answer(ID_YES);
+    l->hours_mismatch = 255;
+    EXPECT_EQ(ask_name_hours(l->id), 1);
+    EXPECT_EQ(l->shift_start, 28);
+    EXPECT_EQ(l->shift_end, 76);
+    EXPECT_EQ(l->shift_len, 48);
+    EXPECT_EQ(l->hours_mismatch, 0);
+    // A name without two times asks nothing.
+    snprintf(l->name, sizeof l->name, "ICU 7a");
+    msgbox_clear();
+    EXPECT_EQ(ask_name_hours(l->id), 0);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    msgbox_clear();
+    msgbox_test_mode(0);
+    clear_schedule();
 }
 
 } // namespace
