@@ -8,6 +8,7 @@
 // by the count their line announces, straight from the stream, so the loop
 // goes on at the next line.
 #include "schedfile/reader.h"
+#include "schedfile/scrambler.h"
 
 #include <cerrno>
 #include <climits>
@@ -437,9 +438,14 @@ static void data_cyro(const char *value) {
     if (rd_int(value)) acad_sched = 0;
 }
 
+// The save stamp is kept: it is the key of the scrambled check-out downloads.
+static void data_lapo(const char *value) {
+    snprintf(lapo_held, sizeof lapo_held, "%s", value);
+}
+
 static const hdr_rule data_rules[] = {
     {"NUID", data_nuid},  {"YLNK", data_ylnk},  {"SHAD", data_shad},  {"SURL", data_surl},
-    {"CONT", data_cont},  {"CYRO", data_cyro},  {"LAPO", hdr_ignore}, {"DELN", hdr_ignore},
+    {"CONT", data_cont},  {"CYRO", data_cyro},  {"LAPO", data_lapo}, {"DELN", hdr_ignore},
     {"SORT", hdr_ignore}, {"POBY", hdr_ignore},
 };
 

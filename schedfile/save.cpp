@@ -173,9 +173,7 @@ int check_overwrite(const char *path, int mode) {
 
 // ---- Replacing the target ----
 
-// Copies src beside target and renames the copy over target, so that the
-// target is either the old file or the whole new one. 1 on success.
-static int replace_file(const char *src, const char *target) {
+int copy_file(const char *src, const char *target) {
     char part[PATH_SIZE + 8];
     if (snprintf(part, sizeof part, "%s.part", target) >= (int)sizeof part) return 0;
     FILE *in = fopen(src, "rb");
@@ -271,7 +269,7 @@ static int save_attempt(int save_as, const char *name, int *retry_text) {
         sch_hdr.save_day = keep_day;
         return 0;
     }
-    if (tutorial_playing) return replace_file(tmp_fn, target);
+    if (tutorial_playing) return copy_file(tmp_fn, target);
     int result = 0;
     if (counted) {
         if (check_overwrite(target, 1) || cancelled) {
@@ -288,7 +286,7 @@ static int save_attempt(int save_as, const char *name, int *retry_text) {
         return 2;
     }
     if (compare_only) return 1;
-    if (!replace_file(tmp_fn, target)) {
+    if (!copy_file(tmp_fn, target)) {
         char text[PATH_SIZE + 400];
         snprintf(text, sizeof text, copy_failed_text, target);
         msg_box_flags(text, MBF_ICONWARNING);

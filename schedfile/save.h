@@ -49,6 +49,10 @@ int check_saved_stamp(const char *path);
 // saving, 0 right after the lock file was made.
 int check_overwrite(const char *path, int mode);
 
+// Copies src beside target and renames the copy over target, so that the
+// target is either the old file or the whole new one. 1 on success.
+int copy_file(const char *src, const char *target);
+
 long fhdr_sz(FILE *fp);
 long data_part_size(FILE *fp);
 long section_part_size(FILE *fp);
