@@ -11,6 +11,10 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/term.h"
+#include "panels/notes.h"
+#include "rules/cond_node.h"
+#include "rules/rule_engine.h"
+#include "schedfile/header.h"
 #include "shell/messages.h"
 
 // ---- Small routines ----
@@ -86,6 +90,7 @@ void chg_hid(staff_rec *person, int new_id) {
         if (s->spouse == old) s->spouse = (int16_t)new_id;
         if (s->alter_ego == old) s->alter_ego = (int16_t)new_id;
     }
+    rule_ids_replace(CK_STAFF, old, new_id);
 }
 
 void chg_skid(skill_rec *type, int new_id) {
@@ -99,6 +104,7 @@ void chg_skid(skill_rec *type, int new_id) {
         id_replace(((service_rec *)r)->standby, MAX_STANDBY, old, new_id);
     for (obj_rec *r = page_list; r; r = r->next)
         if (((page_rec *)r)->staff_type == old) ((page_rec *)r)->staff_type = new_id;
+    rule_ids_replace(CK_SKILL, old, new_id);
 }
 
 void chg_sid(site_rec *site, int new_id) {
@@ -112,12 +118,128 @@ void chg_sid(site_rec *site, int new_id) {
     for (obj_rec *r = staff_list; r; r = r->next) id_replace(((staff_rec *)r)->sites, MAX_SITES, old, new_id);
 }
 
+// Call-schedule away values (codes 7 to 9) naming a service. Code 6 names a
+// line: fix_xln_refs maps those.
+static void replace_away_codes(int16_t *days, int old_id, int new_id) {
+    if (!days) return;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+        int v = (uint16_t)days[i];
+        int code = v & 15;
+        if (code >= 7 && code <= 9 && (v >> 4) == old_id) days[i] = (int16_t)(new_id << 4 | code);
+    }
+}
+
+void chg_rid(service_rec *service, int new_id) {
+    if (!service) return;
+    int old = service->id;
+    service->old_id = old;
+    service->id = new_id;
+    if (service->base_days) service->base_days->v[0] = (int16_t)new_id;
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        staff_rec *s = (staff_rec *)r;
+        if (acad_sched) {
+            if (s->base_days) id_replace(s->base_days->v, DAY_ARRAY_LEN, old, new_id);
+            if (s->xc_days) id_replace(s->xc_days->v, DAY_ARRAY_LEN, old, new_id);
+        } else if (s->base_days) {
+            replace_away_codes(s->base_days->v, old, new_id);
+        }
+    }
+    for (obj_rec *r = service_list; r; r = r->next) id_replace(((service_rec *)r)->pool, MAX_POOL, old, new_id);
+    if (acad_sched)
+        for (obj_rec *r = xcov_list; r; r = r->next) {
+            xcov_rec *x = (xcov_rec *)r;
+            id_replace(x->members, x->count < MAX_XCOV_MEMBERS ? x->count : MAX_XCOV_MEMBERS, old, new_id);
+        }
+    for (obj_rec *r = line_list; r; r = r->next)
+        if (((service_rec *)r)->parent == old) ((service_rec *)r)->parent = (int16_t)new_id;
+}
+
+void chg_xcid(int old_id, int new_id) {
+    obj_rec *g = find_obj(OBJ_XCOV, old_id);
+    if (!g) return;
+    g->id = new_id;
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        staff_rec *s = (staff_rec *)r;
+        if (acad_sched) {
+            if (s->xc_days) id_replace(s->xc_days->v, DAY_ARRAY_LEN, old_id, new_id);
+            continue;
+        }
+        if (!s->base_days) continue;
+        day_array_rec *snap = s->snapshot ? s->snapshot->base_days : nullptr;
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+            int v = (uint16_t)s->base_days->v[i];
+            if ((v & 15) != 5 || (v >> 4) != old_id) continue;
+            if (snap) snap->v[i] = (int16_t)v;
+            s->base_days->v[i] = (int16_t)(new_id << 4 | 5);
+        }
+    }
+    int top = acad_sched ? new_id % 10000 : new_id;
+    if (top >= next_obj_id[OBJ_XCOV]) next_obj_id[OBJ_XCOV] = top + 1;
+}
+
+// A clinic half-day value names a clinic without its flag bits.
+static void replace_clinic_days(day_array_rec *a, int old_id, int new_id) {
+    if (!a) return;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+        int v = (uint16_t)a->v[i];
+        if (strip_day_flags(v) == old_id) a->v[i] = (int16_t)((v & 0x3000) | new_id);
+    }
+}
+
+void chg_clid(service_rec *clinic, int new_id) {
+    if (!clinic) return;
+    int old = clinic->id;
+    term_printf("clid chg ... %d -> %d  %s\n", old, new_id, clinic->name);
+    clinic->id = new_id;
+    if (clinic->base_days) clinic->base_days->v[0] = (int16_t)new_id;
+    for (obj_rec *r = clinic_list; r; r = r->next) id_replace(((service_rec *)r)->pool, MAX_POOL, old, new_id);
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        staff_rec *s = (staff_rec *)r;
+        for (day_array_rec *a : {s->clinic_am, s->clinic_pm, s->clinic_eve}) replace_clinic_days(a, old, new_id);
+    }
+}
+
+void chg_ruleid(rule_rec *rule, int new_id) {
+    if (!rule) return;
+    int old = rule->id;
+    term_printf("chg ruleid:  %d -> %d  %s\n", old, new_id, rule->name);
+    rule->id = new_id;
+    for (obj_rec *p = page_list; p; p = p->next) {
+        if (!p->notes) continue;
+        for (int d = 0; d < NOTE_DAYS; d++)
+            for (note_rec *n = p->notes[d]; n; n = n->next)
+                if (n->recipient == old) n->recipient = new_id;
+    }
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        staff_rec *s = (staff_rec *)r;
+        if (s->tgtr == old) s->tgtr = (int16_t)new_id;
+        if (s->seqr == old) s->seqr = (int16_t)new_id;
+    }
+    for (obj_rec *r = line_list; r; r = r->next) {
+        service_rec *l = (service_rec *)r;
+        for (int16_t *slot : {&l->sbru, &l->cvru, &l->owru, &l->ccov, &l->slru, &l->paru, &l->ciru})
+            if (*slot == old) *slot = (int16_t)new_id;
+    }
+    for (obj_rec *r = pattern_list; r; r = r->next) {
+        pattern_rec *p = (pattern_rec *)r;
+        id_replace(p->rule_slots, PATTERN_MAX_LEN, old, new_id);
+    }
+    if (new_id >= next_obj_id[OBJ_RULE]) next_obj_id[OBJ_RULE] = new_id + 1;
+}
+
 int reid(const char *line) {
     if (!line) return 0;
     term_printf("reid:  %s\n", line);
     int kind = 0, id = 0, unid = 0, new_id = 0, new_unid = 0;
     if (sscanf(line, "%d %d %d %d %d", &kind, &id, &unid, &new_id, &new_unid) != 5) return 0;
     if (kind < 0 || kind >= OBJ_KINDS || !obj_lists[kind] || new_id <= 0) return 0;
+    // Cross-cover groups of block schedules are held above 10000; the
+    // service names them as the file does. They have no unique ids.
+    if (kind == OBJ_XCOV && acad_sched) {
+        id += 10000;
+        new_id += 10000;
+    }
+    if (kind == OBJ_XCOV) new_unid = 0;
     obj_rec *r = find_obj(kind, id);
     if (!r || r->unid != unid) return 0;
     // An instruction that would give the record another record's id or
@@ -138,6 +260,18 @@ int reid(const char *line) {
     case OBJ_SITE:
         chg_sid((site_rec *)r, new_id);
         break;
+    case OBJ_SERVICE:
+        chg_rid((service_rec *)r, new_id);
+        break;
+    case OBJ_CLINIC:
+        chg_clid((service_rec *)r, new_id);
+        break;
+    case OBJ_RULE:
+        chg_ruleid((rule_rec *)r, new_id);
+        break;
+    case OBJ_XCOV:
+        chg_xcid(id, new_id);
+        break;
     case OBJ_LINE:
         r->id = new_id;
         if (r->base_days) r->base_days->v[0] = (int16_t)new_id;
@@ -147,7 +281,8 @@ int reid(const char *line) {
         return 0;
     }
     r->unid = new_unid;
-    if (new_id >= next_obj_id[kind]) next_obj_id[kind] = new_id + 1;
+    int top = kind == OBJ_XCOV && acad_sched ? new_id % 10000 : new_id;
+    if (top >= next_obj_id[kind]) next_obj_id[kind] = top + 1;
     return 1;
 }
 
@@ -209,8 +344,153 @@ int fix_xln_refs() {
         map_list(d.daid, DAY_AFTER_LEN);
         map_list(d.daoi, DAY_AFTER_LEN);
     }
+    rule_ids_replace(CK_CALL, 0, 0);
     for (obj_rec *r = line_list; r; r = r->next) ((service_rec *)r)->old_id = r->id;
     return changed;
+}
+
+// ---- Packing ----
+
+// Moves the records of the highest ids below limit into the lowest free
+// ids through renumber; returns the free ids found below the highest.
+static int pack_kind(int kind, int limit, int check, void (*renumber)(obj_rec *, int)) {
+    std::vector<unsigned char> used(limit + 1, 0);
+    int top = 0;
+    for (obj_rec *r = *obj_lists[kind]; r; r = r->next)
+        if (r->id > 0 && r->id < limit) {
+            used[r->id] = 1;
+            if (r->id > top) top = r->id;
+        }
+    int free_ids = 0;
+    for (int i = 1; i < top; i++)
+        if (!used[i]) free_ids++;
+    if (check || !free_ids) return free_ids;
+    for (int low = 1;; low++) {
+        while (low < top && used[low]) low++;
+        if (low >= top) break;
+        obj_rec *r = find_obj(kind, top);
+        if (r) renumber(r, low);
+        used[low] = 1;
+        used[top] = 0;
+        while (top > 0 && !used[top]) top--;
+    }
+    if (next_obj_id[kind] > top + 1 || next_obj_id[kind] < top + 1) next_obj_id[kind] = top + 1;
+    if (int left = pack_kind(kind, limit, 1, renumber)) term_printf("pack %d: %d ids still free\n", kind, left);
+    return free_ids;
+}
+
+static void renumber_service(obj_rec *r, int id) {
+    term_printf("%s:  %d -> %d   (pack_rids)\n", r->name, r->id, id);
+    chg_rid((service_rec *)r, id);
+}
+static void renumber_person(obj_rec *r, int id) {
+    chg_hid((staff_rec *)r, id);
+}
+static void renumber_site(obj_rec *r, int id) {
+    chg_sid((site_rec *)r, id);
+}
+static void renumber_clinic(obj_rec *r, int id) {
+    chg_clid((service_rec *)r, id);
+}
+
+int pack_rids(int check) {
+    if (page_extract) return 0;
+    int free_ids = pack_kind(OBJ_SERVICE, 2048, check, renumber_service);
+    if (check) return free_ids;
+    // Lines take the ids after the services: the two share one range.
+    int top = 0;
+    for (obj_rec *r = service_list; r; r = r->next)
+        if (r->id > top && r->id < 32767) top = r->id;
+    next_obj_id[OBJ_SERVICE] = top + 1;
+    for (obj_rec *r = line_list; r; r = r->next) {
+        service_rec *l = (service_rec *)r;
+        if (!l->old_id) l->old_id = l->id;
+        l->id = next_obj_id[OBJ_SERVICE]++;
+        if (l->base_days) l->base_days->v[0] = (int16_t)l->id;
+    }
+    return free_ids;
+}
+
+static int mark_limit(int kind) {
+    return next_obj_id[kind] + 10 > 2010 ? next_obj_id[kind] + 10 : 2010;
+}
+
+int pack_hids(int check) {
+    if (!check && sch_hdr.cvtd == 1) sch_hdr.cvtd = today_jd;
+    if (!acad_sched && next_obj_id[OBJ_STAFF] <= 2399) return 0;
+    return pack_kind(OBJ_STAFF, mark_limit(OBJ_STAFF), check, renumber_person);
+}
+
+int pack_site_ids(int check) {
+    if (acad_sched || next_obj_id[OBJ_SITE] <= 239) return 0;
+    return pack_kind(OBJ_SITE, mark_limit(OBJ_SITE), check, renumber_site);
+}
+
+int pack_clinic_ids(int check) {
+    if (!acad_sched || next_obj_id[OBJ_CLINIC] <= 199) return 0;
+    return pack_kind(OBJ_CLINIC, 2010, check, renumber_clinic);
+}
+
+// ---- Cross-cover groups ----
+
+enum { XCID_LIMIT = 32768 };
+
+void repl_xcid(int zap) {
+    // Group numbers: block schedules hold them as 10000 + number.
+    int base = acad_sched ? 10000 : 0;
+    std::vector<unsigned char> in_use(XCID_LIMIT, 0);
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        staff_rec *s = (staff_rec *)r;
+        day_array_rec *a = acad_sched ? s->xc_days : s->base_days;
+        if (!a) continue;
+        // Every day index: a group used only on even days is in use too.
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+            int v = acad_sched ? a->v[i] : (uint16_t)a->v[i];
+            int number = acad_sched ? (v > 10000 ? v - 10000 : 0) : ((v & 15) == 5 ? v >> 4 : 0);
+            if (number > 0 && number < XCID_LIMIT) in_use[number] = 1;
+        }
+    }
+    std::vector<unsigned char> seen(XCID_LIMIT, 0);
+    int dup_mark = -31000;
+    for (obj_rec *r = xcov_list; r;) {
+        obj_rec *next = r->next;
+        int number = r->id - base;
+        bool valid = number > 0 && number < XCID_LIMIT;
+        bool used = valid && in_use[number] && !seen[number];
+        if (valid) seen[number] = 1;
+        if (number == 14) term_printf("Do a 14... %d  %s\n", number, r->name);
+        if (zap && !used) {
+            term_printf("Zap xc:   %d  %s\n", number, r->name);
+            // A repeated id is made unique first so that this record goes.
+            if (find_obj(OBJ_XCOV, r->id) != r) r->id = dup_mark--;
+            delete_obj(OBJ_XCOV, r->id);
+        } else if (!zap) {
+            r->kind_bytes[1] = used ? 0 : 1;
+        }
+        r = next;
+    }
+    int top = 0, free_ids = 0;
+    std::vector<unsigned char> held(XCID_LIMIT, 0);
+    for (obj_rec *r = xcov_list; r; r = r->next) {
+        int number = r->id - base;
+        if (number > 0 && number < XCID_LIMIT) {
+            held[number] = 1;
+            if (number > top) top = number;
+        }
+    }
+    for (int i = 1; i < top; i++)
+        if (!held[i]) free_ids++;
+    if (top <= 1500 || free_ids < 501) return;
+    for (int low = 1;; low++) {
+        while (low < top && held[low]) low++;
+        if (low >= top) break;
+        term_printf("repl_xcid:  %d  -->  %d\n", top, low);
+        chg_xcid(top + base, low + base);
+        held[low] = 1;
+        held[top] = 0;
+        while (top > 0 && !held[top]) top--;
+    }
+    next_obj_id[OBJ_XCOV] = top + 1;
 }
 
 // ---- Duplicates and unique ids ----
@@ -308,4 +588,37 @@ void clean_id_lists() {
         drop_missing_ids(MAX_STANDBY, OBJ_SKILL, ((service_rec *)r)->standby, nullptr);
     for (obj_rec *r = service_list; r; r = r->next)
         drop_missing_ids(MAX_POOL, OBJ_SERVICE, ((service_rec *)r)->pool, nullptr);
+}
+
+void zap_lost_objects() {
+    for (obj_rec *r = line_list; r; r = r->next) {
+        service_rec *l = (service_rec *)r;
+        if (l->call_type >= 200 && !find_obj(OBJ_PATTERN, l->call_type - 200)) l->call_type = 4;
+    }
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        int16_t *sites = ((staff_rec *)r)->sites;
+        for (int i = 0; i < MAX_SITES && sites[i];) {
+            if (find_obj(OBJ_SITE, sites[i])) {
+                i++;
+                continue;
+            }
+            term_printf("Zap sid:  %d\n", sites[i]);
+            id_list_remove(sites, MAX_SITES, sites[i], nullptr);
+        }
+    }
+    for (obj_rec *r = service_list; r; r = r->next) {
+        service_rec *s = (service_rec *)r;
+        if (s->site > 0 && !find_obj(OBJ_SITE, s->site)) s->site = 0;
+        if (!acad_sched) continue;
+        size_t len = strlen(s->name);
+        if (!len || s->name[len - 1] != ' ') continue;
+        char trimmed[NAME_SIZE];
+        snprintf(trimmed, sizeof trimmed, "%s", s->name);
+        while (len && trimmed[len - 1] == ' ') trimmed[--len] = 0;
+        bool taken = false;
+        for (obj_rec *o = service_list; o && !taken; o = o->next) taken = o != r && strcmp(o->name, trimmed) == 0;
+        if (len && !taken) snprintf(s->name, NAME_SIZE, "%s", trimmed);
+    }
+    for (obj_rec *r = skill_list; r; r = r->next)
+        if (r->id == 0) r->id = next_obj_id[OBJ_SKILL]++;
 }

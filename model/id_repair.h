@@ -33,6 +33,39 @@ int reid(const char *line);
 void chg_hid(staff_rec *person, int new_id);
 void chg_skid(skill_rec *type, int new_id);
 void chg_sid(site_rec *site, int new_id);
+// A service's id: its old id goes to old_id; persons' day values (block
+// schedules: the id itself in the day and cross-cover arrays; call
+// schedules: away codes 7 to 9), pool lists, block schedules' cross-cover
+// members and the lines whose service it is follow.
+void chg_rid(service_rec *service, int new_id);
+// A cross-cover group's id (as stored: 10000 + number in block schedules)
+// with the persons' values naming it; call-schedule persons' snapshots keep
+// the old value so that a changes-only save sees the change.
+void chg_xcid(int old_id, int new_id);
+// A clinic's id: clinics' pool lists and the persons' clinic half-days
+// (flag bits kept).
+void chg_clid(service_rec *clinic, int new_id);
+// A rule's id: page notes sent to it, persons' TGTR and SEQR, lines' rule
+// slots, patterns' slot rules and the rule itself.
+void chg_ruleid(rule_rec *rule, int new_id);
+
+// Packing: the records of the highest ids move into the lowest free ids,
+// one at a time, each through its chg_ routine; the kind's next id becomes
+// the highest used id + 1. With check set they only count. Each returns the
+// number of free ids found below the highest used one.
+// Services, then the lines numbered after them (lines keep their file id in
+// old_id for fix_xln_refs). Not while a single page is opened.
+int pack_rids(int check);
+// Persons: block schedules, or call schedules whose next id is above 2399.
+int pack_hids(int check);
+// Sites of call schedules whose next site id is above 239.
+int pack_site_ids(int check);
+// Clinics of block schedules whose next clinic id is above 199.
+int pack_clinic_ids(int check);
+// Cross-cover groups no person uses (or that repeat an id met before) are
+// deleted with zap, else their change byte says they are unused; when the
+// ids run above 1500 with 501 free below, the top ones move down.
+void repl_xcid(int zap);
 
 // Lines keep the id new_obj gave them and their file id in old_id; maps
 // every reference to a file id onto the line's id. Returns the number of
@@ -54,3 +87,9 @@ void zap_missing_service_refs();
 // Drops ids of missing records from the lines' staff-type lists and the
 // services' pool lists.
 void clean_id_lists();
+// Load-time clean-up of references to records that are gone: lines whose
+// pattern is missing get call type 4, persons lose missing sites, services
+// a missing site (the unassigned site -1 stays), block-schedule service
+// names lose trailing blanks, staff types with id 0 get new ids. Records
+// themselves are never deleted here.
+void zap_lost_objects();

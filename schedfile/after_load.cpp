@@ -185,12 +185,17 @@ void after_load(int) {
         record_change_count++;
         if (!settings.track_chgs) {
             clean_id_lists();
-            zap_missing_rule_refs();
-            zap_missing_service_refs();
-            report_lost_objects();
+            pack_rids(0);
             obj_rec *first_type = skill_list;
             for (obj_rec *r = staff_list; r && first_type; r = r->next)
                 if (r->kind_field < 0) r->kind_field = first_type->id;
+            pack_hids(0);
+            pack_clinic_ids(0);
+            pack_site_ids(0);
+            report_lost_objects();
+            zap_lost_objects();
+            zap_missing_rule_refs();
+            zap_missing_service_refs();
             if (acad_sched) {
                 for (obj_rec *r = page_list; r; r = r->next) {
                     page_rec *p = (page_rec *)r;
@@ -203,6 +208,7 @@ void after_load(int) {
             int persons = 0;
             for (obj_rec *r = staff_list; r; r = r->next) persons++;
             many_persons = persons > 500;
+            repl_xcid(1);
             if (acad_sched) {
                 for (obj_rec *r = page_list; r; r = r->next)
                     if (r->kind_field == PAGE_BLOCK) repair_block_page((page_rec *)r);

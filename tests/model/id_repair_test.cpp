@@ -83,3 +83,115 @@ TEST(IdRepair, MissingRulesAndServicesDropped) {
 }
 
 } // namespace
+
+namespace {
+
+// Services 1, 2 and 5 with three lines: service 5 moves to 3, the lines take
+// 4, 5 and 6 and remember their ids; every reference follows.
+TEST(IdPacking, ServicesPackedAndLinesNumberedAfterThem) {
+    fx::call_schedule(2025);
+    service_rec *a = fx::service("A"), *b = fx::service("B"), *e = fx::service("E");
+    e->id = 5;
+    service_rec *l1 = fx::line("E1", e), *l2 = fx::line("E2", e), *l3 = fx::line("A1", a);
+    l1->parent = 5;
+    staff_rec *ann = fx::person("Ann");
+    ann->lines[0] = (int16_t)l2->id;
+    fx::set_day(ann, 3, 5 << 4 | 7);          // away on service 5
+    fx::set_day(ann, 4, 5 << 4 | 8);          // away on service 5, requested
+    fx::set_day(ann, 5, l1->id << 4 | 6);     // on line E1
+    a->pool[0] = 5;
+    int l1_id = l1->id;
+    EXPECT_EQ(pack_rids(0), 2);
+    EXPECT_EQ(e->id, 3);
+    EXPECT_EQ(e->old_id, 5);
+    EXPECT_EQ(a->pool[0], 3);
+    EXPECT_EQ(l1->parent, 3);
+    EXPECT_EQ(l1->id, 4);
+    EXPECT_EQ(l2->id, 5);
+    EXPECT_EQ(l3->id, 6);
+    EXPECT_EQ(l1->old_id, l1_id);
+    EXPECT_EQ(fx::day(ann, 3), 3 << 4 | 7);
+    EXPECT_EQ(fx::day(ann, 4), 3 << 4 | 8) << "requested away services follow too";
+    EXPECT_EQ(fix_xln_refs(), 3);
+    EXPECT_EQ(ann->lines[0], 5);
+    EXPECT_EQ(fx::day(ann, 5), 4 << 4 | 6);
+    EXPECT_EQ(pack_rids(1), 0);
+    (void)b;
+}
+
+TEST(IdPacking, PersonsSitesAndClinicsPackedWhereTheirRangesAsk) {
+    fx::block_set bs = fx::small_block(2025);
+    bs.di->id = 40;
+    fx::set_day(bs.icu, 2, 40);
+    EXPECT_EQ(pack_hids(0), 36);
+    EXPECT_EQ(bs.di->id, 4) << "block schedules always pack persons";
+    EXPECT_EQ(fx::day(bs.icu, 2), 4);
+    EXPECT_EQ(next_obj_id[OBJ_STAFF], 5);
+    // Clinics of block schedules only above id 199; flag bits of the
+    // persons' half-days stay.
+    service_rec *c1 = fx::clinic("Derm");
+    c1->id = 300;
+    next_obj_id[OBJ_CLINIC] = 301;
+    bs.ann->clinic_am = new_day_array(bs.ann->id);
+    bs.ann->clinic_am->v[7] = (int16_t)(300 | 0x1000);
+    EXPECT_GT(pack_clinic_ids(0), 0);
+    EXPECT_EQ(c1->id, 1);
+    EXPECT_EQ(bs.ann->clinic_am->v[7], (int16_t)(1 | 0x1000));
+    // Sites are packed only in call schedules.
+    new_obj(OBJ_SITE, "North");
+    found_obj->id = 500;
+    next_obj_id[OBJ_SITE] = 501;
+    EXPECT_EQ(pack_site_ids(0), 0);
+    EXPECT_EQ(found_obj->id, 500);
+}
+
+// Groups in use are found on every day index; unused ones go, repeated
+// ids count as unused.
+TEST(IdPacking, CrossCoverGroupsNoPersonUsesAreDeleted) {
+    fx::block_set bs = fx::small_block(2025);
+    int ids[3] = {10001, 10002, 10003};
+    for (int id : ids) {
+        new_obj(OBJ_XCOV, "g");
+        found_obj->id = id;
+    }
+    bs.ann->xc_days = new_day_array(bs.ann->id);
+    bs.ann->xc_days->v[4] = 10002; // an even day index only
+    repl_xcid(0);
+    EXPECT_EQ(find_obj(OBJ_XCOV, 10001)->kind_bytes[1], 1) << "marked unused";
+    EXPECT_EQ(find_obj(OBJ_XCOV, 10002)->kind_bytes[1], 0);
+    repl_xcid(1);
+    EXPECT_EQ(find_obj(OBJ_XCOV, 10001), nullptr);
+    EXPECT_NE(find_obj(OBJ_XCOV, 10002), nullptr);
+    EXPECT_EQ(find_obj(OBJ_XCOV, 10003), nullptr);
+}
+
+TEST(IdPacking, RenumberingInstructionsForEveryKind) {
+    fx::call_set c = fx::small_call(2025);
+    char line[80];
+    // A service: the persons' away values follow.
+    fx::set_day(c.ann, 9, c.surg->id << 4 | 7);
+    snprintf(line, sizeof line, "2 %d %d 30 %d", c.surg->id, c.surg->unid, 777001);
+    EXPECT_EQ(reid(line), 1);
+    EXPECT_EQ(fx::day(c.ann, 9), 30 << 4 | 7);
+    EXPECT_EQ(c.surg_call->parent, 30);
+    // A call-schedule cross-cover group: persons' code-5 values follow.
+    new_obj(OBJ_XCOV, "Nights");
+    xcov_rec *g = (xcov_rec *)found_obj;
+    fx::set_day(c.bo, 2, g->id << 4 | 5);
+    snprintf(line, sizeof line, "6 %d 0 12 0", g->id);
+    EXPECT_EQ(reid(line), 1);
+    EXPECT_EQ(g->id, 12);
+    EXPECT_EQ(fx::day(c.bo, 2), 12 << 4 | 5);
+    EXPECT_EQ(next_obj_id[OBJ_XCOV], 13);
+    // A rule: the lines' slots and the persons' rule fields follow.
+    new_obj(OBJ_RULE, "Limit");
+    rule_rec *r = (rule_rec *)found_obj;
+    c.med_call->sbru = (int16_t)r->id;
+    c.ann->tgtr = (int16_t)r->id;
+    snprintf(line, sizeof line, "11 %d %d 8 %d", r->id, r->unid, 777002);
+    EXPECT_EQ(reid(line), 1);
+    EXPECT_EQ(c.med_call->sbru, 8);
+    EXPECT_EQ(c.ann->tgtr, 8);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/id_repair.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "rules/holidays.h"
@@ -16,6 +17,22 @@
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
+
+// Gives a document built in memory the ids a read gives it: services packed
+// from 1, the lines numbered after them, every reference following, each
+// service's members its lines in list order.
+inline void pack_ids_as_read() {
+    for (obj_rec *l = line_list; l; l = l->next) ((service_rec *)l)->old_id = 0;
+    pack_rids(0);
+    fix_xln_refs();
+    for (obj_rec *r = service_list; r; r = r->next) {
+        service_rec *s = (service_rec *)r;
+        int n = 0;
+        for (obj_rec *l = line_list; l && n < MAX_MEMBERS; l = l->next)
+            if (((service_rec *)l)->parent == s->id) s->members[n++] = (int16_t)l->id;
+        for (int i = n; i < MAX_MEMBERS; i++) s->members[i] = 0;
+    }
+}
 
 // A call and shift schedule of three calendar years: 600 persons, 20
 // services with 6 lines each, every line filled on most days (a weekly
@@ -61,6 +78,7 @@ inline void build_large_schedule() {
             }
         }
     }
+    pack_ids_as_read();
     goto_page(calls, 0);
 }
 

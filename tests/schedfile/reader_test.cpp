@@ -103,17 +103,27 @@ TEST(ReadSections, RecordHeadsAndPageRules) {
     load_from_string(
         "ACAD=0\nYEAR=2025\n\nSECT=rotation\n\nNAME=Med\nID  =4\n\nSECT=skill\n\nNAME=\nID  =7\n\n"
         "SECT=staff\n\nNAME=\nID  =3\nTYPE=7\n");
-    ASSERT_NE(find_obj(OBJ_SERVICE, 4), nullptr);
-    EXPECT_EQ(next_obj_id[OBJ_SERVICE], 5);
+    // The one service, read with id 4, is packed to id 1.
+    ASSERT_NE(find_obj(OBJ_SERVICE, 1), nullptr);
+    EXPECT_STREQ(find_obj(OBJ_SERVICE, 1)->name, "Med");
+    EXPECT_EQ(next_obj_id[OBJ_SERVICE], 2);
     EXPECT_STREQ(find_obj(OBJ_SKILL, 7)->name, "Skill 1");
     EXPECT_STREQ(find_obj(OBJ_STAFF, 3)->name, "? ?");
 }
 
 TEST(ReadSections, BlockXcovIdsAndLineFileIds) {
     fresh();
-    load_from_string("ACAD=1\nYEAR=2025\n\nSECT=xcov\n\nNAME=Nights\nID  =5\nROTS=1 2\n");
+    // Read as a merge of sections, which runs no repairs: in a full open a
+    // group no person uses is deleted.
+    acad_sched = 1;
+    merge_mode = 16;
+    load_from_string("SECT=xcov\n\nNAME=Nights\nID  =5\nROTS=1 2\n");
+    merge_mode = 0;
     ASSERT_NE(find_obj(OBJ_XCOV, 10005), nullptr);
     EXPECT_EQ(next_obj_id[OBJ_XCOV], 6);
+    fresh();
+    load_from_string("ACAD=1\nYEAR=2025\n\nSECT=xcov\n\nNAME=Nights\nID  =5\nROTS=1 2\n");
+    EXPECT_EQ(xcov_list, nullptr);
     // Lines written with ids 3 and 4 take the store's ids; a person's line
     // list follows them.
     fresh();

@@ -36,6 +36,7 @@ std::string first_difference(const std::string &a, const std::string &b) {
 }
 
 void expect_round_trip(const char *what) {
+    pack_ids_as_read();
     std::string first = save_to_string();
     msgbox_clear();
     load_from_string(first);
@@ -89,7 +90,8 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     c.bo->xpay = new_day_array(c.bo->id);
     for (int i = 1; i <= DAY_LAST_INDEX; i++) c.bo->xpay->v[i] = (int16_t)i;
     for (int i = 100; i <= 400; i++) fx::set_day(c.di, i, 5 << 4 | 2);
-    c.ann->sites[0] = 1;
+    new_obj(OBJ_SITE, "Main");
+    c.ann->sites[0] = (int16_t)found_obj->id;
     c.ann->lines[0] = (int16_t)c.med_call->id;
     c.ann->lines[1] = (int16_t)c.surg_call->id;
     c.ann->vc.vset[3] = 0; // packed flags with a hole
@@ -135,6 +137,7 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     named.tplt = (int16_t *)local_alloc(9 * sizeof(int16_t));
     for (int i = 0; i < 7; i++) named.tplt[i] = (int16_t)c.cy->id;
     goto_page(c.calls, 0);
+    pack_ids_as_read();
     int ann_id = c.ann->id, med_call_id = c.med_call->id;
     expect_round_trip("call schedule with every line kind");
     staff_rec *ann = (staff_rec *)find_obj(OBJ_STAFF, ann_id);
