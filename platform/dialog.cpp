@@ -304,12 +304,14 @@ class dialog_keys : public QObject {
     }
 };
 
-// Paints the dialog's face in the system's window colour.
+// Paints the dialog's face in the system's window colour (the palette of
+// its client area, so that a box's own palette is honoured).
 static void paint_face(win_rec *w) {
     QImage *img = win_backing(w);
     if (img) {
         QPainter p(img);
-        p.fillRect(img->rect(), QApplication::palette().color(QPalette::Window));
+        QWidget *c = win_client_widget(w);
+        p.fillRect(img->rect(), (c ? c->palette() : QApplication::palette()).color(QPalette::Window));
         p.end();
         win_flush(w, img->rect());
     }
@@ -332,6 +334,12 @@ static intptr_t dialog_wnd_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t
     case MSG_ERASEBKGND:
         paint_face(w);
         return 0;
+    case MSG_SIZE:
+        // The face is painted at once, as the desktop erases a dialog's
+        // background when it is sized: what grew shows the face colour
+        // even while the program's loop is busy and makes no paint message.
+        if (d) paint_face(w);
+        break;
     case MSG_CLOSE:
         if (d) {
             win_rec *b = get_item(w, ID_CANCEL);
@@ -464,6 +472,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
     }
     lay_out(dlg, t, made);
     centre_dialog(dlg, owner);
+    paint_face(dlg);
     win_rec *first = nullptr;
     for (win_rec *m : made)
         if (m && m->client->focusPolicy() != Qt::NoFocus && control_kind(m) != CTL_STATIC &&

@@ -4,6 +4,7 @@
 // whole screen, so what the window layer painted is what the X server shows.
 // Skips when Xvfb is not installed.
 #include "winloop_fixture.h"
+#include "xvfb_run.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,13 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/menu.h"
-#include "platform/process.h"
-#include "platform/system.h"
 #include "platform/window_internal.h"
 
 static const QColor demo_olive(130, 130, 0), demo_red(200, 30, 30), demo_blue(40, 60, 200);
@@ -43,41 +39,6 @@ static intptr_t demo_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
         return 0;
     }
     return default_window_proc(w, msg, wp, lp);
-}
-
-static bool have_program(const char *name) {
-    const char *path = getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t colon = dirs.find(':', start);
-        std::string d = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        std::string full = (d.empty() ? "." : d) + "/" + name;
-        if (access(full.c_str(), X_OK) == 0) return true;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return false;
-}
-
-// The process id in an X display's lock file, 0 when there is none.
-static long lock_owner(int disp) {
-    std::string lock = "/tmp/.X" + std::to_string(disp) + "-lock";
-    FILE *f = fopen(lock.c_str(), "r");
-    if (!f) return 0;
-    long pid = 0;
-    if (fscanf(f, "%ld", &pid) != 1) pid = 0;
-    fclose(f);
-    return pid;
-}
-
-// Ends the X server the way it cleans up after itself (its lock and
-// socket go), and by force when it does not end.
-static void stop_server(proc_rec *server) {
-    if (proc_id(server) > 0) kill((pid_t)proc_id(server), SIGTERM);
-    if (proc_wait(server, 5000) != 1) proc_kill(server);
-    proc_wait(server, 2000);
-    proc_release(server);
 }
 
 // The second run: shows the demo window and photographs the screen.
@@ -111,60 +72,12 @@ TEST(XvfbDemoChild, ShowAndCapture) {
 
 TEST(XvfbDemo, WindowShowsRealPixelsOnXDisplay) {
     if (getenv("TARVEX_DEMO_SHOT")) GTEST_SKIP() << "the inner run";
-    if (!have_program("Xvfb"))
+    if (!xvfb_have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
-    // A display number nobody uses: no lock file, or one left by a server
-    // that is gone (an X server takes such a display over).
-    int disp = 0;
-    for (int n = 317; n < 400 && !disp; n++)
-        if (lock_owner(n) <= 0 || kill((pid_t)lock_owner(n), 0) != 0) disp = n;
-    ASSERT_NE(disp, 0);
-    std::string dname = ":" + std::to_string(disp);
-    const char *xargs[] = {dname.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
-    proc_spec xs{"Xvfb", xargs, nullptr, nullptr, nullptr, nullptr};
-    proc_rec *server = proc_start(&xs);
-    ASSERT_NE(server, nullptr);
-    // Ready once the lock names our server and its socket is there.
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(disp);
-    uint32_t t0 = plat_tick_count();
-    struct stat st;
-    auto ready = [&] { return lock_owner(disp) == proc_id(server) && stat(sock.c_str(), &st) == 0; };
-    while (!ready() && proc_wait(server, 50) == 0 && plat_tick_count() - t0 < 10000) {
-    }
-    if (!ready()) {
-        stop_server(server);
-        FAIL() << "Xvfb did not start on " << dname;
-    }
-
-    char exe[1024];
-    ASSERT_GT(plat_program_path(exe, sizeof exe), 0);
-    std::string shot = "xvfb_demo.png";
+    std::string shot = "xvfb_demo.png", err;
     remove(shot.c_str());
-    // The inner run inherits the environment: point it at the X server.
-    std::string save_platform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
-    plat_setenv("DISPLAY", dname.c_str());
-    plat_setenv("QT_QPA_PLATFORM", "xcb");
-    plat_setenv("TARVEX_DEMO_SHOT", shot.c_str());
-    // The X platform's own libraries (D-Bus) keep memory to the end; that
-    // is not the window layer's to answer for in this run.
-    std::string save_asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-    plat_setenv("ASAN_OPTIONS",
-                (save_asan.empty() ? std::string("detect_leaks=0") : save_asan + ":detect_leaks=0").c_str());
-    const char *cargs[] = {"--gtest_filter=XvfbDemoChild.*", nullptr};
-    proc_spec cs{exe, cargs, nullptr, "xvfb_demo.out", "xvfb_demo.log", nullptr};
-    proc_rec *child = proc_start(&cs);
-    plat_setenv("ASAN_OPTIONS", save_asan.empty() ? nullptr : save_asan.c_str());
-    plat_setenv("TARVEX_DEMO_SHOT", nullptr);
-    plat_setenv("QT_QPA_PLATFORM", save_platform.empty() ? nullptr : save_platform.c_str());
-    plat_setenv("DISPLAY", nullptr);
-    ASSERT_NE(child, nullptr);
-    int ended = proc_wait(child, 60000);
-    int code = proc_exit_code(child);
-    if (!ended) proc_kill(child);
-    proc_release(child);
-    stop_server(server);
-    ASSERT_EQ(ended, 1);
-    ASSERT_EQ(code, 0) << "the run on the X display failed; see xvfb_demo.out and xvfb_demo.log";
+    int ran = xvfb_run_inner("XvfbDemoChild.*", "TARVEX_DEMO_SHOT", shot.c_str(), "xvfb_demo", &err);
+    ASSERT_EQ(ran, 1) << err;
 
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());

@@ -1,0 +1,105 @@
+// A real box on a real X display, photographed: the paging-server prompt
+// (edit fields, check boxes, texts, a masked field, buttons) shown over the
+// main window under Xvfb. The inner run checks the layout a person sees
+// (every control inside the box, none covering another, texts not cut) and
+// leaves the screenshot; the outer run checks that the box's face has the
+// system's window colour and not the white of an unpainted window.
+// Skips where Xvfb is not installed.
+#include "dialog_fixture.h"
+#include "xvfb_run.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/prompts.h"
+
+static const char *const shot_env = "TARVEX_BOX_SHOT";
+
+struct XvfbBox : DialogTest {};
+
+// The inner run: shows the box, checks its layout, photographs the screen
+// and writes where the box's face is and what colour it should have.
+TEST_F(XvfbBox, ShowAndCapture) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb box test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    char buf[120] = "pager.example.org:8000";
+    std::vector<std::string> faults;
+    while_up([&] {
+        win_rec *d = prompt_hwnd;
+        if (!d) return;
+        // Mapped, exposed and painted, the program's loop running meanwhile.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1200) {
+            pump();
+            QTest::qWait(20);
+        }
+        rect_rec cr;
+        get_client_rect(d, &cr);
+        std::vector<QRect> placed;
+        std::vector<int> ids;
+        for (int id : {11, 1501, 1500, 1498, 1499, (int)ID_OK, (int)ID_CANCEL}) {
+            QWidget *wd = widget_of(d, id);
+            if (!wd) {
+                faults.push_back("control " + std::to_string(id) + " missing");
+                continue;
+            }
+            QRect g = wd->geometry();
+            if (g.left() < 0 || g.top() < 0 || g.right() >= cr.right || g.bottom() >= cr.bottom)
+                faults.push_back("control " + std::to_string(id) + " outside the box");
+            for (size_t i = 0; i < placed.size(); i++)
+                if (placed[i].intersects(g))
+                    faults.push_back("controls " + std::to_string(ids[i]) + " and " + std::to_string(id) +
+                                     " overlap");
+            placed.push_back(g);
+            ids.push_back(id);
+            if (auto *b = qobject_cast<QAbstractButton *>(wd)) {
+                int need = QFontMetrics(b->font()).horizontalAdvance(b->text());
+                if (need > g.width()) faults.push_back("text of " + std::to_string(id) + " cut");
+            }
+        }
+        point_rec face{cr.right - 4, cr.bottom - 3}; // below the buttons, inside the margin
+        client_to_screen(d, &face);
+        QColor want = win_client_widget(d)->palette().color(QPalette::Window);
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!shot.save(QString::fromLocal8Bit(out), "PNG")) faults.push_back("screenshot not saved");
+        std::string pos = std::string(out) + ".pos";
+        if (FILE *f = fopen(pos.c_str(), "w")) {
+            fprintf(f, "%d %d %d %d %d\n", face.x, face.y, want.red(), want.green(), want.blue());
+            fclose(f);
+        }
+        QTest::mouseClick(widget_of(d, ID_CANCEL), Qt::LeftButton);
+    });
+    prompt_dialog("VOCURL", "Paging server", buf, sizeof buf, PROMPT_PAGING);
+    for (const std::string &f : faults) ADD_FAILURE() << f;
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST(XvfbBoxShot, PromptLooksAsItShouldOnXDisplay) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string shot = "xvfb_box.png", err;
+    remove(shot.c_str());
+    int ran = xvfb_run_inner("XvfbBox.*", shot_env, shot.c_str(), "xvfb_box", &err);
+    ASSERT_EQ(ran, 1) << err;
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    int x = -1, y = -1, r = 0, g = 0, b = 0;
+    FILE *f = fopen((shot + ".pos").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fscanf(f, "%d %d %d %d %d", &x, &y, &r, &g, &b), 5);
+    fclose(f);
+    EXPECT_EQ(img.pixelColor(x, y), QColor(r, g, b)) << "the box's face is not its window colour";
+}

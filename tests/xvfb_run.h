@@ -1,0 +1,128 @@
+// Running part of a test program on a real X display: a virtual X server
+// (Xvfb) is started on a display nobody uses, the test program runs again
+// on it with the window layer on the X platform and only the named tests,
+// and the server is stopped. Tests that photograph what a person would see
+// use it; they skip where Xvfb is not installed.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/process.h"
+#include "platform/system.h"
+
+inline bool xvfb_have_program(const char *name) {
+    const char *path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t colon = dirs.find(':', start);
+        std::string d = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        std::string full = (d.empty() ? "." : d) + "/" + name;
+        if (access(full.c_str(), X_OK) == 0) return true;
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return false;
+}
+
+// The process id in an X display's lock file, 0 when there is none.
+inline long xvfb_lock_owner(int disp) {
+    std::string lock = "/tmp/.X" + std::to_string(disp) + "-lock";
+    FILE *f = fopen(lock.c_str(), "r");
+    if (!f) return 0;
+    long pid = 0;
+    if (fscanf(f, "%ld", &pid) != 1) pid = 0;
+    fclose(f);
+    return pid;
+}
+
+// Ends the X server the way it cleans up after itself (its lock and
+// socket go), and by force when it does not end.
+inline void xvfb_stop_server(proc_rec *server) {
+    if (proc_id(server) > 0) kill((pid_t)proc_id(server), SIGTERM);
+    if (proc_wait(server, 5000) != 1) proc_kill(server);
+    proc_wait(server, 2000);
+    proc_release(server);
+}
+
+// Runs this test program on a fresh 800x600 X display with only the tests
+// of filter, the environment variable env_name set to env_value (the inner
+// run tells itself apart by it). The inner run's output goes to
+// log_base.out and log_base.log. Returns 1 when it ran and passed, 0 when it
+// ran and failed or did not end, -1 when the X server could not be started
+// (err says why).
+inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value, const char *log_base,
+                          std::string *err) {
+    int disp = 0;
+    for (int n = 317; n < 400 && !disp; n++)
+        if (xvfb_lock_owner(n) <= 0 || kill((pid_t)xvfb_lock_owner(n), 0) != 0) disp = n;
+    if (!disp) {
+        *err = "no free X display number";
+        return -1;
+    }
+    std::string dname = ":" + std::to_string(disp);
+    const char *xargs[] = {dname.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+    proc_spec xs{"Xvfb", xargs, nullptr, nullptr, nullptr, nullptr};
+    proc_rec *server = proc_start(&xs);
+    if (!server) {
+        *err = "Xvfb did not start";
+        return -1;
+    }
+    // Ready once the lock names our server and its socket is there.
+    std::string sock = "/tmp/.X11-unix/X" + std::to_string(disp);
+    uint32_t t0 = plat_tick_count();
+    struct stat st;
+    auto ready = [&] { return xvfb_lock_owner(disp) == proc_id(server) && stat(sock.c_str(), &st) == 0; };
+    while (!ready() && proc_wait(server, 50) == 0 && plat_tick_count() - t0 < 10000) {
+    }
+    if (!ready()) {
+        xvfb_stop_server(server);
+        *err = "Xvfb did not start on " + dname;
+        return -1;
+    }
+    char exe[1024];
+    if (plat_program_path(exe, sizeof exe) <= 0) {
+        xvfb_stop_server(server);
+        *err = "no program path";
+        return -1;
+    }
+    // The inner run inherits the environment: point it at the X server.
+    std::string save_platform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+    plat_setenv("DISPLAY", dname.c_str());
+    plat_setenv("QT_QPA_PLATFORM", "xcb");
+    plat_setenv(env_name, env_value);
+    // The X platform's own libraries (D-Bus) keep memory to the end; that
+    // is not the window layer's to answer for in this run.
+    std::string save_asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+    plat_setenv("ASAN_OPTIONS",
+                (save_asan.empty() ? std::string("detect_leaks=0") : save_asan + ":detect_leaks=0").c_str());
+    std::string gfilter = std::string("--gtest_filter=") + filter;
+    const char *cargs[] = {gfilter.c_str(), nullptr};
+    std::string out = std::string(log_base) + ".out", log = std::string(log_base) + ".log";
+    proc_spec cs{exe, cargs, nullptr, out.c_str(), log.c_str(), nullptr};
+    proc_rec *child = proc_start(&cs);
+    plat_setenv("ASAN_OPTIONS", save_asan.empty() ? nullptr : save_asan.c_str());
+    plat_setenv(env_name, nullptr);
+    plat_setenv("QT_QPA_PLATFORM", save_platform.empty() ? nullptr : save_platform.c_str());
+    plat_setenv("DISPLAY", nullptr);
+    if (!child) {
+        xvfb_stop_server(server);
+        *err = "the inner run did not start";
+        return -1;
+    }
+    int ended = proc_wait(child, 60000);
+    int code = proc_exit_code(child);
+    if (!ended) proc_kill(child);
+    proc_release(child);
+    xvfb_stop_server(server);
+    if (ended != 1 || code != 0) {
+        *err = "the run on the X display failed; see " + out + " and " + log;
+        return 0;
+    }
+    return 1;
+}
