@@ -96,6 +96,11 @@ static void take_path(char *path) {
 // ---------------------------------------------------------------------------
 
 void parse_cmdline(const char *cmdline) {
+    // Each start reads its own command line: nothing of an earlier one stays.
+    cmd_file_count = 0;
+    ofa_account[0] = 0;
+    oplog_on = setup_opt = local_opt = 0;
+    dbg_env[0] = 0;
     char line[CMDLINE_CHARS + 1];
     snprintf(line, sizeof line, "%s", cmdline ? cmdline : "");
     char tok[CMDLINE_CHARS + 1];

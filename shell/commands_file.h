@@ -1,13 +1,7 @@
 // The shell's calls into the schedule-file protocol (open, save, close, new
 // schedule, title, lock file, undo files), in one place.
-//
-// Each routine calls the protocol where the program has it; where it has
-// not, it does the least that stays true: nothing is opened or saved, and
-// the caller sees 0.
 #pragma once
 
-// 1 when the program holds the open/save/close protocol.
-int file_protocol_present();
 // File Open (101) and the recent files: name null asks for a file.
 void file_open_cmd(const char *name);
 // Opens a schedule by path; 1 when a page is current afterwards.

@@ -333,9 +333,6 @@ int command_is_built(unsigned id) {
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 0;
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return tool_boxes[tool_box_index(b.tmpl)].opener != nullptr;
-    if (id == CMD_OPEN || id == CMD_NEW || id == CMD_SAVE || id == CMD_SAVE_AS || id == CMD_UNDO ||
-        id == CMD_REDO)
-        return file_protocol_present();
     return command_has_handler(id);
 }
 

@@ -26,6 +26,7 @@
 #include "shell/commands_file.h"
 #include "shell/date_order.h"
 #include "shell/dispatch.h"
+#include "shell/hover_tips.h"
 #include "shell/keyboard_hook.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
@@ -33,6 +34,8 @@
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
+#include "shell/status_line.h"
+#include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
 #include "views/draw.h"
@@ -281,9 +284,7 @@ void startup_dialog_loop() {
         startup_action((int)r);
         cancelled = 0;
         busy_depth--;
-        // A choice that could open nothing (opening is not in the program
-        // yet) would only show the welcome again.
-        if (!file_protocol_present() || shell_flags || r == 1238) break;
+        if (shell_flags || r == 1238) break;
     }
     startup_loop_on = 0;
     startup_guard = 0;
@@ -326,8 +327,13 @@ void app_finish() {
     busy_depth--;
     settings.dbg_force = 0;
     set_debug_mode();
+    if (main_hwnd) tip_hide();
     if (main_hwnd) destroy_window(main_hwnd);
     main_hwnd = nullptr;
+    // The window's timers went with it: nothing of this run's status line
+    // or deferred actions waits for the next start.
+    status_line_reset();
+    tracked_timer = tracked_period = held_timer = 0;
     // The menu bar of the other schedule kind was never set on the window.
     if (call_menu && call_menu != cur_menu) destroy_menu(call_menu);
     if (block_menu && block_menu != cur_menu) destroy_menu(block_menu);

@@ -79,6 +79,15 @@ int status_message(const char *text, int count, int kind) {
     return 0;
 }
 
+void status_line_reset() {
+    set_heap(&status_text, nullptr);
+    set_heap(&status_queued, nullptr);
+    set_heap(&status_last, nullptr);
+    status_count = status_queued_count = 0;
+    status_kind = status_busy = status_last_mark = status_fade = status_off = 0;
+    news_state = 0;
+}
+
 void status_tick() {
     if (status_text && status_fade < 100) {
         if (status_count > 0)

@@ -23,6 +23,8 @@ extern signed char news_state;         // 0 none, 1 in the toolbar line, 2 on it
 int status_message(const char *text, int count, int kind);
 // Draws (erase 0) or erases (erase 1) the line. Returns 0.
 int status_line_draw(int erase);
+// Forgets every message, waiting or shown, as the program's end does.
+void status_line_reset();
 // One tick of timer 57.
 void status_tick();
 // The age text of a last-update note S seconds old ("3 hours", "1:05", "a

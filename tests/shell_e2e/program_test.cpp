@@ -126,15 +126,18 @@ TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
     EXPECT_EQ(top_menu_texts(get_menu(main_hwnd)),
               "&File|&Edit|&Schedule|&View|&Options|&Reports|&Window|&Help");
     EXPECT_EQ(top_menu_texts(call_menu), "&File|&Edit|&View|&Options|&Reports|&Window|&Help");
-    if (file_protocol_present()) {
-        EXPECT_NE(page_list, nullptr) << "the command-line schedule opens";
-        EXPECT_NE(title().find("fixture.sch"), std::string::npos) << title();
-    }
+    EXPECT_NE(page_list, nullptr) << "the command-line schedule opens";
+    EXPECT_NE(title().find("fixture.sch"), std::string::npos) << title();
 }
 
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
-    if (file_protocol_present()) GTEST_SKIP() << "to be joined with the save protocol's own questions";
     std::string path = write_fixture();
+    // The file as it came without its closing stamp: only a save adds it.
+    std::string text = read_all(path);
+    size_t at = text.find("LAPO=");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, text.find('\n', at) + 1 - at);
+    write_all(path, text);
     start("\"" + path + "\"");
     int before = commands_run;
     msg_rec m = key_press('S', MOD_CONTROL);
@@ -142,12 +145,10 @@ TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
     pump();
     EXPECT_EQ(commands_run, before + 1);
     EXPECT_EQ(last_command, (unsigned)CMD_SAVE);
-    if (file_protocol_present()) {
-        // The save protocol wrote the open schedule back to its file, with
-        // its closing stamp.
-        EXPECT_NE(page_list, nullptr);
-        EXPECT_NE(read_all(path).find("LAPO="), std::string::npos);
-    }
+    // The save protocol wrote the open schedule back to its file, with its
+    // closing stamp.
+    ASSERT_NE(page_list, nullptr);
+    EXPECT_NE(read_all(path).find("LAPO="), std::string::npos);
     // A plain S is no accelerator: it goes on to the window as a character.
     m = key_press('S', 0);
     app_handle_message(&m);
@@ -189,7 +190,6 @@ TEST_F(ProgramTest, ClosingTheWindowRunsTheSameShutdown) {
 }
 
 TEST_F(ProgramTest, ExitWithUnsavedChangesAsksAndCancelKeepsItRunning) {
-    GTEST_SKIP() << "to be joined with the save protocol's own questions";
     std::string path = write_fixture();
     start("\"" + path + "\"");
     ASSERT_NE(page_list, nullptr);
@@ -200,9 +200,11 @@ TEST_F(ProgramTest, ExitWithUnsavedChangesAsksAndCancelKeepsItRunning) {
     EXPECT_EQ(pump(), 1) << "Cancel keeps the program running";
     EXPECT_GE(msgbox_shown_count(), 1);
     EXPECT_EQ(shell_flags, 0);
+    std::string before = read_all(path);
     msgbox_push_answer(ID_NO);
     post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
     EXPECT_EQ(pump(), 0) << "No ends it without saving";
+    EXPECT_EQ(read_all(path), before);
 }
 
 TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {
@@ -243,7 +245,6 @@ TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {
 }
 
 TEST_F(ProgramTest, SessionEndKeepsUnsavedWorkInARecoveryCopy) {
-    if (file_protocol_present()) GTEST_SKIP() << "to be joined with the save protocol's change mark";
     start("");
     fx::small_block(2025);
     record_change_count++; // a change the user has not saved
