@@ -7,22 +7,30 @@
 #include "model/view_flags.h"
 
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/start_page.h"
 #include "panels/refresh.h"
+#include "panels/refresh_boxes.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "schedfile/header.h"
+#include "schedfile/save.h"
+#include "schedfile/title.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "shell/view_layout.h"
 #include "tally/compute.h"
 #include "tally/tally_ranges.h"
 #include "views/draw.h"
+#include "views/geometry.h"
+#include "views/hotspots.h"
 #include "views/redraw.h"
+#include "views/row_list.h"
 
 page_rec *cpg = nullptr;
 unsigned char block_page, call_page, shift_page, callshift_view, clinic_page;
@@ -197,6 +205,10 @@ int row_of_obj_table(int id) {
     return find_row(id, 1);
 }
 
+enum { FIND_MODE_REMOVE = 2 }; // the find box's Remove mode
+
+static void refresh_shown_page(int kind_before);
+
 int goto_page(page_rec *page, int refresh) {
     if (sch_hdr.init_step > 0) {
         if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, 40117, sch_hdr.init_step);
@@ -211,15 +223,21 @@ int goto_page(page_rec *page, int refresh) {
         do_command(CMD_STATISTICS, 0);
         repaint_on = drawing;
     }
+    int kind_before = cursor_cell_kind();
     page_rec *old = cpg;
-    if (old && old != page && view_slot < VIEW_SLOTS) {
-        old->slot_cur_col[view_slot] = cursor_col;
-        old->slot_cur_row[view_slot] = cursor_row;
+    int changed = old && old != page;
+    if (changed) {
+        clear_range_selection(0);
+        if (view_slot < VIEW_SLOTS) {
+            old->slot_cur_col[view_slot] = cursor_col;
+            old->slot_cur_row[view_slot] = cursor_row;
+        }
     }
     set_cur_page(page);
     apply_units();
     if (clinic_layer)
         for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->clinic_layer_cache = nullptr;
+    if (changed) update_window_title(doc_fn);
     if (block_page) {
         last_block_page_id = 0;
         select_start_page(0);
@@ -231,13 +249,37 @@ int goto_page(page_rec *page, int refresh) {
         cursor_col = cpg->slot_cur_col[view_slot];
         cursor_row = cpg->slot_cur_row[view_slot];
     }
-    if (refresh) {
-        assign_change_count++;
-        compute_tallies(cpg->col_unit);
-        if (transposed_view) select_row(999);
-        if (svc_rows) set_tally_ranges();
-        full_redraw();
-        refresh_all_views();
-    }
+    if (refresh) refresh_shown_page(kind_before);
     return 0;
+}
+
+// The whole refresh of the views after a page was made current: row
+// lists, tallies, the title, scroll and cursor, the layout, the window and
+// every box.
+static void refresh_shown_page(int kind_before) {
+    if (!clinic_page) {
+        int type = cpg->kind_field == PAGE_SHIFT ? PAGE_SHIFT : PAGE_CALL;
+        build_row_list(row_list_cached, type);
+        build_row_list(row_list_other, type == PAGE_SHIFT ? PAGE_CALL : PAGE_SHIFT);
+    }
+    assign_change_count++;
+    use_tally_span_settings();
+    count_visible_columns();
+    count_visible_rows();
+    compute_tallies(cpg->col_unit);
+    if (transposed_view) select_row(999);
+    view_title();
+    count_visible_rows();
+    check_row_scroll(0);
+    clamp_cursor(1);
+    if (svc_rows) set_tally_ranges();
+    uint8_t drawing = repaint_on;
+    repaint_on = 0;
+    view_layout(0);
+    check_row_scroll(1);
+    remove_hotspots(main_hwnd, nullptr);
+    repaint_on = drawing;
+    full_redraw();
+    refresh_all_views();
+    if (find_mode != FIND_MODE_REMOVE && cursor_cell_kind() != kind_before) refresh_find_dialog();
 }

@@ -18,3 +18,14 @@ int add_hotspot_rect(win_rec *window, const char *text, int kind, int key, const
     h->owner = window;
     return 1;
 }
+
+void remove_hotspots(win_rec *window, const rect_rec *r) {
+    obj_rec *o = first_obj(OBJ_HOTSPOT);
+    while (o) {
+        hotspot_rec *h = (hotspot_rec *)o;
+        o = o->next;
+        if (h->owner != window) continue;
+        if (r && (h->left < r->left || h->right > r->right || h->top < r->top || h->bottom > r->bottom)) continue;
+        delete_obj(OBJ_HOTSPOT, h->id);
+    }
+}

@@ -13,3 +13,5 @@ struct win_rec;
 // Registers a hover text for a rectangle of a window; returns 1, or 0 when
 // refused (printing, measuring, no text, or the store is full).
 int add_hotspot_rect(win_rec *window, const char *text, int kind, int key, const rect_rec *r);
+// Removes the window's hover regions (only those inside r when given).
+void remove_hotspots(win_rec *window, const rect_rec *r);

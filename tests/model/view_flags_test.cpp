@@ -2,7 +2,15 @@
 // the row counts, and the kinds of cells.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fixture.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "tally/tally_ranges.h"
+#include "views/geometry.h"
+#include "views/hotspots.h"
+#include "views/row_list.h"
 #include "model/cells.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
@@ -426,6 +434,33 @@ TEST_F(ViewFlags, GotoPageLeavesTheAllStaffViewForACallPage) {
     EXPECT_EQ(repaint_on, 1); // drawing is on again
     EXPECT_EQ(cpg, c.calls);
     EXPECT_TRUE(call_page);
+}
+
+// The whole refresh: the row lists of both kinds, the tally span from the
+// settings, the title, a scroll past the last row reset with the cursor
+// pulled into the page, and the hover regions of the old page removed.
+TEST_F(ViewFlags, GotoPageRefreshRebuildsRowListsTitleAndScroll) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = 1;
+    c.surg->call_type = -1;
+    settings.tally_span_mode = 2;
+    c.calls->scrly = 40; // scrolled past the page's rows
+    c.calls->slot_cur_row[0] = 90;
+    rect_rec r = {1, 1, 5, 5};
+    add_hotspot_rect(main_hwnd, "old tip", 0, 0, &r);
+    int changes = assign_change_count;
+    goto_page(c.calls, 1);
+    EXPECT_EQ(assign_change_count, changes + 1);
+    EXPECT_EQ(row_list_cached[0], c.med_call);
+    EXPECT_EQ(row_list_cached[1], c.med_night);
+    EXPECT_EQ(row_list_cached[2], nullptr);
+    EXPECT_EQ(row_list_other[0], c.surg_call);
+    EXPECT_EQ(tally_span_mode, 2);
+    EXPECT_EQ(c.calls->scrly, 0);
+    EXPECT_EQ(cursor_row, 1);
+    EXPECT_EQ(first_obj(OBJ_HOTSPOT), nullptr);
+    EXPECT_EQ(std::string(view_title_text).rfind("Call  ", 0), 0u) << view_title_text;
+    settings.tally_span_mode = 0;
 }
 
 TEST_F(ViewFlags, RowsCountOnlyThePagesStaffTypeUpTo800) {
