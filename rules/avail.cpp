@@ -6,10 +6,14 @@
 // out and "wants these lines" when opting in).
 #include "rules/avail.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
 #include "model/sel_list.h"
+#include "model/text.h"
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -19,15 +23,28 @@
 #include "rules/rule_engine.h"
 #include "rules/rule_types.h"
 #include "rules/staffing.h"
+#include "platform/system.h"
 #include "schedfile/header.h"
+#include "schedfile/reader.h"
+#include "web/xsched.h"
 
 service_rec *avail_service;
 uint8_t avail_from_other;
 int avail_line_count;
 uint8_t avail_overlap_flag;
 uint8_t overlap_matching;
+obj_rec *avail_other_service;
+const char *avail_other_name;
+uint8_t request_entry_view;
+uint8_t fte_override_on;
+int fte_override_value;
+double fte_override_scale;
 
 static uint8_t away_services_exist;
+// The link a question is asked on behalf of, null for the open schedule's own.
+static const xsched_link_rec *asking_link;
+// Set while a question is asked on behalf of a linked schedule.
+static uint8_t on_behalf;
 
 enum { CODE_MASK = 15, MAX_LINE_SUM = 1 };
 
@@ -83,12 +100,98 @@ static int count_workable_lines(staff_rec *s, int index, int *id_sum) {
     return n;
 }
 
+// ---- Workable-line caches ----
+//
+// Counting the workable lines evaluates every line's rules, and the
+// painters ask for every cell: per person the count of each day from the
+// page's first day is kept for a second (and while the page's first day,
+// the assignments and the records stay), and in the person view with
+// request entry the count of each weekday until reset.
+
+enum { CACHE_DAYS = 652, CACHE_MS = 1000, UNKNOWN = 255 };
+
+struct workable_cache_rec {
+    int32_t unid;        // the person's unique id when made
+    int32_t first_jd;    // the page's first day the day counts start from
+    uint32_t started;    // tick count when the day counts were started
+    int32_t assign_gen;  // assign_change_count then
+    int32_t record_gen;  // record_change_count then
+    uint8_t day[CACHE_DAYS];
+    uint8_t weekday[7];
+    int32_t weekday_gen; // record_change_count when the weekday counts were kept
+};
+
+static std::vector<workable_cache_rec> workable; // by staff id
+
+static workable_cache_rec *cache_of(const staff_rec *s) {
+    if (!s || s->id <= 0 || s->id > 0xffff) return nullptr;
+    if ((size_t)s->id >= workable.size()) workable.resize(s->id + 1);
+    workable_cache_rec *c = &workable[s->id];
+    if (c->unid != s->unid) {
+        *c = workable_cache_rec();
+        c->unid = s->unid;
+        c->first_jd = -1;
+        for (uint8_t &w : c->weekday) w = UNKNOWN;
+    }
+    return c;
+}
+
+void reset_workable_caches(const staff_rec *s) {
+    if (!s) {
+        workable.clear();
+        return;
+    }
+    if (s->id > 0 && (size_t)s->id < workable.size()) workable[s->id].unid = 0;
+}
+
+// The day's slot in the person's day counts, null when not cached.
+static uint8_t *cached_day(staff_rec *s, int index) {
+    if (!cpg || load_depth) return nullptr;
+    workable_cache_rec *c = cache_of(s);
+    if (!c) return nullptr;
+    int k = day_of_index(index) - cpg->jd;
+    if (k < 0 || k >= CACHE_DAYS) return nullptr;
+    uint32_t now = plat_tick_count();
+    if (c->first_jd != cpg->jd || now - c->started > CACHE_MS || c->assign_gen != assign_change_count ||
+        c->record_gen != record_change_count) {
+        for (uint8_t &d : c->day) d = UNKNOWN;
+        c->first_jd = cpg->jd;
+        c->started = now;
+        c->assign_gen = assign_change_count;
+        c->record_gen = record_change_count;
+    }
+    return &c->day[k];
+}
+
 int eligible_shift_count(staff_rec *s, int index) {
     if (!s) return 1;
     int jd = day_of_index(index);
     if (avail_optin() && weekday_avail_code(s, weekday_plain(jd)) == 2) return 0;
     if (!person_view) return 1;
-    return count_workable_lines(s, index, nullptr);
+    uint8_t *slot = cached_day(s, index);
+    if (slot && *slot != UNKNOWN) return *slot;
+    int n = count_workable_lines(s, index, nullptr);
+    if (slot) *slot = (uint8_t)(n < UNKNOWN ? n : UNKNOWN - 1);
+    return n;
+}
+
+// The workable lines of the person view with request entry: on a holiday
+// counted for the day, else kept per weekday.
+static int request_entry_count(staff_rec *s, int index) {
+    if (on_behalf) return 1;
+    if (holiday_at_day(index)) return eligible_shift_count(s, index);
+    workable_cache_rec *c = cache_of(s);
+    int wd = weekday_plain(day_of_index(index));
+    if (!c || load_depth) return eligible_shift_count(s, index);
+    if (c->weekday_gen != record_change_count) {
+        for (uint8_t &w : c->weekday) w = UNKNOWN;
+        c->weekday_gen = record_change_count;
+    }
+    if (c->weekday[wd] == UNKNOWN) {
+        int n = eligible_shift_count(s, index);
+        c->weekday[wd] = (uint8_t)(n < UNKNOWN ? n : UNKNOWN - 1);
+    }
+    return c->weekday[wd];
 }
 
 // Whether the asked line is the requested one or, while overlap matching is
@@ -118,9 +221,12 @@ static int line_request_matches(int value, service_rec *asked) {
     return line_matches(asked, id);
 }
 
-// The away service of a day value, or null.
+// The away service of a day value, or null: in the linked schedule when
+// asked on its behalf.
 static service_rec *away_service_of(int value) {
-    return (service_rec *)find_obj(OBJ_SERVICE, (value >> 4) & 0xfff);
+    int id = (value >> 4) & 0xfff;
+    if (asking_link) return (service_rec *)find_xsched_service(asking_link, id);
+    return (service_rec *)find_obj(OBJ_SERVICE, id);
 }
 
 // Whether a granted away service keeps the person off the asked line.
@@ -138,12 +244,10 @@ static int away_blocks_line(int value, service_rec *asked) {
     return 1;
 }
 
-int staff_avail(staff_rec *s, int index, service_rec *line) {
-    avail_from_other = 0;
-    if (acad_sched || !s) return AV_FREE;
+static int own_avail(staff_rec *s, int index, service_rec *line) {
     avail_service = nullptr;
     avail_overlap_flag = 0;
-    int d = eligible_shift_count(s, index);
+    int d = person_view && request_entry_view ? request_entry_count(s, index) : eligible_shift_count(s, index);
     avail_line_count = d;
     int in_range = index >= 1 && index <= DAY_LAST_INDEX;
     int value = s->days && in_range ? (uint16_t)s->days->v[index] : 0;
@@ -174,6 +278,59 @@ int staff_avail(staff_rec *s, int index, service_rec *line) {
     }
     if (!line && (err == DC_GROUP || err == DC_LINE)) return AV_LINES;
     return AV_FREE;
+}
+
+// Asks each link of the person in turn, on the linked person and the day
+// moved by the link's offset; the last non-zero answer counts (4 counts as
+// 0).
+static int linked_avail(staff_rec *s, int index, service_rec *line) {
+    xsched_link_rec links[XSCHED_MAX_LINKS];
+    int n = xsched_person_links(s, links, XSCHED_MAX_LINKS), answer = 0;
+    for (int i = 0; i < n; i++) {
+        int there = index + links[i].day_offset;
+        staff_rec *o = links[i].other;
+        if (there < 1 || there > DAY_LAST_INDEX || !o || !o->days) continue;
+        asking_link = &links[i];
+        on_behalf = 1;
+        int a = own_avail(o, there, line);
+        on_behalf = 0;
+        asking_link = nullptr;
+        if (a == AV_NONE) a = AV_FREE;
+        if (!a) continue;
+        answer = a;
+        avail_from_other = 1;
+        if (((uint16_t)o->days->v[there] & CODE_MASK) == DC_AWAY) {
+            avail_other_service = (obj_rec *)avail_service;
+            avail_other_name = links[i].sched_name;
+        }
+    }
+    return answer;
+}
+
+int staff_avail(staff_rec *s, int index, service_rec *line) {
+    avail_from_other = 0;
+    avail_other_service = nullptr;
+    avail_other_name = nullptr;
+    if (acad_sched || !s) return AV_FREE;
+    int a = own_avail(s, index, line);
+    if (a == AV_FREE && !on_behalf && has_xsched_person(s)) {
+        service_rec *own_service = avail_service;
+        int own_count = avail_line_count;
+        a = linked_avail(s, index, line);
+        if (!avail_from_other) avail_service = own_service;
+        avail_line_count = own_count;
+    }
+    return a;
+}
+
+int staff_avail_linked(staff_rec *s, int index, service_rec *line) {
+    avail_from_other = 0;
+    if (acad_sched || !s) return AV_FREE;
+    uint8_t saved = on_behalf;
+    on_behalf = 1;
+    int a = own_avail(s, index, line);
+    on_behalf = saved;
+    return a;
 }
 
 int staff_can_work(staff_rec *s, int index, service_rec *line) {
@@ -215,7 +372,8 @@ int settled_day_value(staff_rec *s, int index) {
         count = 1;
         sum = l->id;
     }
-    if (avail_optin() || count <= 0) return value;
+    // A requests packet being merged keeps its line requests as they came.
+    if (avail_optin() || count <= 0 || load_mode == 'o') return value;
     // Compared with the lines really workable that day (not the one line
     // assumed outside the person view), so that only a request covering
     // all of them becomes a whole day off.
@@ -243,6 +401,8 @@ int type_fte(int skill_id) {
 
 int staff_fte(const staff_rec *s) {
     if (!s) return 0;
+    if (fte_override_on)
+        return fte_override_scale == 0 ? fte_override_value : (int)(s->ptgt * fte_override_scale);
     return s->cfte >= 0 ? s->cfte : type_fte(s->kind_field);
 }
 
@@ -279,4 +439,38 @@ int staff_active_share(const staff_rec *s, int x) {
     if (start >= end) days += p2 - p1;
     long pct = (200 * days + (p2 - p1 + 1)) / (2 * (long)(p2 - p1 + 1));
     return pct < 0 ? 0 : pct > 100 ? 100 : (int)pct;
+}
+
+int staff_can_work_text(staff_rec *s, int index, service_rec *line, char *text, int size) {
+    if (text && size > 0) text[0] = 0;
+    if (!(call_page && col_days == 7 && !person_view)) return staff_can_work(s, index, line);
+    int first = column_day_index(index), count = 0, len = 0;
+    int run_start = 0, run_value = -1;
+    // Closes the run of equal day values that ended on day last.
+    auto close_run = [&](int last) {
+        if (!run_start || !text || size <= 0) return;
+        service_rec *away = is_assignment_code(run_value) ? away_service_of(run_value) : nullptr;
+        char from[32], to[32] = "";
+        snprintf(from, sizeof from, "%s", index_date_text(run_start));
+        if (last != run_start) snprintf(to, sizeof to, " to %s", index_date_text(last));
+        int n = snprintf(text + len, size - len, "%s%s%s%s%s", len ? ", " : "", away ? away->name : "",
+                         away ? " " : "", from, to);
+        if (n > 0) len = len + n < size ? len + n : size - 1;
+    };
+    for (int d = first; d < first + 7; d++) {
+        int blocked = d >= 1 && d <= DAY_LAST_INDEX && staff_can_work(s, d, line) != 0;
+        int value = blocked && s && s->days ? (uint16_t)s->days->v[d] : -1;
+        if (run_start && (!blocked || value != run_value)) {
+            close_run(d - 1);
+            run_start = 0;
+        }
+        if (!blocked) continue;
+        count++;
+        if (!run_start) {
+            run_start = d;
+            run_value = value;
+        }
+    }
+    close_run(first + 6);
+    return count;
 }

@@ -48,11 +48,41 @@ extern int avail_line_count;       // workable lines counted by the last questio
 extern uint8_t avail_overlap_flag; // 0, 1 matched by time overlap, 2 only that way
 // While set, a line request also matches REQA lines overlapping the asked line.
 extern uint8_t overlap_matching;
+// The away service of the linked schedule's day and that schedule's name,
+// when the answer came from a link whose day holds code 7 (for the tip
+// "On %s in %s"); null otherwise.
+extern obj_rec *avail_other_service;
+extern const char *avail_other_name;
+// The person view with request entry on (the person view sets it): the
+// workable lines are then counted once per weekday and person.
+extern uint8_t request_entry_view;
+
+// While the fill engine's share computation runs it holds an FTE override
+// that staff_fte answers instead of the person's own percent: with scale 0
+// the value itself, else the person's workload target times the scale.
+extern uint8_t fte_override_on;
+extern int fte_override_value;
+extern double fte_override_scale;
 
 // The avail_code of the person on the day index, for the line when given.
 int staff_avail(staff_rec *s, int index, service_rec *line);
+// staff_avail asked on behalf of a linked schedule: no further links; in the
+// person view with request entry one workable line is assumed.
+int staff_avail_linked(staff_rec *s, int index, service_rec *line);
 // 0 may work; 1 unavailable that day; 2 ruled out. Always 0 in block schedules.
 int staff_can_work(staff_rec *s, int index, service_rec *line);
+// Outside the week-column view of a call page staff_can_work for the day
+// index. In that view (index a view column) the number of the column's
+// seven days the person cannot work, listed in text: runs of equal day
+// values joined, each "[away service name ]date[ to last date]", ", "
+// between them.
+int staff_can_work_text(staff_rec *s, int index, service_rec *line, char *text, int size);
+// Forgets the workable-line counts of one person (null: of everybody), as
+// the painters do when marked stale and the Content box when it changes a
+// person. The counts are forgotten by themselves a second after they were
+// started, when the page's first day moves, or when assignments or records
+// change.
+void reset_workable_caches(const staff_rec *s);
 // The number of shift lines the person could work that day (1 outside the
 // person view unless the opt-in weekday pattern rules the day out).
 int eligible_shift_count(staff_rec *s, int index);

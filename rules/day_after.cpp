@@ -14,6 +14,10 @@
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "model/calendar.h"
+#include "model/term.h"
+#include "model/text.h"
+#include "panels/notes.h"
+#include "rules/rule_engine.h"
 #include "rules/conflicts.h"
 #include "rules/holidays.h"
 #include "rules/rule_engine.h"
@@ -131,7 +135,7 @@ static void drop_should_not(day_after_rec &da, int k) {
     da.dadz[DAY_AFTER_LEN - 1] = 0;
 }
 
-enum { LIST_ENTRIES = DAY_AFTER_LEN - 1, FILE_IDS = 1200 };
+enum { LIST_ENTRIES = DAY_AFTER_LEN - 1, FILE_IDS = 1200, WEEK_COLUMN_LAST = 1157 };
 
 void build_rule_links() {
     link_service_groups();
@@ -219,6 +223,11 @@ static int check_links(staff_rec *s, service_rec *line, service_rec *links_of, i
 int check_day_after(int staff_id, service_rec *line, int index) {
     if (!line || !staff_id) return 0;
     if (acad_sched && !call_page && !shift_page) return 0;
+    // Week columns of weekday-masked rows name a column, not a day.
+    if (weekday_masked && col_days > 1) {
+        index = column_day_index(index);
+        if (index < 1 || index > WEEK_COLUMN_LAST) return 0;
+    }
     if (index < 1 || index > DAY_LAST_INDEX) return 0;
     staff_rec *s = (staff_rec *)find_obj(OBJ_STAFF, staff_id);
     if (!s) return 0;
@@ -334,4 +343,81 @@ int run_day_after(int index, service_rec *line, int staff_id) {
     if (assigned) assign_change_count++;
     day_after_running = 0;
     return assigned;
+}
+
+// ---- Clean-up after loading ----
+
+// Removes add-on entry k, the later entries moving up.
+static void drop_addon(day_after_rec &da, int k) {
+    for (int i = k; i < ADDON_RULES - 1; i++) {
+        da.addon_rule[i] = da.addon_rule[i + 1];
+        da.addon_line[i] = da.addon_line[i + 1];
+        da.daor[i] = da.daor[i + 1];
+        da.addon_flags[i] = da.addon_flags[i + 1];
+    }
+    da.addon_rule[ADDON_RULES - 1] = da.addon_line[ADDON_RULES - 1] = 0;
+    da.daor[ADDON_RULES - 1] = da.addon_flags[ADDON_RULES - 1] = 0;
+}
+
+static int line_with_unid(int unid) {
+    for (obj_rec *o = line_list; o; o = o->next)
+        if ((int16_t)o->unid == unid) return 1;
+    return 0;
+}
+
+int clean_rules_after_load() {
+    std::vector<uint8_t> used;
+    auto mark = [&used](int id) {
+        if (id <= 0) return;
+        if ((size_t)id >= used.size()) used.resize(id + 1, 0);
+        used[id] = 1;
+    };
+    // Notes that name a recipient rule.
+    for (obj_rec *p = page_list; p; p = p->next)
+        for (int d = 0; p->notes && d < NOTE_DAYS; d++)
+            for (note_rec *n = p->notes[d]; n; n = n->next) {
+                int id = n->recipient < 0 ? -n->recipient : n->recipient;
+                if (!id) continue;
+                if (find_obj(OBJ_RULE, id)) {
+                    mark(id);
+                } else {
+                    term_printf("Day note lost its rule??? %d  %s  %s\n", id, index_date_text(d),
+                                n->text ? n->text : "");
+                    n->recipient = 0;
+                }
+            }
+    // Add-on entries: dropped, with their rules, when they name no line, have
+    // a bad bit or flag, or name no rule.
+    int removed = 0;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        day_after_rec &da = ((service_rec *)o)->day_after;
+        for (int k = 0; k < ADDON_RULES && da.addon_line[k] != 0;) {
+            int rule = da.addon_rule[k], who = da.addon_line[k];
+            int bad = (who != -1 && !line_with_unid(who)) || da.daor[k] == 0 || da.addon_flags[k] > 1 ||
+                      !find_obj(OBJ_RULE, rule);
+            if (!bad) {
+                mark(rule);
+                k++;
+                continue;
+            }
+            if (rule > 0 && find_obj(OBJ_RULE, rule)) delete_obj(OBJ_RULE, rule);
+            drop_addon(da, k);
+            removed++;
+        }
+    }
+    for (obj_rec *o = pattern_list; o; o = o->next) {
+        pattern_rec *pt = (pattern_rec *)o;
+        for (int i = 0; i < pt->rule_count && i < PATTERN_MAX_LEN; i++) mark(pt->rule_slots[i]);
+    }
+    // Only Add-on rules, which the day-after box alone makes, are pruned when
+    // nothing names them: a Recipient list made in the Rule Writer may not be
+    // attached to a note yet and is the user's work.
+    for (obj_rec *r = rule_list, *next; r; r = next) {
+        next = r->next;
+        if (r->kind_field != RT_ADDON || ((size_t)r->id < used.size() && used[r->id])) continue;
+        term_printf("Zap unused ao/mtg rule:  %d  %s\n", r->id, r->name);
+        delete_obj(OBJ_RULE, r->id);
+        removed++;
+    }
+    return removed;
 }

@@ -66,3 +66,10 @@ extern uint8_t day_after_running;
 // lists of their own are followed in turn, each line once. Returns the
 // number of days assigned.
 int run_day_after(int index, service_rec *line, int staff_id);
+
+// After a schedule file is read: clears the rule of every note whose rule
+// is gone (logged), drops add-on entries that name no line or rule or carry
+// a bad bit or flag (with their rules), and deletes every Add-on rule that
+// no entry or pattern names (logged "Zap unused ao/mtg rule"). Returns the
+// number of entries and rules removed.
+int clean_rules_after_load();

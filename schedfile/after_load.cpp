@@ -20,6 +20,7 @@
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "rules/day_after.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
@@ -225,6 +226,8 @@ void after_load(int) {
     link_services();
     fix_xln_refs();
     fix_staff_types();
+    if (full) clean_rules_after_load();
+    if (!hdr_only_load) build_rule_links();
     if (load_mode == 'o' || merge_mode) {
         refresh_all_views();
     } else if (!hdr_only_load) {

@@ -1,0 +1,247 @@
+// Availability through linked other schedules, the workable-line counts
+// kept between questions, the FTE override, the week-column form of the
+// availability text and of check_day_after, and the rules' clean-up after
+// loading.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "elig_fixture.h"
+#include "model/sel_list.h"
+#include "model/text.h"
+#include "panels/notes.h"
+#include "rules/rule_fixture.h"
+#include "web/xsched.h"
+
+namespace {
+
+struct env {
+    fx::call_set c;
+    service_rec *vac;
+    int mon; // day index of Monday 6 January 2025
+};
+
+env setup() {
+    env e;
+    e.c = fx::small_call();
+    fx::set_day(e.c.med_call, 1, 0);
+    fx::set_day(e.c.ann, 1, 0);
+    e.vac = fx::service("Vacation");
+    e.vac->nlines = -1; // an away service
+    e.mon = day_index(day_number(6, 1, 2025));
+    fx::show(e.c.calls);
+    infobox_all_staff = 0;
+    clear_xsched_links();
+    return e;
+}
+
+// Links this schedule's person to a person of another schedule.
+void link(staff_rec *s, staff_rec *other, int offset, const char *name) {
+    xsched_link_rec l{s->id, s->unid, other, offset, name, service_list};
+    ASSERT_EQ(add_xsched_link(&l), 0);
+}
+
+TEST(LinkedSchedules, TheLastNonZeroAnswerOfTheLinksCounts) {
+    env e = setup();
+    staff_rec *ann = e.c.ann;
+    // Ann's persons in two other schedules (kept as records here only to
+    // hold their day values); the second schedule runs a day behind.
+    staff_rec *a1 = fx::person("Ann in Peds"), *a2 = fx::person("Ann in ER");
+    fx::set_day(a1, e.mon, 0);
+    fx::set_day(a2, e.mon, 0);
+    EXPECT_EQ(has_xsched_person(ann), 0);
+    EXPECT_EQ(staff_avail(ann, e.mon, nullptr), AV_FREE);
+    link(ann, a1, 0, "Peds");
+    link(ann, a2, 1, "ER");
+    EXPECT_EQ(has_xsched_person(ann), 1);
+    struct {
+        int v1, v2; // the linked days' values
+        int answer, from_other;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {DC_OFF, 0, AV_OFF, 1}, // the first answers 2, the second 0: 2
+        {0, DC_OFF, AV_OFF, 1},
+        {e.vac->id << 4 | DC_AWAY, 0, DC_AWAY, 1},
+        {DC_OFF, e.vac->id << 4 | DC_AWAY_REQ, DC_AWAY_REQ, 1}, // the last non-zero
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.v1 << " " << k.v2);
+        fx::set_day(a1, e.mon, k.v1);
+        fx::set_day(a2, e.mon, 0);
+        fx::set_day(a2, e.mon + 1, k.v2);
+        EXPECT_EQ(staff_avail(ann, e.mon, nullptr), k.answer);
+        EXPECT_EQ(avail_from_other, k.from_other);
+    }
+    // A granted away day there is named for the tip, with the schedule.
+    fx::set_day(a1, e.mon, e.vac->id << 4 | DC_AWAY);
+    fx::set_day(a2, e.mon + 1, 0);
+    EXPECT_EQ(staff_avail(ann, e.mon, nullptr), DC_AWAY);
+    EXPECT_EQ(avail_other_service, (obj_rec *)e.vac);
+    EXPECT_STREQ(avail_other_name, "Peds");
+    // Ann's own answer stands without asking the links.
+    fx::set_day(ann, e.mon, DC_OFF);
+    EXPECT_EQ(staff_avail(ann, e.mon, nullptr), AV_OFF);
+    EXPECT_EQ(avail_from_other, 0);
+    // A link whose day falls outside the day array is passed over, and a
+    // question on behalf of a link asks no further.
+    fx::set_day(ann, e.mon, 0);
+    fx::set_day(a1, e.mon, 0);
+    fx::set_day(a2, DAY_LAST_INDEX, DC_OFF);
+    EXPECT_EQ(staff_avail(ann, DAY_LAST_INDEX, nullptr), AV_FREE);
+    fx::set_day(a1, e.mon, DC_OFF);
+    EXPECT_EQ(staff_avail_linked(ann, e.mon, nullptr), AV_FREE);
+}
+
+TEST(WorkableLines, CountsAreKeptOnlyUntilSomethingChanges) {
+    env e = setup();
+    staff_rec *ann = e.c.ann;
+    person_view = 1;
+    int all = eligible_shift_count(ann, e.mon);
+    EXPECT_EQ(all, 3);
+    // A line ruled out for Ann: the next change of assignments or records
+    // ends the kept counts.
+    e.c.med_night->weekdays = 0;
+    assign_change_count++;
+    EXPECT_EQ(eligible_shift_count(ann, e.mon), 2);
+    e.c.surg_call->weekdays = 0;
+    reset_workable_caches(ann);
+    EXPECT_EQ(eligible_shift_count(ann, e.mon), 1);
+    // With request entry the counts are kept per weekday: the next Monday
+    // answers from Monday's count; a holiday is counted for itself.
+    request_entry_view = 1;
+    reset_workable_caches(nullptr);
+    EXPECT_EQ(staff_avail(ann, e.mon, nullptr), AV_FREE);
+    EXPECT_EQ(avail_line_count, 1);
+    e.c.med_call->weekdays = 0;
+    EXPECT_EQ(staff_avail(ann, e.mon + 7, nullptr), AV_FREE);
+    EXPECT_EQ(avail_line_count, 1);
+    reset_workable_caches(ann);
+    EXPECT_EQ(staff_avail(ann, e.mon + 7, nullptr), AV_NONE);
+    request_entry_view = 0;
+    person_view = 0;
+    e.c.med_call->weekdays = e.c.med_night->weekdays = e.c.surg_call->weekdays = 127;
+    reset_workable_caches(nullptr);
+}
+
+TEST(Fte, OverrideOfTheShareComputation) {
+    env e = setup();
+    staff_rec *ann = e.c.ann;
+    ann->cfte = 80;
+    ann->ptgt = 12;
+    struct {
+        int on, value;
+        double scale;
+        int fte;
+    } cases[] = {
+        {0, 0, 0, 80},
+        {1, 100, 0, 100}, // the value itself
+        {1, 50, 2.5, 30}, // the target times the scale
+        {1, 50, 0.55, 6}, // truncated
+    };
+    for (auto &k : cases) {
+        fte_override_on = (uint8_t)k.on;
+        fte_override_value = k.value;
+        fte_override_scale = k.scale;
+        EXPECT_EQ(staff_fte(ann), k.fte);
+    }
+    fte_override_on = 0;
+}
+
+TEST(WeekColumns, AvailabilityTextAndDayAfterTakeAColumn) {
+    env e = setup();
+    fx::call_set &c = e.c;
+    cpg->jd = day_of_index(e.mon); // the page's first column is Ann's week
+    col_days = 7;
+    staff_rec *ann = c.ann;
+    char text[200];
+    fx::set_day(ann, e.mon, DC_OFF);
+    fx::set_day(ann, e.mon + 1, DC_OFF);
+    fx::set_day(ann, e.mon + 3, e.vac->id << 4 | DC_AWAY);
+    EXPECT_EQ(staff_can_work_text(ann, 1, nullptr, text, sizeof text), 3);
+    std::string want = std::string(index_date_text(e.mon)) + " to " + index_date_text(e.mon + 1) +
+                       ", Vacation " + index_date_text(e.mon + 3);
+    EXPECT_EQ(text, want);
+    EXPECT_EQ(staff_can_work_text(c.bo, 1, nullptr, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    // Day columns: the plain question for the day index.
+    col_days = 1;
+    EXPECT_EQ(staff_can_work_text(ann, e.mon, nullptr, text, sizeof text), 2);
+
+    // check_day_after on week columns of weekday-masked rows: Ann on the
+    // night line the day after the second column's day breaks the link.
+    c.med_call->day_after.daid[0] = (int16_t)c.med_night->id;
+    c.med_call->day_after.dadz[0] = 1 << 1;
+    build_rule_links();
+    col_days = 7;
+    weekday_masked = 1;
+    cursor_row = 0;
+    int second = column_day_index(2);
+    fx::set_day(c.med_night, second + 1, ann->id);
+    EXPECT_EQ(check_day_after(ann->id, c.med_call, 2), 1);
+    EXPECT_EQ(check_day_after(ann->id, c.med_call, 3), 0);
+    EXPECT_EQ(check_day_after(ann->id, c.med_call, 1000), 0); // past day 1157: nothing breaks
+    weekday_masked = 0;
+    col_days = 1;
+    EXPECT_EQ(check_day_after(ann->id, c.med_call, second), 1);
+}
+
+TEST(CleanRules, EntriesAndRulesThatNothingNamesGoAfterLoading) {
+    env e = setup();
+    fx::call_set &c = e.c;
+    rule_rec *kept = rx::rule("Kept add-on", RT_ADDON);
+    rule_rec *orphan = rx::rule("Orphan add-on", RT_ADDON);
+    rule_rec *lost_line = rx::rule("Lost line", RT_ADDON);
+    rule_rec *bad_bit = rx::rule("Bad bit", RT_ADDON);
+    rule_rec *recipients = rx::rule("Team", RT_RECIPIENTS);
+    int kept_id = kept->id, orphan_id = orphan->id, lost_id = lost_line->id, bad_id = bad_bit->id;
+    int team_id = recipients->id;
+    day_after_rec &da = c.med_call->day_after;
+    struct {
+        int line, rule, bit, flag;
+    } entries[] = {
+        {32000, lost_id, 2, 0},                         // names no line
+        {(int16_t)c.med_night->unid, kept_id, 2, 0},    // sound
+        {(int16_t)c.med_night->unid, bad_id, 0, 0},     // no bit
+        {-1, 999, 4, 1},                                // names no rule
+        {-1, kept_id, 128, 1},                          // bit 7 of a should list is sound
+    };
+    int k = 0;
+    for (auto &x : entries) {
+        da.addon_line[k] = (int16_t)x.line;
+        da.addon_rule[k] = (int16_t)x.rule;
+        da.daor[k] = (uint8_t)x.bit;
+        da.addon_flags[k] = (uint8_t)x.flag;
+        k++;
+    }
+    EXPECT_EQ(clean_rules_after_load(), 4); // three entries and the orphan
+    EXPECT_EQ(da.addon_line[0], (int16_t)c.med_night->unid);
+    EXPECT_EQ(da.addon_rule[0], kept_id);
+    EXPECT_EQ(da.daor[1], 128);
+    EXPECT_EQ(da.addon_line[2], 0);
+    EXPECT_NE(find_obj(OBJ_RULE, kept_id), nullptr);
+    EXPECT_EQ(find_obj(OBJ_RULE, orphan_id), nullptr);
+    EXPECT_EQ(find_obj(OBJ_RULE, lost_id), nullptr);
+    EXPECT_EQ(find_obj(OBJ_RULE, bad_id), nullptr);
+    // A Recipient list that no note names yet is the user's: kept.
+    EXPECT_NE(find_obj(OBJ_RULE, team_id), nullptr);
+    EXPECT_EQ(clean_rules_after_load(), 0);
+}
+
+TEST(CleanRules, ANoteThatLostItsRuleForgetsIt) {
+    env e = setup();
+    page_rec *p = e.c.calls;
+    rule_rec *team = rx::rule("Team", RT_RECIPIENTS);
+    static note_rec good{}, lost{};
+    good.recipient = team->id;
+    lost.recipient = 777;
+    good.next = &lost;
+    note_rec *heads[NOTE_DAYS] = {};
+    heads[e.mon] = &good;
+    p->notes = heads;
+    clean_rules_after_load();
+    EXPECT_EQ(good.recipient, team->id);
+    EXPECT_EQ(lost.recipient, 0);
+    p->notes = nullptr;
+}
+
+} // namespace
