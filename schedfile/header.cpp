@@ -11,20 +11,28 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/memory.h"
 #include "model/view_flags.h"
+#include "panels/notes.h"
 #include "rules/holidays.h"
+#include "rules/stats_staffing.h"
+#include "schedfile/day_codec.h"
 #include "schedfile/header_records.h"
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
 
 sch_header_rec sch_hdr;
+obj_rec doc_notes[2];
 
 void reset_header_values() {
     free(sch_hdr.font_face);
     free(sch_hdr.dvpa);
     free(sch_hdr.hurl);
     free(sch_hdr.cema);
+    local_free(sch_hdr.gtar);
+    for (int16_t *t : sch_hdr.gtse) local_free(t);
+    for (obj_rec &d : doc_notes) free_note_chains(&d.notes);
     sch_hdr = sch_header_rec{};
     // Values other than 0 that a fresh document starts with.
     sch_hdr.cose[3] = 1;
@@ -192,11 +200,48 @@ static void put_mioe(const void *, const tag_row *) {
 
 static void put_none(const void *, const tag_row *) {}
 #define put_dweb put_none
-#define put_gtar put_none
-#define put_gtse put_none
-#define put_tlyd put_none
 #define put_ctly put_none
-#define put_doc_notes put_none
+
+static bool any_value(const int16_t *v, int n) {
+    for (int i = 0; v && i < n; i++)
+        if (v[i]) return true;
+    return false;
+}
+
+static void put_gtar(const void *, const tag_row *) {
+    if (any_value(sch_hdr.gtar, TARGET_TABLE)) write_day_row(sch_hdr.gtar, TARGET_TABLE, "GTAR", 0);
+}
+
+// The page-set number stands where a row announces its checkpoint table.
+static void put_gtse(const void *, const tag_row *) {
+    for (int set = 0; set < PAGE_SETS; set++) {
+        if (!any_value(sch_hdr.gtse[set], TARGET_TABLE)) continue;
+        char prefix[16];
+        snprintf(prefix, sizeof prefix, "%d ", set);
+        row_ctx.prefix = prefix;
+        write_day_row(sch_hdr.gtse[set], TARGET_TABLE, "GTSE", 0);
+        row_ctx.prefix = nullptr;
+    }
+}
+
+// TLYD: the statistics view's tally days, when they are not every day with
+// holidays.
+static void put_tlyd(const void *, const tag_row *) {
+    const service_rec *s = stats_staffing;
+    if (!s) return;
+    int mask = s->weekdays & 127;
+    if ((mask != 0 && mask != 127) || !s->sdoh) sch_printf("TLYD=%d\n", mask + (s->sdoh ? 128 : 0));
+}
+
+// The document notes: the first chain, then PNMY and the second.
+static void put_doc_notes(const void *, const tag_row *) {
+    write_notes(&doc_notes[0], DOC_NOTE_DAYS);
+    bool second = false;
+    for (int d = 0; doc_notes[1].notes && d < DOC_NOTE_DAYS && !second; d++) second = doc_notes[1].notes[d];
+    if (!second) return;
+    sch_printf("PNMY=1\n");
+    write_notes(&doc_notes[1], DOC_NOTE_DAYS);
+}
 
 // ---- The header table ----
 

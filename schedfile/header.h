@@ -14,7 +14,15 @@
 
 #include <cstdint>
 
+#include "model/records.h"
 #include "schedfile/tags.h"
+
+enum {
+    TARGET_TABLE = 306, // values of a target table (two halves)
+    PAGE_SETS = 8,      // page sets with target tables of their own
+};
+
+struct note_rec;
 
 struct sch_header_rec {
     int32_t kavri_modn;          // MODN #1: modification number given by the Kavri service
@@ -121,6 +129,13 @@ struct sch_header_rec {
     int32_t telc[2];                // TELC
     double prsh[2];                 // PRSH
     char *cema;                     // CEMA (heap text)
+    int16_t *gtar;                  // GTAR: the global workload target table (TARGET_TABLE values), or null
+    int32_t gtar_preset;            // the view preset whose targets gtar holds
+    int16_t *gtse[PAGE_SETS];       // GTSE: the page sets' target tables, or null
+    char spdc[6][15];               // SPDC: the special-day captions
+    // Kept from downloaded files for the web client (never written back)
+    char nofi[200];                 // NOFI: the first of the load
+    int32_t hafi;                   // HAFI
     // Data part
     int32_t uidm; // UIDM
     int32_t year_link_year[2];
@@ -141,6 +156,11 @@ struct sch_header_rec {
     uint8_t rsin[160];           // that block
 };
 extern sch_header_rec sch_hdr;
+
+// The document-wide day notes: two chains (the second written after PNMY),
+// of which only the notes field is used; days 0 to DOC_NOTE_DAYS - 1.
+enum { DOC_NOTE_DAYS = 20 };
+extern obj_rec doc_notes[2];
 
 // Gives sch_hdr the values of a fresh document (a new schedule or the
 // start of a read) and releases its heap texts.

@@ -307,8 +307,12 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
         read_cfpg(p->cfpg, PAGE_PASSWORDS, value);
     else if (!memcmp(tag, "PNOT", 4))
         rd_note_line(p, value);
-    else if (!memcmp(tag, "SPDC", 4))
-        return 1; // no special-day names are kept yet
+    else if (!memcmp(tag, "SPDC", 4)) {
+        int slot = rd_int(value);
+        const char *tab = strchr(value, '\t');
+        if (!xes_load && slot >= 0 && slot < 6 && value[0] >= '0' && value[0] <= '9')
+            rd_text(sch_hdr.spdc[slot], sizeof sch_hdr.spdc[slot], tab ? tab + 1 : "");
+    }
     else
         return rd_table_line(p, page_tag_table, page_tag_count, tag, value);
     return 1;

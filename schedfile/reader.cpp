@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/memory.h"
 #include "model/objects.h"
+#include "model/view_flags.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "rules/holidays.h"
 #include "rules/rule_file.h"
+#include "rules/stats_staffing.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"
 #include "schedfile/reader_internal.h"
@@ -329,8 +332,81 @@ struct hdr_rule {
 static void hdr_topg(const char *value) {
     rd.topg = rd_int(value);
 }
+// LDPG: the call or shift page last shown goes to the view flags, which the
+// writer writes it from.
 static void hdr_ldpg(const char *value) {
-    sch_hdr.last_call_page_type = rd_int(value);
+    int v = rd_int(value);
+    sch_hdr.last_call_page_type = v;
+    if (v == PAGE_CALL || v == PAGE_SHIFT) last_call_page_type = (unsigned char)v;
+}
+
+// A target table row into *table, allocated when first needed (fresh: the
+// old table is replaced by a new one).
+static void read_target_table(int16_t **table, const char *value, bool fresh) {
+    if (fresh) *table = (int16_t *)local_free(*table);
+    if (!*table) *table = (int16_t *)local_alloc((TARGET_TABLE + 4) * sizeof(int16_t));
+    int16_t scratch[TARGET_TABLE + 4];
+    rd_row_into(*table ? *table : scratch, TARGET_TABLE, value);
+    if (!*table) load_problems = 1;
+}
+
+static void hdr_gtar(const char *value) {
+    read_target_table(&sch_hdr.gtar, value, false);
+}
+
+// The page-set number stands where a row announces its checkpoint table, so
+// a checkpoint table after the code bytes is passed over here.
+static void hdr_gtse(const char *value) {
+    int32_t v[4] = {};
+    int n = parse_int_list(value, v, 4);
+    sch_hdr.gtar_preset = sch_hdr.cose[0];
+    int set = n > 3 ? v[3] : -1;
+    if (set >= 0 && set < PAGE_SETS) {
+        read_target_table(&sch_hdr.gtse[set], value, true);
+    } else {
+        int16_t scratch[TARGET_TABLE + 4];
+        rd_row_into(scratch, TARGET_TABLE, value);
+    }
+    if (n < 3 || v[2] == 0) return;
+    long at = ftell(sch_fp);
+    char mark[3] = {};
+    if (fread(mark, 1, 3, sch_fp) == 3 && mark[0] == '<' && mark[1] == '\n' && mark[2] == '<') {
+        int lo = getc(sch_fp), hi = getc(sch_fp);
+        long words = lo == EOF || hi == EOF ? 0 : (lo | hi << 8);
+        for (long i = 1; i < words && i < 64; i++) {
+            getc(sch_fp);
+            getc(sch_fp);
+        }
+    } else if (at >= 0) {
+        fseek(sch_fp, at, SEEK_SET);
+    }
+}
+
+static void hdr_tlyd(const char *value) {
+    stats_staffing_rec(rd_int(value) & 255);
+}
+
+static void hdr_pnmy(const char *) {
+    rd.doc_chain = 1;
+}
+
+// A document note; days from DOC_NOTE_DAYS on are not document notes.
+static void hdr_pnot(const char *value) {
+    int32_t v[3] = {};
+    if (parse_int_list(value, v, 3) < 3 || v[2] >= DOC_NOTE_DAYS) return;
+    rd_note_line(&doc_notes[rd.doc_chain], value);
+}
+
+// NOFI: a downloaded file's text for the web client; the first of a load is
+// kept, and the tag lines are counted again from it.
+static void hdr_nofi(const char *value) {
+    if (!rd.nofi_seen) rd_text(sch_hdr.nofi, sizeof sch_hdr.nofi, value);
+    rd.nofi_seen = 1;
+    tag_line_count = 0;
+}
+
+static void hdr_hafi(const char *value) {
+    sch_hdr.hafi = rd_int(value);
 }
 static void hdr_frit_line(const char *value) {
     hdr_frit(value, &settings.fri_to_weekend, &settings.fri_end_time, true);
@@ -383,7 +459,8 @@ static const hdr_rule header_rules[] = {
     {"WVST", hdr_wvst},   {"QDMI", hdr_qdmi},   {"TOPO", hdr_topo},      {"MIOE", hdr_mioe},
     {"PSUM", hdr_ignore}, {"POBY", hdr_ignore}, {"ALST", hdr_ignore},    {"NCOK", hdr_ignore},
     {"FDOC", hdr_ignore}, {"TIME", hdr_ignore}, {"BLDT", hdr_ignore},    {"DWEB", hdr_ignore},
-    {"ONRQ", hdr_ignore},
+    {"ONRQ", hdr_ignore}, {"GTAR", hdr_gtar},   {"GTSE", hdr_gtse},   {"TLYD", hdr_tlyd},
+    {"PNMY", hdr_pnmy},   {"PNOT", hdr_pnot},   {"NOFI", hdr_nofi},   {"HAFI", hdr_hafi},
 };
 
 int read_header_line(const char *tag, const char *value) {

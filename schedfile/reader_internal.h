@@ -27,6 +27,8 @@ struct read_state {
     int saw_siid;         // the data part held SIID
     int had_pages_before; // 1 block document open before, 0 call, -1 none
     int zaps;             // a ZAPS replacement took place
+    int doc_chain;        // the document-note chain PNOT lines go to (PNMY: 1)
+    int nofi_seen;        // a NOFI line was kept
 };
 extern read_state rd;
 

@@ -359,6 +359,17 @@ static void put_day_notes(const void *base, const tag_row *) {
     write_notes((const obj_rec *)base, 1165);
 }
 
+// The document's special-day captions, after the first page.
+static void put_spdc(const void *base, const tag_row *) {
+    if (base != page_list) return;
+    for (int i = 0; i < 6; i++) {
+        if (!sch_hdr.spdc[i][0]) continue;
+        sch_printf("SPDC=%d\t", i);
+        sch_put_text(sch_hdr.spdc[i]);
+        sch_write("\n", 1);
+    }
+}
+
 static const tag_row page_tags[] = {
     {"ROWS", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_I32, rows)}, nullptr, nullptr},
     {"COLS", TF_NUMS, TW_ALWAYS, 0, 0, 1, {PG(TK_I32, cols)}, nullptr, nullptr},
@@ -414,6 +425,7 @@ static const tag_row page_tags[] = {
     {"PERO", TF_NUMS, TW_SET, 0, 0, 1, {PG(TK_I32, pero)}, nullptr, nullptr},
     {"BLKH", TF_NUMS, TW_SET, 0, 0, 1, {PG(TK_U8, blkh)}, nullptr, nullptr},
     {"SPDY", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_spdy},
+    {"SPDC", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_spdc},
 };
 const tag_row *const page_tag_table = page_tags;
 const int page_tag_count = sizeof page_tags / sizeof page_tags[0];

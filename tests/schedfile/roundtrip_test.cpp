@@ -8,8 +8,10 @@
 #include "fixture.h"
 #include "model/memory.h"
 #include "model/text.h"
+#include "panels/notes.h"
 #include "platform/msgbox.h"
 #include "reader_helpers.h"
+#include "rules/stats_staffing.h"
 #include "rules/rule_fixture.h"
 
 #include <cstring>
@@ -33,6 +35,16 @@ std::string first_difference(const std::string &a, const std::string &b) {
     start = start == std::string::npos ? 0 : start + 1;
     return "at byte " + std::to_string(at) + ": first \"" + a.substr(start, a.find('\n', at) - start) +
            "\" second \"" + b.substr(start, b.find('\n', at) - start) + "\"";
+}
+
+// A note on a day of a record's chains.
+void add_note(obj_rec *r, int day, const char *text) {
+    if (!r->notes) r->notes = (note_rec **)local_alloc(NOTE_DAYS * sizeof(note_rec *));
+    note_rec *n = (note_rec *)local_alloc(sizeof(note_rec));
+    n->publish = 1;
+    str_set(text, &n->text);
+    n->next = r->notes[day];
+    r->notes[day] = n;
 }
 
 void expect_round_trip(const char *what) {
@@ -153,6 +165,43 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     EXPECT_EQ(med_call->tpl.tptm[13], 13);
     ASSERT_NE(med_call->named_templates, nullptr);
     EXPECT_STREQ(med_call->named_templates[0].name, "Summer");
+}
+
+// The document-wide settings that other boxes keep: both chains of
+// document notes, the target tables, the statistics view's tally days, the
+// special-day captions and the call or shift page last shown.
+TEST(RoundTrip, DocumentNotesTargetsAndCaptions) {
+    fresh_settings();
+    fx::call_set c = fx::small_call(2025);
+    add_note(&doc_notes[0], 3, "Staff meeting");
+    add_note(&doc_notes[1], 5, "Second list");
+    sch_hdr.gtar = (int16_t *)local_alloc((TARGET_TABLE + 4) * sizeof(int16_t));
+    sch_hdr.gtse[3] = (int16_t *)local_alloc((TARGET_TABLE + 4) * sizeof(int16_t));
+    for (int i = 0; i < TARGET_TABLE; i++) {
+        sch_hdr.gtar[i] = (int16_t)(i % 5 ? 0 : 40 + i % 7);
+        sch_hdr.gtse[3][i] = (int16_t)((i * 31) % 97);
+    }
+    stats_staffing_rec(62); // weekdays Monday to Friday, holidays left out
+    snprintf(sch_hdr.spdc[2], sizeof sch_hdr.spdc[2], "%s", "Grand rounds");
+    goto_page(c.calls, 0);
+    expect_round_trip("document notes, targets and captions");
+    ASSERT_NE(doc_notes[0].notes, nullptr);
+    ASSERT_NE(doc_notes[0].notes[3], nullptr);
+    EXPECT_STREQ(doc_notes[0].notes[3]->text, "Staff meeting");
+    ASSERT_NE(doc_notes[1].notes, nullptr);
+    ASSERT_NE(doc_notes[1].notes[5], nullptr);
+    EXPECT_STREQ(doc_notes[1].notes[5]->text, "Second list");
+    ASSERT_NE(sch_hdr.gtse[3], nullptr);
+    EXPECT_EQ(sch_hdr.gtse[3][33], (33 * 31) % 97);
+    EXPECT_EQ(sch_hdr.gtar[10], 43);
+    EXPECT_EQ(stats_staffing->weekdays, 62);
+    EXPECT_EQ(stats_staffing->sdoh, 0);
+    EXPECT_STREQ(sch_hdr.spdc[2], "Grand rounds");
+    stats_staffing_rec(255);
+    // The page type last shown goes to the view flags, which LDPG is
+    // written from.
+    load_from_string("ACAD=0\nYEAR=2025\nLDPG=3 0\n");
+    EXPECT_EQ(last_call_page_type, PAGE_SHIFT);
 }
 
 TEST(RoundTrip, GeneratedLargeSchedule) {
