@@ -433,6 +433,7 @@ struct service_rec : obj_rec {
     int16_t duty_wkday_tenths;                // duty hours on a weekday, tenths (compute_duty_hours; not saved)
     int16_t duty_wkend_tenths;                //   and on a weekend day
     uint8_t duty_counts;                      //   1 when the line counts as a call duty
+    uint8_t color;                            // its site's colour code (assign_site_colors)
 };
 
 // ---- Staff types (kind 4) ----
@@ -470,6 +471,8 @@ enum { MAX_XCOV_MEMBERS = 120 };
 struct xcov_rec : obj_rec {
     int32_t count;                     // member count
     int16_t members[MAX_XCOV_MEMBERS]; // ROTS
+    uint8_t member_colors[MAX_XCOV_MEMBERS]; // the members' cross-cover slots (assign_color_slots)
+    uint8_t colors_done;                     // member_colors were computed
 };
 
 // ---- Patterns (kind 8) ----
@@ -503,6 +506,7 @@ struct site_rec : obj_rec {
     char *pw_admin[SITE_SLOTS]; // PPWA (heap texts)
     char *cfpg[SITE_SLOTS];     // CFPG (heap texts)
     uint8_t lins;               // LINS
+    uint8_t color;              // the colour code in use (assign_site_colors)
 };
 
 // ---- Rules (kind 11) ----

@@ -56,8 +56,8 @@ inline void xvfb_stop_server(proc_rec *server) {
 // log_base.out and log_base.log. Returns 1 when it ran and passed, 0 when it
 // ran and failed or did not end, -1 when the X server could not be started
 // (err says why).
-inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value, const char *log_base,
-                          std::string *err) {
+inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value,
+                          const char *log_base, std::string *err) {
     int disp = 0;
     for (int n = 317; n < 400 && !disp; n++)
         if (xvfb_lock_owner(n) <= 0 || kill((pid_t)xvfb_lock_owner(n), 0) != 0) disp = n;
