@@ -461,7 +461,9 @@ struct hotspot_rec : obj_rec {
     int32_t command;                  // command code and hover kind
     int32_t left, top, right, bottom; // rectangle, sides inclusive
     int32_t key;
-    win_rec *owner; // owner window
+    win_rec *owner;   // owner window
+    int32_t tip_kind; // how the tip shows (0 the text as it stands)
+    int32_t key2;     // a second key some tip kinds read
 };
 
 // ---- Cross-cover groups (kind 6) ----

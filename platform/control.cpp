@@ -55,6 +55,36 @@ int control_kind(win_rec *ctl) {
     return s ? s->kind : 0;
 }
 
+uint32_t control_style(win_rec *ctl) {
+    ctl_state *s = state_of(ctl);
+    if (!s) return 0;
+    uint32_t live = (ctl->client && !ctl->client->isHidden() ? (uint32_t)STYLE_VISIBLE : 0u) |
+                    (is_enabled(ctl) ? 0u : (uint32_t)STYLE_DISABLED);
+    return (s->style & ~(uint32_t)(STYLE_VISIBLE | STYLE_DISABLED)) | live;
+}
+
+int control_set_style(win_rec *ctl, uint32_t style) {
+    ctl_state *s = state_of(ctl);
+    if (!s) return 0;
+    s->style = style;
+    QWidget *wd = ctl->client;
+    if (auto *le = qobject_cast<QLineEdit *>(wd)) {
+        le->setEchoMode((style & CS_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+        le->setReadOnly((style & CS_READONLY) != 0);
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(wd)) {
+        pe->setReadOnly((style & CS_READONLY) != 0);
+    } else if (auto *l = qobject_cast<QLabel *>(wd)) {
+        l->setWordWrap((style & CS_WRAP) != 0);
+        l->setAlignment(((style & CS_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                        ((style & CS_WRAP) ? Qt::AlignTop : Qt::AlignVCenter));
+    }
+    if (wd && ((style & STYLE_VISIBLE) != 0) == wd->isHidden())
+        show_window(ctl, (style & STYLE_VISIBLE) ? SHOW_SHOW : SHOW_HIDE);
+    if (((style & STYLE_DISABLED) == 0) != (is_enabled(ctl) != 0))
+        enable_window(ctl, (style & STYLE_DISABLED) == 0);
+    return 1;
+}
+
 // Tells the parent a notification.
 static void notify(win_rec *w, unsigned code) {
     if (!is_window(w) || !w->parent) return;

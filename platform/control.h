@@ -81,6 +81,14 @@ win_rec *create_control(int kind, int id, const char *text, uint32_t style, int 
                         int height, win_rec *parent);
 // The kind of a control (CTL_), 0 for any other window.
 int control_kind(win_rec *ctl);
+// A control's style (CS_ bits and the STYLE_VISIBLE / STYLE_DISABLED state),
+// 0 for any other window.
+uint32_t control_style(win_rec *ctl);
+// Changes a control's style: what the kind can change while it is shown
+// takes effect at once (an edit's masking and read-only state, a static's
+// centring and wrapping, visibility, enabling); the other bits are kept
+// and read back. Returns 1, 0 for a window that is no control.
+int control_set_style(win_rec *ctl, uint32_t style);
 
 // ---- Buttons -----------------------------------------------------------------------
 int button_get_check(win_rec *ctl); // CHECK_ON / CHECK_OFF

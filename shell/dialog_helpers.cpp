@@ -10,13 +10,19 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/cells.h"
 #include "model/row_preds.h"
+#include "model/sel_list.h"
 #include "model/times.h"
+#include "model/view_flags.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/hooks.h"
 #include "schedfile/header.h"
+#include "shell/hover_tips.h"
+#include "shell/mainwin.h"
 #include "shell/messages.h"
+#include "views/hotspots.h"
 
 const char *list_skip_marker;
 int list_type_filter;
@@ -24,8 +30,9 @@ unsigned char list_side_too;
 unsigned char spin_wrap;
 unsigned char item_text_setting;
 const char *long_time_format;
+int item_tip_kind;
 unsigned char edit_hook_on;
-int edit_item, edit_hook_state;
+int edit_item, edit_hook_state, edit_cell_kind, edit_obj_id;
 static hook_rec *edit_hook_handle;
 
 // ===========================================================================
@@ -58,6 +65,17 @@ win_rec *fill_combo(win_rec *dialog, int item, const char *const *texts, obj_rec
     for (int i = 0; texts && texts[i]; i++)
         if (texts[i] != list_skip_marker) list_add(c, texts[i]);
     for (obj_rec *r = list_head; r; r = r->next) add_record(c, r);
+    return c;
+}
+
+win_rec *fill_combo_sel_list(win_rec *dialog, int item) {
+    win_rec *c = emptied(dialog, item);
+    if (!c) return nullptr;
+    for (int i = 0; i < sel_count && i < SEL_MAX && sel_ids[i]; i++) {
+        const obj_rec *r = sel_objs[i];
+        int at = list_add(c, r ? r->name : "");
+        list_set_data(c, at, sel_ids[i]);
+    }
     return c;
 }
 
@@ -155,6 +173,12 @@ int enable_children(win_rec *window, int enable) {
     return 0;
 }
 
+void set_window_style_bits(win_rec *window, uint32_t bits, int on) {
+    if (!window) return;
+    uint32_t st = control_style(window);
+    control_set_style(window, on ? st | bits : st & ~bits);
+}
+
 // Controls repaint themselves on Qt; erasing has no meaning there.
 void invalidate_item(win_rec *dialog, int item) {
     if (win_rec *c = dialog ? get_item(dialog, item) : nullptr) invalidate_rect(c, nullptr, 1);
@@ -243,6 +267,64 @@ int format_time_of_day(int slot, char *out, int prefix, int style, int five_minu
 }
 
 // ===========================================================================
+// Hover tips on controls
+// ===========================================================================
+
+// The region of a dialog item in the dialog's client coordinates, sides
+// inclusive as hover regions keep them. 0 when the item does not exist.
+static int item_region(win_rec *dialog, int item, const rect_rec *rect, rect_rec *out) {
+    win_rec *c = dialog ? get_item(dialog, item) : nullptr;
+    if (!c) return 0;
+    point_rec a, b;
+    if (rect) {
+        a = {rect->left, rect->top};
+        b = {rect->right, rect->bottom};
+        client_to_screen(c, &a);
+        client_to_screen(c, &b);
+    } else {
+        rect_rec w;
+        get_window_rect(c, &w);
+        a = {w.left, w.top};
+        b = {w.right - 1, w.bottom - 1};
+    }
+    screen_to_client(dialog, &a);
+    screen_to_client(dialog, &b);
+    *out = {a.x, a.y, b.x, b.y};
+    return 1;
+}
+
+int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect) {
+    rect_rec r;
+    if (!item_region(dialog, item, rect, &r)) return 0;
+    if (!add_hotspot_rect(dialog, text, 0, item, &r)) return 0;
+    hotspot_rec *h = (hotspot_rec *)found_obj;
+    h->tip_kind = item_tip_kind;
+    return h->id;
+}
+
+int set_item_tip_kind(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind) {
+    int was = item_tip_kind;
+    item_tip_kind = kind;
+    int id = set_item_tip(dialog, item, text, rect);
+    item_tip_kind = was;
+    return id;
+}
+
+hotspot_rec *set_item_hot_spot(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind,
+                               int value) {
+    hotspot_rec *h = nullptr;
+    if (dialog) {
+        if (set_item_tip(dialog, item, text, rect)) h = (hotspot_rec *)found_obj;
+    } else if (rect && add_hotspot_rect(main_hwnd, text, 0, item, rect)) {
+        h = (hotspot_rec *)found_obj;
+    }
+    if (!h) return nullptr;
+    h->tip_kind = kind;
+    h->key2 = value;
+    return h;
+}
+
+// ===========================================================================
 // The edit-field hook
 // ===========================================================================
 
@@ -255,6 +337,11 @@ static intptr_t edit_hook_proc(int code, uintptr_t message, const mouse_hook_rec
 
 int edit_hook(int n) {
     if (n > 0 && !edit_hook_handle) {
+        tip_cancel();
+        // The record the cursor cell holds: on a block page's service cell,
+        // the service (the cell's own id).
+        edit_cell_kind = cpg ? cursor_cell_kind() : 0;
+        edit_obj_id = cpg ? cell_obj_id(cursor_col, cursor_row) : 0;
         edit_hook_handle = install_mouse_hook(edit_hook_proc);
         edit_hook_on = 1;
         cancelled = 0;

@@ -12,6 +12,8 @@
 
 struct win_rec;
 struct obj_rec;
+struct rect_rec;
+struct hotspot_rec;
 
 extern const char *list_skip_marker;    // fill_combo leaves out the entry that is this very text
 extern int list_type_filter;            // fill_node_listbox: 0 none, -1 negative types only, else that type
@@ -19,12 +21,16 @@ extern unsigned char list_side_too;     // fill_node_listbox also walks the link
 extern unsigned char spin_wrap;         // spin_item_value wraps instead of clamping
 extern unsigned char item_text_setting; // 1 while set_item_number writes (edit-change handlers ignore it)
 extern const char *long_time_format;    // replaces the long time-of-day format for one call
-// The edit-field mouse hook's state.
+extern int item_tip_kind; // the tip kind set_item_tip gives (set_item_tip_kind sets it for one call)
+// The edit-field mouse hook's state: the field being typed in, and the
+// cursor cell's kind and record when the hook went in.
 extern unsigned char edit_hook_on;
-extern int edit_item, edit_hook_state;
+extern int edit_item, edit_hook_state, edit_cell_kind, edit_obj_id;
 
 // ---- Filling lists (a missing control: null, nothing done) ----------------------------
 win_rec *fill_combo(win_rec *dialog, int item, const char *const *texts, obj_rec *list_head);
+// Every entry of the InfoBox selection list, its id as item data.
+win_rec *fill_combo_sel_list(win_rec *dialog, int item);
 win_rec *fill_combo_fmt(win_rec *dialog, int item, obj_rec *first, const char *format, obj_rec *selected);
 win_rec *fill_number_combo(win_rec *dialog, int item, int from, int to, int step, const char *format);
 win_rec *fill_combo_list(win_rec *dialog, int item, obj_rec *list_head);
@@ -38,6 +44,8 @@ int add_combo_item(win_rec *dialog, int item, intptr_t data, const char *text);
 int set_text_if_changed(win_rec *window, const char *text);
 void enable_if_changed(win_rec *window, int enable);
 int enable_children(win_rec *window, int enable);
+// Sets (on) or clears style bits of a control.
+void set_window_style_bits(win_rec *window, uint32_t bits, int on);
 void invalidate_item(win_rec *dialog, int item);
 void invalidate_item_noerase(win_rec *dialog, int item);
 // Writes the value (format default "%d") and selects all the text.
@@ -57,6 +65,20 @@ int spin_item_value(win_rec *dialog, int *value, int step, int item, int min, in
 // 1-3 "7:30p", 0 "7:30 am" (with prefix: "- " / "To " before it). Returns
 // the length written.
 int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes);
+
+// ---- Hover tips on controls ----------------------------------------------------------
+// Registers a hover text on a dialog item (owner the dialog, key the item
+// id, tip kind item_tip_kind): over the item's window, or over rect taken
+// in the item's client coordinates. Returns the region's id, 0 when the
+// item does not exist or nothing was registered.
+int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect);
+// The same with a tip kind of its own.
+int set_item_tip_kind(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind);
+// Registers like set_item_tip (a null dialog: rect directly on the main
+// window, key = item), then gives the region the tip kind and the second
+// key value. Returns the region, null when none.
+hotspot_rec *set_item_hot_spot(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind,
+                               int value);
 
 // ---- The edit-field hook ----------------------------------------------------------------
 // n > 0 installs it, n <= 0 removes it; 1 when the state changed.

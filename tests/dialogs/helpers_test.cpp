@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "model/sel_list.h"
 #include "shell/dialog_helpers.h"
 
 struct Helpers : DialogTest {
@@ -111,4 +112,85 @@ TEST(EditHook, InstalledOnce) {
     EXPECT_EQ(edit_hook(1), 0);
     EXPECT_EQ(edit_hook(-1), 1);
     EXPECT_EQ(edit_hook(-1), 0);
+}
+
+TEST_F(Helpers, ItemTipsCoverTheItemInTheDialogsCoordinates) {
+    win_rec *check = get_item(box, 1459);
+    rect_rec wr, dr;
+    get_window_rect(check, &wr);
+    get_window_rect(box, &dr);
+    point_rec corner{wr.left, wr.top};
+    screen_to_client(box, &corner);
+
+    int id = set_item_tip(box, 1459, "Keep the schedule here", nullptr);
+    ASSERT_GT(id, 0);
+    hotspot_rec *h = (hotspot_rec *)find_obj(OBJ_HOTSPOT, id);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->owner, box);
+    EXPECT_EQ(h->key, 1459);
+    EXPECT_EQ(h->tip_kind, 0);
+    EXPECT_EQ(h->left, corner.x);
+    EXPECT_EQ(h->top, corner.y);
+    EXPECT_EQ(h->right, corner.x + (wr.right - wr.left) - 1); // sides inclusive
+    EXPECT_EQ(h->bottom, corner.y + (wr.bottom - wr.top) - 1);
+
+    rect_rec part{2, 3, 10, 8}; // in the item's own client coordinates
+    point_rec origin{0, 0};
+    client_to_screen(get_item(box, 1461), &origin);
+    screen_to_client(box, &origin);
+    int kid = set_item_tip_kind(box, 1461, "Opens empty", &part, 7);
+    hotspot_rec *k = (hotspot_rec *)find_obj(OBJ_HOTSPOT, kid);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->tip_kind, 7);
+    EXPECT_EQ(item_tip_kind, 0); // for that one call only
+    EXPECT_EQ(k->left, origin.x + 2);
+    EXPECT_EQ(k->bottom, origin.y + 8);
+
+    EXPECT_EQ(set_item_tip(box, 4242, "no such item", nullptr), 0);
+
+    hotspot_rec *spot = set_item_hot_spot(box, 1459, "Person", nullptr, 21, 55);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->tip_kind, 21);
+    EXPECT_EQ(spot->key2, 55);
+    rect_rec on_main{5, 5, 20, 20};
+    hotspot_rec *m = set_item_hot_spot(nullptr, 99, "On the main window", &on_main, 22, 3);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->owner, main_hwnd);
+    EXPECT_EQ(m->key, 99);
+    EXPECT_EQ(m->left, 5);
+    EXPECT_EQ(set_item_hot_spot(nullptr, 99, "no rectangle", nullptr, 22, 3), nullptr);
+}
+
+TEST_F(Helpers, StyleBitsChangeWhatTheControlDoes) {
+    create_control(CTL_EDIT, 77, "secret", STYLE_VISIBLE, 0, 0, 80, 20, box);
+    auto *le = qobject_cast<QLineEdit *>(widget_of(box, 77));
+    ASSERT_NE(le, nullptr);
+    set_window_style_bits(get_item(box, 77), CS_PASSWORD, 1);
+    EXPECT_EQ(le->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(control_style(get_item(box, 77)) & CS_PASSWORD);
+    set_window_style_bits(get_item(box, 77), CS_PASSWORD, 0);
+    EXPECT_EQ(le->echoMode(), QLineEdit::Normal);
+    set_window_style_bits(get_item(box, 77), STYLE_DISABLED, 1);
+    EXPECT_FALSE(is_enabled(get_item(box, 77)));
+    set_window_style_bits(nullptr, STYLE_DISABLED, 1); // nothing
+}
+
+TEST_F(Helpers, SelectionListFillsTheComboWithIdsAndStopsAtAnEmptySlot) {
+    staff_rec *ann = (staff_rec *)(new_obj(OBJ_STAFF, "Ann") ? found_obj : nullptr);
+    staff_rec *bob = (staff_rec *)(new_obj(OBJ_STAFF, "Bob") ? found_obj : nullptr);
+    ASSERT_TRUE(ann && bob);
+    sel_ids[0] = ann->id, sel_objs[0] = ann;
+    sel_ids[1] = bob->id, sel_objs[1] = bob;
+    sel_ids[2] = 0, sel_objs[2] = nullptr;
+    sel_count = 3;
+    win_rec *c = fill_combo_sel_list(box, 1414);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(list_count(c), 2);
+    char t[40];
+    list_get_text(c, 1, t, sizeof t);
+    EXPECT_STREQ(t, "Bob");
+    EXPECT_EQ(list_get_data(c, 1), bob->id);
+    sel_count = 0;
+    sel_ids[0] = sel_ids[1] = 0;
+    EXPECT_EQ(fill_combo_sel_list(box, 4242), nullptr);
 }
