@@ -10,6 +10,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "schedfile/other_year.h"
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
@@ -109,4 +110,6 @@ int open_schedule(const char *name) {
 
 void open_cmd(const char *name) {
     open_schedule(name);
+    // Only the year just opened stays open.
+    if (!cancelled) clear_year_files(1);
 }

@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
+#include "schedfile/other_year.h"
 #include "schedfile/reader.h"
 #include "shell/recent.h"
 #include "schedfile/title.h"
@@ -340,7 +341,8 @@ int save_schedule(int save_as, const char *name) {
 }
 
 int save_all_years(const char *name) {
-    return save_schedule(0, name);
+    if (!save_schedule(0, name)) return 0;
+    return save_other_years();
 }
 
 void save_cmd() {
@@ -352,8 +354,13 @@ void save_cmd() {
 int confirm_save_changes() {
     if (no_save_question) return 0;
     if (cancelled) return 0;
+    // With other years open, their change marks count too, and the years
+    // begun in this run without a file are offered first.
+    int other_marks = note_open_years();
     int yes = save_without_asking;
-    int changes = save_without_asking ? 1 : change_count;
+    if (ask_new_years()) yes = 1;
+    if (cancelled) return 0;
+    int changes = save_without_asking ? 1 : change_count + other_marks;
     if (!cpg) return 0;
     if ((changes || !doc_fn) && !load_depth) {
         if (!yes) {

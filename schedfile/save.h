@@ -37,7 +37,8 @@ void save_cmd();
 // top of this file for `cancelled`. Returns 1 when the question was dealt
 // with, 0 when there was nothing to ask.
 int confirm_save_changes();
-// Saves the open year; the other open years come with the other-year code.
+// Saves the open year, then brings every other open year's file up to date
+// from its working copy (schedfile/other_year.h).
 int save_all_years(const char *name);
 // 1 when the document differs from its file.
 int schedule_changed();

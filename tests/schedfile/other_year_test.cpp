@@ -1,0 +1,211 @@
+// Another year beside the open one: two year files read side by side,
+// edited in the merged view and saved, each file keeping its own year's
+// edits; the record matching, the quick comparison and the year table.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "model/memory.h"
+#include "model/text.h"
+#include "model/undo.h"
+#include "platform/msgbox.h"
+#include "schedfile/open.h"
+#include "schedfile/other_year.h"
+#include "schedfile/save.h"
+#include "shell/messages.h"
+#include "shell/paths.h"
+#include "tests/fixture.h"
+
+namespace {
+
+struct OtherYearTest : testing::Test {
+    std::string dir, y25, y26;
+    void SetUp() override {
+        char tmpl[] = "/tmp/other_yearXXXXXX";
+        dir = std::string(mkdtemp(tmpl)) + "/";
+        y25 = dir + "call25.sch";
+        y26 = dir + "call26.sch";
+        str_set(dir.c_str(), &data_dir);
+        str_set(dir.c_str(), &base_dir);
+        str_set(dir.c_str(), &backup_dir);
+        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
+        str_free(&doc_fn);
+        clear_year_files(1);
+        msgbox_clear();
+        cancelled = 0;
+        change_count = 0;
+    }
+    void TearDown() override {
+        unload_other_year(0);
+        clear_year_files(1);
+        str_free(&doc_fn);
+        undo_clear();
+        redo_clear();
+        std::filesystem::remove_all(dir);
+    }
+    static service_rec *line_named(const char *name) {
+        int id = find_id_by_name(OBJ_LINE, name);
+        return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
+    }
+    static int16_t *custom(service_rec *l) {
+        if (!l->custom_times) {
+            l->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+            memset(l->custom_times, 0, DAY_ARRAY_LEN * sizeof(int16_t));
+        }
+        return l->custom_times;
+    }
+    // The same call schedule as a 2025 file and a 2026 file: Ann on
+    // Med call on day index 40 of 2025, Bo on day index 40 of 2026.
+    fx::call_set make_years() {
+        fx::call_set c = fx::small_call(2025);
+        fx::show(c.calls);
+        fx::set_day(c.med_call, 40, c.ann->id);
+        custom(c.med_call)[10] = 0x1111;
+        EXPECT_EQ(save_schedule(0, y25.c_str()), 1);
+        first_year = last_year = 2026;
+        year_setup(2026);
+        fx::set_day(c.med_call, 40, 0);
+        fx::set_day(c.med_call, 100, c.bo->id);
+        EXPECT_EQ(save_schedule(0, y26.c_str()), 1);
+        return c;
+    }
+};
+
+TEST_F(OtherYearTest, MergedEditsGoBackToEachYearsFile) {
+    fx::call_set c = make_years();
+    int ann = c.ann->id, bo = c.bo->id, cy = c.cy->id, di = c.di->id;
+    open_cmd(y25.c_str());
+    ASSERT_EQ(sched_year, 2025);
+    ASSERT_TRUE(add_year_file(2026, y26.c_str(), nullptr, 0));
+    nyr = 1;
+    year_distance = 1;
+    ASSERT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, 2026, 1), 1);
+    EXPECT_GE(year_match_pct, 45);
+    ASSERT_TRUE(other_loaded);
+    EXPECT_EQ(sched_year, 2025); // the open year's settings are back
+
+    dblyr(nullptr);
+    service_rec *ln = line_named("Med call");
+    ASSERT_TRUE(ln);
+    int16_t *m = ln->days->v;
+    int k = seam_index + (100 - later_start); // 2026's day index 100 in the merged row
+    EXPECT_EQ(m[40], ann);
+    EXPECT_EQ(m[k], bo);
+    // Edits in the merged view, in both years: day values and custom hours.
+    m[41] = (int16_t)cy;
+    m[k + 1] = (int16_t)di;
+    ASSERT_TRUE(ln->custom_times);
+    ln->custom_times[41] = 0x2A31;
+    ln->custom_times[k + 1] = 0x2B32;
+    unmerge_years(nullptr);
+    EXPECT_EQ(other_changes, 1);
+    EXPECT_EQ(ln->days->v[41], cy);
+    ASSERT_TRUE(ln->custom_times);
+    EXPECT_EQ(ln->custom_times[41], 0x2A31);
+    unload_other_year(3);
+    EXPECT_FALSE(other_loaded);
+    mark_modified();
+    ASSERT_EQ(save_all_years(nullptr), 1);
+
+    open_cmd(y26.c_str());
+    ln = line_named("Med call");
+    ASSERT_TRUE(ln);
+    EXPECT_EQ(sched_year, 2026);
+    EXPECT_EQ(fx::day(ln, 100), bo);
+    EXPECT_EQ(fx::day(ln, 101), di);
+    EXPECT_EQ(fx::day(ln, 41), 0);
+    ASSERT_TRUE(ln->custom_times);
+    EXPECT_EQ(ln->custom_times[101], 0x2B32);
+    open_cmd(y25.c_str());
+    ln = line_named("Med call");
+    EXPECT_EQ(sched_year, 2025);
+    EXPECT_EQ(fx::day(ln, 40), ann);
+    EXPECT_EQ(fx::day(ln, 41), cy);
+    EXPECT_EQ(fx::day(ln, 101), 0);
+    ASSERT_TRUE(ln->custom_times);
+    EXPECT_EQ(ln->custom_times[41], 0x2A31);
+    EXPECT_EQ(ln->custom_times[10], 0x1111);
+}
+
+// Another year's file is rejected when it is of the open year, of another
+// year than asked for, or not of this schedule.
+TEST_F(OtherYearTest, WrongYearsAreNotHeld) {
+    make_years();
+    open_cmd(y25.c_str());
+    EXPECT_EQ(try_other_year_file(y25.c_str(), nullptr, 0, -2025, 1), 0); // the open year itself
+    EXPECT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, 2027, 1), 0);
+    EXPECT_FALSE(other_loaded);
+    EXPECT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, -2025, 1), 1); // any other year
+    EXPECT_EQ(other_year, 2026);
+    unload_other_year(0);
+
+    fx::call_set other = fx::small_call(2026);
+    snprintf(other.ann->name, NAME_SIZE, "Zed Quux");
+    snprintf(other.bo->name, NAME_SIZE, "Yves Wolf");
+    std::string y27 = dir + "foreign.sch";
+    ASSERT_EQ(save_schedule(0, y27.c_str()), 1);
+    open_cmd(y25.c_str());
+    EXPECT_EQ(QFCmp(y26.c_str(), 2026, 40), 1);
+    msgbox_clear();
+    EXPECT_EQ(QFCmp(y26.c_str(), 2027, 0), 0); // of another year: no message without a threshold
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    add_year_file(2026, y26.c_str(), nullptr, 1);
+    EXPECT_EQ(QFCmp(y26.c_str(), 2027, 40), 0);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_TRUE(strstr(msgbox_shown_text(0), "File mismatch. Could not save the 2027 schedule."));
+    EXPECT_TRUE(strstr(msgbox_shown_text(0), y26.c_str())); // where the changes remain
+    EXPECT_EQ(n_yrfiles, 1);
+}
+
+TEST(YearMatch, LooseNamesAndCondensedLines) {
+    struct {
+        const char *open_name, *other_name;
+        uint8_t cond;
+        int matches;
+    } cases[] = {
+        {"call", "call 12", 0, 0},      {"call", "call 12", 1, 1},
+        {"call 12", "call", 1, 1},      {"night call", "night call 2", 0, 1},
+        {"Surgery", "Radiology", 0, 0},
+    };
+    for (const auto &t : cases) {
+        fx::call_schedule(2025);
+        service_rec *svc = fx::service("Medicine");
+        service_rec *l = fx::line(t.other_name, svc);
+        l->cond = t.cond;
+        service_rec rec;
+        memset((void *)&rec, 0, sizeof rec);
+        rec.id = l->id;
+        rec.unid = l->unid;
+        rec.cond = t.cond;
+        snprintf(rec.name, NAME_SIZE, "%s", t.open_name);
+        EXPECT_EQ(loose_year_match(OBJ_LINE, &rec, 0), t.matches) << t.open_name << " / " << t.other_name;
+        rec.unid = l->unid + 1; // another unique id and no id given: no match at all
+        EXPECT_EQ(loose_year_match(OBJ_LINE, &rec, 0), 0);
+    }
+    EXPECT_EQ(match_score(nullptr, nullptr), 0);
+}
+
+// A full table takes no sixth year: the caller is told so and does not
+// work on a year whose changes would have no place.
+TEST(YearFiles, FullTableRefusesAnotherYear) {
+    clear_year_files(1);
+    for (int y = 2021; y <= 2025; y++) EXPECT_EQ(add_year_file(y, "x.sch", nullptr, 0), 1);
+    EXPECT_EQ(add_year_file(2026, "y.sch", nullptr, 1), 0);
+    EXPECT_EQ(find_year_file(2026), 0);
+    EXPECT_EQ(add_year_file(2023, nullptr, nullptr, 1), 1); // a listed year still takes its mark
+    EXPECT_EQ(yrfile_changed[find_year_file(2023)], 1);
+    EXPECT_EQ(year_file_flag(2023), 0);
+    add_year_file(2021, nullptr, "chko", 0);
+    clear_year_files(1);
+    EXPECT_EQ(n_yrfiles, 1);
+    EXPECT_EQ(add_year_file(2030, "z.sch", "CHK1", 0), 1);
+    EXPECT_EQ(year_file_flag(2030), 1);
+    clear_year_files(1);
+}
+
+} // namespace
