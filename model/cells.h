@@ -9,6 +9,8 @@
 // indexes 1 to 1164.
 #pragma once
 
+#include "model/rect.h"
+
 #include "model/records.h"
 
 enum {
@@ -64,6 +66,19 @@ int block_cell_values(const staff_rec *p, int col, char *text, int size, int mod
 // The name of the service (below 10000) or cross-cover group (10000 and
 // above) in the cross-cover layer at the cursor, or null.
 const char *cursor_xcov_name();
+
+// ---- The cursor ----
+
+extern int cursor_half;         // cursor_cell_half_at: 1 left half, 2 right half
+extern rect_rec cursor_cell_rc; //   and the cursor cell's rectangle
+// The cursor cell's rectangle into cursor_cell_rc; records in cursor_half
+// whether x lies in its left or right half. Returns the right edge.
+int cursor_cell_half_at(int x);
+// After rows disappeared: when rows are scrolled away and the rows from the
+// first shown one no longer fill the window, scrolls up one row (the cursor
+// row with it when above 1) and returns 1; otherwise pulls the cursor row
+// back to the last row, repaints the cursor cell and returns 0.
+int clamp_cursor_row();
 
 // ---- Writers ----
 

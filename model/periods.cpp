@@ -12,10 +12,11 @@
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "tally/view_period.h"
 
 unsigned char split_halves_option;
 
-enum { COL_BLOCKS = 4 };
+enum { COL_BLOCKS = 4, PERIOD_SCROLL_STEPS = 155 };
 
 // A block page whose blocks count: shown on the toolbar strip, with block
 // columns, of the staff type asked (0 or -1: any page of more than 3 blocks).
@@ -100,4 +101,20 @@ int cursor_split_kind() {
 
 int cursor_xcov_split_kind() {
     return cursor_split(1);
+}
+
+int scroll_period_to_day(int day) {
+    if (!cpg) return 0;
+    for (int step = 0; step < PERIOD_SCROLL_STEPS; step++) {
+        if (day >= cpg->jd && day < cpg->jd + cpg->ndays) return 1;
+        int jd = cpg->jd, ndays = cpg->ndays;
+        set_view_period(VP_APPLY | (day < jd ? VP_PREV : VP_NEXT));
+        int before_first = cpg->jd < sched_first_jd && (!acad_sched || day < sched_first_jd + 10);
+        if (cpg->jd == jd || before_first) {
+            cpg->jd = jd;
+            cpg->ndays = ndays;
+            return 0;
+        }
+    }
+    return day >= cpg->jd && day < cpg->jd + cpg->ndays;
 }

@@ -20,3 +20,9 @@ int block_periods(int type, int from, int to, int *out, int *ids, int max, obj_r
 // and the same of the cross-cover layer.
 int cursor_split_kind();
 int cursor_xcov_split_kind();
+// Moves the current page's view period forward or back until it holds
+// the day, at most 155 steps; a step that does not move the page, or that
+// moves it before the schedule's first day (in block schedules only when
+// the day lies less than 10 days after it), is undone and ends the
+// search. Returns 1 when the page holds the day.
+int scroll_period_to_day(int day);

@@ -365,6 +365,7 @@ struct service_rec : obj_rec {
     int16_t parent;                                   // CPAR: a line's service
     void *fill_work[2];                               // the autoscheduler's work arrays (not owned)
     int16_t sbru, cvru, owru, ccov, slru, paru, ciru; // rule slots
+    int16_t level_value;                              // the level a daily staffing level row shows
     int16_t members[MAX_MEMBERS];                     // services: member line ids, entries 0 to nlines
     int16_t standby[MAX_STANDBY + 1];                 // STBY: staff types allowed, 0-ended
     int16_t pool[MAX_POOL + 1];                       // POOL, 0-ended

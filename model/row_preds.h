@@ -5,7 +5,10 @@
 // end may run past midnight up to 192).
 #pragma once
 
+#include <cstdint>
+
 struct obj_rec;
+struct pattern_rec;
 struct service_rec;
 struct staff_rec;
 struct win_rec;
@@ -62,3 +65,38 @@ int fill_clinic_weeks(staff_rec *p, int k, int row, int v, int repaint);
 // forced: whether the block count is 24-27 or 48-57.
 int has_short_blocks(int force);
 extern unsigned char short_block_option;
+
+// ---- Filling rows ----
+
+enum { PATTERN_NO_SLOT = 17 }; // a pattern day that assigns nothing
+
+// The rotating pattern being applied to the current row (null while none)
+// and the slot type being filled.
+extern const pattern_rec *fill_pattern;
+extern int fill_slot_type;
+// While a pattern is applied: 0 when the person already holds, in the
+// pattern's cycle around the cursor day, a day of the current row whose
+// slot type is another than the one being filled; 1 otherwise.
+int pattern_slot_free(int staff_id);
+// After a pattern-apply rule placed people on a line from day index from
+// to to: every person whom the old array held on a day the new one gives
+// someone else, and whose rule gives another pattern, loses the later days
+// of the same slot type in the new array. Returns the days cleared.
+int clear_pattern_conflicts(const service_rec *line, const int16_t *old_days, int16_t *new_days, int from,
+                            int to, const pattern_rec *p);
+
+// The day's table of timed shifts that a line request may overlap: at most
+// TIMED_SHIFT_MAX timed lines that staff may ask to be unavailable for.
+enum { TIMED_SHIFT_MAX = 10, TIMED_SHIFT_MS = 2000 };
+extern service_rec *timed_shifts[TIMED_SHIFT_MAX];
+extern int timed_shift_count;
+// Refills the table when more than 2 seconds passed since the last fill or
+// when forced; empties it in block schedules, in the person view and while
+// overlap matching is off. Returns the count.
+int build_timed_shift_table(int force);
+// Whether the table's line with that id overlaps the line in time.
+int overlaps_listed_shift(const service_rec *line, int line_id);
+// Sets the line's level value and, while the painters draw, fills its day
+// values over the shown columns with the counts of its daily staffing
+// level rule. Returns the days filled.
+int fill_level_row(service_rec *line, int index, int value);
