@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
+#include "shell/hot_spots.h"
 #include "shell/hover_tips.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -159,6 +160,38 @@ static int on_keydown(uintptr_t key) {
     return 0;
 }
 
+// A press on the main window: a hot spot under the mouse takes it first.
+// Moving the cursor to the pressed cell and the popups of the page come
+// with the page painters, which place the cells.
+static void on_press(int click, intptr_t lparam) {
+    if (!cpg) return;
+    int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
+    if (region) hot_spot_click(region, click);
+}
+
+static void on_release(intptr_t lparam) {
+    int t = tracked_timer;
+    if (t == 10 || t == 26 || t == 52 || t == 18) timer_stop(); // a drag ends
+    if (t == 14) {
+        hot_spot_release();
+        return;
+    }
+    int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
+    if (region) hot_spot_click(region, HOT_RELEASE);
+}
+
+// A double click: a hot spot takes it, else a hidden InfoBox is shown.
+static void on_double_click(intptr_t lparam) {
+    int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
+    if (region && hot_spot_click(region, HOT_DOUBLE)) return;
+    if (person_view) {
+        on_press(HOT_LEFT, lparam);
+        return;
+    }
+    int det = tool_box_index("DET");
+    if (cpg && det >= 0 && !*tool_boxes[det].open_flag) do_command(CMD_INFOBOX, 0);
+}
+
 static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     int is_main = w == main_hwnd;
     switch (msg) {
@@ -227,6 +260,16 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     case MSG_RBUTTONDOWN:
         tip_cancel();
         cancelled = 0;
+        if (is_main) on_press(msg == MSG_LBUTTONDOWN ? HOT_LEFT : HOT_RIGHT, lparam);
+        return 0;
+    case MSG_LBUTTONUP:
+        if (is_main) on_release(lparam);
+        return 0;
+    case MSG_LBUTTONDBLCLK:
+        if (is_main) on_double_click(lparam);
+        return 0;
+    case MSG_RBUTTONDBLCLK:
+        if (is_main && person_view) on_press(HOT_LEFT, lparam);
         return 0;
     case MSG_DESTROY:
         if (is_main) main_hwnd = nullptr;

@@ -62,7 +62,7 @@ static const char MAIN_TITLE[] = "Tarvex Scheduler";
 int register_classes() {
     static unsigned char registered;
     if (registered) return 1;
-    if (!register_class("rswc", main_wnd_proc, 0, "RSMENU")) return 0;
+    if (!register_class("rswc", main_wnd_proc, CLASS_DBLCLKS, "RSMENU")) return 0;
     registered = 1;
     register_class("simp", main_wnd_proc, 0, nullptr);
     rsnative_fmt = clip_register_format("rsNative");

@@ -1,0 +1,115 @@
+// Clicks on the main window's hot spots: which clicks a region takes, what
+// its kind does, and a real double click reaching the main window.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
+#include "shell/hot_spots.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+#include "shell/timers.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "../shell/shell_fixture.h"
+
+#include <QtTest/QTest>
+
+namespace {
+
+class HotSpots : public ScratchTest {
+  protected:
+    intptr_t (*saved_welcome)() = nullptr;
+    void SetUp() override {
+        ScratchTest::SetUp();
+        set_env("KAVRI", dir.c_str());
+        msgbox_clear();
+        saved_welcome = startup_dialog_run;
+        startup_dialog_run = [] { return (intptr_t)ID_CANCEL; };
+        ASSERT_TRUE(app_start("", SHOW_NORMAL));
+        set_path(dir.c_str(), "rs.inn", &inn_fn);
+        pump();
+        fx::block_schedule(2025);
+        first = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
+        second = fx::page(PAGE_BLOCK, "Fellows", fx::skill("Fellows")->id);
+        set_cur_page(first);
+    }
+    void TearDown() override {
+        app_finish();
+        startup_dialog_run = saved_welcome;
+        clear_schedule();
+        ScratchTest::TearDown();
+    }
+    void pump() {
+        msg_rec m;
+        for (int i = 0; i < 200 && peek_message(&m, nullptr, 0, 0, PEEK_REMOVE); i++) app_handle_message(&m);
+    }
+    // A region of the main window at x 10-60, y 10-30; returns its id.
+    int region(int kind_word, int key = 0) {
+        rect_rec r{10, 10, 60, 30};
+        EXPECT_TRUE(add_hotspot_rect(main_hwnd, "tip", kind_word, key, &r));
+        return found_obj->id;
+    }
+    page_rec *first = nullptr, *second = nullptr;
+};
+
+TEST_F(HotSpots, ARegionTakesOnlyTheClicksItsBitsAllow) {
+    int left_only = region(16 | HOT_TAKES_LEFT);
+    settings.show_toolbar = 0;
+    EXPECT_EQ(hot_spot_click(left_only, HOT_RIGHT), 0) << "no right-press bit";
+    EXPECT_EQ(hot_spot_click(left_only, HOT_DOUBLE), 0);
+    EXPECT_EQ(hot_spot_click(left_only, HOT_RELEASE), 0);
+    EXPECT_EQ(settings.show_toolbar, 0);
+    EXPECT_EQ(hot_spot_click(left_only, HOT_LEFT), 1);
+    EXPECT_EQ(settings.show_toolbar, 1) << "kind 16 runs the toolbar command";
+    EXPECT_EQ(pressed_rect.left, 10);
+    EXPECT_EQ(pressed_rect.bottom, 30);
+    EXPECT_EQ(hot_spot_click(999, HOT_LEFT), 0) << "no such region";
+    int unknown = region(7 | HOT_TAKES_LEFT);
+    EXPECT_EQ(hot_spot_click(unknown, HOT_LEFT), 0) << "kind 7 has no work";
+}
+
+TEST_F(HotSpots, PageTabsAndStaffTypeButtonsGoToTheTypesPage) {
+    int tab = region(100 | HOT_TAKES_LEFT, second->staff_type);
+    EXPECT_EQ(hot_spot_click(tab, HOT_LEFT), 1);
+    EXPECT_EQ(cpg, second);
+    // A staff-type button goes there on the release that comes before timer
+    // 14 fires.
+    int button = region(5 | HOT_TAKES_LEFT, first->staff_type);
+    EXPECT_EQ(hot_spot_click(button, HOT_LEFT), 1);
+    EXPECT_EQ(tracked_timer, 14);
+    EXPECT_EQ(cpg, second);
+    send_message(main_hwnd, MSG_LBUTTONUP, 0, make_lparam(20, 20));
+    EXPECT_EQ(cpg, first);
+    EXPECT_EQ(tracked_timer, 0);
+}
+
+TEST_F(HotSpots, TheStatusButtonShowsTheLastMessageAgain) {
+    int button = region(23 | HOT_TAKES_LEFT);
+    status_message("Saved", 100, 0);
+    while (status_text) status_tick();
+    ASSERT_STREQ(status_last, "Saved");
+    ASSERT_EQ(status_last_mark, 1);
+    EXPECT_EQ(hot_spot_click(button, HOT_LEFT), 1);
+    EXPECT_STREQ(status_text, "Saved");
+    EXPECT_EQ(status_last_mark, 255);
+}
+
+// The main window's class takes double clicks: a real one on the window
+// reaches the region that takes them.
+TEST_F(HotSpots, ADoubleClickOnTheMainWindowReachesItsRegion) {
+    region(16 | HOT_TAKES_DOUBLE);
+    settings.show_toolbar = 0;
+    QWidget *client = win_client_widget(main_hwnd);
+    ASSERT_NE(client, nullptr);
+    QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+    pump();
+    EXPECT_EQ(settings.show_toolbar, 1);
+}
+
+} // namespace

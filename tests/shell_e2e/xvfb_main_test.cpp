@@ -1,0 +1,119 @@
+// The main window on a real X display, photographed: the program is started
+// through its own entry on a small block schedule under Xvfb, its window
+// shown with the block schedule's menu bar, and the screen captured. The
+// outer run checks what a person would see: the menu bar's texts drawn
+// (not an empty strip) and the empty view in its background colour below.
+// Skips where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "fixture.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/wait.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
+#include "schedfile/writer.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "xvfb_run.h"
+#include "../shell/shell_fixture.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const char *const shot_env = "TARVEX_MAIN_SHOT";
+
+struct XvfbMain : ScratchTest {};
+
+// The inner run: the program on the fixture, its loop running for a while,
+// then the screen and where the menu bar and the view lie.
+TEST_F(XvfbMain, ShowAndCapture) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb main-window test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    fx::small_block(2025);
+    std::string path = dir + "Residents 2025.sch";
+    FILE *fp = fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    sch_save_info info;
+    fill_save_info(&info, SCH_FULL);
+    ASSERT_EQ(write_schedule(fp, &info), 0);
+    fclose(fp);
+    clear_schedule();
+
+    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    ASSERT_NE(main_hwnd, nullptr);
+    move_window(main_hwnd, 20, 20, 700, 480, 1);
+    for (int i = 0; i < 60; i++) { // mapped, exposed, painted
+        msg_rec m;
+        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        plat_wait_step(25);
+    }
+    QWidget *top = win_client_widget(main_hwnd)->window();
+    QMenuBar *bar = top->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr) << "the window has no menu bar";
+    QPoint b0 = bar->mapToGlobal(QPoint(0, 0));
+    point_rec view{0, 0};
+    client_to_screen(main_hwnd, &view);
+    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
+    std::string pos = std::string(out) + ".pos";
+    FILE *f = fopen(pos.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "%d %d %d %d %d %d\n", b0.x(), b0.y(), bar->width(), bar->height(), view.x, view.y);
+    fclose(f);
+    app_finish();
+    clear_schedule();
+}
+
+TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string shot = "xvfb_main.png", err;
+    remove(shot.c_str());
+    int ran = xvfb_run_inner("XvfbMain.*", shot_env, shot.c_str(), "xvfb_main", &err);
+    ASSERT_EQ(ran, 1) << err;
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    int bx = 0, by = 0, bw = 0, bh = 0, vx = 0, vy = 0;
+    FILE *f = fopen((shot + ".pos").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d", &bx, &by, &bw, &bh, &vx, &vy), 6);
+    fclose(f);
+    ASSERT_GT(bw, 300);
+    ASSERT_GT(bh, 10);
+    EXPECT_LE(by + bh, vy) << "the menu bar lies above the view";
+    // The bar's left half holds the eight menu names: dark text on a light
+    // bar, so it has many colours and some of them dark.
+    std::set<QRgb> colours;
+    int dark = 0;
+    for (int y = by; y < by + bh; y++)
+        for (int x = bx; x < bx + bw / 2; x++) {
+            QColor c = img.pixelColor(x, y);
+            colours.insert(c.rgb());
+            dark += c.lightness() < 100;
+        }
+    EXPECT_GT(colours.size(), 8u) << "the menu bar is an empty strip";
+    EXPECT_GT(dark, 50) << "no menu text on the bar";
+    // The empty view below shows one even colour, not the screen behind it.
+    QColor view = img.pixelColor(vx + 100, vy + 100);
+    EXPECT_EQ(img.pixelColor(vx + 300, vy + 200), view);
+    EXPECT_GT(view.lightness(), 100) << "the view is not painted";
+}
+
+} // namespace
