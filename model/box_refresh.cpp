@@ -1,10 +1,7 @@
-// Refreshing the model's boxes (page set-up, custom shift times, custom hour tally). No box of these is built
-// yet: each is closed.
+// Refreshing the model's boxes (custom shift times, custom hour tally); the
+// page setup box refreshes in model/page_setup.cpp. No box of these two is
+// built yet: each is closed.
 #include "model/box_refresh.h"
-
-int refresh_page_setup() {
-    return 0;
-}
 
 int late_box_refresh() {
     return 0;

@@ -1,8 +1,7 @@
 // Refreshing the model's boxes (page set-up, custom shift times, custom hour tally).
 //
 // Each routine brings its box up to date with the schedule and does nothing
-// while the box is closed. None of these boxes exists yet, so each is
-// always closed and every routine returns 0 at once.
+// while the box is closed; each returns 0.
 #pragma once
 
 int refresh_page_setup();

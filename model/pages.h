@@ -15,3 +15,62 @@ int count_block_pages();
 int staff_rank_in_type(const obj_rec *person);
 // The schedule is a call and shift schedule (not a block schedule).
 int is_call_schedule();
+
+struct win_rec;
+
+// ---- Going to pages and their views ----
+
+extern unsigned char several_skills_chosen; // the all-staff view shows more than one staff type
+extern unsigned char other_year_lists;      // another academic year's lists are being worked on
+
+// Goes to the page of a type (2 call, 3 shift, 9 clinic, 20 call or else
+// shift), creating it when missing; col a column of the current page whose
+// day the new page must show, or 0. Returns the page, null when no service
+// can fill it (the user is told).
+page_rec *godpg(int type, int col);
+// Switches every page of the current page's type to a view mode (0 table,
+// 1 calendar, 2 all staff, 3 the current table or calendar mode, 4 the
+// table of the days-down layout). Returns 1 when switched.
+int set_view_mode(int mode);
+// Goes to the block page of a staff type, the cursor at a day (day number)
+// and a row when given (0 keeps them); on a clinic page only the staff type
+// shown changes.
+void goto_skill_page(int staff_type, int day, int row);
+// Adds a staff type to, or takes it from, the all-staff view.
+void toggle_skill_filter(int staff_type);
+// On a block page: a person named "<>" as an empty last row, the cursor on
+// its heading. Returns 1 when added.
+int add_empty_row();
+
+// ---- New pages ----
+
+// Creates a block page for a staff type, goes to it with the stored cursor
+// on the first row's heading, adds an empty row when asked and goes to it
+// again with the caller's refresh.
+page_rec *add_skill_page(int rows, int cols, int staff_type, int refresh, int empty_row);
+// Adds a block page for a new staff type (asking its name in block
+// schedules); the first page of a new schedule asks the rotations of the
+// year. Returns the page, null when none was made.
+page_rec *new_block_page();
+// File New (103): in a block schedule with a page shown, first asks whether
+// to add a block page instead.
+void file_new_cmd();
+// Imports a staff type with its block page and assignments from another
+// schedule file; the open schedule's settings stay as they were.
+void import_class();
+
+// ---- The page setup box ----
+
+// Opens the setup box of the current page's kind (CSETUP, BCSET or BSETUP),
+// or focuses it when open for that kind; focus gets the focus when given.
+void show_setup_dialog(win_rec *focus);
+void close_setup_dialog();
+extern win_rec *setup_box;              // the page setup box while it is open
+extern unsigned char apply_to_all_blocks; // "Apply to all block pages" (not saved)
+// The number in the block-count item (1 to 325) becomes the page's block
+// count when it changed.
+void apply_block_count_item(win_rec *dialog);
+// The colour combos: one entry per colour of the group palette, and the
+// entry of a record's colour selected.
+void fill_color_combo(win_rec *dialog, int item);
+void select_group_combo(win_rec *dialog, int item, int id, int kind);

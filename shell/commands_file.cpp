@@ -32,9 +32,6 @@ void file_save_cmd() {
 void file_save_as_cmd() {
     save_schedule(1, nullptr);
 }
-void file_new_cmd() {
-    new_schedule();
-}
 int file_confirm_close() {
     confirm_save_changes();
     return !cancelled;

@@ -10,8 +10,6 @@ int file_open_schedule(const char *path);
 void file_save_cmd();
 // File Save As (109).
 void file_save_as_cmd();
-// File New (103).
-void file_new_cmd();
 // The save question over every open year before the program ends. Returns
 // 0 when the user cancelled (`cancelled` is then set).
 int file_confirm_close();

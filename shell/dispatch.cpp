@@ -17,6 +17,7 @@
 #include "model/calendar.h"
 #include "model/records.h"
 #include "model/objects.h"
+#include "model/pages.h"
 #include "model/sort_rows.h"
 #include "model/start_page.h"
 #include "model/term.h"
@@ -146,7 +147,6 @@ static const unsigned unbuilt[] = {
     CMD_REHIGHLIGHT,
     CMD_INFOBOX,
     CMD_AUTOFILL,
-    CMD_NEW_BLOCK_PAGE,
     CMD_REQUESTS,
     CMD_HILITE,
     CMD_XCOV_MARKERS,
@@ -158,19 +158,13 @@ static const unsigned unbuilt[] = {
     CMD_UNIT_2WK,
     CMD_UNIT_4WK,
     CMD_UNIT_CUSTOM,
-    CMD_SETUP,
     CMD_PV_ZOOM_OUT,
     CMD_PV_SHRINK,
     CMD_PV_ENLARGE,
     CMD_PV_RESET,
-    CMD_CALL_PAGE,
-    CMD_STATISTICS,
     CMD_ALL_STAFF,
-    CMD_CALENDAR,
-    CMD_TABLE,
     CMD_COPY_TEXT,
     CMD_COPY_IMAGE,
-    CMD_SHIFT_PAGE,
     CMD_BY_SERVICE,
     CMD_TALLY_PERIOD,
     CMD_CLINIC_REPORT,
@@ -181,14 +175,12 @@ static const unsigned unbuilt[] = {
     CMD_CONVERT,
     CMD_PV_PRINT,
     CMD_TRANSPOSE,
-    CMD_CLINIC_PAGE,
     CMD_SERVICE_REPORT,
     CMD_PUBLISH,
     CMD_GENERAL_SETUP_AT,
     CMD_PERSON_VIEW,
     CMD_PV_CLOSE,
     CMD_CLEAR_RULE_CACHE,
-    CMD_IMPORT,
     CMD_UPDATE,
     CMD_OPEN_BACKUP,
     CMD_GME_PAGE,
@@ -218,6 +210,36 @@ static void cmd_refresh() {
     }
     // Without Shift the day mark of a service row's day is toggled; the
     // per-day flags are not in the program yet.
+}
+
+// The call (40055), shift (40081) or clinic page (40114): the person view
+// is left and the block page shown is remembered for the way back.
+static void show_page_of_type(unsigned id) {
+    if (person_view) {
+        person_view = 0;
+        set_cur_page(nullptr);
+    }
+    if (block_page && cpg) last_block_page_id = cpg->id;
+    godpg(id == CMD_CALL_PAGE ? PAGE_CALL : id == CMD_SHIFT_PAGE ? PAGE_SHIFT : PAGE_CLINIC, 0);
+}
+
+// Call statistics (40060): the all-staff view of a block page tallies the
+// last call or shift page; the command leaves that view when it is on.
+static void statistics_view() {
+    if (class_view && cpg) {
+        set_view_mode(cpg->prev_view_mode);
+        return;
+    }
+    if (person_view) {
+        person_view = 0;
+        set_cur_page(nullptr);
+    }
+    if (!acad_sched) {
+        godpg(last_call_page_type, 0);
+        return;
+    }
+    if (!block_page) select_start_page(1);
+    if (block_page) set_view_mode(VIEW_ALL_STAFF);
 }
 
 // Runs one table handler; returns 1 when the id has one.
@@ -288,6 +310,31 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_SORT_ROWS:
         sort_rows();
         return 1;
+    case CMD_CALL_PAGE:
+    case CMD_SHIFT_PAGE:
+    case CMD_CLINIC_PAGE:
+        show_page_of_type(id);
+        return 1;
+    case CMD_STATISTICS:
+        statistics_view();
+        return 1;
+    case CMD_TABLE:
+    case CMD_CALENDAR:
+        if (person_view) {
+            person_view = 0;
+            set_cur_page(nullptr);
+        }
+        set_view_mode(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
+        return 1;
+    case CMD_SETUP:
+        show_setup_dialog(nullptr);
+        return 1;
+    case CMD_NEW_BLOCK_PAGE:
+        new_block_page();
+        return 1;
+    case CMD_IMPORT:
+        import_class();
+        return 1;
     case CMD_ABOUT:
         about_box();
         return 1;
@@ -324,6 +371,15 @@ int command_has_handler(unsigned id) {
                                    CMD_MOVE_DOWN,
                                    CMD_MOVE_RIGHT,
                                    CMD_SORT_ROWS,
+                                   CMD_CALL_PAGE,
+                                   CMD_SHIFT_PAGE,
+                                   CMD_CLINIC_PAGE,
+                                   CMD_STATISTICS,
+                                   CMD_TABLE,
+                                   CMD_CALENDAR,
+                                   CMD_SETUP,
+                                   CMD_NEW_BLOCK_PAGE,
+                                   CMD_IMPORT,
                                    CMD_ABOUT,
                                    CMD_WAIT_CTRL};
     return in_list(own, sizeof own / sizeof own[0], id);

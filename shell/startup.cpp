@@ -9,6 +9,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/pages.h"
 #include "model/start_page.h"
 #include "model/text.h"
 #include "model/term.h"

@@ -1,0 +1,10 @@
+// Opening the InfoBox and the General setup from other subsystems.
+#pragma once
+
+// Creates or shows the InfoBox, then refreshes every box. Returns 1 when
+// the box is open afterwards.
+int show_infobox();
+// Opens the General setup on a tab (0 the first, 2 its service list, -1 as
+// before). Returns 1 when the box is open afterwards.
+int show_general_setup(int tab);
+extern int general_setup_tab; // the tab the General setup was last asked for

@@ -1,0 +1,209 @@
+// Going to pages and switching their views: call and shift pages made on
+// demand, the view modes' own periods, the block page of a staff type and
+// the staff types of the all-staff view.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fixture.h"
+#include "model/cells.h"
+#include "model/pages.h"
+#include "model/term.h"
+#include "platform/msgbox.h"
+#include "schedfile/header.h"
+#include "shell/ask_dialog.h"
+#include "shell/messages.h"
+
+namespace {
+
+int page_count() {
+    int n = 0;
+    for (obj_rec *p = page_list; p; p = p->next) n++;
+    return n;
+}
+
+int log_has(const char *text) {
+    for (int age = 0; age < 40; age++) {
+        const char *l = term_ring_line(age);
+        if (l && strstr(l, text)) return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(GoToPage, CallOrShiftRequestWithOnlyShiftServicesMakesTheShiftPage) {
+    fx::call_schedule();
+    sch_hdr.ones = 0;
+    service_rec *er = fx::service("ER");
+    er->call_type = -1;
+    fx::line("ER day", er)->call_type = -1; // the page is typed by its lines
+    msgbox_clear();
+    page_rec *pg = godpg(20, 0);
+    ASSERT_NE(pg, nullptr);
+    EXPECT_EQ(pg->kind_field, PAGE_SHIFT);
+    EXPECT_EQ(cpg, pg);
+    EXPECT_EQ(last_call_page_type, PAGE_SHIFT);
+    EXPECT_EQ(page_count(), 1);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    // Asked again, the page is found, not made again.
+    EXPECT_EQ(godpg(20, 0), pg);
+    EXPECT_EQ(page_count(), 1);
+}
+
+TEST(GoToPage, MissingCallPageTakesTheShiftPageInACallSchedule) {
+    fx::call_schedule();
+    sch_hdr.ones = 0;
+    service_rec *med = fx::service("Medicine");
+    med->call_type = 1;
+    page_rec *shifts = fx::page(PAGE_SHIFT, "Shifts");
+    page_rec *pg = godpg(PAGE_CALL, 0);
+    EXPECT_EQ(pg, shifts);
+    EXPECT_EQ(page_count(), 1);
+}
+
+TEST(GoToPage, NoServiceThatCanFillThePageIsToldAndChangesNothing) {
+    fx::call_schedule();
+    sch_hdr.ones = 0;
+    msgbox_clear();
+    EXPECT_EQ(godpg(PAGE_CALL, 0), nullptr);
+    EXPECT_EQ(page_list, nullptr);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0),
+                 "No rotations are configured to take call.\rClick on a rotation and use the Infobox to change "
+                 "settings.");
+}
+
+TEST(GoToPage, ANewPageShowsTheDayOfTheGivenColumn) {
+    fx::block_set b = fx::small_block();
+    service_rec *er = fx::service("ER");
+    er->call_type = 1;
+    fx::show(b.page1);
+    b.page1->jd = sched_first_jd;
+    b.page1->ndays = 365;
+    b.page1->col_unit = 0;
+    fx::show(b.page1);
+    int day = cell_obj_id(100, 0);
+    ASSERT_GT(day, sched_first_jd + 40);
+    page_rec *pg = godpg(PAGE_CALL, 100);
+    ASSERT_NE(pg, nullptr);
+    EXPECT_EQ(pg->jd, day);
+    EXPECT_EQ(pg->ndays, 40);
+}
+
+struct BlockModes : ::testing::Test {
+    fx::block_set b;
+    int j0 = 0;
+    void SetUp() override {
+        b = fx::small_block();
+        j0 = sched_first_jd;
+        for (page_rec *p : {b.page1, b.page2}) {
+            p->view_mode = VIEW_TABLE;
+            p->jd = j0;
+            p->ndays = 365;
+            p->mode_jd[0] = j0;
+            p->mode_ndays[0] = 365;
+        }
+        fx::show(b.page1);
+    }
+};
+
+TEST_F(BlockModes, EachModeKeepsItsOwnPeriod) {
+    b.page1->mode_jd[1] = j0;
+    b.page1->mode_ndays[1] = 400; // the calendar shows more days: kept
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    EXPECT_EQ(b.page1->view_mode, VIEW_CALENDAR);
+    EXPECT_EQ(b.page2->view_mode, VIEW_CALENDAR); // every page of the type
+    EXPECT_EQ(b.page1->ndays, 400);
+    EXPECT_TRUE(calendar_view);
+    b.page1->ndays = 420; // changed while in the calendar
+    ASSERT_EQ(set_view_mode(VIEW_TABLE), 1);
+    EXPECT_EQ(b.page1->jd, j0);
+    EXPECT_EQ(b.page1->ndays, 365);
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    EXPECT_EQ(b.page1->ndays, 420);
+}
+
+TEST_F(BlockModes, ACalendarOffTheTableDatesIsRepairedAndLogged) {
+    b.page1->mode_jd[1] = j0 + 30;
+    b.page1->mode_ndays[1] = 100;
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    EXPECT_EQ(b.page1->jd, j0);
+    EXPECT_EQ(b.page1->ndays, 365);
+    EXPECT_EQ(b.page1->mode_jd[1], j0);
+    EXPECT_TRUE(log_has("Fix Block Dates"));
+}
+
+TEST_F(BlockModes, TheCursorAndScrollOfEachModeComeBack) {
+    cursor_col = 5;
+    cursor_row = 2;
+    b.page1->scrlx = 3;
+    set_view_mode(VIEW_CALENDAR);
+    cursor_col = 1;
+    cursor_row = 1;
+    set_view_mode(VIEW_TABLE);
+    EXPECT_EQ(cursor_col, 5);
+    EXPECT_EQ(cursor_row, 2);
+    EXPECT_EQ(b.page1->scrlx, 3);
+}
+
+TEST_F(BlockModes, AllStaffViewNeedsACallPage) {
+    msgbox_clear();
+    EXPECT_EQ(set_view_mode(VIEW_ALL_STAFF), 0);
+    EXPECT_EQ(b.page1->view_mode, VIEW_TABLE);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "There's no call schedule to tally.");
+    fx::page(PAGE_CALL, "Call");
+    last_call_page_type = PAGE_CALL;
+    fx::show(b.page1);
+    EXPECT_EQ(set_view_mode(VIEW_ALL_STAFF), 1);
+    EXPECT_TRUE(class_view);
+}
+
+TEST_F(BlockModes, SkillPageWithTheCursorAtADayAndRow) {
+    b.page2->col_unit = 0;
+    goto_skill_page(b.pgy2->id, j0 + 9, 2);
+    EXPECT_EQ(cpg, b.page2);
+    EXPECT_EQ(cursor_col, day_to_column(j0 + 9));
+    EXPECT_EQ(cursor_row, 2);
+}
+
+TEST_F(BlockModes, StaffTypesOfTheAllStaffView) {
+    several_skills_chosen = 0;
+    toggle_skill_filter(b.pgy2->id);
+    EXPECT_EQ(b.pgy1->vc.view_flags[7], 1); // the page's own type joins
+    EXPECT_EQ(b.pgy2->vc.view_flags[7], 1);
+    EXPECT_EQ(several_skills_chosen, 1);
+    toggle_skill_filter(b.pgy2->id);
+    EXPECT_EQ(b.pgy1->vc.view_flags[7], 1);
+    EXPECT_EQ(b.pgy2->vc.view_flags[7], 0);
+    EXPECT_EQ(several_skills_chosen, 0);
+}
+
+TEST_F(BlockModes, EmptyRowIsAPlaceholderPersonOfThePage) {
+    int rows = page_row_count;
+    ASSERT_EQ(add_empty_row(), 1);
+    EXPECT_EQ(page_row_count, rows + 1);
+    EXPECT_EQ(cursor_row, page_row_count);
+    EXPECT_EQ(cursor_col, 0);
+    EXPECT_STREQ(last_obj(OBJ_STAFF)->name, "<>");
+    EXPECT_EQ(last_obj(OBJ_STAFF)->kind_field, b.pgy1->id);
+}
+
+// File New in a block schedule asks first whether to add a page.
+TEST(FileNew, BlockScheduleQuestionCancelLeavesTheSchedule) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    static const char *asked;
+    ask_dialog_runner = [](const char *t, int, const char *) -> intptr_t {
+        asked = t;
+        return 2; // Cancel
+    };
+    asked = nullptr;
+    file_new_cmd();
+    EXPECT_STREQ(asked, "FILENEW");
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(cpg, b.page1);
+    EXPECT_EQ(count_block_pages(), 2);
+    ask_dialog_runner = nullptr;
+}
