@@ -32,6 +32,7 @@ int sched_last_jd_copy = 0;
 int first_year = 0, last_year = 0;
 int year_count = 0;
 unsigned char acad_sched = 0;
+unsigned char provider_group = 0;
 unsigned char acad_start_month = 7;
 unsigned char acad_shift_years = 0;
 unsigned char acad_year_running = 0;

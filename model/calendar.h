@@ -42,6 +42,7 @@ extern int sched_last_jd_copy;          //   for readers elsewhere
 extern int first_year, last_year;       // calendar years of a call and shift schedule
 extern int year_count;                  // last_year - first_year + 1
 extern unsigned char acad_sched;        // 1 block (academic-year) schedule, 0 call and shift
+extern unsigned char provider_group;    // a provider-group schedule (ACAD -1): periods are the pages' own spans
 extern unsigned char acad_start_month;  // first month of an academic year, default 7
 extern unsigned char acad_shift_years;  // years the academic start was moved back
 extern unsigned char acad_year_running; // a new schedule takes the academic year now running

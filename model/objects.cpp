@@ -1005,6 +1005,7 @@ void clear_schedule() {
     reset_header_values();
     nuid = 1;
     acad_start_month = 7;
+    provider_group = 0;
 
     for (int kind = 0; kind < OBJ_KINDS; kind++) free_obj_list(kind);
     next_obj_id[OBJ_HOTSPOT] = 1;

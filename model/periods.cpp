@@ -1,10 +1,9 @@
 // The periods that the view's columns fall into.
 //
-// Block pages give their blocks; with none, a row's run of equal day
-// values around the day stands for its period. The view and tally periods
-// of pages whose rows are services come from the tally engine's period
-// settings, which are not built yet: such pages answer from their block
-// pages like the others.
+// Pages whose rows are services and clinic pages with a period setup give
+// N-day periods or calendar months; a provider-group schedule's pages
+// their own span; otherwise block pages give their blocks, and with none a
+// row's run of equal day values around the day stands for its period.
 #include "model/periods.h"
 
 #include "model/calendar.h"
@@ -16,7 +15,12 @@
 
 unsigned char split_halves_option;
 
-enum { COL_BLOCKS = 4, PERIOD_SCROLL_STEPS = 155 };
+enum {
+    COL_BLOCKS = 4,
+    PERIOD_SCROLL_STEPS = 155,
+    PERIOD_ID = -11,      // the id of a period that is no block
+    MONTH_LEAD_DAYS = 35, // months are counted from this many days before the page
+};
 
 // A block page whose blocks count: shown on the toolbar strip, with block
 // columns, of the staff type asked (0 or -1: any page of more than 3 blocks).
@@ -43,10 +47,55 @@ static int put(int *out, int *ids, int *n, int max, int day, int id) {
     return 1;
 }
 
+// The first of the month holding a day.
+static int month_start(int jd) {
+    return jd - day_of_month(jd) + 1;
+}
+
+// Pages whose rows are services and clinic pages count their periods from
+// the period setup: N-day periods from the origin, or calendar months.
+// Returns the number of values put, or -1 when the page has no period.
+static int page_setup_periods(int from, int to, int *out, int *ids, int *n, int max) {
+    int len = page_period_kind(cpg);
+    if (len < 1) return -1;
+    if (len != 1) {
+        int start = acad_sched ? first_block_page_day() : day_number(1, 12, first_year - 1);
+        int offset = page_period_shift(cpg);
+        if (acad_sched && offset && len >= 3 && len <= 9) start -= len;
+        int shift = cpg->pero < 0 && acad_sched ? 0 : cpg->pero;
+        start += offset + shift * len;
+        put(out, ids, n, max, start, PERIOD_ID);
+        put(out, ids, n, max, start + len, PERIOD_ID);
+        return *n;
+    }
+    int m = month_start(cpg->jd - MONTH_LEAD_DAYS);
+    if (from != to) {
+        for (; m < to && m < sched_last_jd + 31; m = month_start(m + 31))
+            if (m >= from && !put(out, ids, n, max, m, PERIOD_ID)) break;
+        return *n;
+    }
+    int first = month_start(from), next = month_start(first + 31);
+    put(out, ids, n, max, first, PERIOD_ID);
+    put(out, ids, n, max, next < sched_last_jd ? next : sched_last_jd, PERIOD_ID);
+    return *n;
+}
+
 int block_periods(int type, int from, int to, int *out, int *ids, int max, obj_rec *row, page_rec **found) {
     if (found) *found = nullptr;
     if (!out || max < 1) return 0;
     int n = 0;
+    if (cpg && (svc_rows || clinic_page) && page_setup_periods(from, to, out, ids, &n, max) >= 0) {
+        out[n] = 0;
+        if (ids) ids[n] = 0;
+        return n;
+    }
+    if (cpg && provider_group) {
+        put(out, ids, &n, max, cpg->jd, 0);
+        put(out, ids, &n, max, cpg->jd + cpg->ndays, 0);
+        out[n] = 0;
+        if (ids) ids[n] = 0;
+        return n;
+    }
     int any_shown = 0;
     for (obj_rec *o = page_list; o && !any_shown; o = o->next)
         any_shown = page_counts((const page_rec *)o, type, 1);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/calendar.h"
 #include "model/memory.h"
 #include "model/view_flags.h"
 #include "panels/notes.h"
@@ -59,7 +60,7 @@ static void put_acad(const void *, const tag_row *) {
     if (sch_info.block_sched && sch_info.acad_start_month != 7)
         sch_printf("ACAD=1 %d %d\n", sch_info.acad_start_month, sch_info.acad_shift_years);
     else
-        sch_printf("ACAD=%d\n", sch_info.block_sched ? 1 : 0);
+        sch_printf("ACAD=%d\n", sch_info.block_sched ? (provider_group ? -1 : 1) : 0);
 }
 
 static void put_modn(const void *, const tag_row *) {

@@ -125,6 +125,7 @@ static void hdr_acad(const char *value) {
     int n = rd_parse(value);
     int v = n ? rd_nums[0] : 0;
     acad_sched = v < 0 ? (unsigned char)(-v != 0) : (unsigned char)(v != 0);
+    provider_group = v < 0;
     if (acad_sched && n >= 3) {
         if (rd_nums[1] >= 1 && rd_nums[1] <= 12) acad_start_month = (unsigned char)rd_nums[1];
         if (rd_nums[2] >= 0 && rd_nums[2] <= 255) acad_shift_years = (unsigned char)rd_nums[2];

@@ -71,3 +71,46 @@ TEST_F(Periods, CursorSplitKinds) {
 }
 
 } // namespace
+
+namespace {
+
+// Pages whose rows are services count N-day periods from the period
+// origin (1 December before a call schedule) with the offset and the
+// period index, or calendar months from 35 days before the page.
+TEST(PagePeriods, NDayPeriodsAndMonthsOfServicePages) {
+    fx::call_set c = fx::small_call();
+    page_rec *pg = c.calls;
+    pg->jd = day_number(10, 3, 2025);
+    pg->ndays = 28;
+    fx::show(pg);
+    int out[40], ids[40];
+    pg->frame[1] = 28; // 28-day periods shifted by 3 days, index 4
+    pg->frame[2] = 3;
+    pg->pero = 4;
+    ASSERT_EQ(block_periods(0, pg->jd, pg->jd, out, ids, 40, nullptr, nullptr), 2);
+    int start = day_number(1, 12, 2024) + 3 + 4 * 28;
+    EXPECT_EQ(out[0], start);
+    EXPECT_EQ(out[1], start + 28);
+    EXPECT_EQ(ids[0], -11);
+    EXPECT_EQ(out[2], 0);
+    pg->frame[1] = 1; // months
+    ASSERT_EQ(block_periods(0, day_number(15, 3, 2025), day_number(15, 3, 2025), out, ids, 40, nullptr, nullptr), 2);
+    EXPECT_EQ(out[0], day_number(1, 3, 2025));
+    EXPECT_EQ(out[1], day_number(1, 4, 2025));
+    // Range mode: the month starts inside the range, from 35 days before the page on.
+    int n = block_periods(0, day_number(1, 1, 2025), day_number(2, 5, 2025), out, ids, 40, nullptr, nullptr);
+    ASSERT_EQ(n, 4); // February to May: counted from the 1st of February
+    EXPECT_EQ(out[0], day_number(1, 2, 2025));
+    EXPECT_EQ(out[3], day_number(1, 5, 2025));
+    EXPECT_EQ(block_periods(0, day_number(1, 1, 2025), day_number(2, 5, 2025), out, ids, 3, nullptr, nullptr), 2);
+    // A provider-group schedule: the page's own span.
+    pg->frame[1] = 0;
+    provider_group = 1;
+    ASSERT_EQ(block_periods(0, pg->jd, pg->jd, out, ids, 40, nullptr, nullptr), 2);
+    EXPECT_EQ(out[0], pg->jd);
+    EXPECT_EQ(out[1], pg->jd + 28);
+    clear_schedule();
+    EXPECT_EQ(provider_group, 0);
+}
+
+} // namespace

@@ -75,6 +75,22 @@ TEST(RoundTrip, SmallBlockSchedule) {
     expect_round_trip("small block schedule");
 }
 
+// A provider-group schedule says so with ACAD=-1 and stays one.
+TEST(RoundTrip, ProviderGroupSchedule) {
+    fresh_settings();
+    fx::block_set b = fx::small_block(2025);
+    first_year = last_year = 2025;
+    provider_group = 1;
+    goto_page(b.page1, 0);
+    std::string text = save_to_string();
+    EXPECT_NE(text.find("\nACAD=-1\n"), std::string::npos);
+    load_from_string(text);
+    EXPECT_EQ(provider_group, 1);
+    EXPECT_EQ(acad_sched, 1);
+    expect_round_trip("provider-group schedule");
+    clear_schedule();
+}
+
 // A value of every line kind: texts, id lists, flags (packed and plain),
 // raw, run-length and plain rows, request lines, notes, holidays and the
 // data part's account lines.
