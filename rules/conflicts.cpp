@@ -1,13 +1,17 @@
 // Conflicting shifts with travel time. See conflicts.h.
 #include "rules/conflicts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/times.h"
 #include "model/view_flags.h"
+#include "views/redraw.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
 
@@ -161,4 +165,91 @@ int conflict_text(const staff_rec *s, const service_rec *line, int index, char *
     if ((int)text.size() > CONFLICT_TEXT_MAX) text = text.substr(0, CONFLICT_TEXT_MAX) + "...";
     int n = snprintf(out, size, "%s", text.c_str());
     return n < 0 ? 0 : n < size ? n : size - 1;
+}
+
+// ---- Conflict lists ----
+
+struct conflict_list_rec {
+    int32_t unid; // the line's unique id when built
+    std::vector<conflict_entry_rec> entries;
+};
+
+static std::vector<conflict_list_rec> lists; // by line id
+static std::vector<obj_rec *> built_rows;
+static int built_page = -1;
+static int32_t built_list_gen = -1;
+
+// The current page's rows, collected by the row walk; the selected row is
+// left as it was.
+static std::vector<obj_rec *> page_rows() {
+    std::vector<obj_rec *> rows(ROW_LIMIT + 1, nullptr);
+    obj_rec *saved_row = cur_row;
+    unsigned char saved_sub = cur_row_is_sub;
+    int saved_subrow = cur_subrow;
+    row_collect = rows.data();
+    row_collect_count = 0;
+    select_row(ROW_COUNT_ONLY);
+    int n = row_collect_count;
+    row_collect = nullptr;
+    cur_row = saved_row;
+    cur_row_is_sub = saved_sub;
+    cur_subrow = saved_subrow;
+    rows.resize(n);
+    return rows;
+}
+
+static int is_line_row(const obj_rec *r) {
+    return r && find_obj(OBJ_LINE, r->id) == r;
+}
+
+int build_conflict_lists(int repaint) {
+    if (!flag_conflicts || !cpg || !(call_page || shift_page) || !page_list || !service_list) return 0;
+    if (!lines_changed && built_page == cpg->id && built_list_gen == list_change_count) return 0;
+    lines_changed = 0;
+    built_page = cpg->id;
+    built_list_gen = list_change_count;
+    std::vector<obj_rec *> rows = page_rows();
+    int changed = rows != built_rows;
+    built_rows = rows;
+    for (size_t i = 0; i < rows.size(); i++) {
+        if (!is_line_row(rows[i])) continue;
+        service_rec *line = (service_rec *)rows[i];
+        if ((size_t)line->id >= lists.size()) lists.resize(line->id + 1);
+        conflict_list_rec &l = lists[line->id];
+        std::vector<conflict_entry_rec> old = l.unid == line->unid ? l.entries : std::vector<conflict_entry_rec>();
+        l.unid = line->unid;
+        l.entries.clear();
+        if (line->call_type != 0) {
+            const site_rec *site = (const site_rec *)find_obj(OBJ_SITE, line_site_id(line));
+            for (size_t j = 0; j < rows.size(); j++) {
+                if (!is_line_row(rows[j])) continue;
+                int bits = conflict_flags_of(line, site, (const service_rec *)rows[j]);
+                if (bits) l.entries.push_back({(int16_t)j, (uint8_t)bits});
+            }
+        }
+        if (!changed && (old.size() != l.entries.size() ||
+                         !std::equal(old.begin(), old.end(), l.entries.begin(),
+                                     [](const conflict_entry_rec &a, const conflict_entry_rec &b) {
+                                         return a.row == b.row && a.flags == b.flags;
+                                     })))
+            changed = 1;
+    }
+    if (repaint && changed && (shift_page || !acad_sched) && !person_view) full_redraw();
+    return changed;
+}
+
+const conflict_entry_rec *line_conflicts(const service_rec *line, int *n) {
+    *n = 0;
+    if (!line || line->id <= 0 || (size_t)line->id >= lists.size()) return nullptr;
+    const conflict_list_rec &l = lists[line->id];
+    if (l.unid != line->unid || l.entries.empty()) return nullptr;
+    *n = (int)l.entries.size();
+    return l.entries.data();
+}
+
+obj_rec *const *conflict_rows(int *n) {
+    *n = 0;
+    if (lines_changed || !cpg || built_page != cpg->id || built_list_gen != list_change_count) return nullptr;
+    *n = (int)built_rows.size();
+    return *n ? built_rows.data() : nullptr;
 }

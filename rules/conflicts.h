@@ -6,6 +6,8 @@
 // (0-ended, at most 50) and then the minutes to the site at the same place.
 #pragma once
 
+#include <cstdint>
+
 #include "model/records.h"
 
 // The pair's overlap bits.
@@ -47,3 +49,23 @@ extern uint8_t flag_conflicts;
 // with the days found), cut at 200 characters. Returns its length, 0 when
 // there is no conflict or conflicts are not flagged.
 int conflict_text(const staff_rec *s, const service_rec *line, int index, char *out, int size);
+
+// ---- Conflict lists of the current page's rows ----
+
+// One entry of a line's conflict list: the conflicting row's place in the
+// page's row list (from 0) and the pair's overlap bits.
+struct conflict_entry_rec {
+    int16_t row;
+    uint8_t flags;
+};
+
+// Rebuilds every timed row's conflict list against the other rows of the
+// current page when lines changed (or the page or its rows did), conflicts
+// are flagged and a call or shift page is current. The lists have no fixed
+// limit. With repaint, a change repaints every cell. Returns 1 when any
+// row's list changed.
+int build_conflict_lists(int repaint);
+// The line's list as last built (count in *n), or null.
+const conflict_entry_rec *line_conflicts(const service_rec *line, int *n);
+// The rows the lists were built over (count in *n), or null.
+obj_rec *const *conflict_rows(int *n);

@@ -5,10 +5,16 @@
 // midnight stays one run.
 #include "rules/coverage.h"
 
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/day_array.h"
 #include "model/objects.h"
+#include "model/view_flags.h"
 #include "model/times.h"
 #include "rules/conflicts.h"
 #include "rules/staffing.h"
+#include "shell/dialog_helpers.h"
 
 enum { SLOTS = 2 * 96 };
 
@@ -19,15 +25,17 @@ static void add_span(int *slots, int start, int end) {
         if (q >= 0) slots[q]++;
 }
 
-int coverage_state_of(const service_rec *row, int index) {
-    if (!row || row->call_type != COVERAGE_ROW || index < 1 || index > DAY_LAST_INDEX) return CV_NONE;
+// The row's span on the day (start and end in the two-day slots) and the
+// count of people beyond the site's own lines in every slot.
+static int coverage_slots(const service_rec *row, int index, int *start, int *end, int *slots) {
+    if (!row || row->call_type != COVERAGE_ROW || index < 1 || index > DAY_LAST_INDEX) return 0;
     int s, e, os, oe;
     day_shift_times(row, index, &s, &e, &os, &oe);
     int early = e < 48 && e > s;
     if (s < 20) s += 96;
     if (e <= s) e += 96;
     int site = row->parent;
-    int slots[SLOTS] = {0};
+    for (int q = 0; q < SLOTS; q++) slots[q] = 0;
     for (obj_rec *o = line_list; o; o = o->next) {
         const service_rec *l = (const service_rec *)o;
         if (l == row || l->call_type == COVERAGE_ROW || !l->days || l->call_type == 0) continue;
@@ -45,8 +53,84 @@ int coverage_state_of(const service_rec *row, int index) {
         if (!p || !id_in_list(site, p->sites, MAX_SITES)) continue;
         add_span(slots, ls, le);
     }
+    *start = s;
+    *end = e < SLOTS ? e : SLOTS;
+    return 1;
+}
+
+int coverage_state_of(const service_rec *row, int index) {
+    int slots[SLOTS], s, e;
+    if (!coverage_slots(row, index, &s, &e, slots)) return CV_NONE;
     int covered = 0, total = 0;
-    for (int q = s; q < e && q < SLOTS; q++, total++)
+    for (int q = s; q < e; q++, total++)
         if (slots[q] > 0) covered++;
     return covered == total ? CV_COVERED : covered ? CV_PARTLY : CV_UNCOVERED;
+}
+
+int coverage_state_color(int state) {
+    static const int colors[4] = {0, 9, 12, 46};
+    return state >= 0 && state < 4 ? colors[state] : 0;
+}
+
+static const char *state_word(int state) {
+    switch (state) {
+    case CV_COVERED:
+        return "OK";
+    case CV_UNCOVERED:
+        return "No coverage";
+    case CV_PARTLY:
+        return "Partly covered";
+    }
+    return "";
+}
+
+int coverage_bar(const service_rec *row, int index, coverage_run_rec *runs, int max) {
+    int slots[SLOTS], s, e, n = 0;
+    if (!coverage_slots(row, index, &s, &e, slots)) return 0;
+    for (int q = s; q < e && n < max;) {
+        int covered = slots[q] > 0, r = q;
+        while (r < e && (slots[r] > 0) == covered) r++;
+        coverage_run_rec &run = runs[n++];
+        run.start = q;
+        run.end = r;
+        run.covered = (uint8_t)covered;
+        run.color = covered ? 9 : 12;
+        char from[24], to[24];
+        format_time_of_day(q % 96, from, 0, 1, 0);
+        format_time_of_day(r % 96, to, 0, 1, 0);
+        snprintf(run.tip, sizeof run.tip, "%scovered, %s-%s", covered ? "" : "Un", from, to);
+        q = r;
+    }
+    return n;
+}
+
+int coverage_dots(int index, coverage_dot_rec *dots, int max) {
+    int n = 0;
+    for (obj_rec *o = line_list; o && n < max; o = o->next) {
+        const service_rec *row = (const service_rec *)o;
+        if (row->call_type != COVERAGE_ROW) continue;
+        int state = row->days && index >= 1 && index <= DAY_LAST_INDEX ? (int)row->days->v[index] : (int)CV_NONE;
+        if (state < 0 || state > CV_PARTLY) state = CV_NONE;
+        coverage_dot_rec &d = dots[n++];
+        d.row = row;
+        d.state = (uint8_t)state;
+        d.color = (uint8_t)coverage_state_color(state);
+        snprintf(d.tip, sizeof d.tip, "%s:  %s", row->name, state_word(state));
+    }
+    return n;
+}
+
+int link_coverage_rows() {
+    int rows = 0;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *row = (service_rec *)o;
+        if (row->call_type != COVERAGE_ROW) continue;
+        rows++;
+        if (!row->days) row->base_days = row->days = new_day_array(row->id);
+        if (!row->days || !cpg) continue;
+        int first = day_index(cpg->jd);
+        for (int i = first; i < first + cpg->ndays && i <= DAY_LAST_INDEX; i++)
+            if (i >= 1) row->days->v[i] = (int16_t)coverage_state_of(row, i);
+    }
+    return rows;
 }

@@ -28,3 +28,37 @@ int split_times(const service_rec *line, int index, int part, int *start, int *e
 // After reading: clears the split of every day without a first person or
 // whose partner names no person.
 void drop_unknown_splits(service_rec *line);
+
+// The span of a line in block schedules from its duty hours, for lines
+// without hours of their own on the day: a line of a shift service keeps
+// the day's times; a call service's line starts at its start and runs the
+// weekday or weekend duty hours (a late weekend start of a long weekend
+// duty moves to the end of the weekday duty, or to the service's start).
+// Ends are taken modulo 96. Returns 1, 0 for no line or a bad day index.
+int call_line_span(const service_rec *line, int index, int *start, int *end);
+// The range a takeover may take on the day (quarter hours): for the first
+// takeover from the shift's start to the second takeover of a three-way
+// split, else to the shift's end; for the second from the first takeover to
+// the end. *real_end is the shift's own end. Returns 2 for an overnight
+// span (start not before end), 1 otherwise, 0 for no line.
+int split_part_span(const service_rec *line, int index, int second, int *start, int *end, int *real_end);
+
+// The takeover proposed for a day not yet split: the middle of the span.
+int split_proposed_time(const service_rec *line, int index, int second);
+// Makes staff_id the day's partner (third: the third person of a three-way
+// split, which needs a split day): an existing split keeps its takeover
+// time, a new one takes the proposed time; staff_id 0 removes the partner
+// (and with it the whole split) or the third person. The arrays are made
+// when missing. A counted change without an undo step. Returns 1, 0 when
+// nothing was to remove, -1 for a day without a first person.
+int split_set_person(service_rec *line, int index, int staff_id, int third);
+// Sets the takeover time (second: the second takeover) within its span.
+// Returns 1 when it changed, 0 when it stood, -1 for a day not so split.
+int split_set_time(service_rec *line, int index, int t, int second);
+// Swaps the first person and the partner (third: the partner and the third
+// person). Returns 1, -1 for a day not so split.
+int split_swap(service_rec *line, int index, int third);
+// The hover text of a split cell: "Split shift: \r" (or "Three-way split")
+// and a line per part "start - end: name". Returns its length, 0 for a day
+// that is not split.
+int split_tip_text(const service_rec *line, int index, char *out, int size);

@@ -1,0 +1,226 @@
+// The conflict lists of the current page's rows, and what the painters draw
+// for coverage rows: the bar's runs and the day heading's dots.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "elig_fixture.h"
+
+namespace {
+
+TEST(ConflictLists, RowsOfThePageWithTheirOverlapBits) {
+    fx::call_set c = fx::small_call();
+    ex::times(c.med_night, 76, 28); // 19:00-07:00
+    ex::times(c.med_call, 24, 56);  // 06:00-14:00
+    ex::times(c.surg_call, 60, 64); // 15:00-16:00
+    fx::show(c.calls);
+    flag_conflicts = 0;
+    EXPECT_EQ(build_conflict_lists(0), 0); // not flagged: nothing built
+    flag_conflicts = 1;
+    lines_changed = 1;
+    EXPECT_EQ(build_conflict_lists(0), 1);
+    int nrows = 0;
+    obj_rec *const *rows = conflict_rows(&nrows);
+    ASSERT_NE(rows, nullptr);
+    auto row_of = [&](const service_rec *l) {
+        for (int i = 0; i < nrows; i++)
+            if (rows[i] == l) return i;
+        return -1;
+    };
+    ASSERT_GE(row_of(c.med_call), 0);
+    ASSERT_GE(row_of(c.med_night), 0);
+    // The night line runs into the morning line the next day, which the
+    // morning line sees from the previous day; the short afternoon line
+    // conflicts with nobody.
+    struct {
+        service_rec *line, *other;
+        int bits;
+    } cases[] = {
+        {c.med_night, c.med_call, CF_NEXT_DAY},
+        {c.med_call, c.med_night, CF_PREV_DAY},
+        {c.surg_call, c.med_call, 0},
+        {c.med_call, c.surg_call, 0},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(std::string(k.line->name) + " / " + k.other->name);
+        int n = 0, bits = 0;
+        const conflict_entry_rec *e = line_conflicts(k.line, &n);
+        for (int i = 0; i < n; i++)
+            if (e[i].row == row_of(k.other)) bits = e[i].flags;
+        EXPECT_EQ(bits, k.bits);
+    }
+    // Built again only after lines changed; an unchanged build reports so.
+    EXPECT_EQ(build_conflict_lists(0), 0);
+    lines_changed = 1;
+    EXPECT_EQ(build_conflict_lists(0), 0);
+    ex::times(c.surg_call, 40, 60); // now inside the morning line
+    lines_changed = 1;
+    EXPECT_EQ(build_conflict_lists(0), 1);
+    int n = 0;
+    EXPECT_NE(line_conflicts(c.surg_call, &n), nullptr);
+    EXPECT_EQ(n, 1);
+    // The rows of a stale build are not handed out.
+    lines_changed = 1;
+    EXPECT_EQ(conflict_rows(&n), nullptr);
+    flag_conflicts = 0;
+}
+
+struct cover_env {
+    fx::call_set c;
+    service_rec *row;
+    int d; // Monday 6 January 2025, a day of the call page
+};
+
+// A coverage row of the annex from 17:00 to 08:00, and a line elsewhere
+// from 17:00 to 23:00 held by Bo on day d.
+cover_env cover_setup() {
+    cover_env e;
+    e.c = fx::small_call();
+    site_rec *annex = ex::site("Annex");
+    e.row = fx::line("Annex cover", e.c.surg);
+    ex::times(e.row, 68, 32);
+    e.row->call_type = COVERAGE_ROW;
+    e.row->parent = (int16_t)annex->id;
+    e.c.surg->site = (int16_t)annex->id;
+    ex::times(e.c.med_call, 68, 92);
+    fx::set_day(e.c.med_call, 1, 0);
+    e.d = day_index(day_number(6, 1, 2025));
+    fx::set_day(e.c.med_call, e.d, e.c.bo->id);
+    return e;
+}
+
+TEST(CoverageRows, BarRunsAndTheirTips) {
+    cover_env e = cover_setup();
+    coverage_run_rec runs[8];
+    ASSERT_EQ(coverage_bar(e.row, e.d, runs, 8), 2);
+    EXPECT_EQ(runs[0].start, 68);
+    EXPECT_EQ(runs[0].end, 92);
+    EXPECT_EQ(runs[0].covered, 1);
+    EXPECT_EQ(runs[0].color, 9);
+    EXPECT_EQ(runs[1].start, 92);
+    EXPECT_EQ(runs[1].end, 96 + 32);
+    EXPECT_EQ(runs[1].color, 12);
+    EXPECT_STREQ(runs[0].tip, "covered, 5p-11p");
+    EXPECT_STREQ(runs[1].tip, "Uncovered, 11p-8a");
+    EXPECT_EQ(coverage_bar(e.row, e.d + 1, runs, 8), 1); // nobody that day: one uncovered run
+    EXPECT_EQ(runs[0].covered, 0);
+    EXPECT_EQ(coverage_bar(e.c.med_call, e.d, runs, 8), 0); // not a coverage row
+    EXPECT_EQ(coverage_bar(e.row, e.d, runs, 1), 1);        // at most max
+}
+
+TEST(CoverageRows, DotsFromTheStoredStatesOfThePage) {
+    cover_env e = cover_setup();
+    fx::show(e.c.calls);
+    EXPECT_EQ(link_coverage_rows(), 1);
+    EXPECT_EQ(fx::day(e.row, e.d), CV_PARTLY);
+    EXPECT_EQ(fx::day(e.row, e.d + 1), CV_UNCOVERED);
+    coverage_dot_rec dots[4];
+    ASSERT_EQ(coverage_dots(e.d, dots, 4), 1);
+    EXPECT_EQ(dots[0].row, e.row);
+    EXPECT_EQ(dots[0].color, 46);
+    EXPECT_STREQ(dots[0].tip, "Annex cover:  Partly covered");
+    coverage_dots(e.d + 1, dots, 4);
+    EXPECT_EQ(dots[0].color, 12);
+    EXPECT_STREQ(dots[0].tip, "Annex cover:  No coverage");
+    fx::set_day(e.c.med_call, e.d + 1, e.c.cy->id);
+    ex::times(e.c.med_call, 68, 32);
+    link_coverage_rows();
+    coverage_dots(e.d + 1, dots, 4);
+    EXPECT_STREQ(dots[0].tip, "Annex cover:  OK");
+    EXPECT_EQ(dots[0].color, 9);
+}
+
+} // namespace
+
+namespace {
+
+// ---- Split days: spans, takeovers and their text ----
+
+TEST(SplitEdit, PartnersTakeoversSwapsAndTheThirdPart) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_night;
+    ex::times(l, 80, 32); // 20:00-08:00
+    int d = 5;
+    EXPECT_EQ(split_set_person(l, d, c.bo->id, 0), -1); // nobody on the day yet
+    fx::set_day(l, d, c.ann->id);
+    EXPECT_EQ(split_set_person(l, d, c.bo->id, 1), -1); // no third part before a split
+    EXPECT_EQ(split_set_person(l, d, c.bo->id, 0), 1);
+    EXPECT_EQ(split_time_of(l, d), 8); // the middle of 20:00-08:00 is 02:00
+    // Takeovers stay within the span, in the shift's order.
+    struct {
+        int asked, stored;
+    } times[] = {{84, 84}, {4, 4}, {32, 32}, {40, 32}, {70, 80}, {95, 95}};
+    for (auto &k : times) {
+        split_set_time(l, d, k.asked, 0);
+        EXPECT_EQ(split_time_of(l, d), k.stored) << k.asked;
+    }
+    EXPECT_EQ(split_set_time(l, d, 95, 0), 0); // unchanged
+    split_set_time(l, d, 0, 0);                // midnight
+    // Another partner keeps the time.
+    split_set_person(l, d, c.cy->id, 0);
+    EXPECT_EQ(l->spid[d], c.cy->id);
+    EXPECT_EQ(split_time_of(l, d), 0);
+    int s, e, real_end;
+    EXPECT_EQ(split_part_span(l, d, 1, &s, &e, &real_end), 2); // overnight
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 32);
+    // A third person from 04:00: the first takeover's range ends there.
+    EXPECT_EQ(split_set_person(l, d, c.di->id, 1), 1);
+    EXPECT_EQ(l->twtm[d], 16); // the middle of 00:00-08:00
+    split_part_span(l, d, 0, &s, &e, &real_end);
+    EXPECT_EQ(s, 80);
+    EXPECT_EQ(e, 16);
+    EXPECT_EQ(real_end, 32);
+    char tip[200];
+    split_tip_text(l, d, tip, sizeof tip);
+    EXPECT_STREQ(tip, "Three-way split: \r8:00 pm - 12:00 am: Ann Lee\r12:00 am - 4:00 am: Cy Diaz"
+                      "\r4:00 am - 8:00 am: Di Eng");
+    // Swaps: partner and third, then first and partner.
+    EXPECT_EQ(split_swap(l, d, 1), 1);
+    EXPECT_EQ(l->spid[d], c.di->id);
+    EXPECT_EQ(l->twsi[d], c.cy->id);
+    EXPECT_EQ(split_swap(l, d, 0), 1);
+    EXPECT_EQ(l->days->v[d], c.di->id);
+    EXPECT_EQ(l->spid[d], c.ann->id);
+    // Removing the third part leaves a split of two; removing the partner
+    // ends the split.
+    EXPECT_EQ(split_set_person(l, d, 0, 1), 1);
+    EXPECT_EQ(split_third_id(l, d), 0);
+    EXPECT_EQ(split_time_of(l, d), 0);
+    split_tip_text(l, d, tip, sizeof tip);
+    EXPECT_STREQ(tip, "Split shift: \r8:00 pm - 12:00 am: Di Eng\r12:00 am - 8:00 am: Ann Lee");
+    EXPECT_EQ(split_set_person(l, d, 0, 0), 1);
+    EXPECT_EQ(split_time_of(l, d), -1);
+    EXPECT_EQ(split_tip_text(l, d, tip, sizeof tip), 0);
+}
+
+TEST(SplitEdit, CallSpanOfBlockScheduleLines) {
+    fx::block_schedule(2025);
+    service_rec *call = fx::service("Night call");
+    call->call_type = 1; // a call service
+    service_rec *l = fx::line("Night", call);
+    l->shift_start = 68; // 17:00
+    l->shift_end = 32;
+    // Weekdays 14.0 hours, weekends 24.0: the weekend shift of a late start
+    // begins where the weekday duty ends.
+    call->whrs[0] = 1;
+    call->whrs[1] = 1;
+    call->whrs[2] = 140;
+    call->whrs[3] = 0;
+    call->whrs[4] = 240;
+    int sat = day_index(day_number(5, 7, 2025)), mon = day_index(day_number(7, 7, 2025));
+    struct {
+        int index, start, end;
+    } cases[] = {
+        {mon, 68, (68 + 56) % 96},
+        {sat, (68 + 56) % 96, ((68 + 56) % 96 + 96) % 96},
+    };
+    for (auto &k : cases) {
+        int s = -1, e = -1;
+        EXPECT_EQ(call_line_span(l, k.index, &s, &e), 1);
+        EXPECT_EQ(s, k.start) << k.index;
+        EXPECT_EQ(e, k.end) << k.index;
+    }
+}
+
+} // namespace
