@@ -27,9 +27,11 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/box_open.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
 #include "schedfile/paste_setter.h"
+#include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
@@ -92,12 +94,27 @@ void refuse_unmatched() {
     const char *what = block_page ? "service" : clinic_page ? "clinic" : "person";
     char text[400];
     snprintf(text, sizeof text, "You must choose a %s from the Infobox selection list.", what);
-    // The InfoBox is not built, so it is always closed: the message goes on
-    // to say where the entries are listed.
-    char full[500];
-    snprintf(full, sizeof full, "%s\r\rOpen the Infobox to see the %s.", text,
-             block_page ? "service list" : "available staff");
-    msg_ok(full);
+    int infobox_open = settings.infobox_open != 0;
+    if (!infobox_open) {
+        char more[500];
+        snprintf(more, sizeof more, "%s\r\rOpen the Infobox to see the %s.", text,
+                 block_page ? "service list" : "available staff");
+        str_copy_n(more, text, sizeof text - 1);
+    }
+    if (!block_page && !clinic_page) {
+        msg_ok(text);
+        return;
+    }
+    // On block and clinic pages the box offers the InfoBox and a new entry.
+    intptr_t answer = ask_dialog(infobox_open ? "MUSTM1" : "MUSTM2", ASK_MESSAGE_ITEM, text);
+    if (cancelled) {
+        cancelled = 0;
+        return;
+    }
+    if (answer == 1)
+        show_infobox();
+    else if (answer == 0)
+        show_general_setup(clinic_page ? GENERAL_SETUP_CLINICS : GENERAL_SETUP_SERVICES);
 }
 
 // Row heading: rename the row's record, or replace its name's case.

@@ -9,6 +9,7 @@
 // shows each view as it was left.
 #include "model/pages.h"
 
+#include "model/box_refresh.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
@@ -191,6 +192,8 @@ int set_view_mode(int mode) {
     keep_cursor_in_page();
     full_redraw();
     refresh_all_views();
+    // The setup box follows the block page's view (it has one per view).
+    if (type == PAGE_BLOCK && setup_box && stored != VIEW_ALL_STAFF) refresh_page_setup();
     return 1;
 }
 

@@ -7,4 +7,5 @@ int show_infobox();
 // Opens the General setup on a tab (0 the first, 2 its service list, -1 as
 // before). Returns 1 when the box is open afterwards.
 int show_general_setup(int tab);
+enum { GENERAL_SETUP_SERVICES = 2, GENERAL_SETUP_CLINICS = 9 }; // the tabs of those lists, by their kind
 extern int general_setup_tab; // the tab the General setup was last asked for

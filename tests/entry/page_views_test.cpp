@@ -195,6 +195,7 @@ TEST(FileNew, BlockScheduleQuestionCancelLeavesTheSchedule) {
     fx::block_set b = fx::small_block();
     fx::show(b.page1);
     static const char *asked;
+    auto keep_runner = ask_dialog_runner;
     ask_dialog_runner = [](const char *t, int, const char *) -> intptr_t {
         asked = t;
         return 2; // Cancel
@@ -205,5 +206,5 @@ TEST(FileNew, BlockScheduleQuestionCancelLeavesTheSchedule) {
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(cpg, b.page1);
     EXPECT_EQ(count_block_pages(), 2);
-    ask_dialog_runner = nullptr;
+    ask_dialog_runner = keep_runner;
 }

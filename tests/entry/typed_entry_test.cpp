@@ -3,6 +3,8 @@
 // page; refusals where typed entries must match.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fixture.h"
 #include "model/abbr.h"
 #include "model/assign.h"
@@ -13,6 +15,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
+#include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
@@ -246,4 +249,42 @@ TEST_F(CallEntry, FillOptionOffSetsTheCellAlone) {
     EXPECT_EQ(enter_typed_text("Ann Lee", 0), 1);
     EXPECT_EQ(fx::day(icu_call, first), b.ann->id);
     EXPECT_EQ(fx::day(icu_call, first + 4), 0);
+}
+
+// Where block-page entries must match, the refusal is the Not found box,
+// which names the InfoBox only while that is closed.
+TEST_F(BlockEntry, UnmatchedTextInTheYearShowsTheNotFoundBox) {
+    static std::string shown_template, shown_text;
+    auto keep_runner = ask_dialog_runner;
+    ask_dialog_runner = [](const char *t, int item, const char *text) -> intptr_t {
+        shown_template = t;
+        shown_text = item == ASK_MESSAGE_ITEM && text ? text : "";
+        return 2; // OK
+    };
+    must_match_in_year = 1;
+    int keep_today = today_jd;
+    today_jd = day_number(1, acad_start_month, sched_year) + 40;
+    struct {
+        int infobox_open;
+        const char *tmpl, *text;
+    } cases[] = {
+        {0, "MUSTM2",
+         "You must choose a service from the Infobox selection list.\r\rOpen the Infobox to see the service list."},
+        {1, "MUSTM1", "You must choose a service from the Infobox selection list."},
+    };
+    int before = fx::day(b.ann, 1);
+    for (auto &c : cases) {
+        settings.infobox_open = (uint8_t)c.infobox_open;
+        shown_template.clear();
+        EXPECT_EQ(enter_typed_text("Zed", 0), 0);
+        EXPECT_EQ(shown_template, c.tmpl);
+        EXPECT_EQ(shown_text, c.text);
+    }
+    EXPECT_EQ(find_id_by_name(OBJ_SERVICE, "Zed"), 0);
+    EXPECT_EQ(fx::day(b.ann, 1), before);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    settings.infobox_open = 0;
+    must_match_in_year = 0;
+    today_jd = keep_today;
+    ask_dialog_runner = keep_runner;
 }
