@@ -435,6 +435,8 @@ struct service_rec : obj_rec {
     int16_t duty_wkend_tenths;                //   and on a weekend day
     uint8_t duty_counts;                      //   1 when the line counts as a call duty
     uint8_t color;                            // its site's colour code (assign_site_colors)
+    uint8_t whos_on_separator;                // a separator bar precedes the line in the "Who's on" list
+    int8_t bar_color;                         //   the bar's colour code
 };
 
 // ---- Staff types (kind 4) ----

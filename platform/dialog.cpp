@@ -434,16 +434,22 @@ static void centre_dialog(win_rec *dlg, win_rec *owner) {
 }
 
 // Makes the dialog window and its controls and sends MSG_INITDIALOG.
+// A child dialog (modal < 0) is a part of its parent's window, without a
+// frame, at the parent's corner.
 static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, intptr_t param, int modal) {
     dlg_tmpl t;
     if (!load_template(name, t, nullptr)) return nullptr;
     register_dialog_class();
+    int child = modal < 0;
+    if (child) modal = 0;
     dialog_rec *d = new dialog_rec{proc, param, modal, 0, 0, 0, 0};
     uint32_t style =
-        STYLE_CAPTION | STYLE_SYSMENU | STYLE_POPUP | (t.resizable ? (uint32_t)STYLE_THICKFRAME : 0u);
+        child ? (uint32_t)STYLE_CHILD
+              : STYLE_CAPTION | STYLE_SYSMENU | STYLE_POPUP | (t.resizable ? (uint32_t)STYLE_THICKFRAME : 0u);
     creating = d;
-    win_rec *dlg = create_window(modal ? 0u : (uint32_t)XSTYLE_TOOLWINDOW, "#dialog", t.caption.c_str(),
-                                 style, WIN_DEFAULT, WIN_DEFAULT, 200, 100, owner, 0, nullptr);
+    win_rec *dlg =
+        create_window(modal || child ? 0u : (uint32_t)XSTYLE_TOOLWINDOW, "#dialog", t.caption.c_str(), style,
+                      child ? 0 : WIN_DEFAULT, child ? 0 : WIN_DEFAULT, 200, 100, owner, 0, nullptr);
     if (creating == d) { // the window never got its MSG_CREATE
         creating = nullptr;
         delete d;
@@ -471,7 +477,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
             if (cb->lineEdit()) cb->lineEdit()->installEventFilter(keys);
     }
     lay_out(dlg, t, made);
-    centre_dialog(dlg, owner);
+    if (!child) centre_dialog(dlg, owner);
     paint_face(dlg);
     win_rec *first = nullptr;
     for (win_rec *m : made)
@@ -492,6 +498,10 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
 
 win_rec *create_dialog(const char *name, win_rec *owner, dlg_proc proc, intptr_t param) {
     return make_dialog(name, owner, proc, param, 0);
+}
+
+win_rec *create_child_dialog(const char *name, win_rec *parent, dlg_proc proc, intptr_t param) {
+    return is_window(parent) ? make_dialog(name, parent, proc, param, -1) : nullptr;
 }
 
 intptr_t dialog_box(const char *name, win_rec *owner, dlg_proc proc, intptr_t param) {
@@ -535,6 +545,7 @@ int end_dialog(win_rec *dlg, intptr_t value) {
     d->ended = 1;
     if (!d->modal) {
         destroy_window(dlg);
+        post_message(nullptr, MSG_NULL, 0, 0); // wakes a loop that waits on the box (a file dialog's part)
     } else if (is_window(dlg)) {
         show_window(dlg, SHOW_HIDE);
         post_message(nullptr, MSG_NULL, 0, 0); // wakes the loop

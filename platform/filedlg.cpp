@@ -3,12 +3,14 @@
 #include "platform/filedlg.h"
 
 #include "platform/codec.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -42,11 +44,49 @@ static QStringList name_filters(const char *filter) {
     return out;
 }
 
-int plat_file_dialog(win_rec *owner, int flags, const char *title, const char *filter,
-                     const char *default_ext, const char *start_dir, char *buffer, int size, int *x, int *y) {
+// Makes the added part: a child dialog of a hidden holder window, so that
+// it is a dialog of the program's like any other; its widget is then shown
+// inside the file dialog. Returns the part, null without one.
+static win_rec *make_addon(const file_addon *addon, win_rec **holder) {
+    *holder = nullptr;
+    if (!addon || !addon->template_name) return nullptr;
+    register_class("#filedlg_part", default_window_proc, 0, nullptr);
+    *holder = create_window(0, "#filedlg_part", "", STYLE_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+    if (!*holder) return nullptr;
+    win_rec *part = create_child_dialog(addon->template_name, *holder, addon->proc, addon->param);
+    if (!part) {
+        destroy_window(*holder);
+        *holder = nullptr;
+    }
+    return part;
+}
+
+static void drop_addon(win_rec *part, win_rec *holder) {
+    if (is_window(part)) {
+        QWidget *wd = part->frame;
+        destroy_window(part);
+        if (wd) wd->setParent(nullptr); // deleted later by the window layer, not with the file dialog
+    }
+    if (is_window(holder)) destroy_window(holder);
+}
+
+static void (*test_act)(win_rec *);
+
+void filedlg_test_act(void (*act)(win_rec *addon)) {
+    test_act = act;
+}
+
+int plat_file_dialog_addon(win_rec *owner, int flags, const char *title, const char *filter,
+                           const char *default_ext, const char *start_dir, char *buffer, int size, int *x,
+                           int *y, const file_addon *addon) {
     if (test_mode) {
         shown.push_back({title ? title : "", filter ? filter : "", flags});
-        if (script.empty() || script.front().first) {
+        win_rec *holder;
+        win_rec *part = make_addon(addon, &holder);
+        if (test_act) test_act(part);
+        bool part_ended = addon && !is_window(part);
+        drop_addon(part, holder);
+        if (part_ended || script.empty() || script.front().first) {
             if (!script.empty()) script.pop_front();
             return 0;
         }
@@ -72,22 +112,58 @@ int plat_file_dialog(win_rec *owner, int flags, const char *title, const char *f
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::ExistingFile);
     }
+    win_rec *holder;
+    win_rec *part = make_addon(addon, &holder);
+    if (part && part->frame) {
+        if (auto *g = qobject_cast<QGridLayout *>(d.layout()))
+            g->addWidget(part->frame, g->rowCount(), 0, 1, g->columnCount());
+        part->frame->show();
+    }
     if (x && y && *y >= 20) d.move(*x, *y);
     int owner_enabled = owner && is_window(owner) && is_enabled(owner);
     if (owner_enabled) enable_window(owner, 0);
-    int r = d.exec();
+    // The program's own loop runs meanwhile, as in every modal box: what
+    // the added part posts is dispatched while the dialog is up.
+    bool done = false;
+    QObject::connect(&d, &QDialog::finished, [&done] {
+        done = true;
+        post_message(nullptr, MSG_NULL, 0, 0); // wakes the loop
+    });
+    d.open();
+    msg_rec m;
+    while (!done) {
+        if (addon && !is_window(part)) { // the added part ended the dialog
+            d.reject();
+            break;
+        }
+        if (!get_message(&m, nullptr, 0, 0)) {
+            post_quit_message((int)m.wparam);
+            d.reject();
+            break;
+        }
+        translate_message(&m);
+        dispatch_message(&m);
+    }
+    int accepted = d.result() == QDialog::Accepted && !(addon && !is_window(part));
+    drop_addon(part, holder);
     if (owner_enabled && is_window(owner)) enable_window(owner, 1);
     if (x && y) {
         *x = d.pos().x();
         *y = d.pos().y();
     }
-    if (r != QDialog::Accepted || d.selectedFiles().isEmpty()) return 0;
+    if (!accepted || d.selectedFiles().isEmpty()) return 0;
     copy_out(buffer, size, qs_to_cp(QDir::toNativeSeparators(d.selectedFiles().first())));
     return 1;
 }
 
-int schedule_file_dialog(win_rec *owner, int flags, const char *title, const char *start_dir, char *buffer,
-                         int size) {
+int plat_file_dialog(win_rec *owner, int flags, const char *title, const char *filter,
+                     const char *default_ext, const char *start_dir, char *buffer, int size, int *x, int *y) {
+    return plat_file_dialog_addon(owner, flags, title, filter, default_ext, start_dir, buffer, size, x, y,
+                                  nullptr);
+}
+
+int plat_schedule_dialog(win_rec *owner, int flags, const char *title, const char *start_dir, char *buffer,
+                         int size, const file_addon *addon) {
     if (dlg_y < 20 && owner && is_window(owner)) {
         rect_rec cr;
         get_client_rect(owner, &cr);
@@ -97,8 +173,8 @@ int schedule_file_dialog(win_rec *owner, int flags, const char *title, const cha
         dlg_y = c.y - 150;
         if (dlg_y < 20) dlg_y = 20;
     }
-    return plat_file_dialog(owner, flags, title, "Scheduler files (*.sch)|*.sch|All files (*.*)|*.*", "sch",
-                            start_dir, buffer, size, &dlg_x, &dlg_y);
+    return plat_file_dialog_addon(owner, flags, title, "Scheduler files (*.sch)|*.sch|All files (*.*)|*.*",
+                                  "sch", start_dir, buffer, size, &dlg_x, &dlg_y, addon);
 }
 
 void filedlg_test_mode(int on) {

@@ -24,6 +24,15 @@
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "model/cells.h"
+#include "model/view_flags.h"
+#include "panels/paging_options.h"
+#include "rules/dialog_layout.h"
+#include "rules/list_item.h"
+#include "schedfile/open_addon.h"
+#include "shell/group_palette.h"
+#include "shell/timers.h"
+#include "web/client_state.h"
 #include "web/hosted.h"
 
 char *prompt_buf;
@@ -32,6 +41,9 @@ const char *prompt_msg;
 unsigned char prompt_kind;
 win_rec *prompt_hwnd;
 obj_rec *prompt_type_list;
+unsigned char prompt_password;
+win_rec *open_dialog_field;
+static unsigned char prompt_enlarge; // kind 6 with a long bar text: the box opens larger
 
 unsigned char popup_letter;
 int popup_pos;
@@ -52,6 +64,7 @@ static void copy_bounded(char *dst, int size, const char *src) {
 // ===========================================================================
 
 void prompt_end(win_rec *dialog, intptr_t result) {
+    if (prompt_kind == PROMPT_ADMIN_PWD) open_dialog_field = nullptr;
     end_dialog(dialog, result);
 }
 
@@ -123,8 +136,70 @@ static void place_prompt(win_rec *dlg) {
     if (point_on_monitor(x + w / 2, y) && point_on_monitor(x + w / 2, y + h / 2)) {
         rect_rec cr;
         get_client_rect(dlg, &cr);
-        move_window(dlg, x, y, cr.right, cr.bottom, 0);
+        if (prompt_enlarge) {
+            move_window(dlg, x, y, cr.right * 3 / 2, cr.bottom * 3 / 2, 1);
+            // The long text gets the room: the field follows the wider box.
+            if (win_rec *e = get_item(dlg, PROMPT_EDIT)) dialog_layout(dlg, e, ANCHOR_RIGHT);
+        } else {
+            move_window(dlg, x, y, cr.right, cr.bottom, 0);
+        }
     }
+}
+
+// The record the cursor cell refers to for the panels: the service or
+// clinic of the cell, else the row's line or service on pages whose rows
+// are services; null when there is none.
+static obj_rec *cursor_record() {
+    if (!cpg) return nullptr;
+    int ck = cursor_cell_kind();
+    if (ck == CK_SERVICE || ck == CK_CLINIC) return cur_cell_obj();
+    return svc_rows ? cur_row : nullptr;
+}
+
+// Replaces the first "%s" of a control's text by a name. The text is the
+// template's; the name is put in as it stands, never read as a format.
+static void fill_in_name(win_rec *dlg, int id, const char *name) {
+    char t[200], out[300];
+    if (!get_dlg_item_text(dlg, id, t, sizeof t)) return;
+    const char *at = strstr(t, "%s");
+    if (!at) return;
+    snprintf(out, sizeof out, "%.*s%s%s", (int)(at - t), t, name ? name : "", at + 2);
+    set_dlg_item_text(dlg, id, out);
+}
+
+// Kind 6: the bar colours are the group palette's.
+static void fill_bar_colors(win_rec *dlg, const service_rec *row) {
+    win_rec *c = get_item(dlg, PROMPT_BAR_COLOR);
+    if (!c) return;
+    list_reset(c);
+    for (int i = 0; i < GROUP_PALETTE_SIZE && group_palette[i]; i++) {
+        int at = list_add(c, "");
+        list_set_data(c, at, group_palette[i]);
+        if (row && row->bar_color == group_palette[i]) list_set_sel(c, at);
+    }
+}
+
+// Kind 7: "-- blank --" and every off-schedule service; the last whose
+// name begins with "v" is chosen.
+static void fill_reassign_combo(win_rec *dlg) {
+    win_rec *c = get_item(dlg, PROMPT_SVC_COMBO);
+    if (!c) return;
+    list_reset(c);
+    list_add(c, "-- blank --");
+    int pick = -1;
+    for (obj_rec *o = service_list; o; o = o->next) {
+        if (((service_rec *)o)->nlines >= 0) continue;
+        int at = list_add(c, o->name);
+        list_set_data(c, at, o->id);
+        if (o->name[0] == 'v' || o->name[0] == 'V') pick = at;
+    }
+    if (pick >= 0) list_set_sel(c, pick);
+}
+
+// Kind 11: the Open Portal's user name and password are used only with it.
+static void enable_portal_texts(win_rec *dlg, int on) {
+    enable_dlg_item(dlg, PROMPT_PORTAL_USER, on);
+    enable_dlg_item(dlg, PROMPT_PORTAL_PASSWORD, on);
 }
 
 static void prompt_init(win_rec *dlg) {
@@ -137,14 +212,155 @@ static void prompt_init(win_rec *dlg) {
         int m = default_acad_start_month();
         if (c && m >= 1 && m <= 12) list_set_sel(c, m - 1);
     } else if (win_rec *e = get_item(dlg, PROMPT_EDIT)) {
+        if (prompt_password) set_window_style_bits(e, CS_PASSWORD, 1);
         edit_limit_text(e, prompt_len - 1);
         set_window_text(e, prompt_buf ? prompt_buf : "");
-        edit_set_sel(e, 0, -1);
+        if (chko_busy)
+            edit_set_sel(e, -1, -1);
+        else
+            edit_set_sel(e, 0, -1);
     }
-    if (prompt_kind == PROMPT_REASSIGN) set_window_text(dlg, "Off-schedule reassignment");
-    if (prompt_kind == PROMPT_REASSIGN && prompt_msg) set_dlg_item_text(dlg, 1367, prompt_msg);
+    prompt_enlarge = 0;
+    switch (prompt_kind) {
+    case PROMPT_PAGER:
+        if (obj_rec *svc = cursor_record()) fill_in_name(dlg, PROMPT_PAGER_TEXT, svc->name);
+        break;
+    case PROMPT_SEPARATOR:
+        if (get_item(dlg, PROMPT_SEP_CHECK) && cur_row && svc_rows) {
+            service_rec *row = (service_rec *)cur_row;
+            fill_bar_colors(dlg, row);
+            char t[160];
+            snprintf(t, sizeof t, "Separator bar above %s", row->name);
+            set_dlg_item_text(dlg, PROMPT_SEP_CHECK, t);
+            check_dlg_button(dlg, PROMPT_SEP_CHECK, row->whos_on_separator ? CHECK_ON : CHECK_OFF);
+            prompt_enlarge = prompt_buf && strlen(prompt_buf) >= 100;
+        }
+        break;
+    case PROMPT_REASSIGN:
+        set_window_text(dlg, "Off-schedule reassignment");
+        if (prompt_msg) set_dlg_item_text(dlg, PROMPT_MESSAGE, prompt_msg);
+        fill_reassign_combo(dlg);
+        break;
+    case PROMPT_DEPARTMENT:
+        if (prompt_buf && (unsigned char)prompt_buf[0] == 255)
+            enable_dlg_item(dlg, PROMPT_DEPT_COMBO, 0);
+        else
+            fill_xwl_targets(get_item(dlg, PROMPT_DEPT_COMBO));
+        check_dlg_button(dlg, PROMPT_NO_CHECKOUT, no_checkout ? CHECK_ON : CHECK_OFF);
+        check_dlg_button(dlg, PROMPT_NO_OPEN_LAST, no_open_last ? CHECK_ON : CHECK_OFF);
+        break;
+    case PROMPT_PAGING:
+        check_dlg_button(dlg, PROMPT_WCTP, paging_wctp ? CHECK_ON : CHECK_OFF);
+        check_dlg_button(dlg, PROMPT_PORTAL, paging_portal ? CHECK_ON : CHECK_OFF);
+        set_dlg_item_text(dlg, PROMPT_PORTAL_USER, portal_user);
+        set_dlg_item_text(dlg, PROMPT_PORTAL_PASSWORD, portal_password);
+        enable_portal_texts(dlg, paging_portal);
+        break;
+    case PROMPT_ADMIN_PWD:
+        open_dialog_field = get_item(dlg, PROMPT_EDIT);
+        break;
+    default:
+        break;
+    }
     place_prompt(dlg);
     if (win_rec *e = get_item(dlg, PROMPT_EDIT)) set_focus(e);
+}
+
+// Kind 8: a department chosen. The buffer gets its number; an entry that
+// names the number and later "++" passes that part on with it.
+static void take_department(win_rec *dlg) {
+    win_rec *c = get_item(dlg, PROMPT_DEPT_COMBO);
+    int sel = c ? list_get_sel(c) : -1;
+    if (sel < 1) return;
+    uintptr_t data = (uintptr_t)list_get_data(c, sel);
+    int number = (int)(data & 0xFFFF);
+    web_department = (unsigned char)((data >> 16) & 0xFF);
+    char num[16], text[200];
+    snprintf(num, sizeof num, "%d", number);
+    list_get_text(c, sel, text, sizeof text);
+    const char *at = strcasestr(text, num);
+    const char *plus = at ? strstr(at + strlen(num), "++") : nullptr;
+    if (plus)
+        snprintf(prompt_buf, (size_t)prompt_len, "%s %s", num, plus);
+    else
+        copy_bounded(prompt_buf, prompt_len, num);
+    prompt_end(dlg, 0);
+}
+
+static void prompt_command(win_rec *dlg, int id, unsigned code) {
+    service_rec *row = prompt_kind == PROMPT_SEPARATOR && svc_rows ? (service_rec *)cur_row : nullptr;
+    switch (id) {
+    case ID_OK:
+        if (prompt_kind == PROMPT_ADMIN_PWD) {
+            if (open_addon_command(dlg, ID_OK)) prompt_end(dlg, 0);
+            return;
+        }
+        if (prompt_kind == PROMPT_PAGING) {
+            // Read back before the box goes; 19 characters each.
+            if (get_item(dlg, PROMPT_PORTAL_USER))
+                get_dlg_item_text(dlg, PROMPT_PORTAL_USER, portal_user, sizeof portal_user);
+            if (get_item(dlg, PROMPT_PORTAL_PASSWORD))
+                get_dlg_item_text(dlg, PROMPT_PORTAL_PASSWORD, portal_password, sizeof portal_password);
+        }
+        prompt_accept(dlg);
+        return;
+    case ID_CANCEL:
+        cancelled = 1;
+        copy_bounded(prompt_buf, prompt_len, "");
+        prompt_end(dlg, 0);
+        return;
+    case PROMPT_SEP_CHECK:
+        if (code != BUTTON_CLICKED) return;
+        if (row) {
+            row->whos_on_separator = !row->whos_on_separator;
+            enable_dlg_item(dlg, PROMPT_EDIT, row->whos_on_separator);
+        }
+        return;
+    case PROMPT_BAR_COLOR:
+        if (code == COMBO_SELCHANGE && row) {
+            win_rec *c = get_item(dlg, PROMPT_BAR_COLOR);
+            int sel = list_get_sel(c);
+            if (sel >= 0) row->bar_color = (int8_t)list_get_data(c, sel);
+        }
+        return;
+    case PROMPT_NO_CHECKOUT:
+    case PROMPT_NO_OPEN_LAST:
+        if (code == BUTTON_CLICKED) {
+            unsigned char &b = id == PROMPT_NO_CHECKOUT ? no_checkout : no_open_last;
+            b = !b;
+        }
+        return;
+    case PROMPT_PORTAL:
+    case PROMPT_WCTP:
+        if (code != BUTTON_CLICKED) return;
+        // The two ways are one or the other.
+        if (id == PROMPT_PORTAL) {
+            paging_portal = !paging_portal;
+            paging_wctp = 0;
+            check_dlg_button(dlg, PROMPT_WCTP, CHECK_OFF);
+        } else {
+            paging_wctp = !paging_wctp;
+            paging_portal = 0;
+            check_dlg_button(dlg, PROMPT_PORTAL, CHECK_OFF);
+        }
+        enable_portal_texts(dlg, paging_portal);
+        return;
+    case PROMPT_DEPT_COMBO:
+        if (code == COMBO_SELCHANGE) take_department(dlg);
+        return;
+    case PROMPT_EDIT:
+    case PROMPT_TYPE_LIST:
+    case 1353:
+    case PROMPT_SVC_COMBO:
+    case PROMPT_MONTH_COMBO:
+    case PROMPT_PORTAL_USER:
+    case PROMPT_PORTAL_PASSWORD:
+        // The fields' own notices (focus, typing) and the lists' choices end nothing.
+        return;
+    default:
+        if (code == BUTTON_CLICKED) prompt_end(dlg, 0);
+        return;
+    }
 }
 
 static intptr_t prompt_proc(win_rec *dlg, unsigned msg, uintptr_t wp, intptr_t lp) {
@@ -164,23 +380,19 @@ static intptr_t prompt_proc(win_rec *dlg, unsigned msg, uintptr_t wp, intptr_t l
     case MSG_CLOSE:
         prompt_accept(dlg);
         return 1;
-    case MSG_COMMAND: {
-        int id = (int)lo_word(wp);
-        unsigned code = hi_word(wp);
-        if (id == ID_OK) {
-            prompt_accept(dlg);
-        } else if (id == ID_CANCEL) {
-            cancelled = 1;
-            copy_bounded(prompt_buf, prompt_len, "");
-            prompt_end(dlg, 0);
-        } else if (id == PROMPT_EDIT || id == PROMPT_TYPE_LIST || id == 1353 || id == 1442 ||
-                   id == PROMPT_MONTH_COMBO || id == 1498 || id == 1499) {
-            // The field's own notices (focus, typing) and the lists' choices end nothing.
-        } else if (code == BUTTON_CLICKED) {
-            prompt_end(dlg, 0);
-        }
+    case MSG_DRAWITEM: {
+        auto *di = (const draw_item_rec *)lp;
+        if (!di || di->ctl_id != PROMPT_BAR_COLOR || (int)di->item_id < 0) return 0;
+        // A swatch of the entry's colour with its label.
+        list_item_override = (int)di->item_data;
+        list_item_override_fade = 0;
+        draw_list_item(di, "Bar color", 0, -1, LI_MODE_PLAIN, 0, nullptr);
+        list_item_override = -1;
         return 1;
     }
+    case MSG_COMMAND:
+        prompt_command(dlg, (int)lo_word(wp), hi_word(wp));
+        return 1;
     default:
         return 0;
     }
@@ -192,8 +404,12 @@ int prompt_dialog(const char *template_name, const char *message, char *buffer, 
     prompt_len = length;
     prompt_msg = message;
     prompt_kind = (unsigned char)kind;
+    timer_hold(0);
     dialog_box(template_name, main_hwnd, prompt_proc, 0);
+    timer_hold(1);
     prompt_hwnd = nullptr;
+    prompt_password = 0;
+    open_dialog_field = nullptr;
     return 0;
 }
 

@@ -34,7 +34,23 @@ enum {
 };
 
 // Control ids the prompt templates share.
-enum { PROMPT_EDIT = 11, PROMPT_TYPE_LIST = 1202, PROMPT_MONTH_COMBO = 1462, PROMPT_PAGER_TEXT = 1368 };
+enum {
+    PROMPT_EDIT = 11,
+    PROMPT_TYPE_LIST = 1202,
+    PROMPT_MONTH_COMBO = 1462,
+    PROMPT_PAGER_TEXT = 1368,
+    PROMPT_SEP_CHECK = 1083,  // kind 6: "Separator bar above %s"
+    PROMPT_BAR_COLOR = 1545,  // kind 6: the bar's colour
+    PROMPT_MESSAGE = 1367,    // kind 7: the message
+    PROMPT_SVC_COMBO = 1442,  // kind 7: the off-schedule services
+    PROMPT_DEPT_COMBO = 1414, // kind 8: the departments
+    PROMPT_NO_CHECKOUT = 1459,
+    PROMPT_NO_OPEN_LAST = 1461,
+    PROMPT_PORTAL = 1500, // kind 11: "Use the Open Portal - bypass Vocera login"
+    PROMPT_WCTP = 1501,   // kind 11: "Use WCTP"
+    PROMPT_PORTAL_USER = 1498,
+    PROMPT_PORTAL_PASSWORD = 1499,
+};
 
 // Open-prompt state (one prompt at a time).
 extern char *prompt_buf;
@@ -43,6 +59,12 @@ extern const char *prompt_msg;
 extern unsigned char prompt_kind;
 extern win_rec *prompt_hwnd;      // the prompt's window while it is up, else null
 extern obj_rec *prompt_type_list; // kind 3: the staff types to choose from (null: the schedule's)
+// The next prompt asks for a password: its field shows the typed
+// characters masked. Every prompt clears it.
+extern unsigned char prompt_password;
+// Kind 14: the edit field handed to the open dialog's added part while
+// the prompt is up, else null.
+extern win_rec *open_dialog_field;
 
 // Popup state (popup_choice and popup_capture: shell/dispatch.h; popup_tracking: shell/menus.h).
 extern unsigned char popup_letter; // the chosen item's mnemonic as written, 0 none

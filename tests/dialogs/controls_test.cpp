@@ -177,9 +177,9 @@ TEST_F(Controls, FileDialogInTestModeAnswersFromItsScript) {
     char path[200] = "";
     filedlg_push_answer("/tmp/call.sch");
     filedlg_push_answer(nullptr);
-    EXPECT_EQ(schedule_file_dialog(main_hwnd, FILEDLG_OPEN, "Open schedule", nullptr, path, sizeof path), 1);
+    EXPECT_EQ(plat_schedule_dialog(main_hwnd, FILEDLG_OPEN, "Open schedule", nullptr, path, sizeof path, nullptr), 1);
     EXPECT_STREQ(path, "/tmp/call.sch");
-    EXPECT_EQ(schedule_file_dialog(main_hwnd, FILEDLG_SAVE, "Save schedule", nullptr, path, sizeof path), 0);
+    EXPECT_EQ(plat_schedule_dialog(main_hwnd, FILEDLG_SAVE, "Save schedule", nullptr, path, sizeof path, nullptr), 0);
     ASSERT_EQ(filedlg_shown_count(), 2);
     EXPECT_STREQ(filedlg_shown_title(0), "Open schedule");
     EXPECT_EQ(filedlg_shown_flags(1), FILEDLG_SAVE);

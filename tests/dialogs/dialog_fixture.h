@@ -25,8 +25,19 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
+#include "model/term.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+
+#include <cstring>
+
+// Whether any line of the debug log's ring holds the text: a password
+// must never reach it.
+inline bool ring_holds(const char *text) {
+    for (int age = 0; age < TERM_LINES; age++)
+        if (strstr(term_ring_line(age), text)) return true;
+    return false;
+}
 
 inline intptr_t test_main_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
     return default_window_proc(w, msg, wp, lp);

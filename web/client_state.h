@@ -1,0 +1,32 @@
+// What the prompts and the file dialog read of the web client's state.
+#pragma once
+
+struct win_rec;
+
+extern unsigned char chko_busy;      // a check-out or a year switch runs
+extern unsigned char no_checkout;    // the "Don't check out" choice of the department prompt
+extern unsigned char no_open_last;   // the "Don't open last schedule on startup" choice
+extern unsigned char web_department; // the department chosen in the department prompt
+
+// Fills a combo with the entries of the fetched link list, "-- Select --"
+// first (item data: id in the low 16 bits, department in the high 16) and
+// selects "-- Select --". Returns the entries added after it.
+int fill_xwl_targets(win_rec *combo);
+
+// What the open dialog's added part asks of the web client.
+extern unsigned char web_account_flag; // the web client's account flag
+extern unsigned char web_wants_open;   // the web client asks for "Open from Kavri" at once
+extern unsigned char restoring_backup; // the command that restores a server backup runs
+extern unsigned char web_open_failed;  // the last web operation reported a failure
+extern char retrieval_entry[40];       // the retrieval entry known to the web client, "" none
+extern char retrieval_file[80];        //   and its file name
+
+// Runs a web operation (4: open the year's schedule from the service).
+// Returns 1 when it read a document, 0 when it did not, -1 on a failure
+// (web_open_failed set).
+int web_transaction(int op);
+// Fetches a schedule or a retrieval entry from the service and opens it;
+// the same results.
+int retrieve_schedule(const char *name);
+// Fetches the list of server backups and shows it; 1 when shown.
+int show_backup_list();
