@@ -8,11 +8,13 @@
 
 #include "platform/hooks.h"
 #include "platform/input.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
+#include "shell/toolbox_mgr.h"
 
 hook_rec *kbd_hook;
 win_rec *question_box;
@@ -47,6 +49,10 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     if (key == VKEY_ESCAPE && release && active && active != main_hwnd) {
         if (startup_loop_on && getenv("DBG") && main_hwnd) {
             post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
+            return 0;
+        }
+        if (skilim_hwnd && active == skilim_hwnd) {
+            post_message(skilim_hwnd, MSG_COMMAND, ID_OK, 0);
             return 0;
         }
         if (main_hwnd && active != startup_hwnd) set_focus(main_hwnd);

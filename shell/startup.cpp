@@ -309,6 +309,12 @@ int app_message_loop() {
 }
 
 int app_start(const char *cmdline, int show_cmd) {
+    // Nothing an earlier run in this process left waiting (its quit, its
+    // posted commands) reaches this one.
+    purge_messages(nullptr, 0, 0);
+    msg_rec left;
+    while (peek_message(&left, nullptr, MSG_QUIT, MSG_QUIT, PEEK_REMOVE)) {
+    }
     shutdown_reset();
     shell_flags = 0;
     busy_depth++;

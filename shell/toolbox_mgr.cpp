@@ -12,7 +12,10 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
+#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -142,6 +145,45 @@ void tool_windows_close() {
     }
 }
 
+win_rec *skilim_hwnd;
+static char skilim_text[160];
+
+// The "SKILIM" box: its text over the main window's client area, OK
+// focused; any button ends it, after the main window is repainted.
+static intptr_t skilim_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
+    switch (msg) {
+    case MSG_INITDIALOG: {
+        skilim_hwnd = dlg;
+        set_dlg_item_text(dlg, 1195, skilim_text);
+        rect_rec box, client;
+        get_window_rect(dlg, &box);
+        if (main_hwnd && get_client_rect(main_hwnd, &client)) {
+            point_rec mid{client.right / 2, client.bottom / 2};
+            client_to_screen(main_hwnd, &mid);
+            int w = box.right - box.left, h = box.bottom - box.top;
+            rect_rec inner;
+            get_client_rect(dlg, &inner);
+            move_window(dlg, mid.x - w / 2, mid.y - h / 2, inner.right, inner.bottom, 0);
+        }
+        set_focus(get_item(dlg, ID_OK));
+        return 0;
+    }
+    case MSG_COMMAND:
+        if (main_hwnd) {
+            invalidate_rect(main_hwnd, nullptr, 0);
+            update_window(main_hwnd);
+        }
+        skilim_hwnd = nullptr;
+        end_dialog(dlg, (intptr_t)(wparam & 0xFFFF));
+        return 1;
+    case MSG_CLOSE:
+        skilim_hwnd = nullptr;
+        end_dialog(dlg, ID_CANCEL);
+        return 1;
+    }
+    return 0;
+}
+
 int skill_gate(const char *box_name) {
     if (settings.skill_level != 2 || sched_year < 2014) return 0;
     int block_pages = 0, services = 0, staff = 0;
@@ -156,12 +198,8 @@ int skill_gate(const char *box_name) {
             "never\rswitched levels yourself.  You should be ready to\ruse Tarvex's advanced features.");
         return 0;
     }
-    // The "SKILIM" dialog is not in the program yet: the box names the box
-    // in the same words and offers the next level as a question.
-    char text[256];
-    snprintf(text, sizeof text,
-             "To keep things simple, I suggest you ignore the %s for now.\r\rSwitch to the next skill level?",
+    snprintf(skilim_text, sizeof skilim_text, "To keep things simple, I suggest you ignore the %s for now.",
              box_name);
-    if (ask_yes_no(text)) settings.skill_level = 1;
+    if (dialog_box("SKILIM", main_hwnd, skilim_proc, 0) == SKILIM_NEXT_LEVEL) settings.skill_level = 1;
     return settings.skill_level == 2;
 }

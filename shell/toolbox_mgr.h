@@ -39,5 +39,8 @@ void move_tool_boxes(int dx, int dy);
 int move_box(win_rec *w, int dx, int dy, int32_t *saved_pos);
 // Closes every box and clears its open flag.
 void tool_windows_close();
-// 1 when a beginner should not open the named box yet.
+// 1 when a beginner should not open the named box yet: the "SKILIM" box
+// tells so, and its "Next skill level" button (1196) lifts the limit.
+enum { SKILIM_NEXT_LEVEL = 1196 };
+extern win_rec *skilim_hwnd; // the "SKILIM" box while it is up
 int skill_gate(const char *box_name);

@@ -16,38 +16,20 @@
 #include "shell/timers.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
-#include "../shell/shell_fixture.h"
+#include "running_fixture.h"
 
 #include <QtTest/QTest>
 
 namespace {
 
-class HotSpots : public ScratchTest {
+class HotSpots : public RunningProgram {
   protected:
-    intptr_t (*saved_welcome)() = nullptr;
     void SetUp() override {
-        ScratchTest::SetUp();
-        set_env("KAVRI", dir.c_str());
-        msgbox_clear();
-        saved_welcome = startup_dialog_run;
-        startup_dialog_run = [] { return (intptr_t)ID_CANCEL; };
-        ASSERT_TRUE(app_start("", SHOW_NORMAL));
-        set_path(dir.c_str(), "rs.inn", &inn_fn);
-        pump();
+        RunningProgram::SetUp();
         fx::block_schedule(2025);
         first = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
         second = fx::page(PAGE_BLOCK, "Fellows", fx::skill("Fellows")->id);
         set_cur_page(first);
-    }
-    void TearDown() override {
-        app_finish();
-        startup_dialog_run = saved_welcome;
-        clear_schedule();
-        ScratchTest::TearDown();
-    }
-    void pump() {
-        msg_rec m;
-        for (int i = 0; i < 200 && peek_message(&m, nullptr, 0, 0, PEEK_REMOVE); i++) app_handle_message(&m);
     }
     // A region of the main window at x 10-60, y 10-30; returns its id.
     int region(int kind_word, int key = 0) {

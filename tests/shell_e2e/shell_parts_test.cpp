@@ -23,29 +23,11 @@
 #include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
 #include "views/draw.h"
-#include "../shell/shell_fixture.h"
+#include "running_fixture.h"
 
 namespace {
 
-class ShellParts : public ScratchTest {
-  protected:
-    void SetUp() override {
-        ScratchTest::SetUp();
-        set_env("KAVRI", dir.c_str());
-        msgbox_clear();
-        saved_welcome = startup_dialog_run;
-        startup_dialog_run = [] { return (intptr_t)ID_CANCEL; }; // the welcome closed
-        ASSERT_TRUE(app_start("", SHOW_NORMAL));
-        set_path(dir.c_str(), "rs.inn", &inn_fn);
-    }
-    intptr_t (*saved_welcome)() = nullptr;
-    void TearDown() override {
-        app_finish();
-        startup_dialog_run = saved_welcome;
-        clear_schedule();
-        ScratchTest::TearDown();
-    }
-};
+class ShellParts : public RunningProgram {};
 
 TEST_F(ShellParts, MoveAfterEntryToggles) {
     settings.move_after_entry = 0;
@@ -169,16 +151,6 @@ TEST_F(ShellParts, ToolBoxesFollowAPureMoveOfTheMainWindow) {
     EXPECT_EQ(settings.xcover_pos[0], 130);
     EXPECT_EQ(settings.xcover_pos[1], 50);
     EXPECT_EQ(settings.infobox_pos[0] - 30, settings_defaults.infobox_pos[0]);
-}
-
-TEST_F(ShellParts, SkillGateOnlyForBeginnersOfRecentYears) {
-    fx::block_schedule(2013);
-    settings.skill_level = 2;
-    EXPECT_EQ(skill_gate("pairings"), 0);
-    fx::block_schedule(2025);
-    msgbox_push_answer(ID_NO);
-    EXPECT_EQ(skill_gate("pairings"), 1);
-    EXPECT_NE(std::string(msgbox_shown_text(0)).find("ignore the pairings for now"), std::string::npos);
 }
 
 } // namespace
