@@ -4,6 +4,9 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/period_moves.h"
+#include "model/records.h"
+
+#include <cstring>
 
 TEST(PagePeriod, FirstDayKeepsTheSlotsLastDays) {
     fx::block_set b = fx::small_block();
@@ -46,4 +49,53 @@ TEST(PagePeriod, ScrollStaysInTheSchedule) {
         EXPECT_EQ(scroll_page_dates(k.forward, 1), k.possible);
         EXPECT_EQ(c.calls->jd, k.moved_to);
     }
+}
+
+namespace {
+
+// A call page of week columns, its lines shown in the table.
+struct WeekColumns : ::testing::Test {
+    fx::call_set c;
+    void SetUp() override {
+        c = fx::small_call();
+        c.calls->col_unit = 7;
+        c.calls->view_mode = 0;
+        c.calls->jd = sched_first_jd + 40;
+        c.calls->ndays = 30;
+        fx::show(c.calls);
+        week_start_tick = -1;
+        for (obj_rec *l = line_list; l; l = l->next) ((service_rec *)l)->vc.view_flags[0] = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(WeekColumns, ShortPageBecomesTheYearWithoutWeeklyLines) {
+    ASSERT_TRUE(weekday_masked);
+    for (obj_rec *l = line_list; l; l = l->next)
+        if (l->days) memset(l->days->v, 0, sizeof l->days->v);
+    int year = day_year(c.calls->jd);
+    set_page_start_day(c.calls->jd);
+    EXPECT_EQ(week_start_day, 255);
+    EXPECT_EQ(c.calls->jd, day_number(1, 1, year));
+    EXPECT_EQ(c.calls->ndays, 365);
+    EXPECT_LE(c.calls->jd + c.calls->ndays, sched_last_jd + 1);
+}
+
+TEST_F(WeekColumns, WeeksStartOnTheWeekdayTheLinesRunsBegin) {
+    // Ann and Bo take Med call a week each, Monday to Sunday.
+    service_rec *line = c.med_call;
+    line->weekdays = 127;
+    int monday = sched_first_jd;
+    while (weekday_plain(monday) != 1) monday++;
+    for (int jd = monday; day_index(jd) + 7 < DAY_LAST_INDEX; jd += 7)
+        for (int k = 0; k < 7; k++) fx::set_day(line, day_index(jd + k), ((jd - monday) / 7) % 2 ? c.bo->id : c.ann->id);
+    c.calls->jd = monday + 200 + 3; // a Thursday
+    c.calls->ndays = 120;
+    EXPECT_EQ(line_week_start(line), 1);
+    EXPECT_EQ(find_week_start_day(), 1);
+    EXPECT_EQ(line->weekly, 1);
+    week_start_tick = -1;
+    set_page_start_day(monday + 200 + 3);
+    EXPECT_EQ(weekday_plain(c.calls->jd), 1);
 }
