@@ -16,6 +16,7 @@
 #include "shell/dispatch.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/status_line.h"
 #include "shell/timers.h"
@@ -41,10 +42,6 @@ static page_rec *staff_type_page(int type) {
     return nullptr;
 }
 
-static int ctrl_held() {
-    return (key_state(VKEY_CONTROL) & 0x8000) != 0;
-}
-
 static void not_built(int kind, int click) {
     term_printf("hot_spot_click: region kind %d (click %d) is not in the program yet\n", kind, click);
 }
@@ -52,7 +49,7 @@ static void not_built(int kind, int click) {
 // Region 23, the status and news button: the last message again, or the
 // news page for a news message; help without a message to show.
 static void status_button() {
-    if (status_last && (status_last_mark || ctrl_held())) {
+    if (status_last && (status_last_mark || (key_modifiers() & KEY_MOD_CTRL))) {
         if (news_state < 0) {
             do_command(CMD_NEWS, 0);
             return;
@@ -67,7 +64,7 @@ static void status_button() {
 
 // A page tab of a staff type: another type's page becomes current.
 static void page_tab(int type, int click) {
-    if (ctrl_held() || click == HOT_RIGHT) {
+    if ((key_modifiers() & KEY_MOD_CTRL) || click == HOT_RIGHT) {
         not_built(100, click); // the type filter and the block-page popup
         return;
     }
@@ -116,7 +113,7 @@ static int run_kind(int kind, int key, int click) {
     case 19:
         if (right)
             not_built(kind, click); // the highlight popup
-        else if (ctrl_held()) {
+        else if (key_modifiers() & KEY_MOD_CTRL) {
             settings.hl_avail = settings.hl_avail ? 0 : 1;
             if (settings.hl_match) full_redraw();
         } else

@@ -16,9 +16,11 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "platform/menu.h"
+#include "schedfile/header.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
 #include "shell/hover_tips.h"
+#include "shell/messages.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -93,6 +95,80 @@ static void update_file_menu(menu_rec *m) {
     build_recent_items(m, acad_sched ? 14 : 13);
 }
 
+// The "Move to" and "Move all to" popups of block schedules: made on first
+// use, inserted before "Re&move" and kept for the run ("Move all to" only
+// in its season).
+menu_rec *move_to_menu, *move_all_menu;
+
+// Where "Re&move" is in the Edit menu, -1 when it is not there.
+static int remove_position(menu_rec *m) {
+    for (int i = 0; i < get_menu_item_count(m); i++)
+        if (get_menu_item_id(m, i) == (int)CMD_REMOVE) return i;
+    return -1;
+}
+
+static int position_of_sub(menu_rec *m, menu_rec *sub) {
+    for (int i = 0; i < get_menu_item_count(m); i++)
+        if (get_sub_menu(m, i) == sub) return i;
+    return -1;
+}
+
+static void enable_sub(menu_rec *m, menu_rec *sub, int enabled) {
+    int pos = position_of_sub(m, sub);
+    if (pos >= 0)
+        enable_menu_item(m, (unsigned)pos, MENU_BYPOSITION | (enabled ? MENU_ENABLED : MENU_GRAYED | MENU_DISABLED));
+}
+
+static void update_move_popups(menu_rec *m) {
+    if (!acad_sched || transposed_view) return;
+    if (!move_to_menu) {
+        int at = remove_position(m);
+        if (at < 0) return;
+        move_to_menu = create_popup_menu();
+        insert_menu(m, (unsigned)at, MENU_BYPOSITION | MENU_POPUP, (uintptr_t)move_to_menu, "Move to");
+    }
+    enable_sub(m, move_to_menu, (block_page || clinic_layer) && cursor_row >= 1);
+
+    int today = today_day_number();
+    int month = (key_modifiers() & KEY_MOD_CTRL) ? 6 : month_of_day(today);
+    int cvtd = sch_hdr.cvtd;
+    if (!move_all_menu) {
+        int at = remove_position(m);
+        if (at >= 0 && (cvtd || month <= 7)) {
+            move_all_menu = create_popup_menu();
+            insert_menu(m, (unsigned)at, MENU_BYPOSITION | MENU_POPUP, (uintptr_t)move_all_menu, "Move all to");
+        }
+    } else if (month > 7 && (!cvtd || today - cvtd > 60)) {
+        // The season of moving whole classes is over.
+        int pos = position_of_sub(m, move_all_menu);
+        if (pos >= 0) delete_menu(m, (unsigned)pos, MENU_BYPOSITION);
+        move_all_menu = nullptr;
+        sch_hdr.cvtd = 0;
+    }
+    if (move_all_menu) enable_sub(m, move_all_menu, block_page);
+}
+
+// One item per block page of another staff type than the current row's
+// person (or the page's).
+static void fill_move_popup(menu_rec *m, unsigned first_id) {
+    while (get_menu_item_count(m) > 0) delete_menu(m, 0, MENU_BYPOSITION);
+    int own = cpg ? cpg->staff_type : 0;
+    if (cur_row && find_obj(OBJ_STAFF, cur_row->id) == cur_row) own = cur_row->kind_field;
+    for (obj_rec *p = page_list; p; p = p->next) {
+        if (p->kind_field != PAGE_BLOCK) continue;
+        int type = ((page_rec *)p)->staff_type;
+        obj_rec *skill = find_obj(OBJ_SKILL, type);
+        if (type == own || !skill) continue;
+        append_menu(m, MENU_STRING, first_id + (unsigned)type, skill->name);
+    }
+}
+
+void menus_forget() {
+    // The popups went with the menu bar that held them.
+    move_to_menu = move_all_menu = nullptr;
+    memset(menu_converted, 0, sizeof menu_converted);
+}
+
 static void update_edit_menu(menu_rec *m) {
     int page = cpg != nullptr;
     int on_cell = page && cursor_col >= 1 && cursor_row >= 1 && cursor_row <= table_row_count &&
@@ -105,6 +181,7 @@ static void update_edit_menu(menu_rec *m) {
     menu_item_state(m, CMD_UNDO, page, 0);
     menu_item_state(m, CMD_REDO, page, 0);
     menu_item_state(m, CMD_PASTE, page, 0);
+    update_move_popups(m);
 }
 
 // The Schedule menu of block schedules: the call, shift and clinic pages,
@@ -242,6 +319,10 @@ static void update_window_menu(menu_rec *m) {
 int update_menus(menu_rec *menu, int position) {
     if (popup_tracking || !menu || !cur_menu) return 0;
     tip_cancel();
+    if (menu == move_to_menu || menu == move_all_menu) {
+        fill_move_popup(menu, menu == move_to_menu ? 310 : 410);
+        return 0;
+    }
     if (get_sub_menu(cur_menu, position) != menu) return 0;
     int top = position;
     if (!acad_sched && top >= MENU_SCHEDULE) top++;

@@ -23,6 +23,10 @@ enum {
 
 extern unsigned char menu_converted[MENU_TOPS]; // the drop-down has been opened once
 extern unsigned char popup_tracking;            // one of the program's own popups is open
+extern menu_rec *move_to_menu, *move_all_menu;  // the Edit menu's staff-move popups, once made
+
+// The program's end: the menus are gone, nothing of them is kept.
+void menus_forget();
 
 // The MSG_INITMENUPOPUP handler. Returns 0.
 int update_menus(menu_rec *menu, int position);

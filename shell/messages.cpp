@@ -2,6 +2,8 @@
 // tell the user something or to ask.
 #include "shell/messages.h"
 
+#include "platform/input.h"
+#include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "schedfile/reader.h"
 #include "shell/mainwin.h"
@@ -50,4 +52,12 @@ int ask_yes_no(const char *text) { return ask_yes_no_cancel(text, nullptr, MBF_I
 int ask_yes_no_captioned(const char *caption, const char *text, int flags) {
     if (load_mode) return 1;
     return show_box(text, caption ? caption : APP_CAPTION, MBF_YESNO | flags) == ID_YES;
+}
+
+int key_modifiers() {
+    int bits = 0;
+    if (key_state(VKEY_SHIFT) & 0x8000) bits |= KEY_MOD_SHIFT;
+    if (key_state(VKEY_CONTROL) & 0x8000) bits |= KEY_MOD_CTRL;
+    if (key_state(VKEY_MENU) & 0x8000) bits |= KEY_MOD_ALT;
+    return bits;
 }

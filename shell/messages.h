@@ -21,3 +21,8 @@ int ask_yes_no_cancel(const char *text, char *answer, int flags);
 int ask_yes_no(const char *text);
 // A yes/no question with its own caption and flags; 1 for yes.
 int ask_yes_no_captioned(const char *caption, const char *text, int flags);
+
+// The modifier keys now down: KEY_MOD_SHIFT (both low bits), KEY_MOD_CTRL
+// and KEY_MOD_ALT.
+enum { KEY_MOD_SHIFT = 3, KEY_MOD_CTRL = 4, KEY_MOD_ALT = 8 };
+int key_modifiers();

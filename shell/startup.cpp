@@ -30,6 +30,7 @@
 #include "shell/hover_tips.h"
 #include "shell/keyboard_hook.h"
 #include "shell/mainwin.h"
+#include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/rsinn.h"
@@ -345,6 +346,7 @@ void app_finish() {
     if (call_menu && call_menu != cur_menu) destroy_menu(call_menu);
     if (block_menu && block_menu != cur_menu) destroy_menu(block_menu);
     block_menu = call_menu = cur_menu = nullptr;
+    menus_forget();
     destroy_accelerators(block_accel);
     destroy_accelerators(call_accel);
     block_accel = call_accel = accel_table = nullptr;

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/calendar.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "schedfile/header.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
@@ -140,6 +142,51 @@ TEST_F(ShellParts, CallScheduleMenusCountFromTheViewMenu) {
     fx::small_block(2025);
     use_schedule_kind_menus();
     EXPECT_EQ(get_menu(main_hwnd), block_menu);
+}
+
+// Block schedules get the staff-move popups before "Re&move"; each lists
+// the block pages of the other staff types.
+TEST_F(ShellParts, MovePopupsListTheOtherStaffTypesPages) {
+    fx::block_schedule(2025);
+    page_rec *res = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
+    page_rec *fel = fx::page(PAGE_BLOCK, "Fellows", fx::skill("Fellows")->id);
+    page_rec *stu = fx::page(PAGE_BLOCK, "Students", fx::skill("Students")->id);
+    set_cur_page(res);
+    use_schedule_kind_menus();
+    int today = today_day_number();
+    sch_hdr.cvtd = today - 10; // a conversion ten days ago: moving whole classes is in season
+    menu_rec *edit = get_sub_menu(block_menu, 1);
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)edit, 1);
+    ASSERT_NE(move_to_menu, nullptr);
+    ASSERT_NE(move_all_menu, nullptr);
+    int count = get_menu_item_count(edit);
+    int at = -1;
+    for (int i = 0; i < count; i++)
+        if (get_menu_item_id(edit, i) == (int)CMD_REMOVE) at = i;
+    ASSERT_GE(at, 2);
+    EXPECT_EQ(get_sub_menu(edit, at - 1), move_all_menu);
+    EXPECT_EQ(get_sub_menu(edit, at - 2), move_to_menu);
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)edit, 1);
+    EXPECT_EQ(get_menu_item_count(edit), count) << "made once, not again at each opening";
+
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)move_to_menu, at - 2);
+    ASSERT_EQ(get_menu_item_count(move_to_menu), 2);
+    EXPECT_EQ(get_menu_item_id(move_to_menu, 0), 310 + fel->staff_type);
+    EXPECT_EQ(get_menu_item_id(move_to_menu, 1), 310 + stu->staff_type);
+    char text[40];
+    get_menu_string(move_to_menu, 0, text, sizeof text, MENU_BYPOSITION);
+    EXPECT_STREQ(text, "Fellows");
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)move_all_menu, at - 1);
+    EXPECT_EQ(get_menu_item_id(move_all_menu, 1), 410 + stu->staff_type);
+
+    if (month_of_day(today) > 7) {
+        // After July, sixty days past the conversion, the season is over.
+        sch_hdr.cvtd = today - 61;
+        send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)edit, 1);
+        EXPECT_EQ(move_all_menu, nullptr);
+        EXPECT_EQ(sch_hdr.cvtd, 0);
+        EXPECT_EQ(get_menu_item_count(edit), count - 1);
+    }
 }
 
 TEST_F(ShellParts, ToolBoxesFollowAPureMoveOfTheMainWindow) {
