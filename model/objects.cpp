@@ -870,7 +870,7 @@ void offer_type_move(staff_rec *a) {
     } else {
         move_obj(OBJ_SKILL, type, skill_list->id, 0, 0);
     }
-    sort_rows();
+    group_staff_by_type();
 }
 
 } // namespace

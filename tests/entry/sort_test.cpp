@@ -4,7 +4,10 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/pages.h"
 #include "model/sort_rows.h"
+#include "model/undo.h"
+#include "platform/msgbox.h"
 
 namespace {
 
@@ -47,4 +50,63 @@ TEST(SortRows, OneStaffTypeOnly) {
     std::string order = names(OBJ_STAFF);
     EXPECT_LT(order.find("Amy"), order.find("Zoe"));
     EXPECT_LT(order.find("Yan"), order.find("Bob")); // the other type untouched
+}
+
+namespace {
+
+struct SortCommand : ::testing::Test {
+    fx::block_set b;
+    void SetUp() override {
+        b = fx::small_block();
+        fx::person("Al Zed", b.pgy1->id);
+        fx::show(b.page1);
+        undo_clear();
+        msgbox_clear();
+    }
+};
+
+} // namespace
+
+TEST_F(SortCommand, PagePersonsByNameAndOneUndoStepPutsTheOrderBack) {
+    std::string before = names(OBJ_STAFF);
+    ASSERT_EQ(before, "Ann Lee,Bo Chen,Cy Diaz,Di Eng,Al Zed,");
+    EXPECT_EQ(sort_rows(), 1);
+    EXPECT_EQ(names(OBJ_STAFF), "Al Zed,Ann Lee,Bo Chen,Cy Diaz,Di Eng,");
+    EXPECT_EQ(undo_top, 1);
+    EXPECT_EQ(msgbox_shown_count(), 0); // one staff type: no question
+    undo_apply();
+    EXPECT_EQ(names(OBJ_STAFF), before);
+}
+
+TEST_F(SortCommand, ASortedPageRecordsNoStep) {
+    sort_rows();
+    undo_clear();
+    EXPECT_EQ(sort_rows(), 0);
+    EXPECT_EQ(undo_top, 0);
+}
+
+TEST_F(SortCommand, CancelAtTheGroupingQuestionChangesNothing) {
+    fx::call_set c = fx::small_call();
+    fx::skill("Fellow");
+    fx::person("Al Zed", c.att->id);
+    undo_clear();
+    std::string before = names(OBJ_STAFF);
+    msgbox_push_answer(ID_CANCEL);
+    fx::show(c.calls);
+    fx::page(PAGE_CLINIC, "Clinic");
+    fx::show(find_page_by_type(PAGE_CLINIC));
+    EXPECT_EQ(sort_rows(), 0);
+    EXPECT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Group by staff type first?");
+    EXPECT_EQ(names(OBJ_STAFF), before);
+    EXPECT_EQ(undo_top, 0);
+}
+
+TEST_F(SortCommand, ServicesOfACallPageByLowerCasedName) {
+    fx::call_set c = fx::small_call();
+    fx::service("anesthesia");
+    fx::show(c.calls);
+    undo_clear();
+    EXPECT_EQ(sort_rows(), 1);
+    EXPECT_EQ(names(OBJ_SERVICE), "anesthesia,Medicine,Surgery,");
 }
