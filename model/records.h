@@ -284,6 +284,7 @@ struct staff_rec : obj_rec {
     void *rule_cache;                     // rule-result cache (local_alloc)
     uint8_t rule_hit;                     // the person's answer to the rule run last over all staff
     uint8_t level_counted;                // daily staffing levels: the person was counted
+    uint8_t not_scheduled;                // automatic fills leave the person out (the autoscheduler's byte)
     int16_t level_weight;                 //   the person's weight (a value, or hours in quarters)
     int16_t seq_line, seq_rule;           // sequence memo: line and rule the limits are for
     uint16_t seq_time;                    //   when (seconds, low 16 bits)

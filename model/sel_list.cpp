@@ -1,10 +1,12 @@
 // The InfoBox selection list.
 //
-// The people who may take a call or shift cell are the line's Staff-by
-// rule's people when it has one, else the persons of the line's allowed
-// staff types; the filters that follow keep only the persons the line and
-// its site allow. Availability, requests, day-after sequences, pools and
-// conflicting shifts are asked of the rule subsystem where it answers them.
+// The people who may take a call or shift cell are, in a provider-group
+// schedule, every person the line's rules, availability, day-after rules,
+// staff types and pattern let work that day; in other schedules the line's
+// Staff-by rule's people when it has one, else the persons of the line's
+// allowed staff types. The filters that follow, in their fixed order,
+// remove the people the fill, the line, its site, the weekend pairing,
+// the pools and conflicting shifts rule out.
 #include "model/sel_list.h"
 
 #include <cstring>
@@ -29,6 +31,12 @@ unsigned char xcov_selection;
 unsigned char sel_internal;
 unsigned char sel_block_selection;
 unsigned char sel_pref_byte;
+unsigned char sel_auto_fill;
+unsigned char sel_avail_check;
+unsigned char sel_pattern_fill;
+unsigned char sel_rule_mode;
+unsigned char sel_conflict_option;
+int sel_weekend_pair;
 
 int typed_match_index = -1;
 unsigned char typed_match_a = 255, typed_match_b = 255;
@@ -44,7 +52,7 @@ void sel_list_clear() {
     cache_valid = 0;
 }
 
-static int add(obj_rec *r, int side) {
+int sel_list_add(obj_rec *r, int side) {
     if (!r || sel_count >= SEL_MAX) return 0;
     sel_objs[sel_count] = r;
     sel_ids[sel_count] = r->id;
@@ -92,12 +100,12 @@ void sel_list_keep_types(const int16_t *side, int from) {
 
 void sel_list_add_kind(int kind, int key, int use_key) {
     for (obj_rec *r = first_obj(kind); r && sel_count < SEL_MAX; r = r->next)
-        if (!use_key || r->kind_field == key) add(r, 0);
+        if (!use_key || r->kind_field == key) sel_list_add(r, 0);
 }
 
 void sel_list_add_site_staff(int kind) {
     for (obj_rec *r = first_obj(kind); r && sel_count < SEL_MAX; r = r->next)
-        if (kind != OBJ_STAFF || staff_at_site((staff_rec *)r, cur_site_id)) add(r, 0);
+        if (kind != OBJ_STAFF || staff_at_site((staff_rec *)r, cur_site_id)) sel_list_add(r, 0);
 }
 
 void sel_list_add_rows() {
@@ -105,7 +113,7 @@ void sel_list_add_rows() {
     int rows = page_row_count;
     for (int n = 1; n <= rows && sel_count < SEL_MAX; n++) {
         select_row(n);
-        if (cur_row) add(cur_row, 0);
+        if (cur_row) sel_list_add(cur_row, 0);
     }
 }
 
@@ -123,7 +131,7 @@ void sel_list_add_day_workers() {
         day_array_rec *d = select_row(n);
         if (!d) continue;
         obj_rec *p = find_obj(OBJ_STAFF, d->v[index] & 0x0fff);
-        if (p && !holds(p)) add(p, 0);
+        if (p && !holds(p)) sel_list_add(p, 0);
     }
 }
 
@@ -134,10 +142,10 @@ void sel_list_add_rule_staff(const service_rec *line, int16_t *side, int test) {
         staff_rec *p = (staff_rec *)r;
         if (!eval_staffby_rule(jd, line->sbru, p, line)) continue;
         if (test) {
-            add(r, 1);
+            sel_list_add(r, 1);
             continue;
         }
-        add(r, p->kind_field);
+        sel_list_add(r, p->kind_field);
         if (side && side != sel_side) side[sel_count - 1] = (int16_t)p->kind_field;
     }
 }
@@ -150,29 +158,7 @@ static void add_may_take(const service_rec *line) {
         return;
     }
     for (obj_rec *r = staff_list; r && sel_count < SEL_MAX; r = r->next)
-        if (staff_type_allowed((staff_rec *)r, line)) add(r, 0);
-}
-
-// Removes the people the row's line does not allow (every entry is a person).
-static void filter_for_line(const service_rec *line, int mode) {
-    if (!line) return;
-    for (int i = sel_count - 1; i >= 0; i--) {
-        const staff_rec *p = (const staff_rec *)sel_objs[i];
-        if (line->standby[0] && !staff_type_allowed(p, line)) {
-            sel_list_remove(i, nullptr);
-            continue;
-        }
-        if (mode != SEL_ALL_STAFF || acad_sched) {
-            int excluded = 0;
-            for (int k = 0; k < MAX_PREF_LINES && p->lines[k] && !excluded; k++)
-                excluded = p->lines[k] == line->id;
-            if (excluded) {
-                sel_list_remove(i, nullptr);
-                continue;
-            }
-        }
-        if (line->site && p->sites[0] && !staff_at_site_filter(p, line->site)) sel_list_remove(i, nullptr);
-    }
+        if (staff_type_allowed((staff_rec *)r, line)) sel_list_add(r, 0);
 }
 
 int build_sel_list(int kind) {
@@ -211,7 +197,7 @@ int build_sel_list(int kind) {
         if (kind == OBJ_STAFF) {
             select_row(cursor_row);
             obj_rec *p = cur_row && find_in_list(cur_row->id, staff_list) == cur_row ? cur_row : nullptr;
-            if (p) add(p, 0);
+            if (p) sel_list_add(p, 0);
         }
     } else if (svc_rows) {
         select_row(cursor_row);
@@ -223,6 +209,8 @@ int build_sel_list(int kind) {
                 sel_list_add_site_staff(OBJ_STAFF);
             else if (mode == SEL_DAY_WORKERS)
                 sel_list_add_day_workers();
+            else if (provider_group)
+                sel_add_group_may_take((service_rec *)line, mode);
             else
                 add_may_take(line);
         }
@@ -232,11 +220,11 @@ int build_sel_list(int kind) {
     // Filters of the persons offered for a line.
     if (kind == OBJ_STAFF && svc_rows && !clinic_page) {
         if (mode != SEL_MAY_TAKE || !staffby_rule_active(line)) memset(sel_side, 0, sizeof sel_side);
-        filter_for_line(line, mode);
+        sel_filter_for_line(line, mode);
     }
     if (!sel_internal) {
         obj_rec *here = cur_cell_obj();
-        if (here && find_in_list(here->id, first_obj(kind)) == here && !holds(here)) add(here, 0);
+        if (here && find_in_list(here->id, first_obj(kind)) == here && !holds(here)) sel_list_add(here, 0);
     }
     sel_ids[sel_count] = 0;
     return sel_count;

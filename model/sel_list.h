@@ -30,6 +30,21 @@ extern unsigned char xcov_selection;      // the cross-cover box or the shortfal
 extern unsigned char sel_internal;        // built for an internal listing: no cursor record added
 extern unsigned char sel_block_selection; // the selection is for a block page
 extern unsigned char sel_pref_byte;       // the Preferences byte of the cache key
+extern unsigned char sel_auto_fill;       // built for automatic filling
+extern unsigned char sel_avail_check;     // internal listings: availability rules people out
+extern unsigned char sel_pattern_fill;    // the option "Pattern &fill call"
+extern unsigned char sel_rule_mode;       // the InfoBox's mode byte for Staff-by and Can-cover rules
+extern unsigned char sel_conflict_option; // the InfoBox's conflict option (above 1 removes conflicts)
+extern int sel_weekend_pair;              // a weekend pairing value, 0 none
+
+// Appends a record with a side value (up to SEL_MAX); 1 when appended.
+int sel_list_add(obj_rec *r, int side);
+// Appends the people of a provider-group schedule who may take the cursor
+// cell of the line.
+void sel_add_group_may_take(service_rec *line, int mode);
+// Removes the people the fill, the line, its site, the weekend pairing,
+// the pools and conflicting shifts rule out (every entry a person).
+void sel_filter_for_line(const service_rec *line, int mode);
 
 // Fills the list for a record kind; returns the count.
 int build_sel_list(int kind);
