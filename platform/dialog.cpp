@@ -380,11 +380,13 @@ static void register_dialog_class() {
 // ===========================================================================
 
 // Lays the controls out on the template's grid and sizes the dialog.
-static void lay_out(win_rec *dlg, const dlg_tmpl &t, const std::vector<win_rec *> &made) {
+// A child dialog (a part of another window) lines up with its host's own
+// controls: no margin left and right.
+static void lay_out(win_rec *dlg, const dlg_tmpl &t, const std::vector<win_rec *> &made, int child) {
     QWidget *client = win_client_widget(dlg);
     if (!client) return;
     QGridLayout *g = new QGridLayout(client);
-    g->setContentsMargins(11, 11, 11, 11);
+    g->setContentsMargins(child ? 0 : 11, child ? 4 : 11, child ? 0 : 11, child ? 4 : 11);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(6);
     for (size_t i = 0; i < t.ctls.size(); i++) {
@@ -476,7 +478,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
         if (auto *cb = qobject_cast<QComboBox *>(ctl->client))
             if (cb->lineEdit()) cb->lineEdit()->installEventFilter(keys);
     }
-    lay_out(dlg, t, made);
+    lay_out(dlg, t, made, child);
     if (!child) centre_dialog(dlg, owner);
     paint_face(dlg);
     win_rec *first = nullptr;

@@ -11,6 +11,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -115,11 +118,14 @@ int plat_file_dialog_addon(win_rec *owner, int flags, const char *title, const c
     win_rec *holder;
     win_rec *part = make_addon(addon, &holder);
     if (part && part->frame) {
+        // The part keeps the size its template gave it; the dialog grows by it.
+        part->frame->setMinimumSize(part->frame->size());
         if (auto *g = qobject_cast<QGridLayout *>(d.layout()))
             g->addWidget(part->frame, g->rowCount(), 0, 1, g->columnCount());
         part->frame->show();
+        QSize want = d.sizeHint();
+        d.resize(std::max(d.width(), want.width()), std::max(d.height(), want.height()));
     }
-    if (x && y && *y >= 20) d.move(*x, *y);
     int owner_enabled = owner && is_window(owner) && is_enabled(owner);
     if (owner_enabled) enable_window(owner, 0);
     // The program's own loop runs meanwhile, as in every modal box: what
@@ -130,6 +136,15 @@ int plat_file_dialog_addon(win_rec *owner, int flags, const char *title, const c
         post_message(nullptr, MSG_NULL, 0, 0); // wakes the loop
     });
     d.open();
+    if (x && y && *y >= 20) {
+        // Where it was asked for, but whole on the screen that holds that place.
+        QScreen *sc = QGuiApplication::screenAt(QPoint(*x, *y));
+        if (!sc) sc = QGuiApplication::primaryScreen();
+        QRect a = sc ? sc->availableGeometry() : QRect(*x, *y, d.width(), d.height());
+        int px = std::max(a.left(), std::min(*x, a.right() + 1 - d.width()));
+        int py = std::max(a.top(), std::min(*y, a.bottom() + 1 - d.height()));
+        d.move(px, py);
+    }
     msg_rec m;
     while (!done) {
         if (addon && !is_window(part)) { // the added part ended the dialog

@@ -4,6 +4,8 @@
 
 #include "platform/app.h"
 #include "platform/messages.h"
+#include "schedfile/open.h"
+#include "schedfile/open_addon.h"
 #include "shell/cmdline.h"
 #include "shell/startup.h"
 
@@ -12,6 +14,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "tarvex: cannot start the windowing system\n");
         return 1;
     }
+    // Schedules are chosen in the file dialog with its added part (tests
+    // answer the dialog themselves).
+    schedule_file_dialog = open_schedule_dialog;
     char cmdline[CMDLINE_CHARS * 2];
     cmdline_from_args(argc - 1, argv + 1, cmdline, sizeof cmdline);
     int code = win_main(cmdline, SHOW_NORMAL);

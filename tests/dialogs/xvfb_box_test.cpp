@@ -1,15 +1,19 @@
-// A real box on a real X display, photographed: the paging-server prompt
+// Real boxes on a real X display, photographed: the paging-server prompt
 // (edit fields, check boxes, texts, a masked field, buttons) shown over the
-// main window under Xvfb. The inner run checks the layout a person sees
-// (every control inside the box, none covering another, texts not cut) and
-// leaves the screenshot; the outer run checks that the box's face has the
-// system's window colour and not the white of an unpainted window.
+// main window under Xvfb, and the schedule open dialog with its added
+// password part. The inner run checks the layout a person sees (every
+// control inside its box, none covering another, texts not cut, the dialog
+// whole on the screen) and leaves the screenshots; the outer run checks
+// that the prompt's face has the system's window colour and not the white
+// of an unpainted window.
 // Skips where Xvfb is not installed.
 #include "dialog_fixture.h"
 #include "xvfb_run.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "schedfile/open_addon.h"
 #include "shell/prompts.h"
 
 static const char *const shot_env = "TARVEX_BOX_SHOT";
@@ -84,6 +89,57 @@ TEST_F(XvfbBox, ShowAndCapture) {
     prompt_dialog("VOCURL", "Paging server", buf, sizeof buf, PROMPT_PAGING);
     for (const std::string &f : faults) ADD_FAILURE() << f;
     EXPECT_EQ(cancelled, 1);
+}
+
+// The inner run, second box: the schedule open dialog with its added part.
+TEST_F(XvfbBox, OpenDialogWithItsPart) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb box test";
+    filedlg_test_mode(0);
+    snprintf(settings.web_login, sizeof settings.web_login, "ann");
+    std::vector<std::string> faults;
+    bool looked = false;
+    QTimer::singleShot(1500, qApp, [&] {
+        looked = true;
+        QFileDialog *fd = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w))
+                if (d->isVisible()) fd = d;
+        if (!fd) {
+            faults.push_back("no open dialog shown");
+            return;
+        }
+        QLineEdit *field = nullptr;
+        QAbstractButton *open = nullptr;
+        for (QLineEdit *le : fd->findChildren<QLineEdit *>())
+            if (le->echoMode() == QLineEdit::Password) field = le;
+        for (QAbstractButton *b : fd->findChildren<QAbstractButton *>())
+            if (b->text() == "Open from Kavri") open = b;
+        if (!field || !open) faults.push_back("the added part is not in the dialog");
+        for (QWidget *w : {(QWidget *)field, (QWidget *)open}) {
+            if (!w) continue;
+            QRect g(w->mapTo(fd, QPoint(0, 0)), w->size());
+            if (!fd->rect().contains(g)) faults.push_back("a control of the part lies outside the dialog");
+            if (!w->isVisible()) faults.push_back("a control of the part is hidden");
+        }
+        if (open && QFontMetrics(open->font()).horizontalAdvance(open->text()) > open->width())
+            faults.push_back("the button's text is cut");
+        QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (!screen.contains(fd->frameGeometry()))
+            faults.push_back(
+                "the dialog is not whole on the screen: " + std::to_string(fd->frameGeometry().top()) + " " +
+                std::to_string(fd->frameGeometry().height()));
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!shot.save(QString::fromLocal8Bit(out) + ".open.png", "PNG"))
+            faults.push_back("screenshot not saved");
+        fd->reject();
+    });
+    char path[200] = "";
+    EXPECT_EQ(open_schedule_dialog("Open schedule", path, sizeof path, 2), 0);
+    filedlg_test_mode(1);
+    memset(settings.web_login, 0, sizeof settings.web_login);
+    EXPECT_TRUE(looked);
+    for (const std::string &f : faults) ADD_FAILURE() << f;
 }
 
 TEST(XvfbBoxShot, PromptLooksAsItShouldOnXDisplay) {
