@@ -1,8 +1,8 @@
 // Refreshing the rules and availability boxes.
 //
 // Each routine brings its box up to date with the schedule and does nothing
-// while the box is closed. None of these boxes exists yet, so each is
-// always closed and every routine returns 0 at once.
+// while the box is closed. Boxes not built yet are always closed and
+// their routines return 0 at once.
 #pragma once
 
 int refresh_xcover_box();
@@ -11,8 +11,9 @@ int pq_refresh();
 int fill_requests_list(int holidays);
 int refresh_staffed_with_box();
 int refresh_works_at_box();
-int refresh_staff_dow_box();
 int pool_refresh();
+// The weekday staffing box (rules/staff_dow_box.cpp).
+int refresh_staff_dow_box();
 int refresh_travel_box();
 int refresh_duty_hour_box();
 int dar_refresh();

@@ -1,7 +1,7 @@
 // The tool-box table and the routines that treat every box alike.
 //
-// No box's own window is in the program yet, so every opener and closer is
-// null: the table keeps the open flags and the saved places, which rs.inn
+// A box whose window is not in the program yet has a null opener and
+// closer: the table keeps its open flag and saved place, which rs.inn
 // carries from run to run, and moves them with the main window.
 #include "shell/toolbox_mgr.h"
 
@@ -14,6 +14,7 @@
 #include "model/view_flags.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "rules/staff_dow_box.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
@@ -26,6 +27,10 @@ static win_rec *box_windows[TOOL_BOX_COUNT];
 
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
+
+// A box that is in the program: its own window global, opener and closer.
+#define BOXO(name, tmpl, field, window, opener, closer)                                                      \
+    { name, tmpl, &settings.field##_open, settings.field##_pos, &window, opener, closer }
 
 tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("cross cover", "XCOVER", xcover, 0),
@@ -40,7 +45,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("font", "FONT", font, 9),
     BOX("custom shift times", "LATE", late, 10),
     BOX("post a note", "PNOTE", pnote, 11),
-    BOX("day-of-week staffing", "STAFF_DOW", staff_dow, 12),
+    BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box, close_staff_dow_box),
     BOX("schedule content", "CONT", cont, 13),
     BOX("pairings", "PAIRS", pairs, 14),
     BOX("prerequisites", "PQ", pq, 15),
