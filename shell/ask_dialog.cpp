@@ -1,6 +1,8 @@
 // Question dialogs from templates.
 #include "shell/ask_dialog.h"
 
+#include <cstring>
+
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "platform/dialog.h"
@@ -13,12 +15,19 @@ namespace {
 
 int ask_item;
 const char *ask_text;
+const char *ync_caption, *ync_yes, *ync_no; // ask_ync's texts while its dialog is up
 
 intptr_t ask_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
     switch (msg) {
     case MSG_INITDIALOG:
         question_box = dlg;
-        if (ask_item && ask_text) set_dlg_item_text(dlg, ask_item, ask_text);
+        if (ask_item == ASK_YNC_ITEM) {
+            if (ask_text) set_dlg_item_text(dlg, YNC_QUESTION, ask_text);
+            if (ync_yes) set_dlg_item_text(dlg, 6, ync_yes);
+            if (ync_no) set_dlg_item_text(dlg, 7, ync_no);
+            if (ync_caption) set_window_text(dlg, ync_caption);
+        } else if (ask_item && ask_text)
+            set_dlg_item_text(dlg, ask_item, ask_text);
         if (ask_item == ASK_MESSAGE_ITEM && cpg && cpg->kind_field == PAGE_CLINIC)
             set_dlg_item_text(dlg, 7, "Create a new clinic");
         return 1;
@@ -62,4 +71,13 @@ intptr_t ask_dialog(const char *template_name, int item, const char *text) {
 
 intptr_t ask_dialog_run(const char *template_name) {
     return ask_dialog(template_name, 0, nullptr);
+}
+
+intptr_t ask_ync(const char *caption, const char *question, const char *yes_text, const char *no_text) {
+    ync_caption = caption;
+    ync_yes = yes_text;
+    ync_no = no_text;
+    intptr_t r = ask_dialog(question && strlen(question) >= 100 ? "YNC4" : "YNC3", ASK_YNC_ITEM, question);
+    ync_caption = ync_yes = ync_no = nullptr;
+    return r;
 }

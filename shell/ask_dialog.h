@@ -9,6 +9,7 @@
 struct win_rec;
 
 enum { ASK_MESSAGE_ITEM = 65535 }; // the template's message static
+enum { ASK_YNC_ITEM = -2, YNC_QUESTION = 1405 };
 
 // Runs the template modally over the main window: 1 for Yes, 0 for No, 0
 // with `cancelled` set for Cancel, another button's id as it is, -1 when
@@ -21,3 +22,7 @@ intptr_t ask_dialog(const char *template_name, int item, const char *text);
 // The dialog behind ask_dialog_run; tests replace it to answer without a
 // box (the template name and the item text it would show).
 extern intptr_t (*ask_dialog_runner)(const char *template_name, int item, const char *text);
+// A Yes/No/Cancel question with its own caption and button texts ("YNC4",
+// with a taller question, from 100 characters on, else "YNC3"); answers as
+// ask_dialog.
+intptr_t ask_ync(const char *caption, const char *question, const char *yes_text, const char *no_text);

@@ -50,13 +50,12 @@ static void not_built(int kind, int click) {
 // news page for a news message; help without a message to show.
 static void status_button() {
     if (status_last && (status_last_mark || (key_modifiers() & KEY_MOD_CTRL))) {
-        if (news_state < 0) {
+        if (status_kind) {
             do_command(CMD_NEWS, 0);
             return;
         }
-        int news = status_kind != 0;
-        status_message(status_last, news ? 2000 : 1000, status_kind);
-        status_last_mark = 255;
+        if (status_last_mark == 0) status_last_mark = 255;
+        status_message(status_last, news_state > 0 ? 4000 : 2000, 0);
         return;
     }
     do_command(CMD_HELP, 0);

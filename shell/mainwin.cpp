@@ -119,6 +119,9 @@ int run_timer(unsigned id) {
     case TIMER_STATUS:
         status_tick();
         return 1;
+    case TIMER_COUNTDOWN:
+        countdown_tick();
+        return 1;
     case 55:
         do_command(CMD_WAIT_CTRL, 0);
         return 1;

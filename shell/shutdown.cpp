@@ -2,20 +2,31 @@
 // the loop.
 #include "shell/shutdown.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "model/objects.h"
 #include "model/term.h"
+#include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
+#include "platform/timer.h"
 #include "shell/commands_file.h"
 #include "shell/keyboard_hook.h"
+#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/rsinn.h"
 #include "shell/startup.h"
+#include "shell/timers.h"
 #include "views/draw.h"
+#include "web/hosted.h"
+#include "web/virtual_host.h"
 
 unsigned char shutdown_pass;
 unsigned char shutdown_guard;
 unsigned char saving_at_exit;
+signed char countdown_secs = -10;
 
 static unsigned char final_pass_done; // the final pass ran: a second one does nothing
 
@@ -33,9 +44,16 @@ int shutdown_app(int ask) {
     shutdown_guard = 1;
     if (ask == 1 && page_list) {
         wait_key_release(VKEY_ESCAPE);
+        if (hosted_app || is_virtual_app_host()) {
+            // Nobody may be there to answer: the question answers itself.
+            countdown_secs = (signed char)session_timing(2);
+            timer_set(TIMER_COUNTDOWN, 50);
+        }
         saving_at_exit = 1;
         int go_on = file_confirm_close();
         saving_at_exit = 0;
+        kill_timer(main_hwnd, TIMER_COUNTDOWN);
+        countdown_secs = -10;
         if (!go_on || cancelled) {
             shutdown_guard = 0;
             shell_flags = 0;
@@ -52,7 +70,30 @@ int shutdown_app(int ask) {
     return 0;
 }
 
+void countdown_tick() {
+    if (!question_box) {
+        // The question is still to come while the exit save runs.
+        if (saving_at_exit)
+            timer_set(TIMER_COUNTDOWN, 1000);
+        else
+            countdown_secs = -10;
+        return;
+    }
+    if (countdown_secs < 0) {
+        post_message(question_box, MSG_COMMAND, ID_YES, 0);
+        return;
+    }
+    char text[40] = "";
+    get_dlg_item_text(question_box, ID_YES, text, sizeof text);
+    int close = strncmp(text, "Close", 5) == 0;
+    snprintf(text, sizeof text, close ? "Close - %d" : "Yes - %d", countdown_secs);
+    set_dlg_item_text(question_box, ID_YES, text);
+    countdown_secs--;
+    timer_set(TIMER_COUNTDOWN, 1000);
+}
+
 void shutdown_reset() {
+    countdown_secs = -10;
     final_pass_done = 0;
     shutdown_guard = 0;
     saving_at_exit = 0;

@@ -7,6 +7,8 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
 #include "shell/hot_spots.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
@@ -79,7 +81,15 @@ TEST_F(HotSpots, TheStatusButtonShowsTheLastMessageAgain) {
     ASSERT_EQ(status_last_mark, 1);
     EXPECT_EQ(hot_spot_click(button, HOT_LEFT), 1);
     EXPECT_STREQ(status_text, "Saved");
-    EXPECT_EQ(status_last_mark, 255);
+    EXPECT_EQ(status_count, 2000);
+    while (status_text) status_tick();
+    // Another region's click clears the mark: the button then means help.
+    int other = region(16 | HOT_TAKES_LEFT);
+    hot_spot_click(other, HOT_LEFT);
+    EXPECT_EQ(status_last_mark, 0);
+    hot_spot_click(button, HOT_LEFT);
+    EXPECT_EQ(last_command, (unsigned)CMD_HELP);
+    EXPECT_EQ(status_text, nullptr);
 }
 
 // The main window's class takes double clicks: a real one on the window

@@ -3,6 +3,7 @@
 // (nothing posted), and ended through its own shutdown.
 #pragma once
 
+#include "model/objects.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "shell/paths.h"
