@@ -24,6 +24,7 @@
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "schedfile/new_year.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
 #include "shell/hover_tips.h"
@@ -139,7 +140,6 @@ static const unsigned unbuilt[] = {
     CMD_PASTE,
     CMD_IMPROVE_CASE,
     CMD_REMOVE,
-    CMD_OPEN_YEAR_FILE,
     CMD_GET_SWAPS,
     CMD_WEB_OP10,
     CMD_GET_REQUESTS,
@@ -172,7 +172,6 @@ static const unsigned unbuilt[] = {
     CMD_PV_ZOOM_IN,
     CMD_PV_PREV,
     CMD_PV_NEXT,
-    CMD_CONVERT,
     CMD_PV_PRINT,
     CMD_TRANSPOSE,
     CMD_SERVICE_REPORT,
@@ -181,7 +180,6 @@ static const unsigned unbuilt[] = {
     CMD_PERSON_VIEW,
     CMD_PV_CLOSE,
     CMD_CLEAR_RULE_CACHE,
-    CMD_UPDATE,
     CMD_OPEN_BACKUP,
     CMD_GME_PAGE,
     CMD_TUTORIALS,
@@ -244,7 +242,6 @@ static void statistics_view() {
 
 // Runs one table handler; returns 1 when the id has one.
 static int run_handler(unsigned id, intptr_t lparam) {
-    (void)lparam;
     for (const toggle_rec &t : toggles)
         if (t.id == id) {
             toggle(t.field);
@@ -341,6 +338,16 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_WAIT_CTRL:
         wait_key_release(VKEY_CONTROL);
         return 1;
+    case CMD_OPEN_YEAR_FILE:
+        today_day_number();
+        open_year_file(lparam > 1900 && lparam < 3000 ? (int)lparam : today_year, 0, nullptr);
+        return 1;
+    case CMD_CONVERT:
+        start_next_year(0);
+        return 1;
+    case CMD_UPDATE:
+        update_software();
+        return 1;
     }
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) {
         term_printf("do_command: %u is not in the program yet\n", id);
@@ -381,7 +388,10 @@ int command_has_handler(unsigned id) {
                                    CMD_NEW_BLOCK_PAGE,
                                    CMD_IMPORT,
                                    CMD_ABOUT,
-                                   CMD_WAIT_CTRL};
+                                   CMD_WAIT_CTRL,
+                                   CMD_OPEN_YEAR_FILE,
+                                   CMD_CONVERT,
+                                   CMD_UPDATE};
     return in_list(own, sizeof own / sizeof own[0], id);
 }
 

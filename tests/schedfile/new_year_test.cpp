@@ -1,0 +1,226 @@
+// The next year: patterns carried into it, converting back and forth,
+// persons without assignments, and the checks before a year change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/memory.h"
+#include "model/text.h"
+#include "platform/msgbox.h"
+#include "rules/holidays.h"
+#include "schedfile/new_year.h"
+#include "schedfile/other_year.h"
+#include "shell/messages.h"
+#include "tests/fixture.h"
+
+namespace {
+
+int index_of(int jd) {
+    return jd - sched_first_jd + 1;
+}
+
+std::vector<std::string> dialogs_shown;
+intptr_t dialog_answer = 4;
+intptr_t answer_dialog(const char *name, const char *) {
+    dialogs_shown.push_back(name);
+    return dialog_answer;
+}
+
+struct NewYearTest : testing::Test {
+    void SetUp() override {
+        new_year_dialog_hook = answer_dialog;
+        dialogs_shown.clear();
+        dialog_answer = 4;
+        msgbox_clear();
+        cancelled = 0;
+    }
+    void TearDown() override {
+        new_year_dialog_hook = nullptr;
+        clear_year_files(1);
+    }
+};
+
+// Tuesdays of November 2025 to January 2026 in a 2025 call schedule.
+std::vector<int> tuesdays(int from_jd, int to_jd) {
+    std::vector<int> out;
+    for (int jd = from_jd; jd <= to_jd; jd++)
+        if (weekday_plain(jd) == 2) out.push_back(index_of(jd));
+    return out;
+}
+
+TEST_F(NewYearTest, WeeklyAndAlternatePatternsAreContinued) {
+    fx::call_schedule(2025);
+    const int jan1 = index_of(day_number(1, 1, 2026));
+    std::vector<int> tue = tuesdays(day_number(1, 11, 2025), day_number(31, 1, 2026));
+    ASSERT_GE(tue.size(), 12u);
+    struct {
+        const char *name;
+        int which; // 0 every Tuesday, 1 every other, 2 three random ones
+        int period;
+    } cases[] = {{"weekly", 0, 7}, {"every other week", 1, 14}, {"three random", 2, 0}};
+    for (const auto &c : cases) {
+        std::vector<int16_t> a(DAY_ARRAY_LEN, 0);
+        for (size_t k = 0; k < tue.size(); k++) {
+            bool on = c.which == 0 || (c.which == 1 && k % 2 == 0) ||
+                      (c.which == 2 && (k == 1 || k == 4 || k == 9));
+            if (c.which == 1 && k == 6) {
+                on = false; // 80% of the alternate weeks
+            }
+            if (on) a[tue[k]] = 9;
+        }
+        std::vector<int16_t> before = a;
+        extend_weekly_patterns(a.data(), jan1);
+        int first_new = -1;
+        for (int i = jan1; i < jan1 + 14; i++)
+            if (before[i] == 9) {
+                first_new = i;
+                break;
+            }
+        if (!c.period) {
+            EXPECT_EQ(a, before) << c.name;
+            continue;
+        }
+        ASSERT_GE(first_new, 0) << c.name;
+        for (int i = first_new; i <= DAY_LAST_INDEX; i += c.period)
+            EXPECT_EQ(a[i], 9) << c.name << " at " << i;
+        if (c.period == 14) {
+            EXPECT_EQ(a[first_new + 7 + 28], 0) << c.name;
+        }
+    }
+}
+
+TEST_F(NewYearTest, ValueOnEveryHolidayIsPutOnTheNewYearsHolidays) {
+    fx::call_schedule(2025);
+    first_year = 2025;
+    last_year = 2026;
+    year_count = 2;
+    year_setup(2025);
+    init_holidays(0, -1);
+    const int jan1 = index_of(day_number(1, 1, 2026));
+    const int nov1 = index_of(day_number(1, 11, 2025));
+    std::vector<int16_t> a(DAY_ARRAY_LEN, 0);
+    int held = 0;
+    for (int i = nov1; i < nov1 + 90; i++)
+        if (holiday_at_day(i)) {
+            a[i] = 0x2A31;
+            held++;
+        }
+    if (held <= 2) GTEST_SKIP() << "the holiday table holds " << held << " holidays there";
+    extend_holiday_constant(a.data(), jan1);
+    int later = 0;
+    for (int i = nov1 + 90; i <= DAY_LAST_INDEX; i++)
+        if (holiday_at_day(i)) {
+            EXPECT_EQ(a[i], 0x2A31) << i;
+            later++;
+        }
+    EXPECT_GT(later, 0);
+}
+
+TEST_F(NewYearTest, ShiftsKeepTheOwnerAndComeBack) {
+    std::vector<int16_t> a(DAY_ARRAY_LEN, 0), orig;
+    a[0] = 77;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) a[i] = (int16_t)i;
+    orig = a;
+    shift_year_array(a.data(), 365);
+    EXPECT_EQ(a[0], 77);
+    EXPECT_EQ(a[1], 366);
+    EXPECT_EQ(a[DAY_LAST_INDEX], 0);
+    shift_year_array(a.data(), -365);
+    EXPECT_EQ(a[0], 77);
+    for (int i = 366; i <= DAY_LAST_INDEX; i++) EXPECT_EQ(a[i], orig[i]);
+    EXPECT_EQ(a[365], 0);
+}
+
+// A call schedule of three years converted back by one year and advanced
+// again has every day value of the kept days where it was.
+TEST_F(NewYearTest, ConvertBackAndAdvanceAgain) {
+    fx::call_set c = fx::small_call(2023);
+    first_year = 2023;
+    last_year = 2025;
+    year_count = 3;
+    year_setup(2023);
+    fx::show(c.calls);
+    for (int i = 400; i < 700; i += 3) fx::set_day(c.med_call, i, c.ann->id);
+    fx::set_day(c.bo, 500, 0x25);
+    std::vector<int16_t> line_before(c.med_call->days->v, c.med_call->days->v + DAY_ARRAY_LEN);
+    ASSERT_EQ(start_next_year(1), 1);
+    EXPECT_EQ(sched_year, 2022);
+    EXPECT_EQ(first_year, 2022);
+    EXPECT_EQ(last_year, 2024);
+    EXPECT_EQ(fx::day(c.med_call, 400 + 365), c.ann->id);
+    // Everyone works in the new year, so nobody is offered for removal.
+    for (obj_rec *p = staff_list; p; p = p->next) fx::set_day(c.surg_call, 1140 + p->id, p->id);
+    ASSERT_EQ(start_next_year(3), 1);
+    EXPECT_EQ(sched_year, 2023);
+    EXPECT_EQ(last_year, 2025);
+    for (int i = 400; i < 700; i++) EXPECT_EQ(fx::day(c.med_call, i), line_before[i]) << i;
+    EXPECT_EQ(fx::day(c.bo, 500), 0x25);
+    EXPECT_EQ(c.med_call->days->v[0], c.med_call->id);
+    EXPECT_TRUE(dialogs_shown.empty());
+}
+
+TEST_F(NewYearTest, PersonsWithoutAssignments) {
+    struct {
+        int persons, idle, limit;
+        bool asks;
+    } cases[] = {{4, 2, 1, true}, {4, 1, 1, false}, {30, 3, 10, false}, {30, 8, 10, true}, {30, 8, 0, false}};
+    for (const auto &t : cases) {
+        fx::call_set c = fx::small_call(2025);
+        for (int i = 4; i < t.persons; i++) fx::person(("P" + std::to_string(i)).c_str(), c.att->id);
+        const int jan1 = index_of(day_number(1, 1, 2026));
+        int working = t.persons - t.idle, k = 0;
+        for (obj_rec *p = staff_list; p && k < working; p = p->next, k++)
+            fx::set_day(c.surg_call, jan1 + k, p->id);
+        dialogs_shown.clear();
+        dialog_answer = 4; // Leave everyone
+        EXPECT_EQ(zap_unused_staff(t.limit, 0, jan1), t.idle) << t.persons << " " << t.idle;
+        EXPECT_EQ(!dialogs_shown.empty(), t.asks) << t.persons << " " << t.idle << " " << t.limit;
+        int left = 0;
+        for (obj_rec *p = staff_list; p; p = p->next) left++;
+        EXPECT_EQ(left, t.persons);
+    }
+    // Remove takes the marked persons away; Cancel keeps them and cancels.
+    fx::call_set c = fx::small_call(2025);
+    const int jan1 = index_of(day_number(1, 1, 2026));
+    fx::set_day(c.surg_call, jan1, c.ann->id);
+    dialog_answer = 1;
+    EXPECT_EQ(zap_unused_staff(1, 0, jan1), 3);
+    EXPECT_TRUE(find_obj(OBJ_STAFF, c.ann->id));
+    EXPECT_EQ(staff_list->next, nullptr);
+    fx::call_set d = fx::small_call(2025);
+    dialog_answer = 2;
+    EXPECT_EQ(zap_unused_staff(1, 0, jan1), 0);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(find_obj(OBJ_STAFF, d.di->id));
+}
+
+TEST_F(NewYearTest, TooFarIntoTheFutureIsRefused) {
+    fx::small_call(2025);
+    today_day_number();
+    EXPECT_EQ(advance_year_check(today_year + 3, 0, 0, 0), 0);
+    EXPECT_EQ(cancelled, 1);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_TRUE(strstr(msgbox_shown_text(0), "You're moving the schedule too far into the future."));
+}
+
+TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
+    fx::block_set b = fx::small_block(2025);
+    fx::show(b.page1);
+    int jd = b.page1->jd;
+    date_rec d;
+    day_to_date(jd, &d);
+    b.page1->block_starts[1] = (int16_t)jd;
+    fx::set_day(b.ann, 30, b.icu->id);
+    ASSERT_EQ(start_next_year(3), 1);
+    EXPECT_EQ(sched_year, 2026);
+    date_rec e;
+    day_to_date(b.page1->jd, &e);
+    EXPECT_EQ(e.day, d.day);
+    EXPECT_EQ(e.month, d.month);
+    EXPECT_EQ(b.page1->block_starts[1], b.page1->jd);
+    EXPECT_EQ(fx::day(b.ann, 30), b.icu->id); // the rotations stay as the new year's start
+}
+
+} // namespace
