@@ -41,7 +41,6 @@
 #include "web/installer.h"
 
 unsigned char converting_back;
-int year_advance_pending;
 intptr_t (*new_year_dialog_hook)(const char *name, const char *text);
 
 enum { LAST = DAY_LAST_INDEX, MAX_ZAP_ID = 1200 };
@@ -554,6 +553,7 @@ int start_next_year(int mode) {
     }
     converting_back = mode == 1 ? 1 : 0;
     refresh_hold++;
+    const int old_year = sched_year;
     int on_screen = year_range_year ? year_range_year : sched_year;
     int target = mode == 1 ? sched_year - 1 : acad_sched ? sched_year + 1 : first_year + 1;
     if (mode == 4 && !acad_sched) target = on_screen;
@@ -642,6 +642,13 @@ int start_next_year(int mode) {
         year_setup(new_sched_year);
         for (obj_rec *r = staff_list; r; r = r->next) clear_past_requests(&((staff_rec *)r)->req, 1);
         if (acad_sched) clear_past_requests(&holiday_tab, 1);
+    }
+    // A block schedule's new year is a schedule of its own: the old year's
+    // file stays that year's (listed, to go back to), and the first save
+    // of the new one asks for its name.
+    if (acad_sched && mode != 4 && doc_fn) {
+        add_year_file(old_year, doc_fn, nullptr, 0);
+        update_window_title(nullptr);
     }
     // The whole window moved: the undo steps of the old one no longer apply.
     undo_clear();

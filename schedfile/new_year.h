@@ -18,7 +18,6 @@ struct note_rec;
 struct win_rec;
 
 extern unsigned char converting_back; // set only while start_next_year runs in mode 1
-extern int year_advance_pending;      // raised by the year-advance code (switch_year_file reads it)
 
 // mode 0 advances with questions, 1 converts back one year, 3 advances
 // without questions, 4 splits the year on screen off a multi-year

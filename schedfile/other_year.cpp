@@ -975,8 +975,11 @@ int ask_new_years() {
 int save_other_years() {
     int result = 1;
     for (int i = 1; i < n_yrfiles; i++) {
+        // Only a year changed in this run has news in its working copy: an
+        // older copy left from another run must not go over a newer file.
+        bool changed = yrfile_changed[i];
         yrfile_changed[i] = 0;
-        if (yrfile_year[i] == sched_year || !yrfile_name[i]) continue;
+        if (!changed || yrfile_year[i] == sched_year || !yrfile_name[i]) continue;
         char wc[PATH_SIZE];
         snprintf(wc, sizeof wc, "%s", year_working_copy(yrfile_year[i]));
         if (!file_exists(wc)) continue;

@@ -12,6 +12,7 @@
 #include "rules/holidays.h"
 #include "schedfile/new_year.h"
 #include "schedfile/other_year.h"
+#include "schedfile/save.h"
 #include "shell/messages.h"
 #include "tests/fixture.h"
 
@@ -213,6 +214,7 @@ TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
     day_to_date(jd, &d);
     b.page1->block_starts[1] = (int16_t)jd;
     fx::set_day(b.ann, 30, b.icu->id);
+    str_set("/tmp/block25.sch", &doc_fn);
     ASSERT_EQ(start_next_year(3), 1);
     EXPECT_EQ(sched_year, 2026);
     date_rec e;
@@ -221,6 +223,10 @@ TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
     EXPECT_EQ(e.month, d.month);
     EXPECT_EQ(b.page1->block_starts[1], b.page1->jd);
     EXPECT_EQ(fx::day(b.ann, 30), b.icu->id); // the rotations stay as the new year's start
+    // The new year is saved under a name of its own; the old file stays 2025's.
+    EXPECT_EQ(doc_fn, nullptr);
+    ASSERT_TRUE(find_year_file(2025));
+    EXPECT_STREQ(yrfile_name[find_year_file(2025)], "/tmp/block25.sch");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "schedfile/save.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "shell/rsinn.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -206,6 +207,110 @@ TEST(YearFiles, FullTableRefusesAnotherYear) {
     EXPECT_EQ(add_year_file(2030, "z.sch", "CHK1", 0), 1);
     EXPECT_EQ(year_file_flag(2030), 1);
     clear_year_files(1);
+}
+
+// The close question over two years: only the other year changed, and the
+// Save command's question puts both years away.
+TEST_F(OtherYearTest, CloseQuestionCountsTheOtherYear) {
+    const int di = make_years().di->id;
+    open_cmd(y25.c_str());
+    ASSERT_TRUE(add_year_file(2026, y26.c_str(), nullptr, 0));
+    nyr = 1;
+    ASSERT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, 2026, 1), 1);
+    dblyr(nullptr);
+    service_rec *ln = line_named("Med call");
+    ln->days->v[seam_index + (101 - later_start)] = (int16_t)di;
+    unmerge_years(nullptr);
+    unload_other_year(3);
+    EXPECT_EQ(change_count, 0); // the open year did not change
+    msgbox_clear();
+    msgbox_push_answer(ID_YES);
+    confirm_save_changes();
+    EXPECT_FALSE(cancelled);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_TRUE(strstr(msgbox_shown_text(0), "Save changes to"));
+    open_cmd(y26.c_str());
+    EXPECT_EQ(fx::day(line_named("Med call"), 101), di);
+}
+
+// The other year as the earlier one: the open year's indexes move by the
+// merge shift, and a person whose id differs in the other year keeps it.
+TEST_F(OtherYearTest, EarlierYearAndPersonsOfOtherIds) {
+    const int bo = make_years().bo->id; // 2025 and 2026 of one schedule
+    // The 2025 file again, with Ann made anew: another id and unique id there.
+    open_cmd(y25.c_str());
+    int old_ann = find_id_by_name(OBJ_STAFF, "Ann Lee");
+    delete_obj(OBJ_STAFF, old_ann);
+    ASSERT_TRUE(new_obj(OBJ_STAFF, "Ann Lee"));
+    int new_ann = found_obj->id;
+    ASSERT_NE(new_ann, old_ann);
+    service_rec *ln = line_named("Med call");
+    fx::set_day(ln, 1, 0); // no value of the old Ann is left in 2025
+    fx::set_day(ln, 40, new_ann);
+    ASSERT_EQ(save_schedule(0, y25.c_str()), 1);
+
+    open_cmd(y26.c_str());
+    ASSERT_TRUE(add_year_file(2025, y25.c_str(), nullptr, 0));
+    nyr = 0;
+    year_distance = 1;
+    ASSERT_EQ(try_other_year_file(y25.c_str(), nullptr, 0, 2025, 1), 1);
+    const int open_first = sched_first_jd;
+    dblyr(nullptr);
+    EXPECT_EQ(sched_year, 2025); // the merged view begins with the earlier year
+    EXPECT_EQ(merge_shift, open_first - sched_first_jd);
+    ln = line_named("Med call");
+    EXPECT_EQ(ln->days->v[100 + merge_shift], bo); // the open year's index 100
+    EXPECT_EQ(ln->days->v[40], old_ann);           // 2025's Ann shown as the open year's
+    unmerge_years(nullptr);
+    EXPECT_EQ(other_changes, 0);
+    unload_other_year(3);
+    EXPECT_EQ(sched_year, 2026);
+    EXPECT_EQ(fx::day(line_named("Med call"), 100), bo);
+    open_cmd(y25.c_str());
+    EXPECT_EQ(fx::day(line_named("Med call"), 40), new_ann);
+}
+
+// A range past the year's end loads the next year; one that cannot be had
+// is clamped to the open year.
+TEST_F(OtherYearTest, RangeAcrossTheYearsEnd) {
+    make_years();
+    open_cmd(y25.c_str());
+    for (auto &r : recent_fns) r[0] = 0; // no other file at hand
+    int first = -5, last = 1200;
+    EXPECT_EQ(load_year_for_range(&first, &last), 0); // no file known for 2026
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1165);
+    EXPECT_FALSE(other_loaded);
+    add_year_file(2026, y26.c_str(), nullptr, 0);
+    first = -5;
+    last = 1200;
+    EXPECT_NE(load_year_for_range(&first, &last), 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(other_loaded);
+    EXPECT_EQ(other_year, 2026);
+    first = 10;
+    last = 300;
+    EXPECT_EQ(load_year_for_range(&first, &last), 0); // inside the year: nothing to load
+    unload_other_year(0);
+}
+
+// Switching to another year makes its file the document; the year left is
+// kept in its working copy and saved with the rest.
+TEST_F(OtherYearTest, SwitchBetweenYears) {
+    const int cy = make_years().cy->id;
+    open_cmd(y25.c_str());
+    add_year_file(2026, y26.c_str(), nullptr, 0);
+    fx::set_day(line_named("Med call"), 45, cy);
+    mark_modified();
+    switch_year_file(2026, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(sched_year, 2026);
+    ASSERT_TRUE(doc_fn);
+    EXPECT_EQ(std::string(doc_fn), y26);
+    EXPECT_EQ(yrfile_changed[find_year_file(2025)], 1);
+    ASSERT_EQ(save_all_years(nullptr), 1);
+    open_cmd(y25.c_str());
+    EXPECT_EQ(fx::day(line_named("Med call"), 45), cy);
 }
 
 } // namespace
