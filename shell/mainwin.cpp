@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
@@ -52,6 +54,11 @@ void update_client_size() {
 }
 
 void paint_main(win_rec *w) {
+    if (w == tip_hwnd) {
+        paint_tip(w);
+        validate_rect(w, nullptr);
+        return;
+    }
     if (w == term_hwnd) {
         if (dc_rec *dc = dc_get_window(w)) {
             paint_terminal(dc);
@@ -163,6 +170,25 @@ static int on_keydown(uintptr_t key) {
     return 0;
 }
 
+// The mouse moved over the main window: a tip goes when the mouse left its
+// region; a region under the mouse arms its tip and sets the cursor (the
+// sizing handles 1 to 4 their sizing shapes).
+void update_hover_cursor(win_rec *w, intptr_t lparam) {
+    int x = lparam_x(lparam), y = lparam_y(lparam);
+    if ((tip_shown || tip_pending) &&
+        (x < tip_area.left || x > tip_area.right || y < tip_area.top || y > tip_area.bottom))
+        tip_cancel();
+    int region = tracked_timer == 26 ? 0 : hot_spot_at(w, x, y);
+    hotspot_rec *h = region ? (hotspot_rec *)find_obj(OBJ_HOTSPOT, region) : nullptr;
+    if (!h) {
+        set_cursor(CURSOR_ARROW);
+        return;
+    }
+    if (!tip_shown && h != tip_pending) tip_schedule(h);
+    int kind = h->command & 0xFFFF;
+    set_cursor(kind == 3 || kind == 4 ? CURSOR_SIZEWE : kind == 1 || kind == 2 ? CURSOR_SIZENS : CURSOR_ARROW);
+}
+
 // A press on the main window: a hot spot under the mouse takes it first.
 // Moving the cursor to the pressed cell and the popups of the page come
 // with the page painters, which place the cells.
@@ -258,6 +284,7 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     case MSG_MENUCHAR:
         return 0;
     case MSG_MOUSEMOVE:
+        if (is_main) update_hover_cursor(w, lparam);
         return 0;
     case MSG_LBUTTONDOWN:
     case MSG_RBUTTONDOWN:
@@ -276,6 +303,7 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         return 0;
     case MSG_DESTROY:
         if (is_main) main_hwnd = nullptr;
+        if (w == tip_hwnd) tip_hwnd = nullptr;
         return 0;
     }
     intptr_t r = default_window_proc(w, msg, wparam, lparam);

@@ -16,8 +16,12 @@ extern int view_width, view_height, view_height_less_top; // the client size as 
 extern int main_paints;                                   // paint messages the main window handled, for tests
 
 intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam);
-// The paint message: the Terminal's ring, or the page repaint of the main window.
+// The paint message: the hover tip, the Terminal's ring, or the page repaint
+// of the main window.
 void paint_main(win_rec *w);
+// The mouse moved over w (lparam its client position): the hover tip and
+// the cursor shape follow the region under it.
+void update_hover_cursor(win_rec *w, intptr_t lparam);
 // Re-reads the client rectangle into the view size; with a page, the layout.
 void update_client_size();
 // Keeps the saved place and show state of the main window (show states 0 to 2).

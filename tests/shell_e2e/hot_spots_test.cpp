@@ -10,6 +10,9 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/hot_spots.h"
+#include "shell/hover_tips.h"
+#include "platform/dc.h"
+#include "platform/input.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
@@ -102,6 +105,59 @@ TEST_F(HotSpots, ADoubleClickOnTheMainWindowReachesItsRegion) {
     QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
     pump();
     EXPECT_EQ(settings.show_toolbar, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A region's tip shows after the mouse rested on it, beside the cursor, in
+// its outline and face colours; leaving the region takes it away.
+TEST_F(HotSpots, TheRegionUnderTheRestingMouseShowsItsTip) {
+    rect_rec r{10, 10, 200, 40};
+    ASSERT_TRUE(add_hotspot_rect(main_hwnd, "Call statistics\rof the page", 13 | HOT_TAKES_LEFT, 0, &r));
+    point_rec at{50, 20};
+    client_to_screen(main_hwnd, &at);
+    set_cursor_pos(at.x, at.y);
+    send_message(main_hwnd, MSG_MOUSEMOVE, 0, make_lparam(50, 20));
+    ASSERT_NE(tip_pending, nullptr);
+    EXPECT_EQ(tracked_timer, TIMER_TIP);
+    timer_stop();
+    tip_show(); // what timer 15 runs
+    ASSERT_NE(tip_hwnd, nullptr);
+    EXPECT_TRUE(tip_shown);
+    EXPECT_TRUE(is_visible(tip_hwnd));
+    EXPECT_TRUE(tip_capture) << "the main window watches the mouse leave";
+    rect_rec w;
+    get_window_rect(tip_hwnd, &w);
+    EXPECT_EQ(w.left, at.x + 12);
+    EXPECT_GT(w.bottom - w.top, 20) << "two lines";
+    pump();
+    dc_rec *dc = dc_get_window(tip_hwnd);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc_get_pixel(dc, 0, 0), code_color(22)) << "the outline";
+    EXPECT_EQ(dc_get_pixel(dc, 2, w.bottom - w.top - 2), code_color(14)) << "the face";
+    dc_release_window(dc);
+
+    send_message(main_hwnd, MSG_MOUSEMOVE, 0, make_lparam(300, 200));
+    EXPECT_FALSE(tip_shown);
+    EXPECT_FALSE(tip_capture);
+    EXPECT_FALSE(is_visible(tip_hwnd));
+    tip_hide();
+    EXPECT_EQ(tip_hwnd, nullptr);
+}
+
+// The mouse that left the region before the tip was due shows no tip.
+TEST_F(HotSpots, NoTipWhenTheMouseLeftTheRegionMeanwhile) {
+    rect_rec r{10, 10, 60, 30};
+    ASSERT_TRUE(add_hotspot_rect(main_hwnd, "Toolbar", 16, 0, &r));
+    send_message(main_hwnd, MSG_MOUSEMOVE, 0, make_lparam(20, 20));
+    ASSERT_NE(tip_pending, nullptr);
+    point_rec away{300, 300};
+    client_to_screen(main_hwnd, &away);
+    set_cursor_pos(away.x, away.y);
+    tip_show();
+    EXPECT_FALSE(tip_shown);
 }
 
 } // namespace
