@@ -26,10 +26,6 @@ int refresh_works_at_box() {
     return 0;
 }
 
-int pool_refresh() {
-    return 0;
-}
-
 int refresh_travel_box() {
     return 0;
 }

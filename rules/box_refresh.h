@@ -11,6 +11,7 @@ int pq_refresh();
 int fill_requests_list(int holidays);
 int refresh_staffed_with_box();
 int refresh_works_at_box();
+// The pool box (rules/pool_box.cpp).
 int pool_refresh();
 // The weekday staffing box (rules/staff_dow_box.cpp).
 int refresh_staff_dow_box();

@@ -14,6 +14,7 @@
 #include "model/view_flags.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "rules/pool_box.h"
 #include "rules/staff_dow_box.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
@@ -39,7 +40,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("staff requirements", "STAFF_REQ", staff_req, 3),
     BOX("staffed with", "STBY", stby, 4),
     BOX("works at", "WKAT", wkat, 5),
-    BOX("staff pool", "POOL", pool, 6),
+    BOXO("staff pool", "POOL", pool, pool_hwnd, show_pool, close_pool),
     BOX("holidays", "DZOFF", holiday, 7),
     BOX("special requests", "DZOFF", dzoff, 8),
     BOX("font", "FONT", font, 9),
