@@ -18,6 +18,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "panels/setup_pages.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/messages.h"
@@ -246,12 +247,14 @@ int set_block_count(int count) {
     block_window_off = 1;
     if (yes) {
         spread_block_dates(pg, count, 0);
+        sync_setup_block_pages();
         remap_block_assignments(1, old, old_index);
     } else {
         for (int i = old + 2; i <= count + 1; i++)
             pg->block_starts[i] = (int16_t)(pg->block_starts[i - 1] + 1);
         pg->ndays = c2jd(count + 1) - pg->jd;
     }
+    sync_setup_block_pages();
     set_cur_page_units(nullptr, 1);
     if (col_days == 0) compute_tallies(pg->col_unit);
     full_redraw();

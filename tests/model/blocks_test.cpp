@@ -160,6 +160,28 @@ TEST_F(Blocks, BlockCountWithEvenDatesSpreadsAndRemaps) {
     EXPECT_EQ(set_block_count(14), 0);                          // unchanged
 }
 
+// A block page still being set up (its BINI mark on) takes over the block
+// dates of the page being edited; the edited page's own mark is cleared and
+// a page set up already keeps its dates.
+TEST_F(Blocks, BlockCountCarriesTheDatesToPagesBeingSetUp) {
+    even_blocks(13, 364);
+    pg->bini = 1;
+    page_rec *other = b.page2;
+    other->bini = 1;
+    other->block_count = 5;
+    page_rec *done = fx::page(PAGE_BLOCK, "Done", b.pgy2->id);
+    done->block_count = 7;
+    EXPECT_EQ(set_block_count(12), 1);
+    EXPECT_EQ(pg->bini, 0);
+    EXPECT_EQ(other->bini, 1);
+    EXPECT_EQ(other->block_count, 12);
+    EXPECT_EQ(other->jd, pg->jd);
+    EXPECT_EQ(other->ndays, pg->ndays);
+    EXPECT_EQ(memcmp(other->block_starts, pg->block_starts, sizeof pg->block_starts), 0);
+    EXPECT_EQ(done->block_count, 7);
+    EXPECT_EQ(cpg, pg);
+}
+
 TEST_F(Blocks, BlockCountAnsweredNoExtendsOrShortensThePage) {
     lengths({30, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 27});
     int end = pg->jd + pg->ndays, days = pg->ndays;
