@@ -22,8 +22,10 @@
 static int exit_as_child = [] {
     const char *code = getenv("TARVEX_TEST_EXIT");
     if (code) _exit(atoi(code));
-    if (getenv("TARVEX_TEST_STUBBORN")) {
+    if (const char *ready = getenv("TARVEX_TEST_STUBBORN")) {
         signal(SIGTERM, SIG_IGN);
+        // Tells the test that the request to end is ignored from now on.
+        if (FILE *f = fopen(ready, "w")) fclose(f);
         sleep(30);
         _exit(0);
     }
@@ -161,12 +163,16 @@ TEST(process, kill_asks_then_ends_hard) {
 
     char self[1024];
     plat_program_path(self, sizeof self);
-    plat_setenv("TARVEX_TEST_STUBBORN", "1");
+    std::string ready = temp_path("stubborn_ready");
+    remove(ready.c_str());
+    plat_setenv("TARVEX_TEST_STUBBORN", ready.c_str());
     proc_spec stubborn = {self, nullptr, nullptr, nullptr, nullptr, nullptr};
     p = proc_start(&stubborn);
     plat_setenv("TARVEX_TEST_STUBBORN", nullptr);
     ASSERT_NE(p, nullptr);
-    plat_wait_step(300); // let it set its signal handling
+    // Wait until it has set its signal handling (a loaded machine starts it slowly).
+    for (int i = 0; i < 200 && !std::ifstream(ready).good(); i++) plat_wait_step(50);
+    remove(ready.c_str());
     t0 = plat_tick_count();
     proc_kill(p);
     uint32_t spent = plat_tick_count() - t0;
