@@ -24,6 +24,7 @@
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "schedfile/clipboard.h"
 #include "schedfile/new_year.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
@@ -135,9 +136,6 @@ static const unsigned unbuilt[] = {
     CMD_LAUNCH_INSTALLER,
     CMD_LEVEL_BAND,
     CMD_SITE_VIEW,
-    CMD_CUT,
-    CMD_COPY,
-    CMD_PASTE,
     CMD_IMPROVE_CASE,
     CMD_REMOVE,
     CMD_GET_SWAPS,
@@ -287,6 +285,15 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_REDO:
         file_redo();
         return 1;
+    case CMD_CUT:
+        cut_command();
+        return 1;
+    case CMD_COPY:
+        copy_command();
+        return 1;
+    case CMD_PASTE:
+        paste_command();
+        return 1;
     case CMD_BLOCK_SCHEDULE:
         select_start_page(1);
         return 1;
@@ -373,6 +380,9 @@ int command_has_handler(unsigned id) {
                                    CMD_TUT_CLICK,
                                    CMD_UNDO,
                                    CMD_REDO,
+                                   CMD_CUT,
+                                   CMD_COPY,
+                                   CMD_PASTE,
                                    CMD_BLOCK_SCHEDULE,
                                    CMD_KEYSTROKE_SAVER,
                                    CMD_MOVE_DOWN,

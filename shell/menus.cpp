@@ -16,6 +16,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "platform/menu.h"
+#include "schedfile/clipboard.h"
 #include "schedfile/header.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
@@ -180,7 +181,7 @@ static void update_edit_menu(menu_rec *m) {
     menu_item_state(m, CMD_COPY, on_cell, 0);
     menu_item_state(m, CMD_UNDO, page, 0);
     menu_item_state(m, CMD_REDO, page, 0);
-    menu_item_state(m, CMD_PASTE, page, 0);
+    menu_item_state(m, CMD_PASTE, page && can_paste(), 0);
     update_move_popups(m);
 }
 

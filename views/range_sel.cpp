@@ -1,0 +1,24 @@
+// The range selection of the grid.
+#include "views/range_sel.h"
+
+#include "panels/refresh.h"
+#include "views/redraw.h"
+
+int sel_anchor_col, sel_anchor_row, sel_end_col, sel_end_row;
+
+int range_selection(int out[4]) {
+    if (sel_state != 1) return 0;
+    if (out) {
+        out[0] = sel_anchor_col < sel_end_col ? sel_anchor_col : sel_end_col;
+        out[1] = sel_anchor_row < sel_end_row ? sel_anchor_row : sel_end_row;
+        out[2] = sel_anchor_col < sel_end_col ? sel_end_col : sel_anchor_col;
+        out[3] = sel_anchor_row < sel_end_row ? sel_end_row : sel_anchor_row;
+    }
+    return 1;
+}
+
+void clear_range_selection(int repaint) {
+    int was = sel_state == 1;
+    sel_state = 0;
+    if (was && repaint) full_redraw();
+}
