@@ -2,7 +2,6 @@
 #include "views/range_sel.h"
 
 #include "panels/refresh.h"
-#include "views/redraw.h"
 
 int sel_anchor_col, sel_anchor_row, sel_end_col, sel_end_row;
 
@@ -15,10 +14,4 @@ int range_selection(int out[4]) {
         out[3] = sel_anchor_row < sel_end_row ? sel_end_row : sel_anchor_row;
     }
     return 1;
-}
-
-void clear_range_selection(int repaint) {
-    int was = sel_state == 1;
-    sel_state = 0;
-    if (was && repaint) full_redraw();
 }
