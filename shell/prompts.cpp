@@ -25,12 +25,12 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "model/cells.h"
+#include "model/pages.h"
 #include "model/view_flags.h"
 #include "panels/paging_options.h"
 #include "rules/dialog_layout.h"
 #include "rules/list_item.h"
 #include "schedfile/open_addon.h"
-#include "shell/group_palette.h"
 #include "shell/timers.h"
 #include "web/client_state.h"
 #include "web/hosted.h"
@@ -167,16 +167,12 @@ static void fill_in_name(win_rec *dlg, int id, const char *name) {
     set_dlg_item_text(dlg, id, out);
 }
 
-// Kind 6: the bar colours are the group palette's.
+// Kind 6: the colour combo, the row's bar colour chosen.
 static void fill_bar_colors(win_rec *dlg, const service_rec *row) {
+    fill_color_combo(dlg, PROMPT_BAR_COLOR);
     win_rec *c = get_item(dlg, PROMPT_BAR_COLOR);
-    if (!c) return;
-    list_reset(c);
-    for (int i = 0; i < GROUP_PALETTE_SIZE && group_palette[i]; i++) {
-        int at = list_add(c, "");
-        list_set_data(c, at, group_palette[i]);
-        if (row && row->bar_color == group_palette[i]) list_set_sel(c, at);
-    }
+    for (int i = 0; c && row && i < list_count(c); i++)
+        if (list_get_data(c, i) == row->bar_color) list_set_sel(c, i);
 }
 
 // Kind 7: "-- blank --" and every off-schedule service; the last whose
