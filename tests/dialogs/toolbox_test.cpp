@@ -4,6 +4,8 @@
 
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
+#include "model/calendar.h"
+#include "schedfile/save.h"
 
 static win_rec *test_box;
 static int32_t test_box_pos[2];
@@ -145,4 +147,96 @@ TEST(RefreshAll, GuardsHoldEveryRefreshAndArrowHeldIsWrittenEachTime) {
     EXPECT_EQ(refresh_all_views(), 0);
     EXPECT_EQ(arrow_held, 0);
     arrow_step = 0;
+}
+
+// ---- The kit: opener, closer and the shared messages ----------------------------------
+
+static win_rec *kit_window;
+static uint8_t kit_open_flag;
+static int32_t kit_pos[2];
+static int kit_inits;
+static intptr_t kit_proc(win_rec *w, unsigned msg, uintptr_t, intptr_t);
+static const dlg_box_rec kit_box = {"GETSTR", nullptr, &kit_window, &kit_open_flag, kit_pos, kit_proc, 1, 0};
+
+static intptr_t kit_proc(win_rec *w, unsigned msg, uintptr_t, intptr_t) {
+    if (toolbox_message(&kit_box, w, msg)) return 1;
+    if (msg == MSG_INITDIALOG) kit_inits++;
+    return 0;
+}
+
+struct ToolboxKit : Toolbox {
+    void SetUp() override {
+        Toolbox::SetUp();
+        kit_window = nullptr;
+        kit_open_flag = 0;
+        kit_pos[0] = kit_pos[1] = 0;
+        kit_inits = 0;
+        tutorial_playing = 0;
+    }
+    void TearDown() override {
+        tutorial_playing = 0;
+        if (kit_window) toolbox_close(&kit_box);
+        Toolbox::TearDown();
+    }
+};
+
+TEST_F(ToolboxKit, OpeningAnOpenBoxOnlyFocusesItAndMovesAreSaved) {
+    kit_pos[0] = 140, kit_pos[1] = 120;
+    EXPECT_EQ(toolbox_open(&kit_box), 1);
+    ASSERT_NE(kit_window, nullptr);
+    EXPECT_EQ(kit_open_flag, 1);
+    rect_rec r;
+    get_window_rect(kit_window, &r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 120);
+    win_rec *first = kit_window;
+    EXPECT_EQ(toolbox_open(&kit_box), 0); // focused, not made again
+    EXPECT_EQ(kit_window, first);
+    EXPECT_EQ(kit_inits, 1);
+
+    rect_rec cr;
+    get_client_rect(kit_window, &cr);
+    move_window(kit_window, 60, 70, cr.right, cr.bottom, 1);
+    pump();
+    EXPECT_EQ(kit_pos[0], 60);
+    EXPECT_EQ(kit_pos[1], 70);
+
+    send_message(kit_window, MSG_CLOSE, 0, 0); // the close box
+    pump();
+    EXPECT_EQ(kit_window, nullptr);
+    EXPECT_EQ(kit_open_flag, 0);
+    EXPECT_FALSE(is_window(first));
+}
+
+TEST_F(ToolboxKit, ClosingIsRefusedWhileATutorialPlays) {
+    ASSERT_EQ(toolbox_open(&kit_box), 1);
+    tutorial_playing = 1;
+    EXPECT_EQ(toolbox_close(&kit_box), 0);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "You cannot close toolboxes while a help tutorial is running.");
+    EXPECT_NE(kit_window, nullptr);
+    EXPECT_EQ(kit_open_flag, 1);
+    tutorial_playing = 0;
+    EXPECT_EQ(toolbox_close(&kit_box), 1);
+    EXPECT_EQ(kit_window, nullptr);
+}
+
+TEST_F(ToolboxKit, ABeginnerRefusedByTheGateGetsNoBoxFlagOrPlace) {
+    static const dlg_box_rec gated = {"GETSTR", "Alter ego box", &kit_window, &kit_open_flag, kit_pos, kit_proc,
+                                      0, 0};
+    uint8_t level = settings.skill_level;
+    int year = sched_year;
+    settings.skill_level = 2;
+    sched_year = 2025;
+    kit_pos[0] = 140, kit_pos[1] = 120;
+    while_up([] {
+        if (win_rec *d = active_modal_dialog()) send_message(d, MSG_CLOSE, 0, 0); // "SKILIM" closed
+    });
+    EXPECT_EQ(toolbox_open(&gated), 0);
+    settings.skill_level = level;
+    sched_year = year;
+    EXPECT_EQ(kit_window, nullptr);
+    EXPECT_EQ(kit_open_flag, 0);
+    EXPECT_EQ(kit_pos[0], 140);
+    EXPECT_EQ(kit_inits, 0);
 }
