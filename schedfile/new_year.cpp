@@ -783,7 +783,7 @@ int open_year_file(int year, int flags, const char *text) {
         snprintf(adv, sizeof adv, "&Advance to %d", year);
         snprintf(opn, sizeof opn, "&Open an existing %d schedule ...", year);
         intptr_t r = ask_box("YEARASK", nullptr, text ? text : "", adv, opn);
-        if (r == 6) return start_next_year(3);
+        if (r == 6) return start_next_year(0);
         if (r != 7) {
             cancelled = 1;
             return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/day_array.h"
 #include "model/memory.h"
 #include "model/pages.h"
 #include "model/objects.h"
@@ -616,19 +617,23 @@ int dblyr(obj_rec *record) {
 
     // Persons.
     for (obj_rec *p = staff_list; p; p = p->next) {
+        // Every person with a day array gets a two-year one, so that a walk
+        // over the merged days never runs past an array; without a match
+        // the other year's half stays empty.
         obj_rec *m = year_match(p);
-        if (!m || !p->days || !m->days) continue;
+        if (!p->days) continue;
+        if (m && !m->days) m->base_days = m->days = new_day_array(m->id);
         year_link &lk = links[p];
         int16_t *a = merged_array();
         if (!a) continue;
-        const int16_t *mine = p->days->v, *theirs = m->days->v;
+        const int16_t *mine = p->days->v, *theirs = m && m->days ? m->days->v : nullptr;
         auto other_value = [&](int16_t v) -> int16_t {
             if (v >= 0 && (v & 15) == 7 && (v >> 4) < MAP_IDS && svc_map[v >> 4])
                 return (int16_t)((svc_map[v >> 4] << 4) | 7);
             return v;
         };
         fill_merged(a, nyr ? mine : theirs, nyr ? theirs : mine, other_value);
-        if (other_line) {
+        if (other_line && m) {
             // The other half as availability for the matching line.
             swap_obj_lists(open_heads, other_heads);
             for (int m2 = nyr ? seam_index : 0; m2 < (nyr ? MERGED_DAYS : seam_index); m2++) {
@@ -639,7 +644,7 @@ int dblyr(obj_rec *record) {
             swap_obj_lists(other_heads, open_heads);
         }
         lk.own_days = p->days;
-        lk.raw_merge = other_line ? 0 : 1;
+        lk.raw_merge = other_line || !m ? 0 : 1;
         lk.merged = 1;
         p->days = (day_array_rec *)a;
         if (p->base_days == lk.own_days) p->base_days = p->days;
@@ -650,12 +655,17 @@ int dblyr(obj_rec *record) {
         if (!year_match(r)) {
             if (!year_placeholder) {
                 year_placeholder = (obj_rec *)local_alloc(sizeof(service_rec));
-                if (year_placeholder) snprintf(year_placeholder->name, NAME_SIZE, "%s", "");
+                if (year_placeholder) year_placeholder->base_days = year_placeholder->days = new_day_array(0);
             }
             links[r].match = year_placeholder;
         }
+        // Every line gets a two-year array (an empty one where it had none),
+        // so that a fill over the merged days never runs past an array.
         service_rec *ln = (service_rec *)r;
         service_rec *x = (service_rec *)year_match(r);
+        if (!ln->days) ln->base_days = ln->days = new_day_array(ln->id);
+        if (x && x != (service_rec *)year_placeholder && !x->days)
+            x->base_days = x->days = new_day_array(x->id);
         if (!x || !x->days || !ln->days) continue;
         year_link &lk = links[r];
         auto person_value = [&](int16_t v) -> int16_t { return (v >= 1 && v < MAP_IDS) ? person_map[v] : v; };
@@ -761,7 +771,7 @@ int unmerge_years(obj_rec *line) {
         if (!line) {
             int16_t *own = lk.own_days->v;
             int16_t *theirs = lk.raw_merge && m && m->days ? m->days->v : nullptr;
-            write_back(p->days->v, &own, lk.raw_merge ? &theirs : nullptr, svc_back, false);
+            write_back(p->days->v, &own, lk.raw_merge ? &theirs : nullptr, svc_back, true);
         }
         day_array_rec *merged = p->days;
         if (p->base_days == merged) p->base_days = lk.own_days;
@@ -776,15 +786,19 @@ int unmerge_years(obj_rec *line) {
         service_rec *ln = (service_rec *)r;
         service_rec *x = (service_rec *)lk.match;
         bool write = !line || line == r;
+        // A line of the open year only: its other half has nowhere to go.
+        bool real = x != (service_rec *)year_placeholder;
         if (write) {
             int16_t *own = lk.own_days->v, *theirs = x->days->v;
-            write_back(ln->days->v, &own, &theirs, other_person_id, true);
+            write_back(ln->days->v, &own, real ? &theirs : nullptr, other_person_id, true);
             // Custom hours and split partners set in the merged view are
             // kept like the day values, in both years.
-            write_back(lk.custom_merged ? ln->custom_times : nullptr, &lk.own_custom_times, &x->custom_times,
-                       same, false);
-            write_back(lk.split_merged ? ln->spid : nullptr, &lk.own_spid, &x->spid, other_person_id, false);
-            write_back(lk.split_merged ? ln->sptm : nullptr, &lk.own_sptm, &x->sptm, same, false);
+            write_back(lk.custom_merged ? ln->custom_times : nullptr, &lk.own_custom_times,
+                       real ? &x->custom_times : nullptr, same, false);
+            write_back(lk.split_merged ? ln->spid : nullptr, &lk.own_spid, real ? &x->spid : nullptr,
+                       other_person_id, false);
+            write_back(lk.split_merged ? ln->sptm : nullptr, &lk.own_sptm, real ? &x->sptm : nullptr, same,
+                       false);
         }
         if (lk.custom_merged) {
             far_free(ln->custom_times);

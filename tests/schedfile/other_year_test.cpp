@@ -313,4 +313,35 @@ TEST_F(OtherYearTest, SwitchBetweenYears) {
     EXPECT_EQ(fx::day(line_named("Med call"), 45), cy);
 }
 
+// A line of the open year only has an empty other half, written nowhere;
+// a person's request set in the other half goes to that year.
+TEST_F(OtherYearTest, OpenYearOnlyLineAndPersonRequests) {
+    make_years();
+    open_cmd(y25.c_str());
+    service_rec *med = (service_rec *)find_obj(OBJ_SERVICE, find_id_by_name(OBJ_SERVICE, "Medicine"));
+    service_rec *extra = fx::line("Extra call", med);
+    fx::set_day(extra, 30, 1);
+    fx::set_day(find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Bo Chen")), 5, 2);
+    ASSERT_EQ(save_schedule(0, y25.c_str()), 1);
+    ASSERT_TRUE(add_year_file(2026, y26.c_str(), nullptr, 0));
+    nyr = 1;
+    ASSERT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, 2026, 1), 1);
+    dblyr(nullptr);
+    extra = line_named("Extra call");
+    const int k = seam_index + (200 - later_start);
+    EXPECT_EQ(extra->days->v[30], 1);
+    for (int i = seam_index; i < MERGED_DAYS; i++) ASSERT_EQ(extra->days->v[i], 0) << i;
+    extra->days->v[k] = 3; // nowhere to go in 2026
+    staff_rec *bo = (staff_rec *)find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Bo Chen"));
+    ASSERT_TRUE(bo->days);
+    bo->days->v[k] = 2; // requested off on 2026's day index 200
+    unmerge_years(nullptr);
+    EXPECT_EQ(other_changes, 1); // the request; the open-year line's half is no change of 2026
+    unload_other_year(3);
+    ASSERT_EQ(save_all_years(nullptr), 1);
+    open_cmd(y26.c_str());
+    EXPECT_EQ(fx::day(find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Bo Chen")), 200), 2);
+    EXPECT_EQ(find_id_by_name(OBJ_LINE, "Extra call"), 0);
+}
+
 } // namespace
