@@ -21,6 +21,7 @@
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "rules/split_days.h"
+#include "rules/split_shift.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
 #include "views/master_service.h"
@@ -97,9 +98,30 @@ double shift_hours(service_rec *line, int index) {
     return hours_of(s, e, os, oe);
 }
 
+// The holder's hours on a split day: the part from or to the takeover
+// times; a third person who also holds the day as its first person adds
+// the first part. A part of exactly 24 hours longer than the whole shift
+// is a takeover at the start: no hours.
+static double split_part_hours(const service_rec *line, int index, int holder, double whole) {
+    int s, e, os, oe;
+    day_shift_times(line, index, &s, &e, &os, &oe);
+    int role = split_role_of(line, index, holder);
+    double other = 0;
+    if (role == 2 && line->days && (line->days->v[index] & 0x0fff) == holder) {
+        int s0 = s, e0 = e;
+        split_times(line, index, 0, &s0, &e0);
+        other = hours_of(s0, e0, os, oe);
+        if (other == 24.0 && other > whole) other = 0;
+    }
+    int ps = s, pe = e;
+    split_times(line, index, role, &ps, &pe);
+    double part = hours_of(ps, pe, os, oe);
+    if (part == 24.0 && part > whole) part = 0;
+    return part + other;
+}
+
 double shift_day_hours(service_rec *line, int index, int16_t *firsts, int16_t *lasts, int value,
                        uint8_t *slots) {
-    (void)value;
     if (!line) return 0;
     double whole = shift_hours(line, index);
     last_whole_hours = (float)whole;
@@ -108,6 +130,8 @@ double shift_day_hours(service_rec *line, int index, int16_t *firsts, int16_t *l
     if (!split_day_of(line, index)) {
         if (line->meal_break > 0 && line->meal_break < last_shift.length * 15)
             meal_break_q = line->meal_break / 15;
+    } else {
+        hours = split_part_hours(line, index, value & 0x0fff, whole);
     }
     if (!firsts) return hours;
     if (index < 1 || index > DAY_LAST_INDEX) return hours;

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "model/memory.h"
 #include "model/times.h"
+#include "rules/split_shift.h"
 
 namespace {
 
@@ -112,6 +113,29 @@ TEST_F(Times, DayHoursMarkFirstsLastsAndSlots) {
     shift_day_hours(line, 9, nullptr, nullptr, 0, nullptr);
     EXPECT_EQ(meal_break_q, 0);
     EXPECT_FLOAT_EQ(last_whole_hours, 5.0f);
+}
+
+// A split day: each holder works the part from or to the takeover; a
+// third person who is also the day's first person adds the first part; a
+// takeover at the start leaves the first person no hours.
+TEST_F(Times, DayHoursOfTheHoldersOfASplitDay) {
+    fx::call_set c = fx::small_call();
+    line = c.med_call;
+    hours(28, 76); // 07:00 to 19:00
+    fx::set_day(line, 5, c.ann->id);
+    ASSERT_EQ(split_set_person(line, 5, c.bo->id, 0), 1);
+    split_set_time(line, 5, 44, 0); // Bo from 11:00
+    EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.ann->id, nullptr), 4.0);
+    EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.bo->id, nullptr), 8.0);
+    EXPECT_EQ(meal_break_q, 0);
+    ASSERT_EQ(split_set_person(line, 5, c.ann->id, 1), 1); // Ann again from the second takeover
+    split_set_time(line, 5, 68, 1);                        // 17:00
+    EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.bo->id, nullptr), 6.0);
+    EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.ann->id, nullptr), 2.0 + 4.0);
+    split_set_person(line, 5, 0, 1);
+    split_set_time(line, 5, 28, 0); // Bo takes over at the start
+    EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.bo->id, nullptr), 12.0);
+    EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.ann->id, nullptr), 0.0);
 }
 
 TEST_F(Times, HoursInShiftNames) {
