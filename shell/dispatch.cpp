@@ -31,6 +31,7 @@
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
+#include "shell/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
@@ -132,7 +133,6 @@ static const unsigned unbuilt[] = {
     CMD_PRINT,
     CMD_PRINT_PREVIEW,
     CMD_PREFERENCES,
-    CMD_RELOAD_DOC,
     CMD_LAUNCH_INSTALLER,
     CMD_LEVEL_BAND,
     CMD_SITE_VIEW,
@@ -146,11 +146,8 @@ static const unsigned unbuilt[] = {
     CMD_INFOBOX,
     CMD_AUTOFILL,
     CMD_REQUESTS,
-    CMD_HILITE,
-    CMD_XCOV_MARKERS,
     CMD_REPLACE,
     CMD_FIND,
-    CMD_XCOV_MARKERS2,
     CMD_UNIT_DAY,
     CMD_UNIT_1WK,
     CMD_UNIT_2WK,
@@ -197,6 +194,16 @@ static int in_list(const unsigned *list, size_t n, unsigned id) {
 static void about_box() {
     msg_ok("Tarvex Scheduler\r\rSchedules for the medical staff of a hospital department:\rblock "
            "rotations, call and shift pages, clinics, requests and tallies.");
+}
+
+// The file changed under the open document: the latest copy is read again.
+static void reload_document() {
+    const char *doc = file_doc_name();
+    if (!doc || !*doc) return;
+    char path[PATH_SIZE];
+    snprintf(path, sizeof path, "%s", doc);
+    file_open_schedule(path);
+    msg_ok("I loaded the latest copy of the schedule.\r\rYou'll need to re-enter the change you just made.");
 }
 
 static void cmd_refresh() {
@@ -342,6 +349,25 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_ABOUT:
         about_box();
         return 1;
+    case CMD_HILITE:
+        // The highlight itself is drawn by the page painters.
+        settings.hl_match = settings.hl_match ? 0 : 1;
+        full_redraw();
+        return 1;
+    case CMD_XCOV_MARKERS:
+        if (transposed_view)
+            settings.xcov_markers_t = settings.xcov_markers_t ? 0 : 1;
+        else
+            settings.xcov_markers = settings.xcov_markers == 1 ? 0 : 1;
+        full_redraw();
+        return 1;
+    case CMD_XCOV_MARKERS2:
+        settings.xcov_markers = settings.xcov_markers == 2 ? 0 : 2;
+        full_redraw();
+        return 1;
+    case CMD_RELOAD_DOC:
+        reload_document();
+        return 1;
     case CMD_WAIT_CTRL:
         wait_key_release(VKEY_CONTROL);
         return 1;
@@ -401,7 +427,11 @@ int command_has_handler(unsigned id) {
                                    CMD_WAIT_CTRL,
                                    CMD_OPEN_YEAR_FILE,
                                    CMD_CONVERT,
-                                   CMD_UPDATE};
+                                   CMD_UPDATE,
+                                   CMD_HILITE,
+                                   CMD_XCOV_MARKERS,
+                                   CMD_XCOV_MARKERS2,
+                                   CMD_RELOAD_DOC};
     return in_list(own, sizeof own / sizeof own[0], id);
 }
 

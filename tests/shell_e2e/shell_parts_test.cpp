@@ -42,6 +42,31 @@ TEST_F(ShellParts, MoveAfterEntryToggles) {
     EXPECT_EQ(settings.move_after_entry, 1);
 }
 
+// The markers' two commands share one setting: each sets its own value or
+// switches it off; the transposed view keeps its own byte.
+TEST_F(ShellParts, HiliteAndCrossCoverMarkers) {
+    settings.hl_match = 0;
+    do_command(CMD_HILITE, 0);
+    EXPECT_EQ(settings.hl_match, 1);
+    do_command(CMD_HILITE, 0);
+    EXPECT_EQ(settings.hl_match, 0);
+    settings.xcov_markers = 0;
+    do_command(CMD_XCOV_MARKERS, 0);
+    EXPECT_EQ(settings.xcov_markers, 1);
+    do_command(CMD_XCOV_MARKERS2, 0);
+    EXPECT_EQ(settings.xcov_markers, 2);
+    do_command(CMD_XCOV_MARKERS, 0);
+    EXPECT_EQ(settings.xcov_markers, 1);
+    do_command(CMD_XCOV_MARKERS, 0);
+    EXPECT_EQ(settings.xcov_markers, 0);
+    transposed_view = 1;
+    settings.xcov_markers_t = 0;
+    do_command(CMD_XCOV_MARKERS, 0);
+    EXPECT_EQ(settings.xcov_markers_t, 1);
+    EXPECT_EQ(settings.xcov_markers, 0);
+    transposed_view = 0;
+}
+
 TEST_F(ShellParts, PopupChoicesAreStoredAndTheDrawingTargetReleased) {
     int depth = draw_depth;
     do_command(CMD_POPUP_FIRST, 0);
