@@ -152,6 +152,26 @@ struct sch_header_rec {
     char xepl[400];              // XEPL: linked sections, "|name|name..."
     int32_t qdpw_flag;           // QDPW #1: "Require personal ID to edit"
     char qdpw[102];              // QDPW #2: admin IDs ("!" scrambled form as held)
+    // Kept from the data part for the web client (never written back)
+    char service_file[83];       // FNAM: the schedule's file name on the service
+    char title_name[23];         // FNAM in support retrieval: the name the window title shows
+    int32_t page_login;          // FNAM ":Pg": the page login number, 0 none
+    int32_t fnam_marker;         // FNAM: 254 the account's own "_0" file, 255 another "!", else the numbers' count
+    int32_t fnam_nums[2];        // FNAM: the two numbers behind ".sch"
+    uint8_t fnam_a;              // FNAM: "a" right behind the numbers
+    int32_t fnam_pn[2];          // FNAM "pn="
+    uint8_t fnam_wcl[2];         // FNAM "wcl=" flags
+    int32_t fnam_yz[3];          // FNAM "yz=": the digits, then two numbers
+    int32_t lmod;                // LMOD
+    int32_t xwsi_num;            // XWSI: the number of the site id last taken
+    uint8_t sipw_withheld;       // SIPW: a login was in the file but not taken
+    int32_t fiyr;                // FIYR: the year under which the service keeps the schedule
+    int32_t liyr[3];             // LIYR
+    int32_t prqs;                // PRQS: requests pending on the service
+    int32_t rapw;                // RAPW
+    char alias[100];             // ALIA
+    char view_pwd[83];           // VPWD
+    char xefl[400];              // XEFL: other groups' schedules to fetch
     uint8_t has_rsin;            // the schedule read held an RSIN block
     uint8_t rsin[160];           // that block
 };

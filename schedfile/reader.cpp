@@ -26,10 +26,16 @@
 #include "rules/rule_file.h"
 #include "rules/stats_staffing.h"
 #include "schedfile/day_codec.h"
+#include "model/day_array.h"
+#include "model/scramble.h"
 #include "schedfile/header.h"
 #include "schedfile/reader_internal.h"
+#include "schedfile/save.h"
 #include "schedfile/tags.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+#include "web/online_edits.h"
 
 unsigned char load_mode;
 unsigned char merge_mode;
@@ -40,6 +46,10 @@ unsigned char expect_acad;
 unsigned char load_problems;
 int tag_line_count;
 unsigned char start_dates_fixed;
+int asgn_same, asgn_changed;
+
+// The service message shown in this run of the program (0: none yet).
+static int news_shown;
 
 const char load_problems_text[] = "I had some problems loading your schedule file.\rThe file may be "
                                   "corrupted.  Please contact\rOrlane Software to report the problem.";
@@ -521,10 +531,210 @@ static void data_lapo(const char *value) {
     snprintf(lapo_held, sizeof lapo_held, "%s", value);
 }
 
+// FNAM: the schedule's name on the service and the check-out details
+// behind ".sch". A scrambled name ("!") is unscrambled up to the separator
+// "}|{ "; ":Pg" and a number in it name the page login.
+static void data_fnam(const char *value) {
+    char name[READ_LINE_MAX + 8];
+    rd_text(name, sizeof name, value);
+    if (name[0] == '!') {
+        const char *sep = strstr(value, "}|{ ");
+        if (sep) name[sep - value] = 0;
+        value_unscramble(name);
+        const char *pg = strstr(name, ":Pg");
+        if (pg && pg[3] >= '0' && pg[3] <= '9') {
+            int n = atoi(pg + 3);
+            const char *after = pg + 3;
+            while (*after >= '0' && *after <= '9') after++;
+            char rest[READ_LINE_MAX + 8];
+            rd_text(rest, sizeof rest, after);
+            size_t at = (size_t)(pg - name);
+            snprintf(name + at, sizeof name - at, ".sch%s", rest);
+            sch_hdr.page_login = n;
+            page_extract = n;
+        }
+        if (sep) {
+            size_t len = strlen(name);
+            snprintf(name + len, sizeof name - len, "%s", sep + 4);
+        }
+    }
+    char *sch = nullptr;
+    for (char *p = name; *p && !sch; p++)
+        if (strncasecmp(p, ".sch", 4) == 0) sch = p;
+    if (sch) {
+        const char *details = sch + 4;
+        char head[READ_LINE_MAX + 8];
+        rd_text(head, sizeof head, details);
+        char *cut = strpbrk(head, "ac");
+        char at_cut = cut ? *cut : 0;
+        if (cut) *cut = 0;
+        char own[120];
+        snprintf(own, sizeof own, "%s_0.sch", sch_hdr.web_sid);
+        if (head[0] == '!') {
+            sch[4] = 0;
+            sch_hdr.fnam_marker = strcmp(name, own) == 0 ? 254 : 255;
+            sch[4] = details[0];
+        } else {
+            sch_hdr.fnam_marker = parse_int_list(head, sch_hdr.fnam_nums, 2);
+            size_t n = strlen(head);
+            sch_hdr.fnam_a = at_cut == 'a' && n && head[n - 1] >= '0' && head[n - 1] <= '9';
+        }
+        if (const char *pn = strstr(details, "pn=")) parse_int_list(pn + 3, sch_hdr.fnam_pn, 2);
+        if (const char *w = strstr(details, "wcl="))
+            for (int i = 0; i < 2 && w[4 + i]; i++) sch_hdr.fnam_wcl[i] = w[4 + i] == '1';
+        if (const char *y = strstr(details, "yz=")) parse_int_list(y + 3, sch_hdr.fnam_yz, 3);
+        sch[4] = 0;
+    }
+    if (support_mode == 7) {
+        value_unscramble(name);
+        char *dot = strrchr(name, '.');
+        if (dot) *dot = 0;
+        rd_text(sch_hdr.title_name, sizeof sch_hdr.title_name, name);
+    } else {
+        rd_text(sch_hdr.service_file, sizeof sch_hdr.service_file, name);
+    }
+}
+
+// NEWS: a service message, shown once in a run of the program and not
+// while a save runs without asking: "n {first} second".
+static void data_news(const char *value) {
+    if (news_shown || save_without_asking) return;
+    news_shown = rd_int(value);
+    const char *open = strchr(value, '{');
+    const char *close = open ? strchr(open, '}') : nullptr;
+    char first[400] = "", second[400] = "";
+    if (open && close) {
+        int n = (int)(close - open - 1);
+        if (n >= (int)sizeof first) n = sizeof first - 1;
+        memcpy(first, open + 1, n);
+        first[n] = 0;
+        rd_text(second, sizeof second, close + 1);
+    }
+    term_printf("Got News!!!\n");
+    if (second[0])
+        status_message(second, 50 * 50, 1);
+    else if (first[0])
+        status_message(first, 500 * 50, 1);
+}
+
+// ASGN: an assignment made on the web, "person-unid line-unid day [split
+// [lock]] {": the person (a negative unique id clears the day) goes into
+// the line's day, the old value into its FINL row.
+static void data_asgn(const char *value) {
+    char nums[READ_LINE_MAX + 1];
+    rd_text(nums, sizeof nums, value);
+    if (char *brace = strchr(nums, '{')) *brace = 0;
+    int32_t v[5] = {};
+    int n = parse_int_list(nums, v, 5);
+    if (n < 3) return;
+    staff_rec *person = (staff_rec *)find_obj_uid(OBJ_STAFF, v[0] < 0 ? -v[0] : v[0]);
+    service_rec *line = (service_rec *)find_obj_uid(OBJ_LINE, v[1]);
+    if (!person || !line || !line->base_days) return;
+    int day = day_index(v[2]);
+    if (day < 1 || day > DAY_LAST_INDEX) return;
+    if (n > 3 && v[3] == 1) {
+        if (!line->spid) line->spid = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+        if (line->spid) line->spid[day] = (int16_t)person->id;
+    } else {
+        int16_t now = (int16_t)(v[0] < 0 ? 0 : person->id);
+        if (line->base_days->v[day] == now) {
+            asgn_same++;
+        } else {
+            if (!line->finl) line->finl = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+            if (line->finl) line->finl[day] = line->base_days->v[day];
+            line->base_days->v[day] = now;
+            asgn_changed++;
+        }
+    }
+    if (n > 4 && v[4] >= 0 && line->xpay) {
+        int16_t &e = line->xpay->v[day];
+        e = (int16_t)((e & 0xFE) | (v[4] ? 1 : 0));
+    }
+}
+
+// RDO: "kind unid unid ...": those records are read-only.
+static void data_rdo(const char *value) {
+    int n = rd_parse(value);
+    if (n < 2 || rd_nums[0] < 0 || rd_nums[0] >= OBJ_KINDS || !obj_lists[rd_nums[0]]) return;
+    for (int i = 1; i < n; i++)
+        for (obj_rec *r = *obj_lists[rd_nums[0]]; r; r = r->next)
+            if (r->unid == rd_nums[i]) r->read_only = 1;
+}
+
+// XWSI "site number": taken over a site id already held only when the
+// number of the XWSI line that gave it matches and the held id begins
+// with this site id.
+static void data_xwsi(const char *value) {
+    char sid[100];
+    rd_text(sid, sizeof sid, value);
+    char *blank = strchr(sid, ' ');
+    int num = blank ? atoi(blank + 1) : 0;
+    if (blank) *blank = 0;
+    rd.saw_siid = 1;
+    if (sch_hdr.web_sid[0] && sch_hdr.web_sid[0] != '!') {
+        bool same = sch_hdr.xwsi_num && sch_hdr.xwsi_num == num &&
+                    strncmp(sch_hdr.web_sid, sid, strlen(sid)) == 0;
+        if (!same) return;
+    }
+    rd_text(sch_hdr.web_sid, sizeof sch_hdr.web_sid, sid);
+    sch_hdr.xwsi_num = num;
+}
+
+// SIPW: the account's login is taken only where the user keeps it
+// ("Remember admin password"); else the file dialog is told that one was
+// withheld.
+static void data_sipw(const char *value) {
+    if (value[0] && settings.remember_pwd == 1)
+        rd_text(sch_hdr.web_login, sizeof sch_hdr.web_login, value);
+    else if (value[0])
+        sch_hdr.sipw_withheld = 1;
+}
+
+static void data_dept(const char *value) {
+    snprintf(sch_hdr.dept_name, 99, "%s", value);
+}
+
+static void data_oled(const char *value);
+
+static void data_alia(const char *value) {
+    rd_text(sch_hdr.alias, sizeof sch_hdr.alias, value);
+}
+static void data_fiyr(const char *value) {
+    sch_hdr.fiyr = rd_int(value);
+}
+static void data_liyr(const char *value) {
+    parse_int_list(value, sch_hdr.liyr, 3);
+}
+static void data_prqs(const char *value) {
+    sch_hdr.prqs = rd_int(value);
+}
+static void data_rapw(const char *value) {
+    int v = rd_int(value);
+    if (v && sch_hdr.rapw < 0) return;
+    sch_hdr.rapw = v;
+    settings.remember_pwd = v == 0 ? 1 : 0;
+}
+static void data_vpwd(const char *value) {
+    char buf[241];
+    rd_text(buf, sizeof buf, value);
+    str_trim(buf);
+    if (buf[0]) rd_text(sch_hdr.view_pwd, sizeof sch_hdr.view_pwd, buf);
+}
+static void data_xefl(const char *value) {
+    rd_text(sch_hdr.xefl, sizeof sch_hdr.xefl, value);
+}
+static void data_lmod(const char *value) {
+    sch_hdr.lmod = rd_int(value);
+}
+
 static const hdr_rule data_rules[] = {
     {"NUID", data_nuid},  {"YLNK", data_ylnk},  {"SHAD", data_shad},  {"SURL", data_surl},
     {"CONT", data_cont},  {"CYRO", data_cyro},  {"LAPO", data_lapo}, {"DELN", hdr_ignore},
-    {"SORT", hdr_ignore}, {"POBY", hdr_ignore},
+    {"SORT", hdr_ignore}, {"POBY", hdr_ignore}, {"FNAM", data_fnam},  {"NEWS", data_news},
+    {"ASGN", data_asgn},  {"OLED", data_oled},  {"ALIA", data_alia},  {"FIYR", data_fiyr},
+    {"LIYR", data_liyr},  {"PRQS", data_prqs},  {"RAPW", data_rapw},  {"VPWD", data_vpwd},
+    {"XEFL", data_xefl},  {"MSGA", hdr_ignore}, {"NOPR", hdr_ignore}, {"NOHF", hdr_ignore},
+    {"XWTZ", hdr_ignore},
 };
 
 // Lines of the account (SIID and its companions): skipped in merges.
@@ -552,6 +762,13 @@ int read_data_line(const char *tag, const char *value) {
             sch_hdr.cidb = rd_int(value);
             return 1;
         }
+        static const hdr_rule account_rules[] = {{"SIPW", data_sipw}, {"DEPT", data_dept}, {"LMOD", data_lmod},
+                                                 {"XWSI", data_xwsi}, {"RDO ", data_rdo}};
+        for (const hdr_rule &r : account_rules)
+            if (memcmp(r.tag, tag, 4) == 0) {
+                r.read(value);
+                return 1;
+            }
     }
     return rd_table_line(nullptr, data_tags, data_tag_count, tag, value);
 }
@@ -578,6 +795,17 @@ static void skip_to_data_part() {
 
 // ---- The loop ----
 
+obj_rec *const *hdr_only_lists;
+
+// In a header-only read the caller's lists come back at the first SECT line:
+// the header is the other file's, the records stay the caller's.
+static void restore_caller_lists() {
+    if (!hdr_only_lists) return;
+    for (int k = 0; k < OBJ_KINDS; k++)
+        if (obj_lists[k] && !*obj_lists[k]) *obj_lists[k] = hdr_only_lists[k];
+    hdr_only_lists = nullptr;
+}
+
 static void fresh_start() {
     rd.had_pages_before = page_list ? (acad_sched ? 1 : 0) : -1;
     clear_schedule();
@@ -589,21 +817,21 @@ static void fresh_start() {
     sch_hdr.pdom[0] = 0;
 }
 
-int load_schedule() {
-    rd = read_state{};
-    rd.section = RS_HEADER;
-    rd.topg = 1;
-    rd.had_pages_before = -1;
-    rd.abbr_width = ABBR_SIZE - 1;
-    load_problems = 0;
-    start_dates_fixed = 0;
-    reset_row_decode_problems();
-    if (!load_mode && !merge_mode && !xes_load) fresh_start();
-    load_depth++;
-    if (merge_mode && !(merge_mode & 16)) rd.section = RS_DATA;
-    tag_line_count = 0;
+// OLED: in change-tracking mode the first online edit is held back and
+// reading stops, so that the snapshot is taken before any edit is applied
+// and every edit then counts as a change against it.
+static void data_oled(const char *value) {
+    if (!rd.oled_resumed && page_list && settings.track_chgs) {
+        rd_text(rd.held_oled, sizeof rd.held_oled, value);
+        rd.oled_held = 1;
+        rd.stop = 1;
+        return;
+    }
+    apply_oled(value);
+}
 
-    std::vector<char> line(READ_LINE_MAX + 1);
+// The line loop, until the end of the stream or a stop.
+static void read_lines(std::vector<char> &line) {
     while (!rd.stop && sch_fp && !feof(sch_fp)) {
         int n = read_file_line(sch_fp, line.data(), 0, READ_LINE_MAX);
         if (n == 0) continue;
@@ -617,6 +845,7 @@ int load_schedule() {
             int s = section_of_name(value);
             if (s == RS_DATA && xes_load) break;
             if (hdr_only_load && rd.section != RS_DATA) {
+                restore_caller_lists();
                 if (s != RS_DATA) skip_to_data_part();
                 begin_section(RS_DATA);
                 continue;
@@ -632,9 +861,44 @@ int load_schedule() {
         else
             read_section_line(tag, value);
     }
+}
+
+int load_schedule() {
+    rd = read_state{};
+    rd.section = RS_HEADER;
+    rd.topg = 1;
+    rd.had_pages_before = -1;
+    rd.abbr_width = ABBR_SIZE - 1;
+    load_problems = 0;
+    start_dates_fixed = 0;
+    asgn_same = asgn_changed = 0;
+    free_oled_list();
+    oled_applied_count = 0;
+    oled_first_day = sched_last_jd;
+    oled_last_day = 0;
+    reset_row_decode_problems();
+    if (!load_mode && !merge_mode && !xes_load) fresh_start();
+    load_depth++;
+    if (merge_mode && !(merge_mode & 16)) rd.section = RS_DATA;
+    tag_line_count = 0;
+
+    std::vector<char> line(READ_LINE_MAX + 1);
+    read_lines(line);
     if (rd.section == OBJ_RULE) end_rule_record();
-    if (row_decode_problems) load_problems = 1;
-    after_load(1);
+    if (rd.oled_held) {
+        // The work after reading runs up to the snapshot; then the held
+        // edit and the rest of the file are read, and the work runs again.
+        after_load(1);
+        rd.stop = 0;
+        rd.oled_resumed = 1;
+        apply_oled(rd.held_oled);
+        read_lines(line);
+        if (row_decode_problems) load_problems = 1;
+        after_load(2);
+    } else {
+        if (row_decode_problems) load_problems = 1;
+        after_load(1);
+    }
     if (load_depth > 0) load_depth--;
     return 0;
 }

@@ -38,6 +38,11 @@ extern unsigned char xes_load;
 extern unsigned char hdr_only_load;
 extern int expect_year;
 extern unsigned char expect_acad;
+// The caller's saved list heads (OBJ_KINDS of them) that a header-only read
+// puts back into the store at the first SECT line, or null; cleared once
+// used.
+struct obj_rec;
+extern obj_rec *const *hdr_only_lists;
 
 // Set by the web client around a replacement download: a ZAPS line in it
 // may clear the open document. Outside an ordinary open nothing else may.
@@ -54,6 +59,9 @@ extern unsigned char load_problems;
 extern int tag_line_count;
 // A block-page start date was fixed by the last load.
 extern unsigned char start_dates_fixed;
+// Assignments made on the web (ASGN) that the last load found already in
+// place, and those it changed.
+extern int asgn_same, asgn_changed;
 
 enum {
     READ_LINE_MAX = 1600,  // longest line the reader keeps; the rest of a line is skipped

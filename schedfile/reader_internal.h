@@ -29,6 +29,9 @@ struct read_state {
     int zaps;             // a ZAPS replacement took place
     int doc_chain;        // the document-note chain PNOT lines go to (PNMY: 1)
     int nofi_seen;        // a NOFI line was kept
+    int oled_held;        // an online edit was held back (change tracking)
+    int oled_resumed;     // reading went on after the held edit
+    char held_oled[1601]; // that edit
 };
 extern read_state rd;
 

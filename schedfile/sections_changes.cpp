@@ -160,6 +160,8 @@ static int take_snapshot(obj_rec *r, int kind) {
 }
 
 int ndchg(obj_rec *r, int kind, int take) {
+    // Records the service marked read-only are neither compared nor sent.
+    if (r->read_only) return 0;
     if (take) return take_snapshot(r, kind);
     if (sch_info.form != SCH_CHANGES || !r->snapshot) {
         if (kind >= 0 && kind < OBJ_KINDS && changed_per_kind[kind] < 255) changed_per_kind[kind]++;
