@@ -18,12 +18,20 @@
 #include "model/objects.h"
 #include "model/scramble.h"
 #include "model/term.h"
+#include "model/abbr.h"
+#include "model/row_preds.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
+#include "rules/avail.h"
+#include "rules/colors.h"
 #include "panels/refresh.h"
 #include "rules/day_after.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
+#include "schedfile/sections.h"
+#include "schedfile/view_config.h"
+#include "shell/date_order.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
@@ -160,13 +168,104 @@ static void choose_page() {
     if (target) goto_page(target, 0);
 }
 
+// ---- Steps of the sequence ----
+
+// Staffing requirements of block schedules lose staff types that are gone;
+// the rows after one move up.
+static void drop_missing_req_types() {
+    for (obj_rec *r = service_list; r; r = r->next) {
+        staff_req_rec &q = ((service_rec *)r)->req;
+        int k = 0;
+        for (int i = 0; i < MAX_REQ_ENTRIES && q.req_types[i]; i++) {
+            if (!find_obj(OBJ_SKILL, q.req_types[i])) continue;
+            q.req_types[k] = q.req_types[i];
+            q.req_norm[k] = q.req_norm[i];
+            q.req_min[k] = q.req_min[i];
+            q.req_night[k] = q.req_night[i];
+            k++;
+        }
+        for (int i = k; i <= MAX_REQ_ENTRIES && q.req_types[i]; i++) q.req_types[i] = 0;
+    }
+}
+
+// With a page login: the login's configurations (the login site's first
+// in the multi-site mode, else every page's slot); the page they name
+// becomes the page to make current.
+static site_rec *apply_page_login() {
+    if (sch_hdr.page_login <= 0) return nullptr;
+    site_rec *site = nullptr;
+    int answer;
+    if (sch_hdr.mioe) {
+        site = (site_rec *)find_obj(OBJ_SITE, sch_hdr.page_login);
+        answer = site ? apply_view_config(nullptr, site, 0) : -1;
+    } else {
+        answer = apply_view_config(nullptr, nullptr, 0);
+    }
+    if (answer > 0 && find_obj(OBJ_PAGE, answer)) rd.topg = answer;
+    return site;
+}
+
+// Prior-year rotations: slots the file did not fill count as fetched and
+// empty once a fetch day is known.
+static void mark_prior_years_fetched() {
+    if (!sch_hdr.pyrt) return;
+    for (obj_rec *r = staff_list; r; r = r->next) {
+        staff_rec *s = (staff_rec *)r;
+        for (int i = 0; i < 2; i++)
+            if (!s->prior_status[i]) s->prior_status[i] = 255;
+    }
+}
+
+// The repairs of a full open that change tracking leaves alone.
+static void repair_ids() {
+    clean_id_lists();
+    pack_rids(0);
+    obj_rec *first_type = skill_list;
+    for (obj_rec *r = staff_list; r && first_type; r = r->next)
+        if (r->kind_field < 0) r->kind_field = first_type->id;
+    pack_hids(0);
+    pack_clinic_ids(0);
+    pack_site_ids(0);
+    report_lost_objects();
+    zap_lost_objects();
+    zap_missing_rule_refs();
+    zap_missing_service_refs();
+    clean_rules_after_load();
+    if (acad_sched) {
+        for (obj_rec *r = page_list; r; r = r->next) {
+            page_rec *p = (page_rec *)r;
+            if (p->kind_field != PAGE_BLOCK && (p->jd < sched_first_jd || p->jd > sched_last_jd))
+                p->jd = sched_first_jd + 30;
+        }
+        lower_xcov_ids();
+    }
+    mark_prior_years_fetched();
+    for (int kind : {OBJ_SERVICE, OBJ_SITE, OBJ_STAFF, OBJ_SKILL, OBJ_CLINIC}) fix_dup_ids(kind);
+    int persons = 0;
+    for (obj_rec *r = staff_list; r; r = r->next) persons++;
+    many_persons = persons > 500;
+    repl_xcid(1);
+    if (acad_sched) {
+        for (obj_rec *r = page_list; r; r = r->next)
+            if (r->kind_field == PAGE_BLOCK) repair_block_page((page_rec *)r);
+        load_mode++;
+        year_setup(sched_year);
+        load_mode--;
+    }
+}
+
 // ---- The sequence ----
 
-void after_load(int) {
+// Pass 1 runs after the last line, or, when an online edit is held back in
+// change tracking, up to the snapshot; pass 2 then runs after the rest of
+// the file, without a new snapshot.
+void after_load(int pass) {
     list_tails = nullptr;
     bool full = !load_mode && !merge_mode && !hdr_only_load && !xes_load;
-    // 1.2: persons' texts of a file with scrambled names.
-    if (rd.scrambled)
+    bool holding = pass == 1 && rd.oled_held && !rd.oled_resumed;
+    choose_site_palette(acad_sched);
+    // Persons' texts of a file with scrambled names.
+    if (rd.scrambled && pass == 1)
         for (obj_rec *r = staff_list; r; r = r->next) {
             staff_rec *s = (staff_rec *)r;
             read_unscramble(s->pager);
@@ -174,65 +273,49 @@ void after_load(int) {
             read_unscramble(s->email);
         }
     if (xes_load) return;
-    // 1.4: an open whose data part carried no site id has no account. Only
-    // a fresh open: merges and undo restores read no account lines.
+    // An open whose data part carried no site id has no account. Only a
+    // fresh open: merges and undo restores read no account lines.
     if (full && !rd.saw_siid) {
         sch_hdr.dept_name[0] = 0;
         sch_hdr.web_sid[0] = 0;
     }
-    if (full) {
+    if (full && pass == 1) {
         assign_change_count++;
         list_change_count++;
         record_change_count++;
-        if (!settings.track_chgs) {
-            clean_id_lists();
-            pack_rids(0);
-            obj_rec *first_type = skill_list;
-            for (obj_rec *r = staff_list; r && first_type; r = r->next)
-                if (r->kind_field < 0) r->kind_field = first_type->id;
-            pack_hids(0);
-            pack_clinic_ids(0);
-            pack_site_ids(0);
-            report_lost_objects();
-            zap_lost_objects();
-            zap_missing_rule_refs();
-            zap_missing_service_refs();
-            if (acad_sched) {
-                for (obj_rec *r = page_list; r; r = r->next) {
-                    page_rec *p = (page_rec *)r;
-                    if (p->kind_field != PAGE_BLOCK && (p->jd < sched_first_jd || p->jd > sched_last_jd))
-                        p->jd = sched_first_jd + 30;
-                }
-                lower_xcov_ids();
-            }
-            for (int kind : {OBJ_SERVICE, OBJ_SITE, OBJ_STAFF, OBJ_SKILL, OBJ_CLINIC}) fix_dup_ids(kind);
-            int persons = 0;
-            for (obj_rec *r = staff_list; r; r = r->next) persons++;
-            many_persons = persons > 500;
-            repl_xcid(1);
-            if (acad_sched) {
-                for (obj_rec *r = page_list; r; r = r->next)
-                    if (r->kind_field == PAGE_BLOCK) repair_block_page((page_rec *)r);
-                load_mode++;
-                year_setup(sched_year);
-                load_mode--;
-            }
-        }
+        undo_clear();
+        redo_clear();
+        set_day_month_order();
+        site_rec *login_site = apply_page_login();
+        if (!settings.track_chgs) repair_ids();
+        page_rec *shown = (page_rec *)find_obj(OBJ_PAGE, rd.topg);
+        if (login_site && shown && shown->kind_field == PAGE_BLOCK) apply_view_config(nullptr, login_site, 1);
     }
     if (!merge_mode) {
         recount_next_ids();
         if (!load_mode) check_unids();
     }
+    for (obj_rec *r = service_list; r; r = r->next) classify_svc((service_rec *)r);
     link_services();
+    if (acad_sched) drop_missing_req_types();
     fix_xln_refs();
     fix_staff_types();
-    if (full) clean_rules_after_load();
     if (!hdr_only_load) build_rule_links();
+    for (obj_rec *r = clinic_list; r; r = r->next)
+        if (!r->abbr[0]) assign_abbr(r, OBJ_CLINIC);
     if (load_mode == 'o' || merge_mode) {
         refresh_all_views();
     } else if (!hdr_only_load) {
         choose_page();
+        assign_site_colors(0);
+        assign_type_colors(nullptr);
+        if (cpg) goto_page(cpg, 1);
+        // The baseline of the changes-only save is the file as opened; an
+        // undo restore keeps the one it had.
+        if (full && pass == 1) snapshot_records();
+        if (holding) return;
     }
+    if (!hdr_only_load && !load_mode) scan_away_services();
     if (load_problems) msg_ok(load_problems_text);
     if (start_dates_fixed) msg_ok(start_dates_text);
 }

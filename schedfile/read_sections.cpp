@@ -20,6 +20,7 @@
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
 #include "schedfile/sections.h"
+#include "schedfile/view_config.h"
 #include "tally/patterns.h"
 
 unsigned char accept_zaps;
@@ -195,10 +196,10 @@ static int read_extra_array(obj_rec *r, const char *tag, const char *value) {
 }
 
 // Numbered texts "slot text" (or "a b \"text\"" for slot a + 4 (b - 1)).
-static void read_slot_text(char **texts, int slots, const char *value, bool quoted_form) {
+static int read_slot_text(char **texts, int slots, const char *value, bool quoted_form) {
     int32_t v[2] = {};
     int n = parse_int_list(value, v, 2);
-    if (n < 1) return;
+    if (n < 1) return -1;
     const char *quote = strchr(value, '"');
     const char *sp = strchr(value, ' ');
     int slot;
@@ -214,12 +215,14 @@ static void read_slot_text(char **texts, int slots, const char *value, bool quot
         slot = v[0];
         text = sp ? sp + 1 : "";
     }
-    if (slot < 0 || slot >= slots) return;
+    if (slot < 0 || slot >= slots) return -1;
     str_set(text, &texts[slot]);
+    return slot;
 }
 
-// A CFPG value that ends with "\" goes on in the next line.
-static void read_cfpg(char **texts, int slots, const char *value) {
+// A CFPG value that ends with "\" goes on in the next line. Returns the
+// slot it went to, -1 when none.
+static int read_cfpg(char **texts, int slots, const char *value) {
     char buf[4 * READ_LINE_MAX];
     rd_text(buf, sizeof buf, value);
     char next[602];
@@ -232,7 +235,7 @@ static void read_cfpg(char **texts, int slots, const char *value) {
         len += add;
         buf[len] = 0;
     }
-    read_slot_text(texts, slots, buf, true);
+    return read_slot_text(texts, slots, buf, true);
 }
 
 // Row sizes "CW  " and the like: values above 7 only, capped.
@@ -303,8 +306,11 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
         read_slot_text(p->pw_view, PAGE_PASSWORDS, value, true);
     else if (!memcmp(tag, "PPWA", 4))
         read_slot_text(p->pw_admin, PAGE_PASSWORDS, value, true);
-    else if (!memcmp(tag, "CFPG", 4))
-        read_cfpg(p->cfpg, PAGE_PASSWORDS, value);
+    else if (!memcmp(tag, "CFPG", 4)) {
+        // Opened with a page login: that login's configuration at once.
+        int slot = read_cfpg(p->cfpg, PAGE_PASSWORDS, value);
+        if (slot >= 0 && sch_hdr.page_login == slot + 1) apply_config_text(p, p->cfpg[slot], slot);
+    }
     else if (!memcmp(tag, "PNOT", 4))
         rd_note_line(p, value);
     else if (!memcmp(tag, "SPDC", 4)) {
@@ -778,8 +784,10 @@ static int read_site_line(site_rec *s, const char *tag, const char *value) {
         read_slot_text(s->pw_view, SITE_SLOTS, value, true);
     else if (!memcmp(tag, "PPWA", 4))
         read_slot_text(s->pw_admin, SITE_SLOTS, value, true);
-    else if (!memcmp(tag, "CFPG", 4))
-        read_cfpg(s->cfpg, SITE_SLOTS, value);
+    else if (!memcmp(tag, "CFPG", 4)) {
+        int slot = read_cfpg(s->cfpg, SITE_SLOTS, value);
+        if (slot >= 0 && sch_hdr.page_login > 0) apply_view_config(nullptr, s, slot);
+    }
     else
         return rd_table_line(s, site_tag_table, site_tag_count, tag, value);
     return 1;

@@ -16,6 +16,7 @@
 #include "model/term.h"
 #include "panels/notes.h"
 #include "schedfile/sections.h"
+#include "shell/settings.h"
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 
@@ -189,7 +190,7 @@ int ndchg(obj_rec *r, int kind, int take) {
 }
 
 int snapshot_records() {
-    if (!sch_info.track_chgs) return 0;
+    if (!settings.track_chgs) return 0;
     static const int kinds[] = {OBJ_PAGE,    OBJ_STAFF,  OBJ_SERVICE, OBJ_SKILL, OBJ_LINE,
                                 OBJ_PATTERN, OBJ_CLINIC, OBJ_XCOV,    OBJ_SITE,  OBJ_RULE};
     for (int kind : kinds)

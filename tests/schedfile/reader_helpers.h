@@ -11,12 +11,23 @@
 #include "model/id_repair.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
+#include "platform/msgbox.h"
 #include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
+
+// Settings, header values and holidays of a fresh start, no page login, no
+// message boxes shown yet.
+inline void fresh_reader_state() {
+    settings_set_defaults(&settings);
+    reset_header_values();
+    init_holidays(0, 0);
+    msgbox_clear();
+    page_extract = 0;
+}
 
 // Gives a document built in memory the ids a read gives it: services packed
 // from 1, the lines numbered after them, every reference following, each

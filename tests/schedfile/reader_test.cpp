@@ -15,10 +15,7 @@
 namespace {
 
 void fresh() {
-    settings_set_defaults(&settings);
-    reset_header_values();
-    init_holidays(0, 0);
-    msgbox_clear();
+    fresh_reader_state();
 }
 
 // A minimal call schedule file around the given header and section lines.

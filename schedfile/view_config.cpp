@@ -1,0 +1,102 @@
+// View configurations of page logins. See view_config.h.
+#include "schedfile/view_config.h"
+
+#include <cstring>
+
+#include "model/objects.h"
+#include "model/view_flags.h"
+#include "schedfile/header.h"
+#include "schedfile/reader.h"
+#include "shell/settings.h"
+
+enum { CONFIG_NUMS = 100 };
+
+// Copies up to n numbers of a group into dst.
+static void copy_group(int32_t *dst, int n, const int32_t *v, int count) {
+    for (int i = 0; i < n && i < count; i++) dst[i] = v[i];
+}
+
+int apply_config_text(page_rec *page, const char *text, int slot) {
+    if (!page || !text) return -1;
+    int answer = -1;
+    sch_hdr.cose[0] = slot % 8;
+    sch_hdr.cose[2] = slot / 8;
+    const char *p = text;
+    for (;;) {
+        while (*p == ' ' || *p == '\t' || *p == '\\' || *p == '\n' || *p == '\r') p++;
+        if (!*p) break;
+        const char *open = strchr(p, '{');
+        if (!open) break;
+        const char *close = strchr(open, '}');
+        if (!close) break;
+        char name[8] = {};
+        int len = (int)(open - p);
+        if (len > 0 && len < (int)sizeof name) memcpy(name, p, len);
+        char nums_text[1024];
+        int nlen = (int)(close - open - 1);
+        if (nlen >= (int)sizeof nums_text) nlen = sizeof nums_text - 1;
+        memcpy(nums_text, open + 1, nlen);
+        nums_text[nlen] = 0;
+        int32_t v[CONFIG_NUMS] = {};
+        int n = parse_int_list(nums_text, v, CONFIG_NUMS);
+        if (!strcmp(name, "Cmy") && n > 0) {
+            answer = v[0];
+            page_rec *shown = (page_rec *)find_obj(OBJ_PAGE, v[0]);
+            if (!shown) shown = page;
+            if (n > 1) shown->view_mode = v[1] ? VIEW_CALENDAR : VIEW_TABLE;
+            if (n > 2) person_view = v[2] != 0;
+            if (n > 3) person_table_view = (unsigned char)(v[3] != 0);
+        } else if (!strcmp(name, "Cx")) {
+            copy_group(page->slot_cur_col, VIEW_SLOTS, v, n);
+        } else if (!strcmp(name, "Cy")) {
+            copy_group(page->slot_cur_row, VIEW_SLOTS, v, n);
+        } else if (!strcmp(name, "Cw")) {
+            copy_group(page->col_width, VIEW_SLOTS, v, n);
+        } else if (!strcmp(name, "Cw1")) {
+            copy_group(page->name_width, VIEW_SLOTS, v, n);
+        } else if (!strcmp(name, "Rh")) {
+            copy_group(page->row_height, VIEW_SLOTS, v, n);
+        } else if (!strcmp(name, "Rh1")) {
+            copy_group(page->head_height, VIEW_SLOTS, v, n);
+        } else if (!strcmp(name, "Fj")) {
+            copy_group(settings.fill_range, 2, v, n);
+        } else if (!strcmp(name, "Jd")) {
+            if (n > 0) page->jd = v[0];
+            if (n > 1) page->ndays = v[1];
+        } else if (!strcmp(name, "Pj")) {
+            if (n > 0) page->publ = v[0];
+            if (n > 1) page->puba = v[1];
+        }
+        p = close + 1;
+    }
+    return answer;
+}
+
+// The first page of a type (block pages) or of the call or shift types.
+static page_rec *first_page(bool block) {
+    for (obj_rec *r = page_list; r; r = r->next) {
+        int t = r->kind_field;
+        if (block ? t == PAGE_BLOCK : (t == PAGE_CALL || t == PAGE_SHIFT)) return (page_rec *)r;
+    }
+    return nullptr;
+}
+
+int apply_view_config(page_rec *page, site_rec *site, int index) {
+    if (sch_hdr.page_login <= 0) return -1;
+    int slot = sch_hdr.mioe ? 0 : sch_hdr.page_login - 1;
+    if (slot < 0 || slot >= PAGE_PASSWORDS) return -1;
+    if (site) {
+        if (index < 0 || index >= SITE_SLOTS) return -1;
+        page_rec *target = first_page(index != 0);
+        return target ? apply_config_text(target, site->cfpg[index], slot) : -1;
+    }
+    if (page) return apply_config_text(page, page->cfpg[slot], slot);
+    int answer = -1;
+    for (obj_rec *r = page_list; r; r = r->next) {
+        page_rec *p = (page_rec *)r;
+        if (!p->cfpg[slot]) continue;
+        int a = apply_config_text(p, p->cfpg[slot], slot);
+        if (a >= 0) answer = a;
+    }
+    return answer;
+}
