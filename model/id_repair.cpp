@@ -312,6 +312,8 @@ int fix_xln_refs() {
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
         map_list(s->lines, MAX_PREF_LINES);
+        for (int i = 0; s->templates && i < MAX_PERSONAL_TEMPLATES; i++)
+            if (int m = mapped(s->templates[i].line)) s->templates[i].line = (int16_t)m;
         if (acad_sched || !s->base_days) continue;
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
             int v = (uint16_t)s->base_days->v[i];

@@ -635,6 +635,8 @@ void free_page_parts(page_rec *p) {
     p->saved_blocks = nullptr;
 }
 
+void free_template(line_template_rec *t);
+
 void free_staff_parts(staff_rec *s, far_set &blocks) {
     blocks.add(s->xc_days);
     blocks.add(s->clinic_am);
@@ -656,10 +658,12 @@ void free_staff_parts(staff_rec *s, far_set &blocks) {
     str_free(&s->clinic_cache_text);
     local_free(s->ptgt_list);
     local_free(s->gme);
+    for (int i = 0; s->templates && i < MAX_PERSONAL_TEMPLATES; i++) free_template(&s->templates[i]);
     local_free(s->templates);
     local_free(s->rule_cache);
     s->ptgt_list = nullptr;
-    s->gme = s->templates = s->rule_cache = nullptr;
+    s->gme = s->rule_cache = nullptr;
+    s->templates = nullptr;
 }
 
 void free_template(line_template_rec *t) {

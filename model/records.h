@@ -19,6 +19,7 @@
 #include <cstdint>
 
 struct note_rec;
+struct line_template_rec;
 struct cond_node;
 struct win_rec;
 
@@ -190,6 +191,7 @@ enum {
     MAX_SITES = 50,       // WKAT ids, 0-ended
     MAX_PREF_LINES = 359, // WKSH ids, 0-ended
     MAX_CONTACTS = 20,
+    MAX_PERSONAL_TEMPLATES = 100,
 };
 
 // A person's link to a section of another group's schedule (also kept by lines).
@@ -281,7 +283,7 @@ struct staff_rec : obj_rec {
     uint8_t prior_status[2];              // 0, 1 or 255
     char *contacts[MAX_CONTACTS];         // PCON (heap texts; the first null ends them)
     void *gme;                            // GMDE block (local_alloc)
-    void *templates;                      // TPTM ... TPLL entries (local_alloc)
+    line_template_rec *templates;         // personal templates, MAX_PERSONAL_TEMPLATES (local_alloc), or null
     void *rule_cache;                     // rule-result cache (local_alloc)
     uint8_t rule_hit;                     // the person's answer to the rule run last over all staff
     uint8_t level_counted;                // daily staffing levels: the person was counted
@@ -346,6 +348,7 @@ struct day_after_rec {
 struct line_template_rec {
     char name[NAME_SIZE];
     int32_t length, base_day;
+    int16_t line; // a person's personal template: the line it is for
     uint8_t options[4];
     int16_t *tplt, *tptm, *tpsp, *tpst, *tp3i, *tp3t; // rows of `length` values (local_alloc)
 };

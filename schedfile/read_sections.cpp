@@ -49,6 +49,7 @@ static void use_tails(bool on) {
 
 void begin_section(int section) {
     if (rd.section == OBJ_RULE) end_rule_record();
+    drop_pending_template();
     rd.section = section;
     rd.cur = nullptr;
     rd.cur_page = nullptr;
@@ -69,6 +70,7 @@ static void head_name(const char *tag, const char *value) {
     name[NAME_SIZE - 1] = 0;
     int kind = rd.section;
     if (kind == OBJ_RULE) end_rule_record();
+    drop_pending_template();
     if (load_mode) {
         if (rd.cur) rd_text(rd.cur->name, NAME_SIZE, name);
         return;
@@ -398,6 +400,8 @@ static void read_zaps() {
     use_tails(true);
 }
 
+static int read_personal_template_line(staff_rec *s, const char *tag, const char *value);
+
 static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
     static const struct {
         const char *tag;
@@ -462,6 +466,8 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
     } else if (!memcmp(tag, "CIDO", 4)) {
         int v = rd_int(value);
         s->cido = v > today_jd ? v : 0;
+    } else if (read_personal_template_line(s, tag, value)) {
+        return 1;
     } else {
         return rd_table_line(s, staff_tag_table, staff_tag_count, tag, value);
     }
@@ -547,12 +553,9 @@ static void read_template_details(service_rec *s, const char *value) {
     *t = line_template_rec{};
 }
 
-static int read_template_line(service_rec *s, int kind, const char *tag, const char *value) {
-    if (!memcmp(tag, "TPLL", 4)) {
-        if (kind == OBJ_LINE && !load_mode) read_template_details(s, value);
-        return 1;
-    }
-    int16_t **row = template_row(&s->tpl, tag);
+// A template row (TPLT, TPTM, ...) into t; 0 when the tag is none of them.
+static int read_template_row(line_template_rec *t, const char *tag, const char *value) {
+    int16_t **row = template_row(t, tag);
     if (!row) return 0;
     int32_t v[1] = {};
     parse_int_list(value, v, 1);
@@ -568,6 +571,67 @@ static int read_template_line(service_rec *s, int kind, const char *tag, const c
         load_problems = 1;
     }
     return 1;
+}
+
+static int read_template_line(service_rec *s, int kind, const char *tag, const char *value) {
+    if (!memcmp(tag, "TPLL", 4)) {
+        if (kind == OBJ_LINE && !load_mode) read_template_details(s, value);
+        return 1;
+    }
+    return read_template_row(&s->tpl, tag, value);
+}
+
+// ---- Personal templates ----
+
+// The rows of a person's template come before its TPLL line; they are
+// gathered here until TPLL names the line and the template is stored.
+static line_template_rec pending_personal;
+
+void drop_pending_template() {
+    free_template_rows(&pending_personal);
+    pending_personal = line_template_rec{};
+}
+
+// TPLL of a person: base day, line, length, then the last three option
+// bytes, " {" and the name. The gathered rows become the person's template
+// for that line (replacing one the person had), or go when the person has
+// no room left (100 templates).
+static void read_personal_details(staff_rec *s, const char *value) {
+    if (load_mode) {
+        drop_pending_template();
+        return;
+    }
+    line_template_rec &t = pending_personal;
+    int n = rd_parse(value);
+    if (n > 0) t.base_day = rd_nums[0];
+    if (n > 1) t.line = (int16_t)rd_nums[1];
+    if (n > 2) t.length = rd_nums[2] < 0 ? 0 : rd_nums[2] > DAY_ARRAY_LEN ? DAY_ARRAY_LEN : rd_nums[2];
+    t.options[0] = 0;
+    for (int i = 1; i < 4 && i + 2 < n; i++) t.options[i] = (uint8_t)rd_nums[i + 2];
+    const char *brace = strchr(value, '{');
+    rd_text(t.name, NAME_SIZE, brace ? brace + 1 : "");
+    if (!s->templates)
+        s->templates = (line_template_rec *)local_alloc(MAX_PERSONAL_TEMPLATES * sizeof(line_template_rec));
+    int slot = -1;
+    for (int i = 0; s->templates && i < MAX_PERSONAL_TEMPLATES && slot < 0; i++)
+        if (s->templates[i].name[0] && s->templates[i].line == t.line) slot = i;
+    for (int i = 0; s->templates && i < MAX_PERSONAL_TEMPLATES && slot < 0; i++)
+        if (!s->templates[i].name[0]) slot = i;
+    if (slot < 0 || !t.name[0]) {
+        drop_pending_template();
+        return;
+    }
+    free_template_rows(&s->templates[slot]);
+    s->templates[slot] = t;
+    pending_personal = line_template_rec{};
+}
+
+static int read_personal_template_line(staff_rec *s, const char *tag, const char *value) {
+    if (!memcmp(tag, "TPLL", 4)) {
+        read_personal_details(s, value);
+        return 1;
+    }
+    return read_template_row(&pending_personal, tag, value);
 }
 
 static int read_service_line(service_rec *s, int kind, const char *tag, const char *value) {

@@ -885,6 +885,7 @@ int load_schedule() {
     std::vector<char> line(READ_LINE_MAX + 1);
     read_lines(line);
     if (rd.section == OBJ_RULE) end_rule_record();
+    drop_pending_template();
     if (rd.oled_held) {
         // The work after reading runs up to the snapshot; then the held
         // edit and the rest of the file are read, and the work runs again.

@@ -81,6 +81,9 @@ int section_of_name(const char *name);
 // The line that starts a section: resets the current record.
 void begin_section(int section);
 
+// Forgets the rows of a person's template whose TPLL line never came.
+void drop_pending_template();
+
 // The work after reading (after_load.cpp); pass 2 is the second pass of
 // change tracking.
 void after_load(int pass);

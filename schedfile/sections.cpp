@@ -770,8 +770,9 @@ static void put_pcds(const void *base, const tag_row *) {
 // Template lines: the rows of the template's length (TPTM, TPSP, TPST, then
 // TP3I and TP3T only beside the split rows they extend, TPLT), then TPLL with
 // the base day, the length and the four option bytes, and " {" and the name
-// for a named template.
-static void write_template(const line_template_rec *t, bool named) {
+// for a named template. A person's template carries its line in place of the
+// length, and the length in place of the first option byte.
+void write_template(const line_template_rec *t, bool named, bool personal) {
     int n = t->length;
     if (n <= 0 || n > DAY_ARRAY_LEN) return;
     const struct {
@@ -785,8 +786,12 @@ static void write_template(const line_template_rec *t, bool named) {
                 {t->tplt, "TPLT"}};
     for (const auto &r : rows)
         if (r.row) write_day_row(r.row, n, r.tag, 0);
-    sch_printf("TPLL=%d %d %d %d %d %d", t->base_day, t->length, t->options[0], t->options[1], t->options[2],
-               t->options[3]);
+    if (personal)
+        sch_printf("TPLL=%d %d %d %d %d %d", t->base_day, t->line, t->length, t->options[1], t->options[2],
+                   t->options[3]);
+    else
+        sch_printf("TPLL=%d %d %d %d %d %d", t->base_day, t->length, t->options[0], t->options[1],
+                   t->options[2], t->options[3]);
     if (named) {
         sch_write(" {", 2);
         sch_put_text(t->name);
@@ -797,8 +802,8 @@ static void write_template(const line_template_rec *t, bool named) {
 static void put_templates(const void *base, const tag_row *) {
     const service_rec *l = (const service_rec *)base;
     for (int i = 0; l->named_templates && i < 10; i++)
-        if (l->named_templates[i].name[0]) write_template(&l->named_templates[i], true);
-    if (l->tpl.tplt) write_template(&l->tpl, false);
+        if (l->named_templates[i].name[0]) write_template(&l->named_templates[i], true, false);
+    if (l->tpl.tplt) write_template(&l->tpl, false, false);
 }
 
 static int onwo_due(const void *base, const tag_row *) {

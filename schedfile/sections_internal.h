@@ -25,6 +25,8 @@ void write_extra_arrays(const obj_rec *r);
 // Request lines: "%s=%d %d" with the count of set slots and the selected
 // slot, then one line per set slot; nothing when none is set unless always.
 void write_request_list(const request_block_rec *q, const char *tag, bool with_kind, bool always);
+// A template's lines; personal: a person's template (TPLL carries its line).
+void write_template(const line_template_rec *t, bool named, bool personal);
 // Note lines of a record's day notes over n day indexes.
 void write_notes(const obj_rec *r, int n);
 

@@ -236,6 +236,13 @@ static void put_pcon(const void *base, const tag_row *) {
     }
 }
 
+// The person's personal templates that have a name.
+static void put_personal_templates(const void *base, const tag_row *) {
+    const staff_rec *p = (const staff_rec *)base;
+    for (int i = 0; p->templates && i < MAX_PERSONAL_TEMPLATES; i++)
+        if (p->templates[i].name[0]) write_template(&p->templates[i], true, true);
+}
+
 static void put_staff_notes(const void *base, const tag_row *) {
     write_notes((const obj_rec *)base, 1165);
 }
@@ -287,6 +294,7 @@ static const tag_row staff_tags[] = {
     {"PAGR", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_contact_texts},
     {"NOTE", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_note},
     {"PCON", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_pcon},
+    {"TPLL", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_personal_templates},
     {"PNOT", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_staff_notes},
     {"PYRO", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_pyro},
 };

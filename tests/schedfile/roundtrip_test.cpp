@@ -164,6 +164,17 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     named.length = 7;
     named.tplt = (int16_t *)local_alloc(9 * sizeof(int16_t));
     for (int i = 0; i < 7; i++) named.tplt[i] = (int16_t)c.cy->id;
+    // A personal template of Ann's for the medicine call line.
+    c.ann->templates = (line_template_rec *)local_alloc(MAX_PERSONAL_TEMPLATES * sizeof(line_template_rec));
+    line_template_rec &mine = c.ann->templates[0];
+    snprintf(mine.name, sizeof mine.name, "%s", "Med call");
+    mine.line = (int16_t)c.med_call->id;
+    mine.length = 7;
+    mine.base_day = 10244;
+    mine.options[2] = 1;
+    mine.tplt = (int16_t *)local_alloc(9 * sizeof(int16_t));
+    mine.tptm = (int16_t *)local_alloc(9 * sizeof(int16_t));
+    for (int i = 0; i < 7; i++) mine.tplt[i] = (int16_t)c.ann->id, mine.tptm[i] = (int16_t)(i + 1);
     goto_page(c.calls, 0);
     pack_ids_as_read();
     int ann_id = c.ann->id, med_call_id = c.med_call->id;
@@ -181,6 +192,14 @@ TEST(RoundTrip, CallScheduleWithEveryLineKind) {
     EXPECT_EQ(med_call->tpl.tptm[13], 13);
     ASSERT_NE(med_call->named_templates, nullptr);
     EXPECT_STREQ(med_call->named_templates[0].name, "Summer");
+    ASSERT_NE(ann->templates, nullptr);
+    const line_template_rec &back = ann->templates[0];
+    EXPECT_STREQ(back.name, "Med call");
+    EXPECT_EQ(back.line, med_call_id);
+    EXPECT_EQ(back.length, 7);
+    EXPECT_EQ(back.options[2], 1);
+    ASSERT_NE(back.tptm, nullptr) << "the rows before TPLT come back too";
+    EXPECT_EQ(back.tptm[6], 7);
 }
 
 // The document-wide settings that other boxes keep: both chains of
