@@ -330,8 +330,10 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
                     } else if (custom) {
                         int ct = cb_get16(v.p, (int)(v.custom_at + (size_t)src * CB_ARRAY_BYTES + 2 * (size_t)sd));
                         if (ct && sd >= 0 && sd < CB_ARRAY_VALUES && td >= 1 && td <= DAY_LAST_INDEX) {
-                            if (!line->custom_times)
+                            if (!line->custom_times) {
                                 line->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+                                if (line->custom_times) memset(line->custom_times, 0, DAY_ARRAY_LEN * sizeof(int16_t));
+                            }
                             if (line->custom_times) line->custom_times[td] = (int16_t)ct;
                         }
                     }

@@ -323,6 +323,7 @@ TEST_F(ClipCall, OtherYearBlockMapsPersonsOfEveryIdByIdUnidAndAbbreviation) {
     fx::set_day(c.med_call, index, c.bo->id);
     fx::set_day(c.med_call, index + 1, c.cy->id);
     c.med_call->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+    memset(c.med_call->custom_times, 0, DAY_ARRAY_LEN * sizeof(int16_t));
     c.med_call->custom_times[index] = (int16_t)(29 + 256 * 69);
     cursor_col = col;
     cursor_row = r;
