@@ -2,27 +2,35 @@
 //
 // A line's day array holds the person on duty each day (the low twelve
 // bits; the flag bits 0x1000 and 0x2000 stay with the day). Typing a person
-// into one cell of a call line fills every n-th day (n the line's call
-// type) of the person's block period that holds the day, on the days that
-// the person's rotation staffs the line, that are not locked, and whose
-// weekday the line works (holidays only with the works-holidays byte).
-// Lines of other call types, lines that follow a pattern, and persons with
-// a sequence rule are entered in the cell alone: assign_cells answers 0 and
-// the caller sets the cell.
+// into one cell of a call line fills the person's block period that holds
+// the day: every n-th day (n the line's call type), the days of the
+// clicked day's slot type for a line that follows a pattern, or turns with
+// the staff free each day for call type 125; only on days that the
+// person's rotation (or the line's Staff-by rule) allows, that are not
+// locked, that the line's Coverage rule staffs, and whose weekday the line
+// works (holidays only with the works-holidays byte). Single-day lines,
+// shift lines and persons with a sequence rule are entered in the cell
+// alone: assign_cells runs the day-after rules and answers 0, and the
+// caller sets the cell; while the day-after rules fill their days, a
+// single-day or shift line is written here.
 #include "model/assign.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/periods.h"
+#include "model/sel_list.h"
+#include "model/times.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "rules/day_after.h"
 #include "rules/holidays.h"
 #include "shell/settings.h"
 #include "tally/patterns.h"
@@ -31,10 +39,23 @@
 
 unsigned char need_empty_slot;
 unsigned char assign_in_paste;
+unsigned char assign_nested;
 int ctrl_deferred_old;
 int assign_changed_first, assign_changed_last;
 
-enum { DAY_FLAGS = 0x3000, ID_BITS = 0x0fff, MAX_PERIODS = 8 };
+enum {
+    DAY_FLAGS = 0x3000,
+    ID_BITS = 0x0fff,
+    MAX_PERIODS = 8,
+    WEEKDAY_MASK_FILL = 125, // call type: the person takes turns on the weekdays of the mask
+    SLOT_NONE = 17,          // a pattern slot without an assignment
+    PATTERN_MONTHLY = 31,    // a pattern length that means calendar months
+};
+
+// The rule engine's header clashes with the cell kinds' names, so the
+// routines used here are declared on their own.
+int rule_hits(int jd, int rule_id, staff_rec *s);
+int rule_matches_none(int jd, int rule_id);
 
 namespace {
 
@@ -118,15 +139,80 @@ int cursor_day_open(service_rec *line) {
     return 1;
 }
 
+// The day the person may be put on the line: the Staff-by rule (or the
+// Can-cover rule) holds for the person, or without one, in a call and
+// shift schedule or a nested call, or the person's rotation staffs the
+// line that day.
+static int may_fill(const service_rec *line, const staff_rec *holder, int index, int svc) {
+    if (line->sbru && holder) {
+        int jd = day_of_index(index);
+        return rule_hits(jd, line->sbru, (staff_rec *)holder) ||
+               (line->ccov && rule_hits(jd, line->ccov, (staff_rec *)holder));
+    }
+    return !acad_sched || assign_nested || rotation_staffs(holder, index, svc);
+}
+
+// The line works the day: its weekday is in the mask (holidays only with
+// the works-holidays byte), or it is a holiday the line works.
+static int line_works_day(const service_rec *line, int index) {
+    int wd = weekday_plain(day_of_index(index));
+    int hol = holiday_at_day(index) != 0;
+    return ((line->weekdays & (1 << wd)) && (!hol || line->sdoh)) || (hol && line->sdoh);
+}
+
+static int day_locked(const service_rec *line, int index) {
+    return line->day_marks && (line->day_marks->v[index] & DAY_MARK_LOCK);
+}
+
+// Whether a day of the span may take the person: the person (or the old
+// value) is first taken out of a day that may be filled and is not
+// locked; when clearing, also out of a day that may not be filled.
+static int open_day(service_rec *line, const staff_rec *holder, int i, int svc, int person, int old) {
+    int16_t &cell = line->days->v[i];
+    int held = cell & ID_BITS;
+    if (!may_fill(line, holder, i, svc)) {
+        if (!person && held && held == old) cell = (int16_t)(cell & DAY_FLAGS);
+        return 0;
+    }
+    if (day_locked(line, i)) return 0;
+    if (held && (held == person || held == old)) cell = (int16_t)(cell & DAY_FLAGS);
+    return 1;
+}
+
+// Call type 125: the person takes turns with the staff free each day of
+// the mask, from the clicked day to the span's end and then back to its
+// start.
+int fill_by_weekday_mask(service_rec *line, const staff_rec *holder, const int span[2], int index, int person,
+                         int old, int svc) {
+    int placed = 0;
+    for (int pass = 0; pass < 2; pass++) {
+        int last = 0;
+        int step = pass ? -1 : 1;
+        for (int i = pass ? index - 1 : index; pass ? i >= span[0] : i <= span[1]; i += step) {
+            int16_t &cell = line->days->v[i];
+            if (!open_day(line, holder, i, svc, person, old)) continue;
+            if (!person || !(line->weekdays & (1 << weekday_plain(day_of_index(i))))) continue;
+            int free_staff = staff_sel_list_for_day(day_of_index(i));
+            if (!(cell & ID_BITS) && (!last || abs(i - last) >= free_staff)) {
+                cell = (int16_t)((cell & DAY_FLAGS) | person);
+                last = i;
+                placed++;
+            }
+        }
+    }
+    return placed;
+}
+
 int assign_cells(int col, int row, int person, int repaint, int advance) {
     assign_changed_first = assign_changed_last = 0;
     if (!cpg) return 0;
     int index, rown;
+    int call_pages = page_exists(PAGE_CALL) || page_exists(PAGE_SHIFT);
     if (row == ASSIGN_CUR_ROW) {
         rown = cursor_row;
         index = column_day_index(col);
     } else {
-        if (!page_exists(PAGE_CALL) && !page_exists(PAGE_SHIFT)) return 0;
+        if (!call_pages) return 0;
         if (!settings.autofill_on) return 0;
         rown = row < 0 ? -row : row;
         index = row < 0 ? col : column_day_index(col);
@@ -140,13 +226,34 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     int day = day_of_index(index);
     staff_rec *p = person ? (staff_rec *)find_obj(OBJ_STAFF, person) : nullptr;
     if (person && !p) return 0;
-
-    // Lines entered one cell at a time.
-    if (p && p->seqr) return 0;
-    if (row_pattern_id(line, 1, 0, person, day)) return 0;
-    if (line->call_type < 1 || line->call_type > 100) return 0;
-
     if (!line->days) return 0;
+
+    // A person with a sequence rule takes the day alone.
+    if (p && p->seqr) {
+        run_day_after(index, line, person);
+        return 0;
+    }
+    int pid = row_pattern_id(line, 1, 0, person, day);
+    pattern_rec *pat = pid ? (pattern_rec *)find_obj(OBJ_PATTERN, pid) : nullptr;
+    if (pat && (pat->length < 1 || pat->length > PATTERN_MAX_LEN)) pat = nullptr;
+
+    // Lines entered one day at a time: single-day lines, and shift lines
+    // while the day-after rules fill the days they name.
+    int single = !pat && ((line->call_type > 100 && line->call_type != WEEKDAY_MASK_FILL) ||
+                          (line->call_type == -1 && day_after_running));
+    if (single && day_after_running) {
+        int16_t &cell = line->days->v[index];
+        if (day_locked(line, index) || (cell & ID_BITS) == person) return 0;
+        cell = (int16_t)((cell & DAY_FLAGS) | person);
+        default_shift_hours(line, person, index);
+        assign_changed_first = assign_changed_last = index;
+        assign_change_count++;
+        return 1;
+    }
+    if (single || (!pat && (line->call_type < 1 || !call_pages))) {
+        if (person) run_day_after(index, line, person);
+        return 0;
+    }
     int old = line->days->v[index] & ID_BITS;
 
     // Ctrl defers the spreading to its release: the caller sets one cell.
@@ -158,35 +265,59 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     int span[2];
     const staff_rec *holder = p ? p : (old ? (const staff_rec *)find_obj(OBJ_STAFF, old) : nullptr);
     if (!holder || !person_span(holder, day, span)) return 0;
-    if (acad_sched && span[1] - span[0] < 14) equal_run(holder, index, span);
+    int slot_type = -1;
+    if (pat) {
+        int si = pattern_day_index(pat, day);
+        if (si < 0 || si >= PATTERN_MAX_LEN) return 0;
+        slot_type = pat->slots[si];
+        if (slot_type == SLOT_NONE) return 0;
+        if (p && pat->rule_slots[si] && !rule_hits(day, pat->rule_slots[si], p)) return 0;
+        if (pat->length == PATTERN_MONTHLY) {
+            int from = pattern_begin_for(pat, day);
+            date_rec d;
+            day_to_date(from, &d);
+            int next = day_number(d.day, d.month == 12 ? 1 : d.month + 1, day_year(from) + (d.month == 12));
+            int a = day_index(from), b = day_index(next) - 1;
+            if (a > span[0]) span[0] = a;
+            if (b < span[1]) span[1] = b;
+        }
+    }
+    if (acad_sched && span[1] - span[0] < 14 &&
+        ((line->call_type >= 2 && line->call_type <= 9) || (pat && pat->length >= span[1] - span[0] + 1)))
+        equal_run(holder, index, span);
+    if (span[0] > span[1]) return 0;
 
     int16_t before[DAY_ARRAY_LEN];
     memcpy(before, line->days->v, sizeof before);
     int svc = line_service(line);
-    int n = line->call_type;
-    for (int i = span[0]; i <= span[1]; i++) {
-        int16_t &cell = line->days->v[i];
-        int held = cell & ID_BITS;
-        int may = !acad_sched || rotation_staffs(holder, i, svc);
-        if (!may) {
-            if (!person && held && held == old) cell = (int16_t)(cell & DAY_FLAGS);
-            continue;
+    if (!pat && line->call_type == WEEKDAY_MASK_FILL) {
+        fill_by_weekday_mask(line, holder, span, index, person, old, svc);
+    } else {
+        int n = pat ? 1 : line->call_type;
+        for (int i = span[0]; i <= span[1]; i++) {
+            int16_t &cell = line->days->v[i];
+            if (!open_day(line, holder, i, svc, person, old)) continue;
+            if (!person) continue;
+            int jd = day_of_index(i);
+            if (line->cvru && rule_matches_none(jd, line->cvru)) continue;
+            if (!line_works_day(line, i)) continue;
+            if (pat) {
+                int si = pattern_day_index(pat, jd);
+                if (si < 0 || si >= PATTERN_MAX_LEN || pat->slots[si] != slot_type) continue;
+                if (pat->rule_slots[si] && !rule_hits(jd, pat->rule_slots[si], p)) continue;
+            } else if ((i - index) % n) {
+                continue;
+            }
+            if (cell & ID_BITS) continue;
+            cell = (int16_t)((cell & DAY_FLAGS) | person);
+            if (pat) run_day_after(i, line, person);
         }
-        if (line->day_marks && (line->day_marks->v[i] & DAY_MARK_LOCK)) continue;
-        if (held && (held == person || held == old)) cell = (int16_t)(cell & DAY_FLAGS);
-        if (!person) continue;
-        int wd = weekday_plain(day_of_index(i));
-        int hol = holiday_at_day(i) != 0;
-        int works = (line->weekdays & (1 << wd)) && (!hol || line->sdoh);
-        if (!works && !(hol && line->sdoh)) continue;
-        int off = i - index;
-        if (off % n) continue;
-        if (!(cell & ID_BITS)) cell = (int16_t)((cell & DAY_FLAGS) | person);
     }
     for (int i = 1; i <= DAY_LAST_INDEX; i++)
         if (before[i] != line->days->v[i]) {
             if (!assign_changed_first) assign_changed_first = i;
             assign_changed_last = i;
+            if (line->days->v[i] & ID_BITS) default_shift_hours(line, line->days->v[i] & ID_BITS, i);
         }
     if (assign_changed_first) {
         assign_change_count++;
@@ -196,6 +327,7 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
         if (settings.move_after_entry == 1 && cursor_col < page_col_count) cursor_col++;
         if (settings.move_after_entry == 2 && cursor_row < page_row_count) cursor_row++;
     }
+    if (person && !pat) run_day_after(index, line, person);
     return before[index] != line->days->v[index];
 }
 

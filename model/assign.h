@@ -13,6 +13,10 @@ enum { ASSIGN_CUR_ROW = -99999 };
 // span; returns 1 when the clicked cell's value changed. A 0 answer tells
 // the caller to set the cell itself.
 int assign_cells(int col, int row, int person, int repaint, int advance);
+// Call type 125 over a span of day indexes from the clicked day: returns
+// the days given to the person.
+int fill_by_weekday_mask(service_rec *line, const struct staff_rec *holder, const int span[2], int index,
+                         int person, int old, int svc);
 // assign_cells with the record made the current row for the call.
 int assign_cells_for_row(int col, obj_rec *row, int person, int repaint, int advance);
 // The cursor day of a line may take an entry: not locked and, with the
@@ -22,5 +26,6 @@ int cursor_day_open(service_rec *line);
 
 extern unsigned char need_empty_slot; // the option that requires an empty slot
 extern unsigned char assign_in_paste; // a paste runs: Ctrl does not defer the spreading
+extern unsigned char assign_nested;   // a nested call: every day of the span may be filled
 extern int ctrl_deferred_old;         // the cell value remembered while Ctrl defers (-1 empty, 0 none)
 extern int assign_changed_first, assign_changed_last; // day indexes changed by the last call (0 none)

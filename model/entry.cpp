@@ -94,7 +94,7 @@ void refuse_unmatched() {
     const char *what = block_page ? "service" : clinic_page ? "clinic" : "person";
     char text[400];
     snprintf(text, sizeof text, "You must choose a %s from the Infobox selection list.", what);
-    int infobox_open = settings.infobox_open != 0;
+    int infobox_open = infobox_is_open();
     if (!infobox_open) {
         char more[500];
         snprintf(more, sizeof more, "%s\r\rOpen the Infobox to see the %s.", text,

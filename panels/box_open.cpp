@@ -21,6 +21,11 @@ static int open_box(int i) {
     return b.window && *b.window;
 }
 
+int infobox_is_open() {
+    const tool_box_rec &b = tool_boxes[BOX_INFOBOX];
+    return b.window && *b.window;
+}
+
 int show_infobox() {
     int open = open_box(BOX_INFOBOX);
     refresh_all_views();

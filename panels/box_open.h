@@ -4,6 +4,8 @@
 // Creates or shows the InfoBox, then refreshes every box. Returns 1 when
 // the box is open afterwards.
 int show_infobox();
+// 1 while the InfoBox's window exists.
+int infobox_is_open();
 // Opens the General setup on a tab (0 the first, 2 its service list, -1 as
 // before). Returns 1 when the box is open afterwards.
 int show_general_setup(int tab);

@@ -12,12 +12,14 @@
 #include "model/cells.h"
 #include "model/entry.h"
 #include "model/rows.h"
+#include "model/sel_list.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
 #include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/toolbox_mgr.h"
 
 namespace {
 
@@ -273,8 +275,9 @@ TEST_F(BlockEntry, UnmatchedTextInTheYearShowsTheNotFoundBox) {
         {1, "MUSTM1", "You must choose a service from the Infobox selection list."},
     };
     int before = fx::day(b.ann, 1);
+    static int stand_in; // an InfoBox window is only looked at, never used
     for (auto &c : cases) {
-        settings.infobox_open = (uint8_t)c.infobox_open;
+        *tool_boxes[BOX_INFOBOX].window = c.infobox_open ? (win_rec *)&stand_in : nullptr;
         shown_template.clear();
         EXPECT_EQ(enter_typed_text("Zed", 0), 0);
         EXPECT_EQ(shown_template, c.tmpl);
@@ -283,8 +286,44 @@ TEST_F(BlockEntry, UnmatchedTextInTheYearShowsTheNotFoundBox) {
     EXPECT_EQ(find_id_by_name(OBJ_SERVICE, "Zed"), 0);
     EXPECT_EQ(fx::day(b.ann, 1), before);
     EXPECT_EQ(msgbox_shown_count(), 0);
-    settings.infobox_open = 0;
+    *tool_boxes[BOX_INFOBOX].window = nullptr;
     must_match_in_year = 0;
     today_jd = keep_today;
     ask_dialog_runner = keep_runner;
+}
+
+TEST_F(CallEntry, PatternLineFillsTheDaysOfTheClickedSlotType) {
+    if (!new_obj(OBJ_PATTERN, "Alternate")) FAIL();
+    pattern_rec *pat = (pattern_rec *)found_obj;
+    pat->length = 2;
+    pat->begin = day_of_index(first);
+    pat->slots[0] = 1;
+    pat->slots[1] = 2;
+    b.icu->call_type = icu_call->call_type = 200 + pat->id; // a line takes its service's call type
+    fx::show(calls);
+    cursor_row = row_of_obj(icu_call->id);
+    cursor_col = day_to_column(day_of_index(first + 2));
+    EXPECT_EQ(enter_typed_text("Ann Lee", 0), 1);
+    for (int i = first; i < end; i++) EXPECT_EQ(fx::day(icu_call, i) & 0x0fff, (i - first) % 2 ? 0 : b.ann->id) << i;
+}
+
+TEST_F(CallEntry, WeekdayMaskFillTakesTurnsWithTheFreeStaff) {
+    b.icu->call_type = icu_call->call_type = 125;
+    icu_call->weekdays = 0x3e; // Monday to Friday
+    int clicked = first;
+    while (!(icu_call->weekdays & (1 << weekday_plain(day_of_index(clicked))))) clicked++;
+    cursor_col = day_to_column(day_of_index(clicked));
+    EXPECT_EQ(enter_typed_text("Ann Lee", 0), 1);
+    EXPECT_EQ(fx::day(icu_call, clicked) & 0x0fff, b.ann->id);
+    int turn = staff_sel_list_for_day(day_of_index(clicked));
+    int last = 0;
+    for (int i = first; i < end; i++) {
+        if ((fx::day(icu_call, i) & 0x0fff) != b.ann->id) continue;
+        EXPECT_TRUE(icu_call->weekdays & (1 << weekday_plain(day_of_index(i)))) << i;
+        if (last && i > clicked) {
+            EXPECT_GE(i - last, turn) << i;
+        }
+        last = i;
+    }
+    EXPECT_EQ(fx::day(icu_call, end), 0);
 }
