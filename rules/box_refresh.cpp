@@ -9,10 +9,6 @@ int fill_staff_req_list() {
     return 0;
 }
 
-int pq_refresh() {
-    return 0;
-}
-
 int fill_requests_list(int holidays) {
     (void)holidays;
     return 0;

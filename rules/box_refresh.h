@@ -7,6 +7,7 @@
 
 int refresh_xcover_box();
 int fill_staff_req_list();
+// The prerequisites box (rules/pq_box.cpp).
 int pq_refresh();
 int fill_requests_list(int holidays);
 int refresh_staffed_with_box();

@@ -6,6 +6,7 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
+#include "shell/settings.h"
 
 // The block page of the person's staff type (the current one first).
 static const page_rec *prereq_page(const staff_rec *s) {
@@ -98,6 +99,8 @@ int set_prereq_days(service_rec *svc, int prq, int days) {
     while (k < n && svc->pq[k][0] != prq) k++;
     if (k == n) {
         if (days == 0 || n >= MAX_PREREQS) return 0;
+        // The first prerequisite of the schedule shows the marks.
+        if (!any_prerequisites()) settings.prereq_check_on = 1;
         svc->pq[n][0] = (int16_t)prq;
         svc->pq[n][1] = (int16_t)days;
         return 1;
@@ -106,4 +109,29 @@ int set_prereq_days(service_rec *svc, int prq, int days) {
     svc->pq[k][1] = (int16_t)days;
     if (days == 0 && !(k > 0 && svc->pq[k - 1][1] < 0)) remove_prereq_slot(svc->pq, k);
     return 1;
+}
+
+int add_prereq_alternative(service_rec *svc, int prev, int prq) {
+    if (!svc || prq <= 0 || prq == svc->id) return -1;
+    int n = prereq_count(svc), k = 0;
+    while (k < n && svc->pq[k][0] != prev) k++;
+    if (k == n || n >= MAX_PREREQS) return -1;
+    for (int j = 0; j < n; j++)
+        if (svc->pq[j][0] == prq) return -1;
+    for (int j = n; j > k + 1; j--) {
+        svc->pq[j][0] = svc->pq[j - 1][0];
+        svc->pq[j][1] = svc->pq[j - 1][1];
+    }
+    svc->pq[k + 1][0] = (int16_t)prq;
+    svc->pq[k + 1][1] = svc->pq[k][1];
+    svc->pq[k][1] = -1;
+    return k + 1;
+}
+
+int remove_prereq_group(service_rec *svc, int slot) {
+    if (!svc || slot < 0 || slot >= prereq_count(svc)) return 0;
+    int first = slot;
+    while (first > 0 && svc->pq[first - 1][1] < 0) first--;
+    for (int k = slot; k >= first; k--) remove_prereq_slot(svc->pq, k);
+    return slot - first + 1;
 }

@@ -23,3 +23,11 @@ void remove_prereq_slot(int16_t (*pq)[2], int n);
 // removed unless the entry before it is an "or" member). Returns 1 when
 // something changed.
 int set_prereq_days(service_rec *svc, int prq, int days);
+// Makes prq an "or" alternative of the entry for prev: it takes the slot
+// after it (the later entries move up) with prev's days, and prev's days
+// become -1. Returns prq's slot, -1 when prev is no entry, prq already is
+// one or the entries are full.
+int add_prereq_alternative(service_rec *svc, int prev, int prq);
+// Removes the entry in slot and the "or" members before it; returns how
+// many entries went.
+int remove_prereq_group(service_rec *svc, int slot);

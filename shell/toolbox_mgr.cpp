@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "rules/pool_box.h"
+#include "rules/pq_box.h"
 #include "rules/staff_dow_box.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
@@ -49,7 +50,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box, close_staff_dow_box),
     BOX("schedule content", "CONT", cont, 13),
     BOX("pairings", "PAIRS", pairs, 14),
-    BOX("prerequisites", "PQ", pq, 15),
+    BOXO("prerequisites", "PQ", pq, pq_hwnd, show_pq, close_pq),
     BOX("workload targets", "TARGET", target, 16),
     BOX("view and tally period", "TSPAN", tspan, 17),
     BOX("clinic scheduling", "HALFD", halfd, 18),
