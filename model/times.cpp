@@ -12,6 +12,7 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/custom_times.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/records.h"
@@ -20,6 +21,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "rules/holidays.h"
 #include "rules/split_days.h"
 #include "rules/split_shift.h"
 #include "shell/dialog_helpers.h"
@@ -34,6 +36,8 @@ float last_whole_hours;
 int slot_count;
 int name_hours_leftover;
 unsigned char name_hours_moved;
+unsigned char hour_tally_gathering;
+int hour_tally_last_index;
 
 // ============================================================================
 // Shifts
@@ -92,6 +96,13 @@ double shift_hours(service_rec *line, int index) {
         select_row(cursor_row);
         line = (service_rec *)cur_row;
         if (!line) return 0;
+    }
+    if (hour_tally_gathering && index > hour_tally_last_index && index <= DAY_LAST_INDEX) {
+        hour_tally_last_index = index;
+        saved_times saved;
+        custom_times(line, &saved, CT_APPLY, index);
+        tally_custom_hours(line, weekday_plain(day_of_index(index)), holiday_at_day(index));
+        custom_times(line, &saved, CT_RESTORE, index);
     }
     int s, e, os, oe;
     day_shift_times(line, index, &s, &e, &os, &oe);

@@ -39,6 +39,10 @@ extern float last_whole_hours;         // shift_day_hours: the whole shift's hou
 extern int slot_count;                 // slots of a longer window than a day (0: 96)
 extern int name_hours_leftover;        // parse_name_hours: minutes past the last whole quarter
 extern unsigned char name_hours_moved; // parse_name_hours moved the first time to the afternoon
+// While the tally engine gathers the custom hour tally, every day index
+// that shift_hours sees past the last one counted is added to the tally.
+extern unsigned char hour_tally_gathering;
+extern int hour_tally_last_index;
 
 int time_in_shift(int t, const service_rec *line);
 int custom_time_value(int code);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "model/custom_times.h"
 #include "model/memory.h"
 #include "model/times.h"
 #include "rules/split_shift.h"
@@ -136,6 +137,29 @@ TEST_F(Times, DayHoursOfTheHoldersOfASplitDay) {
     split_set_time(line, 5, 28, 0); // Bo takes over at the start
     EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.bo->id, nullptr), 12.0);
     EXPECT_DOUBLE_EQ(shift_day_hours(line, 5, nullptr, nullptr, c.ann->id, nullptr), 0.0);
+}
+
+// Gathering the custom hour tally: each day index once, in order, with
+// the day's custom hours.
+TEST_F(Times, ShiftHoursAddDaysToTheGatheredHourTally) {
+    hours(28, 76); // 07:00 to 19:00; the default window is 08:00 to 17:00
+    int monday = sched_first_jd;
+    while (weekday_plain(monday) != 1) monday++;
+    int i = day_index(monday);
+    custom()[i + 1] = (int16_t)(37 | (77 << 8)); // Tuesday 09:00 to 19:00
+    hour_tally_total = 0;
+    hour_tally_gathering = 1;
+    hour_tally_last_index = i - 1;
+    shift_hours(line, i);
+    EXPECT_EQ(hour_tally_total, 36); // 9 hours in quarter hours
+    shift_hours(line, i);            // counted already
+    EXPECT_EQ(hour_tally_total, 36);
+    shift_hours(line, i + 1);
+    EXPECT_EQ(hour_tally_total, 36 + 32);
+    EXPECT_EQ(line->shift_start, 28); // the line's own hours are back
+    hour_tally_gathering = 0;
+    shift_hours(line, i + 2);
+    EXPECT_EQ(hour_tally_total, 68);
 }
 
 TEST_F(Times, HoursInShiftNames) {
