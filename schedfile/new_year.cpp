@@ -552,6 +552,7 @@ int start_next_year(int mode) {
         }
     }
     converting_back = mode == 1 ? 1 : 0;
+    note_states.clear();
     refresh_hold++;
     const int old_year = sched_year;
     int on_screen = year_range_year ? year_range_year : sched_year;
@@ -595,6 +596,7 @@ int start_next_year(int mode) {
                 converting_back = 0;
                 return 0;
             }
+            for (obj_rec *p = page_list; p; p = p->next) mark_recurring_notes(p->notes, jan1_now);
         } else {
             move_block_pages(target);
         }
@@ -661,6 +663,7 @@ int start_next_year(int mode) {
     update_window_title(doc_fn);
     int kept_mode = converting_back;
     converting_back = 0;
+    note_states.clear();
 
     char text[400];
     if (mode == 4) {

@@ -8,6 +8,7 @@
 
 #include "model/memory.h"
 #include "model/text.h"
+#include "panels/notes.h"
 #include "platform/msgbox.h"
 #include "rules/holidays.h"
 #include "schedfile/new_year.h"
@@ -227,6 +228,46 @@ TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
     EXPECT_EQ(doc_fn, nullptr);
     ASSERT_TRUE(find_year_file(2025));
     EXPECT_STREQ(yrfile_name[find_year_file(2025)], "/tmp/block25.sch");
+}
+
+// A note on every Tuesday of November to January is repeated every Tuesday
+// of the new year; one on three scattered Tuesdays is not.
+TEST_F(NewYearTest, RecurringNotesAreRepeated) {
+    fx::call_schedule(2025);
+    const int jan1 = index_of(day_number(1, 1, 2026));
+    std::vector<int> tue = tuesdays(day_number(1, 11, 2025), day_number(31, 1, 2026));
+    auto make_note = [](const char *text) {
+        note_rec *n = (note_rec *)local_alloc(sizeof(note_rec));
+        size_t len = strlen(text) + 1;
+        n->text = (char *)local_alloc(len);
+        memcpy(n->text, text, len);
+        n->span = 1;
+        return n;
+    };
+    note_rec **t = (note_rec **)local_alloc(NOTE_DAYS * sizeof(note_rec *));
+    for (size_t k = 0; k < tue.size(); k++) {
+        t[tue[k]] = make_note("Journal club");
+        if (k == 1 || k == 5 || k == 9) t[tue[k]]->next = make_note("Fire drill");
+    }
+    mark_recurring_notes(t, jan1);
+    EXPECT_EQ(note_state(t[tue[0]]), 1);
+    EXPECT_EQ(note_state(t[tue[1]]->next), 0);
+    repeat_recurring_notes(t, jan1);
+    int first = -1;
+    for (int i = jan1; i < jan1 + 7; i++)
+        if (t[i]) first = i;
+    ASSERT_GE(first, 0);
+    for (int i = first; i <= DAY_LAST_INDEX; i += 7) {
+        ASSERT_TRUE(t[i]) << i;
+        EXPECT_STREQ(t[i]->text, "Journal club");
+        int count = 0;
+        for (note_rec *n = t[i]; n; n = n->next) count++;
+        if (i > tue.back()) {
+            EXPECT_EQ(count, 1) << i; // no second copy, no fire drill
+        }
+    }
+    EXPECT_EQ(t[first + 3], nullptr);
+    free_note_chains(&t);
 }
 
 } // namespace
