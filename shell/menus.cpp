@@ -14,6 +14,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "platform/menu.h"
 #include "schedfile/clipboard.h"
@@ -85,7 +86,7 @@ void build_recent_items(menu_rec *m, int from) {
 
 static void update_file_menu(menu_rec *m) {
     char text[40];
-    snprintf(text, sizeof text, "&Save%s\t^S", file_has_changes() ? " [needed]" : "");
+    snprintf(text, sizeof text, "&Save%s\t^S", change_count ? " [needed]" : "");
     int state = get_menu_state(m, CMD_SAVE, MENU_BYCOMMAND);
     if (state >= 0) modify_menu(m, CMD_SAVE, (unsigned)state & ~MENU_OWNERDRAW, CMD_SAVE, text);
     int page = cpg != nullptr;

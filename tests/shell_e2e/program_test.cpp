@@ -128,6 +128,16 @@ TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
     EXPECT_EQ(top_menu_texts(call_menu), "&File|&Edit|&View|&Options|&Reports|&Window|&Help");
     EXPECT_NE(page_list, nullptr) << "the command-line schedule opens";
     EXPECT_NE(title().find("fixture.sch"), std::string::npos) << title();
+    // Save says it is needed only after a change.
+    menu_rec *file = get_sub_menu(get_menu(main_hwnd), 0);
+    char text[64];
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)file, 0);
+    get_menu_string(file, CMD_SAVE, text, sizeof text, MENU_BYCOMMAND);
+    EXPECT_STREQ(text, "&Save\t^S");
+    mark_modified();
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)file, 0);
+    get_menu_string(file, CMD_SAVE, text, sizeof text, MENU_BYCOMMAND);
+    EXPECT_STREQ(text, "&Save [needed]\t^S");
 }
 
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {

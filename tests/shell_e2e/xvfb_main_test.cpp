@@ -26,6 +26,7 @@
 // Qt's keyword macros would clash with record fields: Qt comes last.
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -69,13 +70,27 @@ TEST_F(XvfbMain, ShowAndCapture) {
     QPoint b0 = bar->mapToGlobal(QPoint(0, 0));
     point_rec view{0, 0};
     client_to_screen(main_hwnd, &view);
+    // The File menu dropped down, brought up to date as it opens.
+    ASSERT_FALSE(bar->actions().isEmpty());
+    QMenu *file = bar->actions().first()->menu();
+    ASSERT_NE(file, nullptr);
+    bar->setActiveAction(bar->actions().first());
+    for (int i = 0; i < 20; i++) {
+        msg_rec m;
+        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        plat_wait_step(25);
+    }
+    ASSERT_TRUE(file->isVisible()) << "the File menu did not drop down";
+    QRect drop(file->mapToGlobal(QPoint(0, 0)), file->size());
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
     std::string pos = std::string(out) + ".pos";
     FILE *f = fopen(pos.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    fprintf(f, "%d %d %d %d %d %d\n", b0.x(), b0.y(), bar->width(), bar->height(), view.x, view.y);
+    fprintf(f, "%d %d %d %d %d %d %d %d %d %d\n", b0.x(), b0.y(), bar->width(), bar->height(), view.x, view.y,
+            drop.x(), drop.y(), drop.width(), drop.height());
     fclose(f);
+    file->hide();
     app_finish();
     clear_schedule();
 }
@@ -90,10 +105,10 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
     ASSERT_EQ(ran, 1) << err;
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
-    int bx = 0, by = 0, bw = 0, bh = 0, vx = 0, vy = 0;
+    int bx = 0, by = 0, bw = 0, bh = 0, vx = 0, vy = 0, dx = 0, dy = 0, dw = 0, dh = 0;
     FILE *f = fopen((shot + ".pos").c_str(), "r");
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d", &bx, &by, &bw, &bh, &vx, &vy), 6);
+    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d %d %d %d %d", &bx, &by, &bw, &bh, &vx, &vy, &dx, &dy, &dw, &dh), 10);
     fclose(f);
     ASSERT_GT(bw, 300);
     ASSERT_GT(bh, 10);
@@ -110,10 +125,18 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
         }
     EXPECT_GT(colours.size(), 8u) << "the menu bar is an empty strip";
     EXPECT_GT(dark, 50) << "no menu text on the bar";
-    // The empty view below shows one even colour, not the screen behind it.
-    QColor view = img.pixelColor(vx + 100, vy + 100);
-    EXPECT_EQ(img.pixelColor(vx + 300, vy + 200), view);
+    // The empty view beside the drop-down shows one even colour, not the
+    // screen behind it.
+    QColor view = img.pixelColor(vx + 400, vy + 100);
+    EXPECT_EQ(img.pixelColor(vx + 500, vy + 300), view);
     EXPECT_GT(view.lightness(), 100) << "the view is not painted";
+    // The File menu lies over the view below its title, with its items' texts.
+    ASSERT_GT(dh, 100) << "the File menu holds its items";
+    EXPECT_GE(dy, by + bh - 2);
+    int ink = 0;
+    for (int y = dy; y < dy + dh && y < img.height(); y++)
+        for (int x = dx; x < dx + dw && x < img.width(); x++) ink += img.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(ink, 200) << "no item texts in the File menu";
 }
 
 } // namespace
