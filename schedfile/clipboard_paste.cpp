@@ -214,10 +214,9 @@ static void copy_days(const cb_view_rec &v, size_t src, int sd, day_array_rec *d
     for (int k = 0; k < n; k++) put_day(dst, td + k, map_value(map, array_value(v, src, sd + k)));
 }
 
-void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int src_day, int dst_day, int days,
-                         int src_row) {
-    cb_view_rec v;
-    if (!target || !paste_check(block, size, &v) || src_row < 0 || src_row >= v.rows) return;
+// The clinic and call part of a clinic copy, on a checked block.
+static void clinic_layers(const cb_view_rec &v, obj_rec *target, int src_day, int dst_day, int days, int src_row) {
+    if (!target || src_row < 0 || src_row >= v.rows) return;
     staff_rec *p = (staff_rec *)target;
     const cb_row_rec &r = v.row[(size_t)src_row];
     std::vector<int> none;
@@ -230,7 +229,7 @@ void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int
         // Call assignments move with the person: where a line holds the
         // copied cursor-row person on the source day, the target person
         // takes the target day.
-        int who = cb_get32(block, CB_CLINIC_ROW_ID);
+        int who = cb_get32(v.p, CB_CLINIC_ROW_ID);
         for (obj_rec *o = line_list; o; o = o->next) {
             day_array_rec *d = o->days;
             if (!d) continue;
@@ -241,6 +240,12 @@ void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int
             }
         }
     }
+}
+
+void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int src_day, int dst_day, int days,
+                         int src_row) {
+    cb_view_rec v;
+    if (paste_check(block, size, &v)) clinic_layers(v, target, src_day, dst_day, days, src_row);
 }
 
 // The block's days of a column of the source page.
@@ -341,7 +346,7 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
             } else {
                 copy_days(v, sr.days, sd, d, td, tdays, map);
             }
-            if (clinic_ok && p) paste_clinic_layers(v.p, v.size, r, sd, td, tdays, src);
+            if (clinic_ok && p) clinic_layers(v, r, sd, td, tdays, src);
             if (sr.xc && p && p->xc_days) copy_days(v, sr.xc, sd, p->xc_days, td, tdays, map);
         } else if (block_page && img && sc < MAX_BLOCKS) {
             // The columns differ in length: the source block's services
@@ -435,8 +440,8 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
         if ((flags & PASTE_FROM_CLIPBOARD) && v.staff_at && cb_get32(raw.data(), CB_YEAR) != sched_year)
             build_staff_map(v, map);
         int custom = (flags & PASTE_FROM_CLIPBOARD) && v.custom_at && settings.f2225;
-        int clinic_ok = (v.mode & 3) && service_list &&
-                        cb_get32(raw.data(), CB_FIRST_SVC_UNID) == service_list->unid && clinic_page == 0;
+        int clinic_ok =
+            (v.mode & 3) && service_list && cb_get32(raw.data(), CB_FIRST_SVC_UNID) == service_list->unid;
         int locks = block_page && any_locked_service();
         page_rec *keep = cpg;
         cells_written = 0;

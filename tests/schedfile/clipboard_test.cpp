@@ -15,6 +15,7 @@
 #include "model/calendar.h"
 #include "model/memory.h"
 #include "model/cells.h"
+#include "model/day_array.h"
 #include "model/rows.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -376,4 +377,29 @@ TEST_F(ClipCall, TextFormsAreTriedBeforeTheBlock) {
     ASSERT_NE(line->custom_times, nullptr);
     EXPECT_EQ(line->custom_times[index] & 0xff, 29);
     EXPECT_EQ((line->custom_times[index] >> 8) & 0x7f, 69);
+}
+
+TEST_F(ClipBlock, MultiRowClinicCopyTakesEveryRowsHalfDaysAlong) {
+    service_rec *gi = fx::clinic("GI");
+    int d = column_day_index(1);
+    staff_rec *src[2] = {b.ann, b.bo}, *dst[2] = {p[2], p[3]};
+    for (int i = 0; i < 2; i++) {
+        src[i]->clinic_am = new_day_array(src[i]->id);
+        src[i]->clinic_pm = new_day_array(src[i]->id);
+        dst[i]->clinic_am = new_day_array(dst[i]->id);
+        dst[i]->clinic_pm = new_day_array(dst[i]->id);
+    }
+    b.ann->clinic_am->v[d] = (int16_t)gi->id;
+    b.bo->clinic_pm->v[d + 1] = (int16_t)gi->id;
+    clinic_copy_mode = 1;
+    select(1, row(b.ann), 1, row(b.bo));
+    ASSERT_EQ(copy_cells(0), 1);
+    clinic_copy_mode = 0;
+    EXPECT_EQ(clinic_data_mark, 2);
+    sel_state = 0;
+    ASSERT_EQ(paste_native(1, row(p[2]), 0, 0, 1), 1);
+    EXPECT_EQ(p[2]->clinic_am->v[d], gi->id);
+    EXPECT_EQ(p[3]->clinic_pm->v[d + 1], gi->id);
+    EXPECT_EQ(p[3]->clinic_am->v[d], 0);
+    EXPECT_EQ(p[2]->clinic_pm->v[d + 1], 0);
 }
