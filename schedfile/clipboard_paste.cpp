@@ -20,6 +20,7 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -291,6 +292,8 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
         img = (const staff_rec *)image.data();
     }
     int cols = page_col_count;
+    // A single cell on a page of short blocks extends the person's clinic weeks.
+    int single = block_page && v.rows == 1 && v.cols == 1 && width == 1 && cpg->block_count > 13;
     for (int j = 0; j < width; j++) {
         int tc = col + j;
         if (cols > 0 && tc > cols) tc = (tc - 1) % cols + 1;
@@ -345,6 +348,7 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
                 }
             } else {
                 copy_days(v, sr.days, sd, d, td, tdays, map);
+                if (single && p) fill_clinic_weeks(p, tc, row, value, 0);
             }
             if (clinic_ok && p) clinic_layers(v, r, sd, td, tdays, src);
             if (sr.xc && p && p->xc_days) copy_days(v, sr.xc, sd, p->xc_days, td, tdays, map);
@@ -354,6 +358,7 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
             // target column's days.
             int svc = img->block_svc[sc] ? img->block_svc[sc] : value;
             write_block_halves(d, tc, svc, img->block_svc2[sc], img->block_split[sc]);
+            if (single && p) fill_clinic_weeks(p, tc, row, svc, 0);
             if (sr.xc && p && p->xc_days) {
                 int xsvc = img->xc_block_svc[sc] ? img->xc_block_svc[sc] : array_value(v, sr.xc, sd);
                 write_block_halves(p->xc_days, tc, xsvc, img->xc_block_svc2[sc], img->xc_block_split[sc]);
