@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QEvent>
@@ -289,6 +290,16 @@ class dialog_keys : public QObject {
     win_rec *dlg;
     dialog_keys(win_rec *d, QObject *parent) : QObject(parent), dlg(d) {}
     bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::MouseMove && is_window(dlg)) {
+            // The pointer over a control asks the dialog first, as the
+            // desktop does: the box's hover tips lie over its controls.
+            win_rec *ctl = nullptr;
+            for (QObject *p = o; p && !ctl; p = p->parent())
+                if (p->isWidgetType()) ctl = win_from_widget(static_cast<QWidget *>(p));
+            if (ctl && ctl != dlg)
+                send_message(dlg, MSG_SETCURSOR, (uintptr_t)ctl, make_lparam(HIT_CLIENT, MSG_MOUSEMOVE));
+            return false;
+        }
         if (e->type() != QEvent::KeyPress || !is_window(dlg)) return false;
         auto *k = static_cast<QKeyEvent *>(e);
         int key = k->key();
@@ -475,6 +486,11 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
         if (c.limit > 0) edit_limit_text(ctl, c.limit);
         if ((c.style & CS_DEFAULT) && !d->default_id) d->default_id = c.id;
         ctl->client->installEventFilter(keys);
+        ctl->client->setMouseTracking(true);
+        if (auto *sa = qobject_cast<QAbstractScrollArea *>(ctl->client)) {
+            sa->viewport()->installEventFilter(keys);
+            sa->viewport()->setMouseTracking(true);
+        }
         if (auto *cb = qobject_cast<QComboBox *>(ctl->client))
             if (cb->lineEdit()) cb->lineEdit()->installEventFilter(keys);
     }

@@ -376,6 +376,13 @@ static intptr_t prompt_proc(win_rec *dlg, unsigned msg, uintptr_t wp, intptr_t l
     case MSG_CLOSE:
         prompt_accept(dlg);
         return 1;
+    case MSG_SETCURSOR: {
+        // The tips of the box's regions follow the pointer.
+        point_rec p = cursor_pos();
+        screen_to_client(dlg, &p);
+        update_hover_cursor(dlg, make_lparam(p.x, p.y));
+        return 1;
+    }
     case MSG_DRAWITEM: {
         auto *di = (const draw_item_rec *)lp;
         if (!di || di->ctl_id != PROMPT_BAR_COLOR || (int)di->item_id < 0) return 0;

@@ -16,6 +16,7 @@
 #include "model/term.h"
 #include "panels/paging_options.h"
 #include "platform/control.h"
+#include "shell/hover_tips.h"
 #include "shell/prompts.h"
 #include "web/client_state.h"
 
@@ -229,4 +230,21 @@ TEST_F(PromptKinds, AMaskedPromptAsksForAPasswordThroughTheCommonBox) {
     prompt_dialog("GETSTR", "Administrator id", buf, sizeof buf, PROMPT_TEXT);
     EXPECT_EQ(masked, 1);
     EXPECT_EQ(masked_next, 0); // for that one prompt
+}
+
+TEST_F(PromptKinds, ATipOnAPromptsControlIsArmedWhenThePointerRestsOnIt) {
+    hotspot_rec *armed = nullptr;
+    int region = 0;
+    while_up([&] {
+        region = set_item_tip(prompt_hwnd, ID_OK, "Takes the text as typed", nullptr);
+        QWidget *ok = widget_of(prompt_hwnd, ID_OK);
+        QTest::mouseMove(ok, ok->rect().center());
+        armed = tip_pending;
+        click(ID_CANCEL);
+    });
+    prompt_dialog("GETSTR", "", buf, sizeof buf, PROMPT_TEXT);
+    ASSERT_GT(region, 0);
+    ASSERT_NE(armed, nullptr);
+    EXPECT_EQ(armed->id, region);
+    tip_cancel();
 }
