@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -238,7 +240,12 @@ TEST_F(PromptKinds, ATipOnAPromptsControlIsArmedWhenThePointerRestsOnIt) {
     while_up([&] {
         region = set_item_tip(prompt_hwnd, ID_OK, "Takes the text as typed", nullptr);
         QWidget *ok = widget_of(prompt_hwnd, ID_OK);
-        QTest::mouseMove(ok, ok->rect().center());
+        // The pointer comes to rest on the button.
+        QPoint at = ok->rect().center(), global = ok->mapToGlobal(at);
+        QCursor::setPos(global);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(ok, &move);
         armed = tip_pending;
         click(ID_CANCEL);
     });
