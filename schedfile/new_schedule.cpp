@@ -8,11 +8,45 @@
 #include "panels/refresh.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
+#include "model/term.h"
+#include "model/text.h"
+#include "shell/ask_dialog.h"
+#include "shell/prompts.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/redraw.h"
 
 int (*new_schedule_kind_dialog)();
+
+static const char *const month_names[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+
+// The start of a new block schedule's academic year: the month asked where
+// the time zone's default is not July or lies outside the US zones, and in
+// January to March whether the upcoming or the running year is scheduled.
+// Returns 0 when cancelled; *month gets the month chosen (0 none).
+static int ask_academic_start(int *month) {
+    *month = 0;
+    acad_year_running = 0;
+    int west = zone_hours_west();
+    if (default_acad_start_month() != 7 || west < 4 || west > (dst_in_effect() ? 9 : 10)) {
+        char name[80] = "";
+        prompt_dialog("GETMO", "Select month", name, sizeof name, PROMPT_MONTH);
+        if (cancelled) return 0;
+        for (int m = 0; m < 12; m++)
+            if (str_equal(name, month_names[m])) *month = m + 1;
+        term_printf("Start month %d:  %s\n", *month, name);
+    }
+    if (!*month && today_month >= 1 && today_month <= 3) {
+        char upcoming[60], running[60];
+        snprintf(upcoming, sizeof upcoming, "%d - %d   new, upcoming year", today_year, today_year + 1);
+        snprintf(running, sizeof running, "%d - %d   current year ending in June", today_year - 1, today_year);
+        int yes = (int)ask_ync("Choose the year", "Which year would you like to schedule?", upcoming, running);
+        if (cancelled) return 0;
+        acad_year_running = !yes;
+    }
+    return 1;
+}
 
 int new_schedule() {
     cancelled = 0;
@@ -20,6 +54,8 @@ int new_schedule() {
     if (cancelled) return 0;
     int kind = new_schedule_kind_dialog ? new_schedule_kind_dialog() : 1;
     if (!kind) return 0;
+    int month = 0;
+    if (kind == 1 && !ask_academic_start(&month)) return 0;
     undo_clear();
     redo_clear();
     undo_remove_files();
@@ -32,6 +68,7 @@ int new_schedule() {
     refresh_all_views();
     full_redraw();
     acad_sched = kind == 1;
+    if (month) acad_start_month = (unsigned char)month;
     year_setup(30999);
     return 0;
 }

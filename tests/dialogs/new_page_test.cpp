@@ -2,12 +2,15 @@
 // first page of a new schedule the rotations of the year.
 #include "dialog_fixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <string>
 
 #include "fixture.h"
+#include "model/calendar.h"
 #include "model/pages.h"
+#include "schedfile/new_schedule.h"
 
 namespace {
 
@@ -85,4 +88,27 @@ TEST_F(NewBlockPage, CancelledNameMakesNothing) {
     EXPECT_EQ(new_block_page(), nullptr);
     EXPECT_EQ(page_list, nullptr);
     EXPECT_EQ(skill_list, nullptr);
+}
+
+// Outside the US zones a new block schedule asks the month its year begins.
+TEST_F(NewBlockPage, NewScheduleOutsideTheUsZonesAsksTheStartMonth) {
+    int west = zone_hours_west();
+    if (default_acad_start_month() == 7 && west >= 4 && west <= 9) GTEST_SKIP() << "a US time zone asks no month";
+    new_schedule_kind_dialog = [] { return 1; };
+    while_up([] {
+        win_rec *d = prompt_hwnd;
+        if (!d) return;
+        auto *combo = qobject_cast<QComboBox *>(widget_of(d, PROMPT_MONTH_COMBO));
+        if (combo) combo->setCurrentIndex(combo->findText("April"));
+        // In January to March the year question follows.
+        while_up([] {
+            if (win_rec *q = active_modal_dialog()) end_dialog(q, 6);
+        });
+        QTest::mouseClick(widget_of(d, ID_OK), Qt::LeftButton);
+    });
+    new_schedule();
+    new_schedule_kind_dialog = nullptr;
+    EXPECT_EQ(acad_sched, 1);
+    EXPECT_EQ(acad_start_month, 4);
+    EXPECT_EQ(page_list, nullptr);
 }
