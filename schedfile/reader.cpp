@@ -808,6 +808,7 @@ static void restore_caller_lists() {
 
 static void fresh_start() {
     rd.had_pages_before = page_list ? (acad_sched ? 1 : 0) : -1;
+    person_view = 0;
     clear_schedule();
     init_holidays(0, 0);
     acad_sched = 1;
