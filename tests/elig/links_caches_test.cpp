@@ -11,6 +11,8 @@
 #include "model/text.h"
 #include "panels/notes.h"
 #include "rules/rule_fixture.h"
+#include "model/undo.h"
+#include "rules/min_run.h"
 #include "web/xsched.h"
 
 namespace {
@@ -242,6 +244,81 @@ TEST(CleanRules, ANoteThatLostItsRuleForgetsIt) {
     EXPECT_EQ(good.recipient, team->id);
     EXPECT_EQ(lost.recipient, 0);
     p->notes = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// ---- The minimum-run fill ----
+
+struct run_env {
+    env e;
+    rule_rec *r;
+    int mon; // Monday 6 January 2025
+};
+
+// Ann's Sequence rule: at most 4 days in a row on Med call, at least 3.
+run_env run_setup() {
+    run_env x;
+    x.e = setup();
+    rx::show_from_start(x.e.c.calls);
+    x.r = rx::rule("runs", RT_SEQUENCE);
+    rx::cond(x.r, CK_CALL, {x.e.c.med_call->id}, 1, 4);
+    rx::op(x.r, OP_OR);
+    rx::cond(x.r, CK_CALL, {x.e.c.med_call->id}, 1, 3);
+    x.e.c.ann->seqr = (int16_t)x.r->id;
+    x.mon = x.e.mon;
+    return x;
+}
+
+// The days of the week from Sunday 5 January on which Med call holds Ann,
+// as letters ("SMTWTFS", "." for another day).
+std::string ann_week(const run_env &x) {
+    std::string out;
+    for (int d = 0; d < 7; d++) out += fx::day(x.e.c.med_call, x.mon - 1 + d) == x.e.c.ann->id ? "SMTWTFS"[d] : '.';
+    return out;
+}
+
+TEST(MinRun, ALoneDayGrowsToTheFewestLimit) {
+    run_env x = run_setup();
+    service_rec *call = x.e.c.med_call;
+    struct {
+        const char *held; // Ann's days before, by the letters
+        int bo_day;       // a day Bo holds (offset from Sunday), -1 none
+        const char *after;
+    } cases[] = {
+        {"", -1, ".MTW..."},        // forward: Tuesday and Wednesday
+        {"", 3, "SMT...."},         // Wednesday is Bo's: back to Sunday
+        {"....TFS", -1, "SMT.TFS"}, // Wednesday would join the later run: too long, given back
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.after);
+        for (int d = 0; d < 9; d++) fx::set_day(call, x.mon - 2 + d, 0);
+        for (int d = 0; k.held[d]; d++)
+            if (k.held[d] != '.') fx::set_day(call, x.mon - 1 + d, x.e.c.ann->id);
+        if (k.bo_day >= 0) fx::set_day(call, x.mon - 1 + k.bo_day, x.e.c.bo->id);
+        fill_min_run_on(x.e.c.ann, call, x.mon, 0);
+        EXPECT_EQ(ann_week(x), k.after);
+    }
+    // A run long enough, and a person without a Sequence rule, take nothing.
+    EXPECT_EQ(fill_min_run_on(x.e.c.ann, call, x.mon, 0), 0);
+    EXPECT_EQ(fill_min_run_on(x.e.c.bo, call, x.mon + 14, 0), 0);
+    // A day Ann may not work stops the fill.
+    for (int d = 0; d < 9; d++) fx::set_day(call, x.mon - 2 + d, 0);
+    fx::set_day(x.e.c.ann, x.mon + 1, DC_OFF);
+    fill_min_run_on(x.e.c.ann, call, x.mon, 0);
+    EXPECT_EQ(ann_week(x), "SM.....");
+}
+
+TEST(MinRun, TheFillIsOneUndoStep) {
+    run_env x = run_setup();
+    service_rec *call = x.e.c.med_call;
+    undo_enabled = 1;
+    ASSERT_EQ(fill_min_run_on(x.e.c.ann, call, x.mon, 0), 3);
+    EXPECT_EQ(ann_week(x), ".MTW...");
+    undo_apply();
+    EXPECT_EQ(ann_week(x), ".......");
 }
 
 } // namespace
