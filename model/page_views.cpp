@@ -12,6 +12,7 @@
 #include "model/box_refresh.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/day_array.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
@@ -33,7 +34,7 @@
 unsigned char several_skills_chosen;
 unsigned char other_year_lists;
 
-enum { ALL_STAFF_FLAG = 7, MODE_SLOTS = 6 };
+enum { ALL_STAFF_FLAG = 7, MODE_SLOTS = 6, POOL_MATCH_MAX = 50 };
 
 // Keeps the cursor inside the page's columns and rows.
 static void keep_cursor_in_page() {
@@ -258,4 +259,53 @@ int add_empty_row() {
     cursor_row = page_row_count;
     redraw_cells(0, cursor_row, page_col_count, page_row_count);
     return 1;
+}
+
+// ============================================================================
+// Day values and per-day flags of records
+// ============================================================================
+
+unsigned char svc_exact_match;
+
+int svc_day_has(const obj_rec *r, int index, int service) {
+    static const service_rec *cached;
+    if (!r || !r->days || index < 1 || index > DAY_LAST_INDEX) return 0;
+    int v = r->days->v[index];
+    if (!v) return 0;
+    if (v == service) return 1;
+    if (svc_exact_match) return 0;
+    if (!cached || cached->id != service || find_obj(OBJ_SERVICE, service) != cached)
+        cached = (const service_rec *)find_obj(OBJ_SERVICE, service);
+    if (!cached) return 0;
+    for (int i = 0; i < MAX_POOL && i < POOL_MATCH_MAX && cached->pool[i]; i++)
+        if (cached->pool[i] == v) return 2;
+    return 0;
+}
+
+int set_day_flag_range(obj_rec *r, int a, int set, int from, int to) {
+    if (!r || a <= 0) return 0;
+    if (from < 1) from = 1;
+    if (to > DAY_ARRAY_LEN) to = DAY_ARRAY_LEN;
+    int both = a | (2 * a);
+    if (set < 0) {
+        int n = 0;
+        for (int i = from; r->xpay && i < to; i++)
+            if ((r->xpay->v[i] & (2 * a)) && ++n > 200) return 1;
+        return 0;
+    }
+    if (from >= to) return 0;
+    if (!r->xpay) r->xpay = new_day_array(r->id);
+    if (!r->xpay) return 0;
+    for (int i = from; i < to; i++) {
+        int16_t &v = r->xpay->v[i];
+        if (!(v & both) || (v & (2 * a))) {
+            v = (int16_t)(v & ~both);
+            if (set > 0) v = (int16_t)(v | (2 * a));
+        }
+    }
+    if (calendar_view)
+        full_redraw();
+    else
+        redraw_cells(0, cursor_row, page_col_count, cursor_row);
+    return 0;
 }

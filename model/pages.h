@@ -42,6 +42,20 @@ void toggle_skill_filter(int staff_type);
 // its heading. Returns 1 when added.
 int add_empty_row();
 
+// ---- Day values and per-day flags ----
+
+extern unsigned char svc_exact_match; // a service's pool does not count as the service
+
+// Whether a record's day value on a day index is the service (1), or, with
+// exact matching off, one of the service's pool (2); else 0.
+int svc_day_has(const obj_rec *r, int index, int service);
+// Over day indexes from up to (not including) to of the record's extra-pay
+// flags (made when missing): set 0 or more clears bits a and 2a of an entry
+// that has neither or has 2a, and with set above 0 gives it 2a. With set
+// below 0 nothing changes and the answer is 1 when more than 200 entries
+// have bit 2a.
+int set_day_flag_range(obj_rec *r, int a, int set, int from, int to);
+
 // ---- New pages ----
 
 // Creates a block page for a staff type, goes to it with the stored cursor

@@ -208,3 +208,33 @@ TEST(FileNew, BlockScheduleQuestionCancelLeavesTheSchedule) {
     EXPECT_EQ(count_block_pages(), 2);
     ask_dialog_runner = keep_runner;
 }
+
+TEST(DayFlags, RangeSetsAndClearsTheSecondBitAndCounts) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    obj_rec *r = b.ann;
+    EXPECT_EQ(set_day_flag_range(r, 1, 1, 5, 5), 0); // an empty range changes nothing
+    EXPECT_EQ(r->xpay, nullptr);
+    set_day_flag_range(r, 1, 1, 1, 301);
+    ASSERT_NE(r->xpay, nullptr);
+    EXPECT_EQ(r->xpay->v[1] & 3, 2);
+    EXPECT_EQ(r->xpay->v[300] & 3, 2);
+    EXPECT_EQ(r->xpay->v[301] & 3, 0);
+    EXPECT_EQ(set_day_flag_range(r, 1, -1, 1, 1165), 1); // more than 200 marked
+    r->xpay->v[10] = 1;                                   // bit a alone is kept
+    set_day_flag_range(r, 1, 0, 1, 301);
+    EXPECT_EQ(r->xpay->v[10], 1);
+    EXPECT_EQ(r->xpay->v[11] & 3, 0);
+    EXPECT_EQ(set_day_flag_range(r, 1, -1, 1, 1165), 0);
+}
+
+TEST(DayFlags, ServiceOnADayOrInItsPool) {
+    fx::block_set b = fx::small_block();
+    b.icu->pool[0] = (int16_t)b.wards->id;
+    EXPECT_EQ(svc_day_has(b.ann, 1, b.icu->id), 1);
+    EXPECT_EQ(svc_day_has(b.cy, 1, b.icu->id), 2); // Wards is in ICU's pool
+    svc_exact_match = 1;
+    EXPECT_EQ(svc_day_has(b.cy, 1, b.icu->id), 0);
+    svc_exact_match = 0;
+    EXPECT_EQ(svc_day_has(b.bo, 1, b.icu->id), 0);
+}
