@@ -20,34 +20,34 @@ struct obj_rec;
 // ---- The block layout ----
 
 enum {
-    CB_FIRST_COL = 0,       // i32 view column of the copied range's left edge
-    CB_ROWS = 4,            // i32 rows copied
-    CB_COLS = 8,            // i32 columns copied
-    CB_COL_DAYS = 12,       // i16[326] days of each view column (column unit not 0)
-    CB_COL_FIRST = 664,     // i16[326] first day index of each column (unit 0: entry 0 only)
-    CB_UNIT = 1316,         // u8 column unit of the source page, 0 in calendar format
-    CB_CELL_KIND = 1317,    // u8 cell kind of the cursor cell
-    CB_PAGE_TYPE = 1318,    // u8 page type of the source page
-    CB_CLINIC_LAYER = 1319, // u8 clinic layer shown when copied
-    CB_CLINIC_LAYERS = 1320, // u8 clinic layers copied per row (clinic copy), else 0
-    CB_SEL_USED = 1321,     // u8 written by paste: a range selection chose the area
-    CB_CLINIC_MODE = 1322,  // u8 bit 0 with clinic layers, bit 1 with call assignments
-    CB_ROW_OFFSETS = 1724,  // u32[100] clinic copy: offset of each row's last day array
-    CB_CLINIC_ROW_ID = 2124, // i32 clinic copy: id of the cursor row's record
+    CB_FIRST_COL = 0,         // i32 view column of the copied range's left edge
+    CB_ROWS = 4,              // i32 rows copied
+    CB_COLS = 8,              // i32 columns copied
+    CB_COL_DAYS = 12,         // i16[326] days of each view column (column unit not 0)
+    CB_COL_FIRST = 664,       // i16[326] first day index of each column (unit 0: entry 0 only)
+    CB_UNIT = 1316,           // u8 column unit of the source page, 0 in calendar format
+    CB_CELL_KIND = 1317,      // u8 cell kind of the cursor cell
+    CB_PAGE_TYPE = 1318,      // u8 page type of the source page
+    CB_CLINIC_LAYER = 1319,   // u8 clinic layer shown when copied
+    CB_CLINIC_LAYERS = 1320,  // u8 clinic layers copied per row (clinic copy), else 0
+    CB_SEL_USED = 1321,       // u8 written by paste: a range selection chose the area
+    CB_CLINIC_MODE = 1322,    // u8 bit 0 with clinic layers, bit 1 with call assignments
+    CB_ROW_OFFSETS = 1724,    // u32[100] clinic copy: offset of each row's last day array
+    CB_CLINIC_ROW_ID = 2124,  // i32 clinic copy: id of the cursor row's record
     CB_FIRST_SVC_UNID = 2128, // i32 clinic copy: unique id of the source's first service
-    CB_SELECTION = 2132,    // i32[4] written by paste: the selection used
-    CB_TOTAL = 2148,        // i32 total size of the block
-    CB_REC_SIZE = 2152,     // i32 size of one record image
-    CB_YEAR = 2156,         // i32 year of the source schedule
-    CB_STAFF_COUNT = 2160,  // i32 staff table entries
-    CB_CLINIC_DIST = 2164,  // i32 clinic copy: last day array to first clinic array
-    CB_STAFF_ENTRY = 2168,  // u8 size of one staff table entry
-    CB_STAFF_AT = 2172,     // u32 offset of the staff table, 0 absent
-    CB_CUSTOM_AT = 2176,    // u32 offset of the custom-time area, 0 absent
-    CB_CUSTOM_SIZE = 2180,  // i32 size of one custom-time entry, 0 absent
-    CB_ROWS_AT = 2184,      // the first row block
-    CB_HEAD_SIZE = 2188,    // the header as counted for sizes
-    CB_ARRAY_VALUES = 1165, // values of one copied day array
+    CB_SELECTION = 2132,      // i32[4] written by paste: the selection used
+    CB_TOTAL = 2148,          // i32 total size of the block
+    CB_REC_SIZE = 2152,       // i32 size of one record image
+    CB_YEAR = 2156,           // i32 year of the source schedule
+    CB_STAFF_COUNT = 2160,    // i32 staff table entries
+    CB_CLINIC_DIST = 2164,    // i32 clinic copy: last day array to first clinic array
+    CB_STAFF_ENTRY = 2168,    // u8 size of one staff table entry
+    CB_STAFF_AT = 2172,       // u32 offset of the staff table, 0 absent
+    CB_CUSTOM_AT = 2176,      // u32 offset of the custom-time area, 0 absent
+    CB_CUSTOM_SIZE = 2180,    // i32 size of one custom-time entry, 0 absent
+    CB_ROWS_AT = 2184,        // the first row block
+    CB_HEAD_SIZE = 2188,      // the header as counted for sizes
+    CB_ARRAY_VALUES = 1165,   // values of one copied day array
     CB_ARRAY_BYTES = 2 * CB_ARRAY_VALUES,
     CB_STAFF_ENTRY_SIZE = 18,
     CB_MAX_COLS = 325,
@@ -62,12 +62,12 @@ void cb_put16(uint8_t *p, int at, int v);
 
 // ---- State ----
 
-extern gmem_rec *cb_copy;                   // the internal copy, or null
-extern unsigned char cb_opened;             // the clipboard is open for this program
-extern int32_t locked_paste_count;          // locked cells the last paste skipped
-extern int paste_old_id;                    // the cursor cell's id before the paste, -1 none
-extern unsigned char clinic_copy_mode;      // set around one Copy by the block cell popup
-extern unsigned char clinic_data_mark;      // the last copy: 1 a cell, 2 a range with clinic data
+extern gmem_rec *cb_copy;                      // the internal copy, or null
+extern unsigned char cb_opened;                // the clipboard is open for this program
+extern int32_t locked_paste_count;             // locked cells the last paste skipped
+extern int paste_old_id;                       // the cursor cell's id before the paste, -1 none
+extern unsigned char clinic_copy_mode;         // set around one Copy by the block cell popup
+extern unsigned char clinic_data_mark;         // the last copy: 1 a cell, 2 a range with clinic data
 extern int text_paste_lines, text_paste_width; // the last test of paste_text_cells
 
 // The id of the "rsNative" format (registered on first use).

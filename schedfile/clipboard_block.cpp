@@ -374,7 +374,8 @@ int copy_cells(int to_clipboard) {
         }
         if (mode && i < CB_CLINIC_ROWS) {
             cb_put32(p, CB_ROW_OFFSETS + 4 * i, (int32_t)(at - CB_ARRAY_BYTES));
-            day_array_rec *half[3] = {person ? person->clinic_am : nullptr, person ? person->clinic_pm : nullptr,
+            day_array_rec *half[3] = {person ? person->clinic_am : nullptr,
+                                      person ? person->clinic_pm : nullptr,
                                       person ? person->clinic_eve : nullptr};
             for (int k = 0; k < layers; k++) {
                 put_array(p, (int)at, half[k] ? half[k]->v : nullptr);

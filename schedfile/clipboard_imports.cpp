@@ -33,12 +33,12 @@
 
 enum {
     UNDO_PASTE = 20,
-    MARKER_CHARS = 100,  // characters fetched to look at a marker
-    LIST_MAX = 40,       // distinct ids listed in a report
-    CACHE_MAX = 1000,    // names kept by the name cache
-    CACHE_NAME = 60,     // characters of a cached name
-    ROTA_LINE = 400,     // characters read of a "ROTA=" line
-    PERSON_WORD = 88,    // characters of a "PCLN=" line's first word
+    MARKER_CHARS = 100, // characters fetched to look at a marker
+    LIST_MAX = 40,      // distinct ids listed in a report
+    CACHE_MAX = 1000,   // names kept by the name cache
+    CACHE_NAME = 60,    // characters of a cached name
+    ROTA_LINE = 400,    // characters read of a "ROTA=" line
+    PERSON_WORD = 88,   // characters of a "PCLN=" line's first word
 };
 
 // The first characters of the clipboard's text.
@@ -171,53 +171,61 @@ int paste_clinics_text(const char *text, int flag) {
     char sep = '\n';
     while (pos < t.size() && (t[pos] == '\r' || t[pos] == '\n')) sep = t[pos++];
 
-    undo_push(UNDO_PASTE, nullptr, 0, 0);
-    set_all_marks(0);
+    // A first pass makes the half-day arrays the import will fill, so that
+    // the undo step taken between the passes holds them.
     std::vector<std::string> bad;
     int other_year = 0, entries = 0;
-    while (pos < t.size()) {
-        size_t end = t.find(sep, pos);
-        if (end == std::string::npos) end = t.size();
-        std::string line = t.substr(pos, end - pos);
-        pos = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        while (!line.empty() && (line[0] == '\r' || line[0] == '\n')) line.erase(0, 1);
-        if (line.empty()) continue;
+    size_t body = pos;
+    for (int plan = 1; plan >= 0; plan--) {
+        if (!plan) {
+            undo_push(UNDO_PASTE, nullptr, 0, 0);
+            set_all_marks(0);
+        }
+        pos = body;
+        while (pos < t.size()) {
+            size_t end = t.find(sep, pos);
+            if (end == std::string::npos) end = t.size();
+            std::string line = t.substr(pos, end - pos);
+            pos = end + 1;
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+            while (!line.empty() && (line[0] == '\r' || line[0] == '\n')) line.erase(0, 1);
+            if (line.empty()) continue;
 
-        int at = str_find_nocase(line.c_str(), " AM ");
-        if (at < 0) at = str_find_nocase(line.c_str(), " PM ");
-        if (at < 9) {
-            term_printf("Didn't find AM or PM.\n");
-            continue;
+            int at = str_find_nocase(line.c_str(), " AM ");
+            if (at < 0) at = str_find_nocase(line.c_str(), " PM ");
+            if (at < 9) {
+                if (!plan) term_printf("Didn't find AM or PM.\n");
+                continue;
+            }
+            std::vector<std::string> head = words_of(line.substr(0, (size_t)at));
+            if (head.empty() || head[0].size() >= PERSON_WORD) continue;
+            staff_rec *p = clinic_line_person(head[0].c_str());
+            if (!p) {
+                if (!plan) add_distinct(bad, head[0], nullptr);
+                continue;
+            }
+            int month = head.size() > 1 ? atoi(head[1].c_str()) : 0;
+            int mday = head.size() > 2 ? atoi(head[2].c_str()) : 0;
+            int year = head.size() > 3 ? atoi(head[3].c_str()) : 0;
+            int first = day_index(day_number(mday, month, year));
+            if (first < 1 || first > DAY_LAST_INDEX) {
+                if (!plan) other_year++;
+                continue;
+            }
+            char half = char_upper(line[(size_t)at + 1]);
+            day_array_rec **arr = half == 'P' ? &p->clinic_pm : half == 'E' ? &p->clinic_eve : &p->clinic_am;
+            if (!*arr) *arr = new_day_array(p->id);
+            if (!*arr || plan) continue;
+            std::vector<std::string> tokens = words_of(line.substr((size_t)at + 4));
+            int day = first;
+            for (const std::string &tok : tokens) {
+                if (day > DAY_LAST_INDEX) break;
+                int id = clinic_of_token(tok.c_str());
+                (*arr)->v[day++] = (int16_t)id;
+                if (id) entries++;
+            }
+            p->mark = 1;
         }
-        std::vector<std::string> head = words_of(line.substr(0, (size_t)at));
-        if (head.empty() || head[0].size() >= PERSON_WORD) continue;
-        staff_rec *p = clinic_line_person(head[0].c_str());
-        if (!p) {
-            add_distinct(bad, head[0], nullptr);
-            continue;
-        }
-        int month = head.size() > 1 ? atoi(head[1].c_str()) : 0;
-        int mday = head.size() > 2 ? atoi(head[2].c_str()) : 0;
-        int year = head.size() > 3 ? atoi(head[3].c_str()) : 0;
-        int first = day_index(day_number(mday, month, year));
-        if (first < 1 || first > DAY_LAST_INDEX) {
-            other_year++;
-            continue;
-        }
-        char half = char_upper(line[(size_t)at + 1]);
-        day_array_rec **arr = half == 'P' ? &p->clinic_pm : half == 'E' ? &p->clinic_eve : &p->clinic_am;
-        if (!*arr) *arr = new_day_array(p->id);
-        if (!*arr) continue;
-        std::vector<std::string> tokens = words_of(line.substr((size_t)at + 4));
-        int day = first;
-        for (const std::string &tok : tokens) {
-            if (day > DAY_LAST_INDEX) break;
-            int id = clinic_of_token(tok.c_str());
-            (*arr)->v[day++] = (int16_t)id;
-            if (id) entries++;
-        }
-        p->mark = 1;
     }
     int persons = 0;
     for (obj_rec *o = staff_list; o; o = o->next)
@@ -226,8 +234,8 @@ int paste_clinics_text(const char *text, int flag) {
     if (clinic_page) full_redraw();
     char buf[200];
     if (other_year) {
-        snprintf(buf, sizeof buf, "Data for %d residents appears to be for a different year, not %d.", other_year,
-                 sched_year);
+        snprintf(buf, sizeof buf, "Data for %d residents appears to be for a different year, not %d.",
+                 other_year, sched_year);
         msg_ok(buf);
     }
     snprintf(buf, sizeof buf, "Pasted %d clinics for %d residents.", entries, persons);
@@ -392,11 +400,10 @@ int paste_block_assignments_text(const char *text, int flag) {
         size_t end = t.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = t.size();
         lines.push_back(t.substr(pos, end - pos < (size_t)ROTA_LINE ? end - pos : (size_t)ROTA_LINE));
-        pos = end < t.size() && t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n' ? end + 2 : end + 1;
+        pos =
+            end < t.size() && t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n' ? end + 2 : end + 1;
     }
 
-    undo_push(UNDO_PASTE, nullptr, 0, 0);
-    set_all_marks(0);
     std::string f[6];
     tab_fields(lines.empty() ? std::string() : lines[0], f, 1);
     int default_rot = f[0].size() > 5 ? match_objs(OBJ_SERVICE, f[0].c_str() + 5, 1) : 0;
@@ -405,38 +412,49 @@ int paste_block_assignments_text(const char *text, int flag) {
     std::vector<std::string> bad;
     std::string last_id;
     staff_rec *last_person = nullptr;
-    for (size_t n = 1; n < lines.size(); n++) {
-        int fields = tab_fields(lines[n], f, 6);
-        int blank = fields <= 1 && f[0].empty();
-        int d1 = parse_date_text(f[1].c_str()), d2 = parse_date_text(f[2].c_str());
-        if (d1 < sched_first_jd || d1 > sched_last_jd || d2 < sched_first_jd || d2 > sched_last_jd) continue;
-        int rot = f[3].empty() ? default_rot : service_of_name(f[3]);
-        if (!rot) continue;
-        staff_rec *p = nullptr;
-        if (!f[0].empty() && f[0] == last_id && last_person) {
-            p = last_person;
-        } else {
-            p = find_person_by_ref(f[0].c_str());
-            if (!p) {
-                std::string name = f[4].empty() && !is_number(f[0].c_str()) ? f[0] : f[4];
-                p = find_person_by_name(name.c_str(), f[5].c_str());
+    // A first pass gives the persons that will be assigned their day arrays,
+    // so that the undo step taken between the passes holds them.
+    for (int plan = 1; plan >= 0; plan--) {
+        if (!plan) {
+            undo_push(UNDO_PASTE, nullptr, 0, 0);
+            set_all_marks(0);
+        }
+        last_id.clear();
+        last_person = nullptr;
+        for (size_t n = 1; n < lines.size(); n++) {
+            int fields = tab_fields(lines[n], f, 6);
+            int blank = fields <= 1 && f[0].empty();
+            int d1 = parse_date_text(f[1].c_str()), d2 = parse_date_text(f[2].c_str());
+            if (d1 < sched_first_jd || d1 > sched_last_jd || d2 < sched_first_jd || d2 > sched_last_jd)
+                continue;
+            int rot = f[3].empty() ? default_rot : plan ? 1 : service_of_name(f[3]);
+            if (!rot) continue;
+            staff_rec *p = nullptr;
+            if (!f[0].empty() && f[0] == last_id && last_person) {
+                p = last_person;
+            } else {
+                p = find_person_by_ref(f[0].c_str());
+                if (!p) {
+                    std::string name = f[4].empty() && !is_number(f[0].c_str()) ? f[0] : f[4];
+                    p = find_person_by_name(name.c_str(), f[5].c_str());
+                }
             }
+            if (!p) {
+                // Titles and column headings above the first assignment pass quietly.
+                if (plan || blank || (n <= 4 && !assignments && count_digits_of(lines[n]) < 10)) continue;
+                unmatched++;
+                add_distinct(bad, f[0], &overflow);
+                continue;
+            }
+            last_id = f[0];
+            last_person = p;
+            if (!p->days) p->base_days = p->days = new_day_array(p->id);
+            if (!p->days || plan) continue;
+            for (int i = day_index(d1); i <= day_index(d2); i++)
+                if (i >= 1 && i <= DAY_LAST_INDEX) p->days->v[i] = (int16_t)rot;
+            p->mark = 1;
+            assignments++;
         }
-        if (!p) {
-            // Titles and column headings above the first assignment pass quietly.
-            if (blank || (n <= 4 && !assignments && count_digits_of(lines[n]) < 10)) continue;
-            unmatched++;
-            add_distinct(bad, f[0], &overflow);
-            continue;
-        }
-        last_id = f[0];
-        last_person = p;
-        if (!p->days) p->base_days = p->days = new_day_array(p->id);
-        if (!p->days) continue;
-        for (int i = day_index(d1); i <= day_index(d2); i++)
-            if (i >= 1 && i <= DAY_LAST_INDEX) p->days->v[i] = (int16_t)rot;
-        p->mark = 1;
-        assignments++;
     }
     int persons = 0;
     for (obj_rec *o = staff_list; o; o = o->next)

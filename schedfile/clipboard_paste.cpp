@@ -131,7 +131,8 @@ static int paste_check(const uint8_t *p, size_t size, cb_view_rec *v) {
         at += v->rec;
         if (has_days) r.days = (size_t)at, at += CB_ARRAY_BYTES;
         if (has_xc) r.xc = (size_t)at, at += CB_ARRAY_BYTES;
-        if (v->mode && i < CB_CLINIC_ROWS && v->layers) r.clinic = (size_t)at, at += (int64_t)v->layers * CB_ARRAY_BYTES;
+        if (v->mode && i < CB_CLINIC_ROWS && v->layers)
+            r.clinic = (size_t)at, at += (int64_t)v->layers * CB_ARRAY_BYTES;
         if (at > total) return 0;
     }
     return 1;
@@ -216,7 +217,8 @@ static void copy_days(const cb_view_rec &v, size_t src, int sd, day_array_rec *d
 }
 
 // The clinic and call part of a clinic copy, on a checked block.
-static void clinic_layers(const cb_view_rec &v, obj_rec *target, int src_day, int dst_day, int days, int src_row) {
+static void clinic_layers(const cb_view_rec &v, obj_rec *target, int src_day, int dst_day, int days,
+                          int src_row) {
     if (!target || src_row < 0 || src_row >= v.rows) return;
     staff_rec *p = (staff_rec *)target;
     const cb_row_rec &r = v.row[(size_t)src_row];
@@ -224,7 +226,8 @@ static void clinic_layers(const cb_view_rec &v, obj_rec *target, int src_day, in
     if ((v.mode & 1) && r.clinic) {
         day_array_rec *half[3] = {p->clinic_am, p->clinic_pm, p->clinic_eve};
         for (int k = 0; k < v.layers; k++)
-            if (half[k]) copy_days(v, r.clinic + (size_t)k * CB_ARRAY_BYTES, src_day, half[k], dst_day, days, none);
+            if (half[k])
+                copy_days(v, r.clinic + (size_t)k * CB_ARRAY_BYTES, src_day, half[k], dst_day, days, none);
     }
     if (v.mode & 2) {
         // Call assignments move with the person: where a line holds the
@@ -243,8 +246,8 @@ static void clinic_layers(const cb_view_rec &v, obj_rec *target, int src_day, in
     }
 }
 
-void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int src_day, int dst_day, int days,
-                         int src_row) {
+void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int src_day, int dst_day,
+                         int days, int src_row) {
     cb_view_rec v;
     if (paste_check(block, size, &v)) clinic_layers(v, target, src_day, dst_day, days, src_row);
 }
@@ -336,11 +339,13 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
                     if (line->hbyd & 1) {
                         default_shift_hours(line, value, td);
                     } else if (custom) {
-                        int ct = cb_get16(v.p, (int)(v.custom_at + (size_t)src * CB_ARRAY_BYTES + 2 * (size_t)sd));
+                        int ct =
+                            cb_get16(v.p, (int)(v.custom_at + (size_t)src * CB_ARRAY_BYTES + 2 * (size_t)sd));
                         if (ct && sd >= 0 && sd < CB_ARRAY_VALUES && td >= 1 && td <= DAY_LAST_INDEX) {
                             if (!line->custom_times) {
                                 line->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
-                                if (line->custom_times) memset(line->custom_times, 0, DAY_ARRAY_LEN * sizeof(int16_t));
+                                if (line->custom_times)
+                                    memset(line->custom_times, 0, DAY_ARRAY_LEN * sizeof(int16_t));
                             }
                             if (line->custom_times) line->custom_times[td] = (int16_t)ct;
                         }
@@ -367,7 +372,8 @@ static void paste_row(const cb_view_rec &v, int src, int row, int col, int width
     }
     if (locks && d)
         for (int i = 1; i <= DAY_LAST_INDEX; i++)
-            if (d->v[i] != before[(size_t)i] && service_locked(before[(size_t)i])) d->v[i] = before[(size_t)i];
+            if (d->v[i] != before[(size_t)i] && service_locked(before[(size_t)i]))
+                d->v[i] = before[(size_t)i];
     tally_single_row(r);
 }
 
@@ -437,7 +443,8 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
                 if (cur_row) undo_push(UNDO_ROW, cur_row, 0, 0);
             } else {
                 void *copy = cb_copy_block(raw.data(), raw.size());
-                if (!copy || !undo_push(UNDO_PASTE, (obj_rec *)copy, width + 65536 * height, 0)) local_free(copy);
+                if (!copy || !undo_push(UNDO_PASTE, (obj_rec *)copy, width + 65536 * height, 0))
+                    local_free(copy);
             }
         }
 

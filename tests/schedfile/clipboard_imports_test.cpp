@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "model/abbr.h"
 #include "model/calendar.h"
@@ -12,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/clipboard_imports.h"
+#include "shell/paths.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -40,10 +42,10 @@ struct Imports : testing::Test {
 TEST_F(Imports, ClinicLinesFillHalfDaysAndReportWhatTheyCouldNotUse) {
     std::string text = "PCLN=\r\n";
     text += std::string(b.ann->abbr) + " 9 1 2025 AM GI 0 PED NOPE GI\r\n"; // five days from 1 September
-    text += std::to_string(b.bo->unid) + " 9 2 2025 PM PED\r\n";             // by unique id, afternoon
-    text += "AL AM GI\r\n";                                                  // AM before position 9
-    text += std::string(b.cy->abbr) + " 9 1 2023 AM GI\r\n";                 // another year
-    text += "ZZZ 9 1 2025 AM GI\r\n";                                        // nobody
+    text += std::to_string(b.bo->unid) + " 9 2 2025 PM PED\r\n";            // by unique id, afternoon
+    text += "AL AM GI\r\n";                                                 // AM before position 9
+    text += std::string(b.cy->abbr) + " 9 1 2023 AM GI\r\n";                // another year
+    text += "ZZZ 9 1 2025 AM GI\r\n";                                       // nobody
     ASSERT_EQ(paste_clinics_text(text.c_str(), 0), 1);
     ASSERT_EQ(paste_clinics_text(text.c_str(), 1), 1);
 
@@ -65,8 +67,8 @@ TEST_F(Imports, BlockLinesCreateRotationsOnceAndTakeTheDefault) {
     std::string text = "ROTA=Wards\tignored\r\n";
     text += "\t7/1/2025\t7/3/2025\tNights\tAnn Lee\tPGY1\r\n";
     text += "\t7/4/2025\t7/5/2025\tNights\tBo Chen\tPGY1\r\n";
-    text += "\t7/6/2025\t7/6/2025\t\tAnn Lee\tPGY1\r\n";            // the header's rotation
-    text += "\t7/1/2031\t7/9/2031\tICU\tAnn Lee\tPGY1\r\n";         // past the schedule's days
+    text += "\t7/6/2025\t7/6/2025\t\tAnn Lee\tPGY1\r\n";    // the header's rotation
+    text += "\t7/1/2031\t7/9/2031\tICU\tAnn Lee\tPGY1\r\n"; // past the schedule's days
     ASSERT_EQ(paste_block_assignments_text(text.c_str(), 1), 1);
     int nights = find_id_by_name(OBJ_SERVICE, "Nights");
     ASSERT_GT(nights, 0);
@@ -89,16 +91,18 @@ TEST_F(Imports, UnmatchedIdsAreListedAndTiesMatchNobody) {
     std::string text = "ROTA=\r\n";
     text += "A1\t7/1/2025\t7/2/2025\tICU\tAnn Lee\tPGY1\r\n";
     for (int i = 0; i < 41; i++)
-        text += "X" + std::to_string(1000 + i) + "\t7/1/2025\t7/2/2025\tICU\tNo Body" + std::to_string(i) + "\tPGY1\r\n";
+        text += "X" + std::to_string(1000 + i) + "\t7/1/2025\t7/2/2025\tICU\tNo Body" + std::to_string(i) +
+                "\tPGY1\r\n";
     int before = fx::day(b.ann, index_of(7, 2, 2025));
     paste_block_assignments_text(text.c_str(), 1);
     EXPECT_EQ(fx::day(b.ann, index_of(7, 2, 2025)), before);
     ASSERT_EQ(msgbox_shown_count(), 1);
     std::string r = shown(0);
-    EXPECT_EQ(r.rfind("Pasted 0 block assignments for 0 residents.\r\rUnable to match more than 40 staff ids and "
-                      "their 42 assignemnts:\rA1, X1000",
-                      0),
-              0u)
+    EXPECT_EQ(
+        r.rfind("Pasted 0 block assignments for 0 residents.\r\rUnable to match more than 40 staff ids and "
+                "their 42 assignemnts:\rA1, X1000",
+                0),
+        0u)
         << r;
     EXPECT_NE(r.find("X1008,\rX1009"), std::string::npos) << r;
     EXPECT_EQ(r.find("X1040"), std::string::npos);
@@ -122,4 +126,29 @@ TEST_F(Imports, HoursFormOnlyOnShiftPages) {
     EXPECT_EQ(paste_hours_text("PHRS=28 68", 0), 0); // a block page
     EXPECT_EQ(is_requests_packet("x\r\nSRIN=1 2 3\r\n"), 1);
     EXPECT_EQ(is_requests_packet("WPINX=1\r\n"), 0);
+}
+
+TEST_F(Imports, ABlockImportIsOneUndoStep) {
+    char tmpl[] = "/tmp/imports_testXXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    dir += "/";
+    str_set(dir.c_str(), &data_dir);
+    undo_enabled = 1;
+    undo_clear();
+    int bo = b.bo->id;
+    staff_rec *ed = fx::person("Ed Fox", b.pgy1->id); // no day array before the import
+    int ed_id = ed->id;
+    ASSERT_EQ(ed->days, nullptr);
+    std::string text = "ROTA=\r\n\t7/1/2025\t7/3/2025\tNights\tBo Chen\tPGY1\r\n"
+                       "\t7/1/2025\t7/3/2025\tNights\tEd Fox\tPGY1\r\n";
+    ASSERT_EQ(paste_block_assignments_text(text.c_str(), 1), 1);
+    EXPECT_EQ(undo_top, 1);
+    int july = index_of(7, 2, 2025);
+    EXPECT_NE(fx::day(ed, july), 0);
+    undo_apply();
+    EXPECT_EQ(fx::day(find_obj(OBJ_STAFF, bo), july), 0);
+    EXPECT_EQ(fx::day(find_obj(OBJ_STAFF, ed_id), july), 0);
+    undo_clear();
+    undo_remove_files();
+    rmdir(dir.c_str());
 }

@@ -158,7 +158,8 @@ TEST(clipboard_peers, copy_in_one_instance_paste_in_another) {
     std::string err;
     int r = xvfb_run_inner("clip_peers_inner.*", ENV, dir.c_str(), (dir + "/inner").c_str(), &err);
     if (r < 0) GTEST_SKIP() << err;
-    EXPECT_EQ(r, 1) << err << "\n" << read_text(dir + "/inner.out") << read_text(dir + "/copy.log")
+    EXPECT_EQ(r, 1) << err << "\n"
+                    << read_text(dir + "/inner.out") << read_text(dir + "/copy.log")
                     << read_text(dir + "/paste.log");
     for (const char *f : {"copied", "pasted", "copy.log", "paste.log", "inner.out", "inner.log"})
         unlink((dir + "/" + f).c_str());

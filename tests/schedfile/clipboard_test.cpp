@@ -69,9 +69,7 @@ struct ClipBlock : testing::Test {
         rmdir(dir.c_str());
     }
     // The service a person holds on the first day of a column.
-    int at(staff_rec *s, int col) {
-        return fx::day(s, column_day_index(col));
-    }
+    int at(staff_rec *s, int col) { return fx::day(s, column_day_index(col)); }
     void put(staff_rec *s, int col, service_rec *svc) {
         int span[2];
         col_day_span(col, 0, span);
@@ -239,7 +237,8 @@ TEST_F(ClipBlock, DamagedBlocksAreTreatedAsAbsent) {
     put(b.ann, 1, b.icu);
     cursor_row = row(b.ann);
     copy_cells(0);
-    std::vector<uint8_t> good((uint8_t *)gmem_lock(cb_copy), (uint8_t *)gmem_lock(cb_copy) + gmem_size(cb_copy));
+    std::vector<uint8_t> good((uint8_t *)gmem_lock(cb_copy),
+                              (uint8_t *)gmem_lock(cb_copy) + gmem_size(cb_copy));
     gmem_unlock(cb_copy);
     gmem_unlock(cb_copy);
     struct {
@@ -256,7 +255,8 @@ TEST_F(ClipBlock, DamagedBlocksAreTreatedAsAbsent) {
     for (auto &c : cases) {
         std::vector<uint8_t> bad = good;
         cb_put32(bad.data(), c.at, c.value);
-        if (c.at == CB_STAFF_AT) cb_put32(bad.data(), CB_STAFF_COUNT, 5), bad[CB_STAFF_ENTRY] = CB_STAFF_ENTRY_SIZE;
+        if (c.at == CB_STAFF_AT)
+            cb_put32(bad.data(), CB_STAFF_COUNT, 5), bad[CB_STAFF_ENTRY] = CB_STAFF_ENTRY_SIZE;
         gmem_rec *blk = gmem_alloc(bad.size());
         memcpy(gmem_lock(blk), bad.data(), bad.size());
         gmem_unlock(blk);
