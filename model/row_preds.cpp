@@ -161,8 +161,12 @@ int staff_at_site_filter(const staff_rec *p, int site) {
     return !p || in_id_list(site, p->sites, MAX_SITES) || !site_filter_on;
 }
 
+int staff_works_at(const staff_rec *p, int site) {
+    return !p || in_id_list(site, p->sites, MAX_SITES);
+}
+
 int staff_at_cur_site(const staff_rec *p) {
-    return !p || in_id_list(cur_site_id, p->sites, MAX_SITES);
+    return staff_works_at(p, cur_site_id);
 }
 
 int staff_type_allowed(const staff_rec *p, const service_rec *line) {

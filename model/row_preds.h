@@ -44,6 +44,8 @@ extern int cur_site_id;              // the site whose team list is shown
 int staff_at_site(const staff_rec *p, int site);
 int staff_at_site_filter(const staff_rec *p, int site);
 int staff_at_cur_site(const staff_rec *p);
+// The person's site list is empty or holds the site (no filter asked).
+int staff_works_at(const staff_rec *p, int site);
 int staff_type_allowed(const staff_rec *p, const service_rec *line);
 // Whether the person has quit by the day (a later hire undoes a quit).
 int staff_has_quit(const staff_rec *p, int day);

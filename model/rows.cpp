@@ -36,6 +36,8 @@ unsigned char clinic_half;
 unsigned char row_filter_type;
 unsigned char row_filter_active;
 int related_value, related_index;
+unsigned char row_mode;
+int row_mode_site;
 
 // ============================================================================
 // The row filter
@@ -78,6 +80,14 @@ static int view_flag(obj_rec *r, int kind) {
 
 // Whether a record of the row-heading kind shows at all (before its sub-rows).
 static int record_shows(obj_rec *r, int kind, int line_mode, int *cache) {
+    if (!acad_sched && row_mode == ROW_MODE_ONES) {
+        if (kind == OBJ_STAFF) return 1;
+        if (kind == OBJ_SERVICE && !((service_rec *)r)->vons) return ((service_rec *)r)->nlines >= 0;
+    }
+    if (!acad_sched && row_mode == ROW_MODE_MIOE) {
+        if (kind == OBJ_STAFF && !staff_works_at((staff_rec *)r, row_mode_site)) return 0;
+        if (kind == OBJ_SERVICE && ((service_rec *)r)->site != row_mode_site) return 0;
+    }
     if (kind == OBJ_SERVICE && line_mode) {
         service_rec *s = (service_rec *)r;
         if (!(shift_page ? is_shift_svc(s) : is_call_svc(s))) return 0;
@@ -108,6 +118,14 @@ static int counts_as_row(obj_rec *r, int kind) {
     if (!acad_sched && (kind == OBJ_SERVICE || kind == OBJ_LINE) && !svc_in_page_span((service_rec *)r))
         return 0;
     return 1;
+}
+
+// Whether a shown service stands for its member lines as sub-rows.
+static int shows_member_lines(const service_rec *s, int line_mode) {
+    if (acad_sched) return line_mode;
+    if (row_mode == ROW_MODE_TELC) return 1;
+    if (row_mode == ROW_MODE_ONES) return s->vons;
+    return line_mode;
 }
 
 // The member line of a service at position k, made when its id names none.
@@ -182,7 +200,7 @@ day_array_rec *select_row(int n) {
          r = r->next) {
         if (!record_shows(r, kind, line_mode, &cache)) continue;
         service_rec *s = kind == OBJ_SERVICE ? (service_rec *)r : nullptr;
-        if (s && line_mode && s->nlines > 0) {
+        if (s && s->nlines > 0 && shows_member_lines(s, line_mode)) {
             for (int k = 0; k < s->nlines && k < MAX_MEMBERS && k < SUBROW_LIMIT; k++) {
                 service_rec *l = member_line(s, k);
                 if (!counts_as_row(l, OBJ_LINE)) continue;

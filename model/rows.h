@@ -28,6 +28,15 @@ extern unsigned char clinic_half;       // the half-day the clinic layer shows: 
 extern unsigned char row_filter_type;   // staff-type filter of call schedules (0 off)
 extern unsigned char row_filter_active; // the Content box or the General setup applies the filter
 
+// Row modes of call schedules that views of the panels switch on: TELC
+// takes each service's own sub-rows (its member lines) wherever it shows;
+// ONES shows every person, and a service as its lines when its VONS option
+// is set, else as itself while its member count is 0 or more; MIOE only
+// the persons and services of row_mode_site.
+enum { ROW_MODE_NONE = 0, ROW_MODE_TELC = 1, ROW_MODE_ONES = 2, ROW_MODE_MIOE = 3 };
+extern unsigned char row_mode;
+extern int row_mode_site;
+
 // Selects row n of the current page and returns its day array; n 0
 // selects the page itself; a row past the last only counts the rows.
 day_array_rec *select_row(int n);

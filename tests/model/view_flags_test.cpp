@@ -463,6 +463,33 @@ TEST_F(ViewFlags, GotoPageRefreshRebuildsRowListsTitleAndScroll) {
     settings.tally_span_mode = 0;
 }
 
+// The row modes the panels' views switch on: ONES shows a service as its
+// lines only with its VONS option, else as itself; MIOE only the services
+// of the chosen site.
+TEST_F(ViewFlags, RowModesOfCallSchedules) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = c.surg->call_type = 1;
+    c.surg->vons = 1;
+    c.med->site = 5;
+    fx::show(c.calls);
+    count_page_rows();
+    EXPECT_EQ(page_row_count, 3); // the three lines
+    row_mode = ROW_MODE_ONES;
+    count_page_rows();
+    EXPECT_EQ(page_row_count, 2);
+    select_row(1);
+    EXPECT_EQ(cur_row, c.med);
+    select_row(2);
+    EXPECT_EQ(cur_row, c.surg_call);
+    row_mode = ROW_MODE_MIOE;
+    row_mode_site = 5;
+    count_page_rows();
+    EXPECT_EQ(page_row_count, 2); // Medicine's two lines
+    EXPECT_EQ(row_of_obj(c.surg_call->id), 0);
+    row_mode = ROW_MODE_NONE;
+    row_mode_site = 0;
+}
+
 TEST_F(ViewFlags, RowsCountOnlyThePagesStaffTypeUpTo800) {
     fx::block_set b = fx::small_block();
     for (int i = 0; i < 10; i++) fx::person("More", b.pgy1->id);
