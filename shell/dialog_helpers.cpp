@@ -18,6 +18,8 @@
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/hooks.h"
+#include "rules/avail.h"
+#include "rules/rule_writer_state.h"
 #include "schedfile/header.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
@@ -120,6 +122,19 @@ static int passes_type_filter(const obj_rec *r, int filter) {
     return r->kind_field == filter;
 }
 
+// The Rule Writer's list: what it leaves out of a list.
+static int rule_writer_skips(int kind, const obj_rec *r) {
+    if (kind == OBJ_LINE) return !svc_in_page_span((const service_rec *)r);
+    // Choosing people on PTO lists only the off-schedule services.
+    if (kind == OBJ_SERVICE && writer_sel_kind == 29) return ((const service_rec *)r)->nlines >= 0;
+    if (kind == OBJ_STAFF) {
+        // Someone who has left (a quit day before today, after the hire day).
+        const staff_rec *p = (const staff_rec *)r;
+        return p->quit && p->quit < today_jd && p->quit > p->hire && !staff_active_share(p, today_jd);
+    }
+    return 0;
+}
+
 win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head) {
     win_rec *c = emptied(dialog, item);
     if (!c) return nullptr;
@@ -128,6 +143,7 @@ win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head) {
         if (obj_lists[k] && *obj_lists[k] == list_head && list_head) kind = k;
     int filter = list_type_filter;
     if (kind == OBJ_RULE && filter > 0) filter--;
+    bool writer = item == RULE_WRITER_LIST;
     for (int pass = 0; pass < (list_side_too ? 2 : 1); pass++) {
         obj_rec *head = pass == 0 ? list_head : ost_list;
         for (obj_rec *r = head; r; r = r->next) {
@@ -140,7 +156,10 @@ win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head) {
                 }
             }
             if (!passes_type_filter(r, filter)) continue;
-            add_record(c, r);
+            if (writer && rule_writer_skips(pass == 0 ? kind : OBJ_STAFF, r)) continue;
+            int at = list_add(c, r->name);
+            // The Rule Writer's list carries the records themselves.
+            list_set_data(c, at, writer ? (intptr_t)r : r->id);
         }
     }
     return c;

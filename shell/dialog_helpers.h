@@ -34,6 +34,11 @@ win_rec *fill_combo_sel_list(win_rec *dialog, int item);
 win_rec *fill_combo_fmt(win_rec *dialog, int item, obj_rec *first, const char *format, obj_rec *selected);
 win_rec *fill_number_combo(win_rec *dialog, int item, int from, int to, int step, const char *format);
 win_rec *fill_combo_list(win_rec *dialog, int item, obj_rec *list_head);
+// Records of a list by the filters above; in the Rule Writer's list (item
+// 1430) the item data is the record itself and lines outside the page's
+// days, people who have left and (choosing people on PTO) services on the
+// schedule are left out; elsewhere the item data is the id.
+enum { RULE_WRITER_LIST = 1430 };
 win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head);
 // One entry with its item data; its index (-1 without the control).
 int add_combo_item(win_rec *dialog, int item, intptr_t data, const char *text);

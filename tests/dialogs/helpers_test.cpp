@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/control.h"
+#include "fixture.h"
 #include "model/sel_list.h"
+#include "rules/rule_writer_state.h"
 #include "shell/dialog_helpers.h"
 
 struct Helpers : DialogTest {
@@ -193,4 +195,71 @@ TEST_F(Helpers, SelectionListFillsTheComboWithIdsAndStopsAtAnEmptySlot) {
     sel_count = 0;
     sel_ids[0] = sel_ids[1] = 0;
     EXPECT_EQ(fill_combo_sel_list(box, 4242), nullptr);
+}
+
+TEST_F(Helpers, NodeListsFollowTheTypeFilterAndTheRuleWritersListCarriesRecords) {
+    fx::call_schedule();
+    page_rec *pg = fx::page(PAGE_CALL, "Calls");
+    fx::show(pg);
+    staff_rec *ann = fx::person("Ann", 1), *bob = fx::person("Bob", 2), *cy = fx::person("Cy", -3);
+    win_rec *list = create_control(CTL_LIST, RULE_WRITER_LIST, "", STYLE_VISIBLE, 0, 0, 100, 80, box);
+    win_rec *plain = create_control(CTL_LIST, 1431, "", STYLE_VISIBLE, 0, 0, 100, 80, box);
+    ASSERT_TRUE(list && plain);
+    auto names = [](win_rec *c) {
+        std::string out;
+        char t[40];
+        for (int i = 0; i < list_count(c); i++) {
+            list_get_text(c, i, t, sizeof t);
+            out += std::string(out.empty() ? "" : ",") + t;
+        }
+        return out;
+    };
+    struct {
+        int filter;
+        const char *want;
+    } cases[] = {{0, "Ann,Bob,Cy"}, {2, "Bob"}, {-1, "Cy"}};
+    for (auto &c : cases) {
+        list_type_filter = c.filter;
+        fill_node_listbox(box, 1431, staff_list);
+        EXPECT_EQ(names(plain), c.want) << "filter " << c.filter;
+    }
+    list_type_filter = 0;
+    fill_node_listbox(box, 1431, staff_list);
+    EXPECT_EQ(list_get_data(plain, 0), ann->id); // elsewhere the ids
+
+    // Rule types are filtered one-based.
+    rule_rec *r1 = (rule_rec *)(new_obj(OBJ_RULE, "Weekends") ? found_obj : nullptr);
+    rule_rec *r2 = (rule_rec *)(new_obj(OBJ_RULE, "Nights") ? found_obj : nullptr);
+    ASSERT_TRUE(r1 && r2);
+    r1->kind_field = 1;
+    r2->kind_field = 2;
+    list_type_filter = 2;
+    fill_node_listbox(box, 1431, rule_list);
+    EXPECT_EQ(names(plain), "Weekends");
+    list_type_filter = 0;
+
+    // The Rule Writer's list: the records themselves; who has left is not offered.
+    bob->hire = today_jd - 400;
+    bob->quit = today_jd - 30;
+    fill_node_listbox(box, RULE_WRITER_LIST, staff_list);
+    EXPECT_EQ(names(list), "Ann,Cy");
+    EXPECT_EQ(list_get_data(list, 0), (intptr_t)ann);
+    EXPECT_EQ(list_get_data(list, 1), (intptr_t)cy);
+
+    service_rec *er = fx::service("ER"), *pto = fx::service("PTO");
+    pto->nlines = -1;
+    service_rec *day = fx::line("ER day", er), *gone = fx::line("Old ER", er);
+    gone->start_day = pg->jd - 400;
+    gone->end_day = pg->jd - 200; // ended long before the page's days
+    fill_node_listbox(box, RULE_WRITER_LIST, line_list);
+    EXPECT_EQ(names(list), "ER day");
+    EXPECT_EQ(list_get_data(list, 0), (intptr_t)day);
+    int sel_kind = writer_sel_kind;
+    writer_sel_kind = 29; // choosing people on PTO: only off-schedule services
+    fill_node_listbox(box, RULE_WRITER_LIST, service_list);
+    EXPECT_EQ(names(list), "PTO");
+    writer_sel_kind = sel_kind;
+    fill_node_listbox(box, 1431, service_list);
+    EXPECT_EQ(names(plain), "ER,PTO");
+    cpg = nullptr;
 }
