@@ -39,10 +39,6 @@ int refresh_rule_writer(int mode) {
     return 0;
 }
 
-int refresh_split_box() {
-    return 0;
-}
-
 int refresh_paging_groups() {
     return 0;
 }

@@ -20,5 +20,6 @@ int refresh_travel_box();
 int refresh_duty_hour_box();
 int dar_refresh();
 int refresh_rule_writer(int mode);
+// The split shift box (rules/split_box.cpp).
 int refresh_split_box();
 int refresh_paging_groups();

@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "rules/pool_box.h"
 #include "rules/pq_box.h"
+#include "rules/split_box.h"
 #include "rules/staff_dow_box.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
@@ -70,7 +71,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("contacts", "CONTACT", contact, 32),
     BOX("staffing links", "XWL", xwl, 33),
     BOX("Rule Writer", "LOGIC", logic, 34),
-    BOX("split shift", "SPLITSH", splitsh, 35),
+    BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),
     BOX("calendar subscriptions", "CSO1", cso1, 36),
     BOX("paging list", "LOPS", lops, 37),
     BOX("special days", "SPDY", spdy, 38),
