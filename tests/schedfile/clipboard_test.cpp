@@ -114,6 +114,15 @@ TEST_F(ClipBlock, RangeRepeatsOverTheSelectionAndFillsFromASingleCell) {
     b.icu = (service_rec *)find_obj(OBJ_SERVICE, b.icu->id);
     b.clinic = (service_rec *)find_obj(OBJ_SERVICE, b.clinic->id);
     for (int r = 2; r < 6; r++) EXPECT_EQ(at(p[r], 1), 0);
+    // Redo pastes the same block again.
+    redo_apply();
+    for (int r = 0; r < 6; r++) p[r] = (staff_rec *)find_obj(OBJ_STAFF, ids[r]);
+    EXPECT_EQ(at(p[2], 1), at(p[0], 1));
+    EXPECT_EQ(at(p[5], 6), at(p[1], 3));
+    undo_apply();
+    for (int r = 0; r < 6; r++) p[r] = (staff_rec *)find_obj(OBJ_STAFF, ids[r]);
+    b.ann = p[0], b.bo = p[1];
+    EXPECT_EQ(at(p[2], 1), 0);
 
     // Onto one cell it fills 2 x 3 from that cell, and no more.
     select(1, row(b.ann), 3, row(b.bo));
