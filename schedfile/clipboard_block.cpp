@@ -283,7 +283,6 @@ int copy_cells(int to_clipboard) {
     if (area[0] < 1 || area[1] < 1) return 0;
     int rows = area[3] - area[1] + 1, cols = area[2] - area[0] + 1;
 
-    page_rec *keep_page = cpg;
     int keep_row = cursor_row;
     select_row(area[1]);
     obj_rec *first = cur_row;
@@ -334,7 +333,6 @@ int copy_cells(int to_clipboard) {
     }
 
     int widened = set_block_year_window(0);
-    page_rec *skill_page = class_view ? switch_skill_page(cpg, 1) : nullptr;
     int unit = calendar_view ? 0 : cpg->col_unit;
     p[CB_UNIT] = (uint8_t)unit;
     if (unit) {
@@ -405,7 +403,6 @@ int copy_cells(int to_clipboard) {
         }
     }
 
-    if (skill_page) switch_skill_page(keep_page, 0);
     if (widened) set_block_year_window(1);
     clinic_half = keep_half;
     select_row(keep_row);

@@ -455,16 +455,10 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
         int clinic_ok =
             (v.mode & 3) && service_list && cb_get32(raw.data(), CB_FIRST_SVC_UNID) == service_list->unid;
         int locks = block_page && any_locked_service();
-        page_rec *keep = cpg;
+        // In the all-staff view the rows are the persons as shown there.
         cells_written = 0;
-        for (int i = 0; i < height; i++) {
-            if (class_view) {
-                select_row(row + i);
-                switch_skill_page(keep, 1);
-            }
+        for (int i = 0; i < height; i++)
             paste_row(v, i % v.rows, row + i, col, width, map, custom, clinic_ok, locks);
-            if (cpg != keep) switch_skill_page(keep, 0);
-        }
         pasted = cells_written > 0;
         if (height > 0) mark_modified();
 

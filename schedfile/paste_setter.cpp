@@ -102,8 +102,6 @@ static void enter_entry(int id, const char *text) {
 
 int set_cursor_cell(int id, const char *text, int prereq_check) {
     if (!cpg || cursor_row < 1 || cursor_col < 1) return 0;
-    page_rec *keep_page = cpg;
-    page_rec *skill_page = class_view ? switch_skill_page(cpg, 1) : nullptr;
     day_array_rec *d = select_row(cursor_row);
     obj_rec *row = cur_row;
     int done = 0;
@@ -144,6 +142,5 @@ int set_cursor_cell(int id, const char *text, int prereq_check) {
             locked_paste_notice();
         }
     }
-    if (skill_page) switch_skill_page(keep_page, 0);
     return done;
 }
