@@ -82,8 +82,9 @@ gmem_rec *get_cb_mem(size_t size, uint8_t **out);
 // memory, owned by the caller (local_free); null on failure.
 void *cb_copy_block(const uint8_t *block, size_t size);
 // The clipboard's block of a format, locked at *out, when the format is
-// there and the clipboard opens for the main window; closes the clipboard
-// again with close_now, else leaves cb_opened set. Null when absent.
+// there and the clipboard opens for the main window; null when absent. The
+// block lives only while the clipboard is open, so the clipboard stays open
+// (cb_opened) until cb_close, whatever close_now asks.
 gmem_rec *cb_lock_format(uint8_t **out, int format, int close_now);
 void cb_close();
 // The owner notice: the clipboard was taken from this program.

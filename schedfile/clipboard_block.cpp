@@ -103,11 +103,9 @@ gmem_rec *cb_lock_format(uint8_t **out, int format, int close_now) {
         return nullptr;
     }
     *out = p;
-    if (close_now) {
-        // The block is valid only while the clipboard is open: a caller that
-        // closes at once gets its own copy through the text routines instead.
-        cb_opened = 1;
-    }
+    // The clipboard's block is valid only while the clipboard is open, so it
+    // stays open (cb_opened) until the caller's cb_close even with close_now.
+    (void)close_now;
     return b;
 }
 
