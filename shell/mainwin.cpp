@@ -50,6 +50,10 @@ void update_client_size() {
     view_width = r.right;
     view_height = r.bottom;
     view_height_less_top = r.bottom - bottom_band_h;
+    // The drawing layer's client area is the main window's.
+    client_rect = r;
+    view_rect = r;
+    view_rect.bottom = r.bottom - bottom_band_h;
     if (cpg) view_layout(0);
 }
 

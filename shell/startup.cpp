@@ -134,6 +134,7 @@ int create_main_window(int show_cmd) {
         min_start = 1;
     }
     show_window(main_hwnd, show_cmd);
+    update_client_size(); // its first size came before main_hwnd was known
     draw_end();
     start_after_window();
     return 1;

@@ -1,19 +1,21 @@
 // The status line: its message, queue, fade and the age text of the
-// schedule's last-update note.
-//
-// The toolbar strip that the line is drawn in is not painted yet, so
-// status_line_draw keeps the line's state only; the message's life (count,
-// fade, queue, last message) runs in full.
+// schedule's last-update note. The line is drawn in the toolbar band, right
+// of the strip, as a rounded box.
 #include "shell/status_line.h"
 
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
+#include "model/calendar.h"
 #include "model/text.h"
 #include "platform/timer.h"
 #include "shell/mainwin.h"
 #include "shell/timers.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "views/text_layout.h"
+#include "views/toolbar.h"
 
 char *status_text;
 int status_count;
@@ -35,8 +37,74 @@ static void set_heap(char **slot, const char *text) {
         str_free(slot);
 }
 
+static rect_rec drawn_box; // the box the line covered when last drawn
+
+// The status line's box and baseline for the message now shown.
+static void line_box(rect_rec *box, int *baseline, int font_h, int cell_h) {
+    int h = toolbar_h;
+    if (news_state == 2 && acad_sched) {
+        *box = {4, h + 10, client_rect.right - 10, h + (int)(2.2 * font_h)};
+        *baseline = box->bottom - (int)(0.44 * font_h);
+        return;
+    }
+    *box = {(status_x ? status_x : tb_right) + 10, 3, 0, h + 3};
+    *baseline = h - (int)(0.1 * cell_h);
+}
+
+int status_cut_text(const char *text, int room, char *out, int size) {
+    int n = (int)strlen(text);
+    if (n >= size) n = size - 1;
+    if (text_width(text, n) <= room) {
+        snprintf(out, (size_t)size, "%.*s", n, text);
+        return 0;
+    }
+    int dots = text_width("...", 3);
+    do {
+        // Back to the previous blank, comma or period, and before it.
+        if (n > 0) n--;
+        while (n > 0 && !strchr(" ,.", text[n])) n--;
+        while (n > 0 && strchr(" ,.", text[n - 1])) n--;
+    } while (n > 0 && text_width(text, n) + dots > room);
+    snprintf(out, (size_t)size, "%.*s...", n, text);
+    return 1;
+}
+
 int status_line_draw(int erase) {
-    (void)erase;
+    if (status_off || (erase && !status_text) || !main_hwnd || !repaint_on) return 0;
+    draw_begin(nullptr);
+    rect_rec clip = clip_rect;
+    int old_size = font_size;
+    set_clip_r(&client_rect);
+    if (erase) {
+        if (drawn_box.right > drawn_box.left) fill_rect_r(&drawn_box, 16);
+        drawn_box = {};
+    } else if (status_text) {
+        int font_h = (int)(0.76 * toolbar_h);
+        int cell_h = font_select(font_h > 4 ? font_h : 4, 0);
+        rect_rec box;
+        int baseline;
+        line_box(&box, &baseline, font_h, cell_h);
+        int x = box.left + 10;
+        if (status_kind) x += 21; // the news icon's room
+        int limit = client_rect.right - 10;
+        char text[512];
+        status_cut_text(status_text, limit - 12 - x, text, sizeof text);
+        int right = x + text_width(text, (int)strlen(text)) + 12;
+        if (!(news_state == 2 && acad_sched)) box.right = right < limit ? right : limit;
+        int last = strncmp(status_text, "Last upd", 8) == 0;
+        int face = last ? 52 : 70, ink = last ? 7 : 83;
+        if (fade_percent >= 100) face = ink = 16;
+        if (drawn_box.right > box.right) fill_rect(box.right, drawn_box.top, drawn_box.right, drawn_box.bottom, 16);
+        fill_round_rect_r(&box, face, 18);
+        set_text_colors(ink, -2);
+        set_bk_transparent(1);
+        draw_text(text, x, baseline, (int)strlen(text));
+        drawn_box = box;
+        if (status_kind) add_hotspot_rect(main_hwnd, "Click to learn more", 0x220026, 0, &box);
+    }
+    font_select(old_size, 0);
+    set_clip_r(&clip);
+    draw_end();
     return 0;
 }
 
@@ -86,15 +154,22 @@ void status_line_reset() {
     status_count = status_queued_count = 0;
     status_kind = status_busy = status_last_mark = status_fade = status_off = 0;
     news_state = 0;
+    drawn_box = {};
 }
 
 void status_tick() {
     if (status_text && status_fade < 100) {
-        if (status_count > 0)
+        if (status_count > 0) {
             status_count -= 50;
-        else
+            status_line_draw(0);
+        } else {
+            // Every colour blends toward the background by the fade.
             status_fade += 4;
-        status_line_draw(0);
+            fade_target = color_remap[16];
+            fade_percent = (int8_t)status_fade;
+            status_line_draw(0);
+            fade_percent = 0;
+        }
         if (status_fade < 100) return;
     }
     kill_timer(main_hwnd, TIMER_STATUS);

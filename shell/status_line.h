@@ -23,6 +23,9 @@ extern signed char news_state;         // 0 none, 1 in the toolbar line, 2 on it
 int status_message(const char *text, int count, int kind);
 // Draws (erase 0) or erases (erase 1) the line. Returns 0.
 int status_line_draw(int erase);
+// The message as it fits `room` pixels of the current font: cut back to a
+// blank, comma or period with "..." appended (returns 1), or whole (0).
+int status_cut_text(const char *text, int room, char *out, int size);
 // Forgets every message, waiting or shown, as the program's end does.
 void status_line_reset();
 // One tick of timer 57.

@@ -25,6 +25,8 @@
 #include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
 #include "views/draw.h"
+#include "views/toolbar.h"
+#include "platform/dc.h"
 #include "running_fixture.h"
 
 namespace {
@@ -117,6 +119,41 @@ TEST_F(ShellParts, StatusMessagesQueueOneBehindTheOther) {
     EXPECT_EQ(ticks, 2 + 25) << "count 100 shows 2 ticks, then 25 ticks of fading";
     EXPECT_STREQ(status_last, "first");
     EXPECT_STREQ(status_text, "third");
+}
+
+// The line is a rounded box right of the toolbar strip, in its colours,
+// gone again when the message has faded.
+TEST_F(ShellParts, StatusLineDrawsItsBoxBesideTheStrip) {
+    pump(); // shown, sized and painted
+    toolbar_h = 30;
+    tb_right = 100;
+    status_message("Saved", 1000, 0);
+    dc_rec *dc = dc_get_window(main_hwnd);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc_get_pixel(dc, 114, 18), code_color(70)) << "the box, 10 pixels right of the strip";
+    EXPECT_EQ(dc_get_pixel(dc, 105, 18), code_color(16)) << "the gap before it";
+    dc_release_window(dc);
+    while (status_text) status_tick();
+    dc = dc_get_window(main_hwnd);
+    EXPECT_EQ(dc_get_pixel(dc, 114, 18), code_color(16)) << "faded into the background";
+    dc_release_window(dc);
+    toolbar_h = 0;
+    tb_right = 0;
+}
+
+TEST_F(ShellParts, AStatusMessageTooWideEndsAtABlankCommaOrPeriod) {
+    draw_begin(nullptr);
+    const char *text = "Saved the schedule, and its backup.";
+    char out[80];
+    EXPECT_EQ(status_cut_text(text, 10000, out, sizeof out), 0);
+    EXPECT_STREQ(out, text);
+    int room = text_width("Saved the schedule", 18) + text_width("...", 3) + 1;
+    EXPECT_EQ(status_cut_text(text, room, out, sizeof out), 1);
+    EXPECT_STREQ(out, "Saved the schedule...");
+    room = text_width("Saved the", 9) + text_width("...", 3) + 1;
+    status_cut_text(text, room, out, sizeof out);
+    EXPECT_STREQ(out, "Saved the...");
+    draw_end();
 }
 
 TEST_F(ShellParts, UpdateAgeTexts) {

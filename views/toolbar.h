@@ -1,0 +1,11 @@
+// The toolbar strip across the top of the main window's client area.
+//
+// The strip's painter sets its measures each time it draws the strip; until
+// it has drawn one they are 0, and what is placed beside the strip (the
+// status line) starts at the client area's left edge.
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t toolbar_h; // height of the strip
+extern int16_t tb_right;  // the x where the strip ends
