@@ -11,6 +11,7 @@
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
+#include "rules/box_common.h"
 #include "rules/avail.h"
 #include "rules/dialog_layout.h"
 #include "rules/list_item.h"
@@ -97,13 +98,9 @@ static intptr_t pool_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
         dialog_layout_control(w, get_item(w, POOL_LIST), POOL_ANCHOR, pool_min, settings.pool_pos,
                               settings.pool_size);
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(w, &r);
-        settings.pool_pos[0] = r.left;
-        settings.pool_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(w, settings.pool_pos);
         return 1;
-    }
     case MSG_CLOSE:
         close_pool();
         return 1;
@@ -127,18 +124,9 @@ static intptr_t pool_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
 }
 
 void show_pool() {
-    if (pool_hwnd) {
-        set_focus(pool_hwnd);
-        return;
-    }
-    if (skill_gate("Staff Pooling box")) return;
-    if (!create_dialog("POOL", main_hwnd, pool_proc, 0)) return;
-    settings.pool_open = 1;
+    open_box_once(&pool_hwnd, "POOL", "Staff Pooling box", pool_proc, &settings.pool_open);
 }
 
 void close_pool() {
-    win_rec *w = pool_hwnd;
-    pool_hwnd = nullptr;
-    settings.pool_open = 0;
-    if (w) end_dialog(w, 0);
+    close_box(&pool_hwnd, &settings.pool_open);
 }

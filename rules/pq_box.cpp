@@ -14,6 +14,7 @@
 #include "model/undo.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
+#include "rules/box_common.h"
 #include "platform/input.h"
 #include "platform/queue.h"
 #include "rules/dialog_layout.h"
@@ -159,13 +160,9 @@ static intptr_t pq_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpa
     case MSG_SIZE:
         dialog_layout_control(w, get_item(w, PQ_LIST), PQ_ANCHOR, pq_min, settings.pq_pos, settings.pq_size);
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(w, &r);
-        settings.pq_pos[0] = r.left;
-        settings.pq_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(w, settings.pq_pos);
         return 1;
-    }
     case MSG_CLOSE:
         close_pq();
         return 1;
@@ -212,18 +209,9 @@ static intptr_t pq_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpa
 }
 
 void show_pq() {
-    if (pq_hwnd) {
-        set_focus(pq_hwnd);
-        return;
-    }
-    if (skill_gate("Staff Requirements box")) return;
-    if (!create_dialog("PQ", main_hwnd, pq_proc, 0)) return;
-    settings.pq_open = 1;
+    open_box_once(&pq_hwnd, "PQ", "Staff Requirements box", pq_proc, &settings.pq_open);
 }
 
 void close_pq() {
-    win_rec *w = pq_hwnd;
-    pq_hwnd = nullptr;
-    settings.pq_open = 0;
-    if (w) end_dialog(w, 0);
+    close_box(&pq_hwnd, &settings.pq_open);
 }

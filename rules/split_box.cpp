@@ -16,6 +16,7 @@
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
+#include "rules/box_common.h"
 #include "rules/avail.h"
 #include "rules/split_shift.h"
 #include "rules/staffing.h"
@@ -174,13 +175,9 @@ static intptr_t split_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t)
         place_dialog(w, settings.splitsh_pos);
         refresh_split_box();
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(w, &r);
-        settings.splitsh_pos[0] = r.left;
-        settings.splitsh_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(w, settings.splitsh_pos);
         return 1;
-    }
     case MSG_CLOSE:
         close_split_box();
         return 1;
@@ -239,17 +236,9 @@ static intptr_t split_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t)
 }
 
 void open_split_box() {
-    if (split_hwnd) {
-        set_focus(split_hwnd);
-        return;
-    }
-    if (!create_dialog("SPLITSH", main_hwnd, split_proc, 0)) return;
-    settings.splitsh_open = 1;
+    open_box_once(&split_hwnd, "SPLITSH", nullptr, split_proc, &settings.splitsh_open);
 }
 
 void close_split_box() {
-    win_rec *w = split_hwnd;
-    split_hwnd = nullptr;
-    settings.splitsh_open = 0;
-    if (w) end_dialog(w, 0);
+    close_box(&split_hwnd, &settings.splitsh_open);
 }

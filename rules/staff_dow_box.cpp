@@ -12,6 +12,7 @@
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
+#include "rules/box_common.h"
 #include "rules/avail.h"
 #include "rules/side_box.h"
 #include "rules/stats_staffing.h"
@@ -102,13 +103,9 @@ static intptr_t staff_dow_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
         place_dialog(w, settings.staff_dow_pos);
         refresh_staff_dow_box();
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(w, &r);
-        settings.staff_dow_pos[0] = r.left;
-        settings.staff_dow_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(w, settings.staff_dow_pos);
         return 1;
-    }
     case MSG_CLOSE:
         close_staff_dow_box();
         return 1;
@@ -132,18 +129,9 @@ static intptr_t staff_dow_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
 }
 
 void open_staff_dow_box() {
-    if (staff_dow_hwnd) {
-        set_focus(staff_dow_hwnd);
-        return;
-    }
-    if (skill_gate("Day-of-Week Staffing box")) return;
-    if (!create_dialog("STAFF_DOW", main_hwnd, staff_dow_proc, 0)) return;
-    settings.staff_dow_open = 1;
+    open_box_once(&staff_dow_hwnd, "STAFF_DOW", "Day-of-Week Staffing box", staff_dow_proc, &settings.staff_dow_open);
 }
 
 void close_staff_dow_box() {
-    win_rec *w = staff_dow_hwnd;
-    staff_dow_hwnd = nullptr;
-    settings.staff_dow_open = 0;
-    if (w) end_dialog(w, 0);
+    close_box(&staff_dow_hwnd, &settings.staff_dow_open);
 }
