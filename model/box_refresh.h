@@ -1,4 +1,6 @@
-// Refreshing the model's boxes (page set-up, custom shift times, custom hour tally).
+// Refreshing the model's boxes: the page setup box (model/page_setup.cpp), the
+// custom shift times box (model/late_box.cpp) and the custom hour tally box
+// (model/hour_tally_box.cpp).
 //
 // Each routine brings its box up to date with the schedule and does nothing
 // while the box is closed; each returns 0.
@@ -8,5 +10,5 @@ int refresh_page_setup();
 int late_box_refresh();
 int hour_tally_box_refresh();
 // Opens the custom shift times box on the cursor cell; 0 when it cannot
-// be opened (the box is not built yet: always).
+// be opened.
 int open_late_box();

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/hour_tally_box.h"
+#include "model/late_box.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
@@ -46,7 +48,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("holidays", "DZOFF", holiday, 7),
     BOX("special requests", "DZOFF", dzoff, 8),
     BOX("font", "FONT", font, 9),
-    BOX("custom shift times", "LATE", late, 10),
+    BOXO("custom shift times", "LATE", late, late_hwnd, open_late_tool_box, close_late_box),
     BOX("post a note", "PNOTE", pnote, 11),
     BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box, close_staff_dow_box),
     BOX("schedule content", "CONT", cont, 13),
@@ -65,7 +67,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("template", "TEMPLATE", template, 26),
     BOX("duty hours", "WHR_TLY", whr, 27),
     BOX("prior-year rotations", "PYRO", pyro, 28),
-    BOX("custom hour tally", "CTLY", ctly, 29),
+    BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
     BOX("day-after rules", "DAR", dar, 30),
     BOX("points", "POINTS", points, 31),
     BOX("contacts", "CONTACT", contact, 32),
