@@ -965,10 +965,11 @@ int ask_new_years() {
     int start_year = sched_year, last_yes = 0, left = 0;
     for (int i = 1; i < n_yrfiles && !cancelled && !load_depth; i++) {
         if (yrfile_year[i] == start_year || yrfile_name[i]) continue;
-        switch_year_file(yrfile_year[i], 0, 0, 0, 1, 0);
+        int year = yrfile_year[i];
+        switch_year_file(year, 0, 0, 0, 1, 0);
         if (cancelled) break;
+        if (sched_year != year) continue; // no copy of that year to show
         left = 1;
-        str_free(&doc_fn);
         char text[80];
         snprintf(text, sizeof text, "Save the new %d schedule?", yrfile_year[i]);
         last_yes = ask_yes_no_cancel(text, nullptr, MBF_ICONQUESTION);
@@ -978,7 +979,7 @@ int ask_new_years() {
             yrfile_changed[i] = 0;
         }
     }
-    if (left && (!last_yes || cancelled) && sched_year != start_year) {
+    if (left && sched_year != start_year) {
         unsigned char keep = cancelled;
         switch_year_file(start_year, 0, 0, 0, 1, 0);
         cancelled = keep;

@@ -14,6 +14,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
+#include "schedfile/new_year.h"
 #include "schedfile/open.h"
 #include "schedfile/other_year.h"
 #include "schedfile/save.h"
@@ -342,6 +343,42 @@ TEST_F(OtherYearTest, OpenYearOnlyLineAndPersonRequests) {
     open_cmd(y26.c_str());
     EXPECT_EQ(fx::day(find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Bo Chen")), 200), 2);
     EXPECT_EQ(find_id_by_name(OBJ_LINE, "Extra call"), 0);
+}
+
+// A block schedule moved on to its next year is untitled; back in the old
+// year, closing offers to save the new year under a name of its own.
+TEST_F(OtherYearTest, NewYearWithoutFileIsOfferedOnClose) {
+    fx::block_set b = fx::small_block(2025);
+    fx::show(b.page1);
+    const std::string y25b = dir + "block25.sch", y26b = dir + "block26.sch";
+    ASSERT_EQ(save_schedule(0, y25b.c_str()), 1);
+    ASSERT_EQ(start_next_year(3), 1);
+    ASSERT_EQ(sched_year, 2026);
+    EXPECT_EQ(doc_fn, nullptr);
+    mark_modified();
+    switch_year_file(2025, 0, 0, 0, 0, 0);
+    ASSERT_EQ(sched_year, 2025);
+    ASSERT_TRUE(doc_fn);
+    EXPECT_EQ(std::string(doc_fn), y25b);
+
+    static std::string chosen;
+    chosen = y26b;
+    schedule_file_dialog = [](const char *, char *buffer, int size, int) {
+        snprintf(buffer, (size_t)size, "%s", chosen.c_str());
+        return 1;
+    };
+    msgbox_clear();
+    msgbox_push_answer(ID_YES);
+    confirm_save_changes();
+    schedule_file_dialog = nullptr;
+    EXPECT_FALSE(cancelled);
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Save the new 2026 schedule?");
+    EXPECT_EQ(sched_year, 2025); // back in the year it began in
+    ASSERT_TRUE(find_year_file(2026));
+    EXPECT_STREQ(yrfile_name[find_year_file(2026)], y26b.c_str());
+    open_cmd(y26b.c_str());
+    EXPECT_EQ(sched_year, 2026);
 }
 
 } // namespace
