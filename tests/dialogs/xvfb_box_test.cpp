@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/paging_options.h"
 #include "schedfile/open_addon.h"
 #include "shell/prompts.h"
 
@@ -86,7 +87,12 @@ TEST_F(XvfbBox, ShowAndCapture) {
         }
         QTest::mouseClick(widget_of(d, ID_CANCEL), Qt::LeftButton);
     });
+    paging_portal = 1;
+    snprintf(portal_user, sizeof portal_user, "pageadmin");
+    snprintf(portal_password, sizeof portal_password, "secret");
     prompt_dialog("VOCURL", "Paging server", buf, sizeof buf, PROMPT_PAGING);
+    paging_portal = 0;
+    portal_user[0] = portal_password[0] = 0;
     for (const std::string &f : faults) ADD_FAILURE() << f;
     EXPECT_EQ(cancelled, 1);
 }
