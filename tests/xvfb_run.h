@@ -58,31 +58,37 @@ inline void xvfb_stop_server(proc_rec *server) {
 // (err says why).
 inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value,
                           const char *log_base, std::string *err) {
-    int disp = 0;
-    for (int n = 317; n < 400 && !disp; n++)
-        if (xvfb_lock_owner(n) <= 0 || kill((pid_t)xvfb_lock_owner(n), 0) != 0) disp = n;
-    if (!disp) {
-        *err = "no free X display number";
-        return -1;
+    // A display number nobody uses: no lock file, or one left by a server
+    // that is gone. Another test may take the same number at the same
+    // moment; then its server wins and ours goes on to the next number.
+    proc_rec *server = nullptr;
+    std::string dname;
+    for (int n = 317; n < 400 && !server; n++) {
+        long owner = xvfb_lock_owner(n);
+        if (owner > 0 && kill((pid_t)owner, 0) == 0) continue;
+        dname = ":" + std::to_string(n);
+        const char *xargs[] = {dname.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+        proc_spec xs{"Xvfb", xargs, nullptr, nullptr, nullptr, nullptr};
+        proc_rec *s = proc_start(&xs);
+        if (!s) {
+            *err = "Xvfb did not start";
+            return -1;
+        }
+        // Ready once the lock names our server and its socket is there.
+        std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+        uint32_t t0 = plat_tick_count();
+        struct stat st;
+        auto ready = [&] { return xvfb_lock_owner(n) == proc_id(s) && stat(sock.c_str(), &st) == 0; };
+        while (!ready() && proc_wait(s, 50) == 0 && plat_tick_count() - t0 < 10000) {
+        }
+        if (ready())
+            server = s;
+        else {
+            xvfb_stop_server(s);
+        }
     }
-    std::string dname = ":" + std::to_string(disp);
-    const char *xargs[] = {dname.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
-    proc_spec xs{"Xvfb", xargs, nullptr, nullptr, nullptr, nullptr};
-    proc_rec *server = proc_start(&xs);
     if (!server) {
-        *err = "Xvfb did not start";
-        return -1;
-    }
-    // Ready once the lock names our server and its socket is there.
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(disp);
-    uint32_t t0 = plat_tick_count();
-    struct stat st;
-    auto ready = [&] { return xvfb_lock_owner(disp) == proc_id(server) && stat(sock.c_str(), &st) == 0; };
-    while (!ready() && proc_wait(server, 50) == 0 && plat_tick_count() - t0 < 10000) {
-    }
-    if (!ready()) {
-        xvfb_stop_server(server);
-        *err = "Xvfb did not start on " + dname;
+        *err = "Xvfb did not start on any free display";
         return -1;
     }
     char exe[1024];
