@@ -190,9 +190,16 @@ static void update_edit_menu(menu_rec *m) {
 // then one item per block page.
 static void update_schedule_menu(menu_rec *m) {
     while (get_menu_item_count(m) > 0) delete_menu(m, 0, MENU_BYPOSITION);
+    // A page item is there to use when its page exists or can be made
+    // (a call service, a shift service, a clinic).
     int has[10] = {};
     for (obj_rec *p = page_list; p; p = p->next)
         if (p->kind_field >= 0 && p->kind_field < 10) has[p->kind_field] = 1;
+    for (obj_rec *v = service_list; v; v = v->next) {
+        if (v->kind_field == SVC_CALL) has[PAGE_CALL] = 1;
+        if (v->kind_field == SVC_SHIFT) has[PAGE_SHIFT] = 1;
+    }
+    if (clinic_list) has[PAGE_CLINIC] = 1;
     struct {
         unsigned id;
         int type;

@@ -251,6 +251,24 @@ TEST_F(ShellParts, MovePopupsListTheOtherStaffTypesPages) {
     }
 }
 
+// The Schedule menu's page items are greyed only when their page neither
+// exists nor can be made.
+TEST_F(ShellParts, SchedulePageItemsNeedAPageOrWhatMakesOne) {
+    fx::block_schedule(2025);
+    page_rec *res = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
+    set_cur_page(res);
+    use_schedule_kind_menus();
+    menu_rec *sched = get_sub_menu(block_menu, 2);
+    auto grey = [&](unsigned id) { return (get_menu_state(sched, id, MENU_BYCOMMAND) & MENU_GRAYED) != 0; };
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)sched, 2);
+    EXPECT_TRUE(grey(CMD_CALL_PAGE));
+    EXPECT_TRUE(grey(CMD_SHIFT_PAGE));
+    fx::service("Night call")->kind_field = SVC_CALL;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)sched, 2);
+    EXPECT_FALSE(grey(CMD_CALL_PAGE)) << "a call service can make the call page";
+    EXPECT_TRUE(grey(CMD_SHIFT_PAGE));
+}
+
 TEST_F(ShellParts, ToolBoxesFollowAPureMoveOfTheMainWindow) {
     settings.xcover_pos[0] = 100;
     settings.xcover_pos[1] = 50;
