@@ -1,6 +1,7 @@
 // View configurations of page logins. See view_config.h.
 #include "schedfile/view_config.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "model/objects.h"
@@ -29,9 +30,13 @@ int apply_config_text(page_rec *page, const char *text, int slot) {
         if (!open) break;
         const char *close = strchr(open, '}');
         if (!close) break;
+        // The group's name is the run of letters and digits before "{"; what
+        // stands before it (" Scr:3 4" of the writer) belongs to no group.
+        const char *from = open;
+        while (from > p && (isalnum((unsigned char)from[-1]))) from--;
         char name[8] = {};
-        int len = (int)(open - p);
-        if (len > 0 && len < (int)sizeof name) memcpy(name, p, len);
+        int len = (int)(open - from);
+        if (len > 0 && len < (int)sizeof name) memcpy(name, from, len);
         char nums_text[1024];
         int nlen = (int)(close - open - 1);
         if (nlen >= (int)sizeof nums_text) nlen = sizeof nums_text - 1;

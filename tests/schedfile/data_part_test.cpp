@@ -70,7 +70,7 @@ TEST(DataPart, ServiceFileNameAndCheckOutDetails) {
 // and names the page to show.
 TEST(DataPart, PageLoginAppliesTheViewConfiguration) {
     fresh();
-    load_from_string(file_with("CFPG=0 Cmy{1 1 0 0 0} Cw{90 91} Jd{10300 40}\n",
+    load_from_string(file_with("CFPG=0 Cmy{1 1 0 0 0} Jd{10300 40} Scr:3 4\\\n\t Cw{90 91}\n",
                                "FNAM=" + scrambled("Dept:Pg1") + "}|{ 1 2\n"));
     page_rec *p = (page_rec *)find_obj(OBJ_PAGE, 1);
     ASSERT_NE(p, nullptr);
