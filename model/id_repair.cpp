@@ -376,7 +376,7 @@ static int pack_kind(int kind, int limit, int check, void (*renumber)(obj_rec *,
         used[top] = 0;
         while (top > 0 && !used[top]) top--;
     }
-    if (next_obj_id[kind] > top + 1 || next_obj_id[kind] < top + 1) next_obj_id[kind] = top + 1;
+    next_obj_id[kind] = top + 1;
     if (int left = pack_kind(kind, limit, 1, renumber)) term_printf("pack %d: %d ids still free\n", kind, left);
     return free_ids;
 }
