@@ -72,6 +72,10 @@ extern unsigned char short_block_option;
 
 enum { PATTERN_NO_SLOT = 17 }; // a pattern day that assigns nothing
 
+// The worker number of a pattern's day (1-17; 0 none, 17 unstaffed): a
+// code with the cross mark (18-34) counts as its plain worker.
+int pattern_worker_at(const pattern_rec *p, int jd);
+
 // The rotating pattern being applied to the current row (null while none)
 // and the slot type being filled.
 extern const pattern_rec *fill_pattern;

@@ -27,10 +27,12 @@ static int timed_shifts_built;
 // Patterns
 // ============================================================================
 
-// The slot type of the pattern at a day.
-static int slot_type_on(const pattern_rec *p, int jd) {
-    return p->slots[pattern_day_index(p, jd) % PATTERN_MAX_LEN];
+int pattern_worker_at(const pattern_rec *p, int jd) {
+    if (!p || p->length < 1) return 0;
+    int code = p->slots[pattern_day_index(p, jd) % PATTERN_MAX_LEN];
+    return code > PATTERN_NO_SLOT ? code - PATTERN_NO_SLOT : code;
 }
+
 
 int pattern_slot_free(int staff_id) {
     const pattern_rec *p = fill_pattern;
@@ -41,8 +43,8 @@ int pattern_slot_free(int staff_id) {
         int i = day_index(jd);
         if (i < 1 || i > DAY_LAST_INDEX || jd == today) continue;
         if ((cur_row->days->v[i] & 0x0fff) != staff_id) continue;
-        int type = slot_type_on(p, jd);
-        if (type != PATTERN_NO_SLOT && type != fill_slot_type) return 0;
+        int type = pattern_worker_at(p, jd);
+        if (type != 0 && type != PATTERN_NO_SLOT && type != fill_slot_type) return 0;
     }
     return 1;
 }
@@ -60,9 +62,9 @@ int clear_pattern_conflicts(const service_rec *line, const int16_t *old_days, in
         if (row_pattern_id(line, 0, 1, was, jd) == p->id) continue;
         // The person's rule gives another pattern: the later days of this
         // slot type that the pattern gave the person are not theirs.
-        int type = slot_type_on(p, jd);
+        int type = pattern_worker_at(p, jd);
         for (int k = i + 1; k <= to; k++)
-            if ((new_days[k] & 0x0fff) == was && slot_type_on(p, day_of_index(k)) == type) {
+            if ((new_days[k] & 0x0fff) == was && pattern_worker_at(p, day_of_index(k)) == type) {
                 new_days[k] = 0;
                 cleared++;
             }

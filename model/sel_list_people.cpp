@@ -78,8 +78,7 @@ void sel_add_group_may_take(service_rec *line, int mode) {
     if (sel_pattern_fill) {
         int jd = day_of_index(index);
         fill_pattern = (const pattern_rec *)find_obj(OBJ_PATTERN, row_pattern_id(line, 0, 0));
-        if (fill_pattern && fill_pattern->length > 0)
-            fill_slot_type = fill_pattern->slots[pattern_day_index(fill_pattern, jd) % PATTERN_MAX_LEN];
+        fill_slot_type = pattern_worker_at(fill_pattern, jd);
     }
     for (obj_rec *r = staff_list; r && sel_count < SEL_MAX; r = r->next) {
         staff_rec *p = (staff_rec *)r;

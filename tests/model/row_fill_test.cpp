@@ -52,6 +52,8 @@ TEST_F(RowFill, PatternSlotFreeUnlessThePersonHoldsAnotherSlotType) {
     fx::set_day(c.med_call, 5, c.bo->id); // day 4: type 2
     EXPECT_EQ(pattern_slot_free(c.bo->id), 0);
     EXPECT_EQ(pattern_slot_free(c.cy->id), 1);
+    p->slots[4] = 18; // worker 1 with the cross mark: the same worker as type 1
+    EXPECT_EQ(pattern_slot_free(c.bo->id), 1);
     fx::set_day(c.med_call, 5, 0);
     fx::set_day(c.med_call, 9, c.bo->id); // day 1 of the next cycle: outside
     EXPECT_EQ(pattern_slot_free(c.bo->id), 1);
