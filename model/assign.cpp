@@ -41,6 +41,7 @@ unsigned char need_empty_slot;
 unsigned char assign_in_paste;
 unsigned char assign_nested;
 int ctrl_deferred_old;
+static int deferred_page, deferred_col, deferred_row; // the cell whose spreading Ctrl deferred
 int assign_changed_first, assign_changed_last;
 
 enum {
@@ -259,6 +260,9 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     // Ctrl defers the spreading to its release: the caller sets one cell.
     if (!assign_in_paste && (key_state(VKEY_CONTROL) & 0x8000)) {
         ctrl_deferred_old = old ? old : -1;
+        deferred_page = cpg->id;
+        deferred_col = row < 0 && row != ASSIGN_CUR_ROW ? day_to_column(day) : col;
+        deferred_row = rown;
         return 0;
     }
 
@@ -329,6 +333,20 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     }
     if (person && !pat) run_day_after(index, line, person);
     return before[index] != line->days->v[index];
+}
+
+int assign_on_ctrl_release() {
+    int old = ctrl_deferred_old;
+    ctrl_deferred_old = 0;
+    if (!old || !cpg || cpg->id != deferred_page || (key_state(VKEY_CONTROL) & 0x8000)) return 0;
+    select_row(deferred_row);
+    obj_rec *rec = cur_row;
+    int index = column_day_index(deferred_col);
+    if (!rec || !rec->days || index < 1 || index > DAY_LAST_INDEX) return 0;
+    int16_t &cell = rec->days->v[index];
+    int now = cell & ID_BITS;
+    cell = (int16_t)((cell & DAY_FLAGS) | (old > 0 ? old : 0));
+    return assign_cells(deferred_col, deferred_row, now, 1, 1);
 }
 
 int assign_cells_for_row(int col, obj_rec *row, int person, int repaint, int advance) {

@@ -17,6 +17,10 @@ int assign_cells(int col, int row, int person, int repaint, int advance);
 // the days given to the person.
 int fill_by_weekday_mask(service_rec *line, const struct staff_rec *holder, const int span[2], int index,
                          int person, int old, int svc);
+// Ctrl released after a deferred entry: the cell's old value is put back
+// and the entry spread as if typed without Ctrl. Returns 1 when it changed
+// the cell.
+int assign_on_ctrl_release();
 // assign_cells with the record made the current row for the call.
 int assign_cells_for_row(int col, obj_rec *row, int person, int repaint, int advance);
 // The cursor day of a line may take an entry: not locked and, with the

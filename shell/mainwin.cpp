@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "model/calendar.h"
+#include "model/assign.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/term.h"
@@ -268,6 +269,9 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         return 0;
     case MSG_KEYDOWN:
         if (is_main && on_keydown(wparam)) return 0;
+        break;
+    case MSG_KEYUP:
+        if (is_main && wparam == VKEY_CONTROL && ctrl_deferred_old) assign_on_ctrl_release();
         break;
     case MSG_CHAR:
         tip_cancel();
