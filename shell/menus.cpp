@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
@@ -176,12 +177,12 @@ static void update_edit_menu(menu_rec *m) {
     int on_cell = page && cursor_col >= 1 && cursor_row >= 1 && cursor_row <= table_row_count &&
                   (calendar_view || cursor_col <= table_col_count);
     menu_item_state(m, CMD_FIND, page && cursor_row >= 1, 0);
-    menu_item_state(m, CMD_REMOVE, page && cursor_row >= 1, 0);
+    menu_item_state(m, CMD_REMOVE, page && (cursor_row >= 1 || (block_page && cursor_cell_kind() == CK_NONE)), 0);
     menu_item_state(m, CMD_REPLACE, on_cell, 0);
     menu_item_state(m, CMD_CUT, on_cell, 0);
     menu_item_state(m, CMD_COPY, on_cell, 0);
-    menu_item_state(m, CMD_UNDO, page, 0);
-    menu_item_state(m, CMD_REDO, page, 0);
+    menu_item_state(m, CMD_UNDO, undo_top > 0, 0);
+    menu_item_state(m, CMD_REDO, redo_top > 0, 0);
     menu_item_state(m, CMD_PASTE, page && can_paste(), 0);
     update_move_popups(m);
 }

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/undo.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -249,6 +250,24 @@ TEST_F(ShellParts, MovePopupsListTheOtherStaffTypesPages) {
         EXPECT_EQ(sch_hdr.cvtd, 0);
         EXPECT_EQ(get_menu_item_count(edit), count - 1);
     }
+}
+
+// Undo and Redo are there to use while their stacks hold steps.
+TEST_F(ShellParts, UndoAndRedoFollowTheirStacks) {
+    fx::block_schedule(2025);
+    set_cur_page(fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id));
+    use_schedule_kind_menus();
+    menu_rec *edit = get_sub_menu(block_menu, 1);
+    auto grey = [&](unsigned id) { return (get_menu_state(edit, id, MENU_BYCOMMAND) & MENU_GRAYED) != 0; };
+    undo_top = redo_top = 0;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)edit, 1);
+    EXPECT_TRUE(grey(CMD_UNDO));
+    EXPECT_TRUE(grey(CMD_REDO));
+    redo_top = 1;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)edit, 1);
+    EXPECT_TRUE(grey(CMD_UNDO));
+    EXPECT_FALSE(grey(CMD_REDO));
+    redo_top = 0;
 }
 
 // The Schedule menu's page items are greyed only when their page neither
