@@ -28,6 +28,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
+#include "web/hosted.h"
 
 unsigned char menu_converted[MENU_TOPS];
 unsigned char popup_tracking;
@@ -227,7 +228,22 @@ static void update_schedule_menu(menu_rec *m) {
     }
 }
 
+// An item that only some views offer: taken out, then put back before
+// `before` (at the end when that is not there) when shown, ticked as asked.
+static void place_item(menu_rec *m, unsigned id, const char *text, unsigned before, int shown, int ticked) {
+    while (get_menu_state(m, id, MENU_BYCOMMAND) >= 0) delete_menu(m, id, MENU_BYCOMMAND);
+    if (!shown) return;
+    if (get_menu_state(m, before, MENU_BYCOMMAND) < 0 || !insert_menu(m, before, MENU_STRING, id, text))
+        append_menu(m, MENU_STRING, id, text);
+    menu_item_state(m, id, 1, ticked);
+}
+
 static void update_view_menu(menu_rec *m) {
+    if (acad_sched) {
+        place_item(m, CMD_SPLIT_SW_DZ, "Split-block switch days", CMD_XCOV_MARKERS, svc_rows, settings.split_sw_dz);
+        place_item(m, CMD_SPOUSE_PROBLEMS, "Sph", CMD_SHOW_REQUESTS, call_page || shift_page,
+                   settings.spouse_problems);
+    }
     int page = cpg != nullptr;
     int unit_ok = acad_sched ? block_page : 1;
     for (unsigned id = CMD_UNIT_DAY; id <= CMD_UNIT_CUSTOM; id++)
@@ -247,11 +263,22 @@ static void update_view_menu(menu_rec *m) {
     menu_item_state(m, CMD_STAFFING_PROBLEMS, call_page, settings.show_staffing_problems);
     menu_item_state(m, CMD_TOOLBAR, page, settings.show_toolbar);
     menu_item_state(m, CMD_PAGE_TITLE, page, settings.show_page_title);
-    menu_item_state(m, CMD_SPLIT_SW_DZ, 1, settings.split_sw_dz);
-    menu_item_state(m, CMD_SPOUSE_PROBLEMS, 1, settings.spouse_problems);
+    if (!acad_sched) {
+        menu_item_state(m, CMD_SPLIT_SW_DZ, 1, settings.split_sw_dz);
+        menu_item_state(m, CMD_SPOUSE_PROBLEMS, 1, settings.spouse_problems);
+    }
 }
 
 static void update_options_menu(menu_rec *m) {
+    place_item(m, CMD_USE_ABBREVS, "Use abbreviations", CMD_ALT_ABBREV,
+               (block_page && transposed_view) || swapped_axes, settings.use_abbreviations);
+    if (acad_sched) {
+        place_item(m, CMD_FLAG_OFF_SERVICE, "Flag off-service assignments", CMD_ASTERISK_DUALS,
+                   call_page || shift_page, settings.flag_off_service);
+        place_item(m, CMD_FLAG_CONFLICTS,
+                   settings.flag_conflicts == 2 ? "Flag conflicting shifts && call" : "Flag conflicting shifts",
+                   CMD_ASTERISK_DUALS, shift_page, settings.flag_conflicts);
+    }
     char text[48];
     snprintf(text, sizeof text, "&Color-code staff by type%s",
              (settings.color_by_type & 0x80) ? ", but not at Kavri" : "");
@@ -357,6 +384,10 @@ int update_menus(menu_rec *menu, int position) {
         break;
     case MENU_WINDOW:
         update_window_menu(menu);
+        break;
+    case MENU_HELP:
+        // The hosted edition is updated by its host.
+        if (hosted_app) delete_menu(menu, CMD_UPDATE, MENU_BYCOMMAND);
         break;
     default:
         break;

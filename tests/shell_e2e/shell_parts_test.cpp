@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "schedfile/header.h"
 #include "shell/commands.h"
+#include "web/hosted.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
@@ -250,6 +251,45 @@ TEST_F(ShellParts, MovePopupsListTheOtherStaffTypesPages) {
         EXPECT_EQ(sch_hdr.cvtd, 0);
         EXPECT_EQ(get_menu_item_count(edit), count - 1);
     }
+}
+
+// Items only some views offer come and go as the menu opens.
+TEST_F(ShellParts, ViewAndOptionItemsOfSomeViewsOnly) {
+    fx::block_schedule(2025);
+    page_rec *res = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
+    set_cur_page(res);
+    use_schedule_kind_menus();
+    menu_rec *view = get_sub_menu(block_menu, 3), *options = get_sub_menu(block_menu, 4);
+    auto has = [](menu_rec *m, unsigned id) { return get_menu_state(m, id, MENU_BYCOMMAND) >= 0; };
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)view, 3);
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
+    EXPECT_FALSE(has(view, CMD_SPLIT_SW_DZ)) << "only when the rows are services";
+    EXPECT_FALSE(has(view, CMD_SPOUSE_PROBLEMS)) << "only on call and shift pages";
+    EXPECT_FALSE(has(options, CMD_USE_ABBREVS));
+    EXPECT_FALSE(has(options, CMD_FLAG_OFF_SERVICE));
+    svc_rows = 1;
+    settings.split_sw_dz = 1;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)view, 3);
+    ASSERT_TRUE(has(view, CMD_SPLIT_SW_DZ));
+    EXPECT_EQ(get_menu_state(view, CMD_SPLIT_SW_DZ, MENU_BYCOMMAND) & MENU_CHECKED, (int)MENU_CHECKED);
+    int at = -1, xcov = -1;
+    for (int i = 0; i < get_menu_item_count(view); i++) {
+        if (get_menu_item_id(view, i) == (int)CMD_SPLIT_SW_DZ) at = i;
+        if (get_menu_item_id(view, i) == (int)CMD_XCOV_MARKERS) xcov = i;
+    }
+    EXPECT_EQ(at + 1, xcov) << "just before the cross-cover markers";
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)view, 3);
+    int count = 0;
+    for (int i = 0; i < get_menu_item_count(view); i++) count += get_menu_item_id(view, i) == (int)CMD_SPLIT_SW_DZ;
+    EXPECT_EQ(count, 1) << "never twice";
+    svc_rows = 0;
+    settings.split_sw_dz = 0;
+
+    menu_rec *help = get_sub_menu(block_menu, 7);
+    hosted_app = 1;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)help, 7);
+    hosted_app = 0;
+    EXPECT_FALSE(has(help, CMD_UPDATE)) << "the hosted edition is updated by its host";
 }
 
 // Undo and Redo are there to use while their stacks hold steps.
