@@ -26,10 +26,6 @@ int refresh_travel_box() {
     return 0;
 }
 
-int refresh_duty_hour_box() {
-    return 0;
-}
-
 int dar_refresh() {
     return 0;
 }

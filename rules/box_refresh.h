@@ -17,6 +17,7 @@ int pool_refresh();
 // The weekday staffing box (rules/staff_dow_box.cpp).
 int refresh_staff_dow_box();
 int refresh_travel_box();
+// The duty-hour box (rules/duty_box.cpp).
 int refresh_duty_hour_box();
 int dar_refresh();
 int refresh_rule_writer(int mode);

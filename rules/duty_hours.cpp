@@ -154,3 +154,43 @@ int duty_rule_text(int rule, const duty_week_rec *weeks, int n, int first_jd, ch
     }
     return w < 0 ? 0 : w < size ? w : size - 1;
 }
+
+// ---- Editing the settings ----
+
+int has_duty_overrides(const service_rec *r) {
+    return r && r->whrs[0] != 0;
+}
+
+int store_duty_hours(service_rec *r, int key, const int16_t v[DUTY_VALUES]) {
+    if (!r) {
+        int changed = 0;
+        for (int i = 0; i < DUTY_VALUES; i++) {
+            changed |= sch_hdr.duty_hours_block[i] != v[i];
+            sch_hdr.duty_hours_block[i] = v[i];
+        }
+        return changed;
+    }
+    if (key == 0) return -1;
+    int g = 0;
+    for (; g < MAX_WHRS; g++) {
+        int16_t *p = r->whrs + g * WHRS_GROUP;
+        if (p[0] == 0 || p[0] == key) break;
+    }
+    if (g == MAX_WHRS) return -1;
+    int16_t *p = r->whrs + g * WHRS_GROUP;
+    int changed = p[0] != key;
+    p[0] = (int16_t)key;
+    for (int i = 0; i < DUTY_VALUES; i++) {
+        changed |= p[1 + i] != v[i];
+        p[1 + i] = v[i];
+    }
+    return changed;
+}
+
+void reset_duty_hours(service_rec *r) {
+    if (r) {
+        for (int i = 0; i < (int)(sizeof r->whrs / sizeof r->whrs[0]); i++) r->whrs[i] = 0;
+        return;
+    }
+    for (int i = 0; i < DUTY_VALUES; i++) sch_hdr.duty_hours_block[i] = duty_block_defaults[i];
+}

@@ -54,3 +54,14 @@ int duty_rules_broken(const duty_week_rec *weeks, int n);
 // The hover text of one broken rule for the four weeks beginning on day
 // number first_jd. Returns its length.
 int duty_rule_text(int rule, const duty_week_rec *weeks, int n, int first_jd, char *out, int size);
+
+// Whether the record has duty-hour overrides.
+int has_duty_overrides(const service_rec *r);
+// Stores the four values: without a record as the document defaults; else
+// in the record's group of that key, or its first free group. Returns 1
+// when something changed, 0 when nothing did, -1 when the groups are full
+// (or the key is 0).
+int store_duty_hours(service_rec *r, int key, const int16_t v[DUTY_VALUES]);
+// Clears the record's overrides; without a record sets the document
+// defaults back to 5 days of 8.0 hours, no weekend days, 4.0 hours.
+void reset_duty_hours(service_rec *r);

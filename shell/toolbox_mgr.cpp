@@ -16,6 +16,7 @@
 #include "model/view_flags.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "rules/duty_box.h"
 #include "rules/pool_box.h"
 #include "rules/pq_box.h"
 #include "rules/split_box.h"
@@ -65,7 +66,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("pattern links", "POOL", pool_link, 24),
     BOX("autoscheduler", "CALL_BRAIN", call_brain, 25),
     BOX("template", "TEMPLATE", template, 26),
-    BOX("duty hours", "WHR_TLY", whr, 27),
+    BOXO("duty hours", "WHR_TLY", whr, duty_box_hwnd, open_duty_hour_box, close_duty_hour_box),
     BOX("prior-year rotations", "PYRO", pyro, 28),
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
     BOX("day-after rules", "DAR", dar, 30),
