@@ -216,6 +216,16 @@ TEST(RoundTrip, DocumentNotesTargetsAndCaptions) {
         sch_hdr.gtar[i] = (int16_t)(i % 5 ? 0 : 40 + i % 7);
         sch_hdr.gtse[3][i] = (int16_t)((i * 31) % 97);
     }
+    // Runs: a run-length row with a checkpoint table, which a page set's
+    // row carries after its bytes although its set number stands where the
+    // table is announced.
+    sch_hdr.gtse[5] = (int16_t *)local_alloc((TARGET_TABLE + 4) * sizeof(int16_t));
+    for (int i = 0; i < TARGET_TABLE; i++) sch_hdr.gtse[5][i] = (int16_t)(i / 20 + 1);
+    std::string written = save_to_string();
+    size_t at = written.find("GTSE=308");
+    at = written.find("GTSE=308", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(written.find("<\n<", at), std::string::npos);
     stats_staffing_rec(62); // weekdays Monday to Friday, holidays left out
     snprintf(sch_hdr.spdc[2], sizeof sch_hdr.spdc[2], "%s", "Grand rounds");
     goto_page(c.calls, 0);
@@ -228,6 +238,8 @@ TEST(RoundTrip, DocumentNotesTargetsAndCaptions) {
     EXPECT_STREQ(doc_notes[1].notes[5]->text, "Second list");
     ASSERT_NE(sch_hdr.gtse[3], nullptr);
     EXPECT_EQ(sch_hdr.gtse[3][33], (33 * 31) % 97);
+    ASSERT_NE(sch_hdr.gtse[5], nullptr);
+    EXPECT_EQ(sch_hdr.gtse[5][305], 305 / 20 + 1);
     EXPECT_EQ(sch_hdr.gtar[10], 43);
     EXPECT_EQ(stats_staffing->weekdays, 62);
     EXPECT_EQ(stats_staffing->sdoh, 0);
