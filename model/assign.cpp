@@ -51,6 +51,7 @@ enum {
     WEEKDAY_MASK_FILL = 125, // call type: the person takes turns on the weekdays of the mask
     SLOT_NONE = 17,          // a pattern slot without an assignment
     PATTERN_MONTHLY = 31,    // a pattern length that means calendar months
+    REPEAT_ROUNDS = 100,     // block periods the repeat mode walks at most
 };
 
 // The rule engine's header clashes with the cell kinds' names, so the
@@ -204,9 +205,37 @@ int fill_by_weekday_mask(service_rec *line, const staff_rec *holder, const int s
     return placed;
 }
 
+// Repeat mode: the rotation's holders in the following block periods get
+// the line the same way, one period after another, until the walk comes
+// back to the person or the schedule ends.
+static void repeat_over_periods(int rown, const staff_rec *p, int index, int span_end) {
+    int rotation = p->days ? p->days->v[index] : 0;
+    if (!rotation) return;
+    int d = span_end + 1;
+    for (int round = 0; round < REPEAT_ROUNDS && d >= 1 && d <= DAY_LAST_INDEX; round++) {
+        const staff_rec *next = nullptr;
+        for (obj_rec *o = staff_list; o && !next; o = o->next) {
+            const staff_rec *s = (const staff_rec *)o;
+            if (s->days && s->days->v[d] == rotation && s->kind_field == p->kind_field) next = s;
+        }
+        int span[2];
+        if (!next) {
+            d++;
+            continue;
+        }
+        if (next == p && round > 0) break;
+        assign_cells(d, -rown, next->id, 0, 0);
+        if (!person_span(next, day_of_index(d), span) || span[1] < d) break;
+        d = span[1] + 1;
+    }
+}
+
 int assign_cells(int col, int row, int person, int repaint, int advance) {
+    static unsigned char repeating;
     assign_changed_first = assign_changed_last = 0;
     if (!cpg) return 0;
+    int repeat = acad_sched && !repeating && !assign_nested &&
+                 ((key_state(VKEY_CONTROL) & 0x8000) || (key_state(VKEY_MENU) & 0x8000));
     int index, rown;
     int call_pages = page_exists(PAGE_CALL) || page_exists(PAGE_SHIFT);
     if (row == ASSIGN_CUR_ROW) {
@@ -258,7 +287,7 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     int old = line->days->v[index] & ID_BITS;
 
     // Ctrl defers the spreading to its release: the caller sets one cell.
-    if (!assign_in_paste && (key_state(VKEY_CONTROL) & 0x8000)) {
+    if (!assign_in_paste && !acad_sched && (key_state(VKEY_CONTROL) & 0x8000)) {
         ctrl_deferred_old = old ? old : -1;
         deferred_page = cpg->id;
         deferred_col = row < 0 && row != ASSIGN_CUR_ROW ? day_to_column(day) : col;
@@ -332,6 +361,18 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
         if (settings.move_after_entry == 2 && cursor_row < page_row_count) cursor_row++;
     }
     if (person && !pat) run_day_after(index, line, person);
+    if (repeat && p && assign_changed_first) {
+        repeating = 1;
+        int kept_days = cpg->ndays;
+        cpg->ndays = DAY_LAST_INDEX; // the search looks past the days shown
+        int changed_first = assign_changed_first, changed_last = assign_changed_last;
+        repeat_over_periods(rown, p, index, span[1]);
+        cpg->ndays = kept_days;
+        assign_changed_first = changed_first;
+        assign_changed_last = changed_last;
+        repeating = 0;
+        if (repaint) redraw_cells(0, rown, page_col_count, rown);
+    }
     return before[index] != line->days->v[index];
 }
 
