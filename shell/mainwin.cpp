@@ -218,12 +218,11 @@ static void on_release(intptr_t lparam) {
 static void on_double_click(intptr_t lparam) {
     int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
     if (region && hot_spot_click(region, HOT_DOUBLE)) return;
-    if (person_view) {
-        on_press(HOT_LEFT, lparam);
-        return;
-    }
     int det = tool_box_index("DET");
-    if (cpg && det >= 0 && !*tool_boxes[det].open_flag) do_command(CMD_INFOBOX, 0);
+    if (cpg && det >= 0 && !*tool_boxes[det].open_flag)
+        do_command(CMD_INFOBOX, 0);
+    else if (person_view)
+        on_press(HOT_LEFT, lparam);
 }
 
 static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
