@@ -39,6 +39,7 @@
 #include "shell/paths.h"
 #include "shell/recent.h"
 #include "shell/rsinn.h"
+#include "shell/settings.h"
 #include "tally/day_slots.h"
 
 unsigned char n_yrfiles = 1;
@@ -349,10 +350,11 @@ int load_other_year(const char *path) {
     if (other_loaded || !path || !path[0]) return 0;
     char file[PATH_SIZE];
     snprintf(file, sizeof file, "%s", path);
-    // A listed year's latest state is its working copy.
+    // A listed year changed in this run has its latest state in its
+    // working copy; an older copy from another run is not used.
     if (!is_working_copy(path))
         for (int i = 1; i < n_yrfiles; i++)
-            if (yrfile_name[i] && strcmp(yrfile_name[i], path) == 0) {
+            if (yrfile_name[i] && yrfile_changed[i] && strcmp(yrfile_name[i], path) == 0) {
                 const char *wc = year_working_copy(yrfile_year[i]);
                 if (file_exists(wc)) snprintf(file, sizeof file, "%s", wc);
             }
@@ -843,21 +845,34 @@ int switch_year_file(int year, int page, int first, int end, int redraw, int per
     }
     int left = find_year_file(leaving);
     if (change_count) yrfile_changed[left] = 1;
+    // The year's latest state: its working copy when it changed in this run
+    // (or has no file yet), else its own file.
     const char *wc = year_working_copy(year);
+    bool use_copy = file_exists(wc) && (yrfile_changed[entry] || !yrfile_name[entry]);
     char file[PATH_SIZE];
-    snprintf(file, sizeof file, "%s", file_exists(wc) ? wc : (yrfile_name[entry] ? yrfile_name[entry] : ""));
+    snprintf(file, sizeof file, "%s", use_copy ? wc : (yrfile_name[entry] ? yrfile_name[entry] : ""));
     if (!file[0]) return 0;
+    // The view stays: the kind of page, the cursor, the first frame value
+    // and the login, which are the user's and not the year's.
+    int keep_type = cpg ? cpg->kind_field : 0;
+    int keep_col = cursor_col, keep_row = cursor_row;
+    int keep_frame = cpg ? cpg->frame[0] : 0;
+    char keep_login[sizeof settings.web_login];
+    memcpy(keep_login, settings.web_login, sizeof keep_login);
     no_save_question++;
     open_schedule(file);
     no_save_question--;
+    memcpy(settings.web_login, keep_login, sizeof keep_login);
     change_count = yrfile_changed[entry];
     char name[PATH_SIZE];
     snprintf(name, sizeof name, "%s", yrfile_name[entry] ? yrfile_name[entry] : "");
     update_window_title(name[0] ? name : nullptr);
-    if (page) {
-        page_rec *p = find_page_by_type(page);
-        if (p) goto_page(p, 0);
-    }
+    page_rec *p = find_page_by_type(page ? page : keep_type);
+    if (p) goto_page(p, 0);
+    if (keep_type)
+        for (obj_rec *r = page_list; r; r = r->next) ((page_rec *)r)->frame[0] = keep_frame;
+    cursor_col = keep_col;
+    cursor_row = keep_row;
     if (redraw) refresh_all_views();
     return 0;
 }

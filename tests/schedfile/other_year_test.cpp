@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "model/memory.h"
+#include "model/pages.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
@@ -303,9 +304,18 @@ TEST_F(OtherYearTest, SwitchBetweenYears) {
     add_year_file(2026, y26.c_str(), nullptr, 0);
     fx::set_day(line_named("Med call"), 45, cy);
     mark_modified();
+    fx::show(find_page_by_type(PAGE_SHIFT));
+    ASSERT_TRUE(cpg);
+    const int kind = cpg->kind_field;
+    cursor_col = 3;
+    cursor_row = 2;
     switch_year_file(2026, 0, 0, 0, 0, 0);
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(sched_year, 2026);
+    ASSERT_TRUE(cpg); // the view stays on its kind of page and cell
+    EXPECT_EQ(cpg->kind_field, kind);
+    EXPECT_EQ(cursor_col, 3);
+    EXPECT_EQ(cursor_row, 2);
     ASSERT_TRUE(doc_fn);
     EXPECT_EQ(std::string(doc_fn), y26);
     EXPECT_EQ(yrfile_changed[find_year_file(2025)], 1);
