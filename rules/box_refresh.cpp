@@ -22,10 +22,6 @@ int refresh_works_at_box() {
     return 0;
 }
 
-int refresh_travel_box() {
-    return 0;
-}
-
 int dar_refresh() {
     return 0;
 }

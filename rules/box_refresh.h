@@ -16,6 +16,7 @@ int refresh_works_at_box();
 int pool_refresh();
 // The weekday staffing box (rules/staff_dow_box.cpp).
 int refresh_staff_dow_box();
+// The travel time box (rules/travel_box.cpp).
 int refresh_travel_box();
 // The duty-hour box (rules/duty_box.cpp).
 int refresh_duty_hour_box();

@@ -20,6 +20,7 @@
 #include "rules/pool_box.h"
 #include "rules/pq_box.h"
 #include "rules/split_box.h"
+#include "rules/travel_box.h"
 #include "rules/staff_dow_box.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
@@ -62,7 +63,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("general setup", "EDLPP", edlpp, 20),
     BOX("spouse", "SPOUSE", spouse, 21),
     BOX("alter ego", "AEGO", aego, 22),
-    BOX("travel time", "TT", tt, 23),
+    BOXO("travel time", "TT", tt, travel_hwnd, open_travel_box, close_travel_box),
     BOX("pattern links", "POOL", pool_link, 24),
     BOX("autoscheduler", "CALL_BRAIN", call_brain, 25),
     BOX("template", "TEMPLATE", template, 26),
