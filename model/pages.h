@@ -3,6 +3,7 @@
 
 struct obj_rec;
 struct page_rec;
+struct service_rec;
 
 // The first page (list order) of a page type, or null.
 page_rec *find_page_by_type(int type);
@@ -55,6 +56,13 @@ int svc_day_has(const obj_rec *r, int index, int service);
 // below 0 nothing changes and the answer is 1 when more than 200 entries
 // have bit 2a.
 int set_day_flag_range(obj_rec *r, int a, int set, int from, int to);
+
+struct rect_rec;
+// Draws who staffs a service on the days of column col as two-pixel lines
+// along the top of rect, a colour per person, and registers a hover region
+// per run of days of one person ("Mo,Tu:  Ann Lee"); days the column's main
+// person works are passed over. Returns the days drawn.
+int svc_day_staff_text(service_rec *svc, const rect_rec *rect, int col, win_rec *window);
 
 // ---- New pages ----
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "fixture.h"
 #include "model/cells.h"
 #include "model/pages.h"
+#include "model/rect.h"
 #include "model/term.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
@@ -237,4 +239,32 @@ TEST(DayFlags, ServiceOnADayOrInItsPool) {
     EXPECT_EQ(svc_day_has(b.cy, 1, b.icu->id), 0);
     svc_exact_match = 0;
     EXPECT_EQ(svc_day_has(b.bo, 1, b.icu->id), 0);
+}
+
+TEST(ServiceDayStaff, OnlyDaysOffTheColumnsMainPersonAreDrawn) {
+    fx::block_set b = fx::small_block();
+    b.page1->col_unit = 4; // a column per block
+    fx::show(b.page1);
+    int first = column_day_index(1), n = block_length(1);
+    ASSERT_GT(n, 5);
+    for (int k = 0; k < n; k++) fx::set_day(b.icu, first + k, b.ann->id);
+    b.icu->tally_work[0] = b.icu->tally_store[0];
+    b.icu->tally_work[0][1] = (int16_t)b.ann->id;
+    rect_rec r = {0, 0, 300, 20};
+    int hot_before = 0;
+    for (obj_rec *h = hotspot_list; h; h = h->next) hot_before++;
+    EXPECT_EQ(svc_day_staff_text(b.icu, &r, 1, nullptr), 0);
+    fx::set_day(b.icu, first + 2, b.bo->id);
+    fx::set_day(b.icu, first + 3, b.bo->id);
+    EXPECT_EQ(svc_day_staff_text(b.icu, &r, 1, nullptr), 2);
+    int hot = 0;
+    const char *text = nullptr;
+    for (obj_rec *h = hotspot_list; h; h = h->next, hot++) text = h->name;
+    EXPECT_EQ(hot, hot_before + 1); // one run of Bo's days
+    {
+        ASSERT_NE(text, nullptr);
+        std::string expect = std::string(weekday_abbrev(day_of_index(first + 2))) + "," +
+                             weekday_abbrev(day_of_index(first + 3)) + ":  Bo Chen";
+        EXPECT_EQ(std::string(text).substr(0, expect.size()), expect);
+    }
 }
