@@ -16,6 +16,7 @@
 #include "panels/refresh_boxes.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
+#include "rules/conflicts.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
@@ -261,6 +262,7 @@ static void refresh_shown_page(int kind_before) {
         int type = cpg->kind_field == PAGE_SHIFT ? PAGE_SHIFT : PAGE_CALL;
         build_row_list(row_list_cached, type);
         build_row_list(row_list_other, type == PAGE_SHIFT ? PAGE_CALL : PAGE_SHIFT);
+        if (shift_page && acad_sched && flag_conflicts == 2) build_conflict_lists(0);
     }
     assign_change_count++;
     use_tally_span_settings();
