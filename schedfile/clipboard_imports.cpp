@@ -171,61 +171,53 @@ int paste_clinics_text(const char *text, int flag) {
     char sep = '\n';
     while (pos < t.size() && (t[pos] == '\r' || t[pos] == '\n')) sep = t[pos++];
 
-    // A first pass makes the half-day arrays the import will fill, so that
-    // the undo step taken between the passes holds them.
     std::vector<std::string> bad;
     int other_year = 0, entries = 0;
-    size_t body = pos;
-    for (int plan = 1; plan >= 0; plan--) {
-        if (!plan) {
-            undo_push(UNDO_PASTE, nullptr, 0, 0);
-            set_all_marks(0);
-        }
-        pos = body;
-        while (pos < t.size()) {
-            size_t end = t.find(sep, pos);
-            if (end == std::string::npos) end = t.size();
-            std::string line = t.substr(pos, end - pos);
-            pos = end + 1;
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-            while (!line.empty() && (line[0] == '\r' || line[0] == '\n')) line.erase(0, 1);
-            if (line.empty()) continue;
+    undo_push(UNDO_PASTE, nullptr, 0, 0);
+    set_all_marks(0);
+    while (pos < t.size()) {
+        size_t end = t.find(sep, pos);
+        if (end == std::string::npos) end = t.size();
+        std::string line = t.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        while (!line.empty() && (line[0] == '\r' || line[0] == '\n')) line.erase(0, 1);
+        if (line.empty()) continue;
 
-            int at = str_find_nocase(line.c_str(), " AM ");
-            if (at < 0) at = str_find_nocase(line.c_str(), " PM ");
-            if (at < 9) {
-                if (!plan) term_printf("Didn't find AM or PM.\n");
-                continue;
-            }
-            std::vector<std::string> head = words_of(line.substr(0, (size_t)at));
-            if (head.empty() || head[0].size() >= PERSON_WORD) continue;
-            staff_rec *p = clinic_line_person(head[0].c_str());
-            if (!p) {
-                if (!plan) add_distinct(bad, head[0], nullptr);
-                continue;
-            }
-            int month = head.size() > 1 ? atoi(head[1].c_str()) : 0;
-            int mday = head.size() > 2 ? atoi(head[2].c_str()) : 0;
-            int year = head.size() > 3 ? atoi(head[3].c_str()) : 0;
-            int first = day_index(day_number(mday, month, year));
-            if (first < 1 || first > DAY_LAST_INDEX) {
-                if (!plan) other_year++;
-                continue;
-            }
-            char half = char_upper(line[(size_t)at + 1]);
-            day_array_rec **arr = half == 'P' ? &p->clinic_pm : half == 'E' ? &p->clinic_eve : &p->clinic_am;
-            if (!*arr) *arr = new_day_array(p->id);
-            if (!*arr || plan) continue;
-            std::vector<std::string> tokens = words_of(line.substr((size_t)at + 4));
-            int day = first;
-            for (const std::string &tok : tokens) {
-                if (day > DAY_LAST_INDEX) break;
-                int id = clinic_of_token(tok.c_str());
-                (*arr)->v[day++] = (int16_t)id;
-                if (id) entries++;
-            }
-            p->mark = 1;
+        int at = str_find_nocase(line.c_str(), " AM ");
+        if (at < 0) at = str_find_nocase(line.c_str(), " PM ");
+        if (at < 9) {
+            term_printf("Didn't find AM or PM.\n");
+            continue;
         }
+        std::vector<std::string> head = words_of(line.substr(0, (size_t)at));
+        if (head.empty() || head[0].size() >= PERSON_WORD) continue;
+        staff_rec *p = clinic_line_person(head[0].c_str());
+        if (!p) {
+            add_distinct(bad, head[0], nullptr);
+            continue;
+        }
+        int month = head.size() > 1 ? atoi(head[1].c_str()) : 0;
+        int mday = head.size() > 2 ? atoi(head[2].c_str()) : 0;
+        int year = head.size() > 3 ? atoi(head[3].c_str()) : 0;
+        int first = day_index(day_number(mday, month, year));
+        if (first < 1 || first > DAY_LAST_INDEX) {
+            other_year++;
+            continue;
+        }
+        char half = char_upper(line[(size_t)at + 1]);
+        day_array_rec **arr = half == 'P' ? &p->clinic_pm : half == 'E' ? &p->clinic_eve : &p->clinic_am;
+        if (!*arr) *arr = new_day_array(p->id);
+        if (!*arr) continue;
+        std::vector<std::string> tokens = words_of(line.substr((size_t)at + 4));
+        int day = first;
+        for (const std::string &tok : tokens) {
+            if (day > DAY_LAST_INDEX) break;
+            int id = clinic_of_token(tok.c_str());
+            (*arr)->v[day++] = (int16_t)id;
+            if (id) entries++;
+        }
+        p->mark = 1;
     }
     int persons = 0;
     for (obj_rec *o = staff_list; o; o = o->next)

@@ -13,6 +13,7 @@
 #include "schedfile/other_year.h"
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
+#include "schedfile/sections.h"
 #include "schedfile/tags.h"
 #include "schedfile/title.h"
 #include "shell/messages.h"
@@ -60,6 +61,10 @@ static int read_file(const char *path) {
 }
 
 int read_snapshot_file(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (!f) return -1;
+    fclose(f);
+    clear_snapshot_rows();
     return read_file(path);
 }
 

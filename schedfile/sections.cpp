@@ -38,7 +38,9 @@ void write_rec_row(const obj_rec *r, const int16_t *values, const int16_t *snap_
                    const char *tag, int with_mark) {
     if (!values) return;
     row_ctx.base = changes_form() && r->snapshot ? snap_values : nullptr;
-    write_day_row(values, n, tag, with_mark ? r->mark : 0);
+    // An undo snapshot holds every row of a record it writes: undo restores
+    // clinic half-days, cross-cover layers and custom times from it too.
+    write_day_row(values, n, tag, with_mark || undo_form() ? r->mark : 0);
     row_ctx.base = nullptr;
 }
 
@@ -898,4 +900,48 @@ int count_persons() {
     int n = 0;
     for (obj_rec *r = staff_list; r; r = r->next) n++;
     return n;
+}
+
+// ---- Reading an undo snapshot back ----
+
+// Zeroes a row from position from on (position 0 of a day array is its
+// owner's id and stays).
+static void clear_row(int16_t *v, int from) {
+    if (v) memset(v + from, 0, sizeof(int16_t) * (size_t)(DAY_ARRAY_LEN - from));
+}
+
+static int16_t *array_values(day_array_rec *a) {
+    return a ? a->v : nullptr;
+}
+
+void clear_snapshot_rows() {
+    for (int kind : {OBJ_PAGE, OBJ_SERVICE, OBJ_STAFF, OBJ_LINE, OBJ_PATTERN, OBJ_SITE}) {
+        for (obj_rec *r = first_obj(kind); r; r = r->next) {
+            if (kind != OBJ_LINE || !(sch_hdr.telc[0] && ((service_rec *)r)->call_type == 124))
+                clear_row(array_values(r->base_days), 1);
+            if (kind == OBJ_STAFF || kind == OBJ_LINE)
+                for (day_array_rec *a : {r->xpay, r->pajv, r->vajv}) clear_row(array_values(a), 1);
+            if (kind == OBJ_PAGE) clear_row(array_values(((page_rec *)r)->special_days), 1);
+            if (kind == OBJ_SERVICE) {
+                service_rec *s = (service_rec *)r;
+                memset(s->targets, 0, sizeof s->targets);
+            }
+            if (kind == OBJ_STAFF) {
+                staff_rec *p = (staff_rec *)r;
+                for (day_array_rec *a : {p->xc_days, p->clinic_am, p->clinic_pm, p->prior_rot,
+                                         p->clinic_tally_am, p->clinic_tally_pm, p->clinic_tally_eve})
+                    clear_row(array_values(a), 1);
+                clear_row(array_values(p->clinic_eve), 2); // written when a value from position 2 on is set
+            }
+            if (kind == OBJ_LINE) {
+                service_rec *l = (service_rec *)r;
+                clear_row(l->custom_times, 1);
+                for (int16_t *v : {l->custom_offsets, l->finl, l->spid, l->sptm, l->twsi, l->twtm})
+                    clear_row(v, 0);
+                day_after_rec &d = l->day_after;
+                for (int16_t *v : {d.daid, d.dadz, d.daoi, d.daon}) memset(v, 0, sizeof d.daid);
+            }
+            if (kind == OBJ_SITE) memset(((site_rec *)r)->times, 0, sizeof(((site_rec *)r)->times));
+        }
+    }
 }

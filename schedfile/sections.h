@@ -29,6 +29,11 @@ extern const tag_row *const skill_tag_table;
 extern const int skill_tag_count;
 extern const tag_row *const site_tag_table;
 extern const int site_tag_count;
+// Before an undo snapshot is read back into the open document: empties
+// every row the snapshot leaves out when it is missing or empty (a clinic
+// half-day array the snapshot did not hold is empty after the undo), so
+// that the read restores each row of every record as it was.
+void clear_snapshot_rows();
 // The section filter of undo snapshots: 1 outside them; inside, 1 only when
 // some record from first on is marked.
 int section_has_marks(const obj_rec *first);

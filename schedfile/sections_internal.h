@@ -7,8 +7,9 @@
 #include "schedfile/tags.h"
 
 // Writes a record row; in a changes-only save where the record has a
-// snapshot, snap_values (the same row in the snapshot) is the base. with_mark
-// passes the record's mark (rows written in undo snapshots).
+// snapshot, snap_values (the same row in the snapshot) is the base. In an
+// undo snapshot every row of a marked record is written, whatever with_mark
+// (set by the head rows ROW, CVBW and SPLT) says.
 void write_rec_row(const obj_rec *r, const int16_t *values, const int16_t *snap_values, int n,
                    const char *tag, int with_mark);
 // The head lines of a record (NAME, ABBR, ABR2, TYPE, UNID, ID, ROW); in an

@@ -8,6 +8,7 @@
 
 #include "model/abbr.h"
 #include "model/calendar.h"
+#include "model/day_array.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
@@ -33,6 +34,22 @@ struct Imports : testing::Test {
         msgbox_clear();
     }
     void TearDown() override { undo_enabled = 1; }
+    // Undo steps on, their snapshots in a folder of the test's own.
+    std::string undo_dir;
+    void record_undo() {
+        char tmpl[] = "/tmp/imports_testXXXXXX";
+        undo_dir = mkdtemp(tmpl);
+        undo_dir += "/";
+        str_set(undo_dir.c_str(), &data_dir);
+        undo_enabled = 1;
+        undo_clear();
+    }
+    void drop_undo() {
+        undo_clear();
+        redo_clear();
+        undo_remove_files();
+        rmdir(undo_dir.c_str());
+    }
     int index_of(int m, int d, int y) { return day_index(day_number(d, m, y)); }
     std::string shown(int i) { return msgbox_shown_text(i) ? msgbox_shown_text(i) : ""; }
 };
@@ -129,12 +146,7 @@ TEST_F(Imports, HoursFormOnlyOnShiftPages) {
 }
 
 TEST_F(Imports, ABlockImportIsOneUndoStep) {
-    char tmpl[] = "/tmp/imports_testXXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    dir += "/";
-    str_set(dir.c_str(), &data_dir);
-    undo_enabled = 1;
-    undo_clear();
+    record_undo();
     int bo = b.bo->id;
     staff_rec *ed = fx::person("Ed Fox", b.pgy1->id); // no day array before the import
     int ed_id = ed->id;
@@ -148,7 +160,34 @@ TEST_F(Imports, ABlockImportIsOneUndoStep) {
     undo_apply();
     EXPECT_EQ(fx::day(find_obj(OBJ_STAFF, bo), july), 0);
     EXPECT_EQ(fx::day(find_obj(OBJ_STAFF, ed_id), july), 0);
-    undo_clear();
-    undo_remove_files();
-    rmdir(dir.c_str());
+    drop_undo();
+}
+
+TEST_F(Imports, UndoOfAClinicImportEmptiesTheHalfDaysItFilled) {
+    record_undo();
+    int first = index_of(9, 1, 2025);
+    int ann = b.ann->id, bo = b.bo->id;
+    ASSERT_EQ(b.ann->clinic_am, nullptr); // no half-day array before the import
+    b.bo->clinic_pm = new_day_array(bo);  // an empty one
+    b.bo->clinic_am = new_day_array(bo);  // and one that holds a clinic
+    b.bo->clinic_am->v[first] = (int16_t)peds->id;
+    std::string text = "PCLN=\r\n";
+    text += std::string(b.ann->abbr) + " 9 1 2025 AM GI GI\r\n";
+    text += std::string(b.bo->abbr) + " 9 1 2025 PM GI\r\n";
+    text += std::string(b.bo->abbr) + " 9 1 2025 AM GI\r\n";
+    ASSERT_EQ(paste_clinics_text(text.c_str(), 1), 1);
+    ASSERT_EQ(undo_top, 1);
+    ASSERT_NE(b.ann->clinic_am, nullptr);
+    EXPECT_EQ(b.ann->clinic_am->v[first + 1], gi->id);
+    undo_apply();
+    staff_rec *a = (staff_rec *)find_obj(OBJ_STAFF, ann), *o = (staff_rec *)find_obj(OBJ_STAFF, bo);
+    ASSERT_TRUE(a && o);
+    for (int k = 0; k < 2; k++) EXPECT_TRUE(!a->clinic_am || a->clinic_am->v[first + k] == 0) << k;
+    ASSERT_NE(o->clinic_pm, nullptr);
+    EXPECT_EQ(o->clinic_pm->v[first], 0);
+    ASSERT_NE(o->clinic_am, nullptr);
+    EXPECT_EQ(o->clinic_am->v[first], peds->id);
+    redo_apply();
+    EXPECT_EQ(((staff_rec *)find_obj(OBJ_STAFF, ann))->clinic_am->v[first + 1], gi->id);
+    drop_undo();
 }

@@ -1,0 +1,138 @@
+// Whole-schedule undo steps and the day arrays a record may lack: an array
+// that was empty (or missing) when the step was recorded is empty again
+// after the undo, and one that held values gets them back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+#include "model/day_array.h"
+#include "model/memory.h"
+#include "model/objects.h"
+#include "model/text.h"
+#include "model/undo.h"
+#include "shell/paths.h"
+#include "tests/fixture.h"
+
+namespace {
+
+const int PASTE_STEP = 20; // the whole-schedule step of a paste
+
+struct SnapshotRows : testing::Test {
+    fx::block_set b;
+    service_rec *line = nullptr;
+    std::string dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/snap_rowsXXXXXX";
+        dir = mkdtemp(tmpl);
+        dir += "/";
+        str_set(dir.c_str(), &data_dir);
+    }
+    // A fresh block schedule with one shift line, no step on either stack.
+    void fresh() {
+        undo_clear();
+        redo_clear();
+        b = fx::small_block();
+        line = fx::line("ICU day", b.icu);
+        fx::show(b.page1);
+    }
+    void TearDown() override {
+        undo_clear();
+        redo_clear();
+        undo_remove_files();
+        rmdir(dir.c_str());
+    }
+};
+
+// A day array of a record, made when missing.
+using array_of = int16_t *(*)(SnapshotRows &);
+
+int16_t *day_arr(day_array_rec **a, int owner) {
+    if (!*a) *a = new_day_array(owner);
+    return (*a)->v;
+}
+int16_t *far_arr(int16_t **a) {
+    if (!*a) {
+        *a = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+        memset(*a, 0, DAY_ARRAY_LEN * sizeof(int16_t));
+    }
+    return *a;
+}
+
+struct array_case {
+    const char *name;
+    array_of get;
+    int16_t *(*peek)(SnapshotRows &); // the array as it is, or null
+};
+
+#define STAFF_ARRAY(m)                                                                                       \
+    {                                                                                                        \
+#m, [](SnapshotRows &t) { return day_arr(&t.b.ann->m, t.b.ann->id); },                                  \
+     [](SnapshotRows &t) -> int16_t * { return t.b.ann->m ? t.b.ann->m->v : nullptr; }    \
+    }
+#define LINE_ARRAY(m)                                                                                        \
+    {                                                                                                        \
+#m, [](SnapshotRows & t) { return far_arr(&t.line->m); }, [](SnapshotRows &                          \
+                                                                     t) -> int16_t * { return t.line->m; }   \
+    }
+#define LINE_DAY_ARRAY(m)                                                                                    \
+    {                                                                                                        \
+#m, [](SnapshotRows &t) { return day_arr(&t.line->m, t.line->id); },                                    \
+     [](SnapshotRows &t) -> int16_t * { return t.line->m ? t.line->m->v : nullptr; }    \
+    }
+
+const array_case cases[] = {
+    STAFF_ARRAY(clinic_am),
+    STAFF_ARRAY(clinic_pm),
+    STAFF_ARRAY(clinic_eve),
+    STAFF_ARRAY(xc_days),
+    STAFF_ARRAY(prior_rot),
+    STAFF_ARRAY(clinic_tally_am),
+    STAFF_ARRAY(clinic_tally_pm),
+    STAFF_ARRAY(clinic_tally_eve),
+    STAFF_ARRAY(xpay),
+    STAFF_ARRAY(pajv),
+    STAFF_ARRAY(vajv),
+    LINE_ARRAY(custom_times),
+    LINE_ARRAY(custom_offsets),
+    LINE_ARRAY(finl),
+    LINE_ARRAY(spid),
+    LINE_ARRAY(sptm),
+    LINE_ARRAY(twsi),
+    LINE_ARRAY(twtm),
+    LINE_DAY_ARRAY(xpay),
+    {"special_days", [](SnapshotRows &t) { return day_arr(&t.b.page1->special_days, t.b.page1->id); },
+     [](SnapshotRows &t) -> int16_t * {
+         return t.b.page1->special_days ? t.b.page1->special_days->v : nullptr;
+     }},
+};
+
+TEST_F(SnapshotRows, AnArrayMissingWhenRecordedIsEmptyAfterUndo) {
+    for (const array_case &c : cases) {
+        fresh();
+        ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1) << c.name;
+        c.get(*this)[40] = 7;
+        undo_apply();
+        int16_t *a = c.peek(*this);
+        EXPECT_TRUE(!a || a[40] == 0) << c.name;
+    }
+}
+
+TEST_F(SnapshotRows, AnEmptyArrayStaysEmptyAndAFilledOneComesBack) {
+    for (const array_case &c : cases) {
+        fresh();
+        c.get(*this);         // present, all zero
+        c.get(*this)[41] = 5; // and one that held a value
+        ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1) << c.name;
+        c.get(*this)[40] = 7;
+        c.get(*this)[41] = 9;
+        undo_apply();
+        int16_t *a = c.peek(*this);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a[40], 0) << c.name;
+        EXPECT_EQ(a[41], 5) << c.name;
+    }
+}
+
+} // namespace
