@@ -54,6 +54,11 @@ static int page_has_service(int type) {
     return 0;
 }
 
+int view_before_all_staff() {
+    if (!cpg || cpg->prev_view_mode == VIEW_ALL_STAFF || cpg->prev_view_mode > 4) return VIEW_TABLE;
+    return cpg->prev_view_mode;
+}
+
 page_rec *godpg(int type, int col) {
     int fallback = type == 20;
     if (fallback) type = PAGE_CALL;
@@ -61,7 +66,7 @@ page_rec *godpg(int type, int col) {
     if (class_view && cpg) {
         last_block_page_id = cpg->id;
         repaint_on = 0;
-        set_view_mode(cpg->prev_view_mode);
+        set_view_mode(view_before_all_staff());
     }
     if (type != PAGE_CLINIC) {
         while (!page_has_service(type)) {

@@ -230,7 +230,7 @@ static void show_page_of_type(unsigned id) {
 // last call or shift page; the command leaves that view when it is on.
 static void statistics_view() {
     if (class_view && cpg) {
-        set_view_mode(cpg->prev_view_mode);
+        set_view_mode(view_before_all_staff());
         return;
     }
     if (person_view) {

@@ -14,6 +14,8 @@
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "shell/ask_dialog.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
 #include "shell/messages.h"
 
 namespace {
@@ -267,4 +269,22 @@ TEST(ServiceDayStaff, OnlyDaysOffTheColumnsMainPersonAreDrawn) {
                              weekday_abbrev(day_of_index(first + 3)) + ":  Bo Chen";
         EXPECT_EQ(std::string(text).substr(0, expect.size()), expect);
     }
+}
+
+TEST_F(BlockModes, StatisticsCommandLeavesTheAllStaffViewToTheModeBefore) {
+    fx::page(PAGE_CALL, "Call");
+    last_call_page_type = PAGE_CALL;
+    fx::show(b.page1);
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    ASSERT_EQ(set_view_mode(VIEW_ALL_STAFF), 1);
+    ASSERT_TRUE(class_view);
+    do_command(CMD_STATISTICS, 0);
+    EXPECT_FALSE(class_view);
+    EXPECT_EQ(b.page1->view_mode, VIEW_CALENDAR);
+    // A page that remembers no other mode goes back to the table.
+    set_view_mode(VIEW_ALL_STAFF);
+    b.page1->prev_view_mode = VIEW_ALL_STAFF;
+    do_command(CMD_STATISTICS, 0);
+    EXPECT_FALSE(class_view);
+    EXPECT_EQ(b.page1->view_mode, VIEW_TABLE);
 }
