@@ -8,6 +8,7 @@
 
 #include "model/memory.h"
 #include "model/text.h"
+#include "model/undo.h"
 #include "panels/notes.h"
 #include "platform/msgbox.h"
 #include "rules/holidays.h"
@@ -268,6 +269,36 @@ TEST_F(NewYearTest, RecurringNotesAreRepeated) {
     }
     EXPECT_EQ(t[first + 3], nullptr);
     free_note_chains(&t);
+}
+
+// The question before an advance: No leaves the schedule as it was and
+// cancels; Yes converts.
+TEST_F(NewYearTest, AdvanceAsksFirst) {
+    fx::call_set c = fx::small_call(2025);
+    fx::show(c.calls);
+    fx::set_day(c.med_call, 300, c.bo->id);
+    change_count = 0;
+    msgbox_push_answer(ID_NO); // the untitled schedule's save question
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(start_next_year(0), 0);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(last_year, 2025);
+    EXPECT_EQ(fx::day(c.med_call, 300), c.bo->id);
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_caption(msgbox_shown_count() - 1), "Begin scheduling for 2026");
+    EXPECT_TRUE(strstr(msgbox_shown_text(msgbox_shown_count() - 1), "The schedule on screen covers 2025."));
+
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    msgbox_push_answer(ID_YES);
+    msgbox_push_answer(ID_OK);
+    EXPECT_EQ(start_next_year(0), 1);
+    EXPECT_EQ(last_year, 2026); // one year of two: the window is extended, nothing moves
+    EXPECT_EQ(fx::day(c.med_call, 300), c.bo->id);
+    EXPECT_GT(change_count, 0);
+    ASSERT_GE(msgbox_shown_count(), 2);
+    EXPECT_TRUE(
+        strstr(msgbox_shown_text(msgbox_shown_count() - 1), "You can now continue scheduling through 2026."));
 }
 
 } // namespace
