@@ -8,10 +8,11 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
-#include "model/rows.h"
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "views/redraw.h"
+#include "views/row_list.h"
+#include "web/xsched.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
 
@@ -139,7 +140,19 @@ static const char *conflict_days_text(int bits) {
     return "";
 }
 
+int conflict_on_days_other(const service_rec *line, int index, const service_rec *other, int other_index,
+                           int bit) {
+    if (!line || !other || other->call_type == 0) return 0;
+    int a, b, d, c;
+    times_on(line, index, &a, &b);
+    times_on(other, other_index, &d, &c);
+    return overlap_bits(a * 15, b * 15, d * 15, c * 15, 0) & bit;
+}
+
+uint8_t conflict_only_other;
+
 int conflict_text(const staff_rec *s, const service_rec *line, int index, char *out, int size) {
+    conflict_only_other = 0;
     if (!out || size <= 0) return 0;
     out[0] = 0;
     if (!flag_conflicts || !(call_page || shift_page) || !s || !s->id || !line || line->call_type == 0)
@@ -147,6 +160,13 @@ int conflict_text(const staff_rec *s, const service_rec *line, int index, char *
     static const int offsets[3] = {0, 1, -1};
     static const int which[3] = {CF_SAME_DAY, CF_NEXT_DAY, CF_PREV_DAY};
     std::string text;
+    // Appends the phrase of one conflicting row.
+    auto add = [&text](const service_rec *other, int found, const char *suffix) {
+        text += text.empty() ? "Conflicts with being on " : " &\r";
+        text += other->name;
+        text += conflict_days_text(found);
+        text += suffix;
+    };
     for (obj_rec *o = line_list; o; o = o->next) {
         const service_rec *other = (const service_rec *)o;
         if (other == line || !other->days) continue;
@@ -157,14 +177,32 @@ int conflict_text(const staff_rec *s, const service_rec *line, int index, char *
             if (i >= 1 && i <= DAY_LAST_INDEX && other->days->v[i] == s->id)
                 found |= conflict_on_days(line, index, other, i, which[k]);
         }
-        if (!found) continue;
-        text += text.empty() ? "Conflicts with being on " : " &\r";
-        text += other->name;
-        text += conflict_days_text(found);
+        if (found) add(other, found, "");
     }
+    // The lines of other groups' schedules the person is linked into, at
+    // the day moved by each schedule's offset.
+    int own = !text.empty();
+    xsched_link_rec links[XSCHED_MAX_LINKS];
+    int n = xsched_person_links(s, links, XSCHED_MAX_LINKS);
+    for (int l = 0; l < n; l++) {
+        int there = index + links[l].day_offset;
+        if (there < 1 || there > DAY_LAST_INDEX || !links[l].other) continue;
+        for (obj_rec *o = links[l].lines; o; o = o->next) {
+            const service_rec *other = (const service_rec *)o;
+            if (!other->days) continue;
+            int found = 0;
+            for (int k = 0; k < 3; k++) {
+                int i = there + offsets[k];
+                if (i >= 1 && i <= DAY_LAST_INDEX && other->days->v[i] == links[l].other->id)
+                    found |= conflict_on_days_other(line, index, other, i, which[k]);
+            }
+            if (found) add(other, found, " (from other sch)");
+        }
+    }
+    conflict_only_other = !own && !text.empty();
     if ((int)text.size() > CONFLICT_TEXT_MAX) text = text.substr(0, CONFLICT_TEXT_MAX) + "...";
-    int n = snprintf(out, size, "%s", text.c_str());
-    return n < 0 ? 0 : n < size ? n : size - 1;
+    int len = snprintf(out, size, "%s", text.c_str());
+    return len < 0 ? 0 : len < size ? len : size - 1;
 }
 
 // ---- Conflict lists ----
@@ -179,22 +217,10 @@ static std::vector<obj_rec *> built_rows;
 static int built_page = -1;
 static int32_t built_list_gen = -1;
 
-// The current page's rows, collected by the row walk; the selected row is
-// left as it was.
-static std::vector<obj_rec *> page_rows() {
-    std::vector<obj_rec *> rows(ROW_LIMIT + 1, nullptr);
-    obj_rec *saved_row = cur_row;
-    unsigned char saved_sub = cur_row_is_sub;
-    int saved_subrow = cur_subrow;
-    row_collect = rows.data();
-    row_collect_count = 0;
-    select_row(ROW_COUNT_ONLY);
-    int n = row_collect_count;
-    row_collect = nullptr;
-    cur_row = saved_row;
-    cur_row_is_sub = saved_sub;
-    cur_subrow = saved_subrow;
-    rows.resize(n);
+// A null-ended row list as a vector.
+static std::vector<obj_rec *> rows_of(obj_rec *const *list) {
+    std::vector<obj_rec *> rows;
+    for (int i = 0; i < ROW_LIST_MAX && list[i]; i++) rows.push_back(list[i]);
     return rows;
 }
 
@@ -208,7 +234,12 @@ int build_conflict_lists(int repaint) {
     lines_changed = 0;
     built_page = cpg->id;
     built_list_gen = list_change_count;
-    std::vector<obj_rec *> rows = page_rows();
+    std::vector<obj_rec *> rows = rows_of(row_list_cached);
+    // In block schedules the rows of the other kind (shift rows of a call
+    // page, call rows of a shift page) count too with the option at 2;
+    // their entries are stored as -(j + 1).
+    std::vector<obj_rec *> others;
+    if (acad_sched && flag_conflicts == 2) others = rows_of(row_list_other);
     int changed = rows != built_rows;
     built_rows = rows;
     for (size_t i = 0; i < rows.size(); i++) {
@@ -225,6 +256,11 @@ int build_conflict_lists(int repaint) {
                 if (!is_line_row(rows[j])) continue;
                 int bits = conflict_flags_of(line, site, (const service_rec *)rows[j]);
                 if (bits) l.entries.push_back({(int16_t)j, (uint8_t)bits});
+            }
+            for (size_t j = 0; j < others.size(); j++) {
+                if (!is_line_row(others[j])) continue;
+                int bits = conflict_flags_of(line, site, (const service_rec *)others[j]);
+                if (bits) l.entries.push_back({(int16_t)(-(int)j - 1), (uint8_t)bits});
             }
         }
         if (!changed && (old.size() != l.entries.size() ||

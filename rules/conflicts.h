@@ -46,14 +46,23 @@ int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *
 extern uint8_t flag_conflicts;
 // The hover text of a person's cell on a line on the day index: the lines
 // the person also holds that conflict ("Conflicts with being on ...", each
-// with the days found), cut at 200 characters. Returns its length, 0 when
-// there is no conflict or conflicts are not flagged.
+// with the days found), also the lines of other groups' schedules the
+// person is linked into (" (from other sch)"), cut at 200 characters.
+// Returns its length, 0 when there is no conflict or conflicts are not
+// flagged.
 int conflict_text(const staff_rec *s, const service_rec *line, int index, char *out, int size);
+// Set by conflict_text when the only conflicts are with other schedules
+// (the cell is then drawn faded).
+extern uint8_t conflict_only_other;
+// conflict_on_days for a line of another group's schedule: always with the
+// days' custom times, without travel time.
+int conflict_on_days_other(const service_rec *line, int index, const service_rec *other, int other_index, int bit);
 
 // ---- Conflict lists of the current page's rows ----
 
 // One entry of a line's conflict list: the conflicting row's place in the
-// page's row list (from 0) and the pair's overlap bits.
+// page's row list (from 0; a row j of the other kind's list, in block
+// schedules with the option at 2, as -(j + 1)) and the pair's overlap bits.
 struct conflict_entry_rec {
     int16_t row;
     uint8_t flags;
@@ -67,5 +76,5 @@ struct conflict_entry_rec {
 int build_conflict_lists(int repaint);
 // The line's list as last built (count in *n), or null.
 const conflict_entry_rec *line_conflicts(const service_rec *line, int *n);
-// The rows the lists were built over (count in *n), or null.
+// The page's rows the lists were built over (count in *n), or null.
 obj_rec *const *conflict_rows(int *n);

@@ -21,6 +21,7 @@ struct xsched_link_rec {
     int day_offset;         // added to a day index here to give the index there
     const char *sched_name; // the other schedule's name
     obj_rec *services;      // the other schedule's service list, or null
+    obj_rec *lines;         // the other schedule's line list, or null
 };
 
 // 1 when the person is linked to a person of a loaded other schedule.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "elig_fixture.h"
+#include "views/row_list.h"
+#include "web/xsched.h"
 
 namespace {
 
@@ -13,7 +15,9 @@ TEST(ConflictLists, RowsOfThePageWithTheirOverlapBits) {
     ex::times(c.med_night, 76, 28); // 19:00-07:00
     ex::times(c.med_call, 24, 56);  // 06:00-14:00
     ex::times(c.surg_call, 60, 64); // 15:00-16:00
+    c.med->call_type = c.surg->call_type = 1; // call services: their lines are the call page's rows
     fx::show(c.calls);
+    build_row_list(row_list_cached, PAGE_CALL); // the painters' row list of the page
     flag_conflicts = 0;
     EXPECT_EQ(build_conflict_lists(0), 0); // not flagged: nothing built
     flag_conflicts = 1;
@@ -62,6 +66,37 @@ TEST(ConflictLists, RowsOfThePageWithTheirOverlapBits) {
     // The rows of a stale build are not handed out.
     lines_changed = 1;
     EXPECT_EQ(conflict_rows(&n), nullptr);
+    flag_conflicts = 0;
+}
+
+TEST(ConflictText, LinesOfALinkedSchedule) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    flag_conflicts = 1;
+    clear_xsched_links();
+    ex::times(c.med_call, 32, 68); // 08:00-17:00
+    int d = 40;
+    fx::set_day(c.med_call, d, c.ann->id);
+    // Ann in another group's schedule, a day ahead there, on a night line
+    // 19:00-09:00 the evening before.
+    staff_rec *ann_there = fx::person("Ann (Peds)");
+    static service_rec peds_night{};
+    snprintf(peds_night.name, sizeof peds_night.name, "%s", "Peds night");
+    ex::times(&peds_night, 76, 36);
+    fx::set_day(&peds_night, d, ann_there->id); // day d + 1 there is the day after it
+    xsched_link_rec l{c.ann->id, c.ann->unid, ann_there, 1, "Peds", nullptr, &peds_night};
+    ASSERT_EQ(add_xsched_link(&l), 0);
+    char text[300];
+    EXPECT_GT(conflict_text(c.ann, c.med_call, d, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Conflicts with being on Peds night the previous day (from other sch)");
+    EXPECT_EQ(conflict_only_other, 1);
+    // With a conflict of its own schedule too, the cell is not faded.
+    ex::times(c.med_night, 40, 60);
+    fx::set_day(c.med_night, d, c.ann->id);
+    conflict_text(c.ann, c.med_call, d, text, sizeof text);
+    EXPECT_STREQ(text, "Conflicts with being on Med night &\rPeds night the previous day (from other sch)");
+    EXPECT_EQ(conflict_only_other, 0);
+    clear_xsched_links();
     flag_conflicts = 0;
 }
 

@@ -39,7 +39,7 @@ env setup() {
 
 // Links this schedule's person to a person of another schedule.
 void link(staff_rec *s, staff_rec *other, int offset, const char *name) {
-    xsched_link_rec l{s->id, s->unid, other, offset, name, service_list};
+    xsched_link_rec l{s->id, s->unid, other, offset, name, service_list, nullptr};
     ASSERT_EQ(add_xsched_link(&l), 0);
 }
 
