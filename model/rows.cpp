@@ -147,7 +147,7 @@ static day_array_rec *take_row(obj_rec *r, int kind, service_rec *svc) {
         service_rec *l = (service_rec *)r;
         l->kind_field = SVC_SUBROW;
         l->parent = (int16_t)svc->id;
-        l->call_type = telc_view ? 124 : svc->call_type;
+        l->call_type = telc_view || row_mode == ROW_MODE_TELC ? 124 : svc->call_type;
     }
     if (clinic_layer && kind == OBJ_STAFF) {
         staff_rec *p = (staff_rec *)r;

@@ -486,6 +486,11 @@ TEST_F(ViewFlags, RowModesOfCallSchedules) {
     count_page_rows();
     EXPECT_EQ(page_row_count, 2); // Medicine's two lines
     EXPECT_EQ(row_of_obj(c.surg_call->id), 0);
+    // TELC: the selected sub-row is a tele-coverage line (call type 124).
+    row_mode = ROW_MODE_TELC;
+    select_row(1);
+    EXPECT_EQ(cur_row, c.med_call);
+    EXPECT_EQ(c.med_call->call_type, 124);
     row_mode = ROW_MODE_NONE;
     row_mode_site = 0;
 }
