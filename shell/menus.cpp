@@ -86,6 +86,30 @@ void build_recent_items(menu_rec *m, int from) {
     append_menu(m, MENU_STRING, CMD_EXIT, "E&xit");
 }
 
+// "Convert to" (40102), while a page is current, makes next year's
+// schedule from this one. A block schedule offers it once its year is under
+// way (its third month begun) unless Ctrl asks for it sooner; no schedule
+// offers a year two ahead of today's before December unless Ctrl asks.
+static void place_convert_item(menu_rec *m) {
+    while (get_menu_state(m, CMD_CONVERT, MENU_BYCOMMAND) >= 0) delete_menu(m, CMD_CONVERT, MENU_BYCOMMAND);
+    if (!cpg) return;
+    today_day_number();
+    int year = today_year, month = today_month;
+    int ctrl = (key_modifiers() & KEY_MOD_CTRL) != 0;
+    char suffix[16] = "";
+    if (acad_sched) {
+        int early = (sched_year == year && month < (acad_start_month + 3) % 13) || sched_year > year;
+        if (early && !ctrl) return;
+        snprintf(suffix, sizeof suffix, "-%d", sched_year + 2);
+    }
+    int target = (acad_sched ? sched_year : last_year) + 1;
+    if (!acad_sched && target > year + 2) return;
+    if (target == year + 2 && month < 12 && !ctrl) return;
+    char text[48];
+    snprintf(text, sizeof text, "&Convert to %d%s ...", target, suffix);
+    insert_menu(m, acad_sched ? 3 : 2, MENU_BYPOSITION | MENU_STRING, CMD_CONVERT, text);
+}
+
 static void update_file_menu(menu_rec *m) {
     char text[40];
     snprintf(text, sizeof text, "&Save%s\t^S", change_count ? " [needed]" : "");
@@ -97,6 +121,7 @@ static void update_file_menu(menu_rec *m) {
     menu_item_state(m, CMD_PRINT, page, 0);
     menu_item_state(m, CMD_PRINT_PREVIEW, page, 0);
     build_recent_items(m, acad_sched ? 14 : 13);
+    place_convert_item(m);
 }
 
 // The "Move to" and "Move all to" popups of block schedules: made on first

@@ -292,6 +292,56 @@ TEST_F(ShellParts, ViewAndOptionItemsOfSomeViewsOnly) {
     EXPECT_FALSE(has(help, CMD_UPDATE)) << "the hosted edition is updated by its host";
 }
 
+// A clock that says mid-August 2025 (times in UTC).
+static int64_t august_2025() {
+    return 1755259200; // 2025-08-15 12:00
+}
+static int utc_local(int64_t t, plat_tm *out) {
+    utc_time(t, out);
+    return 1;
+}
+static int no_bias() {
+    return 0;
+}
+static int utc_name(int, char *buf, int size) {
+    return snprintf(buf, (size_t)size, "UTC");
+}
+
+// "Convert to" comes once next year's schedule may be made.
+TEST_F(ShellParts, ConvertItemOnceNextYearMayBeMade) {
+    static const clock_source august = {august_2025, utc_local, no_bias, no_bias, utc_name};
+    set_clock_source(&august);
+    menu_rec *file = nullptr;
+    auto convert_text = [&]() {
+        send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)file, 0);
+        char text[48] = "";
+        if (get_menu_state(file, CMD_CONVERT, MENU_BYCOMMAND) < 0) return std::string("none");
+        get_menu_string(file, CMD_CONVERT, text, sizeof text, MENU_BYCOMMAND);
+        return std::string(text);
+    };
+    struct {
+        int block, year, last;
+        const char *text;
+    } cases[] = {
+        {1, 2025, 0, "none"},                      // this year's block schedule in August: too early
+        {1, 2024, 0, "&Convert to 2025-2026 ..."}, // last year's
+        {0, 2025, 2025, "&Convert to 2026 ..."},
+        {0, 2025, 2026, "none"}, // two years ahead before December
+    };
+    for (const auto &c : cases) {
+        if (c.block)
+            fx::block_schedule(c.year);
+        else
+            fx::call_schedule(c.year);
+        if (!c.block) last_year = c.last;
+        set_cur_page(fx::page(c.block ? PAGE_BLOCK : PAGE_CALL, "P", c.block ? fx::skill("R")->id : 0));
+        use_schedule_kind_menus();
+        file = get_sub_menu(get_menu(main_hwnd), 0);
+        EXPECT_EQ(convert_text(), c.text) << c.year << " " << c.last;
+    }
+    set_clock_source(nullptr);
+}
+
 // Undo and Redo are there to use while their stacks hold steps.
 TEST_F(ShellParts, UndoAndRedoFollowTheirStacks) {
     fx::block_schedule(2025);
