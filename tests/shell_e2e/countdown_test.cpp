@@ -3,6 +3,7 @@
 // rests without a question.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/dialog.h"
@@ -27,18 +28,26 @@ TEST_F(Countdown, TheQuestionAnswersItselfWhenTheSecondsRunOut) {
     countdown_secs = 0;
     timer_set(TIMER_COUNTDOWN, 50);
     std::string label, question;
-    QTimer::singleShot(500, qApp, [&] {
+    // What the question shows, looked at every 20 ms while it is up.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!question_box) return;
         char buf[200];
         get_dlg_item_text(question_box, 6, buf, sizeof buf);
-        label = buf;
+        if (strncmp(buf, "Yes - ", 6) == 0) label = buf;
         get_dlg_item_text(question_box, YNC_QUESTION, buf, sizeof buf);
         question = buf;
     });
-    QTimer::singleShot(8000, qApp, [] {
+    watch.start(20);
+    // Should the count never run out, the question ends after 8 s.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
         if (win_rec *d = active_modal_dialog()) end_dialog(d, 2);
     });
+    guard.start(8000);
     intptr_t r = ask_ync("Closing", "Save changes to \"a.sch\"?", "Save", "Don't save");
+    watch.stop();
     EXPECT_EQ(question, "Save changes to \"a.sch\"?");
     EXPECT_EQ(label, "Yes - 0") << "the Yes button shows the seconds left";
     EXPECT_EQ(r, 1) << "below 0 the Yes button is pressed";

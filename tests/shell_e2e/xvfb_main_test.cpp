@@ -59,7 +59,13 @@ TEST_F(XvfbMain, ShowAndCapture) {
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 20, 20, 700, 480, 1);
-    for (int i = 0; i < 60; i++) { // mapped, exposed, painted
+    int painted = main_paints;
+    for (int i = 0; i < 200 && main_paints == painted; i++) { // mapped and exposed: up to 5 s
+        msg_rec m;
+        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        plat_wait_step(25);
+    }
+    for (int i = 0; i < 40; i++) { // painted
         msg_rec m;
         while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
         plat_wait_step(25);
@@ -75,7 +81,12 @@ TEST_F(XvfbMain, ShowAndCapture) {
     QMenu *file = bar->actions().first()->menu();
     ASSERT_NE(file, nullptr);
     bar->setActiveAction(bar->actions().first());
-    for (int i = 0; i < 20; i++) {
+    for (int i = 0; i < 200 && !file->isVisible(); i++) { // up to 5 s on a busy machine
+        msg_rec m;
+        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        plat_wait_step(25);
+    }
+    for (int i = 0; i < 20; i++) { // painted
         msg_rec m;
         while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
         plat_wait_step(25);
