@@ -1,11 +1,12 @@
 // Whole-schedule undo steps and the day arrays a record may lack: an array
 // that was empty (or missing) when the step was recorded is empty again
-// after the undo, and one that held values gets them back.
+// after the undo, and one that held values gets them back. The snapshots lie
+// in the test program's own data folder, never in the working folder.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include <unistd.h>
+#include <cstdio>
 
 #include "model/day_array.h"
 #include "model/memory.h"
@@ -22,13 +23,6 @@ const int PASTE_STEP = 20; // the whole-schedule step of a paste
 struct SnapshotRows : testing::Test {
     fx::block_set b;
     service_rec *line = nullptr;
-    std::string dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/snap_rowsXXXXXX";
-        dir = mkdtemp(tmpl);
-        dir += "/";
-        str_set(dir.c_str(), &data_dir);
-    }
     // A fresh block schedule with one shift line, no step on either stack.
     void fresh() {
         undo_clear();
@@ -40,8 +34,6 @@ struct SnapshotRows : testing::Test {
     void TearDown() override {
         undo_clear();
         redo_clear();
-        undo_remove_files();
-        rmdir(dir.c_str());
     }
 };
 
@@ -133,6 +125,23 @@ TEST_F(SnapshotRows, AnEmptyArrayStaysEmptyAndAFilledOneComesBack) {
         EXPECT_EQ(a[40], 0) << c.name;
         EXPECT_EQ(a[41], 5) << c.name;
     }
+}
+
+TEST_F(SnapshotRows, SnapshotsLieInTheProgramsOwnFolder) {
+    fresh();
+    ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1);
+    char name[PATH_SIZE];
+    undo_file_name(name, sizeof name, (int)undo_stack[0]->flags);
+    ASSERT_NE(data_dir, nullptr);
+    EXPECT_EQ(std::string(name).rfind(data_dir, 0), 0u);
+    EXPECT_EQ(std::string(name).rfind("/tmp/", 0), 0u) << name;
+    FILE *f = fopen(name, "rb");
+    EXPECT_NE(f, nullptr);
+    if (f) fclose(f);
+    undo_clear();
+    f = fopen(name, "rb");
+    EXPECT_EQ(f, nullptr) << "the file goes with its step";
+    if (f) fclose(f);
 }
 
 } // namespace
