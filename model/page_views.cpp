@@ -17,6 +17,8 @@
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/term.h"
+#include "model/text.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
@@ -28,7 +30,10 @@
 #include "shell/settings.h"
 #include "shell/view_layout.h"
 #include "tally/compute.h"
+#include "tally/view_period.h"
 #include "views/draw.h"
+#include "views/geometry.h"
+#include "views/inplace_edit.h"
 #include "views/redraw.h"
 
 unsigned char several_skills_chosen;
@@ -38,10 +43,7 @@ enum { ALL_STAFF_FLAG = 7, MODE_SLOTS = 6, POOL_MATCH_MAX = 50 };
 
 // Keeps the cursor inside the page's columns and rows.
 static void keep_cursor_in_page() {
-    if (cursor_col > page_col_count) cursor_col = page_col_count;
-    if (cursor_row > page_row_count) cursor_row = page_row_count;
-    if (cursor_col < 0) cursor_col = 0;
-    if (cursor_row < 0) cursor_row = 0;
+    clamp_cursor(1);
 }
 
 // A service that can fill a page of the type: one that takes call for
@@ -114,6 +116,11 @@ page_rec *godpg(int type, int col) {
         pg->col_unit = 0;
         block_view = 0;
         col_days = unit_col_days(0);
+        uint8_t held = repaint_on;
+        repaint_on = 0;
+        set_view_period(VP_APPLY);
+        repaint_on = held;
+        view_title();
     }
     if ((created || col) && day && (day < pg->jd || day > pg->jd + pg->ndays)) pg->jd = day;
     term_printf("godpg A\n");
@@ -185,11 +192,13 @@ int set_view_mode(int mode) {
             cursor_row = p->slot_cur_row[stored];
         }
     }
+    check_row_scroll(0);
     set_cur_page_units(nullptr, 1);
     if (weekday_masked) select_row(1);
     count_page_rows();
     page_col_count = table_col_count = cpg->cols;
     compute_tallies(cpg->col_unit);
+    view_title();
     if (cpg->scrly && ((calendar_view && cpg->scrly >= cpg->ndays / 7) ||
                        (!calendar_view && cpg->scrly > page_row_count))) {
         cursor_row = 0;
@@ -211,6 +220,7 @@ void goto_skill_page(int staff_type, int day, int row) {
         cpg->staff_type = staff_type;
         count_page_rows();
         keep_cursor_in_page();
+        view_title();
         full_redraw();
         refresh_all_views();
         return;
@@ -313,4 +323,41 @@ int set_day_flag_range(obj_rec *r, int a, int set, int from, int to) {
     else
         redraw_cells(0, cursor_row, page_col_count, cursor_row);
     return 0;
+}
+
+// ============================================================================
+// The page title
+// ============================================================================
+
+enum { TITLE_MAX = 780 };
+
+void edit_page_title() {
+    if (!cpg || person_view) return;
+    if (!calendar_view) cursor_col = cursor_row = 0;
+    char shown[TITLE_MAX + 1], text[TITLE_MAX + 1];
+    str_copy_n(view_title(), shown, TITLE_MAX);
+    // The stored title may hold %-codes that the shown one expands: then
+    // the stored text is what is edited.
+    int cleared = cpg->title && !str_equal(cpg->title, shown);
+    str_copy_n(cleared ? cpg->title : shown, text, TITLE_MAX);
+    cancelled = 0;
+    if (!edit_text_inplace(text, 0, 0, TITLE_MAX, 15, 14, 2) || cancelled) {
+        if (cleared) full_redraw();
+        return;
+    }
+    str_trim(text);
+    int changed = !str_equal(text, shown);
+    if (changed) {
+        if (by_service_on() && cpg->kind_field == PAGE_BLOCK) {
+            for (obj_rec *o = page_list; o; o = o->next)
+                if (o->kind_field == PAGE_BLOCK) str_set(text, &((page_rec *)o)->title);
+        } else {
+            str_set(text, &cpg->title);
+        }
+        mark_modified();
+    }
+    if (cleared || changed) {
+        view_title();
+        full_redraw();
+    }
 }

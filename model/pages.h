@@ -45,6 +45,11 @@ void toggle_skill_filter(int staff_type);
 // its heading. Returns 1 when added.
 int add_empty_row();
 
+// Edits the page title in place (the stored text with its %-codes where it
+// differs from the one shown); a changed title becomes the current page's,
+// or every block page's in the by-service view.
+void edit_page_title();
+
 // ---- Day values and per-day flags ----
 
 extern unsigned char svc_exact_match; // a service's pool does not count as the service

@@ -91,8 +91,11 @@ TEST(GoToPage, ANewPageShowsTheDayOfTheGivenColumn) {
     ASSERT_GT(day, sched_first_jd + 40);
     page_rec *pg = godpg(PAGE_CALL, 100);
     ASSERT_NE(pg, nullptr);
-    EXPECT_EQ(pg->jd, day);
-    EXPECT_EQ(pg->ndays, 40);
+    // The new page's period is computed first (a month); then it is moved
+    // to the day when it does not show it.
+    EXPECT_LE(pg->jd, day);
+    EXPECT_LE(day, pg->jd + pg->ndays);
+    EXPECT_GT(pg->ndays, 0);
 }
 
 struct BlockModes : ::testing::Test {
