@@ -100,10 +100,12 @@ TEST_F(NewBlockPage, NewScheduleOutsideTheUsZonesAsksTheStartMonth) {
         if (!d) return;
         auto *combo = qobject_cast<QComboBox *>(widget_of(d, PROMPT_MONTH_COMBO));
         if (combo) combo->setCurrentIndex(combo->findText("April"));
-        // In January to March the year question follows.
-        while_up([] {
-            if (win_rec *q = active_modal_dialog()) end_dialog(q, 6);
-        });
+        // In January to March the year question follows (a timer set for
+        // it otherwise would fire into the next test's dialog).
+        if (today_month >= 1 && today_month <= 3)
+            while_up([] {
+                if (win_rec *q = active_modal_dialog()) end_dialog(q, 6);
+            });
         QTest::mouseClick(widget_of(d, ID_OK), Qt::LeftButton);
     });
     new_schedule();
