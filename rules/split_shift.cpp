@@ -249,3 +249,52 @@ int split_tip_text(const service_rec *line, int index, char *out, int size) {
     }
     return n < 0 ? 0 : n < size ? n : size - 1;
 }
+
+// ---- Split days for the painters and the reader ----
+
+int is_split_cell(const service_rec *line, int index) {
+    if (!(call_page || shift_page || person_view) || !line || !line->spid) return 0;
+    return split_time_of(line, index) >= 0;
+}
+
+staff_rec *split_partner_on(const service_rec *line, int jd) {
+    if (weekday_masked || !(call_page || shift_page || person_view)) return nullptr;
+    int i = day_index(jd);
+    if (split_time_of(line, i) < 0) return nullptr;
+    return (staff_rec *)find_obj(OBJ_STAFF, line->spid[i]);
+}
+
+staff_rec *split_third_on(const service_rec *line, int jd) {
+    if (!split_partner_on(line, jd)) return nullptr;
+    int id = split_third_id(line, day_index(jd));
+    return id ? (staff_rec *)find_obj(OBJ_STAFF, id) : nullptr;
+}
+
+int split_cell_read(service_rec *line, int index, int *person, int *partner) {
+    *person = *partner = 0;
+    if (!valid(line, index)) return 0;
+    int first = line->days ? line->days->v[index] : 0;
+    int third = line->twsi ? line->twsi[index] : 0;
+    *person = third && line->spid && line->spid[index] ? third : first;
+    *partner = line->spid ? line->spid[index] : 0;
+    if (*partner && *partner == first) {
+        // A partner who is the day's own person splits nothing.
+        line->spid[index] = 0;
+        if (line->sptm) line->sptm[index] = 0;
+        *partner = 0;
+    }
+    return 1;
+}
+
+int shift_time_text(const service_rec *line, int index, char *out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!line) return 0;
+    int s, e, os, oe;
+    day_shift_times(line, index, &s, &e, &os, &oe);
+    char a[24], b[24];
+    format_time_of_day(((s % QH_DAY) + QH_DAY) % QH_DAY, a, 0, 1, 0);
+    format_time_of_day(((e % QH_DAY) + QH_DAY) % QH_DAY, b, 0, 1, 0);
+    int n = snprintf(out, size, "%s-%s", a, b);
+    return n < 0 ? 0 : n < size ? n : size - 1;
+}

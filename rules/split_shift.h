@@ -62,3 +62,18 @@ int split_swap(service_rec *line, int index, int third);
 // and a line per part "start - end: name". Returns its length, 0 for a day
 // that is not split.
 int split_tip_text(const service_rec *line, int index, char *out, int size);
+
+// 1 on call or shift pages or in the person view when the line's day is split.
+int is_split_cell(const service_rec *line, int index);
+// The partner of a split day by day number, null otherwise and while a
+// weekday-masked view is shown or off call and shift pages and the person
+// view. split_third_on: the third person of a three-way split.
+staff_rec *split_partner_on(const service_rec *line, int jd);
+staff_rec *split_third_on(const service_rec *line, int jd);
+// For the schedule reader: the cell's person (the third person of a
+// three-way split, else the day value) and the partner; a partner equal to
+// the day value is removed. Returns 0 for a bad day index.
+int split_cell_read(service_rec *line, int index, int *person, int *partner);
+// The line's start and end on the day (its custom hours or its own)
+// joined by "-". Returns the length.
+int shift_time_text(const service_rec *line, int index, char *out, int size);

@@ -229,6 +229,34 @@ TEST(SplitEdit, PartnersTakeoversSwapsAndTheThirdPart) {
     EXPECT_EQ(split_tip_text(l, d, tip, sizeof tip), 0);
 }
 
+TEST(SplitEdit, QuestionsOfThePaintersAndTheReader) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_night;
+    ex::times(l, 80, 32);
+    int d = day_index(day_number(6, 1, 2025)), jd = day_of_index(d);
+    fx::set_day(l, d, c.ann->id);
+    split_set_person(l, d, c.bo->id, 0);
+    fx::show(c.calls);
+    EXPECT_EQ(is_split_cell(l, d), 1);
+    EXPECT_EQ(split_partner_on(l, jd), c.bo);
+    EXPECT_EQ(split_third_on(l, jd), nullptr);
+    weekday_masked = 1; // week columns of masked rows show no partner
+    EXPECT_EQ(split_partner_on(l, jd), nullptr);
+    weekday_masked = 0;
+    char t[40];
+    shift_time_text(l, d, t, sizeof t);
+    EXPECT_STREQ(t, "8p-8a");
+    // Read back: a partner who is the day's own person is dropped.
+    int person, partner;
+    split_cell_read(l, d, &person, &partner);
+    EXPECT_EQ(person, c.ann->id);
+    EXPECT_EQ(partner, c.bo->id);
+    l->spid[d] = (int16_t)c.ann->id;
+    split_cell_read(l, d, &person, &partner);
+    EXPECT_EQ(partner, 0);
+    EXPECT_EQ(split_time_of(l, d), -1);
+}
+
 TEST(SplitEdit, CallSpanOfBlockScheduleLines) {
     fx::block_schedule(2025);
     service_rec *call = fx::service("Night call");
