@@ -91,8 +91,11 @@ int count_kind(int kind) {
 TEST_F(ImportClass, StaffComeWithTheirAssignmentsMappedByServiceName) {
     int icu_a = a.icu->id;
     int services_before = count_kind(OBJ_SERVICE);
+    undo_clear();
+    undo_push(6, a.ann, 0, 0); // a step of the open schedule
     pick_type("PGY3");
     import_class();
+    EXPECT_EQ(undo_top, 1); // reading the other file leaves the undo stack alone
     int type = find_id_by_name(OBJ_SKILL, "PGY3");
     ASSERT_GT(type, 0);
     page_rec *pg = find_skill_page(type);
