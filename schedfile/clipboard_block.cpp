@@ -7,10 +7,14 @@
 // the day array when the image's `days` is set, on block pages the
 // cross-cover array when the image's `xc_days` is set, and in a clinic copy
 // (first 100 rows) one array per clinic layer. The image is this build's
-// own record; paste reads from it only those two pointers' presence and a
-// person's per-block services, never what a pointer points at.
+// own record with every pointer field replaced by a marker, 1 where the
+// record had something and 0 where it had nothing, so that no address of
+// this process leaves it; paste reads from the image only the markers of
+// those two arrays and a person's per-block services.
 #include "schedfile/clipboard.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -270,6 +274,81 @@ static int clinic_halves() {
     return 2;
 }
 
+// The pointer fields of the records a block carries: where each lies and
+// how many pointers it holds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct ptr_field {
+    size_t at, count;
+};
+#define PTR_FIELD(T, m)                                                                                      \
+    { offsetof(T, m), sizeof(((T *)nullptr)->m) / sizeof(void *) }
+static const ptr_field record_ptrs[] = {
+    PTR_FIELD(obj_rec, next), PTR_FIELD(obj_rec, snapshot), PTR_FIELD(obj_rec, base_days),
+    PTR_FIELD(obj_rec, days), PTR_FIELD(obj_rec, scratch),  PTR_FIELD(obj_rec, notes),
+    PTR_FIELD(obj_rec, xpay), PTR_FIELD(obj_rec, pajv),     PTR_FIELD(obj_rec, vajv),
+};
+static const ptr_field person_ptrs[] = {
+    PTR_FIELD(staff_rec, xc_days),
+    PTR_FIELD(staff_rec, clinic_am),
+    PTR_FIELD(staff_rec, clinic_pm),
+    PTR_FIELD(staff_rec, clinic_eve),
+    PTR_FIELD(staff_rec, spare_days),
+    PTR_FIELD(staff_rec, clinic_tally_am),
+    PTR_FIELD(staff_rec, clinic_tally_pm),
+    PTR_FIELD(staff_rec, clinic_tally_eve),
+    PTR_FIELD(staff_rec, clinic_cache_text),
+    PTR_FIELD(staff_rec, clinic_layer_cache),
+    PTR_FIELD(staff_rec, prior_rot),
+    PTR_FIELD(staff_rec, ptgt_list),
+    PTR_FIELD(staff_rec, note_text),
+    PTR_FIELD(staff_rec, prior_rot_text),
+    PTR_FIELD(staff_rec, prior_link),
+    PTR_FIELD(staff_rec, contacts),
+    PTR_FIELD(staff_rec, gme),
+    PTR_FIELD(staff_rec, templates),
+    PTR_FIELD(staff_rec, rule_cache),
+    PTR_FIELD(staff_rec, day_marks),
+    PTR_FIELD(staff_rec, req.note),
+};
+static const ptr_field service_ptrs[] = {
+    PTR_FIELD(service_rec, wohd),         PTR_FIELD(service_rec, fill_work),
+    PTR_FIELD(service_rec, custom_times), PTR_FIELD(service_rec, custom_offsets),
+    PTR_FIELD(service_rec, spid),         PTR_FIELD(service_rec, sptm),
+    PTR_FIELD(service_rec, twsi),         PTR_FIELD(service_rec, twtm),
+    PTR_FIELD(service_rec, finl),         PTR_FIELD(service_rec, named_templates),
+    PTR_FIELD(service_rec, tally_work),   PTR_FIELD(service_rec, spgr),
+    PTR_FIELD(service_rec, gmri),         PTR_FIELD(service_rec, fnot),
+    PTR_FIELD(service_rec, cemo),         PTR_FIELD(service_rec, overflow_days),
+    PTR_FIELD(service_rec, link_marks),   PTR_FIELD(service_rec, saved_days),
+    PTR_FIELD(service_rec, day_marks),    PTR_FIELD(service_rec, tpl.tplt),
+    PTR_FIELD(service_rec, tpl.tptm),     PTR_FIELD(service_rec, tpl.tpsp),
+    PTR_FIELD(service_rec, tpl.tpst),     PTR_FIELD(service_rec, tpl.tp3i),
+    PTR_FIELD(service_rec, tpl.tp3t),
+};
+#undef PTR_FIELD
+#pragma GCC diagnostic pop
+
+static void mark_fields(uint8_t *img, size_t size, const ptr_field *f, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        for (size_t k = 0; k < f[i].count; k++) {
+            size_t at = f[i].at + k * sizeof(void *);
+            if (at + sizeof(void *) > size) continue;
+            void *ptr;
+            memcpy(&ptr, img + at, sizeof ptr);
+            uintptr_t marker = ptr ? 1 : 0;
+            memcpy(img + at, &marker, sizeof marker);
+        }
+}
+
+static void neutral_image_pointers(uint8_t *img, size_t size, int person) {
+    mark_fields(img, size, record_ptrs, sizeof record_ptrs / sizeof record_ptrs[0]);
+    if (person)
+        mark_fields(img, size, person_ptrs, sizeof person_ptrs / sizeof person_ptrs[0]);
+    else
+        mark_fields(img, size, service_ptrs, sizeof service_ptrs / sizeof service_ptrs[0]);
+}
+
 static void put_array(uint8_t *p, int at, const int16_t *v) {
     for (int i = 0; i < CB_ARRAY_VALUES; i++) cb_put16(p, at + 2 * i, v ? v[i] : 0);
 }
@@ -358,6 +437,8 @@ int copy_cells(int to_clipboard) {
         img->days = d;
         staff_rec *person = is_person(r) ? (staff_rec *)r : nullptr;
         if (person && !block_page) ((staff_rec *)img)->xc_days = nullptr;
+        size_t own = (size_t)record_size(r) < (size_t)rec ? (size_t)record_size(r) : (size_t)rec;
+        neutral_image_pointers((uint8_t *)store.data(), own, person != nullptr);
         memcpy(p + at, store.data(), (size_t)rec);
         at += (size_t)rec;
         if (d) {

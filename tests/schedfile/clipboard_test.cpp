@@ -412,3 +412,38 @@ TEST_F(ClipBlock, MultiRowClinicCopyTakesEveryRowsHalfDaysAlong) {
     EXPECT_EQ(p[3]->clinic_am->v[d], 0);
     EXPECT_EQ(p[2]->clinic_pm->v[d + 1], 0);
 }
+
+TEST_F(ClipBlock, NoAddressOfOursGoesIntoTheBlockAndPasteStillWorks) {
+    // Ann has every kind of thing a pointer holds: arrays, texts, a next record.
+    put(b.ann, 1, b.icu);
+    b.ann->xc_days = new_day_array(b.ann->id);
+    b.ann->xc_days->v[column_day_index(1)] = (int16_t)b.wards->id;
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    str_set("a note", &b.ann->note_text);
+    str_set("pager 12", &b.ann->contacts[0]);
+    select(1, row(b.ann), 1, row(b.bo));
+    ASSERT_EQ(copy_cells(0), 1);
+    sel_state = 0;
+    ASSERT_NE(cb_copy, nullptr);
+    const uint8_t *block = (const uint8_t *)gmem_lock(cb_copy);
+    size_t size = gmem_size(cb_copy);
+    std::vector<const void *> ours;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *s = (staff_rec *)o;
+        for (const void *q : {(const void *)o, (const void *)o->next, (const void *)o->base_days,
+                              (const void *)o->days, (const void *)s->xc_days, (const void *)s->clinic_am,
+                              (const void *)s->note_text, (const void *)s->contacts[0]})
+            if (q) ours.push_back(q);
+    }
+    for (const void *q : ours) {
+        bool found = false;
+        for (size_t i = 0; i + sizeof q <= size && !found; i++) found = !memcmp(block + i, &q, sizeof q);
+        EXPECT_FALSE(found) << q;
+    }
+    gmem_unlock(cb_copy);
+    // The markers still say which arrays the rows carry.
+    ASSERT_EQ(paste_native(1, row(p[2]), 0, 0, 1), 1);
+    EXPECT_EQ(at(p[2], 1), b.icu->id);
+    ASSERT_NE(p[2]->xc_days, nullptr);
+    EXPECT_EQ(p[2]->xc_days->v[column_day_index(1)], b.wards->id);
+}
