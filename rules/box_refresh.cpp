@@ -5,10 +5,6 @@ int refresh_xcover_box() {
     return 0;
 }
 
-int fill_staff_req_list() {
-    return 0;
-}
-
 int fill_requests_list(int holidays) {
     (void)holidays;
     return 0;

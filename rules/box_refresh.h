@@ -6,6 +6,7 @@
 #pragma once
 
 int refresh_xcover_box();
+// The staff requirement box (rules/staff_req_box.cpp).
 int fill_staff_req_list();
 // The prerequisites box (rules/pq_box.cpp).
 int pq_refresh();

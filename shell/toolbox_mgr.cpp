@@ -22,6 +22,7 @@
 #include "rules/split_box.h"
 #include "rules/travel_box.h"
 #include "rules/staff_dow_box.h"
+#include "rules/staff_req_box.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
@@ -43,7 +44,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("cross cover", "XCOVER", xcover, 0),
     BOX("weekly clinics", "CLINIC", clinic, 1),
     BOX("call and shift patterns", "CPAT", cpat, 2),
-    BOX("staff requirements", "STAFF_REQ", staff_req, 3),
+    BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box, close_staff_req_box),
     BOX("staffed with", "STBY", stby, 4),
     BOX("works at", "WKAT", wkat, 5),
     BOXO("staff pool", "POOL", pool, pool_hwnd, show_pool, close_pool),

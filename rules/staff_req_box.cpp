@@ -1,0 +1,248 @@
+// The staff requirement box. See staff_req_box.h.
+//
+// Rows: every staff type in list order (item data the index of its entry
+// when that entry is a group of one, else -1), then one row per or-group
+// (item data the index of its last entry, offset by 1000). The counts'
+// columns sit at the list's right edge; a click picks the row and the
+// column under the mouse.
+#include "rules/staff_req_box.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "panels/toolbox.h"
+#include "platform/dialog.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "rules/box_common.h"
+#include "rules/dialog_layout.h"
+#include "rules/list_item.h"
+#include "rules/pools.h"
+#include "rules/side_box.h"
+#include "rules/staffing.h"
+#include "shell/settings.h"
+
+win_rec *staff_req_hwnd;
+int staff_req_col;
+static int16_t req_min_size[2];
+static intptr_t req_selected = -2; // item data of the selected row, -2 none
+
+enum { SRQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM, GROUP_ROW = 1000, MAX_COUNT = 40, SRQ_PICK = MSG_USER + 2 };
+
+service_rec *staff_req_target() {
+    return side_box_bound ? side_box_bound : side_box_shift(1);
+}
+
+int staff_req_columns() {
+    return !acad_sched || shift_page ? 2 : 3;
+}
+
+int staff_req_row_of(int col) {
+    if (!acad_sched && !shift_page) return col == 0 ? 0 : 2; // Day, Night
+    return col < 0 ? 0 : col > 2 ? 2 : col;
+}
+
+static int8_t *req_row(service_rec *r, int row) {
+    return row == 0 ? r->req.req_norm : row == 1 ? r->req.req_min : r->req.req_night;
+}
+
+// The entry of a staff type when it is a group of one, else -1.
+static int single_entry(const service_rec *r, int skill) {
+    for (int e = 0; e < MAX_REQ_ENTRIES && r->req.req_types[e]; e++)
+        if (r->req.req_types[e] == skill && r->req.req_norm[e] >= 0 && !(e > 0 && r->req.req_norm[e - 1] < 0))
+            return e;
+    return -1;
+}
+
+// The entry a row's counts belong to, -1 none.
+static int row_entry(const service_rec *r, intptr_t data) {
+    if (!r || data == -2) return -1;
+    if (data >= GROUP_ROW) return (int)(data - GROUP_ROW);
+    return (int)data;
+}
+
+int fill_staff_req_list() {
+    win_rec *w = staff_req_hwnd;
+    if (!w) return 0;
+    service_rec *r = staff_req_target();
+    win_rec *l = get_item(w, SRQ_LIST);
+    list_reset(l);
+    int cols = staff_req_columns(), call_form = !acad_sched && !shift_page;
+    set_dlg_item_text(w, SRQ_NORM, call_form ? "Day" : "Norm.");
+    set_dlg_item_text(w, SRQ_MIN, call_form ? "Night" : "Min.");
+    show_window(get_item(w, SRQ_NIGHT), cols == 3 ? SHOW_NORMAL : SHOW_HIDE);
+    show_window(get_item(w, SRQ_BLOCK), acad_sched && !shift_page ? SHOW_NORMAL : SHOW_HIDE);
+    for (int id : {SRQ_LIST, SRQ_SPIN, SRQ_OR}) enable_dlg_item(w, id, r != nullptr);
+    if (!r) {
+        list_add(l, "");
+        set_window_text(w, "Staff requirements");
+        return 1;
+    }
+    char cap[NAME_SIZE + 32];
+    snprintf(cap, sizeof cap, "%s %s", r->name, "Staff requirements");
+    set_window_text(w, cap);
+    int sel = LIST_NONE;
+    for (obj_rec *o = skill_list; o; o = o->next) {
+        int e = single_entry(r, o->id);
+        // A type without an entry of its own is named by its id (minus).
+        intptr_t data = e >= 0 ? e : -(intptr_t)o->id - 10;
+        int k = list_add(l, o->name);
+        list_set_data(l, k, data);
+        if (data == req_selected) sel = k;
+    }
+    for (int e = 1; e < MAX_REQ_ENTRIES && r->req.req_types[e]; e++) {
+        if (r->req.req_norm[e] < 0 || r->req.req_norm[e - 1] >= 0) continue;
+        int first = e;
+        while (first > 0 && r->req.req_norm[first - 1] < 0) first--;
+        std::string text;
+        for (int k = first; k <= e; k++) {
+            const obj_rec *t = find_obj(OBJ_SKILL, r->req.req_types[k]);
+            if (k > first) text += k == e ? " or " : ", ";
+            text += t ? t->name : "??";
+        }
+        int k = list_add(l, text.c_str());
+        list_set_data(l, k, GROUP_ROW + e);
+        if (GROUP_ROW + e == req_selected) sel = k;
+    }
+    list_set_sel(l, sel);
+    int e = row_entry(r, req_selected);
+    int group = req_selected >= GROUP_ROW;
+    int value = e >= 0 ? req_row(r, staff_req_row_of(staff_req_col))[e] : 0;
+    int del = group && value == 0;
+    set_dlg_item_text(w, SRQ_OR, del ? "del" : "or..");
+    // Joining types into a group is offered through the type's row of the
+    // person view; here the button only removes an emptied group.
+    enable_dlg_item(w, SRQ_OR, del);
+    return 1;
+}
+
+// Applies a spin of the selected value.
+static void spin_value(int step) {
+    service_rec *r = staff_req_target();
+    if (!r || req_selected == -2) return;
+    int row = staff_req_row_of(staff_req_col);
+    int e = row_entry(r, req_selected);
+    int8_t *counts = req_row(r, row);
+    int old = e >= 0 ? counts[e] : 0;
+    if (old < 0) return;
+    int v = old + step;
+    if (v < 0) v = 0;
+    if (v > MAX_COUNT) v = MAX_COUNT;
+    if (v == old) return;
+    if (!side_box_bound) undo_push(9, r, 0, 0);
+    if (e < 0) {
+        // A type without an entry gets the first free one.
+        int skill = (int)(-req_selected - 10), k = 0;
+        while (k < MAX_REQ_ENTRIES && r->req.req_types[k]) k++;
+        if (k >= MAX_REQ_ENTRIES) return;
+        r->req.req_types[k] = (int8_t)skill;
+        r->req.req_types[k + 1] = 0;
+        r->req.req_norm[k] = r->req.req_min[k] = r->req.req_night[k] = 0;
+        e = k;
+        req_selected = k;
+    }
+    counts[e] = (int8_t)v;
+    mark_modified();
+    copy_req_to_pool(r);
+    fill_staff_req_list();
+}
+
+// The column under the mouse in the list's row.
+static int column_at_mouse(win_rec *l, int row) {
+    rect_rec r;
+    if (list_item_rect(l, row, &r) <= 0) return staff_req_col;
+    point_rec p = cursor_pos();
+    screen_to_client(l, &p);
+    int cols = staff_req_columns();
+    int c = cols - 1 - (r.right - 1 - p.x) / SRQ_COL_WIDTH;
+    return c < 0 ? staff_req_col : c;
+}
+
+static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    switch (msg) {
+    case MSG_INITDIALOG:
+        staff_req_hwnd = w;
+        req_selected = -2;
+        dialog_layout_init(w, get_item(w, SRQ_LIST), SRQ_ANCHOR, req_min_size, settings.staff_req_pos,
+                           settings.staff_req_size, 0.75, 0.5);
+        fill_staff_req_list();
+        return 1;
+    case MSG_SIZE:
+        dialog_layout_control(w, get_item(w, SRQ_LIST), SRQ_ANCHOR, req_min_size, settings.staff_req_pos,
+                              settings.staff_req_size);
+        return 1;
+    case MSG_MOVE:
+        save_box_pos(w, settings.staff_req_pos);
+        return 1;
+    case MSG_CLOSE:
+        close_staff_req_box();
+        return 1;
+    case MSG_VSCROLL: {
+        int code = (int)(wparam & 0xffff);
+        if (code == SCROLL_LINEUP) spin_value(1);
+        if (code == SCROLL_LINEDOWN) spin_value(-1);
+        return 1;
+    }
+    case SRQ_PICK: {
+        win_rec *l = get_item(w, SRQ_LIST);
+        int i = list_get_sel(l);
+        if (i < 0) return 1;
+        req_selected = list_get_data(l, i);
+        staff_req_col = (int)wparam;
+        fill_staff_req_list();
+        return 1;
+    }
+    case MSG_DRAWITEM: {
+        auto *di = (draw_item_rec *)lparam;
+        if (di->ctl_id != SRQ_LIST) return 0;
+        service_rec *r = staff_req_target();
+        char name[200], text[260];
+        list_get_text(di->control, (int)di->item_id, name, sizeof name);
+        int e = r ? row_entry(r, (intptr_t)di->item_data) : -1;
+        if ((intptr_t)di->item_data < 0) e = -1;
+        int n = snprintf(text, sizeof text, "%s", name);
+        for (int c = 0; r && c < staff_req_columns() && n > 0 && n < (int)sizeof text; c++)
+            n += snprintf(text + n, sizeof text - n, "\t%d", e >= 0 ? req_row(r, staff_req_row_of(c))[e] : 0);
+        draw_list_item(di, text, (int)di->item_id == list_get_sel(di->control), -1, LI_MODE_OUTLINE_SELECTED, 0,
+                       nullptr);
+        return 1;
+    }
+    case MSG_COMMAND: {
+        int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
+        if (id == SRQ_LIST && code == LIST_SELCHANGE) {
+            win_rec *l = get_item(w, SRQ_LIST);
+            int i = list_get_sel(l);
+            post_message(w, SRQ_PICK, (uintptr_t)column_at_mouse(l, i < 0 ? 0 : i), 0);
+            return 1;
+        }
+        if (id == SRQ_OR) {
+            service_rec *r = staff_req_target();
+            if (r && req_selected >= GROUP_ROW) {
+                if (!side_box_bound) undo_push(9, r, 0, 0);
+                delete_req_group(r, (int)(req_selected - GROUP_ROW));
+                mark_modified();
+                copy_req_to_pool(r);
+                req_selected = -2;
+                fill_staff_req_list();
+            }
+            return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}
+
+void open_staff_req_box() {
+    open_box_once(&staff_req_hwnd, "STAFF_REQ", "Staff Requirements box", staff_req_proc, &settings.staff_req_open);
+}
+
+void close_staff_req_box() {
+    close_box(&staff_req_hwnd, &settings.staff_req_open);
+    side_box_bound = nullptr;
+}

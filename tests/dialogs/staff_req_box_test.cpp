@@ -1,0 +1,112 @@
+// The staff requirement box driven with the mouse and its spinner: a click
+// picks a staff type's row and the count's column under the mouse, the
+// spinner sets the count (one undo step each), an or-group gets a row of
+// its own and "del" removes it once its count is 0.
+#include "dialog_fixture.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string>
+
+#include "fixture.h"
+#include "model/undo.h"
+#include "rules/side_box.h"
+#include "rules/staff_req_box.h"
+#include "rules/staffing.h"
+#include "shell/toolbox_mgr.h"
+
+namespace {
+
+struct StaffReqBox : DialogTest {
+    fx::block_set b;
+    void SetUp() override {
+        DialogTest::SetUp();
+        b = fx::small_block();
+        fx::show(b.page1);
+        settings.skill_level = 0;
+        side_box_bound = nullptr;
+        cur_row = nullptr;
+    }
+    void TearDown() override {
+        close_staff_req_box();
+        DialogTest::TearDown();
+    }
+    QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(staff_req_hwnd, SRQ_LIST)); }
+    std::string entries() {
+        std::string out;
+        for (int i = 0; i < list()->count(); i++) out += (i ? "," : "") + list()->item(i)->text().toStdString();
+        return out;
+    }
+    // A click on a row's count column (0 the first of three).
+    void pick(int row, int col) {
+        QListWidget *l = list();
+        QRect r = l->visualItemRect(l->item(row));
+        int x = r.right() - (staff_req_columns() - col) * SRQ_COL_WIDTH + SRQ_COL_WIDTH / 2;
+        QPoint at(x, r.center().y());
+        QCursor::setPos(l->viewport()->mapToGlobal(at));
+        QTest::mouseMove(l->viewport(), at);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        pump();
+    }
+    void spin(int n) {
+        auto *sb = qobject_cast<QScrollBar *>(widget_of(staff_req_hwnd, SRQ_SPIN));
+        for (int i = 0; i < (n < 0 ? -n : n); i++)
+            sb->triggerAction(n > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+        pump();
+    }
+};
+
+TEST_F(StaffReqBox, CountsBySpinningAndOrGroups) {
+    // Without a record the box shows one empty row.
+    toggle_tool_box(tool_box_index("STAFF_REQ"));
+    ASSERT_NE(staff_req_hwnd, nullptr);
+    EXPECT_EQ(list()->count(), 1); // nothing to edit
+    close_staff_req_box();
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    EXPECT_EQ(entries(), "PGY1,PGY2");
+    pick(0, 0);
+    EXPECT_EQ(staff_req_col, 0);
+    int steps = undo_top;
+    spin(2);
+    EXPECT_EQ(b.icu->req.req_types[0], b.pgy1->id);
+    EXPECT_EQ(b.icu->req.req_norm[0], 2);
+    EXPECT_EQ(undo_top, steps); // bound from another box: no undo step
+    pick(0, 2);
+    EXPECT_EQ(staff_req_col, 2);
+    spin(1);
+    EXPECT_EQ(b.icu->req.req_night[0], 1);
+    EXPECT_EQ(staff_req_count(b.icu, b.pgy1->id, 2, 0), 1);
+    // An or-group: PGY1 or PGY2, its own row; at 0 it can be deleted.
+    add_req_or_type(b.icu, 0, b.pgy2->id);
+    fill_staff_req_list();
+    EXPECT_EQ(entries(), "PGY1,PGY2,PGY1 or PGY2");
+    pick(2, 0);
+    EXPECT_FALSE(is_enabled(get_item(staff_req_hwnd, SRQ_OR)));
+    spin(-5);
+    EXPECT_EQ(b.icu->req.req_norm[1], 0);
+    char t[16];
+    get_dlg_item_text(staff_req_hwnd, SRQ_OR, t, sizeof t);
+    EXPECT_STREQ(t, "del");
+    QTest::mouseClick(widget_of(staff_req_hwnd, SRQ_OR), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(b.icu->req.req_types[0], 0);
+    EXPECT_EQ(entries(), "PGY1,PGY2");
+}
+
+TEST_F(StaffReqBox, ATypeWithoutAnEntryGetsTheFirstFreeOne) {
+    side_box_bound = b.wards;
+    open_staff_req_box();
+    pick(1, 1); // PGY2's minimum
+    spin(1);
+    EXPECT_EQ(b.wards->req.req_types[0], b.pgy2->id);
+    EXPECT_EQ(b.wards->req.req_min[0], 1);
+    EXPECT_EQ(b.wards->req.req_norm[0], 0);
+    EXPECT_EQ(b.wards->req.req_types[1], 0);
+    close_staff_req_box();
+    EXPECT_EQ(side_box_bound, nullptr); // closing forgets the bound record
+}
+
+} // namespace
