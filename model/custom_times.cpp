@@ -12,7 +12,9 @@
 #include <cstring>
 
 #include "model/memory.h"
+#include "model/objects.h"
 #include "model/records.h"
+#include "model/shift_times.h"
 #include "model/times.h"
 #include "schedfile/header.h"
 
@@ -183,4 +185,44 @@ int tally_custom_hours(const service_rec *line, int weekday, int holiday) {
     }
     hour_tally_total += add;
     return add;
+}
+
+int quarters_of(int x, int units_per_hour) {
+    if (units_per_hour <= 0) return x;
+    return (int)((int64_t)x * QH_PER_HOUR / units_per_hour);
+}
+
+namespace {
+
+int clamp_time(int q, int top) {
+    return q < 0 ? 0 : q > top ? top : q;
+}
+
+// One byte of a custom code (a time + 1, 0 for the line's own) in quarter
+// hours; the automatic mark of the start byte stays.
+int convert_code_byte(int b, int units_per_hour, int top, int keep_mask) {
+    int mark = b & keep_mask;
+    int t = b & ~keep_mask;
+    if (!t) return mark;
+    return mark | (clamp_time(quarters_of(t - 1, units_per_hour), top) + 1);
+}
+
+} // namespace
+
+void times_to_quarters(int units_per_hour) {
+    if (units_per_hour <= 0 || units_per_hour == QH_PER_HOUR) return;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        l->shift_start = quarters_of(l->shift_start, units_per_hour);
+        l->shift_end = quarters_of(l->shift_end, units_per_hour);
+        fix_shift_times(l);
+        if (!l->custom_times) continue;
+        for (int i = 0; i < DAY_ARRAY_LEN; i++) {
+            unsigned c = (uint16_t)l->custom_times[i];
+            if (!c) continue;
+            int lo = convert_code_byte((int)(c & 0xff), units_per_hour, QH_DAY - 1, CT_AUTO);
+            int hi = convert_code_byte((int)(c >> 8), units_per_hour, 2 * QH_DAY, 0);
+            l->custom_times[i] = (int16_t)(uint16_t)(hi * 256 + lo);
+        }
+    }
 }

@@ -25,6 +25,16 @@ int custom_times(service_rec *line, saved_times *saved, int mode, int index);
 // run around it when both sides of the run agree; the line's 5-minute
 // offsets of the day are cleared.
 void custom_time_reset_day(service_rec *line, int16_t *array, int index);
+// A time written in a unit of units_per_hour to a day, in quarter hours
+// (x * 4 / units_per_hour; quarter hours stay as they are).
+int quarters_of(int x, int units_per_hour);
+// A schedule written in another time unit: every line's start, end and
+// custom codes become quarter hours, kept in their ranges.
+void times_to_quarters(int units_per_hour);
+// The cursor day's custom hours of the cursor row's line go back to the
+// standard hours (or the automatic run around the day); the cell is
+// repainted and the custom shift times box refreshed.
+void reset_cursor_custom_time();
 // "%d:%02d" of hours (in quarter hours) with the 5-minute offsets of the
 // last shift_hours call.
 const char *hours_text(int quarters, char *buf, int size);

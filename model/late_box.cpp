@@ -377,3 +377,13 @@ int late_box_refresh() {
     late_setting = 0;
     return 0;
 }
+
+void reset_cursor_custom_time() {
+    service_rec *line = target_line();
+    int index = cursor_col > 0 && line ? column_day_index(cursor_col) : 0;
+    if (!line || !line->custom_times || !valid_index(index)) return;
+    custom_time_reset_day(line, line->custom_times, index);
+    mark_modified();
+    redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    late_box_refresh();
+}

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/calendar.h"
 #include "model/custom_times.h"
+#include "model/rows.h"
 #include "model/times.h"
 
 namespace {
@@ -99,4 +101,80 @@ TEST(HourTally, WindowWeekendsAndHolidays) {
     }
     hour_tally_start = hour_tally_end = 0;
     hour_tally_weekends = hour_tally_holidays = 0;
+}
+
+// A schedule written in half hours (2 to the hour) or in whole hours: the
+// defaults and every custom code become quarter hours; the automatic mark
+// stays; times out of range are put back by the defaults' check.
+TEST(TimesToQuarters, DefaultsAndCustomCodes) {
+    struct {
+        int units, start, end, code, expect_start, expect_end, expect_code;
+    } cases[] = {
+        {2, 16, 36, 0, 32, 72, 0},                                         // 8:00-18:00 in half hours
+        {2, 16, 36, (41 << 8) | 15, 32, 72, (81 << 8) | 29},               // stay to 20:00, in at 7:00
+        {2, 16, 36, 15 | CT_AUTO, 32, 72, 29 | CT_AUTO},                   // automatic start 7:00
+        {2, 16, 36, 40 << 8, 32, 72, 79 << 8},                             // only the end: 19:30
+        {1, 7, 19, (20 << 8) | 8, 28, 76, (77 << 8) | 29},                 // whole hours: 7:00-19:00
+        {4, 32, 72, (81 << 8) | 29, 32, 72, (81 << 8) | 29},               // quarter hours: unchanged
+        {2, 60, 36, 0, 32, 72, 0},                                         // a start of 30:00 is out of range
+        {1, 20, 40, 60 << 8, 80, 160, 193 << 8},                           // an end past two days is kept at 48:00
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.units);
+        fx::call_set set = fx::small_call();
+        service_rec *l = set.med_call;
+        l->shift_start = c.start;
+        l->shift_end = c.end;
+        saved_times saved;
+        custom_times(l, &saved, CT_APPLY, 0);
+        l->shift_end = l->shift_end + 1;
+        custom_times(l, &saved, CT_STORE, 12); // makes the array
+        ASSERT_NE(l->custom_times, nullptr);
+        l->custom_times[12] = (int16_t)(uint16_t)c.code;
+        times_to_quarters(c.units);
+        EXPECT_EQ(l->shift_start, c.expect_start);
+        EXPECT_EQ(l->shift_end, c.expect_end);
+        EXPECT_EQ((uint16_t)l->custom_times[12], c.expect_code);
+        EXPECT_EQ(l->custom_times[13], 0);
+    }
+}
+
+// The cursor day of the cursor row's line leaves its custom hours, or
+// rejoins the automatic run around it; other days stay.
+TEST(ResetCursorCustomTime, CursorDayOnly) {
+    fx::call_set c = fx::small_call();
+    service_rec *l = c.med_call;
+    l->shift_start = 32;
+    l->shift_end = 72;
+    fx::show(c.calls);
+    cursor_row = row_of_obj(l->id);
+    ASSERT_GT(cursor_row, 0);
+    int run = 29 | CT_AUTO;
+    struct {
+        int left, day, right, expect;
+    } cases[] = {
+        {0, 33, 0, 0},       // set by hand, no run: standard hours
+        {run, 33, run, run}, // inside an automatic run: the run's hours
+        {run, 33, 0, 0},     // the run ends after the day: standard
+    };
+    int index = column_day_index(1);
+    ASSERT_GE(index, 2);
+    saved_times saved;
+    custom_times(l, &saved, CT_APPLY, 0);
+    l->shift_start = 28;
+    custom_times(l, &saved, CT_STORE, index); // makes the array
+    for (auto &k : cases) {
+        l->custom_times[index - 1] = (int16_t)k.left;
+        l->custom_times[index] = (int16_t)k.day;
+        l->custom_times[index + 1] = (int16_t)k.right;
+        cursor_col = 1;
+        reset_cursor_custom_time();
+        EXPECT_EQ(l->custom_times[index], k.expect) << k.left << " " << k.right;
+        EXPECT_EQ(l->custom_times[index - 1], k.left);
+        EXPECT_EQ(l->custom_times[index + 1], k.right);
+    }
+    cursor_col = 0; // on the row heading nothing is reset
+    l->custom_times[index] = 33;
+    reset_cursor_custom_time();
+    EXPECT_EQ(l->custom_times[index], 33);
 }
