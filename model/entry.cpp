@@ -154,6 +154,10 @@ int enter_heading(const char *text, int matched_id, int end_code) {
 
 } // namespace
 
+void clear_typed_guard() {
+    guard = typed_guard{};
+}
+
 int is_placeholder_name(const char *name) {
     if (!block_page || svc_rows) return 0;
     if (!name) return 1;

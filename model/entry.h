@@ -9,6 +9,8 @@ extern unsigned char rename_from_cell; // block schedules: text typed on a call 
 extern unsigned char entry_must_match; // the current edit must match the selection list
 extern obj_rec *last_matched_obj;      // the record the last typed text matched, or null
 
+// Forgets the last guarded entry: a new document starts without one.
+void clear_typed_guard();
 // Edits the cursor cell in place and enters the text (enter_typed_text).
 void enter_cell_text();
 // Enters a text typed into the cursor cell, as the in-place editor left it

@@ -11,6 +11,7 @@
 #include "model/blocks.h"
 #include "model/calendar.h"
 #include "model/display_name.h"
+#include "model/entry.h"
 #include "model/memory.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
@@ -1031,5 +1032,6 @@ void clear_schedule() {
     last_block_page_id = 0;
 
     clear_tweaks();
+    clear_typed_guard();
     set_cur_page(nullptr); // no page: every view flag cleared
 }

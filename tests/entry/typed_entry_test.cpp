@@ -327,3 +327,18 @@ TEST_F(CallEntry, WeekdayMaskFillTakesTurnsWithTheFreeStaff) {
     }
     EXPECT_EQ(fx::day(icu_call, end), 0);
 }
+
+// The guard of the last guarded entry belongs to the document: a new one
+// built with the same page id and cursor cell takes the entry at once.
+TEST_F(CallEntry, NewDocumentDoesNotInheritTheGuard) {
+    int col = day_to_column(day_of_index(first + 1));
+    cursor_col = col;
+    int page_id = calls->id, row = cursor_row;
+    EXPECT_EQ(enter_typed_text("Ann Lee", 0), 1);
+    SetUp(); // a new document: clear_schedule and the same records again
+    ASSERT_EQ(calls->id, page_id);
+    cursor_col = col;
+    ASSERT_EQ(cursor_row, row);
+    EXPECT_EQ(enter_typed_text("Ann Lee", 0), 1);
+    EXPECT_EQ(fx::day(icu_call, first + 1) & 0x0fff, b.ann->id);
+}
