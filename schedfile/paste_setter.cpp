@@ -20,6 +20,8 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "rules/day_after.h"
+#include "rules/linked_members.h"
 #include "schedfile/clipboard.h"
 #include "tally/tally_hooks.h"
 #include "views/block_window.h"
@@ -105,6 +107,11 @@ int set_cursor_cell(int id, const char *text, int prereq_check) {
     day_array_rec *d = select_row(cursor_row);
     obj_rec *row = cur_row;
     int done = 0;
+    // A person may hold one member of a linked group on a day: entering one
+    // who already holds the group's shift on its row changes nothing.
+    if (row && id > 0 && (call_page || shift_page) && find_obj(OBJ_LINE, row->id) == row &&
+        link_position((const service_rec *)row) == 1 && holds_cursor_shift(id))
+        row = nullptr;
     if (row && !((call_page || shift_page) && day_mark_lock(cursor_row, column_day_index(cursor_col)))) {
         int widened = set_block_year_window(0);
         refresh_hold++;

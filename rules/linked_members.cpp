@@ -1,0 +1,71 @@
+// The member lines of a linked service group for cell entries: the member
+// that receives an entry and whether a person holds the group's shift.
+#include "rules/linked_members.h"
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/rows.h"
+#include "model/view_flags.h"
+#include "rules/day_after.h"
+#include "shell/settings.h"
+
+service_rec *link_member_forced;
+int link_member_wanted;
+service_rec *link_member_found;
+
+// The line's day value, 0 without a day array or outside the days.
+static int line_day(const service_rec *line, int index) {
+    if (!line || !line->days || index < 1 || index > DAY_LAST_INDEX) return 0;
+    return line->days->v[index];
+}
+
+// The current row's record when it is a shift line, else null.
+static service_rec *row_line() {
+    for (obj_rec *o = first_obj(OBJ_LINE); o && cur_row; o = o->next)
+        if (o == cur_row) return (service_rec *)o;
+    return nullptr;
+}
+
+static int names_person(int value) {
+    return value > 0 && find_obj(OBJ_STAFF, value) != nullptr;
+}
+
+int holds_linked_shift(int staff_id, service_rec *line, int index) {
+    if (!line || staff_id <= 0) return 0;
+    if (line_day(line, index) == staff_id) return 1;
+    service_rec *row = row_line();
+    if (!calendar_view || !row || !link_position(row)) return 0;
+    if (!link_position(line)) return 0;
+    for (service_rec *m = link_next(line); m; m = link_next(m))
+        if (line_day(m, index) == staff_id) return 1;
+    return 0;
+}
+
+int holds_cursor_shift(int staff_id) {
+    select_row(cursor_row);
+    service_rec *row = row_line();
+    return row ? holds_linked_shift(staff_id, row, column_day_index(cursor_col)) : 0;
+}
+
+service_rec *find_link_member(service_rec *line, int index, int want_empty) {
+    if (link_member_forced) return link_member_found = link_member_forced;
+    link_member_found = line;
+    if (!line || !link_position(line) || !line_day(line, index)) return line;
+    service_rec *row = row_line();
+    service_rec *first = row ? link_first(row) : nullptr;
+    if (!first) first = link_first(line);
+    service_rec *last = line;
+    int number = 0;
+    for (service_rec *m = first; m; m = link_next(m)) {
+        number++;
+        last = m;
+        int v = line_day(m, index);
+        if (want_empty) {
+            if (!names_person(v)) return link_member_found = m;
+        } else if (names_person(v)) {
+            if (link_member_wanted ? number == link_member_wanted : settings.hl_match != 0)
+                return link_member_found = m;
+        }
+    }
+    return link_member_found = last;
+}

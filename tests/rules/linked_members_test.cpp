@@ -1,0 +1,105 @@
+// The members of a linked service group for cell entries: which member an
+// entry goes to, and whether a person already holds the group's shift.
+#include <gtest/gtest.h>
+
+#include "model/calendar.h"
+#include "model/rows.h"
+#include "model/view_flags.h"
+#include "rules/day_after.h"
+#include "rules/linked_members.h"
+#include "schedfile/paste_setter.h"
+#include "shell/settings.h"
+#include "tests/fixture.h"
+
+namespace {
+
+// Medicine links its two lines (Med call first, Med night second).
+struct Linked : testing::Test {
+    fx::call_set c;
+    void SetUp() override {
+        c = fx::small_call(2025);
+        c.med->cond = 1;
+        fx::show(c.calls);
+        link_service_groups();
+        link_member_forced = nullptr;
+        link_member_wanted = 0;
+        settings.hl_match = 0;
+        cur_row = c.med_call;
+    }
+    void TearDown() override {
+        link_member_forced = nullptr;
+        link_member_wanted = 0;
+    }
+};
+
+TEST_F(Linked, TheGroupIsBuiltFromTheService) {
+    ASSERT_EQ(link_position(c.med_call), 1);
+    ASSERT_EQ(link_position(c.med_night), 2);
+    EXPECT_EQ(link_position(c.surg_call), 0);
+}
+
+TEST_F(Linked, AnEntryGoesToTheFirstEmptyMember) {
+    // Day 1: Med call holds Ann, Med night nobody.
+    EXPECT_EQ(find_link_member(c.med_call, 1, 1), c.med_night);
+    EXPECT_EQ(link_member_found, c.med_night);
+    // Both filled: no empty member, the last one seen.
+    fx::set_day(c.med_night, 1, c.bo->id);
+    EXPECT_EQ(find_link_member(c.med_call, 1, 1), c.med_night);
+    // A value that names no person counts as empty.
+    fx::set_day(c.med_night, 1, 30000);
+    EXPECT_EQ(find_link_member(c.med_call, 1, 1), c.med_night);
+    // A line in no group, or a group line holding nobody that day: itself.
+    EXPECT_EQ(find_link_member(c.surg_call, 1, 1), c.surg_call);
+    EXPECT_EQ(find_link_member(c.med_call, 2, 1), c.med_call);
+    // A forced member wins.
+    link_member_forced = c.surg_call;
+    EXPECT_EQ(find_link_member(c.med_call, 1, 1), c.surg_call);
+}
+
+TEST_F(Linked, AFilledMemberByNumberOrWhileHighlighting) {
+    fx::set_day(c.med_night, 1, c.bo->id);
+    EXPECT_EQ(find_link_member(c.med_call, 1, 0), c.med_night); // none asked: the last seen
+    link_member_wanted = 2;
+    EXPECT_EQ(find_link_member(c.med_call, 1, 0), c.med_night);
+    link_member_wanted = 0;
+    settings.hl_match = 1;
+    EXPECT_EQ(find_link_member(c.med_call, 1, 0), c.med_call);
+}
+
+TEST_F(Linked, HoldingTheGroupsShift) {
+    fx::set_day(c.med_night, 1, c.bo->id);
+    EXPECT_EQ(holds_linked_shift(c.ann->id, c.med_call, 1), 1);
+    EXPECT_EQ(holds_linked_shift(c.bo->id, c.med_night, 1), 1);
+    EXPECT_EQ(holds_linked_shift(c.cy->id, c.med_call, 1), 0);
+    // A later member counts only in the calendar view on a group's row.
+    unsigned char keep = calendar_view;
+    calendar_view = 0;
+    EXPECT_EQ(holds_linked_shift(c.bo->id, c.med_call, 1), 0);
+    calendar_view = 1;
+    EXPECT_EQ(holds_linked_shift(c.bo->id, c.med_call, 1), 1);
+    cur_row = c.surg_call;
+    EXPECT_EQ(holds_linked_shift(c.bo->id, c.med_call, 1), 0);
+    calendar_view = keep;
+}
+
+TEST_F(Linked, EnteringAPersonWhoHoldsTheGroupsShiftChangesNothing) {
+    count_page_rows();
+    page_col_count = table_col_count = cpg->cols ? cpg->cols : 31;
+    cursor_row = row_of_obj(c.med_call->id);
+    ASSERT_GT(cursor_row, 0);
+    cursor_col = 1;
+    int day = column_day_index(cursor_col);
+    ASSERT_GE(day, 1);
+    // Ann holds the group's second member that day; Bo its first line.
+    fx::set_day(c.med_call, day, c.bo->id);
+    fx::set_day(c.med_night, day, c.ann->id);
+    calendar_view = 1;
+    EXPECT_EQ(set_cursor_cell(c.ann->id, nullptr, 0), 0);
+    EXPECT_EQ(fx::day(c.med_call, day), c.bo->id);
+    calendar_view = 0;
+    // Cy holds none of the group: the entry is made.
+    EXPECT_EQ(set_cursor_cell(c.cy->id, nullptr, 0), 1);
+    EXPECT_EQ(fx::day(c.med_call, day), c.cy->id);
+}
+
+} // namespace
