@@ -18,10 +18,6 @@ int refresh_works_at_box() {
     return 0;
 }
 
-int dar_refresh() {
-    return 0;
-}
-
 int refresh_rule_writer(int mode) {
     (void)mode;
     return 0;

@@ -21,6 +21,7 @@ int refresh_staff_dow_box();
 int refresh_travel_box();
 // The duty-hour box (rules/duty_box.cpp).
 int refresh_duty_hour_box();
+// The day-after rules box (rules/dar_box.cpp).
 int dar_refresh();
 int refresh_rule_writer(int mode);
 // The split shift box (rules/split_box.cpp).

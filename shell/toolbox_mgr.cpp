@@ -16,6 +16,7 @@
 #include "model/view_flags.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "rules/dar_box.h"
 #include "rules/duty_box.h"
 #include "rules/pool_box.h"
 #include "rules/pq_box.h"
@@ -71,7 +72,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("duty hours", "WHR_TLY", whr, duty_box_hwnd, open_duty_hour_box, close_duty_hour_box),
     BOX("prior-year rotations", "PYRO", pyro, 28),
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
-    BOX("day-after rules", "DAR", dar, 30),
+    BOXO("day-after rules", "DAR", dar, dar_hwnd, open_dar_box, close_dar_box),
     BOX("points", "POINTS", points, 31),
     BOX("contacts", "CONTACT", contact, 32),
     BOX("staffing links", "XWL", xwl, 33),

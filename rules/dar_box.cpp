@@ -1,0 +1,192 @@
+// The day-after rules box. See dar_box.h.
+//
+// The list's rows are the page's lines (at most 260); its day columns sit
+// at the right edge, 7 for the should-not list (days 0-6) and 8 for the
+// should list (days 0-7). A click toggles the day under the mouse; with
+// Shift held it toggles that day on every row.
+#include "rules/dar_box.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "model/objects.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "panels/toolbox.h"
+#include "platform/dialog.h"
+#include "platform/input.h"
+#include "platform/queue.h"
+#include "rules/box_common.h"
+#include "rules/day_after.h"
+#include "rules/list_item.h"
+#include "shell/settings.h"
+#include "views/master_service.h"
+#include "views/redraw.h"
+#include "views/row_list.h"
+
+win_rec *dar_hwnd;
+unsigned char dar_mode;
+
+enum { DAR_ROWS = DAY_AFTER_LEN - 1, DAR_PICK = MSG_USER + 3 };
+
+service_rec *dar_line() {
+    if (!(call_page || shift_page) || person_view || !cur_row) return nullptr;
+    service_rec *l = (service_rec *)find_obj(OBJ_LINE, cur_row->id);
+    if (l != (service_rec *)cur_row || master_service_of(l)) return nullptr;
+    return l;
+}
+
+static int day_columns(int mode) {
+    return mode ? 8 : 7;
+}
+
+// The mode's list of the line: ids and their day bits.
+static void mode_lists(service_rec *line, int mode, int16_t **ids, int16_t **bits) {
+    *ids = mode ? line->day_after.daoi : line->day_after.daid;
+    *bits = mode ? line->day_after.daon : line->day_after.dadz;
+}
+
+static int entry_bits(service_rec *line, const service_rec *other, int mode) {
+    int16_t *ids, *bits;
+    mode_lists(line, mode, &ids, &bits);
+    for (int k = 0; k < DAR_ROWS && ids[k]; k++)
+        if (ids[k] == other->id) return bits[k];
+    return 0;
+}
+
+int dar_toggle(service_rec *line, service_rec *other, int day, int mode) {
+    if (!line || !other || day < 0 || day >= day_columns(mode)) return -1;
+    if (other == line && day == 0) return -1;
+    int16_t *ids, *bits;
+    mode_lists(line, mode, &ids, &bits);
+    int k = 0;
+    while (k < DAR_ROWS && ids[k] && ids[k] != other->id) k++;
+    if (k >= DAR_ROWS) return -1;
+    if (!ids[k]) {
+        ids[k] = (int16_t)other->id;
+        bits[k] = 0;
+        if (k + 1 < DAY_AFTER_LEN) ids[k + 1] = 0;
+    }
+    bits[k] = (int16_t)(bits[k] ^ (1 << day));
+    int now = bits[k];
+    if (!now) { // no day left: the entry goes, the later ones move up
+        for (int j = k; j < DAR_ROWS; j++) {
+            ids[j] = ids[j + 1];
+            bits[j] = bits[j + 1];
+        }
+        ids[DAR_ROWS] = bits[DAR_ROWS] = 0;
+    }
+    mark_modified();
+    if (!mode) build_rule_links();
+    return now;
+}
+
+int dar_refresh() {
+    win_rec *w = dar_hwnd;
+    if (!w) return 0;
+    service_rec *line = dar_line();
+    win_rec *l = get_item(w, DAR_LIST);
+    list_reset(l);
+    check_radio_button(w, DAR_OFF, DAR_ON, dar_mode ? DAR_ON : DAR_OFF);
+    char t[NAME_SIZE + 64];
+    const char *name = person_view || class_view ? "..." : line ? line->name : "...";
+    snprintf(t, sizeof t, "Days/shifts a person should %swork when on %s...", dar_mode ? "" : "not ", name);
+    set_dlg_item_text(w, DAR_TEXT, t);
+    for (int id : {DAR_LIST, DAR_BY_WEEK}) enable_dlg_item(w, id, line != nullptr);
+    if (!line) {
+        set_window_text(w, "Day-after rules");
+        return 1;
+    }
+    snprintf(t, sizeof t, "Rules for %s", name);
+    set_window_text(w, t);
+    check_dlg_button(w, DAR_BY_WEEK, line->day_after.dawk ? CHECK_ON : CHECK_OFF);
+    for (int i = 0; i < ROW_LIST_MAX && row_list_cached[i] && i < DAR_ROWS; i++)
+        list_set_data(l, list_add(l, row_list_cached[i]->name), row_list_cached[i]->id);
+    return 1;
+}
+
+// The day column under the mouse in a row, -1 outside the columns.
+static int day_at_mouse(win_rec *l, int row) {
+    rect_rec r;
+    if (row < 0 || list_item_rect(l, row, &r) <= 0) return -1;
+    point_rec p = cursor_pos();
+    screen_to_client(l, &p);
+    int cols = day_columns(dar_mode), from_right = (r.right - 1 - p.x) / DAR_COL_WIDTH;
+    return from_right < cols ? cols - 1 - from_right : -1;
+}
+
+static void click_day(win_rec *w, int row, int day, int all_rows) {
+    service_rec *line = dar_line();
+    win_rec *l = get_item(w, DAR_LIST);
+    if (!line || day < 0) return;
+    for (int i = 0; i < list_count(l); i++) {
+        if (!all_rows && i != row) continue;
+        dar_toggle(line, (service_rec *)find_obj(OBJ_LINE, (int)list_get_data(l, i)), day, dar_mode);
+    }
+    invalidate_rect(l, nullptr, 0);
+    full_redraw();
+}
+
+static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    switch (msg) {
+    case MSG_INITDIALOG:
+        dar_hwnd = w;
+        place_dialog(w, settings.dar_pos);
+        dar_refresh();
+        return 1;
+    case MSG_MOVE:
+        save_box_pos(w, settings.dar_pos);
+        return 1;
+    case MSG_CLOSE:
+        close_dar_box();
+        return 1;
+    case DAR_PICK:
+        click_day(w, list_get_sel(get_item(w, DAR_LIST)), (int)(intptr_t)wparam, (int)lparam);
+        return 1;
+    case MSG_DRAWITEM: {
+        auto *di = (draw_item_rec *)lparam;
+        if (di->ctl_id != DAR_LIST) return 0;
+        service_rec *line = dar_line(), *other = (service_rec *)find_obj(OBJ_LINE, (int)di->item_data);
+        char text[NAME_SIZE + 40];
+        int n = snprintf(text, sizeof text, "%s", other ? other->name : "??");
+        int bits = line && other ? entry_bits(line, other, dar_mode) : 0;
+        for (int d = 0; d < day_columns(dar_mode) && n > 0 && n < (int)sizeof text; d++)
+            n += snprintf(text + n, sizeof text - n, "\t%s", (bits >> d) & 1 ? "X" : "-");
+        draw_list_item(di, text, 0, -1, 0, 0, nullptr);
+        return 1;
+    }
+    case MSG_COMMAND: {
+        int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
+        if (id == DAR_LIST && code == LIST_SELCHANGE) {
+            win_rec *l = get_item(w, DAR_LIST);
+            int day = day_at_mouse(l, list_get_sel(l));
+            post_message(w, DAR_PICK, (uintptr_t)day, (key_state(VKEY_SHIFT) & 0x8000) ? 1 : 0);
+            return 1;
+        }
+        if (id == DAR_OFF || id == DAR_ON) {
+            dar_mode = id == DAR_ON;
+            dar_refresh();
+            return 1;
+        }
+        if (id == DAR_BY_WEEK) {
+            if (service_rec *line = dar_line()) {
+                line->day_after.dawk = is_dlg_button_checked(w, DAR_BY_WEEK) ? 1 : 0;
+                mark_modified();
+                build_rule_links();
+                full_redraw();
+            }
+            return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}
+
+void open_dar_box() {
+    open_box_once(&dar_hwnd, "DAR", nullptr, dar_proc, &settings.dar_open);
+}
+
+void close_dar_box() {
+    close_box(&dar_hwnd, &settings.dar_open);
+}

@@ -1,0 +1,26 @@
+// The day-after rules box ("DAR"): for the cursor row's line, the days
+// after an assignment on which a person should not work (mode 0) or should
+// work (mode 1) each line of the page. Modeless, one at a time.
+#pragma once
+
+#include "rules/box_refresh.h"
+
+struct win_rec;
+struct service_rec;
+
+enum { DAR_LIST = 1337, DAR_TEXT = 1342, DAR_OFF = 1345, DAR_ON = 1346, DAR_BY_WEEK = 1083, DAR_COL_WIDTH = 20 };
+
+extern win_rec *dar_hwnd;       // the box, null while closed
+extern unsigned char dar_mode;  // 0 should-not ("Off rules"), 1 should ("On")
+
+// The line the box edits: the cursor row's line on a call or shift page
+// outside the person view, not a member of a combined service; else null.
+service_rec *dar_line();
+// Toggles day bit `day` of the line's entry for other in the mode's list
+// (added when missing, dropped when no bit is left); a click on the line's
+// own row at day 0 sets nothing. Rebuilds the links. Returns the entry's
+// bits after the change, -1 when nothing could change.
+int dar_toggle(service_rec *line, service_rec *other, int day, int mode);
+void open_dar_box();
+void close_dar_box();
+// dar_refresh (rules/box_refresh.h) refills the box.

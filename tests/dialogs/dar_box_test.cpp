@@ -1,0 +1,96 @@
+// The day-after rules box driven with the mouse: a click on a line's day
+// toggles it in the cursor row's line's list, and the should-not list's
+// links follow at once; Shift toggles the day on every row.
+#include "dialog_fixture.h"
+
+#include <QListWidget>
+#include <QTest>
+
+#include <string>
+
+#include "fixture.h"
+#include "rules/dar_box.h"
+#include "rules/day_after.h"
+#include "shell/toolbox_mgr.h"
+#include "views/row_list.h"
+
+namespace {
+
+struct DarBox : DialogTest {
+    fx::call_set c;
+    void SetUp() override {
+        DialogTest::SetUp();
+        c = fx::small_call();
+        c.med->call_type = c.surg->call_type = 1;
+        fx::show(c.calls);
+        build_row_list(row_list_cached, PAGE_CALL);
+        cur_row = c.med_call;
+        dar_mode = 0;
+    }
+    void TearDown() override {
+        close_dar_box();
+        DialogTest::TearDown();
+    }
+    QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(dar_hwnd, DAR_LIST)); }
+    void click(int row, int day, Qt::KeyboardModifiers mods = {}) {
+        QListWidget *l = list();
+        QRect r = l->visualItemRect(l->item(row));
+        int cols = dar_mode ? 8 : 7;
+        QPoint at(r.right() - (cols - day) * DAR_COL_WIDTH + DAR_COL_WIDTH / 2, r.center().y());
+        QCursor::setPos(l->viewport()->mapToGlobal(at));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, mods, at);
+        pump();
+    }
+    std::string text(int id) {
+        char buf[200];
+        if (id == 0)
+            get_window_text(dar_hwnd, buf, sizeof buf);
+        else
+            get_dlg_item_text(dar_hwnd, id, buf, sizeof buf);
+        return buf;
+    }
+};
+
+TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
+    toggle_tool_box(tool_box_index("DAR"));
+    ASSERT_NE(dar_hwnd, nullptr);
+    EXPECT_EQ(text(0), "Rules for Med call");
+    EXPECT_EQ(text(DAR_TEXT), "Days/shifts a person should not work when on Med call...");
+    ASSERT_EQ(list()->count(), 3);
+    click(1, 1); // Med night the day after
+    EXPECT_EQ(c.med_call->day_after.daid[0], c.med_night->id);
+    EXPECT_EQ(c.med_call->day_after.dadz[0], 1 << 1);
+    int mon = 40;
+    fx::set_day(c.med_call, mon, c.ann->id);
+    EXPECT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
+    click(1, 1); // off again: the entry goes
+    EXPECT_EQ(c.med_call->day_after.daid[0], 0);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
+    click(0, 0); // the line's own row on the day itself sets nothing
+    EXPECT_EQ(c.med_call->day_after.daid[0], 0);
+    click(2, 2, Qt::ShiftModifier); // two days later, every row
+    EXPECT_EQ(c.med_call->day_after.dadz[0], 1 << 2);
+    EXPECT_EQ(c.med_call->day_after.dadz[1], 1 << 2);
+    EXPECT_EQ(c.med_call->day_after.dadz[2], 1 << 2);
+}
+
+TEST_F(DarBox, ShouldWorkModeAndByWeek) {
+    open_dar_box();
+    QTest::mouseClick(widget_of(dar_hwnd, DAR_ON), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(dar_mode, 1);
+    EXPECT_EQ(text(DAR_TEXT), "Days/shifts a person should work when on Med call...");
+    click(2, 7); // Surg call a week later (the should list has day 7)
+    EXPECT_EQ(c.med_call->day_after.daoi[0], c.surg_call->id);
+    EXPECT_EQ(c.med_call->day_after.daon[0], 1 << 7);
+    button_click(get_item(dar_hwnd, DAR_BY_WEEK));
+    pump();
+    EXPECT_EQ(c.med_call->day_after.dawk, 1);
+    // Off a call page's line the box is idle.
+    cur_row = nullptr;
+    dar_refresh();
+    EXPECT_EQ(text(0), "Day-after rules");
+    EXPECT_EQ(list()->count(), 0);
+}
+
+} // namespace
