@@ -12,7 +12,10 @@
 // shift lines and persons with a sequence rule are entered in the cell
 // alone: assign_cells runs the day-after rules and answers 0, and the
 // caller sets the cell; while the day-after rules fill their days, a
-// single-day or shift line is written here.
+// single-day or shift line is written here. A person with a sequence rule
+// then has the run through the day grown to the rule's fewest days (and
+// the answer is 1 when that filled the clicked day too). A personal
+// template of the person for the line is applied before all of this.
 #include "model/assign.h"
 
 #include <cstdlib>
@@ -32,8 +35,10 @@
 #include "platform/system.h"
 #include "rules/day_after.h"
 #include "rules/holidays.h"
+#include "rules/min_run.h"
 #include "shell/settings.h"
 #include "tally/patterns.h"
+#include "tally/templates.h"
 #include "views/day_marks.h"
 #include "views/redraw.h"
 
@@ -166,6 +171,18 @@ static int day_locked(const service_rec *line, int index) {
     return line->day_marks && (line->day_marks->v[index] & DAY_MARK_LOCK);
 }
 
+// One day written directly: the person goes into the day unless it is
+// locked or already holds them, with the line's automatic default hours.
+static int assign_one_day(service_rec *line, int index, int person) {
+    int16_t &cell = line->days->v[index];
+    if (day_locked(line, index) || (cell & ID_BITS) == person) return 0;
+    cell = (int16_t)((cell & DAY_FLAGS) | person);
+    default_shift_hours(line, person, index);
+    assign_changed_first = assign_changed_last = index;
+    assign_change_count++;
+    return 1;
+}
+
 // Whether a day of the span may take the person: the person (or the old
 // value) is first taken out of a day that may be filled and is not
 // locked; when clearing, also out of a day that may not be filled.
@@ -258,10 +275,21 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     if (person && !p) return 0;
     if (!line->days) return 0;
 
-    // A person with a sequence rule takes the day alone.
+    // The person's own template for the line goes first.
+    if (p && personal_template(p, line->id, 0)) apply_personal_template(p, line, index, rown, repaint);
+
+    // A person with a sequence rule takes the day alone (written here only
+    // while the day-after rules fill their days, else by the caller), and
+    // the run through it then grows to the rule's fewest days.
     if (p && p->seqr) {
-        run_day_after(index, line, person);
-        return 0;
+        int16_t was = line->days->v[index];
+        int changed = 0;
+        if (day_after_running)
+            changed = assign_one_day(line, index, person);
+        else
+            run_day_after(index, line, person);
+        fill_min_run(p, index, repaint);
+        return changed || line->days->v[index] != was;
     }
     int pid = row_pattern_id(line, 1, 0, person, day);
     pattern_rec *pat = pid ? (pattern_rec *)find_obj(OBJ_PATTERN, pid) : nullptr;
@@ -271,15 +299,7 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
     // while the day-after rules fill the days they name.
     int single = !pat && ((line->call_type > 100 && line->call_type != WEEKDAY_MASK_FILL) ||
                           (line->call_type == -1 && day_after_running));
-    if (single && day_after_running) {
-        int16_t &cell = line->days->v[index];
-        if (day_locked(line, index) || (cell & ID_BITS) == person) return 0;
-        cell = (int16_t)((cell & DAY_FLAGS) | person);
-        default_shift_hours(line, person, index);
-        assign_changed_first = assign_changed_last = index;
-        assign_change_count++;
-        return 1;
-    }
+    if (single && day_after_running) return assign_one_day(line, index, person);
     if (single || (!pat && (line->call_type < 1 || !call_pages))) {
         if (person) run_day_after(index, line, person);
         return 0;

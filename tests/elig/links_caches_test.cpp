@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elig_fixture.h"
+#include "model/assign.h"
 #include "model/sel_list.h"
 #include "model/text.h"
 #include "panels/notes.h"
@@ -319,6 +320,46 @@ TEST(MinRun, TheFillIsOneUndoStep) {
     EXPECT_EQ(ann_week(x), ".MTW...");
     undo_apply();
     EXPECT_EQ(ann_week(x), ".......");
+}
+
+// Cell assignment of a person with a Sequence rule: the day is taken
+// alone and the run through it then grows to the rule's fewest days.
+TEST(AssignSequence, TheRunGrowsToTheFewestDays) {
+    struct {
+        const char *held;  // Ann's days before, by the letters
+        int clicked;       // offset from Sunday
+        int in_day_after;  // the day-after rules are filling their days
+        int expect;        // assign_cells' answer
+        const char *after; // Ann's days afterwards
+    } cases[] = {
+        {".......", 1, 0, 1, ".MTW..."}, // a lone Monday: the clicked day and two after it
+        {"SMT....", 3, 0, 0, "SMT...."}, // Wednesday makes 4, long enough: the caller sets it
+        {".......", 1, 1, 1, ".MTW..."}, // inside the day-after fill the day is written here
+        {"...W...", 1, 0, 1, ".MTW..."}, // Tuesday joins the held Wednesday: 3 days
+        {"....TFS", 1, 0, 1, "SMT.TFS"}, // Wednesday would join the later run: given back, Sunday taken
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.after);
+        run_env x = run_setup();
+        service_rec *call = x.e.c.med_call;
+        for (int d = 0; k.held[d]; d++)
+            if (k.held[d] != '.') fx::set_day(call, x.mon - 1 + d, x.e.c.ann->id);
+        int col = day_to_column(day_of_index(x.mon - 1 + k.clicked));
+        ASSERT_GT(col, 0);
+        day_after_running = (uint8_t)k.in_day_after;
+        EXPECT_EQ(assign_cells_for_row(col, call, x.e.c.ann->id, 0, 0), k.expect);
+        day_after_running = 0;
+        EXPECT_EQ(ann_week(x), k.after);
+    }
+}
+
+// Without a Sequence rule a plain line's cell is left to the caller.
+TEST(AssignSequence, NoRuleNoFill) {
+    run_env x = run_setup();
+    service_rec *call = x.e.c.med_call;
+    int col = day_to_column(day_of_index(x.mon));
+    EXPECT_EQ(assign_cells_for_row(col, call, x.e.c.bo->id, 0, 0), 0);
+    for (int d = -1; d < 6; d++) EXPECT_EQ(fx::day(call, x.mon + d), 0) << d;
 }
 
 } // namespace
