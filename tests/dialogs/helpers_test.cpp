@@ -6,6 +6,7 @@
 
 #include "platform/control.h"
 #include "fixture.h"
+#include "model/calendar.h"
 #include "model/sel_list.h"
 #include "rules/rule_writer_state.h"
 #include "shell/dialog_helpers.h"
@@ -238,13 +239,18 @@ TEST_F(Helpers, NodeListsFollowTheTypeFilterAndTheRuleWritersListCarriesRecords)
     EXPECT_EQ(names(plain), "Weekends");
     list_type_filter = 0;
 
-    // The Rule Writer's list: the records themselves; who has left is not offered.
+    // The Rule Writer's list: the records themselves; who has left is not
+    // offered. Today is set inside the schedule's days here, not left to
+    // whatever an earlier test made it.
+    int keep_today = today_jd;
+    today_jd = pg->jd + 200;
     bob->hire = today_jd - 400;
     bob->quit = today_jd - 30;
     fill_node_listbox(box, RULE_WRITER_LIST, staff_list);
     EXPECT_EQ(names(list), "Ann,Cy");
     EXPECT_EQ(list_get_data(list, 0), (intptr_t)ann);
     EXPECT_EQ(list_get_data(list, 1), (intptr_t)cy);
+    today_jd = keep_today;
 
     service_rec *er = fx::service("ER"), *pto = fx::service("PTO");
     pto->nlines = -1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "fixture.h"
 #include "model/pages.h"
@@ -36,7 +37,8 @@ void write_other_file() {
     fx::set_day(fay, 5, icu->id);
     snprintf(sch_hdr.server_host, sizeof sch_hdr.server_host, "elsewhere.example");
     snprintf(sch_hdr.dept_name, sizeof sch_hdr.dept_name, "Other dept");
-    import_path = ::testing::TempDir() + "import_other.sch";
+    // Named for this process: the same tests may run at once in another.
+    import_path = ::testing::TempDir() + "import_other_" + std::to_string(getpid()) + ".sch";
     FILE *fp = fopen(import_path.c_str(), "wb");
     ASSERT_NE(fp, nullptr);
     sch_save_info info;

@@ -10,21 +10,19 @@
 
 struct Popup : DialogTest {
     // Presses keys in the popup once it is open; records where it opened.
+    // A popup left open by a failed case is closed.
     QPoint opened_at;
     void press_when_open(std::vector<Qt::Key> keys) {
-        static int round;
-        int mine = ++round;
-        QTimer::singleShot(60, qApp, [this, keys] {
-            QWidget *p = QApplication::activePopupWidget();
-            if (!p) return;
-            opened_at = p->pos();
-            for (Qt::Key k : keys) QTest::keyClick(p, k);
-        });
-        // A popup left open by a failed case is closed.
-        QTimer::singleShot(5000, qApp, [mine] {
-            if (mine == round) end_menu();
-        });
+        when(popup_open,
+             [this, keys] {
+                 QWidget *p = QApplication::activePopupWidget();
+                 opened_at = p->pos();
+                 for (Qt::Key k : keys) QTest::keyClick(p, k);
+                 when([] { return !popup_open(); }, [] {}, [] { end_menu(); });
+             },
+             [] { end_menu(); });
     }
+    static bool popup_open() { return QApplication::activePopupWidget() != nullptr; }
 };
 
 static const char *const edit_items[] = {"C&opy", "Save && &close", "", "&Undo", "Paste", nullptr};
@@ -66,7 +64,7 @@ TEST_F(Popup, TitleCannotBeChosenAndItemsKeepTheirIds) {
     static const char *const items[] = {"&First", "", "&Second", nullptr};
     unsigned char checks[] = {0, 0, 1};
     int title_enabled = -1, title_id = -1, second_id = -1, second_checked = 0;
-    QTimer::singleShot(60, qApp, [&] {
+    when(popup_open, [&] {
         menu_rec *m = open_popup_menu();
         if (!m) return;
         title_id = get_menu_item_id(m, 0);
@@ -75,7 +73,7 @@ TEST_F(Popup, TitleCannotBeChosenAndItemsKeepTheirIds) {
         second_checked = (get_menu_state(m, 4, MENU_BYPOSITION) & MENU_CHECKED) != 0;
         QWidget *p = QApplication::activePopupWidget();
         QTest::keyClick(p, Qt::Key_S);
-    });
+    }, [] { end_menu(); });
     EXPECT_EQ(popup_menu_titled("Pick one", items, checks), 's');
     EXPECT_EQ(title_id, 270);
     EXPECT_EQ(title_enabled, 0);

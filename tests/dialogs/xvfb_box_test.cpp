@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <cstdio>
 #include <string>
@@ -33,6 +34,15 @@ static const char *const shot_env = "TARVEX_BOX_SHOT";
 
 struct XvfbBox : DialogTest {};
 
+// Counts the paint events a widget receives.
+struct PaintCount : QObject {
+    int n = 0;
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) n++;
+        return false;
+    }
+};
+
 // The inner run: shows the box, checks its layout, photographs the screen
 // and writes where the box's face is and what colour it should have.
 TEST_F(XvfbBox, ShowAndCapture) {
@@ -44,13 +54,25 @@ TEST_F(XvfbBox, ShowAndCapture) {
     while_up([&] {
         win_rec *d = prompt_hwnd;
         if (!d) return;
-        // Mapped, exposed and painted, the program's loop running meanwhile.
+        // Mapped, exposed and painted, the program's loop running meanwhile;
+        // a loaded machine may take long.
+        QWidget *client = win_client_widget(d);
+        PaintCount paints;
+        client->installEventFilter(&paints);
+        client->update();
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 1200) {
+        auto shown = [&] {
+            QWindow *h = client->window()->windowHandle();
+            return h && h->isExposed() && paints.n > 0;
+        };
+        while (!shown() && t.elapsed() < WAIT_MS) {
             pump();
             QTest::qWait(20);
         }
+        pump();
+        client->removeEventFilter(&paints);
+        if (!shown()) faults.push_back("the box was not shown and painted");
         rect_rec cr;
         get_client_rect(d, &cr);
         std::vector<QRect> placed;
@@ -105,16 +127,22 @@ TEST_F(XvfbBox, OpenDialogWithItsPart) {
     snprintf(settings.web_login, sizeof settings.web_login, "ann");
     std::vector<std::string> faults;
     bool looked = false;
-    QTimer::singleShot(1500, qApp, [&] {
-        looked = true;
-        QFileDialog *fd = nullptr;
+    // The open dialog up and mapped on the display.
+    auto shown_dialog = []() -> QFileDialog * {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<QFileDialog *>(w))
-                if (d->isVisible()) fd = d;
-        if (!fd) {
-            faults.push_back("no open dialog shown");
-            return;
-        }
+                if (d->isVisible() && d->windowHandle() && d->windowHandle()->isExposed()) return d;
+        return nullptr;
+    };
+    auto visible_dialog = []() -> QFileDialog * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w))
+                if (d->isVisible()) return d;
+        return nullptr;
+    };
+    when([&] { return shown_dialog() != nullptr; }, [&] {
+        looked = true;
+        QFileDialog *fd = shown_dialog();
         QLineEdit *field = nullptr;
         QAbstractButton *open = nullptr;
         for (QLineEdit *le : fd->findChildren<QLineEdit *>())
@@ -139,6 +167,9 @@ TEST_F(XvfbBox, OpenDialogWithItsPart) {
         if (!shot.save(QString::fromLocal8Bit(out) + ".open.png", "PNG"))
             faults.push_back("screenshot not saved");
         fd->reject();
+    }, [&] {
+        faults.push_back("no open dialog shown");
+        if (QFileDialog *fd = visible_dialog()) fd->reject();
     });
     char path[200] = "";
     EXPECT_EQ(open_schedule_dialog("Open schedule", path, sizeof path, 2), 0);
