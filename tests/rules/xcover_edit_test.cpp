@@ -1,0 +1,199 @@
+// Cross-cover editing on a block page: the givers of the cursor cell, a
+// choice written and taken back, and one choice applied to every cell of
+// a rotation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fixture.h"
+#include "model/cells.h"
+#include "model/rows.h"
+#include "model/sel_list.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "rules/xcover_edit.h"
+#include "shell/settings.h"
+
+namespace {
+
+struct xc_env {
+    fx::block_set b;
+    service_rec *er, *nights; // two "To" rotations
+};
+
+// PGY1 page current; ICU "From", ER and Nights "To"; Ann on ICU and Bo on
+// ER in blocks 2 and 3.
+xc_env xc_setup() {
+    xc_env e;
+    e.b = fx::small_block();
+    e.er = fx::service("ER");
+    e.nights = fx::service("Nights");
+    e.b.icu->xcov = XC_FROM;
+    e.er->xcov = XC_TO;
+    e.nights->xcov = XC_TO;
+    e.b.wards->xcov = XC_FROM;
+    e.b.page1->cols = e.b.page2->cols = 13; // thirteen blocks
+    fx::show(e.b.page1);
+    for (int col = 2; col <= 3; col++) {
+        e.b.ann->block_svc[col] = (int16_t)e.b.icu->id;
+        e.b.bo->block_svc[col] = (int16_t)e.er->id;
+    }
+    memset(xc_chosen, 0, sizeof xc_chosen);
+    xc_halves = 0;
+    xc_half = 1;
+    settings.xcov_markers = 0;
+    undo_clear();
+    return e;
+}
+
+// The row of a person on the current page.
+int row_of(const staff_rec *p) {
+    select_row(ROW_COUNT_ONLY);
+    for (int r = 1; r <= page_row_count; r++) {
+        select_row(r);
+        if (cur_row == p) return r;
+    }
+    return 0;
+}
+
+void choose(std::initializer_list<const service_rec *> rots) {
+    memset(xc_chosen, 0, sizeof xc_chosen);
+    for (const service_rec *s : rots) xc_chosen[s->id] = 1;
+}
+
+TEST(XcoverEdit, GiversOfRotationCell) {
+    xc_env e = xc_setup();
+    e.b.bo->xc_block_svc[2] = (int16_t)e.b.icu->id;
+    struct {
+        const staff_rec *row;
+        int col, count, first;
+    } cases[] = {
+        {e.b.bo, 2, 1, e.b.icu->id},  // "To": the rotations Bo covers
+        {e.b.ann, 2, 1, e.er->id},    // "From": the givers' own rotations
+        {e.b.ann, 3, 0, 0},           // nobody covers ICU in block 3
+        {e.b.bo, 3, 0, 0},            // Bo covers nothing there
+    };
+    for (auto &c : cases) {
+        cursor_col = c.col;
+        cursor_row = row_of(c.row);
+        ASSERT_GT(cursor_row, 0);
+        int16_t out[4] = {-1, -1, -1, -1};
+        EXPECT_EQ(xcover_givers(out, 4, 3, nullptr), c.count) << c.row->name << " " << c.col;
+        EXPECT_EQ(out[0], c.first);
+        EXPECT_EQ(out[c.count], 0); // ended by 0
+    }
+    // No room: nothing written past max.
+    cursor_col = 2;
+    cursor_row = row_of(e.b.bo);
+    int16_t one[1] = {-1};
+    EXPECT_EQ(xcover_givers(one, 1, 3, nullptr), 0);
+    EXPECT_EQ(one[0], 0);
+}
+
+TEST(XcoverEdit, ToChoiceWritesValueAndUndoTakesItBack) {
+    xc_env e = xc_setup();
+    xc_service = e.er->id;
+    cursor_col = 2;
+    cursor_row = row_of(e.b.bo);
+    struct {
+        std::initializer_list<const service_rec *> rots;
+        int group; // 1: a group value is expected
+        int plain;
+    } cases[] = {
+        {{e.b.icu}, 0, e.b.icu->id},
+        {{e.b.icu, e.b.wards}, 1, 0},
+        {{}, 0, 0},
+    };
+    for (auto &c : cases) {
+        choose(c.rots);
+        EXPECT_EQ(apply_xcover_choice(1), (int)c.rots.size());
+        int v = xc_value_of(e.b.bo, 2, 0);
+        if (c.group)
+            EXPECT_GT(v, XC_GROUP_BASE);
+        else
+            EXPECT_EQ(v, c.plain);
+        int span[2];
+        col_day_span(2, 0, span);
+        ASSERT_NE(e.b.bo->xc_days, nullptr);
+        EXPECT_EQ(e.b.bo->xc_days->v[span[0]], v); // the day layer agrees
+        EXPECT_EQ(xc_value_of(e.b.bo, 3, 0), 0);   // the next block untouched
+    }
+    EXPECT_GE(undo_top, 3);
+    EXPECT_GT(change_count, 0);
+    // Taking back the clearing restores the group on the days.
+    int span[2];
+    col_day_span(2, 0, span);
+    undo_apply();
+    EXPECT_GT(e.b.bo->xc_days->v[span[0]], XC_GROUP_BASE);
+}
+
+TEST(XcoverEdit, WithoutWriteOnlyMarks) {
+    xc_env e = xc_setup();
+    xc_service = e.er->id;
+    cursor_col = 2;
+    cursor_row = row_of(e.b.bo);
+    choose({e.b.icu});
+    e.b.bo->mark = 0;
+    apply_xcover_choice(0);
+    EXPECT_EQ(e.b.bo->mark, 1);
+    EXPECT_EQ(xc_value_of(e.b.bo, 2, 0), 0);
+    EXPECT_EQ(undo_top, 0);
+}
+
+TEST(XcoverEdit, FromChoiceAddsAndRemovesTheRotation) {
+    xc_env e = xc_setup();
+    xc_service = e.b.icu->id;
+    cursor_col = 2;
+    cursor_row = row_of(e.b.ann);
+    e.b.bo->xc_block_svc[2] = (int16_t)e.b.wards->id;
+    choose({e.er}); // Bo's rotation chosen: ICU joins what Bo covers
+    EXPECT_EQ(apply_xcover_choice(1), 1);
+    int v = xc_value_of(e.b.bo, 2, 0);
+    EXPECT_TRUE(id_in_group(v, e.b.icu->id));
+    EXPECT_TRUE(id_in_group(v, e.b.wards->id));
+    EXPECT_EQ(undo_top, 1); // one step for the rotation's givers
+    choose({});             // unchosen: ICU leaves again
+    apply_xcover_choice(1);
+    EXPECT_EQ(xc_value_of(e.b.bo, 2, 0), e.b.wards->id);
+    EXPECT_EQ(xc_value_of(e.b.ann, 2, 0), 0); // Ann is not on a "To" rotation
+}
+
+TEST(XcoverEdit, HalfOfBlock) {
+    xc_env e = xc_setup();
+    xc_service = e.er->id;
+    cursor_col = 2;
+    cursor_row = row_of(e.b.bo);
+    xc_halves = 2;
+    choose({e.b.icu});
+    apply_xcover_choice(1);
+    EXPECT_EQ(xc_value_of(e.b.bo, 2, 1), e.b.icu->id);
+    EXPECT_EQ(xc_value_of(e.b.bo, 2, 0), 0);
+    EXPECT_EQ(xc_half, 2);
+}
+
+TEST(XcoverEdit, ApplyEverywhereOverTwoPages) {
+    xc_env e = xc_setup();
+    // Cy (PGY2) on ER in block 4 of the other page.
+    e.b.cy->block_svc[4] = (int16_t)e.er->id;
+    xc_service = e.er->id;
+    cursor_col = 1;
+    cursor_row = 1;
+    choose({e.b.icu});
+    struct {
+        int all;
+        int cy_value;
+    } cases[] = {{0, 0}, {1, e.b.icu->id}};
+    for (auto &c : cases) {
+        undo_clear();
+        int applied = xcover_apply_everywhere(c.all);
+        EXPECT_EQ(applied, c.all ? 3 : 2);
+        EXPECT_EQ(xc_value_of(e.b.bo, 2, 0), e.b.icu->id);
+        EXPECT_EQ(xc_value_of(e.b.bo, 3, 0), e.b.icu->id);
+        EXPECT_EQ(xc_value_of(e.b.cy, 4, 0), c.cy_value);
+        EXPECT_EQ(cpg, e.b.page1); // page and cursor restored
+        EXPECT_EQ(cursor_col, 1);
+        EXPECT_EQ(undo_top, 1); // one step for the whole
+    }
+}
+
+} // namespace
