@@ -8,6 +8,7 @@
 #include "rules/staff_req_box.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "rules/pools.h"
 #include "rules/side_box.h"
 #include "rules/staffing.h"
+#include "shell/prompts.h"
 #include "shell/settings.h"
 
 win_rec *staff_req_hwnd;
@@ -32,7 +34,13 @@ int staff_req_col;
 static int16_t req_min_size[2];
 static intptr_t req_selected = -2; // item data of the selected row, -2 none
 
-enum { SRQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM, GROUP_ROW = 1000, MAX_COUNT = 40, SRQ_PICK = MSG_USER + 2 };
+enum {
+    SRQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM,
+    GROUP_ROW = 1000,
+    MAX_COUNT = 40,
+    SRQ_PICK = MSG_USER + 2,
+    MAX_OR_CHOICES = 200, // staff types the "or.." popup offers
+};
 
 service_rec *staff_req_target() {
     return side_box_bound ? side_box_bound : side_box_shift(1);
@@ -64,6 +72,27 @@ static int row_entry(const service_rec *r, intptr_t data) {
     if (!r || data == -2) return -1;
     if (data >= GROUP_ROW) return (int)(data - GROUP_ROW);
     return (int)data;
+}
+
+// The first entry of the group whose last entry is e.
+static int group_first(const service_rec *r, int e) {
+    while (e > 0 && r->req.req_norm[e - 1] < 0) e--;
+    return e;
+}
+
+// Whether a staff type is already a member of the group ending at e.
+static int in_group(const service_rec *r, int e, int skill) {
+    for (int k = group_first(r, e); k <= e; k++)
+        if (r->req.req_types[k] == skill) return 1;
+    return 0;
+}
+
+// The staff types that may still join the group ending at e, at most max.
+static int joinable_types(const service_rec *r, int e, const obj_rec **out, int max) {
+    int n = 0;
+    for (const obj_rec *o = skill_list; o && n < max; o = o->next)
+        if (!in_group(r, e, o->id)) out[n++] = o;
+    return n;
 }
 
 int fill_staff_req_list() {
@@ -113,11 +142,13 @@ int fill_staff_req_list() {
     int e = row_entry(r, req_selected);
     int group = req_selected >= GROUP_ROW;
     int value = e >= 0 ? req_row(r, staff_req_row_of(staff_req_col))[e] : 0;
-    int del = group && value == 0;
+    // "del" once every shown count of the group is 0.
+    int del = group && e >= 0;
+    for (int c = 0; del && c < cols; c++)
+        if (req_row(r, staff_req_row_of(c))[e] != 0) del = 0;
     set_dlg_item_text(w, SRQ_OR, del ? "del" : "or..");
-    // Joining types into a group is offered through the type's row of the
-    // person view; here the button only removes an emptied group.
-    enable_dlg_item(w, SRQ_OR, del);
+    const obj_rec *types[1];
+    enable_dlg_item(w, SRQ_OR, del || (e >= 0 && value != 0 && joinable_types(r, e, types, 1) > 0));
     return 1;
 }
 
@@ -149,6 +180,39 @@ static void spin_value(int step) {
     counts[e] = (int8_t)v;
     mark_modified();
     copy_req_to_pool(r);
+    fill_staff_req_list();
+}
+
+// "or..": a popup of the staff types not yet in the selected group; the
+// chosen one becomes the group's new last entry, which takes over the
+// counts, and the group's row is selected.
+static void add_or_type(win_rec *w) {
+    service_rec *r = staff_req_target();
+    int e = row_entry(r, req_selected);
+    if (!r || e < 0) return;
+    const obj_rec *types[MAX_OR_CHOICES];
+    int n = joinable_types(r, e, types, MAX_OR_CHOICES);
+    if (n == 0) return;
+    const char *items[MAX_OR_CHOICES + 1];
+    for (int i = 0; i < n; i++) items[i] = types[i]->name;
+    items[n] = nullptr;
+    win_rec *l = get_item(w, SRQ_LIST);
+    char name[200], title[220];
+    if (list_get_text(l, list_get_sel(l), name, sizeof name) < 0) name[0] = 0;
+    snprintf(title, sizeof title, "%s or...", name);
+    // Up to 200 entries: the choice is taken by its index, not its letter.
+    unsigned char capture = popup_capture;
+    popup_capture = 1;
+    popup_menu_titled(title, items, nullptr);
+    popup_capture = capture;
+    int pick = popup_choice;
+    if (pick >= n) return;
+    if (!side_box_bound) undo_push(9, r, 0, 0);
+    int head = add_req_or_type(r, e, types[pick]->id);
+    if (head < 0) return;
+    mark_modified();
+    copy_req_to_pool(r);
+    req_selected = GROUP_ROW + head;
     fill_staff_req_list();
 }
 
@@ -221,8 +285,12 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
             return 1;
         }
         if (id == SRQ_OR) {
+            char t[8];
+            get_dlg_item_text(w, SRQ_OR, t, sizeof t);
             service_rec *r = staff_req_target();
-            if (r && req_selected >= GROUP_ROW) {
+            if (strcmp(t, "del") != 0) {
+                add_or_type(w);
+            } else if (r && req_selected >= GROUP_ROW) {
                 if (!side_box_bound) undo_push(9, r, 0, 0);
                 delete_req_group(r, (int)(req_selected - GROUP_ROW));
                 mark_modified();

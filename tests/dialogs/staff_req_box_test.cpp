@@ -4,7 +4,10 @@
 // its own and "del" removes it once its count is 0.
 #include "dialog_fixture.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -89,6 +92,10 @@ TEST_F(StaffReqBox, CountsBySpinningAndOrGroups) {
     EXPECT_EQ(b.icu->req.req_norm[1], 0);
     char t[16];
     get_dlg_item_text(staff_req_hwnd, SRQ_OR, t, sizeof t);
+    EXPECT_STREQ(t, "or.."); // its night count is still 1
+    pick(2, 2);
+    spin(-1);
+    get_dlg_item_text(staff_req_hwnd, SRQ_OR, t, sizeof t);
     EXPECT_STREQ(t, "del");
     QTest::mouseClick(widget_of(staff_req_hwnd, SRQ_OR), Qt::LeftButton);
     pump();
@@ -107,6 +114,52 @@ TEST_F(StaffReqBox, ATypeWithoutAnEntryGetsTheFirstFreeOne) {
     EXPECT_EQ(b.wards->req.req_types[1], 0);
     close_staff_req_box();
     EXPECT_EQ(side_box_bound, nullptr); // closing forgets the bound record
+}
+
+// Once the popup is open: the entry of that text is made active and Return
+// pressed; an empty text presses Escape. The offered texts are noted.
+static std::string offered;
+static void choose_in_popup(const char *text) {
+    offered.clear();
+    QTimer::singleShot(80, qApp, [text] {
+        auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!m) return;
+        for (QAction *a : m->actions()) {
+            if (a->isSeparator()) continue;
+            offered += (offered.empty() ? "" : ",") + a->text().toStdString();
+            if (*text && a->text() == text) m->setActiveAction(a);
+        }
+        QTest::keyClick(m, *text ? Qt::Key_Return : Qt::Key_Escape);
+    });
+}
+
+TEST_F(StaffReqBox, OrPopupJoinsTheChosenTypeByItsIndex) {
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    pick(0, 0);
+    EXPECT_FALSE(is_enabled(get_item(staff_req_hwnd, SRQ_OR))); // a count of 0 cannot be grouped
+    spin(3);
+    ASSERT_TRUE(is_enabled(get_item(staff_req_hwnd, SRQ_OR)));
+    // Dismissed: nothing changes.
+    choose_in_popup("");
+    QTest::mouseClick(widget_of(staff_req_hwnd, SRQ_OR), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(entries(), "PGY1,PGY2");
+    EXPECT_EQ(b.icu->req.req_norm[0], 3);
+    // The only type left to offer is PGY2 (the title and PGY1 are not offered).
+    choose_in_popup("PGY2");
+    QTest::mouseClick(widget_of(staff_req_hwnd, SRQ_OR), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(offered, "PGY1 or...,PGY2");
+    EXPECT_EQ(entries(), "PGY1,PGY2,PGY1 or PGY2");
+    EXPECT_EQ(b.icu->req.req_types[1], b.pgy2->id);
+    EXPECT_EQ(b.icu->req.req_norm[0], -1); // an or-member now
+    EXPECT_EQ(b.icu->req.req_min[0], -1);
+    EXPECT_EQ(b.icu->req.req_night[0], -1);
+    EXPECT_EQ(b.icu->req.req_norm[1], 3); // the head took the count over
+    EXPECT_EQ(list()->currentRow(), 2);   // the group's row is selected
+    // Every type is in the group: nothing more to offer.
+    EXPECT_FALSE(is_enabled(get_item(staff_req_hwnd, SRQ_OR)));
 }
 
 } // namespace
