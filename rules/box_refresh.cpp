@@ -1,10 +1,6 @@
 // Refreshing the rules and availability boxes. No box of these is built yet: each is closed.
 #include "rules/box_refresh.h"
 
-int refresh_xcover_box() {
-    return 0;
-}
-
 int fill_requests_list(int holidays) {
     (void)holidays;
     return 0;

@@ -5,6 +5,7 @@
 // their routines return 0 at once.
 #pragma once
 
+// The cross-cover box (rules/xcover_box.cpp).
 int refresh_xcover_box();
 // The staff requirement box (rules/staff_req_box.cpp).
 int fill_staff_req_list();

@@ -22,6 +22,7 @@
 #include "rules/pq_box.h"
 #include "rules/split_box.h"
 #include "rules/travel_box.h"
+#include "rules/xcover_box.h"
 #include "rules/staff_dow_box.h"
 #include "rules/staff_req_box.h"
 #include "platform/window.h"
@@ -42,7 +43,7 @@ static win_rec *box_windows[TOOL_BOX_COUNT];
     { name, tmpl, &settings.field##_open, settings.field##_pos, &window, opener, closer }
 
 tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
-    BOX("cross cover", "XCOVER", xcover, 0),
+    BOXO("cross cover", "XCOVER", xcover, xcover_hwnd, open_xcover_box, close_xcover_box),
     BOX("weekly clinics", "CLINIC", clinic, 1),
     BOX("call and shift patterns", "CPAT", cpat, 2),
     BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box, close_staff_req_box),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "list_widget.h"
 #include "rules/pool_box.h"
 #include "rules/pools.h"
 #include "rules/side_box.h"
@@ -39,14 +40,9 @@ struct PoolBox : DialogTest {
         DialogTest::TearDown();
     }
     QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(pool_hwnd, POOL_LIST)); }
-    std::string entries() {
-        std::string out;
-        for (int i = 0; i < list()->count(); i++) out += (i ? "," : "") + list()->item(i)->text().toStdString();
-        return out;
-    }
+    std::string entries() { return list_texts(list()); }
     void click(int row) {
-        QListWidget *l = list();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+        click_list_row(list(), row);
         pump();
     }
     std::string caption() {

@@ -1,0 +1,130 @@
+// The cross-cover box driven with the mouse on a block page: the cursor on
+// a "To" resident's cell lists the "From" rotations, a click chooses one and
+// writes it, "Clear" takes it away, the combo changes the direction.
+#include "dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstring>
+#include <string>
+
+#include "fixture.h"
+#include "list_widget.h"
+#include "model/rows.h"
+#include "model/undo.h"
+#include "rules/box_refresh.h"
+#include "rules/xcover_box.h"
+#include "rules/xcover_edit.h"
+#include "shell/toolbox_mgr.h"
+
+namespace {
+
+struct XcoverBox : DialogTest {
+    fx::block_set b;
+    service_rec *er = nullptr;
+    void SetUp() override {
+        DialogTest::SetUp();
+        b = fx::small_block();
+        settings.skill_level = 0;
+        settings.xcov_markers = 0;
+        er = fx::service("ER");
+        er->xcov = XC_TO;
+        b.icu->xcov = XC_FROM;
+        b.wards->xcov = XC_FROM;
+        b.page1->cols = 13;
+        fx::show(b.page1);
+        b.bo->block_svc[2] = (int16_t)er->id;
+        b.ann->block_svc[2] = (int16_t)b.icu->id;
+        memset(xc_chosen, 0, sizeof xc_chosen);
+        xc_halves = 0;
+        undo_clear();
+        cursor_col = 2;
+        cursor_row = row_of(b.bo);
+    }
+    void TearDown() override {
+        close_xcover_box();
+        DialogTest::TearDown();
+    }
+    static int row_of(const staff_rec *p) {
+        select_row(ROW_COUNT_ONLY);
+        for (int r = 1; r <= page_row_count; r++) {
+            select_row(r);
+            if (cur_row == p) return r;
+        }
+        return 0;
+    }
+    QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(xcover_hwnd, XCB_LIST)); }
+    std::string entries() { return list_texts(list()); }
+    void click(int row) {
+        click_list_row(list(), row);
+        pump();
+    }
+    void press(int id) {
+        QTest::mouseClick(widget_of(xcover_hwnd, id), Qt::LeftButton);
+        pump();
+    }
+    std::string caption() {
+        char buf[120];
+        get_window_text(xcover_hwnd, buf, sizeof buf);
+        return buf;
+    }
+};
+
+TEST_F(XcoverBox, AClickChoosesARotationAndClearTakesItAway) {
+    toggle_tool_box(tool_box_index("XCOVER"));
+    ASSERT_NE(xcover_hwnd, nullptr);
+    EXPECT_EQ(settings.xcover_open, 1);
+    EXPECT_EQ(caption(), "Cross cover Bo Chen from ER");
+    EXPECT_EQ(entries(), "ICU,Wards"); // the "From" rotations
+    auto *combo = qobject_cast<QComboBox *>(widget_of(xcover_hwnd, XCB_MODE));
+    EXPECT_EQ(combo->currentText().toStdString(), "To");
+    EXPECT_FALSE(widget_of(xcover_hwnd, XCB_CLEAR)->isEnabled()); // no givers yet
+    click(0);
+    EXPECT_EQ(xc_value_of(b.bo, 2, 0), b.icu->id);
+    EXPECT_EQ(settings.xcov_markers, 1); // markers come on with the first choice
+    EXPECT_EQ(undo_top, 1);
+    refresh_xcover_box();
+    EXPECT_TRUE(widget_of(xcover_hwnd, XCB_CLEAR)->isEnabled());
+    EXPECT_EQ(xc_chosen[b.icu->id], 1);
+    click(1); // Wards too: a group of both
+    EXPECT_GT(xc_value_of(b.bo, 2, 0), XC_GROUP_BASE);
+    press(XCB_CLEAR);
+    EXPECT_EQ(xc_value_of(b.bo, 2, 0), 0);
+}
+
+TEST_F(XcoverBox, TheComboSetsTheDirection) {
+    open_xcover_box();
+    ASSERT_NE(xcover_hwnd, nullptr);
+    auto *combo = qobject_cast<QComboBox *>(widget_of(xcover_hwnd, XCB_MODE));
+    combo->setCurrentIndex(0);
+    pump();
+    EXPECT_EQ(er->xcov, XC_NONE);
+    EXPECT_EQ(caption(), "No Cross cover for ER");
+    EXPECT_EQ(list()->count(), 0);
+}
+
+TEST_F(XcoverBox, NoRotationCellDisablesEverything) {
+    cursor_col = 3; // Bo has nothing in block 3
+    open_xcover_box();
+    ASSERT_NE(xcover_hwnd, nullptr);
+    EXPECT_EQ(caption(), "Cross cover");
+    for (int id : {XCB_MODE, XCB_SETUP, XCB_CLEAR, XCB_ALL, XCB_LIST, XCB_HALF1})
+        EXPECT_FALSE(widget_of(xcover_hwnd, id)->isEnabled()) << id;
+}
+
+TEST_F(XcoverBox, HalfCheckBoxesStoreTheHalves) {
+    open_xcover_box();
+    ASSERT_NE(xcover_hwnd, nullptr);
+    press(XCB_HALF2);
+    EXPECT_EQ(xc_halves, 2);
+    click(0); // the second half only
+    EXPECT_EQ(xc_value_of(b.bo, 2, 1), b.icu->id);
+    EXPECT_EQ(xc_value_of(b.bo, 2, 0), 0);
+    xc_halves = 0;
+}
+
+} // namespace
