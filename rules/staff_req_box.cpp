@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "model/calendar.h"
 #include "model/objects.h"
@@ -33,6 +34,17 @@ win_rec *staff_req_hwnd;
 int staff_req_col;
 static int16_t req_min_size[2];
 static intptr_t req_selected = -2; // item data of the selected row, -2 none
+static int req_block;               // the chosen block or clinic half-day, 0 all
+static int req_combo_count = -1;    // entries in the combo as last built, -1 none
+static int32_t req_last_unid;       // unique id of the record the box edited last, 0 none
+
+// A record the box edited before, by unique id: null once it is gone.
+static service_rec *edited_before(int32_t unid) {
+    if (!unid) return nullptr;
+    for (int kind : {OBJ_SERVICE, OBJ_LINE, OBJ_CLINIC})
+        if (obj_rec *o = find_obj_uid(kind, unid)) return (service_rec *)o;
+    return nullptr;
+}
 
 enum {
     SRQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM,
@@ -57,6 +69,65 @@ int staff_req_row_of(int col) {
 
 static int8_t *req_row(service_rec *r, int row) {
     return row == 0 ? r->req.req_norm : row == 1 ? r->req.req_min : r->req.req_night;
+}
+
+// With a block or half-day chosen its types and normal counts stand in the
+// record's default rows while the box reads or edits them; swapping twice
+// restores the record.
+static void swap_block_rows(service_rec *r) {
+    if (!r || req_block < 1 || req_block >= MAX_BLOCKS) return;
+    staff_req_rec &q = r->req;
+    for (int i = 0; i <= MAX_REQ_ENTRIES; i++) {
+        std::swap(q.req_types[i], q.block_req_types[req_block][i]);
+        std::swap(q.req_norm[i], q.block_req_norm[req_block][i]);
+    }
+}
+
+// One undo step of the record as stored (called while the rows are swapped).
+static void push_req_undo(service_rec *r) {
+    if (side_box_bound) return;
+    swap_block_rows(r);
+    undo_push(9, r, 0, 0);
+    swap_block_rows(r);
+}
+
+// Runs an edit of the entries; a block has only its own normal counts, so
+// the record's minimum and night rows are kept as they were.
+template <class F> static void edit_entries(service_rec *r, F f) {
+    int8_t min[MAX_REQ_ENTRIES + 1], night[MAX_REQ_ENTRIES + 1];
+    memcpy(min, r->req.req_min, sizeof min);
+    memcpy(night, r->req.req_night, sizeof night);
+    f();
+    if (req_block) {
+        memcpy(r->req.req_min, min, sizeof min);
+        memcpy(r->req.req_night, night, sizeof night);
+    }
+}
+
+// The combo's entries: "All blocks" and a row per block column on a block
+// page in block columns, "All sessions" and the ten half-days on clinic
+// pages; rebuilt when their number changes. Entry k is block number k.
+static void fill_block_combo(win_rec *w) {
+    win_rec *c = get_item(w, SRQ_BLOCK);
+    int blocks = block_page && block_view && col_days == 0 && cpg ? cpg->block_count : 0;
+    if (blocks > MAX_BLOCKS - 1) blocks = MAX_BLOCKS - 1;
+    int n = clinic_page ? 11 : blocks + 1;
+    if (n != req_combo_count) {
+        static const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri"};
+        list_reset(c);
+        list_add(c, clinic_page ? "All sessions" : "All blocks");
+        char t[32];
+        for (int k = 1; k < n; k++) {
+            if (clinic_page)
+                snprintf(t, sizeof t, "%cm %s", k <= 5 ? 'a' : 'p', days[(k - 1) % 5]);
+            else
+                snprintf(t, sizeof t, "Block %d", k);
+            list_add(c, t);
+        }
+        req_combo_count = n;
+        if (req_block >= n) req_block = 0;
+    }
+    list_set_sel(c, req_block);
 }
 
 // The entry of a staff type when it is a group of one, else -1.
@@ -95,10 +166,27 @@ static int joinable_types(const service_rec *r, int e, const obj_rec **out, int 
     return n;
 }
 
+static int fill_list(win_rec *w, service_rec *r);
+
 int fill_staff_req_list() {
     win_rec *w = staff_req_hwnd;
     if (!w) return 0;
     service_rec *r = staff_req_target();
+    if ((r ? r->unid : 0) != req_last_unid) {
+        // Block rows left equal to the defaults go; the box starts on all blocks.
+        tidy_block_req_rows(edited_before(req_last_unid), 0);
+        tidy_block_req_rows(r, 0);
+        req_last_unid = r ? r->unid : 0;
+        req_block = 0;
+    }
+    fill_block_combo(w);
+    swap_block_rows(r);
+    int done = fill_list(w, r);
+    swap_block_rows(r);
+    return done;
+}
+
+static int fill_list(win_rec *w, service_rec *r) {
     win_rec *l = get_item(w, SRQ_LIST);
     list_reset(l);
     int cols = staff_req_columns(), call_form = !acad_sched && !shift_page;
@@ -153,24 +241,37 @@ int fill_staff_req_list() {
 }
 
 // Applies a spin of the selected value.
+static int spin_in_rows(service_rec *r, int step);
+
 static void spin_value(int step) {
     service_rec *r = staff_req_target();
     if (!r || req_selected == -2) return;
+    swap_block_rows(r);
+    int changed = spin_in_rows(r, step);
+    swap_block_rows(r);
+    if (!changed) return;
+    mark_modified();
+    copy_req_to_pool(r);
+    fill_staff_req_list();
+}
+
+// 1 when the selected value changed.
+static int spin_in_rows(service_rec *r, int step) {
     int row = staff_req_row_of(staff_req_col);
     int e = row_entry(r, req_selected);
     int8_t *counts = req_row(r, row);
     int old = e >= 0 ? counts[e] : 0;
-    if (old < 0) return;
+    if (old < 0) return 0;
     int v = old + step;
     if (v < 0) v = 0;
     if (v > MAX_COUNT) v = MAX_COUNT;
-    if (v == old) return;
-    if (!side_box_bound) undo_push(9, r, 0, 0);
+    if (v == old) return 0;
+    push_req_undo(r);
     if (e < 0) {
         // A type without an entry gets the first free one.
         int skill = (int)(-req_selected - 10), k = 0;
         while (k < MAX_REQ_ENTRIES && r->req.req_types[k]) k++;
-        if (k >= MAX_REQ_ENTRIES) return;
+        if (k >= MAX_REQ_ENTRIES) return 0;
         r->req.req_types[k] = (int8_t)skill;
         r->req.req_types[k + 1] = 0;
         r->req.req_norm[k] = r->req.req_min[k] = r->req.req_night[k] = 0;
@@ -178,21 +279,34 @@ static void spin_value(int step) {
         req_selected = k;
     }
     counts[e] = (int8_t)v;
-    mark_modified();
-    copy_req_to_pool(r);
-    fill_staff_req_list();
+    return 1;
 }
 
 // "or..": a popup of the staff types not yet in the selected group; the
 // chosen one becomes the group's new last entry, which takes over the
 // counts, and the group's row is selected.
+static int add_or_in_rows(win_rec *w, service_rec *r);
+
 static void add_or_type(win_rec *w) {
     service_rec *r = staff_req_target();
+    if (!r) return;
+    swap_block_rows(r);
+    int head = add_or_in_rows(w, r);
+    swap_block_rows(r);
+    if (head < 0) return;
+    mark_modified();
+    copy_req_to_pool(r);
+    req_selected = GROUP_ROW + head;
+    fill_staff_req_list();
+}
+
+// The new head's index, -1 for no change.
+static int add_or_in_rows(win_rec *w, service_rec *r) {
     int e = row_entry(r, req_selected);
-    if (!r || e < 0) return;
+    if (e < 0) return -1;
     const obj_rec *types[MAX_OR_CHOICES];
     int n = joinable_types(r, e, types, MAX_OR_CHOICES);
-    if (n == 0) return;
+    if (n == 0) return -1;
     const char *items[MAX_OR_CHOICES + 1];
     for (int i = 0; i < n; i++) items[i] = types[i]->name;
     items[n] = nullptr;
@@ -206,14 +320,11 @@ static void add_or_type(win_rec *w) {
     popup_menu_titled(title, items, nullptr);
     popup_capture = capture;
     int pick = popup_choice;
-    if (pick >= n) return;
-    if (!side_box_bound) undo_push(9, r, 0, 0);
-    int head = add_req_or_type(r, e, types[pick]->id);
-    if (head < 0) return;
-    mark_modified();
-    copy_req_to_pool(r);
-    req_selected = GROUP_ROW + head;
-    fill_staff_req_list();
+    if (pick >= n) return -1;
+    push_req_undo(r);
+    int head = -1;
+    edit_entries(r, [&] { head = add_req_or_type(r, e, types[pick]->id); });
+    return head;
 }
 
 // The column under the mouse in the list's row.
@@ -284,6 +395,17 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
             post_message(w, SRQ_PICK, (uintptr_t)column_at_mouse(l, i < 0 ? 0 : i), 0);
             return 1;
         }
+        if (id == SRQ_BLOCK && code == COMBO_SELCHANGE) {
+            int k = list_get_sel(get_item(w, SRQ_BLOCK));
+            service_rec *r = staff_req_target();
+            if (k < 0 || k >= MAX_BLOCKS || !r) return 1;
+            // Editing a block starts from the defaults.
+            tidy_block_req_rows(r, k);
+            req_block = k;
+            req_selected = -2;
+            fill_staff_req_list();
+            return 1;
+        }
         if (id == SRQ_OR) {
             char t[8];
             get_dlg_item_text(w, SRQ_OR, t, sizeof t);
@@ -291,8 +413,10 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
             if (strcmp(t, "del") != 0) {
                 add_or_type(w);
             } else if (r && req_selected >= GROUP_ROW) {
-                if (!side_box_bound) undo_push(9, r, 0, 0);
-                delete_req_group(r, (int)(req_selected - GROUP_ROW));
+                swap_block_rows(r);
+                push_req_undo(r);
+                edit_entries(r, [&] { delete_req_group(r, (int)(req_selected - GROUP_ROW)); });
+                swap_block_rows(r);
                 mark_modified();
                 copy_req_to_pool(r);
                 req_selected = -2;
@@ -313,4 +437,7 @@ void open_staff_req_box() {
 void close_staff_req_box() {
     close_box(&staff_req_hwnd, &settings.staff_req_open);
     side_box_bound = nullptr;
+    req_combo_count = -1;
+    req_block = 0;
+    req_last_unid = 0;
 }

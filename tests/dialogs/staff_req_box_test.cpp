@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -160,6 +161,66 @@ TEST_F(StaffReqBox, OrPopupJoinsTheChosenTypeByItsIndex) {
     EXPECT_EQ(list()->currentRow(), 2);   // the group's row is selected
     // Every type is in the group: nothing more to offer.
     EXPECT_FALSE(is_enabled(get_item(staff_req_hwnd, SRQ_OR)));
+}
+
+TEST_F(StaffReqBox, ABlockStartsFromTheDefaultsAndGoesWhenLeftEqual) {
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    auto *cb = qobject_cast<QComboBox *>(widget_of(staff_req_hwnd, SRQ_BLOCK));
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->count(), 1); // 28-day columns: no block to choose
+    b.page1->col_unit = 4;     // block columns
+    fx::show(b.page1);
+    fill_staff_req_list();
+    ASSERT_GE(cb->count(), 4);
+    EXPECT_EQ(cb->itemText(0).toStdString(), "All blocks");
+    EXPECT_EQ(cb->itemText(3).toStdString(), "Block 3");
+    EXPECT_EQ(cb->count(), cpg->block_count + 1);
+    pick(0, 0);
+    spin(2); // PGY1 needs 2 by default
+    auto choose = [&](int k) {
+        cb->setCurrentIndex(k);
+        cb->activated(k);
+        pump();
+    };
+    choose(3);
+    const staff_req_rec &q = b.icu->req;
+    EXPECT_EQ(q.block_req_types[3][0], b.pgy1->id); // a copy of the defaults
+    EXPECT_EQ(q.block_req_norm[3][0], 2);
+    pick(0, 0);
+    spin(1);
+    EXPECT_EQ(q.block_req_norm[3][0], 3); // the block's own count
+    EXPECT_EQ(q.req_norm[0], 2);           // the default stays
+    EXPECT_EQ(staff_req_count(b.icu, b.pgy1->id, 0, 3), 3);
+    EXPECT_EQ(staff_req_count(b.icu, b.pgy1->id, 0, 2), 2);
+    // Block 5 is left as the defaults: it goes at the next choice.
+    choose(5);
+    EXPECT_EQ(q.block_req_norm[5][0], 2);
+    choose(0);
+    EXPECT_EQ(q.block_req_types[5][0], 0);
+    EXPECT_EQ(q.block_req_norm[3][0], 3); // an edited block stays
+    // An or-group made in a block leaves the record's other rows alone.
+    b.icu->req.req_min[0] = 1;
+    choose(3);
+    pick(0, 0);
+    choose_in_popup("PGY2");
+    QTest::mouseClick(widget_of(staff_req_hwnd, SRQ_OR), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(q.block_req_types[3][1], b.pgy2->id);
+    EXPECT_EQ(q.block_req_norm[3][0], -1);
+    EXPECT_EQ(q.block_req_norm[3][1], 3);
+    EXPECT_EQ(q.req_types[1], 0);
+    EXPECT_EQ(q.req_norm[0], 2);
+    EXPECT_EQ(q.req_min[0], 1);
+    EXPECT_EQ(q.req_min[1], 0);
+    EXPECT_EQ(entries(), "PGY1,PGY2,PGY1 or PGY2");
+    // Closing and opening again starts on all blocks.
+    close_staff_req_box();
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    cb = qobject_cast<QComboBox *>(widget_of(staff_req_hwnd, SRQ_BLOCK));
+    EXPECT_EQ(cb->currentIndex(), 0);
+    EXPECT_EQ(entries(), "PGY1,PGY2");
 }
 
 } // namespace
