@@ -354,3 +354,28 @@ void remap_block_assignments(int first, int last, const int *old_index) {
                           old_index);
     }
 }
+
+// The day layer's value at the first day of a column's span (half 0 whole,
+// 1 and 2 the halves); with any set, the first non-zero one of the span.
+static int span_value(const day_array_rec *days, int col, int half, int any) {
+    int span[2];
+    col_day_span(col, half, span);
+    for (int i = span[0] < 1 ? 1 : span[0]; i < span[1] && i <= DAY_LAST_INDEX; i++)
+        if (!any || days->v[i]) return days->v[i];
+    return 0;
+}
+
+void xc_blocks_from_days(staff_rec *p) {
+    if (!p || !cpg || !block_view) return;
+    for (int n = 1; n <= cpg->cols && n < MAX_BLOCKS; n++) {
+        int a = 0, b = 0;
+        if (p->xc_days) {
+            int by_day = p->block_split[n] == 1;
+            a = span_value(p->xc_days, n, by_day ? 0 : 1, by_day);
+            b = by_day ? a : span_value(p->xc_days, n, 2, 0);
+        }
+        p->xc_block_svc[n] = (int16_t)a;
+        p->xc_block_svc2[n] = (int16_t)b;
+        p->xc_block_split[n] = a != b ? 2 : 0;
+    }
+}

@@ -37,5 +37,10 @@ int set_block_count(int count);
 // columns, else 0.
 int refit_block_dates(int keep_inner);
 void remap_block_assignments(int first, int last, const int *old_index);
+// The person's cross-cover block values (what the block view reads) taken
+// again from the cross-cover day layer over the current page's block
+// columns: a block whose halves hold different values is split in halves;
+// on a block the person works day by day, the first value found.
+void xc_blocks_from_days(staff_rec *p);
 void remap_block_layer(int first, int last, const int16_t *services, const int16_t *halves,
                        const uint8_t *splits, day_array_rec *days, const int *old_index);

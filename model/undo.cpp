@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/blocks.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/rows.h"
@@ -176,6 +177,10 @@ static int undo_load_snapshot(const undo_rec *u, int mode) {
     if (mode != 1) load_depth++;
     int r = read_snapshot_file(name);
     load_depth = 0;
+    // The block view reads the cross-cover block values; the file keeps the days.
+    if (block_page)
+        for (obj_rec *o = staff_list; o; o = o->next)
+            if (!cpg || !cpg->staff_type || o->kind_field == cpg->staff_type) xc_blocks_from_days((staff_rec *)o);
     if (cpg) {
         cursor_col = cpg->cur_col;
         cursor_row = cpg->cur_row;
@@ -509,6 +514,7 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
         if (u->aux > 0 && u->obj_kind == OBJ_STAFF) {
             day_array_rec *xc = ((staff_rec *)r)->xc_days;
             undo_row_restore(xc ? xc->v : nullptr, p, u->aux, &lo, &hi);
+            xc_blocks_from_days((staff_rec *)r);
             p += u->aux;
             avail -= u->aux;
         }

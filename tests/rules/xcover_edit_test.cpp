@@ -197,3 +197,29 @@ TEST(XcoverEdit, ApplyEverywhereOverTwoPages) {
 }
 
 } // namespace
+
+namespace {
+
+// Taking a write back restores what the block view reads, not only the days.
+TEST(XcoverEdit, UndoRestoresTheBlockValue) {
+    struct {
+        int from; // 0: a "To" write (kind 1), 1: a "From" write (kind 17), 2: apply to all (kind 16)
+    } cases[] = {{0}, {1}, {2}};
+    for (auto &c : cases) {
+        xc_env e = xc_setup();
+        xc_service = c.from == 1 ? e.b.icu->id : e.er->id;
+        cursor_col = 2;
+        cursor_row = row_of(c.from == 1 ? e.b.ann : e.b.bo);
+        choose({c.from == 1 ? e.er : e.b.icu});
+        if (c.from == 2)
+            xcover_apply_everywhere(0);
+        else
+            apply_xcover_choice(1);
+        ASSERT_EQ(xc_value_of(e.b.bo, 2, 0), e.b.icu->id) << c.from;
+        undo_apply();
+        EXPECT_EQ(xc_value_of(e.b.bo, 2, 0), 0) << c.from;
+        EXPECT_EQ(xc_value_of(e.b.bo, 3, 0), 0) << c.from;
+    }
+}
+
+} // namespace
