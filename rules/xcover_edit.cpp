@@ -87,8 +87,9 @@ int xcover_givers(int16_t *out, int max, int kind, int16_t *ids_out) {
     if (day < 1 || day > DAY_LAST_INDEX) return 0;
     for (obj_rec *o = staff_list; o && n < max - 1; o = o->next) {
         staff_rec *s = (staff_rec *)o;
-        if (!id_in_group_list(xc_value_of(s, day, 0), from->id)) continue;
-        const service_rec *own = rotation_of(main_value_of(s, day, 0));
+        // Read by day whatever the column unit.
+        if (!s->xc_days || !s->days || !id_in_group_list(s->xc_days->v[day], from->id)) continue;
+        const service_rec *own = rotation_of(s->days->v[day]);
         if (!own || own->xcov != XC_TO || !kind_passes(own, kind)) continue;
         if (ids_out) ids_out[n] = (int16_t)own->id;
         out[n++] = (int16_t)s->id;

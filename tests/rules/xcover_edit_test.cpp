@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "model/cells.h"
+#include "model/day_array.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/undo.h"
@@ -220,6 +221,60 @@ TEST(XcoverEdit, UndoRestoresTheBlockValue) {
         EXPECT_EQ(xc_value_of(e.b.bo, 2, 0), 0) << c.from;
         EXPECT_EQ(xc_value_of(e.b.bo, 3, 0), 0) << c.from;
     }
+}
+
+} // namespace
+
+namespace {
+
+// With service rows shown, the givers of a "From" rotation's row that day,
+// filtered by their own rotation's kind; they also enter the selection list.
+TEST(XcoverEdit, GiversOfServiceRowByKind) {
+    xc_env e = xc_setup();
+    e.nights->call_type = 4; // a call rotation
+    e.er->call_type = 0;     // a day rotation
+    int span[2];
+    col_day_span(2, 0, span);
+    int day = span[0];
+    fx::set_day(e.b.bo, day, e.er->id);
+    fx::set_day(e.b.di, day, e.nights->id);
+    fx::set_day(e.b.cy, day, e.b.wards->id); // not a "To" rotation: no giver
+    for (staff_rec *s : {e.b.bo, e.b.di, e.b.cy}) {
+        s->xc_days = new_day_array(s->id);
+        s->xc_days->v[day] = (int16_t)e.b.icu->id;
+    }
+    unsigned char keep = svc_rows;
+    svc_rows = 1;
+    fixed_row_obj = e.b.icu;
+    cursor_col = 2;
+    cursor_row = 1;
+    struct {
+        int kind;
+        int count;
+        const staff_rec *first;
+        const service_rec *own;
+    } cases[] = {
+        {1, 1, e.b.bo, e.er},     // ER has no call type
+        {2, 1, e.b.di, e.nights}, // Nights is a call rotation
+        {3, 2, e.b.bo, e.er},
+    };
+    for (auto &c : cases) {
+        sel_list_clear();
+        int16_t out[8], own[8];
+        EXPECT_EQ(xcover_givers(out, 8, c.kind, own), c.count) << c.kind;
+        EXPECT_EQ(out[0], c.first->id);
+        EXPECT_EQ(own[0], c.own->id);
+        EXPECT_EQ(out[c.count], 0);
+        EXPECT_EQ(sel_count, c.count);
+    }
+    fixed_row_obj = e.b.wards; // "From" too, but nobody covers it
+    int16_t out[4];
+    EXPECT_EQ(xcover_givers(out, 4, 3, nullptr), 0);
+    fixed_row_obj = e.er; // a "To" rotation's row gives nothing
+    EXPECT_EQ(xcover_givers(out, 4, 3, nullptr), 0);
+    fixed_row_obj = nullptr;
+    svc_rows = keep;
+    sel_list_clear();
 }
 
 } // namespace
