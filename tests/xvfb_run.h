@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,18 @@ inline void xvfb_stop_server(proc_rec *server) {
     proc_release(server);
 }
 
+// A fresh folder of its own in the temporary folder for a screenshot test's
+// pictures and logs, ending in "/"; "" when none could be made. Nothing
+// goes into the source tree or the folder the tests run in.
+inline std::string xvfb_out_dir(const char *name) {
+    const char *tmp = getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/tarvex_" + name + "_XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) return "";
+    return std::string(buf.data()) + "/";
+}
+
 // Runs this test program on a fresh 800x600 X display with only the tests
 // of filter, the environment variable env_name set to env_value (the inner
 // run tells itself apart by it). The inner run's output goes to
@@ -79,7 +92,7 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
         uint32_t t0 = plat_tick_count();
         struct stat st;
         auto ready = [&] { return xvfb_lock_owner(n) == proc_id(s) && stat(sock.c_str(), &st) == 0; };
-        while (!ready() && proc_wait(s, 50) == 0 && plat_tick_count() - t0 < 10000) {
+        while (!ready() && proc_wait(s, 50) == 0 && plat_tick_count() - t0 < 30000) {
         }
         if (ready())
             server = s;
@@ -121,7 +134,8 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
         *err = "the inner run did not start";
         return -1;
     }
-    int ended = proc_wait(child, 60000);
+    // Generous: on a loaded machine the inner run's waits take their time.
+    int ended = proc_wait(child, 180000);
     int code = proc_exit_code(child);
     if (!ended) proc_kill(child);
     proc_release(child);

@@ -30,18 +30,11 @@
 #include "schedfile/open_addon.h"
 #include "shell/prompts.h"
 
+#include "paint_count.h"
+
 static const char *const shot_env = "TARVEX_BOX_SHOT";
 
 struct XvfbBox : DialogTest {};
-
-// Counts the paint events a widget receives.
-struct PaintCount : QObject {
-    int n = 0;
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint) n++;
-        return false;
-    }
-};
 
 // The inner run: shows the box, checks its layout, photographs the screen
 // and writes where the box's face is and what colour it should have.
@@ -183,9 +176,10 @@ TEST(XvfbBoxShot, PromptLooksAsItShouldOnXDisplay) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
-    std::string shot = "xvfb_box.png", err;
-    remove(shot.c_str());
-    int ran = xvfb_run_inner("XvfbBox.*", shot_env, shot.c_str(), "xvfb_box", &err);
+    std::string dir = xvfb_out_dir("xvfb_box");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
+    std::string shot = dir + "xvfb_box.png", err;
+    int ran = xvfb_run_inner("XvfbBox.*", shot_env, shot.c_str(), (dir + "xvfb_box").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());

@@ -18,6 +18,12 @@
 #include "platform/menu.h"
 #include "platform/window_internal.h"
 
+#include <QWindow>
+
+#include "paint_count.h"
+
+static int demo_paints; // MSG_PAINTs the demo window drew
+
 static const QColor demo_olive(130, 130, 0), demo_red(200, 30, 30), demo_blue(40, 60, 200);
 
 // The demo window paints an olive client area with a red square and a blue
@@ -33,6 +39,7 @@ static intptr_t demo_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
             p.setPen(Qt::NoPen);
             p.drawEllipse(120, 20, 60, 60);
             p.end();
+            demo_paints++;
             win_flush(w, img->rect());
         }
         validate_rect(w, nullptr);
@@ -57,7 +64,19 @@ TEST(XvfbDemoChild, ShowAndCapture) {
     set_scroll_range(bar, BAR_CTL, 0, 10, 0);
     set_scroll_pos(bar, BAR_CTL, 3, 1);
     create_window(0, "EDIT", "Kavri", STYLE_CHILD | STYLE_VISIBLE, 20, 120, 160, 26, w, 1164, nullptr);
-    pump_until([] { return false; }, 1500); // mapped, exposed, painted
+    // Mapped, exposed and painted: the client widget has put the demo's
+    // drawing on the screen. A loaded machine may take long.
+    QWidget *client = win_client_widget(w);
+    PaintCount shown;
+    shown.armed = [] { return demo_paints > 0; };
+    client->installEventFilter(&shown);
+    invalidate_rect(w, nullptr, 0);
+    auto drawn = [&] {
+        QWindow *h = client->window()->windowHandle();
+        return h && h->isExposed() && shown.n > 0;
+    };
+    EXPECT_TRUE(pump_until(drawn, 30000)) << "the demo window was not shown and painted";
+    client->removeEventFilter(&shown);
     point_rec origin{0, 0};
     client_to_screen(w, &origin);
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -74,9 +93,10 @@ TEST(XvfbDemo, WindowShowsRealPixelsOnXDisplay) {
     if (getenv("TARVEX_DEMO_SHOT")) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
-    std::string shot = "xvfb_demo.png", err;
-    remove(shot.c_str());
-    int ran = xvfb_run_inner("XvfbDemoChild.*", "TARVEX_DEMO_SHOT", shot.c_str(), "xvfb_demo", &err);
+    std::string dir = xvfb_out_dir("xvfb_demo");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
+    std::string shot = dir + "xvfb_demo.png", err;
+    int ran = xvfb_run_inner("XvfbDemoChild.*", "TARVEX_DEMO_SHOT", shot.c_str(), (dir + "xvfb_demo").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
 
     QImage img(QString::fromStdString(shot));

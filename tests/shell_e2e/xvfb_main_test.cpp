@@ -31,6 +31,10 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
+
+#include "paint_count.h"
 
 namespace {
 
@@ -59,39 +63,51 @@ TEST_F(XvfbMain, ShowAndCapture) {
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 20, 20, 700, 480, 1);
-    int painted = main_paints;
-    for (int i = 0; i < 200 && main_paints == painted; i++) { // mapped and exposed: up to 5 s
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
-    for (int i = 0; i < 40; i++) { // painted
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
+    // Each wait below is for what the photograph looks at, up to 30 s on a
+    // loaded machine, the program's loop running meanwhile.
+    auto pump_until_seen = [](const std::function<bool()> &seen) {
+        for (int i = 0; i < 1200 && !seen(); i++) {
+            msg_rec m;
+            while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+            plat_wait_step(25);
+        }
+        return seen();
+    };
     QWidget *top = win_client_widget(main_hwnd)->window();
     QMenuBar *bar = top->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr) << "the window has no menu bar";
+    // The view and the menu bar drawn on the exposed window: the view's
+    // widget shows the image once the window's own paint has drawn it.
+    static int painted;
+    painted = main_paints;
+    PaintCount view_shown, bar_shown;
+    view_shown.armed = [] { return main_paints != painted; };
+    win_client_widget(main_hwnd)->installEventFilter(&view_shown);
+    bar->installEventFilter(&bar_shown);
+    invalidate_rect(main_hwnd, nullptr, 1);
+    bar->update();
+    auto exposed = [top] { return top->windowHandle() && top->windowHandle()->isExposed(); };
+    EXPECT_TRUE(pump_until_seen([&] { return exposed() && view_shown.n > 0 && bar_shown.n > 0; }))
+        << "the window was not shown and painted";
+    win_client_widget(main_hwnd)->removeEventFilter(&view_shown);
+    bar->removeEventFilter(&bar_shown);
     QPoint b0 = bar->mapToGlobal(QPoint(0, 0));
     point_rec view{0, 0};
     client_to_screen(main_hwnd, &view);
-    // The File menu dropped down, brought up to date as it opens.
+    // The File menu dropped down, brought up to date as it opens, and drawn.
     ASSERT_FALSE(bar->actions().isEmpty());
     QMenu *file = bar->actions().first()->menu();
     ASSERT_NE(file, nullptr);
+    PaintCount file_shown;
+    file->installEventFilter(&file_shown);
     bar->setActiveAction(bar->actions().first());
-    for (int i = 0; i < 200 && !file->isVisible(); i++) { // up to 5 s on a busy machine
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
-    for (int i = 0; i < 20; i++) { // painted
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
+    pump_until_seen([&] {
+        return file->isVisible() && file->windowHandle() && file->windowHandle()->isExposed() &&
+               file_shown.n > 0;
+    });
+    file->removeEventFilter(&file_shown);
     ASSERT_TRUE(file->isVisible()) << "the File menu did not drop down";
+    EXPECT_GT(file_shown.n, 0) << "the File menu was not painted";
     QRect drop(file->mapToGlobal(QPoint(0, 0)), file->size());
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
@@ -110,9 +126,10 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
-    std::string shot = "xvfb_main.png", err;
-    remove(shot.c_str());
-    int ran = xvfb_run_inner("XvfbMain.*", shot_env, shot.c_str(), "xvfb_main", &err);
+    std::string dir = xvfb_out_dir("xvfb_main");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
+    std::string shot = dir + "xvfb_main.png", err;
+    int ran = xvfb_run_inner("XvfbMain.*", shot_env, shot.c_str(), (dir + "xvfb_main").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
@@ -137,9 +154,12 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
     EXPECT_GT(colours.size(), 8u) << "the menu bar is an empty strip";
     EXPECT_GT(dark, 50) << "no menu text on the bar";
     // The empty view beside the drop-down shows one even colour, not the
-    // screen behind it.
-    QColor view = img.pixelColor(vx + 400, vy + 100);
-    EXPECT_EQ(img.pixelColor(vx + 500, vy + 300), view);
+    // screen behind it. Looked at right of the drop-down, whose width
+    // follows the recent file's path.
+    ASSERT_LT(dx + dw + 40, bx + bw) << "the File menu covers the view";
+    int beside = (dx + dw + bx + bw) / 2;
+    QColor view = img.pixelColor(beside, vy + 100);
+    EXPECT_EQ(img.pixelColor(beside, vy + 300), view);
     EXPECT_GT(view.lightness(), 100) << "the view is not painted";
     // The File menu lies over the view below its title, with its items' texts.
     ASSERT_GT(dh, 100) << "the File menu holds its items";
