@@ -7,6 +7,7 @@
 #include "rules/dar_box.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "model/objects.h"
@@ -19,6 +20,7 @@
 #include "rules/box_common.h"
 #include "rules/day_after.h"
 #include "rules/list_item.h"
+#include "rules/rule_writer_state.h"
 #include "shell/settings.h"
 #include "views/master_service.h"
 #include "views/redraw.h"
@@ -27,7 +29,7 @@
 win_rec *dar_hwnd;
 unsigned char dar_mode;
 
-enum { DAR_ROWS = DAY_AFTER_LEN - 1, DAR_PICK = MSG_USER + 3 };
+enum { DAR_ROWS = DAY_AFTER_LEN - 1, DAR_PICK = MSG_USER + 3, PICK_SHIFT = 1, PICK_CTRL = 2, PICK_ALT = 4 };
 
 service_rec *dar_line() {
     if (!(call_page || shift_page) || person_view || !cur_row) return nullptr;
@@ -81,6 +83,75 @@ int dar_toggle(service_rec *line, service_rec *other, int day, int mode) {
     return now;
 }
 
+int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int mode) {
+    if (!line || !other || day_bit <= 0) return 0;
+    int rule = find_day_after_rule(line, other, day_bit, mode ? 1 : 0);
+    if (!rule) {
+        day_after_rec &da = line->day_after;
+        int k = 0;
+        while (k < ADDON_RULES && da.addon_line[k] != 0) k++;
+        if (k >= ADDON_RULES) return 0; // no free entry
+        rule = writer_new_addon_rule();
+        if (!rule) return 0;
+        da.addon_line[k] = (int16_t)other->unid;
+        da.addon_rule[k] = (int16_t)rule;
+        da.daor[k] = (uint8_t)day_bit;
+        da.addon_flags[k] = mode ? 1 : 0;
+        if (k + 1 < ADDON_RULES) da.addon_line[k + 1] = 0;
+        mark_modified();
+    }
+    writer_open_on_rule(rule);
+    return rule;
+}
+
+void clear_day_after_lists(service_rec *line) {
+    if (!line) return;
+    day_after_rec &da = line->day_after;
+    memset(da.daid, 0, sizeof da.daid);
+    memset(da.dadz, 0, sizeof da.dadz);
+    memset(da.daoi, 0, sizeof da.daoi);
+    memset(da.daon, 0, sizeof da.daon);
+    mark_modified();
+    build_rule_links();
+}
+
+void spread_over_link_group(service_rec *line) {
+    if (!line || link_position(line) == 0) return;
+    service_rec *first = link_first(line);
+    if (!first) return;
+    auto member = [&](int id) {
+        for (service_rec *m = first; m; m = link_next(m))
+            if (m->id == id) return 1;
+        return 0;
+    };
+    day_after_rec &da = line->day_after;
+    int self = 0;
+    for (int k = 0; k < DAR_ROWS && da.daid[k]; k++)
+        if (da.daid[k] == line->id) self = da.dadz[k];
+    // The list without the group's members, then the whole group with the
+    // line's own bits, at the place of the first member's entry.
+    int16_t ids[DAY_AFTER_LEN] = {}, bits[DAY_AFTER_LEN] = {};
+    int n = 0, placed = 0;
+    for (int k = 0; k < DAR_ROWS && da.daid[k] && n < DAR_ROWS; k++) {
+        if (!member(da.daid[k])) {
+            ids[n] = da.daid[k];
+            bits[n++] = da.dadz[k];
+        } else if (!placed) {
+            placed = 1;
+            for (service_rec *m = first; m && self && n < DAR_ROWS; m = link_next(m)) {
+                ids[n] = (int16_t)m->id;
+                bits[n++] = (int16_t)self;
+            }
+        }
+    }
+    for (service_rec *m = first; m; m = link_next(m)) {
+        memcpy(m->day_after.daid, ids, sizeof ids);
+        memcpy(m->day_after.dadz, bits, sizeof bits);
+    }
+    mark_modified();
+    build_rule_links();
+}
+
 int dar_refresh() {
     win_rec *w = dar_hwnd;
     if (!w) return 0;
@@ -115,13 +186,27 @@ static int day_at_mouse(win_rec *l, int row) {
     return from_right < cols ? cols - 1 - from_right : -1;
 }
 
-static void click_day(win_rec *w, int row, int day, int all_rows) {
+static void click_day(win_rec *w, int row, int day, int keys) {
     service_rec *line = dar_line();
     win_rec *l = get_item(w, DAR_LIST);
-    if (!line || day < 0) return;
-    for (int i = 0; i < list_count(l); i++) {
-        if (!all_rows && i != row) continue;
-        dar_toggle(line, (service_rec *)find_obj(OBJ_LINE, (int)list_get_data(l, i)), day, dar_mode);
+    if (!line) return;
+    if ((keys & (PICK_CTRL | PICK_ALT)) == (PICK_CTRL | PICK_ALT)) {
+        clear_day_after_lists(line);
+    } else if (day >= 0) {
+        for (int i = 0; i < list_count(l); i++) {
+            if (!(keys & PICK_SHIFT) && i != row) continue;
+            auto *other = (service_rec *)find_obj(OBJ_LINE, (int)list_get_data(l, i));
+            if (!other) continue;
+            if (keys & PICK_CTRL) {
+                // The cell's add-on rule; the day is set, never cleared.
+                edit_day_after_rule(line, other, 1 << day, dar_mode);
+                if (entry_bits(line, other, dar_mode) & (1 << day)) continue;
+            }
+            dar_toggle(line, other, day, dar_mode);
+        }
+        if (!dar_mode) spread_over_link_group(line);
+    } else {
+        return;
     }
     invalidate_rect(l, nullptr, 0);
     full_redraw();
@@ -160,7 +245,10 @@ static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lp
         if (id == DAR_LIST && code == LIST_SELCHANGE) {
             win_rec *l = get_item(w, DAR_LIST);
             int day = day_at_mouse(l, list_get_sel(l));
-            post_message(w, DAR_PICK, (uintptr_t)day, (key_state(VKEY_SHIFT) & 0x8000) ? 1 : 0);
+            int keys = ((key_state(VKEY_SHIFT) & 0x8000) ? PICK_SHIFT : 0) |
+                       ((key_state(VKEY_CONTROL) & 0x8000) ? PICK_CTRL : 0) |
+                       ((key_state(VKEY_MENU) & 0x8000) ? PICK_ALT : 0);
+            post_message(w, DAR_PICK, (uintptr_t)day, keys);
             return 1;
         }
         if (id == DAR_OFF || id == DAR_ON) {

@@ -21,6 +21,17 @@ service_rec *dar_line();
 // own row at day 0 sets nothing. Rebuilds the links. Returns the entry's
 // bits after the change, -1 when nothing could change.
 int dar_toggle(service_rec *line, service_rec *other, int day, int mode);
+// Ctrl-click on the cell of other's row and day bit: the Rule Writer opens
+// on the line's add-on rule for (other, bit, mode), or a new Add-on rule is
+// made and recorded in the first free add-on entry. Returns the rule's id,
+// 0 when there is none.
+int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int mode);
+// Ctrl+Alt-click: empties the line's should-not and should lists.
+void clear_day_after_lists(service_rec *line);
+// For a line of a linked group: entries naming members of its group become
+// every member with the bits the line has for itself, and every other
+// member gets a copy of the should-not list.
+void spread_over_link_group(service_rec *line);
 void open_dar_box();
 void close_dar_box();
 // dar_refresh (rules/box_refresh.h) refills the box.

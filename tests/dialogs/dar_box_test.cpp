@@ -93,4 +93,83 @@ TEST_F(DarBox, ShouldWorkModeAndByWeek) {
     EXPECT_EQ(list()->count(), 0);
 }
 
+TEST_F(DarBox, CtrlClickOpensTheAddOnRuleAndOnlySetsTheDay) {
+    open_dar_box();
+    day_after_rec &da = c.med_call->day_after;
+    // An add-on rule for Surg call three days later.
+    da.addon_line[0] = (int16_t)c.surg_call->unid;
+    da.addon_rule[0] = 7;
+    da.daor[0] = 1 << 3;
+    da.addon_flags[0] = 0;
+    EXPECT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 3, 0), 7);
+    click(2, 3, Qt::ControlModifier);
+    EXPECT_EQ(da.daid[0], c.surg_call->id);
+    EXPECT_EQ(da.dadz[0], 1 << 3);
+    click(2, 3, Qt::ControlModifier); // set stays set
+    EXPECT_EQ(da.dadz[0], 1 << 3);
+    // Without a rule for the day none can be made yet: nothing is recorded.
+    click(2, 4, Qt::ControlModifier);
+    EXPECT_EQ(da.dadz[0], 1 << 3 | 1 << 4);
+    EXPECT_EQ(da.addon_line[1], 0);
+    EXPECT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 4, 0), 0);
+    EXPECT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 3, 1), 0); // the other mode's
+    // A plain click still clears.
+    click(2, 4);
+    EXPECT_EQ(da.dadz[0], 1 << 3);
+}
+
+TEST_F(DarBox, CtrlAltClickClearsAllFourLists) {
+    open_dar_box();
+    day_after_rec &da = c.med_call->day_after;
+    click(1, 1);
+    click(2, 2);
+    dar_mode = 1;
+    dar_refresh();
+    click(2, 7);
+    ASSERT_EQ(da.daoi[0], c.surg_call->id);
+    int mon = 40;
+    fx::set_day(c.med_call, mon, c.ann->id);
+    ASSERT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
+    click(1, 5, Qt::ControlModifier | Qt::AltModifier);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(da.daid[k], 0);
+        EXPECT_EQ(da.dadz[k], 0);
+        EXPECT_EQ(da.daoi[k], 0);
+        EXPECT_EQ(da.daon[k], 0);
+    }
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0); // the links went too
+}
+
+TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
+    c.med->cond = 1; // Medicine's two lines are filled as one group
+    link_service_groups();
+    ASSERT_EQ(link_position(c.med_call), 1);
+    ASSERT_EQ(link_position(c.med_night), 2);
+    open_dar_box();
+    click(0, 1); // the line itself the day after: the whole group
+    const day_after_rec &a = c.med_call->day_after, &b = c.med_night->day_after;
+    EXPECT_EQ(a.daid[0], c.med_call->id);
+    EXPECT_EQ(a.daid[1], c.med_night->id);
+    EXPECT_EQ(a.dadz[0], 1 << 1);
+    EXPECT_EQ(a.dadz[1], 1 << 1);
+    EXPECT_EQ(a.daid[2], 0);
+    click(2, 2); // Surg call two days later
+    EXPECT_EQ(a.daid[2], c.surg_call->id);
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(b.daid[k], a.daid[k]) << k;
+        EXPECT_EQ(b.dadz[k], a.dadz[k]) << k;
+    }
+    // A member named without the line's own bits goes from the list.
+    click(0, 1); // the line's own day off: the group's entries go
+    EXPECT_EQ(a.daid[0], c.surg_call->id);
+    EXPECT_EQ(a.daid[1], 0);
+    EXPECT_EQ(b.daid[0], c.surg_call->id);
+    // The should list is the line's own.
+    dar_mode = 1;
+    dar_refresh();
+    click(2, 3);
+    EXPECT_EQ(a.daoi[0], c.surg_call->id);
+    EXPECT_EQ(b.daoi[0], 0);
+}
+
 } // namespace
