@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -125,6 +126,28 @@ TEST_F(XcoverBox, HalfCheckBoxesStoreTheHalves) {
     EXPECT_EQ(xc_value_of(b.bo, 2, 1), b.icu->id);
     EXPECT_EQ(xc_value_of(b.bo, 2, 0), 0);
     xc_halves = 0;
+}
+
+TEST_F(XcoverBox, ApplyToAllAsksAndAppliesOnThePage) {
+    b.bo->block_svc[5] = (int16_t)er->id;
+    open_xcover_box();
+    ASSERT_NE(xcover_hwnd, nullptr);
+    click(0); // Bo covers ICU in block 2
+    ASSERT_EQ(xc_value_of(b.bo, 2, 0), b.icu->id);
+    std::string texts;
+    when([] { return QApplication::activePopupWidget() != nullptr; },
+         [&texts] {
+             auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             for (QAction *a : m->actions()) texts += a->text().toStdString() + "|";
+             QTest::keyClick(m, Qt::Key_P);
+         },
+         [] { end_menu(); });
+    press(XCB_ALL);
+    EXPECT_NE(texts.find("&all ER|"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("&PGY1 ER|"), std::string::npos) << texts;
+    EXPECT_EQ(xc_value_of(b.bo, 5, 0), b.icu->id); // the other block of ER too
+    EXPECT_EQ(xc_value_of(b.bo, 3, 0), 0);
+    EXPECT_EQ(cursor_col, 2);
 }
 
 } // namespace
