@@ -23,6 +23,7 @@
 #include "model/view_flags.h"
 #include "panels/notes.h"
 #include "rules/cond_node.h"
+#include "rules/rule_engine.h"
 #include "rules/rule_writer_state.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
@@ -742,6 +743,14 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
         free_service_parts((service_rec *)r, blocks);
         break;
     case OBJ_RULE:
+        // The rule being run or written goes with its record: nothing may
+        // reach the freed rule or its conditions through the two pointers.
+        if (r == (obj_rec *)cur_rule) {
+            cur_rule = nullptr;
+            cur_cond = nullptr;
+        }
+        for (cond_node *n = r->first_cond; n && cur_cond; n = n->next)
+            if (n == cur_cond) cur_cond = nullptr;
         free_cond_chain(r->first_cond);
         r->first_cond = nullptr;
         break;

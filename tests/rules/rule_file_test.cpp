@@ -110,6 +110,33 @@ struct rules_fx {
     }
 };
 
+// A schedule closed while one of its rules is the current one (the Rule
+// Writer's, or the one last run): the next schedule's save must not reach
+// the freed rule or its conditions.
+TEST(RuleFile, ARuleFreedWithItsScheduleIsNoLongerCurrent) {
+    {
+        rules_fx old;
+        cur_rule = old.cover;
+        cur_cond = old.cover->first_cond->next;
+    }
+    rules_fx f; // a fresh schedule: the rules above are freed
+    EXPECT_EQ(cur_rule, nullptr);
+    // Making the new rules' conditions points at the last one made.
+    bool live = false;
+    for (obj_rec *x = rule_list; x; x = x->next)
+        for (cond_node *n = ((rule_rec *)x)->first_cond; n; n = n->next) live |= n == cur_cond;
+    EXPECT_TRUE(live) << "the current condition is not one of the schedule's";
+    FILE *fp = write_rules();
+    EXPECT_NE(file_text(fp).find("NAME=Call coverage"), std::string::npos);
+    fclose(fp);
+    // A rule deleted on its own takes the current condition with it.
+    cur_rule = f.staffby;
+    cur_cond = f.staffby->first_cond;
+    free_obj_list(OBJ_RULE);
+    EXPECT_EQ(cur_rule, nullptr);
+    EXPECT_EQ(cur_cond, nullptr);
+}
+
 TEST(RuleFile, RoundTripsEveryField) {
     rules_fx f;
     rx::cond(f.cover, CK_WEEKDAY, {2, 3, 4, 5, 6}); // ascending ids keep their first one
