@@ -17,6 +17,7 @@
 #include "rules/box_common.h"
 #include "platform/input.h"
 #include "platform/queue.h"
+#include "platform/timer.h"
 #include "rules/dialog_layout.h"
 #include "rules/list_item.h"
 #include "rules/prereq.h"
@@ -30,7 +31,8 @@ win_rec *pq_hwnd;
 static int16_t pq_min[2];
 static intptr_t pq_selected; // item data of the selected row, 0 none
 
-enum { PQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM, MAX_DAYS = 40, PQ_PICK = MSG_USER + 1 };
+enum { PQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM, MAX_DAYS = 40, PQ_PICK = MSG_USER + 1, PQ_TYPING_TIMER = 30 };
+static unsigned char pq_typing; // a digit was typed less than a second ago
 
 static service_rec *pq_service() {
     return side_box_shift(0);
@@ -118,6 +120,24 @@ static void spin_days(int step) {
     pq_refresh();
 }
 
+int pq_type_digit(int digit) {
+    service_rec *svc = pq_service();
+    if (!pq_hwnd || !svc || !pq_selected || digit < 0 || digit > 9) return 0;
+    int slot = row_slot(svc, pq_selected);
+    if (pq_selected > 0 && slot < 0 && slot_of(svc, (int)pq_selected) >= 0) return 1; // an "or" member
+    int days = slot >= 0 ? svc->pq[slot][1] : 0;
+    days = pq_typing && days >= 0 && days <= 19 ? days * 10 + digit : digit;
+    int prq = slot >= 0 ? svc->pq[slot][0] : (int)pq_selected;
+    if (set_prereq_days(svc, prq, days)) {
+        mark_modified();
+        if (pq_selected < 0 && slot_of(svc, prq) < 0) pq_selected = 0;
+    }
+    pq_refresh();
+    pq_typing = 1;
+    set_timer(pq_hwnd, PQ_TYPING_TIMER, 1000);
+    return 1;
+}
+
 // A click on a row: with Ctrl held another service joins the selected
 // entry as an "or" alternative.
 static void pick_row(win_rec *w, int i, int ctrl) {
@@ -162,6 +182,11 @@ static intptr_t pq_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpa
         return 1;
     case MSG_MOVE:
         save_box_pos(w, settings.pq_pos);
+        return 1;
+    case MSG_TIMER:
+        if (wparam != PQ_TYPING_TIMER) return 0;
+        kill_timer(w, PQ_TYPING_TIMER);
+        pq_typing = 0;
         return 1;
     case MSG_CLOSE:
         close_pq();
@@ -214,4 +239,5 @@ void show_pq() {
 
 void close_pq() {
     close_box(&pq_hwnd, &settings.pq_open);
+    pq_typing = 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "rules/pq_box.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
@@ -46,6 +47,10 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
             return 1;
         }
     }
+    // Digits typed in the prerequisites box set the selected row's days.
+    if (pq_hwnd && active == pq_hwnd && !release && !ctrl && key >= '0' && key <= '9' &&
+        pq_type_digit((int)(key - '0')))
+        return 1;
     if (key == VKEY_ESCAPE && release && active && active != main_hwnd) {
         if (startup_loop_on && getenv("DBG") && main_hwnd) {
             post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);

@@ -13,6 +13,7 @@
 #include "rules/pq_box.h"
 #include "rules/prereq.h"
 #include "rules/side_box.h"
+#include "shell/keyboard_hook.h"
 #include "shell/toolbox_mgr.h"
 
 namespace {
@@ -82,6 +83,43 @@ TEST_F(PqBox, SpinningMakesAPrerequisiteAndCtrlMakesAnOrGroup) {
     pump();
     EXPECT_EQ(b.icu->pq[0][0], 0);
     EXPECT_EQ(entries(), "Wards,Clinic");
+}
+
+TEST_F(PqBox, TypedDigitsSetTheDays) {
+    show_pq();
+    click(0); // Wards
+    struct {
+        int digit, days;
+    } typed[] = {
+        {1, 1}, {4, 14}, // within a second: appended
+        {7, 147},        // 14 is at most 19: appended once more
+        {2, 2},          // 147 is above 19: starts again
+    };
+    for (auto &t : typed) {
+        EXPECT_EQ(pq_type_digit(t.digit), 1);
+        EXPECT_EQ(b.icu->pq[0][0], b.wards->id);
+        EXPECT_EQ(b.icu->pq[0][1], t.days) << t.digit;
+    }
+    QTest::qWait(1200); // a second later a digit starts a new value
+    pump();
+    pq_type_digit(5);
+    EXPECT_EQ(b.icu->pq[0][1], 5);
+    QTest::qWait(1200);
+    pump();
+    pq_type_digit(0); // 0 days: no prerequisite any more
+    EXPECT_EQ(b.icu->pq[0][0], 0);
+    // Through the keyboard hook, while the box is active.
+    set_active_window(pq_hwnd);
+    pump();
+    if (get_active_window() == pq_hwnd) {
+        EXPECT_EQ(keyboard_hook(0, '3', 0), 1);
+        EXPECT_EQ(b.icu->pq[0][1], 3);
+        EXPECT_EQ(keyboard_hook(0, 'A', 0), 0); // not a digit: passes
+    }
+    // Without a selected row a digit is not taken.
+    close_pq();
+    show_pq();
+    EXPECT_EQ(pq_type_digit(4), 0);
 }
 
 TEST_F(PqBox, SpinningBackToNothingRemovesTheEntry) {
