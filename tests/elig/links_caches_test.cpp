@@ -22,6 +22,9 @@ struct env {
     fx::call_set c;
     service_rec *vac;
     int mon; // day index of Monday 6 January 2025
+    // The links point at records of this schedule, which the next test's
+    // schedule frees: the test's links end with it.
+    ~env() { clear_xsched_links(); }
 };
 
 env setup() {
