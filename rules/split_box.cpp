@@ -12,6 +12,8 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/undo.h"
+#include "model/text.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
@@ -154,6 +156,25 @@ static void move_time(int t) {
     if (split_set_time(l, i, t % 96, split_edit_third) > 0) refresh_split_box();
 }
 
+// A takeover time typed into the edit field, read when it loses the
+// focus: moved into the span like the slider; a text that reads as no time
+// shows the stored time again.
+static void take_typed_time(win_rec *w) {
+    service_rec *l;
+    int i;
+    if (!split_cell(&l, &i) || split_time_of(l, i) < 0) return;
+    char text[40];
+    get_dlg_item_text(w, SPL_TIME, text, sizeof text);
+    str_trim(text);
+    int third = split_edit_third && split_third_id(l, i);
+    int t = third ? l->twtm[i] : l->sptm[i];
+    if (text[0] && parse_time_of_day(text, &t) && t >= 0 && split_set_time(l, i, t % 96, third) > 0) {
+        after_edit();
+        return;
+    }
+    refresh_split_box();
+}
+
 static void remove_split() {
     service_rec *l;
     int i;
@@ -212,6 +233,9 @@ static intptr_t split_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t)
         switch (id) {
         case SPL_PEOPLE:
             if (code == COMBO_SELCHANGE) choose_person(w);
+            return 1;
+        case SPL_TIME:
+            if (code == EDIT_KILLFOCUS) take_typed_time(w);
             return 1;
         case SPL_REMOVE:
             remove_split();

@@ -134,4 +134,33 @@ TEST_F(SplitBox, OnlyAvailableStaffUnlessAnyoneMaySplit) {
     EXPECT_GE(combo()->findText("Bo Chen"), 0);
 }
 
+TEST_F(SplitBox, ATakeoverTypedIntoItsField) {
+    open_split_box();
+    choose("Bo Chen");
+    ASSERT_EQ(split_time_of(line, day), 8);
+    // Read when the field loses the focus.
+    auto type = [&](const char *t) {
+        set_dlg_item_text(split_hwnd, SPL_TIME, t);
+        send_message(split_hwnd, MSG_COMMAND, (uintptr_t)SPL_TIME | (uintptr_t)EDIT_KILLFOCUS << 16, 0);
+        pump();
+    };
+    struct {
+        const char *typed;
+        int stored;
+        const char *shown;
+    } cases[] = {
+        {"3:30 am", 14, "3:30 am"},
+        {"11pm", 92, "11:00 pm"},
+        {"9 am", 32, "8:00 am"},       // after the shift: its end
+        {"6 pm", 80, "8:00 pm"},       // before the shift: its start
+        {"soon", 80, "8:00 pm"},       // no time: the stored one shows again
+        {"", 80, "8:00 pm"},
+    };
+    for (auto &k : cases) {
+        type(k.typed);
+        EXPECT_EQ(split_time_of(line, day), k.stored) << k.typed;
+        EXPECT_EQ(text(SPL_TIME), k.shown) << k.typed;
+    }
+}
+
 } // namespace
