@@ -59,6 +59,10 @@ static std::string get(int format) {
 class clipboard : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Another program's text: what an earlier test put there is no
+        // longer ours, so its owner's notice does not land in this test.
+        clip_set_owner_notice(nullptr);
+        QGuiApplication::clipboard()->setText(QStringLiteral("another program"));
         notices.clear();
         clip_set_owner_notice(record_notice);
         rs = clip_register_format("rsNative");
