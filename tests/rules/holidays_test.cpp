@@ -167,6 +167,7 @@ TEST(RequestTables, EightySlotsAndNoMore) {
     EXPECT_EQ(count_used_slots(&holiday_tab), MAX_REQUESTS);
     clear_past_requests(t, 0);
     EXPECT_EQ(count_used_slots(t), 0);
+    clear_holidays(); // a new schedule keeps the holiday table: the next test gets it empty
 }
 
 TEST(RequestTables, RequestAtDayStopsAtTheFirstFreeSlot) {

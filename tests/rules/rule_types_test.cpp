@@ -84,6 +84,7 @@ TEST(LineReaders, CoverageRuleOfWeekendsStaffsWeekendsAndChosenHolidays) {
     EXPECT_FALSE(rule_matches_none(f.wed + 3, cov->id)); // Saturday
     EXPECT_TRUE(rule_matches_none(f.wed, cov->id));
     int slot = add_table_slot(&holiday_tab, f.wed, 0);
+    ASSERT_GE(slot, 0) << "the holiday table is full";
     EXPECT_TRUE(rule_matches_none(f.wed, cov->id));
     dow->ids[dow->id_count++] = 8; // and Holidays
     EXPECT_FALSE(rule_matches_none(f.wed, cov->id));
