@@ -11,6 +11,9 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/shift_times.h"
+#include "model/text.h"
+#include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
@@ -19,6 +22,7 @@
 #include "rules/duty_hours.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
+#include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/redraw.h"
@@ -91,6 +95,15 @@ static service_rec *call_record(service_rec **svc) {
     return r;
 }
 
+// The time fields: the record's start (WHR_BEGIN) or end (WHR_HOME).
+static void fill_time(win_rec *w, int id, const service_rec *r) {
+    char t[24] = "";
+    if (r) format_time_of_day((((id == WHR_HOME ? r->shift_end : r->shift_start) % 96) + 96) % 96, t, 0, 0, 0);
+    set_dlg_item_text(w, id, t);
+    enable_dlg_item(w, id, acad_sched && r);
+    enable_dlg_item(w, id == WHR_HOME ? WHR_HOME_SPIN : WHR_BEGIN_SPIN, acad_sched && r);
+}
+
 static void refresh_blk(win_rec *w) {
     service_rec *svc = blk_record();
     int16_t v[DUTY_VALUES];
@@ -114,6 +127,7 @@ static void refresh_blk(win_rec *w) {
     fill_hours(w, WHR_HOURS, 24, v[1], 0);
     fill_counts(w, WHR_WKEND, 2, v[2]);
     fill_hours(w, WHR_WKEND_H, 36, v[3], 0);
+    fill_time(w, WHR_BEGIN, svc);
     int differ = memcmp(sch_hdr.duty_hours_block, duty_block_defaults, sizeof v) != 0;
     enable_dlg_item(w, WHR_RESET, acad_sched && (svc ? has_duty_overrides(svc) : differ));
     set_window_text(w, acad_sched ? cap : "Duty hours");
@@ -129,6 +143,8 @@ static void refresh_call(win_rec *w) {
     fill_hours(w, WHR_HOURS, 36, v[1], 1);
     fill_hours(w, WHR_WKEND_H, 36, v[3], 1);
     check_dlg_button(w, WHR_IN_HOUSE, r && r->inhc ? CHECK_ON : CHECK_OFF);
+    fill_time(w, WHR_BEGIN, r);
+    fill_time(w, WHR_HOME, r);
     int on = acad_sched && r;
     for (int id : {WHR_DAY_OFF, WHR_WORK, WHR_HOURS, WHR_WKEND_H, WHR_IN_HOUSE}) enable_dlg_item(w, id, on);
     set_window_text(w, on ? cap : "Duty hours");
@@ -197,7 +213,40 @@ static void store_fields(win_rec *w) {
     refresh_duty_hour_box();
 }
 
-static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t) {
+// The record whose times the fields edit: WHR_BLK the service, WHR_CALL
+// the line named in the caption.
+static service_rec *time_record() {
+    service_rec *svc;
+    return open_form && strcmp(open_form, "WHR_CALL") == 0 ? call_record(&svc) : blk_record();
+}
+
+// A new start or end time, in quarter hours of the day; a counted change.
+static void store_time(int id, int t) {
+    service_rec *r = time_record();
+    if (!r) return;
+    t = ((t % 96) + 96) % 96;
+    int32_t &field = id == WHR_HOME ? r->shift_end : r->shift_start;
+    if (field == t) return;
+    field = t;
+    fix_shift_times(r);
+    mark_modified();
+    compute_duty_hours();
+}
+
+// A time typed into its field, read when the field loses the focus; a text
+// that reads as no time shows the stored time again.
+static void take_typed_time(win_rec *w, int id) {
+    service_rec *r = time_record();
+    if (!r) return;
+    char text[40];
+    get_dlg_item_text(w, id, text, sizeof text);
+    str_trim(text);
+    int t = id == WHR_HOME ? r->shift_end : r->shift_start;
+    if (text[0] && parse_time_of_day(text, &t) && t >= 0) store_time(id, t);
+    refresh_duty_hour_box();
+}
+
+static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG:
         duty_box_hwnd = w;
@@ -210,6 +259,17 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t) 
     case MSG_CLOSE:
         close_duty_hour_box();
         return 1;
+    case MSG_VSCROLL: { // the time spinners: a quarter hour a step
+        int code = (int)(wparam & 0xffff);
+        int bar = lparam ? get_control_id((win_rec *)lparam) : 0;
+        service_rec *r = time_record();
+        if (!acad_sched || !r || (code != SCROLL_LINEUP && code != SCROLL_LINEDOWN)) return 1;
+        if (bar != WHR_BEGIN_SPIN && bar != WHR_HOME_SPIN) return 1;
+        int home = bar == WHR_HOME_SPIN;
+        store_time(home ? WHR_HOME : WHR_BEGIN, (home ? r->shift_end : r->shift_start) + (code == SCROLL_LINEUP ? 1 : -1));
+        refresh_duty_hour_box();
+        return 1;
+    }
     case MSG_COMMAND: {
         if (filling || !acad_sched) return 1;
         int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
@@ -230,6 +290,10 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t) 
         case WHR_WORK:
         case WHR_DAY_OFF:
             store_fields(w);
+            return 1;
+        case WHR_BEGIN:
+        case WHR_HOME:
+            if (code == EDIT_KILLFOCUS) take_typed_time(w, id);
             return 1;
         case WHR_IN_HOUSE: {
             service_rec *svc, *r = call_record(&svc);

@@ -23,6 +23,10 @@ enum {
     WHR_RULE_FIRST = 1372, // Duty hours .. Days < 10 hours rest: 1372 .. 1376
     WHR_MIN_LABEL = 1381,
     WHR_MIN = 1308,
+    WHR_BEGIN = 1164,      // the service's (call: the line's) start time
+    WHR_HOME = 1165,       // call: the line's end, going home post call
+    WHR_BEGIN_SPIN = 1166, // a quarter hour a step
+    WHR_HOME_SPIN = 1167,
 };
 
 extern win_rec *duty_box_hwnd;    // the box, null while closed

@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include <string>
@@ -138,6 +139,84 @@ TEST_F(DutyBox, ACallLinesDutyAndTheReportFormFollowThePage) {
     QTest::mouseClick(widget_of(duty_box_hwnd, WHR_RULE_FIRST + 3), Qt::LeftButton);
     pump();
     EXPECT_FALSE(is_enabled(get_item(duty_box_hwnd, WHR_MIN)));
+}
+
+// Typed times, read when the field loses the focus; the spinner steps a
+// quarter hour.
+struct DutyTimes : DutyBox {
+    void type_time(int id, const char *t) {
+        set_dlg_item_text(duty_box_hwnd, id, t);
+        send_message(duty_box_hwnd, MSG_COMMAND, (uintptr_t)id | (uintptr_t)EDIT_KILLFOCUS << 16, 0);
+    }
+    void spin_time(int bar, int up) {
+        auto *sb = qobject_cast<QScrollBar *>(widget_of(duty_box_hwnd, bar));
+        ASSERT_NE(sb, nullptr);
+        sb->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    }
+};
+
+TEST_F(DutyTimes, DutiesBeginAtTheServicesStartTime) {
+    b.icu->shift_start = 32; // 8:00 am
+    b.icu->shift_end = 68;
+    open_duty_hour_box();
+    EXPECT_EQ(text(WHR_BEGIN), "8:00 am");
+    struct {
+        const char *typed;
+        int start;
+        const char *shown;
+    } cases[] = {
+        {"7:30 am", 30, "7:30 am"},
+        {"later", 30, "7:30 am"}, // no time: the stored one shows again
+        {"", 30, "7:30 am"},
+        {"6:45 am", 27, "6:45 am"},
+    };
+    for (auto &k : cases) {
+        type_time(WHR_BEGIN, k.typed);
+        pump();
+        EXPECT_EQ(b.icu->shift_start, k.start) << k.typed;
+        EXPECT_EQ(text(WHR_BEGIN), k.shown) << k.typed;
+    }
+    spin_time(WHR_BEGIN_SPIN, 1);
+    pump();
+    EXPECT_EQ(b.icu->shift_start, 28);
+    EXPECT_EQ(text(WHR_BEGIN), "7:00 am");
+    spin_time(WHR_BEGIN_SPIN, 0);
+    pump();
+    EXPECT_EQ(b.icu->shift_start, 27);
+    // Without a rotation there is no time to edit.
+    side_box_bound = nullptr;
+    cur_row = nullptr;
+    refresh_duty_hour_box();
+    if (text(0) == "In a typical week on Any service ...") {
+        EXPECT_FALSE(is_enabled(get_item(duty_box_hwnd, WHR_BEGIN)));
+        EXPECT_EQ(text(WHR_BEGIN), "");
+    }
+}
+
+TEST_F(DutyTimes, ACallBeginsAndGoesHomeAtTheLinesTimes) {
+    service_rec *call = fx::service("Night call");
+    call->call_type = 1;
+    service_rec *night = fx::line("Night", call);
+    night->shift_start = 68; // 5:00 pm to 8:00 am
+    night->shift_end = 32;
+    page_rec *calls = fx::page(PAGE_CALL, "Calls");
+    fx::show(calls);
+    side_box_bound = night;
+    open_duty_hour_box();
+    ASSERT_NE(duty_box_hwnd, nullptr);
+    EXPECT_EQ(text(WHR_BEGIN), "5:00 pm");
+    EXPECT_EQ(text(WHR_HOME), "8:00 am");
+    type_time(WHR_BEGIN, "6 pm");
+    pump();
+    EXPECT_EQ(night->shift_start, 72);
+    type_time(WHR_HOME, "11am");
+    pump();
+    EXPECT_EQ(night->shift_end % 96, 44);
+    EXPECT_EQ(night->shift_start, 72); // the start stays
+    spin_time(WHR_HOME_SPIN, 1);
+    pump();
+    EXPECT_EQ(night->shift_end % 96, 45);
+    EXPECT_EQ(text(WHR_HOME), "11:15 am");
 }
 
 } // namespace
