@@ -223,4 +223,27 @@ TEST_F(StaffReqBox, ABlockStartsFromTheDefaultsAndGoesWhenLeftEqual) {
     EXPECT_EQ(entries(), "PGY1,PGY2");
 }
 
+TEST_F(StaffReqBox, OnAClinicPageTheHalfDaysAreTheBlocks) {
+    fx::show(fx::page(PAGE_CLINIC, "Clinic"));
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    auto *cb = qobject_cast<QComboBox *>(widget_of(staff_req_hwnd, SRQ_BLOCK));
+    ASSERT_NE(cb, nullptr);
+    ASSERT_EQ(cb->count(), 11);
+    struct {
+        int k;
+        const char *text;
+    } rows[] = {{0, "All sessions"}, {1, "am Mon"}, {5, "am Fri"}, {6, "pm Mon"}, {10, "pm Fri"}};
+    for (auto &r : rows) EXPECT_EQ(cb->itemText(r.k).toStdString(), r.text) << r.k;
+    // Tuesday afternoon is half-day 2 + 5.
+    cb->setCurrentIndex(7);
+    cb->activated(7);
+    pump();
+    pick(1, 0);
+    spin(2);
+    EXPECT_EQ(b.icu->req.block_req_types[7][0], b.pgy2->id);
+    EXPECT_EQ(b.icu->req.block_req_norm[7][0], 2);
+    EXPECT_EQ(b.icu->req.req_types[0], 0); // the defaults stay empty
+}
+
 } // namespace
