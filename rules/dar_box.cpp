@@ -21,6 +21,7 @@
 #include "rules/day_after.h"
 #include "rules/list_item.h"
 #include "rules/rule_writer_state.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/master_service.h"
 #include "views/redraw.h"
@@ -83,8 +84,14 @@ int dar_toggle(service_rec *line, service_rec *other, int day, int mode) {
     return now;
 }
 
+// The cell that edit_day_after_rule last opened, for toggle_any_line_rule.
+static struct {
+    int line_id, line_unid, other_id, other_unid, bit, mode;
+} last_edit;
+
 int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int mode) {
     if (!line || !other || day_bit <= 0) return 0;
+    last_edit = {line->id, (int16_t)line->unid, other->id, (int16_t)other->unid, day_bit, mode ? 1 : 0};
     int rule = find_day_after_rule(line, other, day_bit, mode ? 1 : 0);
     if (!rule) {
         day_after_rec &da = line->day_after;
@@ -102,6 +109,44 @@ int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int 
     }
     writer_open_on_rule(rule);
     return rule;
+}
+
+// The line with the id, when it is still the line of that unique id.
+static service_rec *same_line(int id, int unid) {
+    auto *l = (service_rec *)find_obj(OBJ_LINE, id);
+    return l && (int16_t)l->unid == unid ? l : nullptr;
+}
+
+int toggle_any_line_rule() {
+    service_rec *line = same_line(last_edit.line_id, last_edit.line_unid);
+    if (!line || !same_line(last_edit.other_id, last_edit.other_unid)) return 0;
+    day_after_rec &da = line->day_after;
+    for (int k = 0; k < ADDON_RULES && da.addon_line[k] != 0; k++) {
+        if (da.daor[k] != last_edit.bit || da.addon_flags[k] != last_edit.mode) continue;
+        if (da.addon_line[k] != last_edit.other_unid && da.addon_line[k] != -1) continue;
+        da.addon_line[k] = (int16_t)(da.addon_line[k] == -1 ? last_edit.other_unid : -1);
+        mark_modified();
+        if (dar_hwnd) invalidate_rect(get_item(dar_hwnd, DAR_LIST), nullptr, 0);
+        return da.addon_line[k];
+    }
+    return 0;
+}
+
+int dar_confirm_clear(service_rec *line, service_rec *other, int day, int mode) {
+    if (!line || !other || day < 0 || day > 7) return 1;
+    int bit = 1 << day;
+    if (!(entry_bits(line, other, mode) & bit)) return 1; // a set, not a clear
+    int rule = find_day_after_rule(line, other, bit, mode ? 1 : 0);
+    if (!rule) return 1;
+    writer_open_on_rule(rule);
+    // An any-line rule that other lines' days use stays; only the day goes.
+    if (find_day_after_rule(line, nullptr, bit, mode ? 1 : 0) == rule &&
+        any_line_entry_shared(line, (int16_t)other->unid, bit, mode ? 1 : 0) == 1)
+        return 1;
+    if (!ask_yes_no("Clear the rule and its add-on rule?")) return cancelled ? -1 : 0;
+    remove_day_after_rule(line, (int16_t)other->unid, bit, mode ? 1 : 0);
+    writer_close();
+    return 1;
 }
 
 void clear_day_after_lists(service_rec *line) {
@@ -201,6 +246,10 @@ static void click_day(win_rec *w, int row, int day, int keys) {
                 // The cell's add-on rule; the day is set, never cleared.
                 edit_day_after_rule(line, other, 1 << day, dar_mode);
                 if (entry_bits(line, other, dar_mode) & (1 << day)) continue;
+            } else {
+                int go = dar_confirm_clear(line, other, day, dar_mode);
+                if (go < 0) break;
+                if (!go) continue;
             }
             dar_toggle(line, other, day, dar_mode);
         }

@@ -26,6 +26,17 @@ int dar_toggle(service_rec *line, service_rec *other, int day, int mode);
 // made and recorded in the first free add-on entry. Returns the rule's id,
 // 0 when there is none.
 int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int mode);
+// The Rule Writer's apply-to-all-shifts button: the add-on entry the last
+// edit_day_after_rule named switches between its other line and any line
+// (-1), when both lines still exist. Returns the entry's other-line value
+// after the switch, 0 when nothing switched.
+int toggle_any_line_rule();
+// A plain click that would clear the day of other's entry: when an add-on
+// rule governs it, the Rule Writer shows the rule and, unless it is an
+// any-line rule other lines share, "Clear the rule and its add-on rule?"
+// is asked; yes removes the entry and its rule and closes the Rule Writer.
+// 1 when the day may be cleared, 0 for no, -1 for cancel.
+int dar_confirm_clear(service_rec *line, service_rec *other, int day, int mode);
 // Ctrl+Alt-click: empties the line's should-not and should lists.
 void clear_day_after_lists(service_rec *line);
 // For a line of a linked group: entries naming members of its group become

@@ -16,11 +16,13 @@
 #include "model/calendar.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "model/undo.h"
 #include "panels/notes.h"
 #include "rules/rule_engine.h"
 #include "rules/conflicts.h"
 #include "rules/holidays.h"
 #include "rules/rule_engine.h"
+#include "rules/rule_writer_state.h"
 #include "rules/seq_rules.h"
 #include "schedfile/header.h"
 
@@ -357,6 +359,41 @@ static void drop_addon(day_after_rec &da, int k) {
     }
     da.addon_rule[ADDON_RULES - 1] = da.addon_line[ADDON_RULES - 1] = 0;
     da.daor[ADDON_RULES - 1] = da.addon_flags[ADDON_RULES - 1] = 0;
+}
+
+static int addon_index(const day_after_rec &da, int who, int day_bit, int should_work) {
+    for (int k = 0; k < ADDON_RULES && da.addon_line[k] != 0; k++)
+        if (da.addon_line[k] == who && da.daor[k] == day_bit && da.addon_flags[k] == should_work) return k;
+    return -1;
+}
+
+int any_line_entry_shared(const service_rec *line, int other_unid, int day_bit, int should_work) {
+    if (!line || !other_unid) return -1;
+    const day_after_rec &da = line->day_after;
+    if (addon_index(da, -1, day_bit, should_work) < 0) return 255;
+    const int16_t *ids = should_work ? da.daoi : da.daid, *bits = should_work ? da.daon : da.dadz;
+    for (int k = 0; k < DAY_AFTER_LEN - 1 && ids[k]; k++) {
+        const service_rec *o = line_by_id(ids[k]);
+        if (o && (int16_t)o->unid != other_unid && (bits[k] & day_bit)) return 1;
+    }
+    return 0;
+}
+
+int remove_day_after_rule(service_rec *line, int other_unid, int day_bit, int should_work) {
+    if (!line || !other_unid) return 0;
+    day_after_rec &da = line->day_after;
+    if (any_line_entry_shared(line, other_unid, day_bit, should_work) == 0)
+        da.addon_line[addon_index(da, -1, day_bit, should_work)] = (int16_t)other_unid;
+    int k = addon_index(da, other_unid, day_bit, should_work);
+    if (k < 0) return 0;
+    int rule = da.addon_rule[k];
+    drop_addon(da, k);
+    if (rule > 0 && find_obj(OBJ_RULE, rule)) {
+        writer_forget_rule(rule);
+        delete_obj(OBJ_RULE, rule);
+    }
+    mark_modified();
+    return rule;
 }
 
 static int line_with_unid(int unid) {

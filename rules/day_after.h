@@ -55,6 +55,15 @@ int check_day_after_quiet(int staff_id, service_rec *line, int index);
 // The add-on rule of the line's entry for the other line (or any line),
 // the day bit and the should-work flag; 0 when none.
 int find_day_after_rule(const service_rec *line, const service_rec *other, int day_bit, int should_work);
+// Whether the line's any-line add-on entry of the bit and flag serves other
+// lines too: -1 for no line or no id; 255 when the line has no such entry;
+// 1 when a line other than other_unid's has the bit in the flag's list;
+// else 0.
+int any_line_entry_shared(const service_rec *line, int other_unid, int day_bit, int should_work);
+// Removes the line's add-on entry for (other_unid, bit, flag) and deletes
+// its rule; an any-line entry no other line shares becomes other_unid's
+// entry first. The removed rule's id, 0 when there was none.
+int remove_day_after_rule(service_rec *line, int other_unid, int day_bit, int should_work);
 
 // While the should-work assignment runs: 1 (cell assignment reads it).
 extern uint8_t day_after_running;

@@ -14,3 +14,7 @@ int writer_new_addon_rule() {
 void writer_open_on_rule(int rule_id) {
     term_printf("writer_open_on_rule %d: the Rule Writer is not in the program yet\n", rule_id);
 }
+
+// Nothing can be open or selected while the Rule Writer is not built.
+void writer_forget_rule(int) {}
+void writer_close() {}

@@ -13,3 +13,7 @@ extern int writer_sel_kind, writer_sel_chosen, writer_rule_pos;
 int writer_new_addon_rule();
 // Opens the Rule Writer on the rule.
 void writer_open_on_rule(int rule_id);
+// A rule is being deleted: the Rule Writer lets go of it when selected.
+void writer_forget_rule(int rule_id);
+// Closes the Rule Writer when it is open.
+void writer_close();

@@ -11,6 +11,7 @@
 #include "fixture.h"
 #include "rules/dar_box.h"
 #include "rules/day_after.h"
+#include "rules/rule_fixture.h"
 #include "shell/toolbox_mgr.h"
 #include "views/row_list.h"
 
@@ -170,6 +171,113 @@ TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
     click(2, 3);
     EXPECT_EQ(a.daoi[0], c.surg_call->id);
     EXPECT_EQ(b.daoi[0], 0);
+}
+
+// An add-on entry on the cursor line's list for (who, bit, flag).
+void add_entry(day_after_rec &da, int k, int who, int rule, int bit, int flag = 0) {
+    da.addon_line[k] = (int16_t)who;
+    da.addon_rule[k] = (int16_t)rule;
+    da.daor[k] = (uint8_t)bit;
+    da.addon_flags[k] = (uint8_t)flag;
+}
+
+TEST_F(DarBox, ClearingADayWithAnAddOnRuleAsksFirst) {
+    open_dar_box();
+    day_after_rec &da = c.med_call->day_after;
+    int id = rx::rule("Weekdays only", RT_ADDON)->id;
+    click(2, 3); // Surg call three days later
+    add_entry(da, 0, (int16_t)c.surg_call->unid, id, 1 << 3);
+    struct {
+        int answer, day_left, rule_left;
+    } cases[] = {
+        {ID_NO, 1, 1},     // no: nothing changes
+        {ID_CANCEL, 1, 1}, // cancel: nothing changes
+        {ID_YES, 0, 0},    // yes: the day, the entry and the rule go
+    };
+    for (auto &x : cases) {
+        msgbox_clear();
+        msgbox_push_answer(x.answer);
+        click(2, 3);
+        ASSERT_EQ(msgbox_shown_count(), 1) << x.answer;
+        EXPECT_STREQ(msgbox_shown_text(0), "Clear the rule and its add-on rule?");
+        EXPECT_EQ(da.daid[0] == c.surg_call->id && (da.dadz[0] & 1 << 3), x.day_left) << x.answer;
+        EXPECT_EQ(find_obj(OBJ_RULE, id) != nullptr, x.rule_left) << x.answer;
+        EXPECT_EQ(da.addon_line[0] != 0, x.rule_left) << x.answer;
+    }
+    // A day without a rule clears unasked.
+    msgbox_clear();
+    click(1, 2);
+    click(1, 2);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_EQ(da.daid[0], 0);
+}
+
+TEST_F(DarBox, AnAnyLineRuleOtherLinesUseStaysWhenOneDayGoes) {
+    open_dar_box();
+    day_after_rec &da = c.med_call->day_after;
+    int id = rx::rule("Any line", RT_ADDON)->id;
+    click(1, 2);
+    click(2, 2);
+    add_entry(da, 0, -1, id, 1 << 2);
+    EXPECT_EQ(any_line_entry_shared(c.med_call, (int16_t)c.surg_call->unid, 1 << 2, 0), 1);
+    EXPECT_EQ(any_line_entry_shared(c.med_call, (int16_t)c.surg_call->unid, 1 << 4, 0), 255);
+    EXPECT_EQ(any_line_entry_shared(nullptr, 1, 1 << 2, 0), -1);
+    msgbox_clear();
+    click(2, 2); // Med night still has the day: no question, the rule stays
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_EQ(da.daid[1], 0);
+    EXPECT_EQ(da.addon_line[0], -1);
+    EXPECT_EQ(any_line_entry_shared(c.med_call, (int16_t)c.med_night->unid, 1 << 2, 0), 0);
+    // The last user: the entry becomes its own, then goes with its rule.
+    msgbox_push_answer(ID_YES);
+    click(1, 2);
+    EXPECT_EQ(msgbox_shown_count(), 1);
+    EXPECT_EQ(da.daid[0], 0);
+    EXPECT_EQ(da.addon_line[0], 0);
+    EXPECT_EQ(find_obj(OBJ_RULE, id), nullptr);
+}
+
+TEST_F(DarBox, RemovingAnAddOnRuleMovesTheLaterEntriesUp) {
+    day_after_rec &da = c.med_call->day_after;
+    int a = rx::rule("First", RT_ADDON)->id, b = rx::rule("Second", RT_ADDON)->id;
+    add_entry(da, 0, (int16_t)c.med_night->unid, a, 1 << 1);
+    add_entry(da, 1, (int16_t)c.med_night->unid, b, 1 << 1, 1);
+    EXPECT_EQ(remove_day_after_rule(c.med_call, (int16_t)c.surg_call->unid, 1 << 1, 0), 0); // none
+    EXPECT_EQ(remove_day_after_rule(c.med_call, (int16_t)c.med_night->unid, 1 << 1, 0), a);
+    EXPECT_EQ(find_obj(OBJ_RULE, a), nullptr);
+    EXPECT_EQ(da.addon_rule[0], b);
+    EXPECT_EQ(da.addon_flags[0], 1);
+    EXPECT_EQ(da.addon_line[1], 0);
+}
+
+TEST_F(DarBox, ShiftClickCancelStopsTheOtherRows) {
+    open_dar_box();
+    day_after_rec &da = c.med_call->day_after;
+    int id = rx::rule("Ruled", RT_ADDON)->id;
+    click(1, 1, Qt::ShiftModifier); // every row the day after
+    add_entry(da, 0, (int16_t)c.med_night->unid, id, 1 << 1);
+    msgbox_clear();
+    msgbox_push_answer(ID_CANCEL);
+    click(1, 1, Qt::ShiftModifier);
+    // Med call's own row cleared before the question; Surg call kept its day.
+    EXPECT_EQ(msgbox_shown_count(), 1);
+    EXPECT_EQ(da.daid[0], c.med_night->id);
+    EXPECT_EQ(da.daid[1], c.surg_call->id);
+    EXPECT_NE(find_obj(OBJ_RULE, id), nullptr);
+}
+
+TEST_F(DarBox, TheApplyToAllShiftsButtonSwitchesTheLastEditedEntry) {
+    day_after_rec &da = c.med_call->day_after;
+    int id = rx::rule("Ruled", RT_ADDON)->id;
+    add_entry(da, 0, (int16_t)c.surg_call->unid, id, 1 << 3);
+    ASSERT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 3, 0), id);
+    EXPECT_EQ(toggle_any_line_rule(), -1);
+    EXPECT_EQ(find_day_after_rule(c.med_call, c.med_night, 1 << 3, 0), id); // any line now
+    EXPECT_EQ(toggle_any_line_rule(), (int16_t)c.surg_call->unid);
+    EXPECT_EQ(find_day_after_rule(c.med_call, c.med_night, 1 << 3, 0), 0);
+    // The other line gone: nothing switches.
+    c.surg_call->unid = 31999;
+    EXPECT_EQ(toggle_any_line_rule(), 0);
 }
 
 } // namespace
