@@ -8,10 +8,14 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rows.h"
+#include "model/sel_list.h"
 #include "model/view_flags.h"
+#include "panels/staffed_lines.h"
 #include "rules/holidays.h"
 #include "rules/rule_engine.h"
 #include "rules/rule_types.h"
+#include "views/row_list.h"
 
 enum { ALL_WEEKDAYS = 127 };
 
@@ -207,6 +211,59 @@ void staffing_count(const service_rec *line, const staff_tally_in *people, int n
         if (row[i] - tally_am[i] > 0) staff_shortfall += row[i] - tally_am[i];
         if (row[i] - tally_pm[i] > 0) staff_shortfall_pm += row[i] - tally_pm[i];
     }
+}
+
+// Whether a row of the page held the person on the day index.
+static int page_row_holds(int index, int staff_id) {
+    for (int i = 0; i < ROW_LIST_MAX && row_list_cached[i]; i++) {
+        const day_array_rec *d = row_list_cached[i]->days;
+        if (d && d->v[index] == staff_id) return 1;
+    }
+    return 0;
+}
+
+int staffing_shortfall(int column, int row, service_rec *line, staff_rec **listed, staff_rec **listed_pm) {
+    if (listed) listed[0] = nullptr;
+    if (listed_pm) listed_pm[0] = nullptr;
+    if (!line || line->req.req_types[0] == 0) {
+        staff_shortfall = staff_shortfall_pm = 0;
+        return 0;
+    }
+    int col = cursor_col, crow = cursor_row;
+    obj_rec *was_row = cur_row;
+    cursor_col = column;
+    cursor_row = row;
+    int jd = c2jd(column), index = column_day_index(column);
+    weekday(jd);
+    int working_day = is_workday;
+    // Everyone the cell offers, whatever the line's allowed types.
+    int16_t allowed = line->standby[0];
+    line->standby[0] = 0;
+    build_sel_list(OBJ_STAFF);
+    line->standby[0] = allowed;
+    static staff_tally_in people[SEL_MAX];
+    int n = 0, am = 0, pm = 0;
+    for (int k = 0; k < sel_count && sel_ids[k]; k++) {
+        if (!sel_objs[k]) continue;
+        staff_rec *s = (staff_rec *)sel_objs[k];
+        int post = post_call_home && index >= 2 && index <= DAY_LAST_INDEX && page_row_holds(index - 1, s->id);
+        people[n++] = {s, staffed_lines_mask(s, jd), post};
+        if ((people[n - 1].clinic_mask & 1) && listed && am < SHORTFALL_LISTED) {
+            s->mark = 1;
+            listed[am++] = s;
+        }
+        if (listed_pm && pm < SHORTFALL_LISTED && (people[n - 1].clinic_mask & 2 || post)) {
+            s->mark = people[n - 1].clinic_mask & 2 ? 1 : 2;
+            listed_pm[pm++] = s;
+        }
+    }
+    staffing_count(line, people, n, working_day);
+    if (listed) listed[am] = nullptr;
+    if (listed_pm) listed_pm[pm] = nullptr;
+    cursor_col = col;
+    cursor_row = crow;
+    cur_row = was_row;
+    return 0;
 }
 
 int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,

@@ -62,6 +62,15 @@ extern uint8_t post_call_home;
 // no entry) and sums the morning and afternoon shortfalls against the
 // minimum (working days) or night (weekend) row.
 void staffing_count(const service_rec *line, const staff_tally_in *people, int n, int working_day);
+enum { SHORTFALL_LISTED = 14 }; // people each listing of staffing_shortfall holds
+// The tally of one cell of the page for a line: the people the InfoBox
+// offers for the cell (the line's allowed types not applied), their clinic
+// half-days and, with post_call_home, whether a row of the page held them
+// the day before, counted through staffing_count on the cell's weekday.
+// listed and listed_pm (SHORTFALL_LISTED + 1 entries, or null) receive the
+// people with a morning clinic, and those with an afternoon clinic (mark 1)
+// or post call (mark 2), null-terminated. The cursor is left as it was.
+int staffing_shortfall(int column, int row, service_rec *line, staff_rec **listed, staff_rec **listed_pm);
 // The hover text of a difference d (tally - requirement) for one entry
 // (-1 every group): "Short %d names" or "Overstaffed by %d names", names
 // joined by "/"; kinds 1 and 2 add "in the morning" / "in the afternoon".

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "elig_fixture.h"
+#include "model/calendar.h"
 #include "model/sel_list.h"
+#include "model/view_flags.h"
+#include "views/row_list.h"
 #include "rules/rule_fixture.h"
 
 namespace {
@@ -411,6 +414,57 @@ TEST(StaffReq, OrGroupsAndBlockRows) {
     l->req.block_req_norm[4][0] = 3;
     tidy_block_req_rows(l, 0);
     EXPECT_EQ(l->req.block_req_norm[4][0], 3);
+}
+
+} // namespace
+
+namespace {
+
+// The tally of a cell of the call page: the people the cell offers count,
+// the line's allowed types aside, and the post-call people leave the
+// afternoon when post_call_home is on.
+TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    build_row_list(row_list_cached, PAGE_CALL);
+    skill_rec *a = fx::skill("A");
+    staff_req_rec &q = c.med_call->req;
+    q.req_types[0] = (int8_t)a->id, q.req_norm[0] = 3, q.req_min[0] = 3, q.req_night[0] = 3;
+    for (staff_rec *s : {c.ann, c.bo, c.cy, c.di}) s->kind_field = a->id;
+    c.med_call->standby[0] = (int16_t)c.att->id; // no A allowed: the count looks past it
+    int row = row_of_obj(c.med_call->id), col = 3, mon = column_day_index(col);
+    ASSERT_GT(row, 0);
+    ASSERT_GE(mon, 2);
+    sel_list_mode = SEL_MAY_TAKE;
+    int before_col = cursor_col, before_row = cursor_row;
+    staff_rec *listed[SHORTFALL_LISTED + 1], *listed_pm[SHORTFALL_LISTED + 1];
+    post_call_home = 0;
+    EXPECT_EQ(staffing_shortfall(col, row, c.med_call, listed, listed_pm), 0);
+    int all = tally_all[0];
+    EXPECT_GE(all, 4);
+    EXPECT_EQ(tally_pm[0], all);
+    EXPECT_EQ(listed[0], nullptr);
+    EXPECT_EQ(listed_pm[0], nullptr);
+    EXPECT_EQ(c.med_call->standby[0], c.att->id); // put back
+    EXPECT_EQ(cursor_col, before_col);
+    EXPECT_EQ(cursor_row, before_row);
+    // Ann on Surg call the day before goes home in the afternoon.
+    fx::set_day(c.surg_call, mon - 1, c.ann->id);
+    post_call_home = 1;
+    staffing_shortfall(col, row, c.med_call, listed, listed_pm);
+    EXPECT_EQ(tally_all[0], all);
+    EXPECT_EQ(tally_am[0], all);
+    EXPECT_EQ(tally_pm[0], all - 1);
+    ASSERT_EQ(listed_pm[0], c.ann);
+    EXPECT_EQ(listed_pm[1], nullptr);
+    EXPECT_EQ(c.ann->mark, 2);
+    post_call_home = 0;
+    // No requirement: nothing counted, both totals 0.
+    staff_shortfall = 5;
+    EXPECT_EQ(staffing_shortfall(col, row, c.surg_call, nullptr, nullptr), 0);
+    EXPECT_EQ(staff_shortfall, 0);
+    EXPECT_EQ(staffing_shortfall(col, row, nullptr, listed, nullptr), 0);
+    EXPECT_EQ(listed[0], nullptr);
 }
 
 } // namespace
