@@ -1036,7 +1036,11 @@ void clear_schedule() {
     lines_changed = 1;
     cur_row = nullptr;
     cur_row_is_sub = 0;
+    // The counts of the page that was shown: a new document has no page
+    // until one is made current and counted.
     visible_row_count = 0;
+    page_row_count = page_col_count = 0;
+    table_row_count = table_col_count = 0;
     cursor_col = cursor_row = 0;
     last_block_page_id = 0;
 

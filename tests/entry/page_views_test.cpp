@@ -188,7 +188,9 @@ TEST_F(BlockModes, StaffTypesOfTheAllStaffView) {
 }
 
 TEST_F(BlockModes, EmptyRowIsAPlaceholderPersonOfThePage) {
+    count_page_rows(); // as going to the page does
     int rows = page_row_count;
+    ASSERT_EQ(rows, 2); // Ann and Bo
     ASSERT_EQ(add_empty_row(), 1);
     EXPECT_EQ(page_row_count, rows + 1);
     EXPECT_EQ(cursor_row, page_row_count);

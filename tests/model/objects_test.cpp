@@ -687,6 +687,8 @@ TEST_F(Store, ClearScheduleEmptiesTheDocument) {
     fx::block_set b = fx::small_block();
     set_cur_page(b.page1);
     ASSERT_EQ(block_page, 1);
+    count_page_rows();
+    ASSERT_EQ(page_row_count, 2); // Ann and Bo
     acad_start_month = 4;
     first_year = 2025;
     settings.track_chgs = 1;
@@ -704,6 +706,11 @@ TEST_F(Store, ClearScheduleEmptiesTheDocument) {
     EXPECT_EQ(nuid, 1);
     EXPECT_EQ(cpg, nullptr);
     EXPECT_EQ(block_page, 0); // the view flags describe no page
+    // Nor do the row and column counts of the page that was shown.
+    EXPECT_EQ(page_row_count, 0);
+    EXPECT_EQ(table_row_count, 0);
+    EXPECT_EQ(page_col_count, 0);
+    EXPECT_EQ(table_col_count, 0);
     EXPECT_EQ(acad_start_month, 7);
     EXPECT_EQ(first_year, 0);
     EXPECT_EQ(cleared_documents, cleared + 1);

@@ -175,7 +175,6 @@ TEST(NameHours, AskSetsTheImpliedHoursOnYes) {
     service_rec *l = c.med_call;
     snprintf(l->name, sizeof l->name, "Day 7a-7p");
     l->shift_start = 32, l->shift_end = 80;
-    msgbox_test_mode(1);
     msgbox_clear();
     msgbox_push_answer(ID_NO);
     EXPECT_EQ(ask_name_hours(l->id), 0);
@@ -198,7 +197,6 @@ TEST(NameHours, AskSetsTheImpliedHoursOnYes) {
     EXPECT_EQ(ask_name_hours(l->id), 0);
     EXPECT_EQ(msgbox_shown_count(), 0);
     msgbox_clear();
-    msgbox_test_mode(0);
     clear_schedule();
 }
 
