@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/late_box.h"
 #include "model/records.h"
 #include "model/times.h"
 #include "platform/dc.h"
@@ -184,6 +185,10 @@ TEST(NameHours, AskSetsTheImpliedHoursOnYes) {
                                        "7a-7p.\r\rChange to 7a-7p?\r\r(Choose 'No' to edit times by hand.)");
     EXPECT_EQ(cursor_col, 0);
     EXPECT_EQ(cursor_row, row_of_obj(l->id));
+    // No opens the shift times box; it is a tool box that outlives the
+    // document, so the case closes it.
+    EXPECT_NE(late_hwnd, nullptr);
+    close_late_box();
     msgbox_push_answer(ID_YES);
     l->hours_mismatch = 255;
     EXPECT_EQ(ask_name_hours(l->id), 1);
@@ -196,6 +201,8 @@ TEST(NameHours, AskSetsTheImpliedHoursOnYes) {
     msgbox_clear();
     EXPECT_EQ(ask_name_hours(l->id), 0);
     EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_NE(late_hwnd, nullptr); // the times are set by hand
+    close_late_box();
     msgbox_clear();
     clear_schedule();
 }
