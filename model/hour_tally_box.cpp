@@ -7,6 +7,7 @@
 // call and shift schedules (shift pages of block schedules) in the
 // all-staff view.
 #include "model/hour_tally_box.h"
+#include "rules/box_common.h"
 
 #include "model/box_refresh.h"
 #include "model/calendar.h"
@@ -79,13 +80,9 @@ intptr_t hour_tally_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
         fill_combo(dlg, CTLY_HOLIDAYS, holiday_names, nullptr);
         hour_tally_box_refresh();
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(dlg, &r);
-        settings.ctly_pos[0] = r.left;
-        settings.ctly_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(dlg, settings.ctly_pos);
         return 0;
-    }
     case MSG_CLOSE:
         if (key_state(VKEY_CONTROL) & 0x8000) {
             hour_tally_start = hour_tally_end = 0;

@@ -8,6 +8,7 @@
 // a combined service edits the combined service. Times are quarter hours;
 // in 5-minute mode the spinners step by 5 minutes.
 #include "model/late_box.h"
+#include "rules/box_common.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -230,13 +231,9 @@ intptr_t late_box_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lp
         place_dialog(dlg, settings.late_pos);
         late_box_refresh();
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(dlg, &r);
-        settings.late_pos[0] = r.left;
-        settings.late_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(dlg, settings.late_pos);
         return 0;
-    }
     case MSG_CLOSE:
         close_late_box();
         return 1;

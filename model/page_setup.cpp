@@ -10,6 +10,7 @@
 // counter (at most 100) that its release clears, and the step is
 // counter / 10 + 1.
 #include "model/pages.h"
+#include "rules/box_common.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -232,13 +233,9 @@ intptr_t page_setup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
         fill_color_combo(dlg, IT_COLOR);
         refresh_page_setup();
         return 1;
-    case MSG_MOVE: {
-        rect_rec r;
-        get_window_rect(dlg, &r);
-        box_pos[0] = r.left;
-        box_pos[1] = r.top;
+    case MSG_MOVE:
+        save_box_pos(dlg, box_pos);
         return 0;
-    }
     case MSG_CLOSE:
         close_setup_dialog();
         return 1;
