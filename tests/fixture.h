@@ -16,13 +16,31 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
+#include "model/text.h"
+#include "schedfile/tmp_file.h"
+#include "shell/paths.h"
 
 namespace fx {
+
+// Makes a fresh folder "/tmp/<prefix>XXXXXX" and puts the program's data
+// folder (undo snapshots) and its temporary file ("Tarvex.tmp") in it, so
+// that a test's files never meet another's. Returns the folder with its
+// trailing separator; empty when it could not be made.
+inline std::string use_temp_folder(const char *prefix) {
+    std::string tmpl = std::string("/tmp/") + prefix + "XXXXXX";
+    if (!mkdtemp(tmpl.data())) return "";
+    std::string dir = tmpl + "/";
+    str_set(dir.c_str(), &data_dir);
+    str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
+    return dir;
+}
 
 // Empties the document and begins a block (academic-year) schedule of the
 // year, starting in July.

@@ -38,11 +38,7 @@ struct ClipBlock : testing::Test {
     staff_rec *p[6];
     std::string dir;
     void SetUp() override {
-        char tmpl[] = "/tmp/clip_testXXXXXX";
-        dir = mkdtemp(tmpl);
-        dir += "/";
-        str_set(dir.c_str(), &data_dir);
-        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
+        dir = fx::use_temp_folder("clip_test");
         undo_clear();
         redo_clear();
         b = fx::small_block();

@@ -52,12 +52,9 @@ struct LockTest : testing::Test {
     std::string dir, doc, lok;
     fx::block_set b;
     void SetUp() override {
-        char tmpl[] = "/tmp/lock_testXXXXXX";
-        dir = std::string(mkdtemp(tmpl)) + "/";
+        dir = fx::use_temp_folder("lock_test");
         doc = dir + "sched.sch";
         lok = dir + "sched.lok";
-        str_set(dir.c_str(), &data_dir);
-        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
         b = fx::small_block();
         fx::show(b.page1);
         settings.file_locking = 1;

@@ -29,14 +29,11 @@ namespace {
 struct OtherYearTest : testing::Test {
     std::string dir, y25, y26;
     void SetUp() override {
-        char tmpl[] = "/tmp/other_yearXXXXXX";
-        dir = std::string(mkdtemp(tmpl)) + "/";
+        dir = fx::use_temp_folder("other_year");
         y25 = dir + "call25.sch";
         y26 = dir + "call26.sch";
-        str_set(dir.c_str(), &data_dir);
         str_set(dir.c_str(), &base_dir);
         str_set(dir.c_str(), &backup_dir);
-        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
         str_free(&doc_fn);
         clear_year_files(1);
         msgbox_clear();

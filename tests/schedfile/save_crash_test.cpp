@@ -48,11 +48,8 @@ struct SaveTest : testing::Test {
     std::string dir, target;
     fx::block_set b;
     void SetUp() override {
-        char tmpl[] = "/tmp/save_testXXXXXX";
-        dir = std::string(mkdtemp(tmpl)) + "/";
+        dir = fx::use_temp_folder("save_test");
         target = dir + "sched.sch";
-        str_set(dir.c_str(), &data_dir);
-        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
         str_free(&doc_fn);
         b = fx::small_block();
         fx::show(b.page1);

@@ -28,11 +28,7 @@ struct UndoTest : testing::Test {
     fx::block_set b;
     std::string dir;
     void SetUp() override {
-        char tmpl[] = "/tmp/undo_testXXXXXX";
-        dir = mkdtemp(tmpl);
-        dir += "/";
-        str_set(dir.c_str(), &data_dir);
-        str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
+        dir = fx::use_temp_folder("undo_test");
         undo_clear();
         redo_clear();
         b = fx::small_block();
