@@ -13,6 +13,7 @@
 #include "model/objects.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -21,8 +22,10 @@
 #include "rules/day_after.h"
 #include "rules/list_item.h"
 #include "rules/rule_writer_state.h"
+#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/timers.h"
 #include "views/master_service.h"
 #include "views/redraw.h"
 #include "views/row_list.h"
@@ -80,8 +83,28 @@ int dar_toggle(service_rec *line, service_rec *other, int day, int mode) {
         ids[DAR_ROWS] = bits[DAR_ROWS] = 0;
     }
     mark_modified();
-    if (!mode) build_rule_links();
     return now;
+}
+
+// Whether the Rule Writer was opened from the box: closing the box closes it.
+static unsigned char writer_from_box;
+
+static void open_writer(int rule) {
+    writer_open_on_rule(rule);
+    writer_from_box = 1;
+}
+
+void rebuild_links_later(int ms) {
+    // Without a main window no timer can run: the links are rebuilt now,
+    // never left stale.
+    if (!main_hwnd || !timer_start(TIMER_DAY_LINKS, ms)) rebuild_links_now();
+}
+
+void rebuild_links_now() {
+    build_rule_links();
+    if (person_view || class_view) return;
+    full_redraw();
+    refresh_all_views();
 }
 
 // The cell that edit_day_after_rule last opened, for toggle_any_line_rule.
@@ -107,7 +130,7 @@ int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int 
         if (k + 1 < ADDON_RULES) da.addon_line[k + 1] = 0;
         mark_modified();
     }
-    writer_open_on_rule(rule);
+    open_writer(rule);
     return rule;
 }
 
@@ -138,7 +161,7 @@ int dar_confirm_clear(service_rec *line, service_rec *other, int day, int mode) 
     if (!(entry_bits(line, other, mode) & bit)) return 1; // a set, not a clear
     int rule = find_day_after_rule(line, other, bit, mode ? 1 : 0);
     if (!rule) return 1;
-    writer_open_on_rule(rule);
+    open_writer(rule);
     // An any-line rule that other lines' days use stays; only the day goes.
     if (find_day_after_rule(line, nullptr, bit, mode ? 1 : 0) == rule &&
         any_line_entry_shared(line, (int16_t)other->unid, bit, mode ? 1 : 0) == 1)
@@ -146,6 +169,7 @@ int dar_confirm_clear(service_rec *line, service_rec *other, int day, int mode) 
     if (!ask_yes_no("Clear the rule and its add-on rule?")) return cancelled ? -1 : 0;
     remove_day_after_rule(line, (int16_t)other->unid, bit, mode ? 1 : 0);
     writer_close();
+    writer_from_box = 0;
     return 1;
 }
 
@@ -157,11 +181,17 @@ void clear_day_after_lists(service_rec *line) {
     memset(da.daoi, 0, sizeof da.daoi);
     memset(da.daon, 0, sizeof da.daon);
     mark_modified();
-    build_rule_links();
+    rebuild_links_later(1000);
 }
 
 void spread_over_link_group(service_rec *line) {
-    if (!line || link_position(line) == 0) return;
+    if (!line) return;
+    // The group fields are kept apart from the records and rebuilt only
+    // with the links, which now wait for their timer: made fresh here so
+    // that a group changed since (or a table left from another document)
+    // does not decide whose list is spread.
+    link_service_groups();
+    if (link_position(line) == 0) return;
     service_rec *first = link_first(line);
     if (!first) return;
     auto member = [&](int id) {
@@ -194,7 +224,6 @@ void spread_over_link_group(service_rec *line) {
         memcpy(m->day_after.dadz, bits, sizeof bits);
     }
     mark_modified();
-    build_rule_links();
 }
 
 int dar_refresh() {
@@ -253,7 +282,10 @@ static void click_day(win_rec *w, int row, int day, int keys) {
             }
             dar_toggle(line, other, day, dar_mode);
         }
-        if (!dar_mode) spread_over_link_group(line);
+        if (!dar_mode) {
+            spread_over_link_group(line);
+            rebuild_links_later(1000);
+        }
     } else {
         return;
     }
@@ -309,8 +341,7 @@ static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lp
             if (service_rec *line = dar_line()) {
                 line->day_after.dawk = is_dlg_button_checked(w, DAR_BY_WEEK) ? 1 : 0;
                 mark_modified();
-                build_rule_links();
-                full_redraw();
+                rebuild_links_later(100);
             }
             return 1;
         }
@@ -326,4 +357,6 @@ void open_dar_box() {
 
 void close_dar_box() {
     close_box(&dar_hwnd, &settings.dar_open);
+    if (writer_from_box) writer_close();
+    writer_from_box = 0;
 }

@@ -18,8 +18,8 @@ extern unsigned char dar_mode;  // 0 should-not ("Off rules"), 1 should ("On")
 service_rec *dar_line();
 // Toggles day bit `day` of the line's entry for other in the mode's list
 // (added when missing, dropped when no bit is left); a click on the line's
-// own row at day 0 sets nothing. Rebuilds the links. Returns the entry's
-// bits after the change, -1 when nothing could change.
+// own row at day 0 sets nothing. The links are the caller's to rebuild.
+// Returns the entry's bits after the change, -1 when nothing could change.
 int dar_toggle(service_rec *line, service_rec *other, int day, int mode);
 // Ctrl-click on the cell of other's row and day bit: the Rule Writer opens
 // on the line's add-on rule for (other, bit, mode), or a new Add-on rule is
@@ -37,12 +37,22 @@ int toggle_any_line_rule();
 // is asked; yes removes the entry and its rule and closes the Rule Writer.
 // 1 when the day may be cleared, 0 for no, -1 for cancel.
 int dar_confirm_clear(service_rec *line, service_rec *other, int day, int mode);
-// Ctrl+Alt-click: empties the line's should-not and should lists.
+// Ctrl+Alt-click: empties the line's should-not and should lists; the
+// links follow a second later.
 void clear_day_after_lists(service_rec *line);
 // For a line of a linked group: entries naming members of its group become
 // every member with the bits the line has for itself, and every other
 // member gets a copy of the should-not list.
 void spread_over_link_group(service_rec *line);
+// The box's changes rebuild the day-after links a little later, so a run
+// of clicks (a Shift-click over every row) rebuilds them once: the main
+// window's day-links timer, restarted by each change. Until it fires the
+// links may be stale.
+void rebuild_links_later(int ms);
+// The day-links timer: the links rebuilt and, outside the person and
+// all-staff views, every cell repainted and every view refreshed.
+void rebuild_links_now();
 void open_dar_box();
+// Closes the box, and the Rule Writer when the box opened it.
 void close_dar_box();
 // dar_refresh (rules/box_refresh.h) refills the box.

@@ -20,6 +20,7 @@
 #include "platform/terminal.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "rules/dar_box.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/hot_spots.h"
@@ -133,6 +134,9 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_COUNTDOWN:
         countdown_tick();
+        return 1;
+    case TIMER_DAY_LINKS:
+        rebuild_links_now();
         return 1;
     case 55:
         do_command(CMD_WAIT_CTRL, 0);

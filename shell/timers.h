@@ -11,6 +11,7 @@ struct win_rec;
 enum timer_code : unsigned {
     TIMER_FIRST = 10,
     TIMER_TIP = 15,
+    TIMER_DAY_LINKS = 35,
     TIMER_WEB_STATUS = 46,
     TIMER_RULE_RESULTS = 47,
     TIMER_AVAIL_VIEW = 48,

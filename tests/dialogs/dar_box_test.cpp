@@ -1,6 +1,7 @@
 // The day-after rules box driven with the mouse: a click on a line's day
 // toggles it in the cursor row's line's list, and the should-not list's
-// links follow at once; Shift toggles the day on every row.
+// links follow when the day-links timer fires; Shift toggles the day on
+// every row.
 #include "dialog_fixture.h"
 
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "rules/dar_box.h"
 #include "rules/day_after.h"
 #include "rules/rule_fixture.h"
+#include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
 #include "views/row_list.h"
 
@@ -42,6 +44,13 @@ struct DarBox : DialogTest {
         QTest::mouseClick(l->viewport(), Qt::LeftButton, mods, at);
         pump();
     }
+    // The pending day-links timer fires now, having waited ms.
+    void fire_links_timer(int ms) {
+        ASSERT_EQ(tracked_timer, TIMER_DAY_LINKS);
+        EXPECT_EQ(tracked_period, ms);
+        timer_stop();
+        run_timer(TIMER_DAY_LINKS);
+    }
     std::string text(int id) {
         char buf[200];
         if (id == 0)
@@ -63,9 +72,12 @@ TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
     EXPECT_EQ(c.med_call->day_after.dadz[0], 1 << 1);
     int mon = 40;
     fx::set_day(c.med_call, mon, c.ann->id);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0); // not yet
+    fire_links_timer(1000);
     EXPECT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
     click(1, 1); // off again: the entry goes
     EXPECT_EQ(c.med_call->day_after.daid[0], 0);
+    fire_links_timer(1000);
     EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
     click(0, 0); // the line's own row on the day itself sets nothing
     EXPECT_EQ(c.med_call->day_after.daid[0], 0);
@@ -73,6 +85,26 @@ TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
     EXPECT_EQ(c.med_call->day_after.dadz[0], 1 << 2);
     EXPECT_EQ(c.med_call->day_after.dadz[1], 1 << 2);
     EXPECT_EQ(c.med_call->day_after.dadz[2], 1 << 2);
+}
+
+TEST_F(DarBox, ARunOfClicksRebuildsTheLinksOnceAndWithoutAWindowAtOnce) {
+    open_dar_box();
+    int mon = 40;
+    fx::set_day(c.med_call, mon, c.ann->id);
+    click(1, 1);
+    click(2, 1); // restarts the one pending timer
+    EXPECT_EQ(check_day_after(c.ann->id, c.surg_call, mon + 1), 0);
+    fire_links_timer(1000);
+    EXPECT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
+    EXPECT_GT(check_day_after(c.ann->id, c.surg_call, mon + 1), 0);
+    EXPECT_EQ(tracked_timer, 0);
+    // No main window to time it: the change takes effect at once.
+    win_rec *main = main_hwnd;
+    main_hwnd = nullptr;
+    clear_day_after_lists(c.med_call);
+    main_hwnd = main;
+    EXPECT_EQ(tracked_timer, 0);
+    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
 }
 
 TEST_F(DarBox, ShouldWorkModeAndByWeek) {
@@ -87,6 +119,7 @@ TEST_F(DarBox, ShouldWorkModeAndByWeek) {
     button_click(get_item(dar_hwnd, DAR_BY_WEEK));
     pump();
     EXPECT_EQ(c.med_call->day_after.dawk, 1);
+    fire_links_timer(100);
     // Off a call page's line the box is idle.
     cur_row = nullptr;
     dar_refresh();
@@ -130,6 +163,7 @@ TEST_F(DarBox, CtrlAltClickClearsAllFourLists) {
     ASSERT_EQ(da.daoi[0], c.surg_call->id);
     int mon = 40;
     fx::set_day(c.med_call, mon, c.ann->id);
+    fire_links_timer(1000);
     ASSERT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
     click(1, 5, Qt::ControlModifier | Qt::AltModifier);
     for (int k = 0; k < 3; k++) {
@@ -138,6 +172,7 @@ TEST_F(DarBox, CtrlAltClickClearsAllFourLists) {
         EXPECT_EQ(da.daoi[k], 0);
         EXPECT_EQ(da.daon[k], 0);
     }
+    fire_links_timer(1000);
     EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0); // the links went too
 }
 
