@@ -30,6 +30,7 @@
 #include "model/term.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "shell/timers.h"
 
 #include <cstring>
 
@@ -59,6 +60,9 @@ struct DialogTest : ::testing::Test {
     }
     void TearDown() override {
         drop_waits();
+        // A deferred action left pending would hold the next test's (a tip
+        // is not armed while another action waits).
+        timer_stop();
         if (is_window(main_hwnd)) destroy_window(main_hwnd);
         main_hwnd = nullptr;
         pump();
