@@ -5,10 +5,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "model/calendar.h"
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/rows.h"
+#include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "panels/staffed_lines.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -17,18 +21,24 @@
 #include "rules/box_refresh.h"
 #include "rules/dialog_layout.h"
 #include "rules/list_item.h"
+#include "rules/staffing.h"
 #include "rules/xc_setup_box.h"
 #include "rules/xcover_edit.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "views/clinic_label.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
 #include "views/redraw.h"
 
 win_rec *xcover_hwnd;
+int xc_box_mode;
+static int xc_help_index; // day help: the day index of the cell the list is for
 static int16_t xcover_min[2];
 static unsigned char xcover_clicking; // a click's refresh leaves the list as it is
 
-enum { XCB_ANCHOR = 13, XC_SHOWN_GIVERS = 18, XC_COLOR_SLOTS = 20 };
+enum { XCB_ANCHOR = 13, XC_SHOWN_GIVERS = 18, XC_COLOR_SLOTS = 20, CLINIC_LABEL_COLOR = 1 };
 
 static void set_dlg_check(win_rec *w, int item, int value) {
     check_dlg_button(w, item, value != 0);
@@ -51,6 +61,87 @@ static void enable_all(win_rec *w, int on) {
         enable_dlg_item(w, id, on);
 }
 
+// ---- Day help: the people who may help a short-staffed line ----
+
+// The line of the cursor's staff cell on a call page when the cell's
+// staffing tally is short in the morning or the afternoon, else null.
+static service_rec *day_help_line() {
+    if (!call_page || !cpg || cursor_col < 1 || cursor_row < 1) return nullptr;
+    if (cursor_cell_kind() != CK_PERSON) return nullptr;
+    select_row(cursor_row);
+    obj_rec *row = cur_row;
+    if (!row || find_obj(OBJ_LINE, row->id) != row) return nullptr;
+    service_rec *line = (service_rec *)row;
+    staffing_shortfall(cursor_col, cursor_row, line, nullptr, nullptr);
+    // The tally's list left out the line's staff types: the InfoBox must
+    // not take it for its own.
+    lists_changed = 1;
+    return staff_shortfall > 0 || staff_shortfall_pm > 0 ? line : nullptr;
+}
+
+// A person's rotation on a day index: in block schedules the service the
+// day holds, else none.
+static const obj_rec *rotation_on(const staff_rec *s, int index) {
+    if (!acad_sched || !s->days || index < 1 || index > DAY_LAST_INDEX) return nullptr;
+    int id = s->days->v[index];
+    return id > 0 && id < XC_GROUP_BASE ? find_obj(OBJ_SERVICE, id) : nullptr;
+}
+
+// Mode 2: the caption, the controls that do not apply, and the people the
+// InfoBox offers for the cell, each with the rotation they are on.
+static void fill_day_help(win_rec *w, win_rec *l) {
+    char caption[40];
+    snprintf(caption, sizeof caption, "%s day help", "Cross cover");
+    set_window_text(w, caption);
+    for (int id : {XCB_MODE, XCB_ALL, XCB_CLEAR, XCB_HALF1, XCB_HALF2}) enable_dlg_item(w, id, 0);
+    xc_help_index = column_day_index(cursor_col);
+    // Listed as the cross-cover box lists people: in block schedules the
+    // givers of cross cover among the cell's candidates.
+    select_row(cursor_row);
+    xcov_selection = 1;
+    build_sel_list(OBJ_STAFF);
+    xcov_selection = 0;
+    for (int k = 0; k < sel_count && sel_ids[k]; k++) {
+        const staff_rec *s = (const staff_rec *)sel_objs[k];
+        if (!s || find_obj(OBJ_STAFF, s->id) != s) continue;
+        const obj_rec *rot = rotation_on(s, xc_help_index);
+        char text[2 * NAME_SIZE + 8];
+        if (rot)
+            snprintf(text, sizeof text, "%s  (%s)", s->name, rot->name);
+        else
+            snprintf(text, sizeof text, "%s", s->name);
+        list_set_data(l, list_add(l, text), s->id);
+    }
+    lists_changed = 1; // the InfoBox's next build starts afresh
+}
+
+// A day-help item: the person's text, then the morning and afternoon
+// clinic labels at the item's right edge when the person has clinics.
+static void draw_help_item(const draw_item_rec *di) {
+    const staff_rec *s = (const staff_rec *)find_obj(OBJ_STAFF, (int)di->item_data);
+    if (!s) return;
+    char text[2 * NAME_SIZE + 8] = "";
+    if (di->control) list_get_text(di->control, (int)di->item_id, text, sizeof text);
+    draw_list_item(di, text, 0, -1, 0, 0, nullptr);
+    int mask = staffed_lines_mask(s, day_of_index(xc_help_index));
+    if (!(mask & 3) || !(di->action & DRAW_ENTIRE)) return;
+    dc_rec *dc = dc_get_window(di->canvas);
+    if (!dc) return;
+    rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
+    draw_state_rec st;
+    save_window_draw_state(dc, &r, &st);
+    remove_hotspots(di->control, &r);
+    int x = r.right - 3;
+    if (mask & 1)
+        draw_clinic_label(di->control, XCB_LIST, x, r.top + 1, CLINIC_AM, xc_help_index, CLINIC_LABEL_COLOR,
+                          s);
+    if (mask & 2)
+        draw_clinic_label(di->control, XCB_LIST, x, r.bottom - 5, CLINIC_PM, xc_help_index,
+                          CLINIC_LABEL_COLOR, s);
+    draw_end_dc(di->canvas, &st);
+    dc_release_window(dc);
+}
+
 int refresh_xcover_box() {
     win_rec *w = xcover_hwnd;
     if (!w) return 0;
@@ -60,14 +151,21 @@ int refresh_xcover_box() {
         return 1;
     }
     service_rec *rot = block_page ? xcover_cursor_rotation() : nullptr;
+    service_rec *short_line = rot ? nullptr : day_help_line();
+    xc_box_mode = rot ? 1 : short_line ? 2 : 0;
     xc_service = rot ? rot->id : 0;
-    enable_all(w, rot != nullptr);
+    enable_all(w, xc_box_mode != 0);
     set_dlg_check(w, XCB_HALF1, xc_halves & 1);
     set_dlg_check(w, XCB_HALF2, xc_halves & 2);
     list_reset(l);
+    remove_hotspots(l, nullptr); // the day-help items' clinic labels
     win_rec *combo = get_item(w, XCB_MODE);
     list_reset(combo);
     for (const char *t : {"None", "To", "From"}) list_add(combo, t);
+    if (xc_box_mode == 2) {
+        fill_day_help(w, l);
+        return 1;
+    }
     if (!rot) {
         set_window_text(w, "Cross cover");
         return 1;
@@ -188,6 +286,10 @@ static intptr_t xcover_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
     case MSG_DRAWITEM: {
         auto *di = (draw_item_rec *)lparam;
         if (di->ctl_id != XCB_LIST) return 0;
+        if (xc_box_mode == 2) {
+            draw_help_item(di);
+            return 1;
+        }
         int id = (int)di->item_data;
         const obj_rec *s = id > 0 && id < XC_GROUP_BASE ? find_obj(OBJ_SERVICE, id) : nullptr;
         if (!s) return 1;

@@ -15,9 +15,15 @@
 
 #include "fixture.h"
 #include "list_widget.h"
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/day_array.h"
 #include "model/rows.h"
+#include "model/sel_list.h"
 #include "model/undo.h"
+#include "model/view_flags.h"
 #include "rules/box_refresh.h"
+#include "rules/staffing.h"
 #include "rules/xcover_box.h"
 #include "rules/xcover_edit.h"
 #include "shell/toolbox_mgr.h"
@@ -148,6 +154,96 @@ TEST_F(XcoverBox, ApplyToAllAsksAndAppliesOnThePage) {
     EXPECT_EQ(xc_value_of(b.bo, 5, 0), b.icu->id); // the other block of ER too
     EXPECT_EQ(xc_value_of(b.bo, 3, 0), 0);
     EXPECT_EQ(cursor_col, 2);
+}
+
+// Day help: on a call page of the block schedule, a cell of a line that is
+// short-staffed lists the people who give cross cover that day, with the
+// rotation each is on; a fully staffed cell leaves the box with nothing.
+struct XcoverDayHelp : DialogTest {
+    fx::block_set b;
+    service_rec *er = nullptr, *icu_call = nullptr;
+    page_rec *calls = nullptr;
+    int col = 3, index = 0;
+    void SetUp() override {
+        DialogTest::SetUp();
+        b = fx::small_block();
+        settings.skill_level = 0;
+        er = fx::service("ER");
+        er->xcov = XC_TO;
+        b.icu->xcov = XC_FROM;
+        icu_call = fx::line("ICU call", b.icu);
+        calls = fx::page(PAGE_CALL, "Call", b.pgy1->id);
+        calls->col_unit = 0; // a column a day, as call pages show
+        fx::show(calls);
+        index = column_day_index(col);
+        fx::set_day(b.ann, index, b.icu->id);
+        fx::set_day(b.bo, index, er->id); // Bo on ER covers ICU that day
+        b.bo->xc_days = new_day_array(b.bo->id);
+        b.bo->xc_days->v[index] = (int16_t)b.icu->id;
+        need(1);
+        undo_clear();
+        cursor_col = col;
+        cursor_row = row_of_obj(icu_call->id);
+    }
+    void TearDown() override {
+        close_xcover_box();
+        DialogTest::TearDown();
+    }
+    // The line wants n PGY1 people every day.
+    void need(int n) {
+        staff_req_rec &q = icu_call->req;
+        q.req_types[0] = (int8_t)b.pgy1->id;
+        q.req_norm[0] = q.req_min[0] = q.req_night[0] = (int8_t)n;
+    }
+    QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(xcover_hwnd, XCB_LIST)); }
+    std::string caption() {
+        char buf[120];
+        get_window_text(xcover_hwnd, buf, sizeof buf);
+        return buf;
+    }
+};
+
+TEST_F(XcoverDayHelp, AShortCellListsTheHelpersWithTheirRotations) {
+    ASSERT_GT(cursor_row, 0);
+    ASSERT_EQ(cursor_cell_kind(), CK_PERSON);
+    need(5);
+    open_xcover_box();
+    ASSERT_NE(xcover_hwnd, nullptr);
+    EXPECT_EQ(xc_box_mode, 2);
+    EXPECT_EQ(caption(), "Cross cover day help");
+    for (int id : {XCB_MODE, XCB_ALL}) EXPECT_FALSE(widget_of(xcover_hwnd, id)->isEnabled()) << id;
+    EXPECT_TRUE(widget_of(xcover_hwnd, XCB_LIST)->isEnabled());
+    EXPECT_EQ(list_texts(list()), "Bo Chen  (ER)"); // Ann gives no cross cover
+    EXPECT_EQ(xcov_selection, 0);
+    EXPECT_EQ(cursor_col, col); // the tally leaves the cursor where it was
+    // A click on a helper changes nothing.
+    click_list_row(list(), 0);
+    pump();
+    EXPECT_EQ(b.bo->xc_days->v[index], b.icu->id);
+    EXPECT_EQ(undo_top, 0);
+}
+
+TEST_F(XcoverDayHelp, AFullyStaffedOrNonStaffCellShowsNothing) {
+    struct {
+        const char *what;
+        int need, col_shift;
+    } cases[] = {
+        {"staffed", 1, 0},
+        {"no requirement", 0, 0},
+        {"row heading", 5, -col},
+    };
+    for (auto &c : cases) {
+        need(c.need);
+        cursor_col = col + c.col_shift;
+        if (!xcover_hwnd) open_xcover_box();
+        ASSERT_NE(xcover_hwnd, nullptr);
+        refresh_xcover_box();
+        EXPECT_EQ(xc_box_mode, 0) << c.what;
+        EXPECT_EQ(caption(), "Cross cover") << c.what;
+        EXPECT_EQ(list()->count(), 0) << c.what;
+        for (int id : {XCB_MODE, XCB_CLEAR, XCB_ALL, XCB_LIST})
+            EXPECT_FALSE(widget_of(xcover_hwnd, id)->isEnabled()) << c.what << " " << id;
+    }
 }
 
 } // namespace
