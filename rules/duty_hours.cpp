@@ -3,10 +3,13 @@
 #include "rules/duty_hours.h"
 
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
+#include "rules/rule_engine.h"
 #include "schedfile/header.h"
 
 const int16_t duty_call_defaults[DUTY_VALUES] = {1, 120, 0, 240};
@@ -40,7 +43,47 @@ void duty_hours_of(const service_rec *record, int key, int16_t out[DUTY_VALUES])
         for (int i = 0; i < DUTY_VALUES; i++) out[i] = g[i];
 }
 
+// ---- The report window ----
+
+int stats_period = 2;
+int stats_period_part;
+int duty_week_start_day;
+int duty_week_first, duty_week_last;
+
+// The start of the duty week a boundary falls in: back to its Sunday, or
+// on to the next Sunday from Wednesday on, then to the chosen weekday.
+static int duty_week_of(int jd) {
+    int w = weekday_plain(jd);
+    jd = w <= 2 ? jd - w : jd + 7 - w;
+    return jd + duty_week_start_day;
+}
+
+void set_duty_window() {
+    int first = 0, last = 0;
+    for (obj_rec *o = page_list; o; o = o->next) {
+        const page_rec *p = (const page_rec *)o;
+        if (p->kind_field != PAGE_BLOCK || p->ndays <= 0) continue;
+        if (!first || p->jd < first) first = p->jd;
+        if (p->jd + p->ndays - 1 > last) last = p->jd + p->ndays - 1;
+    }
+    if (!first) first = sched_first_jd, last = sched_last_jd;
+    // Start, the three quarter days of the schedule year, end; a quarter
+    // day outside the span is held at its edge so that no period runs
+    // backwards.
+    int b[5] = {first, day_number(1, 10, sched_year), day_number(1, 1, sched_year + 1),
+                day_number(1, 4, sched_year + 1), last};
+    for (int i = 1; i < 4; i++) b[i] = b[i] < first ? first : b[i] > last ? last : b[i];
+    if (stats_period < 0 || stats_period > 2) stats_period = 2;
+    int quarters = stats_period == 0 ? 1 : stats_period == 1 ? 2 : 4;
+    if (quarters == 4 || stats_period_part < 0) stats_period_part = 0;
+    if ((stats_period_part + 1) * quarters > 4) stats_period_part = 4 / quarters - 1;
+    int q = stats_period_part * quarters;
+    duty_week_first = duty_week_of(b[q]);
+    duty_week_last = duty_week_of(b[q + quarters]);
+}
+
 void compute_duty_hours() {
+    set_duty_window();
     for (obj_rec *o = line_list; o; o = o->next) {
         service_rec *l = (service_rec *)o;
         l->duty_wkday_tenths = l->duty_wkend_tenths = 0;
@@ -61,6 +104,24 @@ void compute_duty_hours() {
     }
 }
 
+int duty_rest_ok(const staff_rec *s, int index, const service_rec *line, const service_rec *svc,
+                 const int16_t *values) {
+    (void)values;
+    if (s && index >= 1 && index <= DAY_LAST_INDEX)
+        for (obj_rec *o = line_list; o; o = o->next) {
+            const service_rec *l = (const service_rec *)o;
+            if (!l->days || l->days->v[index] != s->id || l->duty_wkday_tenths <= 0) continue;
+            const service_rec *own =
+                l->parent ? (const service_rec *)find_obj(OBJ_SERVICE, l->parent) : nullptr;
+            if (!own || !is_call_svc(own)) continue;
+            int16_t v[DUTY_VALUES];
+            duty_hours_of(own, DUTY_KEY_CALL, v);
+            if (v[0] > 0) return 0;
+        }
+    if (svc && line && svc->shift_start < line->shift_end) return 0;
+    return 1;
+}
+
 int weekday_count(int mask) {
     int n = 0;
     for (int i = 0; i < 7; i++) n += (mask >> i) & 1;
@@ -75,6 +136,30 @@ int units_to_tenths(int units) {
     return units * 10 / 4;
 }
 
+// ---- Weekly figures ----
+
+// Per staff id, weeks 0..MAX_DUTY_WEEKS (0 unused), made on first use.
+static std::unordered_map<int, std::unique_ptr<duty_week_rec[]>> duty_weeks;
+
+duty_week_rec *duty_week_slot(int staff_id, int week) {
+    if (staff_id < 1 || staff_id >= MAX_LID || week < 1 || week > MAX_DUTY_WEEKS) return nullptr;
+    std::unique_ptr<duty_week_rec[]> &w = duty_weeks[staff_id];
+    if (!w) w.reset(new duty_week_rec[MAX_DUTY_WEEKS + 1]());
+    return &w[week];
+}
+
+void clear_duty_weeks() {
+    duty_weeks.clear();
+}
+
+void duty_weeks_from(int staff_id, int week, duty_week_rec *out, int n) {
+    auto it = duty_weeks.find(staff_id);
+    for (int i = 0; i < n; i++) {
+        int k = week + i;
+        out[i] = it != duty_weeks.end() && k >= 1 && k <= MAX_DUTY_WEEKS ? it->second[k] : duty_week_rec{};
+    }
+}
+
 // Sums of the four weeks from the first.
 struct four_weeks {
     long hours;
@@ -84,7 +169,7 @@ struct four_weeks {
 static four_weeks sum_weeks(const duty_week_rec *weeks, int n) {
     four_weeks f{0, 0, 0};
     for (int i = 0; i < 4 && i < n; i++) {
-        f.hours += weeks[i].hours_tenths;
+        f.hours += weeks[i].hours;
         f.calls += weeks[i].call_nights;
         f.days_off += weeks[i].days_off;
     }
@@ -95,7 +180,7 @@ int duty_rules_broken(const duty_week_rec *weeks, int n) {
     if (!weeks || n <= 0) return 0;
     four_weeks f = sum_weeks(weeks, n);
     int bits = 0;
-    if (f.hours > 4 * 800) bits |= 1 << DR_HOURS; // the average above 80.0 hours, without rounding
+    if (f.hours > 4 * 80) bits |= 1 << DR_HOURS; // the average above 80 hours, not rounded down first
     if (f.calls > 9) bits |= 1 << DR_CALLS;
     if (f.days_off < 4) bits |= 1 << DR_DAYS_OFF;
     if (weeks[0].long_mask & 127) bits |= 1 << DR_LONG;

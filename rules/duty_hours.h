@@ -23,21 +23,62 @@ extern const int16_t duty_block_defaults[DUTY_VALUES];
 // Fills out with the values of the record for the key (a staff type id,
 // -1 the service's own default, -2 a call line). A null record gives zeros.
 void duty_hours_of(const service_rec *record, int key, int16_t out[DUTY_VALUES]);
-// Sets every line's duty hours from the settings (call lines from their
-// service's override or the call defaults; other lines their own length).
+// Sets the report window (set_duty_window) and every line's duty hours
+// from the settings (call lines from their service's override or the call
+// defaults; other lines their own length).
 void compute_duty_hours();
+// 0 when the person is, on the day index, on a call line whose weekday
+// duty hours are set and whose service says "Work" after call; else 1,
+// unless a service is given that starts before the line ends, which gives
+// 0 as well. values are the caller's duty-hour values of the service; the
+// answer does not need them.
+int duty_rest_ok(const staff_rec *s, int index, const service_rec *line, const service_rec *svc,
+                 const int16_t *values);
 int weekday_count(int mask);
 int tenths_to_units(int tenths);
 int units_to_tenths(int units);
 
 // One person-week of the duty-hour tally.
 struct duty_week_rec {
-    int32_t hours_tenths; // hours worked, tenths
+    int32_t hours; // hours worked, whole hours (the tally rounds each week)
     int16_t call_nights;
     int8_t days_off;
     uint8_t long_mask; // weekdays (bit 0 Sunday) with more than 30 hours in house
     int16_t rest_mask; // weekdays with less than 10 hours rest
 };
+
+// ---- The report window ----
+//
+// The statistics cover a quarter, half a year or the whole schedule year,
+// with quarters beginning on 1 October, 1 January and 1 April. The window
+// is widened to whole duty weeks, which begin on duty_week_start_day.
+
+extern int stats_period;        // 0 one quarter, 1 half a year, 2 the full year
+extern int stats_period_part;   // which quarter (or half) of the year is shown
+extern int duty_week_start_day; // 0 Sunday .. 6 Saturday
+extern int duty_week_first;     // day number of the first day of the first report week
+extern int duty_week_last;      //   and of the last report week
+
+// Works out duty_week_first and duty_week_last from the block pages' span
+// (the schedule's days without block pages) and the period chosen. A period
+// out of range becomes the full year; a part that would run past the year's
+// end is moved back.
+void set_duty_window();
+
+// ---- Weekly figures ----
+//
+// The duty-hour tally writes each person's weeks 1.. of the report window
+// here; the rules below read them. Weeks never written read as empty.
+
+enum { MAX_DUTY_WEEKS = 385 };
+
+// The figures of week 1..MAX_DUTY_WEEKS of a person (made empty on first
+// use); null for another week or a staff id outside 1..MAX_LID - 1.
+duty_week_rec *duty_week_slot(int staff_id, int week);
+// Forgets every person's figures.
+void clear_duty_weeks();
+// Copies up to n weeks from week on into out (weeks not held as empty).
+void duty_weeks_from(int staff_id, int week, duty_week_rec *out, int n);
 
 // The duty rules by their report numbers.
 enum duty_rule_code {

@@ -166,13 +166,13 @@ TEST(Month, ConflictWithTravelTimeAndTheDutyLimit) {
         for (int d = 0; d < 7; d++) {
             int i = m.jan1 + 7 * w + d;
             if (fx::day(c.med_night, i) == c.ann->id) {
-                weeks[w].hours_tenths += (int32_t)(shift_hours(c.med_night, i) * 10 + 0.5);
+                weeks[w].hours += (int32_t)(shift_hours(c.med_night, i) + 0.5);
                 weeks[w].call_nights++;
             } else {
                 weeks[w].days_off++;
             }
         }
-    EXPECT_EQ(weeks[0].hours_tenths, 720);
+    EXPECT_EQ(weeks[0].hours, 72);
     EXPECT_EQ(duty_rules_broken(weeks, 4), 1 << DR_HOURS | 1 << DR_CALLS | 1 << DR_DAYS_OFF);
 }
 

@@ -163,8 +163,8 @@ TEST(DutyHours, FourWeekRules) {
         int hours[4], calls[4], off[4];
         int bits;
     } cases[] = {
-        {"80.25 on average", {800, 800, 800, 810}, {2, 2, 2, 2}, {1, 1, 1, 1}, 1 << DR_HOURS},
-        {"exactly 80", {800, 800, 800, 800}, {2, 2, 2, 3}, {1, 1, 1, 1}, 0},
+        {"80.25 on average", {80, 80, 80, 81}, {2, 2, 2, 2}, {1, 1, 1, 1}, 1 << DR_HOURS},
+        {"exactly 80", {80, 80, 80, 80}, {2, 2, 2, 3}, {1, 1, 1, 1}, 0},
         {"ten call nights", {0, 0, 0, 0}, {3, 3, 2, 2}, {2, 2, 2, 2}, 1 << DR_CALLS},
         {"three days off", {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 0}, 1 << DR_DAYS_OFF},
     };
@@ -172,8 +172,7 @@ TEST(DutyHours, FourWeekRules) {
         SCOPED_TRACE(k.what);
         duty_week_rec w[4] = {};
         for (int i = 0; i < 4; i++)
-            w[i].hours_tenths = k.hours[i], w[i].call_nights = (int16_t)k.calls[i],
-            w[i].days_off = (int8_t)k.off[i];
+            w[i].hours = k.hours[i], w[i].call_nights = (int16_t)k.calls[i], w[i].days_off = (int8_t)k.off[i];
         EXPECT_EQ(duty_rules_broken(w, 4), k.bits);
     }
     duty_week_rec w[4] = {};
