@@ -35,6 +35,9 @@ void reset_header_values() {
     for (int16_t *t : sch_hdr.gtse) local_free(t);
     for (obj_rec &d : doc_notes) free_note_chains(&d.notes);
     sch_hdr = sch_header_rec{};
+    // The time-zone letters come with the document (TZL): a file without
+    // them must not take over the letters of the schedule open before.
+    settings.tz_letters[0] = 0;
     // Values other than 0 that a fresh document starts with.
     sch_hdr.cose[3] = 1;
     sch_hdr.mark = 1;
@@ -76,10 +79,21 @@ static void put_olfh(const void *, const tag_row *) {
     sch_printf("OLFH=%d {%d %d %d}\n", sch_hdr.olfh[0], sch_hdr.olfh[1], sch_hdr.olfh[2], sch_hdr.olfh[3]);
 }
 
+void year_range_as_read(int year, int block_sched, int *first, int *last) {
+    int f = *first, l = *last;
+    if (!f || (block_sched && f != year) || f < 1901 || f > 2099) f = year;
+    if (!l || l < f || l > 2099) l = f;
+    if (l == f && f < year) f = l = year;
+    if (l - f + 1 > 3) l = f + 2;
+    *first = f;
+    *last = l;
+}
+
 static void put_year(const void *, const tag_row *) {
+    int first = sch_info.first_year, last = sch_info.last_year;
+    year_range_as_read(sch_info.sched_year, sch_info.block_sched, &first, &last);
     // The third number is skipped by readers; 0 is written.
-    sch_printf("YEAR=%d %d %d :%d %d\n", sch_info.sched_year, sch_info.web_client_mode, 0,
-               sch_info.first_year, sch_info.last_year);
+    sch_printf("YEAR=%d %d %d :%d %d\n", sch_info.sched_year, sch_info.web_client_mode, 0, first, last);
 }
 
 static void put_bldt(const void *, const tag_row *) {

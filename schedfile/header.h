@@ -186,6 +186,13 @@ extern obj_rec doc_notes[2];
 // start of a read) and releases its heap texts.
 void reset_header_values();
 
+// The calendar years of the YEAR line as the reader keeps them: a missing
+// first year, or in a block schedule one other than the schedule's year,
+// becomes the schedule's year; a one-year range before it moves to it; at
+// most three years. The writer writes the range in this form too, so that
+// reading a file and writing it again gives the same line.
+void year_range_as_read(int year, int block_sched, int *first, int *last);
+
 // The header table in the writer's order, and its length.
 extern const tag_row header_tags[];
 extern const int header_tag_count;

@@ -174,10 +174,7 @@ static void hdr_year(const char *value) {
     int32_t fl[2] = {};
     int k = colon ? parse_int_list(colon + 1, fl, 2) : 0;
     int first = k > 0 ? fl[0] : 0, last = k > 1 ? fl[1] : 0;
-    if (!first || (acad_sched && first != year) || first < 1901 || first > 2099) first = year;
-    if (!last || last < first || last > 2099) last = first;
-    if (last == first && first < year) first = last = year;
-    if (last - first + 1 > 3) last = first + 2;
+    year_range_as_read(year, acad_sched, &first, &last);
     first_year = first;
     last_year = last;
     year_count = last - first + 1;

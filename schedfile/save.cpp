@@ -397,6 +397,22 @@ int schedule_changed() {
 
 // ---- Comparison ----
 
+// Header lines that say how the schedule was last shown (the current page,
+// the call page last shown, the block page to show next) or that the writer
+// works out afresh at every save (the web view's kind, the program's build,
+// the time of the save, the computer's time zone and daylight saving). Two
+// saves of an untouched schedule differ in them, and a file saved without a
+// current page has no TOPG or LDPG line at all, so the comparison passes
+// over these lines in both files.
+static const char *const unkept_header_tags[] = {"TOPG", "LDPG", "DWEB", "BLDT", "TIME", "LBPG", "GMTO"};
+
+static int unkept_header_line(const char *line, int len) {
+    if (len < 5 || line[4] != '=') return 0;
+    for (const char *tag : unkept_header_tags)
+        if (memcmp(line, tag, 4) == 0) return 1;
+    return 0;
+}
+
 // Whether the text before a differing byte names a line whose value is view
 // state. sect: "SECT=" lines met so far in the first file.
 static int ignorable(const char *before, int avail, int sect) {
@@ -416,6 +432,30 @@ static int ignorable(const char *before, int avail, int sect) {
     return 0;
 }
 
+enum { CMP_LINE = 1700 };
+
+// Reads the next line (up to LF, at most CMP_LINE bytes) with its length:
+// coded day rows hold 0 bytes, so lengths and not C strings are compared.
+// In the header (sect 0) the lines passed over by the comparison are
+// skipped. -1 at the end of the file.
+static int next_cmp_line(FILE *f, char *buf, int sect) {
+    for (;;) {
+        int n = 0, c = 0;
+        while (n < CMP_LINE && (c = getc(f)) != EOF) {
+            buf[n++] = (char)c;
+            if (c == '\n') break;
+        }
+        if (n == 0) return -1;
+        if (sect == 0 && unkept_header_line(buf, n)) {
+            // A line longer than the buffer is skipped to its end.
+            if (buf[n - 1] != '\n')
+                while ((c = getc(f)) != EOF && c != '\n') continue;
+            continue;
+        }
+        return n;
+    }
+}
+
 int rfc(const char *first, const char *second) {
     term_printf("rfc:  %s  %s\n", first ? first : "", second ? second : "");
     FILE *a = first ? fopen(first, "rb") : nullptr;
@@ -433,19 +473,19 @@ int rfc(const char *first, const char *second) {
     fseek(b, 0, SEEK_SET);
     // Line by line: a differing line is ignored when the text before its
     // first differing byte names a view-state value.
-    char la[1700], lb[1700];
+    char la[CMP_LINE], lb[CMP_LINE];
     int sect = 0;
     while (same) {
-        char *ra = fgets(la, sizeof la, a);
-        char *rb = fgets(lb, sizeof lb, b);
-        if (!ra || !rb) break;
-        if (strncmp(la, "SECT=", 5) == 0) {
-            if (strncmp(la, "SECT=data", 9) == 0) break;
+        int na = next_cmp_line(a, la, sect);
+        int nb = next_cmp_line(b, lb, sect);
+        if (na < 0 || nb < 0) break;
+        if (na >= 5 && memcmp(la, "SECT=", 5) == 0) {
+            if (na >= 9 && memcmp(la, "SECT=data", 9) == 0) break;
             sect++;
         }
-        if (strcmp(la, lb) == 0) continue;
+        if (na == nb && memcmp(la, lb, (size_t)na) == 0) continue;
         int i = 0;
-        while (la[i] && la[i] == lb[i]) i++;
+        while (i < na && i < nb && la[i] == lb[i]) i++;
         if (!ignorable(la, i, sect)) same = 0;
     }
     fclose(a);

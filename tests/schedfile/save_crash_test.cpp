@@ -190,8 +190,13 @@ TEST_F(SaveTest, ComparisonSaveNeitherCountsNorClearsTheMark) {
 }
 
 TEST_F(SaveTest, FileComparisonIgnoresViewState) {
-    std::string base = "** x\nCOSE=1\nTIME=now\nSECT=page\nCURS=1 2\nNAME=Page\nSECT=service\n"
-                       "SECT=staff\nNAME=Ann\nSECT=skill\nSECT=clinic\nSECT=xcov\nSECT=xln\nSECT=pattern\n"
+    // Ann's ROW holds coded bytes with a 0 byte before its last value.
+    std::string base = std::string("** x\nMODN=0 3 0 0 0\nTOPG=1\nYEAR=2025 0 0 :2025 2025\nBLDT=1 Jan\n"
+                                   "FSIZ=14\nTIME=now\nLBPG=2\nCOSE=1\nHOPC=0\nGMTO=5 1 0 10295 10533 5 "
+                                   "{Eastern}\nSECT=page\nCURS=1 2\nNAME=Page\nSECT=service\n"
+                                   "SECT=staff\nNAME=Ann\nROW =438 4 1 <\n\x01") +
+                       std::string(1, '\0') +
+                       "\x05>\nSECT=skill\nSECT=clinic\nSECT=xcov\nSECT=xln\nSECT=pattern\n"
                        "CPID=4\nSECT=data\nLAPO=a\n";
     struct {
         const char *from, *to;
@@ -200,7 +205,20 @@ TEST_F(SaveTest, FileComparisonIgnoresViewState) {
                  {"CURS=1 2", "CURS=5 6", 1},
                  {"CPID=4", "CPID=7", 1},
                  {"NAME=Ann", "NAME=Bob", 0},
-                 {"LAPO=a", "LAPO=b", 1}};
+                 {"LAPO=a", "LAPO=b", 1},
+                 // how the schedule was shown, and what every save works out afresh
+                 {"TOPG=1", "TOPG=2", 1},
+                 {"TOPG=1\n", "", 1},
+                 {"LBPG=2", "LBPG=0", 1},
+                 {"BLDT=1 Jan", "BLDT=9 Dec", 1},
+                 {"TIME=now", "TIME=later", 1},
+                 {"GMTO=5 1 0 10295 10533", "GMTO=5 1 1 10660 10898", 1},
+                 // settings and data
+                 {"MODN=0 3 0", "MODN=0 4 0", 0},
+                 {"YEAR=2025 0 0 :2025 2025", "YEAR=2025 1 0 :2025 2025", 0},
+                 {"FSIZ=14", "FSIZ=16", 0},
+                 {"HOPC=0", "HOPC=1", 0},
+                 {"\x05>", "\x06>", 0}};
     for (auto &c : cases) {
         std::string other = base;
         other.replace(other.find(c.from), strlen(c.from), c.to);
