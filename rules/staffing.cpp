@@ -2,6 +2,7 @@
 // counts. See staffing.h.
 #include "rules/staffing.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,11 @@
 #include "rules/holidays.h"
 #include "rules/rule_engine.h"
 #include "rules/rule_types.h"
+#include "platform/window.h"
+#include "shell/dialog_helpers.h"
+#include "shell/mainwin.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
 #include "views/row_list.h"
 
 enum { ALL_WEEKDAYS = 127 };
@@ -175,6 +181,7 @@ int8_t tally_all[MAX_REQ_ENTRIES];
 int8_t tally_am[MAX_REQ_ENTRIES];
 int8_t tally_pm[MAX_REQ_ENTRIES];
 int staff_shortfall, staff_shortfall_pm;
+uint8_t tally_workday;
 uint8_t post_call_home;
 
 // Adds to a tally at the end of the or-group of the person's type.
@@ -191,6 +198,7 @@ static void tally_add(int8_t *tally, const staff_req_rec &q, int skill_id, int a
 
 void staffing_count(const service_rec *line, const staff_tally_in *people, int n, int working_day) {
     staff_shortfall = staff_shortfall_pm = 0;
+    tally_workday = working_day ? 1 : 0;
     for (int i = 0; i < MAX_REQ_ENTRIES; i++) tally_all[i] = tally_am[i] = tally_pm[i] = 0;
     if (!line || line->req.req_types[0] == 0) return;
     const staff_req_rec &q = line->req;
@@ -266,17 +274,55 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
     return 0;
 }
 
+// Tags the listed people of the types of entries first..last as named in
+// the text; notes in *clinic and *post whether one of them has a clinic
+// (list mark 1) or is post call (list mark 2).
+static void tag_listed(staff_rec **listed, const staff_req_rec &q, int first, int last, int *clinic,
+                       int *post) {
+    for (int k = 0; listed && listed[k]; k++) {
+        staff_rec *s = listed[k];
+        for (int i = first; i <= last; i++) {
+            if (s->kind_field != q.req_types[i]) continue;
+            s->mark |= STAFF_MARK_NAMED;
+            int m = s->mark & ~STAFF_MARK_NAMED;
+            if (m == 1) *clinic = 1;
+            if (m == 2) *post = 1;
+            break;
+        }
+    }
+}
+
+// Appends a line "label:" with the abbreviations of the named listed
+// people of one list mark.
+static void append_named(std::string &text, staff_rec **listed, const char *label, int mark) {
+    text += "\r";
+    text += label;
+    text += ":";
+    int first = 1;
+    for (int k = 0; listed[k]; k++) {
+        const staff_rec *s = listed[k];
+        if (!(s->mark & STAFF_MARK_NAMED) || (s->mark & ~STAFF_MARK_NAMED) != mark) continue;
+        text += first ? " " : ", ";
+        text += s->abbr;
+        first = 0;
+    }
+}
+
 int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,
-                      int working_day) {
+                      staff_rec **listed, int working_day) {
     if (!out || size <= 0) return 0;
     out[0] = 0;
     if (!line) return 0;
     const staff_req_rec &q = line->req;
-    const int8_t *row = tally_kind == 0 ? q.req_norm : working_day ? q.req_min : q.req_night;
+    // The whole tally of a weekend day is held against the night row, as
+    // the marks it explains are.
+    const int8_t *row = tally_kind == 0 && working_day ? q.req_norm : working_day ? q.req_min : q.req_night;
     const int8_t *tally = tally_kind == 0 ? tally_all : tally_kind == 1 ? tally_am : tally_pm;
     const char *lead = d < 0 ? "Short" : "Overstaffed by";
+    // A tag left from an earlier text names nobody in this one.
+    for (int k = 0; listed && listed[k]; k++) listed[k]->mark &= ~STAFF_MARK_NAMED;
     std::string text, names;
-    int shortage = 0, groups = 0;
+    int shortage = 0, groups = 0, first = 0, clinic = 0, post = 0;
     for (int i = 0; i < MAX_REQ_ENTRIES && q.req_types[i] != 0; i++) {
         const obj_rec *t = find_obj(OBJ_SKILL, q.req_types[i]);
         if (!names.empty()) names += "/";
@@ -290,16 +336,74 @@ int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int si
             text += groups++ ? ", and" : lead;
             text += piece;
             text += names;
+            if (d < 0) tag_listed(listed, q, first, i, &clinic, &post);
         }
         names.clear();
         shortage = 0;
+        first = i + 1;
     }
     if (tally_kind && !text.empty()) {
         text += text.size() >= 19 ? "\r" : " ";
         text += tally_kind == 1 ? "in the morning" : "in the afternoon";
     }
+    if (clinic) append_named(text, listed, "Clinics", 1);
+    if (post) append_named(text, listed, "Post call", 2);
     int w = snprintf(out, size, "%s", text.c_str());
     return w < 0 ? 0 : w < size ? w : size - 1;
+}
+
+// ---- Marks of missing and extra people ----
+
+point_rec staffing_tip_origin;
+
+enum { MARK_EXTRA = 1, MARK_MISSING = 12 }; // colour codes
+
+int draw_staffing_marks(int y, int x, int d, double anchor, const rect_rec *clip, int tally_kind,
+                        win_rec *window, const service_rec *line, int entry, staff_rec **listed) {
+    point_rec origin = staffing_tip_origin;
+    staffing_tip_origin = {0, 0};
+    int n = d < 0 ? -d : d;
+    if (n == 0 || !line) return 0;
+    rect_rec range = clip ? *clip : clip_rect;
+    int pen = pen_width + (printing ? 2 : 0);
+    int step = pen + STAFF_MARK_SPACING, span = (n - 1) * step;
+    // The top mark's y: the stack ends at y, is centred on it or begins at
+    // it, a pixel away from y except at the bottom.
+    int top = y - (int)std::lround((1.0 - anchor) * span);
+    if (anchor > 0)
+        top += 1;
+    else if (printing)
+        top += pen;
+    uint8_t was = pen_width;
+    pen_width = (uint8_t)pen;
+    int drawn = 0, len = 2 * STAFF_MARK_LENGTH;
+    for (int k = 0; k < n; k++) {
+        int my = top + k * step;
+        if (my <= range.top || my >= range.bottom) continue;
+        if (d > 0) {
+            draw_line(x + 1, my, x + 4, my, MARK_EXTRA);
+            draw_line(x + 2, my - 1, x + 2, my + 2, MARK_EXTRA);
+        } else {
+            draw_line(x, my, x + len, my, MARK_MISSING);
+            draw_line(x, my + 1, x + len, my + 1, MARK_MISSING);
+        }
+        drawn++;
+    }
+    pen_width = was;
+    if (!drawn) return 0;
+    char tip[STAFF_TIP_MAX + 1];
+    if (staffing_tip_text(tally_kind, line, tip, sizeof tip, d, entry, listed, tally_workday) <= 0)
+        return drawn;
+    int half = pen / 2, right = x + (len > 4 ? len : 4);
+    rect_rec hover = {x - half, top - 1 - half, right + half, top + span + 1 + half};
+    if (!window || window == main_hwnd) {
+        add_hotspot_rect(main_hwnd, tip, 0, 0, &hover);
+    } else {
+        hover.left += origin.x, hover.right += origin.x;
+        hover.top += origin.y, hover.bottom += origin.y;
+        set_item_tip(get_parent(window), get_control_id(window), tip, &hover);
+    }
+    return drawn;
 }
 
 // ---- Editing the requirement ----

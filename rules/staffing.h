@@ -11,6 +11,9 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "platform/rect.h"
+
+struct win_rec;
 
 // 1 when id is 0, the list is empty, or id stands among the first max
 // entries before the terminator; else 0 (a list beginning with -1 is not
@@ -54,6 +57,7 @@ extern int8_t tally_all[MAX_REQ_ENTRIES]; // everyone counted
 extern int8_t tally_am[MAX_REQ_ENTRIES];  // those without a morning clinic
 extern int8_t tally_pm[MAX_REQ_ENTRIES];  // those without an afternoon clinic, less the post call
 extern int staff_shortfall, staff_shortfall_pm;
+extern uint8_t tally_workday; // the day counted last is a working day (Monday to Friday)
 // Whether the post-call people go home early (they leave the afternoon).
 extern uint8_t post_call_home;
 
@@ -74,8 +78,38 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
 // The hover text of a difference d (tally - requirement) for one entry
 // (-1 every group): "Short %d names" or "Overstaffed by %d names", names
 // joined by "/"; kinds 1 and 2 add "in the morning" / "in the afternoon".
+// Kind 0 holds the whole tally against the normal row on working days and
+// against the night row on weekend days, kinds 1 and 2 the morning and
+// afternoon tallies against the minimum or night row. For a shortage the
+// listed people (null-terminated, or null) of the short groups' types are
+// tagged with STAFF_MARK_NAMED and named on a line "Clinics:" (list mark
+// 1) and one "Post call:" (list mark 2). Returns the text's length.
 int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,
-                      int working_day);
+                      staff_rec **listed, int working_day);
+
+// ---- Marks of missing and extra people ----
+
+enum {
+    STAFF_MARK_NAMED = 8,   // list mark bit of a person a hover text names
+    STAFF_MARK_SPACING = 3, // pixels between two marks of a stack, the pen aside
+    STAFF_MARK_LENGTH = 2,  // a missing person's dash is twice this long
+    STAFF_TIP_MAX = 79,     // characters of a stack's hover text
+};
+// An owner-drawn item is drawn on a canvas of its own: the place of that
+// canvas in its control, added to the hover region of the next
+// draw_staffing_marks on a control (then set back to 0, 0).
+extern point_rec staffing_tip_origin;
+// Draws the |d| marks of one requirement entry (d = tally - requirement)
+// in a stack at x, anchored at y by its bottom (anchor 0), centre (0.5) or
+// top (1); only marks strictly inside the vertical range of clip (null:
+// the drawing layer's clip) are drawn. An extra person is a plus sign in
+// colour 1, a missing one a double dash in colour 12; the pen is 2 wider
+// while printing. A hover region over the stack carries staffing_tip_text
+// of the last tally (cut to STAFF_TIP_MAX characters), on the main window
+// (window null or the main window), else as a tip of the control window.
+// Returns the number of marks drawn.
+int draw_staffing_marks(int y, int x, int d, double anchor, const rect_rec *clip, int tally_kind,
+                        win_rec *window, const service_rec *line, int entry, staff_rec **listed);
 
 // ---- Editing the requirement ----
 

@@ -2,13 +2,20 @@
 // tables of cases over the small call schedule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elig_fixture.h"
 #include "model/calendar.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
+#include "platform/dc.h"
+#include "views/draw.h"
 #include "views/row_list.h"
 #include "rules/rule_fixture.h"
 
@@ -340,11 +347,11 @@ TEST(StaffingCount, OrGroupsClinicsAndPostCall) {
     EXPECT_EQ(staff_shortfall, 1); // X missing
     EXPECT_EQ(staff_shortfall_pm, 1);
     char text[100];
-    staffing_tip_text(0, c.med_call, text, sizeof text, 1, 1, 1);
+    staffing_tip_text(0, c.med_call, text, sizeof text, 1, 1, nullptr, 1);
     EXPECT_STREQ(text, "Overstaffed by 1 A/B");
-    staffing_tip_text(0, c.med_call, text, sizeof text, -1, 2, 1);
+    staffing_tip_text(0, c.med_call, text, sizeof text, -1, 2, nullptr, 1);
     EXPECT_STREQ(text, "Short 1 X");
-    staffing_tip_text(1, c.med_call, text, sizeof text, -1, -1, 1);
+    staffing_tip_text(1, c.med_call, text, sizeof text, -1, -1, nullptr, 1);
     EXPECT_STREQ(text, "Short 1 X in the morning");
     post_call_home = 0;
     staffing_count(c.med_call, people, 4, 1);
@@ -465,6 +472,223 @@ TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     EXPECT_EQ(staff_shortfall, 0);
     EXPECT_EQ(staffing_shortfall(col, row, nullptr, listed, nullptr), 0);
     EXPECT_EQ(listed[0], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// One straight stroke of a recording: its pen's colour and width.
+struct stroke {
+    int x1, y1, x2, y2;
+    unsigned color;
+    int width;
+};
+
+// The staffing marks on a recording target: plus signs for extra people,
+// double dashes for missing ones, stacked by an anchor and cut by a clip,
+// and one hover region over the stack.
+struct StaffingMarks : ::testing::Test {
+    dc_rec *dc = nullptr;
+    fx::call_set c;
+    skill_rec *a = nullptr, *b = nullptr;
+    const rect_rec wide = {0, 0, 199, 119};
+    void SetUp() override {
+        c = fx::small_call();
+        a = fx::skill("A");
+        b = fx::skill("B");
+        // A or B needing 2, minimum 1, night 1.
+        staff_req_rec &q = c.med_call->req;
+        q.req_types[0] = (int8_t)a->id, q.req_norm[0] = q.req_min[0] = q.req_night[0] = -1;
+        q.req_types[1] = (int8_t)b->id, q.req_norm[1] = 2, q.req_min[1] = 1, q.req_night[1] = 1;
+        dc = dc_create_record(200, 120);
+        client_rect = wide;
+        view_rect = client_rect;
+        draw_begin(dc);
+        set_clip_r(&client_rect);
+    }
+    void TearDown() override {
+        printing = 0;
+        while (draw_depth > 0) draw_end();
+        dc_delete(dc);
+        clear_schedule();
+    }
+    // Counts the people (type, clinic mask) on a working day or not.
+    void count(std::initializer_list<std::pair<int, int>> people, int working_day = 1) {
+        static staff_rec who[8];
+        staff_tally_in in[8];
+        int n = 0;
+        for (auto &p : people) {
+            who[n].kind_field = p.first;
+            in[n] = {&who[n], p.second, 0};
+            n++;
+        }
+        staffing_count(c.med_call, in, n, working_day);
+    }
+    std::vector<stroke> strokes() {
+        std::vector<stroke> out;
+        unsigned color = 0;
+        int width = 0, x = 0, y = 0;
+        for (int i = 0; i < dc_record_count(dc); i++) {
+            const char *l = dc_record_line(dc, i);
+            int s, w, x2, y2;
+            unsigned col;
+            if (sscanf(l, "select_pen %d %d %x", &s, &w, &col) == 3)
+                color = col, width = w;
+            else if (sscanf(l, "move_to %d %d", &x2, &y2) == 2)
+                x = x2, y = y2;
+            else if (sscanf(l, "line_to %d %d", &x2, &y2) == 2)
+                out.push_back({x, y, x2, y2, color, width}), x = x2, y = y2;
+        }
+        return out;
+    }
+    // The y of every horizontal stroke, top to bottom.
+    std::vector<int> rows() {
+        std::vector<int> ys;
+        for (const stroke &s : strokes())
+            if (s.y1 == s.y2) ys.push_back(s.y1);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    }
+    std::vector<const hotspot_rec *> regions() {
+        std::vector<const hotspot_rec *> out;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) out.push_back((const hotspot_rec *)o);
+        return out;
+    }
+};
+
+// Spacing: the pen (1) and 3 pixels. A plus sign is one horizontal stroke,
+// a double dash two, one below the other.
+TEST_F(StaffingMarks, StackedByTheAnchorAndCutByTheClip) {
+    const rect_rec cut_top = {0, 46, 199, 119}, cut_bottom = {0, 0, 199, 50};
+    struct {
+        const char *what;
+        int d;
+        double anchor;
+        const rect_rec *clip;
+        std::vector<int> rows;
+    } cases[] = {
+        {"two extra, bottom", 2, 0, &wide, {46, 50}},
+        {"two extra, centre", 2, 0.5, &wide, {49, 53}},
+        {"two extra, top", 2, 1, &wide, {51, 55}},
+        {"one missing, bottom", -1, 0, &wide, {50, 51}},
+        {"one missing, centre", -1, 0.5, &wide, {51, 52}},
+        {"one missing, top", -1, 1, &wide, {51, 52}},
+        {"nobody missing", 0, 0.5, &wide, {}},
+        {"a mark on the clip's top is cut", 2, 0, &cut_top, {50}},
+        {"a mark on the clip's bottom is cut", 2, 0, &cut_bottom, {46}},
+    };
+    count({{b->id, 0}, {b->id, 0}, {b->id, 0}, {b->id, 0}});
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        dc_record_clear(dc);
+        int drawn = draw_staffing_marks(50, 10, k.d, k.anchor, k.clip, 0, nullptr, c.med_call, 1, nullptr);
+        EXPECT_EQ(drawn, (int)k.rows.size() / (k.d < 0 ? 2 : 1));
+        EXPECT_EQ(rows(), k.rows);
+    }
+}
+
+TEST_F(StaffingMarks, PlusInColourOneDashInColourTwelveWiderWhenPrinting) {
+    count({{b->id, 0}});
+    draw_staffing_marks(50, 10, 1, 0, nullptr, 0, nullptr, c.med_call, 1, nullptr);
+    std::vector<stroke> plus = strokes();
+    ASSERT_EQ(plus.size(), 2u);
+    EXPECT_EQ(plus[0].color, code_color(1));
+    EXPECT_EQ(plus[0].width, 1);
+    // Three pixels across from x + 1, three down through its middle.
+    EXPECT_EQ(plus[0].x1, 11);
+    EXPECT_EQ(plus[0].x2, 14);
+    EXPECT_EQ(plus[1].x1, 12);
+    EXPECT_EQ(plus[1].y1, 49);
+    EXPECT_EQ(plus[1].y2, 52);
+    dc_record_clear(dc);
+    draw_staffing_marks(50, 10, -1, 0, nullptr, 0, nullptr, c.med_call, 1, nullptr);
+    std::vector<stroke> dash = strokes();
+    ASSERT_EQ(dash.size(), 2u);
+    for (const stroke &s : dash) {
+        EXPECT_EQ(s.color, code_color(12));
+        EXPECT_EQ(s.x2 - s.x1, 2 * STAFF_MARK_LENGTH);
+    }
+    // Printing: a pen of 3, the bottom-anchored stack moved down by it, and
+    // no hover region.
+    int before = (int)regions().size();
+    EXPECT_EQ(before, 1); // "Short 1 A/B" on the screen
+    printing = 1;
+    dc_record_clear(dc);
+    draw_staffing_marks(50, 10, -1, 0, nullptr, 0, nullptr, c.med_call, 1, nullptr);
+    EXPECT_EQ(rows(), (std::vector<int>{53, 54}));
+    EXPECT_EQ(strokes()[0].width, 3);
+    EXPECT_EQ((int)regions().size(), before);
+}
+
+// The or-group: one A and two B count 3 toward the group of A and B that
+// needs 2, so one plus sign says so.
+TEST_F(StaffingMarks, OrGroupExcessIsOnePlusWithBothNames) {
+    count({{a->id, 0}, {b->id, 0}, {b->id, 0}});
+    EXPECT_EQ(tally_all[1], 3);
+    int d = tally_all[1] - c.med_call->req.req_norm[1];
+    EXPECT_EQ(draw_staffing_marks(50, 10, d, 0.5, nullptr, 0, nullptr, c.med_call, 1, nullptr), 1);
+    ASSERT_EQ(regions().size(), 1u);
+    const hotspot_rec *h = regions()[0];
+    EXPECT_STREQ(h->text, "Overstaffed by 1 A/B");
+    // The region covers the plus sign.
+    EXPECT_LE(h->left, 11);
+    EXPECT_GE(h->right, 13);
+    EXPECT_LE(h->top, 50);
+    EXPECT_GE(h->bottom, 52);
+}
+
+TEST_F(StaffingMarks, HoverTextIsCutTo79Characters) {
+    // Two groups short, each named by a long type name.
+    skill_rec *x = fx::skill("Extraordinarily long staff type name one");
+    skill_rec *y = fx::skill("Extraordinarily long staff type name two");
+    staff_req_rec &q = c.med_call->req;
+    q.req_types[2] = (int8_t)x->id, q.req_norm[2] = 1;
+    q.req_types[3] = (int8_t)y->id, q.req_norm[3] = 1;
+    count({{b->id, 0}, {b->id, 0}});
+    char full[300];
+    staffing_tip_text(0, c.med_call, full, sizeof full, -2, -1, nullptr, 1);
+    ASSERT_GT(strlen(full), 79u);
+    draw_staffing_marks(50, 10, -2, 0.5, nullptr, 0, nullptr, c.med_call, -1, nullptr);
+    ASSERT_EQ(regions().size(), 1u);
+    EXPECT_EQ(std::string(regions()[0]->text), std::string(full, 79));
+}
+
+// A shortage in a half-day names the listed people of the short group:
+// their clinics, or their going home post call; others are not named.
+TEST_F(StaffingMarks, ShortHalfDaysNameTheClinicAndPostCallPeople) {
+    static staff_rec ann, bo, zed;
+    snprintf(ann.abbr, sizeof ann.abbr, "AL");
+    snprintf(bo.abbr, sizeof bo.abbr, "BC");
+    snprintf(zed.abbr, sizeof zed.abbr, "ZZ");
+    ann.kind_field = bo.kind_field = b->id;
+    zed.kind_field = c.att->id; // not a type of the group
+    ann.mark = 1, bo.mark = 2, zed.mark = 1 | STAFF_MARK_NAMED;
+    staff_rec *listed[] = {&ann, &zed, nullptr};
+    staff_rec *listed_pm[] = {&bo, &zed, nullptr};
+    // A weekend day: the night row needs 2; one of the two has a morning
+    // clinic, the other an afternoon one.
+    c.med_call->req.req_night[1] = 2;
+    count({{b->id, 1}, {b->id, 2}}, 0);
+    char text[120];
+    staffing_tip_text(1, c.med_call, text, sizeof text, -1, -1, listed, 0);
+    EXPECT_STREQ(text, "Short 1 A/B in the morning\rClinics: AL");
+    EXPECT_TRUE(ann.mark & STAFF_MARK_NAMED);
+    EXPECT_FALSE(zed.mark & STAFF_MARK_NAMED); // an old tag is dropped
+    staffing_tip_text(2, c.med_call, text, sizeof text, -1, -1, listed_pm, 0);
+    EXPECT_STREQ(text, "Short 1 A/B in the afternoon\rPost call: BC");
+}
+
+// The whole tally of a weekend day is short against the night row, and its
+// text says so, whatever the normal count.
+TEST_F(StaffingMarks, WeekendWholeTallyTextFollowsTheNightRow) {
+    c.med_call->req.req_night[1] = 3;
+    count({{b->id, 0}, {b->id, 0}}, 0);
+    char text[80];
+    staffing_tip_text(0, c.med_call, text, sizeof text, -1, 1, nullptr, 0);
+    EXPECT_STREQ(text, "Short 1 A/B");
+    staffing_tip_text(0, c.med_call, text, sizeof text, -1, 1, nullptr, 1);
+    EXPECT_STREQ(text, ""); // on a working day the normal 2 are there
 }
 
 } // namespace
