@@ -14,10 +14,13 @@
 #include <utility>
 
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
+#include "platform/control.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/queue.h"
@@ -29,6 +32,9 @@
 #include "rules/staffing.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "views/redraw.h"
 
 win_rec *staff_req_hwnd;
 int staff_req_col;
@@ -188,6 +194,7 @@ int fill_staff_req_list() {
 
 static int fill_list(win_rec *w, service_rec *r) {
     win_rec *l = get_item(w, SRQ_LIST);
+    remove_hotspots(w, nullptr); // the selected row's marks register theirs again
     list_reset(l);
     int cols = staff_req_columns(), call_form = !acad_sched && !shift_page;
     set_dlg_item_text(w, SRQ_NORM, call_form ? "Day" : "Norm.");
@@ -240,6 +247,24 @@ static int fill_list(win_rec *w, service_rec *r) {
     return 1;
 }
 
+// The page row showing a record. The row walk leaves the last row it
+// looked at in cur_row, which the side boxes read for the cursor's row:
+// it is put back.
+static int page_row_of(int id) {
+    obj_rec *was = cur_row;
+    int row = row_of_obj(id);
+    cur_row = was;
+    return row;
+}
+
+// The page row that shows the first line of the record's service (the
+// record's own row when it is not a line of a service with lines).
+static int first_line_row(const service_rec *r) {
+    const service_rec *svc = r->parent ? (const service_rec *)find_obj(OBJ_SERVICE, r->parent) : r;
+    int id = svc && svc->nlines > 0 && svc->members[0] ? svc->members[0] : r->id;
+    return page_row_of(id);
+}
+
 // Applies a spin of the selected value.
 static int spin_in_rows(service_rec *r, int step);
 
@@ -251,8 +276,13 @@ static void spin_value(int step) {
     swap_block_rows(r);
     if (!changed) return;
     mark_modified();
-    copy_req_to_pool(r);
     fill_staff_req_list();
+    // The marks of the edited line's service on the page follow the count.
+    if (call_page && settings.show_staffing_problems && staff_req_col != 0) {
+        int row = first_line_row(r);
+        if (row > 0) redraw_cells(1, row, page_col_count, row);
+    }
+    copy_req_to_pool(r);
 }
 
 // 1 when the selected value changed.
@@ -338,6 +368,85 @@ static int column_at_mouse(win_rec *l, int row) {
     return c < 0 ? staff_req_col : c;
 }
 
+// The left edge of shown column c in an item: the counts' columns sit at
+// the item's right edge, where a click finds them.
+static int column_left(const rect_rec &item, int c) {
+    return item.right + 1 - (staff_req_columns() - c) * SRQ_COL_WIDTH;
+}
+
+// The shown column that edits a requirement row, -1 when none does.
+static int column_of_row(int row) {
+    for (int c = 0; c < staff_req_columns(); c++)
+        if (staff_req_row_of(c) == row) return c;
+    return -1;
+}
+
+// The staffing marks of the selected row, with the staffing problems shown
+// on a call page and the cursor on a staff cell: the cursor cell's tally
+// for the edited record. On a working day the whole tally against the
+// normal count in the middle of its column, and the morning shortfall
+// (above the middle) and the afternoon one (below it) against the minimum;
+// on a weekend day the whole tally against the night count.
+static void draw_req_marks(win_rec *l, const draw_item_rec *di, service_rec *r, int e, const rect_rec &item) {
+    if (!settings.show_staffing_problems || !call_page || e < 0 || cursor_cell_kind() != CK_PERSON) return;
+    int row = page_row_of(r->id);
+    if (row <= 0) return;
+    static staff_rec *listed[SHORTFALL_LISTED + 1], *listed_pm[SHORTFALL_LISTED + 1];
+    staffing_shortfall(cursor_col, row, r, listed, listed_pm);
+    rect_rec at;
+    if (list_item_rect(l, (int)di->item_id, &at) <= 0) at = {0, 0, 0, 0};
+    const staff_req_rec &q = r->req;
+    int mid = (item.top + item.bottom) / 2;
+    // Marks stand right of a count centred in its column.
+    auto beside = [&](int c) { return column_left(item, c) + SRQ_COL_WIDTH / 2 + 7; };
+    auto marks = [&](int x, int y, int d, double anchor, int kind, staff_rec **who) {
+        staffing_tip_origin = {at.left, at.top};
+        draw_staffing_marks(y, x, d, anchor, &item, kind, l, r, e, who);
+    };
+    if (!tally_workday) {
+        int c = column_of_row(2);
+        if (c >= 0) marks(beside(c), mid, tally_all[e] - q.req_night[e], 0.5, 0, nullptr);
+        return;
+    }
+    marks(beside(0), mid, tally_all[e] - q.req_norm[e], 0.5, 0, nullptr);
+    int c = column_of_row(1);
+    // Without a minimum column the half-day marks go left of the first count.
+    int x = c >= 0 ? beside(c) : column_left(item, 0) + 1;
+    if (tally_am[e] < q.req_min[e]) marks(x, mid - 2, tally_am[e] - q.req_min[e], 0, 1, listed);
+    if (tally_pm[e] < q.req_min[e]) marks(x, mid + 1, tally_pm[e] - q.req_min[e], 1, 2, listed_pm);
+}
+
+// The counts of a list row, each centred in its column (colour 15, 0 in
+// 7), and for the selected row its staffing marks.
+static void draw_req_counts(win_rec *w, const draw_item_rec *di, service_rec *r, int e, int selected) {
+    int counts[3] = {0, 0, 0}, cols = staff_req_columns();
+    swap_block_rows(r);
+    for (int c = 0; e >= 0 && c < cols; c++) counts[c] = req_row(r, staff_req_row_of(c))[e];
+    swap_block_rows(r);
+    dc_rec *dc = dc_get_window(di->canvas);
+    if (!dc) return;
+    rect_rec item = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
+    draw_state_rec st;
+    save_window_draw_state(dc, &item, &st);
+    set_clip_r(&item);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    set_bk_transparent(1);
+    int th = line_height(), baseline = item.top + (item.bottom - item.top + 1 - th) / 2 + th * 4 / 5;
+    for (int c = 0; c < cols; c++) {
+        char t[8];
+        int n = snprintf(t, sizeof t, "%d", counts[c]);
+        set_text_colors(counts[c] ? 15 : 7, -2);
+        draw_text(t, column_left(item, c) + (SRQ_COL_WIDTH - text_width(t, n)) / 2, baseline, n);
+    }
+    if (selected) {
+        // The box's hover regions are those of the selected row's marks.
+        remove_hotspots(w, nullptr);
+        draw_req_marks(di->control, di, r, e, item);
+    }
+    draw_end_dc(di->canvas, &st);
+    dc_release_window(dc);
+}
+
 static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG:
@@ -376,15 +485,13 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
         auto *di = (draw_item_rec *)lparam;
         if (di->ctl_id != SRQ_LIST) return 0;
         service_rec *r = staff_req_target();
-        char name[200], text[260];
+        char name[200];
         list_get_text(di->control, (int)di->item_id, name, sizeof name);
         int e = r ? row_entry(r, (intptr_t)di->item_data) : -1;
         if ((intptr_t)di->item_data < 0) e = -1;
-        int n = snprintf(text, sizeof text, "%s", name);
-        for (int c = 0; r && c < staff_req_columns() && n > 0 && n < (int)sizeof text; c++)
-            n += snprintf(text + n, sizeof text - n, "\t%d", e >= 0 ? req_row(r, staff_req_row_of(c))[e] : 0);
-        draw_list_item(di, text, (int)di->item_id == list_get_sel(di->control), -1, LI_MODE_OUTLINE_SELECTED, 0,
-                       nullptr);
+        int selected = (int)di->item_id == list_get_sel(di->control);
+        draw_list_item(di, name, selected, -1, LI_MODE_OUTLINE_SELECTED, 0, nullptr);
+        if (r) draw_req_counts(w, di, r, e, selected);
         return 1;
     }
     case MSG_COMMAND: {

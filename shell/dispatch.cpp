@@ -24,6 +24,7 @@
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "rules/box_refresh.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/new_year.h"
 #include "shell/commands.h"
@@ -251,6 +252,8 @@ static int run_handler(unsigned id, intptr_t lparam) {
         if (t.id == id) {
             toggle(t.field);
             full_redraw();
+            // The staff requirement box draws the marks too.
+            if (id == CMD_STAFFING_PROBLEMS) fill_staff_req_list();
             return 1;
         }
     for (const box_cmd_rec &b : box_cmds)

@@ -15,7 +15,15 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/calendar.h"
+#include "model/sel_list.h"
 #include "model/undo.h"
+#include "model/view_flags.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+#include "views/draw.h"
+#include "views/redraw.h"
+#include "views/row_list.h"
 #include "rules/side_box.h"
 #include "rules/staff_req_box.h"
 #include "rules/staffing.h"
@@ -244,6 +252,136 @@ TEST_F(StaffReqBox, OnAClinicPageTheHalfDaysAreTheBlocks) {
     EXPECT_EQ(b.icu->req.block_req_types[7][0], b.pgy2->id);
     EXPECT_EQ(b.icu->req.block_req_norm[7][0], 2);
     EXPECT_EQ(b.icu->req.req_types[0], 0); // the defaults stay empty
+}
+
+// The staffing marks of the selected row: the cursor cell's tally for the
+// line of the cursor row on a call page, while the staffing problems show.
+struct StaffReqMarks : DialogTest {
+    fx::call_set c;
+    skill_rec *a = nullptr;
+    int col = 0, row = 0;
+    void SetUp() override {
+        DialogTest::SetUp();
+        c = fx::small_call();
+        fx::show(c.calls);
+        build_row_list(row_list_cached, PAGE_CALL);
+        settings.skill_level = 0;
+        side_box_bound = nullptr;
+        sel_list_mode = SEL_MAY_TAKE;
+        a = fx::skill("A");
+        for (staff_rec *s : {c.ann, c.bo, c.cy, c.di}) s->kind_field = a->id;
+        // The cursor on a working day of the Med call row.
+        for (col = 1; col < 8; col++) {
+            weekday(c2jd(col));
+            if (is_workday) break;
+        }
+        row = row_of_obj(c.med_call->id);
+        cursor_col = col;
+        cursor_row = row;
+        cur_row = c.med_call;
+        // One more A than the cell offers.
+        staff_req_rec &q = c.med_call->req;
+        q.req_types[0] = (int8_t)a->id;
+        staffing_shortfall(col, row, c.med_call, nullptr, nullptr);
+        q.req_norm[0] = (int8_t)(tally_all[0] + 1);
+        q.req_min[0] = q.req_night[0] = tally_all[0];
+    }
+    void TearDown() override {
+        close_staff_req_box();
+        settings.show_staffing_problems = 0;
+        DialogTest::TearDown();
+    }
+    QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(staff_req_hwnd, SRQ_LIST)); }
+    // A click on a row's count column (0 the first).
+    void click(int i, int column) {
+        QListWidget *l = list();
+        QRect r = l->visualItemRect(l->item(i));
+        QPoint at(r.right() - (staff_req_columns() - column) * SRQ_COL_WIDTH + SRQ_COL_WIDTH / 2,
+                  r.center().y());
+        QCursor::setPos(l->viewport()->mapToGlobal(at));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        pump();
+    }
+    void select(int i) {
+        click(i, 0);
+        list()->viewport()->repaint();
+        pump();
+    }
+    std::vector<std::string> tips() {
+        std::vector<std::string> out;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+            if (((hotspot_rec *)o)->owner == staff_req_hwnd) out.push_back(((hotspot_rec *)o)->text);
+        return out;
+    }
+    // Pixels of colour 12 in the selected row right of its first count.
+    int red_beside_first_count() {
+        QListWidget *l = list();
+        l->viewport()->repaint();
+        QImage img = l->viewport()->grab().toImage();
+        QRect r = l->visualItemRect(l->currentItem());
+        uint32_t c12 = code_color(12);
+        QRgb red = qRgb(c12 & 0xFF, (c12 >> 8) & 0xFF, (c12 >> 16) & 0xFF);
+        int x0 = r.left() + r.width() - staff_req_columns() * SRQ_COL_WIDTH + SRQ_COL_WIDTH / 2 + 7;
+        int n = 0;
+        for (int x = x0; x < x0 + 2 * STAFF_MARK_LENGTH; x++)
+            for (int y = r.top() + 2; y < r.bottom() - 1; y++)
+                if (img.pixel(x, y) == red) n++;
+        return n;
+    }
+};
+
+TEST_F(StaffReqMarks, TheSelectedRowShowsTheCellsShortage) {
+    open_staff_req_box();
+    ASSERT_NE(staff_req_hwnd, nullptr);
+    ASSERT_EQ(list()->item(1)->text().toStdString(), "A");
+    // Off: no marks.
+    select(1);
+    EXPECT_TRUE(tips().empty());
+    EXPECT_EQ(red_beside_first_count(), 0);
+    // On (the View menu's command): one missing person, a double dash.
+    do_command(CMD_STAFFING_PROBLEMS, 0);
+    ASSERT_EQ(settings.show_staffing_problems, 1);
+    list()->viewport()->repaint();
+    pump();
+    EXPECT_EQ(tips(), std::vector<std::string>{"Short 1 A"});
+    EXPECT_EQ(red_beside_first_count(), 2 * STAFF_MARK_LENGTH * 2);
+    // Another row has no entry: the marks and their tip go.
+    select(0);
+    EXPECT_TRUE(tips().empty());
+    // Off again: the box drops its tips at once.
+    select(1);
+    EXPECT_EQ(tips().size(), 1u);
+    do_command(CMD_STAFFING_PROBLEMS, 0);
+    EXPECT_TRUE(tips().empty());
+    // Elsewhere than on a staff cell nothing is counted.
+    settings.show_staffing_problems = 1;
+    cursor_col = 0;
+    fill_staff_req_list();
+    list()->viewport()->repaint();
+    pump();
+    EXPECT_TRUE(tips().empty());
+}
+
+// A count spun in a column other than the first repaints the row of the
+// service's first line, where the page shows its marks.
+TEST_F(StaffReqMarks, SpinningRepaintsTheServicesFirstLineRow) {
+    settings.show_staffing_problems = 1;
+    cursor_row = row_of_obj(c.med_night->id);
+    cur_row = c.med_night; // a later line of Medicine
+    open_staff_req_box();
+    auto spin_in = [&](int column) {
+        click(1, column);
+        int before = redraw_requests;
+        auto *sb = qobject_cast<QScrollBar *>(widget_of(staff_req_hwnd, SRQ_SPIN));
+        sb->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        pump();
+        return redraw_requests - before;
+    };
+    EXPECT_EQ(spin_in(0), 0);
+    EXPECT_EQ(spin_in(1), 1);
+    EXPECT_EQ(c.med_night->req.req_night[0], 1); // the call form's second column is the night row
+    settings.show_staffing_problems = 0;
+    EXPECT_EQ(spin_in(1), 0);
 }
 
 } // namespace
