@@ -20,6 +20,7 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
+#include "views/box_refresh.h"
 
 win_rec *pool_hwnd;
 static int16_t pool_min[2];
@@ -49,7 +50,7 @@ int pool_refresh() {
     if (!w) return 0;
     win_rec *l = get_item(w, POOL_LIST);
     service_rec *owner = pool_owner();
-    const char *caption = shift_page                       ? "Shifts to tally as a group:"
+    const char *caption = shift_page                          ? "Shifts to tally as a group:"
                           : person_view && request_entry_view ? "Highlight group"
                           : clinic_layer                      ? "Clinic highlight pool"
                                                               : "Daytime staff pool";
@@ -75,10 +76,24 @@ static service_rec *entry_record(win_rec *l, int i) {
     return nullptr;
 }
 
+// Whether the pooled records are highlighted, so that a change of the
+// pool changes the highlight. In the person view with request entry the
+// pool is the highlight group: a click there switches the group highlight
+// and the Hilite option on.
+static int pool_highlighted() {
+    int request_view = person_view && request_entry_view;
+    if (request_view) settings.hl_pooled = settings.hl_match = 1;
+    return (request_view || settings.hl_match) && (settings.hl_pooled || shift_page) &&
+           (block_page || clinic_layer || (shift_page && !calendar_view));
+}
+
 static void toggle_entry(win_rec *w, int i) {
     service_rec *owner = pool_owner(), *rec = entry_record(get_item(w, POOL_LIST), i);
     if (!owner || !rec) return;
+    int highlighted = pool_highlighted();
+    if (highlighted) refresh_highlight(0);
     toggle_pool_member(owner, rec, shift_page);
+    if (highlighted) refresh_highlight(1);
     list_change_count++;
     pool_clicking = 1;
     refresh_all_views();
@@ -90,8 +105,8 @@ static intptr_t pool_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
     switch (msg) {
     case MSG_INITDIALOG:
         pool_hwnd = w;
-        dialog_layout_init(w, get_item(w, POOL_LIST), POOL_ANCHOR, pool_min, settings.pool_pos, settings.pool_size,
-                           0.65, 0.65);
+        dialog_layout_init(w, get_item(w, POOL_LIST), POOL_ANCHOR, pool_min, settings.pool_pos,
+                           settings.pool_size, 0.65, 0.65);
         pool_refresh();
         return 1;
     case MSG_SIZE:

@@ -16,6 +16,10 @@ enum { MAX_PREREQS = 20 };
 int check_prereq(const service_rec *svc, const staff_rec *s, int jd, char *text, int size);
 // Whether some service has a prerequisite.
 int any_prerequisites();
+// On a block page with the prerequisite marks shown, repaints the cells of
+// every service that has prerequisites, so that their marks are worked out
+// again after assignments moved.
+void check_all_prereqs();
 // Removes entry n, the later entries moving down.
 void remove_prereq_slot(int16_t (*pq)[2], int n);
 // Sets the minimum days of the service's prerequisite prq (added in the

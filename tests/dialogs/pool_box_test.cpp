@@ -12,7 +12,10 @@
 #include "list_widget.h"
 #include "rules/pool_box.h"
 #include "rules/pools.h"
+#include "model/view_flags.h"
+#include "rules/avail.h"
 #include "rules/side_box.h"
+#include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
 
 namespace {
@@ -96,6 +99,27 @@ TEST_F(PoolBox, ServicesOfABlockPageAndNoOwner) {
     click(1);
     EXPECT_FALSE(in_pool(b.icu, b.wards));
     EXPECT_EQ(b.wards->req.req_types[0], 1);
+}
+
+TEST_F(PoolBox, InTheRequestViewAClickSwitchesTheGroupHighlightOn) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    side_box_bound = b.icu;
+    settings.hl_match = settings.hl_pooled = 0;
+    show_pool();
+    click(1); // a plain block page leaves the highlight options alone
+    EXPECT_TRUE(in_pool(b.icu, b.wards));
+    EXPECT_EQ(settings.hl_match, 0);
+    EXPECT_EQ(settings.hl_pooled, 0);
+    person_view = 1, request_entry_view = 1;
+    pool_refresh();
+    EXPECT_EQ(caption(), "Highlight group");
+    click(2);
+    EXPECT_TRUE(in_pool(b.icu, b.clinic));
+    EXPECT_EQ(settings.hl_match, 1);
+    EXPECT_EQ(settings.hl_pooled, 1);
+    person_view = 0, request_entry_view = 0;
+    settings.hl_match = settings.hl_pooled = 0;
 }
 
 } // namespace

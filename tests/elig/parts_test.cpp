@@ -9,6 +9,8 @@
 #include "model/memory.h"
 #include "rules/rule_fixture.h"
 #include "rules/split_days.h"
+#include "shell/settings.h"
+#include "views/redraw.h"
 
 namespace {
 
@@ -310,6 +312,38 @@ TEST(Prereq, MissingDaysAndOrGroups) {
     EXPECT_EQ(any_prerequisites(), 1);
     EXPECT_EQ(set_prereq_days(b.icu, b.wards->id, 0), 1);
     EXPECT_EQ(b.icu->pq[0][0], 0);
+}
+
+TEST(Prereq, CheckAllRepaintsServicesWithPrerequisitesOnBlockPages) {
+    fx::block_set b = fx::small_block();
+    b.icu->pq[0][0] = (int16_t)b.wards->id, b.icu->pq[0][1] = 5;
+    b.clinic->pq[0][0] = (int16_t)b.icu->id, b.clinic->pq[0][1] = 2;
+    unsigned char was = settings.prereq_check_on;
+    struct {
+        const char *what;
+        page_rec *page;
+        int marks_on, repaints;
+    } cases[] = {
+        {"one repaint per service with prerequisites", b.page1, 1, 2},
+        {"marks off", b.page1, 0, 0},
+        {"no page", nullptr, 1, 0},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        fx::show(k.page);
+        settings.prereq_check_on = (unsigned char)k.marks_on;
+        int before = redraw_requests;
+        check_all_prereqs();
+        EXPECT_EQ(redraw_requests - before, k.repaints);
+    }
+    fx::call_set c = fx::small_call();
+    c.med->pq[0][0] = (int16_t)c.surg->id, c.med->pq[0][1] = 1;
+    fx::show(c.calls);
+    settings.prereq_check_on = 1;
+    int before = redraw_requests;
+    check_all_prereqs();
+    EXPECT_EQ(redraw_requests, before); // not a block page
+    settings.prereq_check_on = was;
 }
 
 TEST(Pools, MembershipStaysSymmetric) {
