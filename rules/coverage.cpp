@@ -6,6 +6,7 @@
 #include "rules/coverage.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/day_array.h"
@@ -17,6 +18,12 @@
 #include "shell/dialog_helpers.h"
 
 enum { SLOTS = 2 * 96 };
+
+// A line of the site that stands for a coverage row's need: the row's own
+// lines do not cover it.
+static int is_site_line(const service_rec *l, int site) {
+    return l->call_type != COVERAGE_ROW && line_site_id(l) == site;
+}
 
 // Adds 1 over a line's span on a day (an overnight span continues past 96).
 static void add_span(int *slots, int start, int end) {
@@ -39,7 +46,7 @@ static int coverage_slots(const service_rec *row, int index, int *start, int *en
     for (obj_rec *o = line_list; o; o = o->next) {
         const service_rec *l = (const service_rec *)o;
         if (l == row || l->call_type == COVERAGE_ROW || !l->days || l->call_type == 0) continue;
-        if (site && line_site_id(l) == site) continue; // the site's own lines do not count
+        if (site && is_site_line(l, site)) continue; // the site's own lines do not count
         int ls, le;
         day_shift_times(l, index, &ls, &le, &os, &oe);
         int from = index;
@@ -120,6 +127,14 @@ int coverage_dots(int index, coverage_dot_rec *dots, int max) {
     return n;
 }
 
+int store_coverage_state(service_rec *row, int index) {
+    if (!row || row->call_type != COVERAGE_ROW || index < 1 || index > DAY_LAST_INDEX) return CV_NONE;
+    if (!row->days) row->base_days = row->days = new_day_array(row->id);
+    int state = coverage_state_of(row, index);
+    if (row->days) row->days->v[index] = (int16_t)state;
+    return state;
+}
+
 int link_coverage_rows() {
     int rows = 0;
     for (obj_rec *o = line_list; o; o = o->next) {
@@ -129,8 +144,52 @@ int link_coverage_rows() {
         if (!row->days) row->base_days = row->days = new_day_array(row->id);
         if (!row->days || !cpg) continue;
         int first = day_index(cpg->jd);
-        for (int i = first; i < first + cpg->ndays && i <= DAY_LAST_INDEX; i++)
-            if (i >= 1) row->days->v[i] = (int16_t)coverage_state_of(row, i);
+        for (int i = first; i < first + cpg->ndays && i <= DAY_LAST_INDEX; i++) store_coverage_state(row, i);
     }
     return rows;
+}
+
+// ---- Coverage rows linked to their sites ----
+
+// A coverage row's links as last made.
+struct coverage_link_rec {
+    int32_t unid; // the row's unique id when linked
+    std::vector<service_rec *> lines;
+};
+
+static std::vector<coverage_link_rec> row_links; // by row id
+static std::vector<uint8_t> site_rows;           // by site id: coverage rows linked to it
+
+int link_coverage_sites() {
+    site_rows.assign(1, 0);
+    row_links.clear();
+    int rows = 0;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *row = (service_rec *)o;
+        if (row->call_type != COVERAGE_ROW || row->id <= 0) continue;
+        site_rec *site = row->parent > 0 ? (site_rec *)find_obj(OBJ_SITE, row->parent) : nullptr;
+        if (!site) continue;
+        if ((size_t)row->id >= row_links.size()) row_links.resize(row->id + 1);
+        coverage_link_rec &links = row_links[row->id];
+        links.unid = row->unid;
+        // Every line of the site, whatever the number of rows linked to it
+        // before this one.
+        for (obj_rec *p = line_list; p && links.lines.size() < COVERAGE_LINKS; p = p->next)
+            if (is_site_line((service_rec *)p, site->id)) links.lines.push_back((service_rec *)p);
+        links.lines.push_back(nullptr);
+        if ((size_t)site->id >= site_rows.size()) site_rows.resize(site->id + 1, 0);
+        if (site_rows[site->id] < 255) site_rows[site->id]++;
+        rows++;
+    }
+    return rows;
+}
+
+service_rec *const *coverage_links(const service_rec *row) {
+    if (!row || row->id <= 0 || (size_t)row->id >= row_links.size()) return nullptr;
+    const coverage_link_rec &l = row_links[row->id];
+    return l.unid == row->unid && !l.lines.empty() ? l.lines.data() : nullptr;
+}
+
+int site_coverage_rows(const site_rec *site) {
+    return site && site->id > 0 && (size_t)site->id < site_rows.size() ? site_rows[site->id] : 0;
 }

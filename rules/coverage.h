@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+#include "model/rect.h"
 #include "model/records.h"
 
-enum { COVERAGE_ROW = 124 };
+enum { COVERAGE_ROW = 124, COVERAGE_LINKS = 440 };
 enum coverage_state { CV_NONE = 0, CV_COVERED = 1, CV_UNCOVERED = 2, CV_PARTLY = 3 };
 
 // The coverage state of the row on the day index (CV_NONE for a line that
@@ -43,3 +44,30 @@ int coverage_dots(int index, coverage_dot_rec *dots, int max);
 // Stores every day's coverage state of the current page in the coverage
 // rows' day arrays (made when missing). Returns the number of coverage rows.
 int link_coverage_rows();
+// Works out the row's coverage of the day index and stores it in the row's
+// day array (made when missing). Returns the state.
+int store_coverage_state(service_rec *row, int index);
+
+// Links every coverage row to its site (the site whose id stands in the
+// row's service slot) and to that site's lines, and counts the rows linked
+// to each site. Returns the number of rows linked.
+int link_coverage_sites();
+// The lines of a coverage row's site as last linked, at most 440 and
+// null-ended; null for a row never linked.
+service_rec *const *coverage_links(const service_rec *row);
+// The number of coverage rows linked to the site.
+int site_coverage_rows(const site_rec *site);
+
+// ---- Painting (rules/coverage_paint.cpp) ----
+
+// The row's coverage of the day index: with r null, stored in the row's
+// day array; else drawn into r: a dot in colour 9 when covered, 12 when
+// not, and for a partly covered day a bar of runs of covered (9) and
+// uncovered (12) slots, each with its hover text, framed in colour 7.
+// Returns the state (CV_NONE for a line that is not a coverage row).
+int coverage_text(service_rec *row, int index, const rect_rec *r);
+// One dot per coverage row in a day heading, each in the colour of the
+// row's stored state that day with the hover text "%s:  %s": they begin
+// left of x by twice the dot size per row, centred on y, none past right.
+// Returns the number drawn.
+int draw_coverage_dots(int index, int x, int y, int right);

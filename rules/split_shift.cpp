@@ -14,6 +14,7 @@
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "rules/duty_hours.h"
+#include "rules/split_box.h"
 #include "views/master_service.h"
 
 static int valid(const service_rec *line, int index) {
@@ -286,15 +287,25 @@ int split_cell_read(service_rec *line, int index, int *person, int *partner) {
     return 1;
 }
 
+int format_time_range(int start, int end, char *out, int size, const char *separator, int start_style,
+                      int end_style) {
+    if (!out || size <= 0) return 0;
+    char a[24], b[24];
+    format_time_of_day(((start % QH_DAY) + QH_DAY) % QH_DAY, a, 0, start_style, 0);
+    format_time_of_day(((end % QH_DAY) + QH_DAY) % QH_DAY, b, 0, end_style, 0);
+    int n = snprintf(out, size, "%s%s%s", a, separator ? separator : "", b);
+    return n < 0 ? 0 : n < size ? n : size - 1;
+}
+
 int shift_time_text(const service_rec *line, int index, char *out, int size) {
     if (!out || size <= 0) return 0;
     out[0] = 0;
     if (!line) return 0;
     int s, e, os, oe;
     day_shift_times(line, index, &s, &e, &os, &oe);
-    char a[24], b[24];
-    format_time_of_day(((s % QH_DAY) + QH_DAY) % QH_DAY, a, 0, 1, 0);
-    format_time_of_day(((e % QH_DAY) + QH_DAY) % QH_DAY, b, 0, 1, 0);
-    int n = snprintf(out, size, "%s-%s", a, b);
-    return n < 0 ? 0 : n < size ? n : size - 1;
+    return format_time_range(s, e, out, size, "-", 1, 1);
+}
+
+staff_rec *split_part_person(const service_rec *line, int jd) {
+    return split_edit_third ? split_third_on(line, jd) : split_partner_on(line, jd);
 }

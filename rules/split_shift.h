@@ -74,6 +74,15 @@ staff_rec *split_third_on(const service_rec *line, int jd);
 // three-way split, else the day value) and the partner; a partner equal to
 // the day value is removed. Returns 0 for a bad day index.
 int split_cell_read(service_rec *line, int index, int *person, int *partner);
+// The person of the part the split box edits: the third person of a
+// three-way split while the box edits the third part (split_edit_third),
+// else the partner; null as split_partner_on answers.
+staff_rec *split_part_person(const service_rec *line, int jd);
+// Two quarter-hour times as "start<separator>end", each in the style of
+// format_time_of_day (0 "7:30 am", 1-3 "7:30p", 4 "07:30"). Returns the
+// length.
+int format_time_range(int start, int end, char *out, int size, const char *separator, int start_style,
+                      int end_style);
 // The line's start and end on the day (its custom hours or its own)
 // joined by "-". Returns the length.
 int shift_time_text(const service_rec *line, int index, char *out, int size);
