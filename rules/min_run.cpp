@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "model/assign.h"
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
@@ -75,6 +77,23 @@ static int extend_run(staff_rec *s, service_rec *line, const run_limits &k, int 
     return added;
 }
 
+int assign_run_day(staff_rec *s, service_rec *line, int index) {
+    if (!s || !line || !line->days || index < 1 || index > DAY_LAST_INDEX) return -1;
+    if (!shift_staffed_on_day(line, day_of_index(index))) return RUN_NOT_STAFFED;
+    line->days->v[index] = (int16_t)s->id;
+    int row = row_of_obj(line->id);
+    if (row <= 0) return 0;
+    obj_rec *was_row = cur_row;
+    unsigned char was_sub = cur_row_is_sub;
+    int was_subrow = cur_subrow;
+    int16_t seqr = s->seqr;
+    s->seqr = 0;
+    assign_cells(index, -row, s->id, 0, 0);
+    s->seqr = seqr;
+    cur_row = was_row, cur_row_is_sub = was_sub, cur_subrow = was_subrow;
+    return 0;
+}
+
 int fill_min_run_on(staff_rec *s, service_rec *line, int index, int repaint) {
     if (refresh_hold || filling || !s || !s->seqr || !line || !line->days) return 0;
     if (index < 1 || index > DAY_LAST_INDEX) return 0;
@@ -97,10 +116,7 @@ int fill_min_run_on(staff_rec *s, service_rec *line, int index, int repaint) {
     if (undo_enabled) undo_push(28, nullptr, 0, 0);
     undo_enabled = 0;
     int added = 0;
-    if (tested_was_empty) {
-        line->days->v[index] = (int16_t)s->id;
-        added++;
-    }
+    if (tested_was_empty && assign_run_day(s, line, index) == 0) added++;
     added += extend_run(s, line, k, index);
     for (int i = 0; i < SEQ_MAX_LINES && k.fewest_lines[i] && too_short(s, k, index); i++) {
         service_rec *other = (service_rec *)find_obj(OBJ_LINE, k.fewest_lines[i]);

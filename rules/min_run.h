@@ -17,5 +17,16 @@ struct staff_rec;
 // back and ends that direction. The fill is one undo step. Returns the
 // number of days added; 0 while refreshes are held, for a person without
 // a Sequence rule or a line the fewest limit does not name.
+// The run answer of a day the line is not staffed on.
+enum { RUN_NOT_STAFFED = 99 };
+
+// Puts the person on the line on a day of a run fill: a line not staffed
+// that day gets nothing and answers RUN_NOT_STAFFED. Otherwise the person's
+// id is written into the line's day array and, when the line has a row on
+// the current page, the row's cell assignment runs for it (its day-after
+// partners follow) with the person's Sequence rule off meanwhile, so that
+// no second fill starts; the current row is kept. Returns 0, and -1 for no
+// person, no day array or a day index outside 1..1164.
+int assign_run_day(staff_rec *s, service_rec *line, int index);
 int fill_min_run_on(staff_rec *s, service_rec *line, int index, int repaint);
 int fill_min_run(staff_rec *s, int index, int repaint);

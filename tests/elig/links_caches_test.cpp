@@ -14,6 +14,7 @@
 #include "rules/rule_fixture.h"
 #include "model/undo.h"
 #include "rules/min_run.h"
+#include "shell/settings.h"
 #include "web/xsched.h"
 
 namespace {
@@ -205,11 +206,11 @@ TEST(CleanRules, EntriesAndRulesThatNothingNamesGoAfterLoading) {
     struct {
         int line, rule, bit, flag;
     } entries[] = {
-        {32000, lost_id, 2, 0},                         // names no line
-        {(int16_t)c.med_night->unid, kept_id, 2, 0},    // sound
-        {(int16_t)c.med_night->unid, bad_id, 0, 0},     // no bit
-        {-1, 999, 4, 1},                                // names no rule
-        {-1, kept_id, 128, 1},                          // bit 7 of a should list is sound
+        {32000, lost_id, 2, 0},                      // names no line
+        {(int16_t)c.med_night->unid, kept_id, 2, 0}, // sound
+        {(int16_t)c.med_night->unid, bad_id, 0, 0},  // no bit
+        {-1, 999, 4, 1},                             // names no rule
+        {-1, kept_id, 128, 1},                       // bit 7 of a should list is sound
     };
     int k = 0;
     for (auto &x : entries) {
@@ -280,7 +281,8 @@ run_env run_setup() {
 // as letters ("SMTWTFS", "." for another day).
 std::string ann_week(const run_env &x) {
     std::string out;
-    for (int d = 0; d < 7; d++) out += fx::day(x.e.c.med_call, x.mon - 1 + d) == x.e.c.ann->id ? "SMTWTFS"[d] : '.';
+    for (int d = 0; d < 7; d++)
+        out += fx::day(x.e.c.med_call, x.mon - 1 + d) == x.e.c.ann->id ? "SMTWTFS"[d] : '.';
     return out;
 }
 
@@ -313,6 +315,28 @@ TEST(MinRun, ALoneDayGrowsToTheFewestLimit) {
     fx::set_day(x.e.c.ann, x.mon + 1, DC_OFF);
     fill_min_run_on(x.e.c.ann, call, x.mon, 0);
     EXPECT_EQ(ann_week(x), "SM.....");
+}
+
+TEST(MinRun, ARunDayTakesItsDayAfterPartnersButNotAnUnstaffedDay) {
+    run_env x = run_setup();
+    fx::call_set &c = x.e.c;
+    c.med_call->day_after.daoi[0] = (int16_t)c.med_night->id; // Med night the day after Med call
+    c.med_call->day_after.daon[0] = 1 << 1;
+    fx::set_day(c.med_night, x.mon + 1, 0); // the partner has days to fill
+    unsigned char autofill = settings.autofill_on;
+    settings.autofill_on = 1;
+    obj_rec *row = cur_row;
+    EXPECT_EQ(assign_run_day(c.ann, c.med_call, x.mon), 0);
+    EXPECT_EQ(fx::day(c.med_call, x.mon), c.ann->id);
+    EXPECT_EQ(fx::day(c.med_night, x.mon + 1), c.ann->id); // the row's cell assignment ran
+    EXPECT_EQ(c.ann->seqr, x.r->id);                       // the rule is back
+    EXPECT_EQ(cur_row, row);
+    c.med_call->end_day = day_of_index(x.mon + 2); // not staffed from Thursday on
+    EXPECT_EQ(assign_run_day(c.ann, c.med_call, x.mon + 3), RUN_NOT_STAFFED);
+    EXPECT_EQ(fx::day(c.med_call, x.mon + 3), 0);
+    EXPECT_EQ(assign_run_day(nullptr, c.med_call, x.mon), -1);
+    EXPECT_EQ(assign_run_day(c.ann, c.med_call, 0), -1);
+    settings.autofill_on = autofill;
 }
 
 TEST(MinRun, TheFillIsOneUndoStep) {
