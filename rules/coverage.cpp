@@ -6,6 +6,7 @@
 #include "rules/coverage.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "model/calendar.h"
@@ -151,18 +152,22 @@ int link_coverage_rows() {
 
 // ---- Coverage rows linked to their sites ----
 
-// A coverage row's links as last made.
+// A coverage row's links as last made. Lines are kept by id and unique id
+// and looked up when asked for, so that a line deleted since (or a new
+// document) never hands out a record that is gone.
 struct coverage_link_rec {
     int32_t unid; // the row's unique id when linked
-    std::vector<service_rec *> lines;
+    std::vector<std::pair<int32_t, int32_t>> lines;
 };
 
 static std::vector<coverage_link_rec> row_links; // by row id
 static std::vector<uint8_t> site_rows;           // by site id: coverage rows linked to it
+static int links_document = -1;                  // cleared_documents when linked
 
 int link_coverage_sites() {
     site_rows.assign(1, 0);
     row_links.clear();
+    links_document = cleared_documents;
     int rows = 0;
     for (obj_rec *o = line_list; o; o = o->next) {
         service_rec *row = (service_rec *)o;
@@ -175,8 +180,7 @@ int link_coverage_sites() {
         // Every line of the site, whatever the number of rows linked to it
         // before this one.
         for (obj_rec *p = line_list; p && links.lines.size() < COVERAGE_LINKS; p = p->next)
-            if (is_site_line((service_rec *)p, site->id)) links.lines.push_back((service_rec *)p);
-        links.lines.push_back(nullptr);
+            if (is_site_line((service_rec *)p, site->id)) links.lines.push_back({p->id, p->unid});
         if ((size_t)site->id >= site_rows.size()) site_rows.resize(site->id + 1, 0);
         if (site_rows[site->id] < 255) site_rows[site->id]++;
         rows++;
@@ -185,11 +189,22 @@ int link_coverage_sites() {
 }
 
 service_rec *const *coverage_links(const service_rec *row) {
-    if (!row || row->id <= 0 || (size_t)row->id >= row_links.size()) return nullptr;
+    static std::vector<service_rec *> found;
+    if (links_document != cleared_documents || !row || row->id <= 0 || (size_t)row->id >= row_links.size())
+        return nullptr;
     const coverage_link_rec &l = row_links[row->id];
-    return l.unid == row->unid && !l.lines.empty() ? l.lines.data() : nullptr;
+    if (l.unid != row->unid) return nullptr;
+    found.clear();
+    for (const auto &[id, unid] : l.lines) {
+        service_rec *line = (service_rec *)find_obj(OBJ_LINE, id);
+        if (line && line->unid == unid) found.push_back(line);
+    }
+    found.push_back(nullptr);
+    return found.data();
 }
 
 int site_coverage_rows(const site_rec *site) {
-    return site && site->id > 0 && (size_t)site->id < site_rows.size() ? site_rows[site->id] : 0;
+    if (links_document != cleared_documents || !site || site->id <= 0 || (size_t)site->id >= site_rows.size())
+        return 0;
+    return site_rows[site->id];
 }

@@ -52,8 +52,9 @@ int store_coverage_state(service_rec *row, int index);
 // row's service slot) and to that site's lines, and counts the rows linked
 // to each site. Returns the number of rows linked.
 int link_coverage_sites();
-// The lines of a coverage row's site as last linked, at most 440 and
-// null-ended; null for a row never linked.
+// The lines of a coverage row's site as last linked (those still there),
+// at most 440 and null-ended, valid until the next call; null for a row
+// not linked in this document.
 service_rec *const *coverage_links(const service_rec *row);
 // The number of coverage rows linked to the site.
 int site_coverage_rows(const site_rec *site);

@@ -466,6 +466,10 @@ TEST_F(CoverPaint, EveryRowIsLinkedToAllTheLinesOfItsSite) {
     // Linking again counts afresh.
     EXPECT_EQ(link_coverage_sites(), 2);
     EXPECT_EQ(site_coverage_rows(annex), 2);
+    // A line deleted since is no longer handed out.
+    delete_obj(OBJ_LINE, c.surg_call->id);
+    ASSERT_NE(coverage_links(row), nullptr);
+    EXPECT_EQ(coverage_links(row)[0], nullptr);
 }
 
 } // namespace
