@@ -238,6 +238,9 @@ int split_tip_text(const service_rec *line, int index, char *out, int size) {
     split_part_span(line, index, 0, &s, &e, &real_end);
     int third = split_third_id(line, index);
     char ts[24], tt[24], te[24], t2[24], tr[24];
+    // The hover text writes its hours with two digits ("08:00 pm").
+    const char *saved_format = long_time_format;
+    long_time_format = "%s%02d%s %cm";
     format_time_of_day(s, ts, 0, 0, 0);
     format_time_of_day(t, tt, 0, 0, 0);
     format_time_of_day(third ? e : real_end, te, 0, 0, 0);
@@ -248,6 +251,7 @@ int split_tip_text(const service_rec *line, int index, char *out, int size) {
         format_time_of_day(real_end, tr, 0, 0, 0);
         n += snprintf(out + n, size - n, "\r%s - %s: %s", t2, tr, split_name(third, "??"));
     }
+    long_time_format = saved_format;
     return n < 0 ? 0 : n < size ? n : size - 1;
 }
 

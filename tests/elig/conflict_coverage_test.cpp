@@ -208,8 +208,8 @@ TEST(SplitEdit, PartnersTakeoversSwapsAndTheThirdPart) {
     EXPECT_EQ(real_end, 32);
     char tip[200];
     split_tip_text(l, d, tip, sizeof tip);
-    EXPECT_STREQ(tip, "Three-way split: \r8:00 pm - 12:00 am: Ann Lee\r12:00 am - 4:00 am: Cy Diaz"
-                      "\r4:00 am - 8:00 am: Di Eng");
+    EXPECT_STREQ(tip, "Three-way split: \r08:00 pm - 12:00 am: Ann Lee\r12:00 am - 04:00 am: Cy Diaz"
+                      "\r04:00 am - 08:00 am: Di Eng");
     // Swaps: partner and third, then first and partner.
     EXPECT_EQ(split_swap(l, d, 1), 1);
     EXPECT_EQ(l->spid[d], c.di->id);
@@ -223,7 +223,7 @@ TEST(SplitEdit, PartnersTakeoversSwapsAndTheThirdPart) {
     EXPECT_EQ(split_third_id(l, d), 0);
     EXPECT_EQ(split_time_of(l, d), 0);
     split_tip_text(l, d, tip, sizeof tip);
-    EXPECT_STREQ(tip, "Split shift: \r8:00 pm - 12:00 am: Di Eng\r12:00 am - 8:00 am: Ann Lee");
+    EXPECT_STREQ(tip, "Split shift: \r08:00 pm - 12:00 am: Di Eng\r12:00 am - 08:00 am: Ann Lee");
     EXPECT_EQ(split_set_person(l, d, 0, 0), 1);
     EXPECT_EQ(split_time_of(l, d), -1);
     EXPECT_EQ(split_tip_text(l, d, tip, sizeof tip), 0);
