@@ -3,13 +3,10 @@
 #include "rules/duty_hours.h"
 
 #include <cstdio>
-#include <memory>
-#include <unordered_map>
 
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
-#include "rules/rule_engine.h"
 #include "schedfile/header.h"
 
 const int16_t duty_call_defaults[DUTY_VALUES] = {1, 120, 0, 240};
@@ -138,25 +135,16 @@ int units_to_tenths(int units) {
 
 // ---- Weekly figures ----
 
-// Per staff id, weeks 0..MAX_DUTY_WEEKS (0 unused), made on first use.
-static std::unordered_map<int, std::unique_ptr<duty_week_rec[]>> duty_weeks;
-
-duty_week_rec *duty_week_slot(int staff_id, int week) {
-    if (staff_id < 1 || staff_id >= MAX_LID || week < 1 || week > MAX_DUTY_WEEKS) return nullptr;
-    std::unique_ptr<duty_week_rec[]> &w = duty_weeks[staff_id];
-    if (!w) w.reset(new duty_week_rec[MAX_DUTY_WEEKS + 1]());
-    return &w[week];
-}
-
-void clear_duty_weeks() {
-    duty_weeks.clear();
-}
-
-void duty_weeks_from(int staff_id, int week, duty_week_rec *out, int n) {
-    auto it = duty_weeks.find(staff_id);
+void duty_weeks_from(const staff_rec *s, int week, duty_week_rec *out, int n) {
     for (int i = 0; i < n; i++) {
-        int k = week + i;
-        out[i] = it != duty_weeks.end() && k >= 1 && k <= MAX_DUTY_WEEKS ? it->second[k] : duty_week_rec{};
+        int w = week + i;
+        out[i] = duty_week_rec{};
+        if (!s || w < 1 || w >= MAX_BLOCKS || w > TALLY_COLS) continue;
+        out[i].hours = s->tally.cols[w];
+        out[i].call_nights = s->xc_block_svc2[w];
+        out[i].days_off = (int8_t)s->xc_block_split[w];
+        out[i].long_mask = s->block_split[w];
+        out[i].rest_mask = s->block_svc2[w];
     }
 }
 

@@ -67,18 +67,16 @@ void set_duty_window();
 
 // ---- Weekly figures ----
 //
-// The duty-hour tally writes each person's weeks 1.. of the report window
-// here; the rules below read them. Weeks never written read as empty.
+// On the duty-hour report the tally keeps each person's week w (from 1) of
+// the report window in the person's per-column arrays: tally.cols[w] the
+// hours, xc_block_svc2[w] the call nights, xc_block_split[w] the days off,
+// block_split[w] the over-30-hours mask and block_svc2[w] the under-10-
+// hours-rest mask. The element after the last week holds 4 days off as an
+// end mark, so the four weeks read from a late week break no rule there.
 
-enum { MAX_DUTY_WEEKS = 385 };
-
-// The figures of week 1..MAX_DUTY_WEEKS of a person (made empty on first
-// use); null for another week or a staff id outside 1..MAX_LID - 1.
-duty_week_rec *duty_week_slot(int staff_id, int week);
-// Forgets every person's figures.
-void clear_duty_weeks();
-// Copies up to n weeks from week on into out (weeks not held as empty).
-void duty_weeks_from(int staff_id, int week, duty_week_rec *out, int n);
+// Copies n weeks from week on of the person into out (a week outside the
+// arrays as empty).
+void duty_weeks_from(const staff_rec *s, int week, duty_week_rec *out, int n);
 
 // The duty rules by their report numbers.
 enum duty_rule_code {

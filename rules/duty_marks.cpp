@@ -58,7 +58,7 @@ static void marker_points(const rect_rec *c, int place, plat_point pt[3]) {
 int duty_hour_flags(const staff_rec *s, int week, const rect_rec *cell) {
     if (!s || !cell || week < 1) return 0;
     duty_week_rec weeks[4];
-    duty_weeks_from(s->id, week, weeks, 4);
+    duty_weeks_from(s, week, weeks, 4);
     int bits = duty_rules_broken(weeks, 4);
     if (!bits) return 0;
     int first_jd = duty_week_first + 7 * (week - 1);

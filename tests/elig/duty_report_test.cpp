@@ -92,7 +92,6 @@ struct DutyMarks : ::testing::Test {
     fx::block_set b;
     void SetUp() override {
         b = fx::small_block();
-        clear_duty_weeks();
         duty_week_first = day_number(5, 1, 2025); // a Sunday
         duty_report_rule = 1;
         dc = dc_create_record(300, 100);
@@ -104,17 +103,19 @@ struct DutyMarks : ::testing::Test {
     void TearDown() override {
         while (draw_depth > 0) draw_end();
         dc_delete(dc);
-        clear_duty_weeks();
         duty_report_rule = 1;
         clear_schedule();
     }
-    // Fills weeks from..from+3 of a person.
-    void weeks(staff_rec *s, int from, std::vector<int> hours, std::vector<int> calls, std::vector<int> off) {
-        for (int i = 0; i < 4; i++) {
-            duty_week_rec *w = duty_week_slot(s->id, from + i);
-            ASSERT_NE(w, nullptr);
-            w->hours = hours[i], w->call_nights = (int16_t)calls[i], w->days_off = (int8_t)off[i];
-        }
+    // Week w of a person as the duty-hour tally leaves it.
+    static void week(staff_rec *s, int w, int hours, int calls, int off) {
+        s->tally.cols[w] = hours;
+        s->xc_block_svc2[w] = (int16_t)calls;
+        s->xc_block_split[w] = (uint8_t)off;
+    }
+    // Weeks from..from+3 of a person.
+    static void weeks(staff_rec *s, int from, std::vector<int> hours, std::vector<int> calls,
+                      std::vector<int> off) {
+        for (int i = 0; i < 4; i++) week(s, from + i, hours[i], calls[i], off[i]);
     }
     int count(const char *prefix) {
         flush_lines();
@@ -150,8 +151,7 @@ TEST_F(DutyMarks, MarkersTextsAndTheShadeOfTheChosenRule) {
 
 TEST_F(DutyMarks, AWeekReadsItselfAndTheNextThree) {
     weeks(b.ann, 1, {80, 80, 80, 80}, {3, 3, 3, 0}, {2, 2, 2, 2});
-    duty_week_slot(b.ann->id, 5)->call_nights = 4;
-    duty_week_slot(b.ann->id, 5)->days_off = 2;
+    week(b.ann, 5, 80, 4, 2);
     duty_report_rule = 2;
     EXPECT_EQ(duty_hour_flags(b.ann, 1, &CELL), 0); // 9 call nights, 8 days off
     EXPECT_EQ(count("fill_rgn") + count("rectangle"), 0);
@@ -165,9 +165,8 @@ TEST_F(DutyMarks, AWeekReadsItselfAndTheNextThree) {
 
 TEST_F(DutyMarks, DayRulesListTheirDaysAndNoPersonDrawsNothing) {
     weeks(b.ann, 1, {40, 40, 40, 40}, {0, 0, 0, 0}, {2, 2, 2, 2});
-    duty_week_rec *w = duty_week_slot(b.ann->id, 1);
-    w->long_mask = 1 << 6;          // Saturday
-    w->rest_mask = 1 << 1 | 1 << 2; // Monday and Tuesday
+    b.ann->block_split[1] = 1 << 6;         // over 30 hours in house on Saturday
+    b.ann->block_svc2[1] = 1 << 1 | 1 << 2; // under 10 hours rest on Monday and Tuesday
     EXPECT_EQ(duty_hour_flags(b.ann, 1, &CELL), 1 << DR_LONG | 1 << DR_REST);
     EXPECT_EQ(count("fill_rgn"), 2);
     EXPECT_EQ(count("rectangle"), 0); // the report shows the days-off rule
@@ -177,8 +176,18 @@ TEST_F(DutyMarks, DayRulesListTheirDaysAndNoPersonDrawsNothing) {
     EXPECT_EQ(t[1], "Under 10 hours rest on\rMon 1/6, Tue 1/7");
     EXPECT_EQ(duty_hour_flags(nullptr, 1, &CELL), 0);
     EXPECT_EQ(duty_hour_flags(b.ann, 0, &CELL), 0);
-    EXPECT_EQ(duty_week_slot(b.ann->id, MAX_DUTY_WEEKS + 1), nullptr);
-    EXPECT_EQ(duty_week_slot(0, 1), nullptr);
+}
+
+TEST_F(DutyMarks, TheEndMarkAfterTheLastWeekKeepsLateWeeksClear) {
+    // Two weeks of the window, each with one day off, then the end mark.
+    week(b.ann, 1, 50, 0, 1);
+    week(b.ann, 2, 50, 0, 1);
+    week(b.ann, 3, 0, 0, 4);
+    EXPECT_EQ(duty_hour_flags(b.ann, 1, &CELL), 0); // 1 + 1 + 4 + 0 days off
+    EXPECT_EQ(duty_hour_flags(b.ann, 2, &CELL), 0);
+    week(b.ann, 3, 0, 0, 0); // without the mark the same weeks read as too few days off
+    EXPECT_EQ(duty_hour_flags(b.ann, 2, &CELL), 1 << DR_DAYS_OFF);
+    EXPECT_EQ(duty_hour_flags(b.ann, MAX_BLOCKS, &CELL), 1 << DR_DAYS_OFF); // past the arrays: empty weeks
 }
 
 } // namespace
