@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "shell/settings.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 #include "views/row_list.h"
@@ -182,7 +183,6 @@ int8_t tally_am[MAX_REQ_ENTRIES];
 int8_t tally_pm[MAX_REQ_ENTRIES];
 int staff_shortfall, staff_shortfall_pm;
 uint8_t tally_workday;
-uint8_t post_call_home;
 
 // Adds to a tally at the end of the or-group of the person's type.
 static void tally_add(int8_t *tally, const staff_req_rec &q, int skill_id, int amount) {
@@ -210,7 +210,7 @@ void staffing_count(const service_rec *line, const staff_tally_in *people, int n
         if (!(p.clinic_mask & 1)) tally_add(tally_am, q, type, 1);
         if (!(p.clinic_mask & 2)) {
             tally_add(tally_pm, q, type, 1);
-            if (post_call_home && p.post_call) tally_add(tally_pm, q, type, -1);
+            if (settings.go_home_post_call && p.post_call) tally_add(tally_pm, q, type, -1);
         }
     }
     const int8_t *row = working_day ? q.req_min : q.req_night;
@@ -247,14 +247,17 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
     // Everyone the cell offers, whatever the line's allowed types.
     int16_t allowed = line->standby[0];
     line->standby[0] = 0;
+    unsigned char was_xcov = xcov_selection;
+    xcov_selection = 1; // in block schedules the givers of cross cover count too
     build_sel_list(OBJ_STAFF);
+    xcov_selection = was_xcov;
     line->standby[0] = allowed;
     static staff_tally_in people[SEL_MAX];
     int n = 0, am = 0, pm = 0;
     for (int k = 0; k < sel_count && sel_ids[k]; k++) {
         if (!sel_objs[k]) continue;
         staff_rec *s = (staff_rec *)sel_objs[k];
-        int post = post_call_home && index >= 2 && index <= DAY_LAST_INDEX && page_row_holds(index - 1, s->id);
+        int post = settings.go_home_post_call && index >= 2 && index <= DAY_LAST_INDEX && page_row_holds(index - 1, s->id);
         people[n++] = {s, staffed_lines_mask(s, jd), post};
         if ((people[n - 1].clinic_mask & 1) && listed && am < SHORTFALL_LISTED) {
             s->mark = 1;
@@ -271,6 +274,9 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
     cursor_col = col;
     cursor_row = crow;
     cur_row = was_row;
+    // The list was built without the line's type filter: no later build
+    // for the cell may take it from the cache.
+    lists_changed = 1;
     return 0;
 }
 

@@ -58,8 +58,6 @@ extern int8_t tally_am[MAX_REQ_ENTRIES];  // those without a morning clinic
 extern int8_t tally_pm[MAX_REQ_ENTRIES];  // those without an afternoon clinic, less the post call
 extern int staff_shortfall, staff_shortfall_pm;
 extern uint8_t tally_workday; // the day counted last is a working day (Monday to Friday)
-// Whether the post-call people go home early (they leave the afternoon).
-extern uint8_t post_call_home;
 
 // Counts the people against the line's requirement (a person counts at
 // the end of the or-group of the person's type, nowhere when the type has
@@ -69,7 +67,7 @@ void staffing_count(const service_rec *line, const staff_tally_in *people, int n
 enum { SHORTFALL_LISTED = 14 }; // people each listing of staffing_shortfall holds
 // The tally of one cell of the page for a line: the people the InfoBox
 // offers for the cell (the line's allowed types not applied), their clinic
-// half-days and, with post_call_home, whether a row of the page held them
+// half-days and, with the option that residents go home early post call, whether a row of the page held them
 // the day before, counted through staffing_count on the cell's weekday.
 // listed and listed_pm (SHORTFALL_LISTED + 1 entries, or null) receive the
 // people with a morning clinic, and those with an afternoon clinic (mark 1)

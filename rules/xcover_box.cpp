@@ -73,9 +73,6 @@ static service_rec *day_help_line() {
     if (!row || find_obj(OBJ_LINE, row->id) != row) return nullptr;
     service_rec *line = (service_rec *)row;
     staffing_shortfall(cursor_col, cursor_row, line, nullptr, nullptr);
-    // The tally's list left out the line's staff types: the InfoBox must
-    // not take it for its own.
-    lists_changed = 1;
     return staff_shortfall > 0 || staff_shortfall_pm > 0 ? line : nullptr;
 }
 

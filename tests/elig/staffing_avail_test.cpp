@@ -15,6 +15,7 @@
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
+#include "shell/settings.h"
 #include "views/draw.h"
 #include "views/row_list.h"
 #include "rules/rule_fixture.h"
@@ -337,7 +338,7 @@ TEST(StaffingCount, OrGroupsClinicsAndPostCall) {
     c.cy->kind_field = b->id;
     c.di->kind_field = c.att->id; // a type without an entry counts nowhere
     staff_tally_in people[4] = {{c.ann, 0, 0}, {c.bo, 1, 0}, {c.cy, 0, 1}, {c.di, 0, 0}};
-    post_call_home = 1;
+    settings.go_home_post_call = 1;
     staffing_count(c.med_call, people, 4, 1);
     EXPECT_EQ(tally_all[1], 3);
     EXPECT_EQ(tally_all[0], 0);
@@ -353,7 +354,7 @@ TEST(StaffingCount, OrGroupsClinicsAndPostCall) {
     EXPECT_STREQ(text, "Short 1 X");
     staffing_tip_text(1, c.med_call, text, sizeof text, -1, -1, nullptr, 1);
     EXPECT_STREQ(text, "Short 1 X in the morning");
-    post_call_home = 0;
+    settings.go_home_post_call = 0;
     staffing_count(c.med_call, people, 4, 1);
     EXPECT_EQ(tally_pm[1], 3);
     staffing_count(nullptr, people, 4, 1);
@@ -429,7 +430,7 @@ namespace {
 
 // The tally of a cell of the call page: the people the cell offers count,
 // the line's allowed types aside, and the post-call people leave the
-// afternoon when post_call_home is on.
+// afternoon when residents go home early post call.
 TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
@@ -445,7 +446,7 @@ TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     sel_list_mode = SEL_MAY_TAKE;
     int before_col = cursor_col, before_row = cursor_row;
     staff_rec *listed[SHORTFALL_LISTED + 1], *listed_pm[SHORTFALL_LISTED + 1];
-    post_call_home = 0;
+    settings.go_home_post_call = 0;
     EXPECT_EQ(staffing_shortfall(col, row, c.med_call, listed, listed_pm), 0);
     int all = tally_all[0];
     EXPECT_GE(all, 4);
@@ -457,7 +458,7 @@ TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     EXPECT_EQ(cursor_row, before_row);
     // Ann on Surg call the day before goes home in the afternoon.
     fx::set_day(c.surg_call, mon - 1, c.ann->id);
-    post_call_home = 1;
+    settings.go_home_post_call = 1;
     staffing_shortfall(col, row, c.med_call, listed, listed_pm);
     EXPECT_EQ(tally_all[0], all);
     EXPECT_EQ(tally_am[0], all);
@@ -465,7 +466,7 @@ TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     ASSERT_EQ(listed_pm[0], c.ann);
     EXPECT_EQ(listed_pm[1], nullptr);
     EXPECT_EQ(c.ann->mark, 2);
-    post_call_home = 0;
+    settings.go_home_post_call = 0;
     // No requirement: nothing counted, both totals 0.
     staff_shortfall = 5;
     EXPECT_EQ(staffing_shortfall(col, row, c.surg_call, nullptr, nullptr), 0);
