@@ -33,6 +33,7 @@
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
 #include "views/drag_state.h"
+#include "views/row_list.h"
 
 // ==== Store state ====
 
@@ -1033,6 +1034,8 @@ void clear_schedule() {
     free_held_objs();
 
     sel_list_clear();
+    // The row lists point at the lines just freed.
+    row_list_cached[0] = row_list_other[0] = nullptr;
     lines_changed = 1;
     cur_row = nullptr;
     cur_row_is_sub = 0;

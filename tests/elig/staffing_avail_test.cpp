@@ -475,6 +475,24 @@ TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     EXPECT_EQ(listed[0], nullptr);
 }
 
+// The post-call look at the page's rows after the schedule is replaced:
+// the row list of the old document must not be read (its lines are freed).
+TEST(StaffingShortfall, ANewDocumentReadsNoRowsOfTheOldOne) {
+    fx::call_set old = fx::small_call();
+    fx::show(old.calls);
+    build_row_list(row_list_cached, PAGE_CALL);
+    ASSERT_NE(row_list_cached[0], nullptr);
+    clear_schedule();
+    EXPECT_EQ(row_list_cached[0], nullptr);
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    c.med_call->req.req_types[0] = (int8_t)fx::skill("A")->id;
+    c.med_call->req.req_norm[0] = 1;
+    settings.go_home_post_call = 1;
+    staffing_shortfall(3, 1, c.med_call, nullptr, nullptr);
+    settings.go_home_post_call = 0;
+}
+
 } // namespace
 
 namespace {
