@@ -168,11 +168,12 @@ int draw_split_cell(const rect_rec *r, int y, staff_rec *person, staff_rec *part
         return 1;
     }
     if (export_mode) {
+        // The parts in the order of the day.
+        staff_rec *people[SPLIT_PARTS] = {first, partner, third};
         std::string text;
-        for (staff_rec *who : {first, partner, third}) {
-            if (who == third && !third_id) break;
-            if (!text.empty()) text += " / ";
-            text += who ? obj_display_name(who) : "-";
+        for (int k = 0; k < n; k++) {
+            if (k) text += " / ";
+            text += people[k] ? obj_display_name(people[k]) : "-";
         }
         export_cell(view_col, row, text.c_str(), COLOR_TEXT);
         return 1;
@@ -244,8 +245,10 @@ obj_rec *split_partner_at_cursor(obj_rec *r) {
     if (!line || line != (service_rec *)cur_row) return r;
     int index = column_day_index(cursor_col);
     if (!is_split_cell(line, index)) return r;
+    // The cell's rectangle is known for the table only: the calendar's
+    // cells are found by its own painter's probe.
     rect_rec cell;
-    if (!cell_rect(cursor_col, cursor_row, &cell)) return r;
+    if (calendar_view || !cell_rect(cursor_col, cursor_row, &cell)) return r;
     if (!probe_split_cell(&cell, line, index, mouse_pos)) return r;
     staff_rec *partner = split_partner_on(line, day_of_index(index));
     return partner ? partner : r;

@@ -248,6 +248,9 @@ TEST_F(SplitPaint, ThePartnerAtTheCursorIsFoundUnderTheMouse) {
     ASSERT_EQ(cell_rect(cursor_col, cursor_row, &r), 1);
     mouse_pos = {r.right - 2, (r.top + r.bottom) / 2};
     EXPECT_EQ(split_partner_at_cursor(c.ann), c.bo);
+    calendar_view = 1; // no table geometry to place the cell by
+    EXPECT_EQ(split_partner_at_cursor(c.ann), c.ann);
+    calendar_view = 0;
     mouse_pos = {r.left + 2, (r.top + r.bottom) / 2};
     EXPECT_EQ(split_partner_at_cursor(c.ann), c.ann);
     // A cursor cell that is not split answers the given record.
@@ -288,6 +291,13 @@ TEST_F(SplitPaint, ExportWritesThePartsAsOneCell) {
     std::string text = export_text(), two = std::string(shown(c.ann)) + " / " + shown(c.bo);
     EXPECT_NE(text.find(two), std::string::npos) << text;
     EXPECT_NE(text.find(two + " / " + shown(c.cy)), std::string::npos) << text;
+    // A partner who names nobody still leaves the third part in its place.
+    export_reset();
+    l->spid[d] = 999;
+    draw_split_cell(&cell, 28, c.ann, nullptr, l, d, 3, 2, nullptr);
+    EXPECT_NE(std::string(export_text()).find(std::string(shown(c.ann)) + " / - / " + shown(c.cy)),
+              std::string::npos)
+        << export_text();
     export_mode = 0;
     export_reset();
 }
