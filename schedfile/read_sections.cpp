@@ -109,6 +109,25 @@ static obj_rec *find_for_id(int kind, int id) {
     return find_obj(kind, id);
 }
 
+// Whether a record holds a template of its own (a line's current or named
+// template, a person's personal template).
+static bool has_templates(const obj_rec *r, int kind) {
+    if (!r) return false;
+    if (kind == OBJ_STAFF) {
+        const staff_rec *p = (const staff_rec *)r;
+        for (int i = 0; p->templates && i < MAX_PERSONAL_TEMPLATES; i++)
+            if (p->templates[i].name[0]) return true;
+        return false;
+    }
+    if (kind != OBJ_SERVICE && kind != OBJ_LINE && kind != OBJ_CLINIC) return false;
+    const service_rec *s = (const service_rec *)r;
+    const line_template_rec &t = s->tpl;
+    if (t.tplt || t.tptm || t.tpsp || t.tpst || t.tp3i || t.tp3t) return true;
+    for (int i = 0; s->named_templates && i < 10; i++)
+        if (s->named_templates[i].name[0]) return true;
+    return false;
+}
+
 static void head_id(const char *value) {
     int kind = rd.section;
     // Ids are held in 16-bit day values and lists: a larger one names nothing.
@@ -120,6 +139,10 @@ static void head_id(const char *value) {
         if (!r || (r->id != id && r->id != -31999)) term_printf("PROBLEMS!\n");
         rd.cur = r;
         if (kind == OBJ_PAGE) rd.cur_page = (page_rec *)r;
+        // Templates are stored outside the undo steps: a record keeps the
+        // ones it has, and one without (brought back by undoing its removal)
+        // takes the snapshot's.
+        rd.take_templates = r && !has_templates(r, kind);
         return;
     }
     if (!rd.cur) return;
@@ -510,11 +533,12 @@ static int read_service_rows(service_rec *s, const char *tag, const char *value)
 // ---- Line templates ----
 
 // The row of the working template a tag names, or null.
+static const char *const template_row_tags[6] = {"TPLT", "TPTM", "TPSP", "TPST", "TP3I", "TP3T"};
+
 static int16_t **template_row(line_template_rec *t, const char *tag) {
-    static const char *const tags[6] = {"TPLT", "TPTM", "TPSP", "TPST", "TP3I", "TP3T"};
     int16_t **rows[6] = {&t->tplt, &t->tptm, &t->tpsp, &t->tpst, &t->tp3i, &t->tp3t};
     for (int i = 0; i < 6; i++)
-        if (!memcmp(tag, tags[i], 4)) return rows[i];
+        if (!memcmp(tag, template_row_tags[i], 4)) return rows[i];
     return nullptr;
 }
 
@@ -573,9 +597,20 @@ static int read_template_row(line_template_rec *t, const char *tag, const char *
     return 1;
 }
 
+// Template lines of a snapshot read back into a record that keeps its own
+// templates are passed over.
+static bool skip_snapshot_templates(const char *tag) {
+    if (!load_mode || rd.take_templates) return false;
+    if (!memcmp(tag, "TPLL", 4)) return true;
+    for (const char *t : template_row_tags)
+        if (!memcmp(tag, t, 4)) return true;
+    return false;
+}
+
 static int read_template_line(service_rec *s, int kind, const char *tag, const char *value) {
+    if (skip_snapshot_templates(tag)) return 1;
     if (!memcmp(tag, "TPLL", 4)) {
-        if (kind == OBJ_LINE && !load_mode) read_template_details(s, value);
+        if (kind == OBJ_LINE) read_template_details(s, value);
         return 1;
     }
     return read_template_row(&s->tpl, tag, value);
@@ -597,10 +632,6 @@ void drop_pending_template() {
 // for that line (replacing one the person had), or go when the person has
 // no room left (100 templates).
 static void read_personal_details(staff_rec *s, const char *value) {
-    if (load_mode) {
-        drop_pending_template();
-        return;
-    }
     line_template_rec &t = pending_personal;
     int n = rd_parse(value);
     if (n > 0) t.base_day = rd_nums[0];
@@ -627,6 +658,7 @@ static void read_personal_details(staff_rec *s, const char *value) {
 }
 
 static int read_personal_template_line(staff_rec *s, const char *tag, const char *value) {
+    if (skip_snapshot_templates(tag)) return 1;
     if (!memcmp(tag, "TPLL", 4)) {
         read_personal_details(s, value);
         return 1;

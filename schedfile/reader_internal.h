@@ -32,6 +32,7 @@ struct read_state {
     int oled_held;        // an online edit was held back (change tracking)
     int oled_resumed;     // reading went on after the held edit
     char held_oled[1601]; // that edit
+    int take_templates;   // reading a snapshot back: the record has no template of its own
 };
 extern read_state rd;
 

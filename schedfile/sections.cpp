@@ -786,8 +786,10 @@ void write_template(const line_template_rec *t, bool named, bool personal) {
                 {t->tpsp ? t->tp3i : nullptr, "TP3I"},
                 {t->tpst ? t->tp3t : nullptr, "TP3T"},
                 {t->tplt, "TPLT"}};
+    // Only records written in full reach here: in an undo snapshot they are
+    // the marked ones, and their template rows go with them.
     for (const auto &r : rows)
-        if (r.row) write_day_row(r.row, n, r.tag, 0);
+        if (r.row) write_day_row(r.row, n, r.tag, undo_form() ? 1 : 0);
     if (personal)
         sch_printf("TPLL=%d %d %d %d %d %d", t->base_day, t->line, t->length, t->options[1], t->options[2],
                    t->options[3]);

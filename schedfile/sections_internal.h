@@ -27,6 +27,8 @@ void write_extra_arrays(const obj_rec *r);
 // slot, then one line per set slot; nothing when none is set unless always.
 void write_request_list(const request_block_rec *q, const char *tag, bool with_kind, bool always);
 // A template's lines; personal: a person's template (TPLL carries its line).
+// An undo snapshot holds the template rows too, so that undoing the removal
+// of a line or a person brings its templates back with it.
 void write_template(const line_template_rec *t, bool named, bool personal);
 // Note lines of a record's day notes over n day indexes.
 void write_notes(const obj_rec *r, int n);
