@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "combo_widget.h"
 #include "fixture.h"
 #include "rules/duty_box.h"
 #include "rules/duty_hours.h"
@@ -38,11 +39,7 @@ struct DutyBox : DialogTest {
     }
     QComboBox *combo(int id) { return qobject_cast<QComboBox *>(widget_of(duty_box_hwnd, id)); }
     void choose(int id, const char *text) { // as the user picks an entry
-        QComboBox *cb = combo(id);
-        int k = cb->findText(text);
-        ASSERT_GE(k, 0) << text;
-        cb->setCurrentIndex(k);
-        cb->activated(k);
+        ASSERT_TRUE(pick_combo_entry(combo(id), text)) << text;
         pump();
     }
     std::string text(int id) {
