@@ -25,6 +25,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "views/geometry.h"
 #include "views/redraw.h"
 
 win_rec *duty_box_hwnd;
@@ -323,6 +324,7 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
         if (id >= WHR_RULE_FIRST && id <= WHR_RULE_FIRST + 4) {
             duty_report_rule = id - WHR_RULE_FIRST;
             refresh_duty_hour_box();
+            view_title();
             full_redraw();
             return 1;
         }

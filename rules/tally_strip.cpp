@@ -124,8 +124,10 @@ static void switch_statistics(int type) {
     refresh_view_period_box(0);
 }
 
-// A new period or week start: the tallies again, the title and the page.
+// A new period or week start: the report window and the tallies again,
+// the title and the page.
 static void report_changed() {
+    compute_duty_hours();
     if (cpg) compute_tallies(cpg->col_unit);
     view_title();
     full_redraw();

@@ -107,8 +107,7 @@ TEST_F(TallyStrip, TheDutyHourReportWidensTheStripAndTakesItsChoices) {
     EXPECT_EQ(stats_period, 0);
     choose(TADD_WEEK, "Begin weeks on Mon");
     EXPECT_EQ(duty_week_start_day, 1);
-    compute_duty_hours();
-    EXPECT_EQ(weekday_plain(duty_week_first), 1);
+    EXPECT_EQ(weekday_plain(duty_week_first), 1); // the report's weeks follow at once
     choose(TADD_CONTENT, "Call");
     EXPECT_EQ(last_call_page_type, PAGE_CALL);
     EXPECT_TRUE(class_view);
