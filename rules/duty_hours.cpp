@@ -71,6 +71,7 @@ void set_duty_window() {
                 day_number(1, 4, sched_year + 1), last};
     for (int i = 1; i < 4; i++) b[i] = b[i] < first ? first : b[i] > last ? last : b[i];
     if (stats_period < 0 || stats_period > 2) stats_period = 2;
+    if (duty_week_start_day < 0 || duty_week_start_day > 6) duty_week_start_day = 0;
     int quarters = stats_period == 0 ? 1 : stats_period == 1 ? 2 : 4;
     if (quarters == 4 || stats_period_part < 0) stats_period_part = 0;
     if ((stats_period_part + 1) * quarters > 4) stats_period_part = 4 / quarters - 1;

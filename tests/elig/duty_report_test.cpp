@@ -35,6 +35,7 @@ TEST(DutyWindow, PeriodPartAndWeekStart) {
         {"the full year starts at the start", 2, 3, 0, jun29, jun28, 2, 0},
         {"a period out of range is the full year", 7, 0, 0, jun29, jun28, 2, 0},
         {"weeks begin on Monday", 0, 1, 1, oct5 + 1, jan4 + 1, 0, 1},
+        {"a weekday out of range is Sunday", 0, 1, 9, oct5, jan4, 0, 1},
     };
     for (auto &k : cases) {
         SCOPED_TRACE(k.what);
