@@ -39,9 +39,15 @@ static int coverage_slots(const service_rec *row, int index, int *start, int *en
     if (!row || row->call_type != COVERAGE_ROW || index < 1 || index > DAY_LAST_INDEX) return 0;
     int s, e, os, oe;
     day_shift_times(row, index, &s, &e, &os, &oe);
-    int early = e < 48 && e > s;
-    if (s < 20) s += 96;
     if (e <= s) e += 96;
+    // A span that starts before 05:00 is the small hours after the day, so
+    // it moves to the next day whole; one that ends before noon on its own
+    // day is early.
+    if (s < 20) {
+        s += 96;
+        e += 96;
+    }
+    int early = e < 48;
     int site = row->parent;
     for (int q = 0; q < SLOTS; q++) slots[q] = 0;
     for (obj_rec *o = line_list; o; o = o->next) {

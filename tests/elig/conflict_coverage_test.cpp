@@ -165,6 +165,38 @@ TEST(CoverageRows, DotsFromTheStoredStatesOfThePage) {
     EXPECT_EQ(dots[0].color, 9);
 }
 
+// A row that starts before 05:00 stands for the small hours after its day:
+// the night line of that day covers it, and a row of a whole day is not
+// covered by nobody. A row that ends before noon on its own day is covered
+// by the night line of the day before.
+TEST(CoverageRows, RowsOfTheSmallHoursAndOfTheEarlyMorning) {
+    cover_env e = cover_setup();
+    fx::set_day(e.c.med_call, e.d, 0);
+    struct {
+        const char *name;
+        int row_start, row_end, night_end, night_day; // night_day: 0 day d, -1 the day before
+        int state;
+    } cases[] = {
+        {"02:00-08:00, night of the day", 8, 32, 32, 0, CV_COVERED},
+        {"02:00-08:00, night of the day before", 8, 32, 32, -1, CV_UNCOVERED},
+        {"00:00-00:00, night of the day", 0, 0, 32, 0, CV_PARTLY},
+        {"00:00-00:00, nobody", 0, 0, 32, 99, CV_UNCOVERED},
+        {"04:00-03:00, nobody", 16, 12, 32, 99, CV_UNCOVERED},
+        {"06:00-11:00, night of the day before", 24, 44, 48, -1, CV_COVERED},
+        {"06:00-11:00, night of the day", 24, 44, 48, 0, CV_UNCOVERED},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        ex::times(e.row, k.row_start, k.row_end);
+        e.row->call_type = COVERAGE_ROW;
+        ex::times(e.c.med_night, 80, k.night_end); // from 20:00
+        fx::set_day(e.c.med_night, e.d - 1, 0);
+        fx::set_day(e.c.med_night, e.d, 0);
+        if (k.night_day != 99) fx::set_day(e.c.med_night, e.d + k.night_day, e.c.cy->id);
+        EXPECT_EQ(coverage_state_of(e.row, e.d), k.state);
+    }
+}
+
 } // namespace
 
 namespace {
