@@ -283,17 +283,17 @@ int add_empty_row() {
 unsigned char svc_exact_match;
 
 int svc_day_has(const obj_rec *r, int index, int service) {
-    static const service_rec *cached;
     if (!r || !r->days || index < 1 || index > DAY_LAST_INDEX) return 0;
     int v = r->days->v[index];
     if (!v) return 0;
     if (v == service) return 1;
     if (svc_exact_match) return 0;
-    if (!cached || cached->id != service || find_obj(OBJ_SERVICE, service) != cached)
-        cached = (const service_rec *)find_obj(OBJ_SERVICE, service);
-    if (!cached) return 0;
-    for (int i = 0; i < MAX_POOL && i < POOL_MATCH_MAX && cached->pool[i]; i++)
-        if (cached->pool[i] == v) return 2;
+    // Looked up each time: a record kept from an earlier call may have been
+    // freed with its document.
+    const service_rec *s = (const service_rec *)find_obj(OBJ_SERVICE, service);
+    if (!s) return 0;
+    for (int i = 0; i < MAX_POOL && i < POOL_MATCH_MAX && s->pool[i]; i++)
+        if (s->pool[i] == v) return 2;
     return 0;
 }
 

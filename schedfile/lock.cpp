@@ -23,7 +23,7 @@
 
 unsigned int lock_tick;                 // our lock's mark; 0 none held
 static char *lock_fn;                   // the path of the lock we made
-static unsigned char lock_failure_told; // the user was told once that no lock could be made
+static unsigned char lock_failure_told; // the user was told that this document's lock could not be made
 
 void lock_path_of(const char *doc, char *buf, int size) {
     if (size <= 0) return;
@@ -99,7 +99,7 @@ void lock_schedule_file() {
     if (lock_held() && strcmp(lock_fn, path) == 0) return;
     FILE *f = fopen(path, "wx");
     if (!f) {
-        // The setting promises protection: say once that there is none.
+        // The setting promises protection: say once per document that there is none.
         term_printf("lock file not made: %s\n", path);
         if (!lock_failure_told) {
             lock_failure_told = 1;
@@ -128,6 +128,8 @@ void lock_schedule_file() {
 }
 
 void unlock_schedule_file() {
+    // The document is left: the next one is told of its own lock failure.
+    lock_failure_told = 0;
     if (!lock_held()) return;
     long tick = read_lock(lock_fn, nullptr, 0);
     if (tick >= 0 && (unsigned long)tick == (unsigned long)lock_tick) remove(lock_fn);

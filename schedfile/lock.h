@@ -16,7 +16,8 @@ int foreign_lock(const char *path, char *user, int user_size);
 // Runs at the first change of a named document: asks before bypassing a
 // foreign lock (No and Cancel take the change back), then makes our lock.
 void lock_schedule_file();
-// Deletes our lock when the file still holds our mark.
+// Deletes our lock when the file still holds our mark; the next document is
+// told again when its lock cannot be made.
 void unlock_schedule_file();
 // 1 while this instance holds a lock.
 int lock_held();

@@ -248,6 +248,15 @@ TEST(DayFlags, ServiceOnADayOrInItsPool) {
     EXPECT_EQ(svc_day_has(b.bo, 1, b.icu->id), 0);
 }
 
+TEST(DayFlags, PoolLookupInANewDocument) {
+    // The second document frees the first one's services.
+    for (int round = 0; round < 2; round++) {
+        fx::block_set b = fx::small_block();
+        b.icu->pool[0] = (int16_t)b.wards->id;
+        EXPECT_EQ(svc_day_has(b.cy, 1, b.icu->id), 2) << round;
+    }
+}
+
 TEST(ServiceDayStaff, OnlyDaysOffTheColumnsMainPersonAreDrawn) {
     fx::block_set b = fx::small_block();
     b.page1->col_unit = 4; // a column per block

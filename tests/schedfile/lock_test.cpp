@@ -162,13 +162,18 @@ TEST_F(LockTest, StaleLockIsBypassedOnYes) {
     EXPECT_EQ(slurp(lok).find("12345"), std::string::npos);
 }
 
-TEST_F(LockTest, LockThatCannotBeMadeIsTold) {
-    str_set("/nonexistent-folder/sched.sch", &doc_fn);
-    change_count = 1;
-    lock_schedule_file();
-    EXPECT_EQ(lock_held(), 0);
-    ASSERT_GE(msgbox_shown_count(), 1);
-    EXPECT_NE(std::string(msgbox_shown_text(0)).find("Could not create the lock file"), std::string::npos);
+TEST_F(LockTest, LockThatCannotBeMadeIsToldOncePerDocument) {
+    for (const char *name : {"/nonexistent-folder/a.sch", "/nonexistent-folder/b.sch"}) {
+        msgbox_clear();
+        change_count = 0;
+        update_window_title(name);
+        change_count = 1;
+        lock_schedule_file();
+        lock_schedule_file(); // the next change of the same document
+        EXPECT_EQ(lock_held(), 0);
+        ASSERT_EQ(msgbox_shown_count(), 1) << name;
+        EXPECT_NE(std::string(msgbox_shown_text(0)).find("Could not create the lock file"), std::string::npos);
+    }
 }
 
 } // namespace
