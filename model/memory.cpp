@@ -258,6 +258,10 @@ void *local_alloc(size_t n) {
     return p;
 }
 
+void local_alloc_forget_failure() {
+    local_failed = 0;
+}
+
 void *local_free(void *p) {
     free(p);
     return nullptr;

@@ -19,6 +19,8 @@
 // n bytes of zero-filled system memory, or null (the first failure of a run
 // tells the user "Out of system memory.").
 void *local_alloc(size_t n);
+// Forgets that a failure of local_alloc was told, as at the start of a run.
+void local_alloc_forget_failure();
 // Releases a local_alloc block; null is allowed. Returns null.
 void *local_free(void *p);
 // A block of count x size bytes (raised to a multiple of 4) from the block

@@ -49,7 +49,11 @@ unsigned char start_dates_fixed;
 int asgn_same, asgn_changed;
 
 // The service message shown in this run of the program (0: none yet).
-static int news_shown;
+static int news_shown; // the NEWS this run has shown, 0 none yet
+
+void forget_news_shown() {
+    news_shown = 0;
+}
 
 const char load_problems_text[] = "I had some problems loading your schedule file.\rThe file may be "
                                   "corrupted.  Please contact\rOrlane Software to report the problem.";

@@ -72,6 +72,9 @@ enum {
 // Reads sch_fp to its end (or to a stop) into the open document. Returns 0.
 // The stream stays open for the caller.
 int load_schedule();
+// The NEWS line of a downloaded file is shown once a run; this forgets that
+// one was shown, as at the start of a run.
+void forget_news_shown();
 
 // Reads one line into buf (at most max characters, always terminated):
 // CR bytes are dropped, LF ends the line, byte 0xFF ends it as the end of

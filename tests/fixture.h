@@ -8,8 +8,9 @@
 //     fx::set_day(ann, 1, icu->id);              // Ann works ICU on day index 1
 //
 // or a ready-made one: fx::small_block() and fx::small_call() return the
-// records they made. Every builder starts from clear_schedule, so a test
-// that begins with one of them sees no record of an earlier test. Records
+// records they made. Every builder starts from clear_schedule with the
+// cancel flag clear, so a test that begins with one of them sees no record
+// and no cancelled operation of an earlier test. Records
 // are created through new_obj, outside loading, exactly as the program
 // creates them; nothing is current unless a test makes it so (fx::show).
 // Header only, so that every test program can use it.
@@ -25,6 +26,7 @@
 #include "model/view_flags.h"
 #include "model/text.h"
 #include "schedfile/tmp_file.h"
+#include "shell/messages.h"
 #include "shell/paths.h"
 
 namespace fx {
@@ -42,9 +44,29 @@ inline std::string use_temp_folder(const char *prefix) {
     return dir;
 }
 
+// Points the program's base folder and its backup folder at dir, so that
+// timed backups land there; forget_backup_folder puts both back to none, as
+// before start-up sets them (no backup is then written), so that a later
+// test never writes into a folder an earlier one removed.
+inline void use_backup_folder(const std::string &dir) {
+    str_set(dir.c_str(), &base_dir);
+    str_set(dir.c_str(), &backup_dir);
+}
+inline void forget_backup_folder() {
+    str_free(&base_dir);
+    str_free(&backup_dir);
+}
+
+// What every test starts from, as every command of the program does: the
+// cancel flag of an earlier operation is clear.
+inline void fresh_operation() {
+    cancelled = 0;
+}
+
 // Empties the document and begins a block (academic-year) schedule of the
 // year, starting in July.
 inline void block_schedule(int year = 2025) {
+    fresh_operation();
     clear_schedule();
     acad_sched = 1;
     acad_start_month = 7;
@@ -54,6 +76,7 @@ inline void block_schedule(int year = 2025) {
 // Empties the document and begins a call and shift schedule of one
 // calendar year.
 inline void call_schedule(int year = 2025) {
+    fresh_operation();
     clear_schedule();
     acad_sched = 0;
     first_year = last_year = year;

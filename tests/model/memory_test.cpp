@@ -313,6 +313,7 @@ TEST(LocalAlloc, ZeroFilledAndOnlyTheFirstFailureIsTold) {
     EXPECT_EQ(local_free(nullptr), nullptr);
 
     msgbox_clear();
+    local_alloc_forget_failure(); // a run of its own
     EXPECT_EQ(local_alloc(SIZE_MAX / 2), nullptr);
     EXPECT_EQ(local_alloc(SIZE_MAX / 2), nullptr);
     ASSERT_EQ(msgbox_shown_count(), 1);

@@ -1,5 +1,6 @@
 // The debug log: its printf, the ring, the file and where it is opened.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "platform/input.h"
+#include "platform/messages.h"
 #include "platform/queue.h"
+#include "platform/window.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
@@ -345,11 +348,35 @@ TEST_F(DebugLog, HeapFaultWritesAbortToTheLog) {
 
 namespace {
 
-// Empties the queue of whatever a test left in it.
+// Empties the queue of whatever a test left in it. A window waiting to be
+// painted makes a paint message each time the queue is empty, which nothing
+// here takes care of: after a bounded number of messages the test fails,
+// saying which message kept coming, instead of waiting for ever.
 void drain_queue() {
+    const int limit = 1000;
     msg_rec m;
-    while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) {
-    }
+    for (int n = 0; peek_message(&m, nullptr, 0, 0, PEEK_REMOVE); n++)
+        if (n == limit) {
+            ADD_FAILURE() << "the message queue did not empty after " << limit << " messages; the last was "
+                          << m.message << (m.message == MSG_PAINT ? " (a window waits to be painted)" : "");
+            return;
+        }
+}
+
+intptr_t plain_window_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    if (msg == MSG_PAINT) return 0; // never painted: its area stays invalid
+    return default_window_proc(w, msg, wparam, lparam);
+}
+
+TEST(InputWait, DrainingPastAWindowThatWaitsToBePaintedFails) {
+    register_class("drain_test", plain_window_proc, 0, nullptr); // 0 when an earlier run registered it
+    win_rec *w = create_window(0, "drain_test", "unpainted", STYLE_OVERLAPPEDWINDOW | STYLE_VISIBLE, 10, 10,
+                               120, 80, nullptr, 0, nullptr);
+    ASSERT_NE(w, nullptr);
+    invalidate_rect(w, nullptr, 1);
+    EXPECT_NONFATAL_FAILURE(drain_queue(), "a window waits to be painted");
+    destroy_window(w);
+    drain_queue();
 }
 
 TEST(InputWait, DropsKeyOrMouseMessagesOnly) {

@@ -88,6 +88,7 @@ TEST(DataPart, PageLoginAppliesTheViewConfiguration) {
 
 TEST(DataPart, WebAssignmentsAndReadOnlyRecords) {
     fresh();
+    acad_sched = 0; // the day numbers of the call schedule the file holds
     year_setup(2025);
     int jd = day_of_index(5);
     std::string asgn = "ASGN=101 201 " + std::to_string(jd) + " {\nASGN=101 201 " + std::to_string(jd) +
@@ -121,6 +122,7 @@ TEST(DataPart, SiteIdsAndTheAccountLogin) {
 
 TEST(DataPart, NewsShownOnceARun) {
     fresh();
+    forget_news_shown(); // a run of its own
     status_line_reset();
     load_from_string(file_with("", "NEWS=0 {First news}\n"));
     ASSERT_NE(status_text, nullptr);

@@ -32,8 +32,7 @@ struct OtherYearTest : testing::Test {
         dir = fx::use_temp_folder("other_year");
         y25 = dir + "call25.sch";
         y26 = dir + "call26.sch";
-        str_set(dir.c_str(), &base_dir);
-        str_set(dir.c_str(), &backup_dir);
+        fx::use_backup_folder(dir);
         str_free(&doc_fn);
         clear_year_files(1);
         msgbox_clear();
@@ -46,6 +45,7 @@ struct OtherYearTest : testing::Test {
         str_free(&doc_fn);
         undo_clear();
         redo_clear();
+        fx::forget_backup_folder();
         std::filesystem::remove_all(dir);
     }
     static service_rec *line_named(const char *name) {
