@@ -250,7 +250,8 @@ static int save_attempt(int save_as, const char *name, int *retry_text) {
         msg_box_flags(text, MBF_ICONWARNING);
         return 0;
     }
-    lists_changed = 0;
+    // The selection list's changed mark stays as it is: a list built before
+    // a removal must be built again after the save too.
     change_count = 0;
     int counted = plain && !uncounted_save && !compare_only;
     int32_t keep_counter = sch_hdr.save_count, keep_day = sch_hdr.save_day;

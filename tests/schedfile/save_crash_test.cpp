@@ -16,6 +16,8 @@
 
 #include "model/text.h"
 #include "model/undo.h"
+#include "model/sel_list.h"
+#include "model/objects.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
@@ -187,6 +189,16 @@ TEST_F(SaveTest, ComparisonSaveNeitherCountsNorClearsTheMark) {
     EXPECT_EQ(schedule_changed(), 1);
     EXPECT_EQ(change_count, 1);
     EXPECT_EQ(sch_hdr.save_count, counter);
+}
+
+TEST_F(SaveTest, SelectionListIsBuiltAgainAfterARemovalAndASave) {
+    ASSERT_EQ(build_sel_list(OBJ_STAFF), 2); // Ann and Bo of the PGY1 page
+    int bo = b.bo->id;
+    delete_obj(OBJ_STAFF, bo);
+    ASSERT_EQ(save_schedule(0, target.c_str()), 1);
+    ASSERT_EQ(build_sel_list(OBJ_STAFF), 1);
+    EXPECT_EQ(sel_objs[0], (obj_rec *)b.ann);
+    EXPECT_NE(sel_ids[0], bo);
 }
 
 TEST_F(SaveTest, FileComparisonIgnoresViewState) {
