@@ -12,11 +12,13 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
+#include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/save.h"
 #include "shell/commands_file.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "tests/fixture.h"
 #include "../shell/shell_fixture.h"
 
@@ -27,6 +29,11 @@ struct ChangedTest : testing::Test {
     void SetUp() override {
         dir = fx::use_temp_folder("changed_test");
         doc = dir + "doc.sch";
+        // The settings a file carries only when they are set (FRIT, SUNT,
+        // ...) are as a fresh start has them, not as an earlier test's
+        // file left them.
+        settings_set_defaults(&settings);
+        init_holidays(0, 0);
         clear_schedule();
         str_free(&doc_fn);
         change_count = 0;
