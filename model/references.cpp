@@ -9,6 +9,7 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "rules/cond_node.h"
+#include "rules/prereq.h"
 
 int ref_first_index = DAY_LAST_INDEX + 1, ref_last_index = 0;
 
@@ -147,8 +148,10 @@ void clear_svc_lists(service_rec *s, int kind, int id) {
     }
     if (kind == OBJ_SERVICE) {
         list_remove(s->pool, MAX_POOL + 1, id);
-        for (auto &pq : s->pq)
-            if (pq[0] == id) pq[0] = pq[1] = 0;
+        // The list ends at its first 0: the later entries move down, or
+        // they would be lost with the removed one.
+        for (int k = MAX_PREREQS - 1; k >= 0; k--)
+            if (s->pq[k][0] == id) remove_prereq_slot(s->pq, k);
         if (s->parent == id) s->parent = 0;
     }
     if (kind == OBJ_LINE) {

@@ -7,6 +7,7 @@
 
 #include "elig_fixture.h"
 #include "model/memory.h"
+#include "model/references.h"
 #include "rules/rule_fixture.h"
 #include "rules/split_days.h"
 #include "shell/settings.h"
@@ -312,6 +313,25 @@ TEST(Prereq, MissingDaysAndOrGroups) {
     EXPECT_EQ(any_prerequisites(), 1);
     EXPECT_EQ(set_prereq_days(b.icu, b.wards->id, 0), 1);
     EXPECT_EQ(b.icu->pq[0][0], 0);
+}
+
+// A service that goes takes only its own entry with it: the later
+// prerequisites move down and still count.
+TEST(Prereq, RemovingAServiceKeepsTheLaterPrerequisites) {
+    fx::block_set b = fx::small_block();
+    service_rec *x = fx::service("X"), *y = fx::service("Y"), *z = fx::service("Z");
+    service_rec *cardio = fx::service("Cardio");
+    int16_t pq[3][2] = {{(int16_t)x->id, 5}, {(int16_t)y->id, 3}, {(int16_t)z->id, 2}};
+    memcpy(cardio->pq, pq, sizeof pq);
+    clear_other_refs(OBJ_SERVICE, x->id);
+    EXPECT_EQ(cardio->pq[0][0], y->id);
+    EXPECT_EQ(cardio->pq[0][1], 3);
+    EXPECT_EQ(cardio->pq[1][0], z->id);
+    EXPECT_EQ(cardio->pq[2][0], 0);
+    b.page1->jd = sched_first_jd;
+    char text[200];
+    EXPECT_EQ(check_prereq(cardio, b.ann, day_of_index(20), text, sizeof text), 0);
+    EXPECT_STREQ(text, "Missing prerequite: 3 days in Y, 2 days in Z");
 }
 
 TEST(Prereq, CheckAllRepaintsServicesWithPrerequisitesOnBlockPages) {
