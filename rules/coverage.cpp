@@ -1,8 +1,8 @@
 // Coverage of a coverage row by the people beyond its site's own lines.
 // See coverage.h.
 //
-// Quarter-hour slots run over two days (0-191) so that a span past
-// midnight stays one run.
+// Quarter-hour slots run over three days (0-287) so that a span past
+// midnight stays one run, also one moved to the small hours after its day.
 #include "rules/coverage.h"
 
 #include <cstdio>
@@ -18,7 +18,7 @@
 #include "rules/staffing.h"
 #include "shell/dialog_helpers.h"
 
-enum { SLOTS = 2 * 96 };
+enum { SLOTS = 3 * 96 };
 
 // A line of the site that stands for a coverage row's need: the row's own
 // lines do not cover it.

@@ -195,6 +195,13 @@ TEST(CoverageRows, RowsOfTheSmallHoursAndOfTheEarlyMorning) {
         if (k.night_day != 99) fx::set_day(e.c.med_night, e.d + k.night_day, e.c.cy->id);
         EXPECT_EQ(coverage_state_of(e.row, e.d), k.state);
     }
+    // A row of nearly a whole day from the small hours runs to its own end.
+    ex::times(e.row, 16, 12);
+    e.row->call_type = COVERAGE_ROW;
+    fx::set_day(e.c.med_night, e.d, 0);
+    coverage_run_rec runs[4];
+    ASSERT_EQ(coverage_bar(e.row, e.d, runs, 4), 1);
+    EXPECT_STREQ(runs[0].tip, "Uncovered, 4a-3a");
 }
 
 } // namespace
