@@ -304,7 +304,10 @@ static int spin_in_rows(service_rec *r, int step) {
         if (k >= MAX_REQ_ENTRIES) return 0;
         r->req.req_types[k] = (int8_t)skill;
         r->req.req_types[k + 1] = 0;
-        r->req.req_norm[k] = r->req.req_min[k] = r->req.req_night[k] = 0;
+        r->req.req_norm[k] = 0;
+        // With a block chosen the minimum and night rows are the record's
+        // own, whose entry k may be in use: they are left alone.
+        if (!req_block) r->req.req_min[k] = r->req.req_night[k] = 0;
         e = k;
         req_selected = k;
     }

@@ -254,6 +254,31 @@ TEST_F(StaffReqBox, OnAClinicPageTheHalfDaysAreTheBlocks) {
     EXPECT_EQ(b.icu->req.req_types[0], 0); // the defaults stay empty
 }
 
+// A block holds only its own types and normal counts: a type that gets its
+// first entry there leaves the record's minimum and night rows as they were,
+// even where the block's entries are fewer than the defaults.
+TEST_F(StaffReqBox, ANewTypeInABlockKeepsTheDefaultsOtherRows) {
+    fx::show(fx::page(PAGE_CLINIC, "Clinic"));
+    staff_req_rec &q = b.icu->req;
+    q.req_types[0] = (int8_t)b.pgy1->id, q.req_norm[0] = 2, q.req_min[0] = 1, q.req_night[0] = 1;
+    q.req_types[1] = (int8_t)b.pgy2->id, q.req_norm[1] = 3, q.req_min[1] = 2, q.req_night[1] = 2;
+    q.block_req_types[7][0] = (int8_t)b.pgy2->id, q.block_req_norm[7][0] = 4; // PGY2 alone
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    auto *cb = qobject_cast<QComboBox *>(widget_of(staff_req_hwnd, SRQ_BLOCK));
+    ASSERT_NE(cb, nullptr);
+    cb->setCurrentIndex(7);
+    cb->activated(7);
+    pump();
+    pick(0, 0); // PGY1, without an entry in the block
+    spin(1);
+    EXPECT_EQ(q.block_req_types[7][1], b.pgy1->id);
+    EXPECT_EQ(q.block_req_norm[7][1], 1);
+    EXPECT_EQ(q.req_norm[1], 3);
+    EXPECT_EQ(q.req_min[1], 2);
+    EXPECT_EQ(q.req_night[1], 2);
+}
+
 // The staffing marks of the selected row: the cursor cell's tally for the
 // line of the cursor row on a call page, while the staffing problems show.
 struct StaffReqMarks : DialogTest {
