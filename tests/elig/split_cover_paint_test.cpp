@@ -58,6 +58,7 @@ struct SplitPaint : ::testing::Test {
         export_mode = 0;
         calendar_view = 0;
         settings.color_by_type = 0;
+        for (uint8_t &color : type_color_table) color = 0;
         split_edit_third = 0;
         while (draw_depth > 0) draw_end();
         free_font_cache(1);
