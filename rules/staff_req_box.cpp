@@ -174,16 +174,33 @@ static int joinable_types(const service_rec *r, int e, const obj_rec **out, int 
 
 static int fill_list(win_rec *w, service_rec *r);
 
+// The staff type of the selected row in the record the box showed (its
+// chosen block's rows while one is chosen); 0 for an or-group or none.
+static int selected_type(const service_rec *r) {
+    if (!r || req_selected == -2 || req_selected >= GROUP_ROW) return 0;
+    if (req_selected < 0) return (int)(-req_selected - 10);
+    const int8_t *types =
+        req_block >= 1 && req_block < MAX_BLOCKS ? r->req.block_req_types[req_block] : r->req.req_types;
+    return req_selected < MAX_REQ_ENTRIES ? types[req_selected] : 0;
+}
+
 int fill_staff_req_list() {
     win_rec *w = staff_req_hwnd;
     if (!w) return 0;
     service_rec *r = staff_req_target();
     if ((r ? r->unid : 0) != req_last_unid) {
+        // The rows are the same staff types for every record: the selected
+        // type stays selected by its entry in this record. An or-group
+        // belongs to the record it was made in.
+        service_rec *before = edited_before(req_last_unid);
+        int type = selected_type(before);
         // Block rows left equal to the defaults go; the box starts on all blocks.
-        tidy_block_req_rows(edited_before(req_last_unid), 0);
+        tidy_block_req_rows(before, 0);
         tidy_block_req_rows(r, 0);
         req_last_unid = r ? r->unid : 0;
         req_block = 0;
+        int e = r && type > 0 ? single_entry(r, type) : -1;
+        req_selected = !r || type <= 0 ? -2 : e >= 0 ? e : -(intptr_t)type - 10;
     }
     fill_block_combo(w);
     swap_block_rows(r);

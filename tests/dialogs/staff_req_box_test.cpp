@@ -254,6 +254,39 @@ TEST_F(StaffReqBox, OnAClinicPageTheHalfDaysAreTheBlocks) {
     EXPECT_EQ(b.icu->req.req_types[0], 0); // the defaults stay empty
 }
 
+// The rows are the schedule's staff types for every record: when the box
+// turns to another record the selected type stays selected, wherever its
+// entry stands there, and a selected or-group, which the other record does
+// not have, is let go.
+TEST_F(StaffReqBox, AnotherRecordKeepsTheSelectedTypeNotItsEntryIndex) {
+    staff_req_rec &icu = b.icu->req, &wards = b.wards->req;
+    icu.req_types[0] = (int8_t)b.pgy1->id, icu.req_norm[0] = 1;
+    icu.req_types[1] = (int8_t)b.pgy2->id, icu.req_norm[1] = 1;
+    wards.req_types[0] = (int8_t)b.pgy2->id, wards.req_norm[0] = 1;
+    wards.req_types[1] = (int8_t)b.pgy1->id, wards.req_norm[1] = 1;
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    pick(1, 0); // PGY2, entry 1 of ICU
+    side_box_bound = b.wards;
+    fill_staff_req_list();
+    EXPECT_EQ(list()->currentRow(), 1);
+    spin(1);
+    EXPECT_EQ(wards.req_norm[0], 2); // PGY2's entry
+    EXPECT_EQ(wards.req_norm[1], 1);
+    // An or-group of ICU's selected: Wards has no such group.
+    side_box_bound = b.icu;
+    add_req_or_type(b.icu, 0, b.pgy2->id); // PGY1 or PGY2, then PGY2
+    fill_staff_req_list();
+    pick(2, 0);
+    ASSERT_EQ(list()->item(2)->text().toStdString(), "PGY1 or PGY2");
+    side_box_bound = b.wards;
+    fill_staff_req_list();
+    EXPECT_EQ(list()->currentRow(), -1);
+    spin(1);
+    EXPECT_EQ(wards.req_norm[0], 2);
+    EXPECT_EQ(wards.req_norm[1], 1);
+}
+
 // A block holds only its own types and normal counts: a type that gets its
 // first entry there leaves the record's minimum and night rows as they were,
 // even where the block's entries are fewer than the defaults.
