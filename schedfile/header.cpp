@@ -325,7 +325,7 @@ const tag_row header_tags[] = {
     NUMS("PCCX", TW_ALWAYS, NE, 1, HIA(pccx, 2)),
     NUMS("VWPI", TW_ALWAYS, NE, 1, HI(vwpi)),
     NUMS("VWSR", TW_ALWAYS, NE, 1, HI(vwsr)),
-    NUMS("HOPC", TW_ALWAYS, NE, 1, HI(hopc)),
+    NUMS("HOPC", TW_ALWAYS, NE, 1, SU8(go_home_post_call)),
     NUMS("SPDO", TW_ALWAYS, NE, 1, HI(spdo)),
     NUMS("ONES", TW_ALWAYS, NE, 1, HI(ones)),
     NUMS("FTPT", TW_ALWAYS, NE, 1, HI(avail_optin)),

@@ -51,7 +51,7 @@ struct sch_header_rec {
     int32_t tmou;                // TMOU: login time-out, default 10
     int32_t cose[4];             // COSE: view_preset, content_mode, view_preset_kind, title option
     int32_t pccx[2];             // PCCX
-    int32_t vwpi, vwsr, hopc, spdo, ones;                 // VWPI, VWSR, HOPC, SPDO, ONES
+    int32_t vwpi, vwsr, spdo, ones;                       // VWPI, VWSR, SPDO, ONES
     int32_t avail_optin;                                  // FTPT
     int16_t duty_hours_block[4];                          // DHIN
     int32_t ntet;                                         // NTET, default 3

@@ -101,7 +101,7 @@ TEST_F(ChangedTest, EditIsSeenInHeaderAndSections) {
         {"a person's name", [] { snprintf(staff_list->next->name, NAME_SIZE, "Bo Renamed"); }},
         {"a day of a person", [] { staff_list->days->v[5] = staff_list->days->v[5] == 1 ? 2 : 1; }},
         {"a setting before the save time", [] { sch_hdr.font_px = sch_hdr.font_px + 3; }},
-        {"a setting after the save time", [] { sch_hdr.hopc = !sch_hdr.hopc; }},
+        {"a setting after the save time", [] { settings.go_home_post_call = !settings.go_home_post_call; }},
     };
     for (auto &e : edits) {
         SCOPED_TRACE(e.what);

@@ -71,6 +71,19 @@ TEST(ReadHeader, ConversionsAndClamps) {
     EXPECT_EQ(sch_hdr.wsrq[2], 0);
 }
 
+// The schedule keeps whether residents go home early post call: reading it
+// sets the Options item the staffing tally reads.
+TEST(ReadHeader, PostCallHomeIsTheOptionsItem) {
+    for (int v : {0, 1}) {
+        fresh();
+        fx::call_schedule(2025);
+        settings.go_home_post_call = (uint8_t)!v;
+        load_from_string(call_file(v ? "HOPC=1\n" : "HOPC=0\n"));
+        EXPECT_EQ(settings.go_home_post_call, v);
+    }
+    settings.go_home_post_call = 1;
+}
+
 TEST(ReadHeader, YearRangeOfACallSchedule) {
     fresh();
     load_from_string("ACAD=0\nYEAR=2024 0 0 :2024 2029\n");
