@@ -7,6 +7,7 @@
 
 #include "model/objects.h"
 #include "model/row_preds.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
@@ -95,6 +96,7 @@ static void toggle_entry(win_rec *w, int i) {
     toggle_pool_member(owner, rec, shift_page);
     if (highlighted) refresh_highlight(1);
     list_change_count++;
+    mark_modified(); // pools are saved with the schedule
     pool_clicking = 1;
     refresh_all_views();
     pool_clicking = 0;

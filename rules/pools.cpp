@@ -35,6 +35,14 @@ static int kind_of(const service_rec *r) {
     return -1;
 }
 
+// Takes the id out of the record's pool, the later entries moving down.
+static void drop_from_pool(service_rec *r, int id) {
+    int w = 0;
+    for (int j = 0; j < MAX_POOL && r->pool[j] != 0; j++)
+        if (r->pool[j] != id) r->pool[w++] = r->pool[j];
+    r->pool[w] = 0;
+}
+
 int toggle_pool_member(service_rec *owner, service_rec *rec, int share_req) {
     if (!owner || !rec) return 0;
     int kind = kind_of(owner);
@@ -51,13 +59,7 @@ int toggle_pool_member(service_rec *owner, service_rec *rec, int share_req) {
     if (!now_member) {
         rec->pool[0] = 0;
         // Records still listing rec drop it.
-        for (int i = 0; i < n; i++) {
-            service_rec *m = members[i];
-            int w = 0;
-            for (int j = 0; j < MAX_POOL && m->pool[j] != 0; j++)
-                if (m->pool[j] != rec->id) m->pool[w++] = m->pool[j];
-            m->pool[w] = 0;
-        }
+        for (int i = 0; i < n; i++) drop_from_pool(members[i], rec->id);
         if (share_req) {
             rec->req.req_types[0] = rec->req.req_norm[0] = 0;
             rec->req.req_min[0] = rec->req.req_night[0] = 0;
@@ -69,6 +71,13 @@ int toggle_pool_member(service_rec *owner, service_rec *rec, int share_req) {
             if (j != i) members[i]->pool[w++] = (int16_t)members[j]->id;
         members[i]->pool[w] = 0;
     }
+    // A shift line that joined comes out of any other pool that still
+    // lists it, so that no shift is tallied in two groups.
+    if (share_req && rec->pool[0] != 0)
+        for (obj_rec *o = *obj_lists[kind]; o; o = o->next) {
+            service_rec *r = (service_rec *)o;
+            if (r != rec && in_pool(r, rec) && !in_pool(rec, r)) drop_from_pool(r, rec->id);
+        }
     if (share_req && now_member) copy_req_to_pool(owner);
     list_change_count++;
     return now_member;

@@ -12,6 +12,7 @@
 #include "list_widget.h"
 #include "rules/pool_box.h"
 #include "rules/pools.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/side_box.h"
@@ -63,7 +64,9 @@ TEST_F(PoolBox, AClickPoolsAShiftAndTheRequirementIsShared) {
     EXPECT_EQ(settings.pool_open, 1);
     EXPECT_EQ(caption(), "Shifts to tally as a group:");
     EXPECT_EQ(entries(), "Day,Evening,Night"); // the call lines are not shift lines
-    click(1);                                  // Evening joins Day's pool
+    change_count = 0;
+    click(1); // Evening joins Day's pool
+    EXPECT_GT(change_count, 0); // a change the save question knows of
     EXPECT_TRUE(in_pool(day, eve));
     EXPECT_TRUE(in_pool(eve, day));
     EXPECT_EQ(eve->req.req_types[0], 1);

@@ -386,6 +386,23 @@ TEST(Pools, MembershipStaysSymmetric) {
     EXPECT_EQ(toggle_pool_member(c.med_call, c.med, 0), 0); // a service is not a line
 }
 
+// On shift pages a line that joins a pool is taken out of the pool it
+// came from, so that no line lists it without being listed back; off
+// shift pages the other pools stay as they are.
+TEST(Pools, AShiftJoiningAPoolLeavesItsOldOne) {
+    for (int shift : {1, 0}) {
+        SCOPED_TRACE(shift ? "shift page" : "services");
+        fx::call_set c = fx::small_call();
+        service_rec *a = c.med_call, *b = c.med_night, *x = c.surg_call;
+        toggle_pool_member(b, x, shift); // Med night and Surg call pooled
+        EXPECT_EQ(toggle_pool_member(a, x, shift), 1);
+        EXPECT_EQ(in_pool(a, x), 1);
+        EXPECT_EQ(in_pool(x, a), 1);
+        EXPECT_EQ(in_pool(x, b), 0);
+        EXPECT_EQ(in_pool(b, x), shift ? 0 : 1);
+    }
+}
+
 // ---- Split shifts ----
 
 TEST(SplitShift, PartsRolesAndTimes) {
