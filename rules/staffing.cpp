@@ -280,17 +280,25 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
     return 0;
 }
 
+// The list mark that says why a listed person is away: 1 a clinic, 2 post
+// call. The morning list holds only people with a morning clinic; a mark 2
+// there was left by the afternoon list, for the same person going home post
+// call, and does not say why they miss the morning.
+static int listed_reason(const staff_rec *s, int morning) {
+    return morning ? 1 : s->mark & ~STAFF_MARK_NAMED;
+}
+
 // Tags the listed people of the types of entries first..last as named in
 // the text; notes in *clinic and *post whether one of them has a clinic
 // (list mark 1) or is post call (list mark 2).
-static void tag_listed(staff_rec **listed, const staff_req_rec &q, int first, int last, int *clinic,
-                       int *post) {
+static void tag_listed(staff_rec **listed, const staff_req_rec &q, int first, int last, int morning,
+                       int *clinic, int *post) {
     for (int k = 0; listed && listed[k]; k++) {
         staff_rec *s = listed[k];
         for (int i = first; i <= last; i++) {
             if (s->kind_field != q.req_types[i]) continue;
             s->mark |= STAFF_MARK_NAMED;
-            int m = s->mark & ~STAFF_MARK_NAMED;
+            int m = listed_reason(s, morning);
             if (m == 1) *clinic = 1;
             if (m == 2) *post = 1;
             break;
@@ -300,14 +308,14 @@ static void tag_listed(staff_rec **listed, const staff_req_rec &q, int first, in
 
 // Appends a line "label:" with the abbreviations of the named listed
 // people of one list mark.
-static void append_named(std::string &text, staff_rec **listed, const char *label, int mark) {
+static void append_named(std::string &text, staff_rec **listed, const char *label, int mark, int morning) {
     text += "\r";
     text += label;
     text += ":";
     int first = 1;
     for (int k = 0; listed[k]; k++) {
         const staff_rec *s = listed[k];
-        if (!(s->mark & STAFF_MARK_NAMED) || (s->mark & ~STAFF_MARK_NAMED) != mark) continue;
+        if (!(s->mark & STAFF_MARK_NAMED) || listed_reason(s, morning) != mark) continue;
         text += first ? " " : ", ";
         text += s->abbr;
         first = 0;
@@ -342,7 +350,7 @@ int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int si
             text += groups++ ? ", and" : lead;
             text += piece;
             text += names;
-            if (d < 0) tag_listed(listed, q, first, i, &clinic, &post);
+            if (d < 0) tag_listed(listed, q, first, i, tally_kind == 1, &clinic, &post);
         }
         names.clear();
         shortage = 0;
@@ -352,8 +360,8 @@ int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int si
         text += text.size() >= 19 ? "\r" : " ";
         text += tally_kind == 1 ? "in the morning" : "in the afternoon";
     }
-    if (clinic) append_named(text, listed, "Clinics", 1);
-    if (post) append_named(text, listed, "Post call", 2);
+    if (clinic) append_named(text, listed, "Clinics", 1, tally_kind == 1);
+    if (post) append_named(text, listed, "Post call", 2, tally_kind == 1);
     int w = snprintf(out, size, "%s", text.c_str());
     return w < 0 ? 0 : w < size ? w : size - 1;
 }

@@ -81,7 +81,9 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
 // afternoon tallies against the minimum or night row. For a shortage the
 // listed people (null-terminated, or null) of the short groups' types are
 // tagged with STAFF_MARK_NAMED and named on a line "Clinics:" (list mark
-// 1) and one "Post call:" (list mark 2). Returns the text's length.
+// 1) and one "Post call:" (list mark 2); kind 1's list is the morning's,
+// where a clinic is what keeps everyone listed away, whatever the mark.
+// Returns the text's length.
 int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int size, int d, int entry,
                       staff_rec **listed, int working_day);
 

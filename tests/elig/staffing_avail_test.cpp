@@ -696,6 +696,12 @@ TEST_F(StaffingMarks, ShortHalfDaysNameTheClinicAndPostCallPeople) {
     EXPECT_FALSE(zed.mark & STAFF_MARK_NAMED); // an old tag is dropped
     staffing_tip_text(2, c.med_call, text, sizeof text, -1, -1, listed_pm, 0);
     EXPECT_STREQ(text, "Short 1 A/B in the afternoon\rPost call: BC");
+    // Someone with a morning clinic who goes home post call is on both
+    // lists with the afternoon's mark 2; in the morning the clinic is what
+    // keeps them away.
+    staff_rec *morning[] = {&bo, nullptr};
+    staffing_tip_text(1, c.med_call, text, sizeof text, -1, -1, morning, 0);
+    EXPECT_STREQ(text, "Short 1 A/B in the morning\rClinics: BC");
 }
 
 // The whole tally of a weekend day is short against the night row, and its
