@@ -106,6 +106,8 @@ static void fill_time(win_rec *w, int id, const service_rec *r) {
 }
 
 static void refresh_blk(win_rec *w) {
+    // A staff type of another schedule, or one since removed, is no key.
+    if (duty_box_key != DUTY_KEY_ALL && !find_obj(OBJ_SKILL, duty_box_key)) duty_box_key = DUTY_KEY_ALL;
     service_rec *svc = blk_record();
     int16_t v[DUTY_VALUES];
     if (svc)

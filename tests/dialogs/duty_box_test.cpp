@@ -86,6 +86,18 @@ TEST_F(DutyBox, ARotationsWeekForAllTypesAndForOne) {
     EXPECT_EQ(text(WHR_HOURS), "7.5 hour");
 }
 
+// A staff type chosen in an earlier schedule (or since removed) names no
+// type here: the box is back on all staff types and edits the rotation's
+// own week, not a group for a type that is not there.
+TEST_F(DutyBox, ATypeThatIsGoneIsAllStaffTypes) {
+    duty_box_key = 999;
+    open_duty_hour_box();
+    EXPECT_EQ(combo(WHR_TYPE)->currentText().toStdString(), "-- All staff types --");
+    choose(WHR_DAYS, "4");
+    EXPECT_EQ(group(b.icu, 0), "-1 4 80 0 40");
+    EXPECT_EQ(b.icu->whrs[5], 0);
+}
+
 TEST_F(DutyBox, WithoutARotationTheDocumentDefaults) {
     side_box_bound = nullptr;
     open_duty_hour_box();
