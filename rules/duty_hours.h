@@ -2,8 +2,9 @@
 // per-service overrides), each line's duty hours, and the five four-week
 // rules a resident's weeks are checked against.
 //
-// Hours are kept in tenths of an hour throughout. The weekly figures come
-// from the duty-hour tally; the rules here only judge them.
+// Settings and line duty hours are kept in tenths of an hour; the weekly
+// figures come from the duty-hour tally in whole hours, and the rules here
+// only judge them.
 #pragma once
 
 #include <cstdint>
