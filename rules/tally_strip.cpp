@@ -111,11 +111,13 @@ static void switch_statistics(int type) {
     if (type == last_call_page_type) return;
     uint8_t drawing = repaint_on;
     repaint_on = 0;
-    unsigned cmd = type == PAGE_SHIFT    ? CMD_SHIFT_PAGE
-                   : type == PAGE_CLINIC ? CMD_CLINIC_PAGE
-                                         : CMD_CALL_PAGE;
-    do_command(cmd, 0);
-    if (type == STATS_DUTY_HOURS) last_call_page_type = STATS_DUTY_HOURS;
+    if (type == STATS_DUTY_HOURS) {
+        // The call page, or the shift page where no rotation takes call.
+        godpg(STATS_DUTY_HOURS, 0);
+        last_call_page_type = STATS_DUTY_HOURS;
+    } else {
+        do_command(type == PAGE_SHIFT ? CMD_SHIFT_PAGE : type == PAGE_CLINIC ? CMD_CLINIC_PAGE : CMD_CALL_PAGE, 0);
+    }
     do_command(CMD_STATISTICS, 0);
     repaint_on = drawing;
     view_title();

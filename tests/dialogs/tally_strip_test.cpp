@@ -114,4 +114,21 @@ TEST_F(TallyStrip, TheDutyHourReportWidensTheStripAndTakesItsChoices) {
     EXPECT_LT(width(), narrow + 10);
 }
 
+// The duty-hour report is offered in every block schedule: where no
+// rotation takes call it is reached through the shift page, without the
+// message that there is no call rotation.
+TEST_F(TallyStrip, TheDutyHourReportWithoutACallRotation) {
+    for (obj_rec *o = service_list; o; o = o->next) ((service_rec *)o)->call_type = 0;
+    b.clinic->call_type = -1; // a shift service
+    fx::page(PAGE_SHIFT, "Shifts");
+    open_tally_toolbar();
+    pump();
+    msgbox_clear();
+    choose(TADD_CONTENT, "Duty hours");
+    EXPECT_EQ(msgbox_shown_count(), 0) << msgbox_shown_text(0);
+    EXPECT_EQ(last_call_page_type, STATS_DUTY_HOURS);
+    EXPECT_TRUE(class_view);
+    EXPECT_EQ(cpg, b.page1);
+}
+
 } // namespace
