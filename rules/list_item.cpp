@@ -10,10 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "model/objects.h"
 #include "platform/control.h"
 #include "platform/dc.h"
 #include "platform/menu.h"
 #include "views/draw.h"
+#include "views/glyphs.h"
 
 int list_item_override = -1;
 int list_item_override_fade;
@@ -70,6 +72,14 @@ static void measured_widths(const draw_item_rec *item, int flags, std::vector<in
         for (int &w : widths) w = (w + 19) / 20 * 20;
 }
 
+// The marker glyph a record is drawn with on the page: a rotation's
+// cross-cover colour slot. Records without one have no glyph.
+static int record_glyph(const obj_rec *record, uint8_t *code) {
+    if (!record || find_obj(OBJ_SERVICE, record->id) != record) return 0;
+    *code = ((const service_rec *)record)->xccu;
+    return *code != 0;
+}
+
 static void draw_check_mark(int x, int cy) {
     draw_line(x + 1, cy, x + 3, cy + 3, CHECK_MARK);
     draw_line(x + 3, cy + 3, x + 8, cy - 3, CHECK_MARK);
@@ -79,7 +89,6 @@ static void draw_check_mark(int x, int cy) {
 
 int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int colour, int background,
                    int flags, const obj_rec *record) {
-    (void)record; // its marker glyphs come with the views' glyph rows
     int result = 0;
     if (!item || !item->canvas) return 0;
     if (!(item->action & DRAW_ENTIRE) && !background) {
@@ -91,6 +100,9 @@ int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int 
     rect_rec r = {item->rect.left, item->rect.top, item->rect.right - 1, item->rect.bottom - 1};
     draw_state_rec st;
     save_window_draw_state(dc, &r, &st);
+    // The layer's shapes are clipped to the logical clip: the item's own
+    // rectangle while it is drawn (restored with the state).
+    set_clip_r(&r);
     int text_code = colour >= 0 ? colour : chosen ? TEXT_CHOSEN : TEXT_PLAIN;
     int selected = (item->state & STATE_SELECTED) != 0, focused = (item->state & STATE_FOCUS) != 0;
 
@@ -123,6 +135,8 @@ int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int 
         draw_check_mark(r.left + 1, cy);
         x = r.left + 12;
     }
+    uint8_t glyph;
+    if (record_glyph(record, &glyph)) x = draw_glyph_row(x, cy, &glyph, 1) + 2;
     if (flags & LI_DOT) {
         fill_circle(x + 3, cy, 3, text_code);
         x += 10;

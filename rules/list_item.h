@@ -25,7 +25,8 @@ enum { LI_MODE_OUTLINE_SELECTED = 32, LI_MODE_PLAIN = 64, LI_MODE_FILL_SELECTED 
 // Paints one owner-drawn item: text (tab-separated columns, a column may
 // begin "<#" and a colour code), chosen (the item's mark), colour (text
 // colour code, -1: the default), background (a mode, 0 none), flags, and
-// the record it stands for (may be null). Returns the share of the item's
-// width, in percent, that a text without tabs took.
+// the record it stands for (may be null; a rotation with a cross-cover
+// colour slot is drawn with its marker glyph before the text). Returns the
+// share of the item's width, in percent, that a text without tabs took.
 int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int colour, int background,
                    int flags, const obj_rec *record);

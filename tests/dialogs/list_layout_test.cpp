@@ -16,6 +16,7 @@ static int16_t box_min[2];
 static int32_t box_pos[2], box_size[2];
 static int drawn_items;
 static int last_percent;
+static const obj_rec *third_record; // the record the third entry stands for
 
 enum { LIST = 1104 };
 
@@ -36,7 +37,8 @@ static intptr_t side_box_proc(win_rec *w, unsigned msg, uintptr_t, intptr_t lp) 
         list_get_text(di->control, (int)di->item_id, text, sizeof text);
         int chosen = di->item_data == 1;
         if (chosen) list_item_override = 12;
-        last_percent = draw_list_item(di, text, chosen, -1, chosen ? LI_MODE_PLAIN : 0, 0, nullptr);
+        last_percent = draw_list_item(di, text, chosen, -1, chosen ? LI_MODE_PLAIN : 0, 0,
+                                      di->item_id == 2 ? third_record : nullptr);
         list_item_override = -1;
         drawn_items++;
         return 1;
@@ -54,6 +56,7 @@ struct SideBox : DialogTest {
         box_pos[0] = box_pos[1] = 0;
         box_size[0] = box_size[1] = 0;
         drawn_items = 0;
+        third_record = nullptr;
         set_color_remap(-1, -1);
         box = create_dialog("WKAT", main_hwnd, side_box_proc, 0);
         ASSERT_NE(box, nullptr);
@@ -103,6 +106,33 @@ TEST_F(SideBox, ItemsArePaintedByTheListItemPainter) {
     EXPECT_GT(dark, 10);
     EXPECT_GT(last_percent, 0);
     EXPECT_LT(last_percent, 100);
+}
+
+// A rotation is drawn with its cross-cover marker glyph before its name,
+// in the colour of its slot; other entries have none.
+TEST_F(SideBox, ARotationsEntryBeginsWithItsMarkerGlyph) {
+    service_rec *rot = (service_rec *)find_obj(OBJ_SERVICE, new_obj(OBJ_SERVICE, "ICU"));
+    ASSERT_NE(rot, nullptr);
+    third_record = rot;
+    for (int slot : {2, 0}) { // the second glyph is blue; no slot, no glyph
+        rot->xccu = (uint8_t)slot;
+        end_dialog(box, 0);
+        box = create_dialog("WKAT", main_hwnd, side_box_proc, 0);
+        win_rec *l = get_item(box, LIST);
+        for (const char *site : {"North campus", "South clinic", "Downtown"}) list_add(l, site);
+        pump();
+        auto *lw = qobject_cast<QListWidget *>(win_client_widget(l));
+        QImage shot = lw->viewport()->grab().toImage();
+        auto blue_in = [&](int row) {
+            QRect r = lw->visualItemRect(lw->item(row));
+            int n = 0;
+            for (int x = r.left(); x < r.left() + 16; x++)
+                for (int y = r.top(); y <= r.bottom(); y++) n += shot.pixelColor(x, y) == QColor(0, 0, 255);
+            return n;
+        };
+        EXPECT_EQ(blue_in(2) > 0, slot != 0) << slot;
+        EXPECT_EQ(blue_in(0), 0) << slot;
+    }
 }
 
 TEST_F(SideBox, ListKeepsToTheRightAndBottomEdgesAndTheBoxItsMinimum) {
