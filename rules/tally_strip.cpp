@@ -116,7 +116,10 @@ static void switch_statistics(int type) {
         godpg(STATS_DUTY_HOURS, 0);
         last_call_page_type = STATS_DUTY_HOURS;
     } else {
-        do_command(type == PAGE_SHIFT ? CMD_SHIFT_PAGE : type == PAGE_CLINIC ? CMD_CLINIC_PAGE : CMD_CALL_PAGE, 0);
+        do_command(type == PAGE_SHIFT    ? CMD_SHIFT_PAGE
+                   : type == PAGE_CLINIC ? CMD_CLINIC_PAGE
+                                         : CMD_CALL_PAGE,
+                   0);
     }
     do_command(CMD_STATISTICS, 0);
     repaint_on = drawing;

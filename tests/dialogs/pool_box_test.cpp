@@ -65,7 +65,7 @@ TEST_F(PoolBox, AClickPoolsAShiftAndTheRequirementIsShared) {
     EXPECT_EQ(caption(), "Shifts to tally as a group:");
     EXPECT_EQ(entries(), "Day,Evening,Night"); // the call lines are not shift lines
     change_count = 0;
-    click(1); // Evening joins Day's pool
+    click(1);                   // Evening joins Day's pool
     EXPECT_GT(change_count, 0); // a change the save question knows of
     EXPECT_TRUE(in_pool(day, eve));
     EXPECT_TRUE(in_pool(eve, day));
