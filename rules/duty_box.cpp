@@ -254,6 +254,7 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
     case MSG_INITDIALOG:
         duty_box_hwnd = w;
         place_dialog(w, settings.whr_pos);
+        set_item_tip(w, WHR_HELP, "Duty-hour help", nullptr);
         refresh_duty_hour_box();
         return 1;
     case MSG_MOVE:

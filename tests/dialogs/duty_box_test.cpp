@@ -98,6 +98,24 @@ TEST_F(DutyBox, ATypeThatIsGoneIsAllStaffTypes) {
     EXPECT_EQ(b.icu->whrs[5], 0);
 }
 
+TEST_F(DutyBox, EveryFormTipsItsHelpButton) {
+    auto help_tips = [] {
+        int n = 0;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+            if (((hotspot_rec *)o)->owner == duty_box_hwnd &&
+                std::string(((hotspot_rec *)o)->text) == "Duty-hour help")
+                n++;
+        return n;
+    };
+    open_duty_hour_box();
+    EXPECT_EQ(help_tips(), 1);
+    class_view = 1; // the report's form
+    refresh_duty_hour_box();
+    ASSERT_NE(duty_box_hwnd, nullptr);
+    EXPECT_EQ(text(0), "Duty-hour Report");
+    EXPECT_EQ(help_tips(), 1);
+}
+
 TEST_F(DutyBox, WithoutARotationTheDocumentDefaults) {
     side_box_bound = nullptr;
     open_duty_hour_box();
