@@ -738,8 +738,13 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     case OBJ_STAFF:
         free_staff_parts((staff_rec *)r, blocks);
         break;
-    case OBJ_SERVICE:
     case OBJ_LINE:
+        // The painters' row lists hold lines: rebuilt on the next use, they
+        // never hand out this one.
+        row_list_cached[0] = row_list_other[0] = nullptr;
+        free_service_parts((service_rec *)r, blocks);
+        break;
+    case OBJ_SERVICE:
     case OBJ_CLINIC:
         free_service_parts((service_rec *)r, blocks);
         break;
@@ -1034,8 +1039,6 @@ void clear_schedule() {
     free_held_objs();
 
     sel_list_clear();
-    // The row lists point at the lines just freed.
-    row_list_cached[0] = row_list_other[0] = nullptr;
     lines_changed = 1;
     cur_row = nullptr;
     cur_row_is_sub = 0;

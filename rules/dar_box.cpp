@@ -95,8 +95,10 @@ static void open_writer(int rule) {
 }
 
 void rebuild_links_later(int ms) {
-    // Without a main window no timer can run: the links are rebuilt now,
-    // never left stale.
+    // The links are read fresh even when the timer is stopped by another
+    // deferred action; the timer brings the repaint. Without a main window
+    // no timer can run: the links are rebuilt now.
+    mark_day_links_stale();
     if (!main_hwnd || !timer_start(TIMER_DAY_LINKS, ms)) rebuild_links_now();
 }
 

@@ -46,8 +46,8 @@ void clear_day_after_lists(service_rec *line);
 void spread_over_link_group(service_rec *line);
 // The box's changes rebuild the day-after links a little later, so a run
 // of clicks (a Shift-click over every row) rebuilds them once: the main
-// window's day-links timer, restarted by each change. Until it fires the
-// links may be stale.
+// window's day-links timer, restarted by each change. Until it fires a
+// read of the links rebuilds them, so none is answered from stale links.
 void rebuild_links_later(int ms);
 // The day-links timer: the links rebuilt and, outside the person and
 // all-staff views, every cell repainted and every view refreshed.

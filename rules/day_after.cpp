@@ -74,7 +74,17 @@ service_rec *link_next(const service_rec *line) {
     return e && e->position ? line_by_id(e->next) : nullptr;
 }
 
+// Set when a change waits for its rebuild of the links (the day-after box
+// rebuilds them a little later); a read of the links rebuilds them first,
+// so a rebuild that never comes cannot leave them stale.
+static unsigned char links_stale;
+
+void mark_day_links_stale() {
+    links_stale = 1;
+}
+
 const day_link_rec *line_links(const service_rec *line, int *n) {
+    if (links_stale) build_rule_links();
     line_links_rec *e = entry_of(line, 0);
     *n = e ? (int)e->links.size() : 0;
     return *n ? e->links.data() : nullptr;
@@ -140,6 +150,7 @@ static void drop_should_not(day_after_rec &da, int k) {
 enum { LIST_ENTRIES = DAY_AFTER_LEN - 1, FILE_IDS = 1200, WEEK_COLUMN_LAST = 1157 };
 
 void build_rule_links() {
+    links_stale = 0;
     link_service_groups();
     for (line_links_rec &e : table) e.links.clear();
     // The lists name lines by id; in block schedules by the file id each

@@ -35,7 +35,10 @@ void add_rule_link(service_rec *line, service_rec *other, int offset);
 // Bit 0 when both lines belong to one linked group; with CODI set and
 // either in a group, bit 1 when their shift hours overlap.
 int same_link_group(const service_rec *a, const service_rec *b);
-// The line's links (count in *n), or null.
+// The lists changed and the links wait for their rebuild: the next read
+// of the links rebuilds them.
+void mark_day_links_stale();
+// The line's links (count in *n), or null; rebuilt first when stale.
 const day_link_rec *line_links(const service_rec *line, int *n);
 // A line's place in its linked group: 0 none, 1 the first line, 2 and on.
 int link_position(const service_rec *line);

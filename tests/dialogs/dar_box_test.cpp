@@ -1,6 +1,6 @@
 // The day-after rules box driven with the mouse: a click on a line's day
 // toggles it in the cursor row's line's list, and the should-not list's
-// links follow when the day-links timer fires; Shift toggles the day on
+// links follow (the day-links timer repaints); Shift toggles the day on
 // every row.
 #include "dialog_fixture.h"
 
@@ -72,9 +72,8 @@ TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
     EXPECT_EQ(c.med_call->day_after.dadz[0], 1 << 1);
     int mon = 40;
     fx::set_day(c.med_call, mon, c.ann->id);
-    EXPECT_EQ(check_day_after(c.ann->id, c.med_night, mon + 1), 0); // not yet
-    fire_links_timer(1000);
     EXPECT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
+    fire_links_timer(1000);
     click(1, 1); // off again: the entry goes
     EXPECT_EQ(c.med_call->day_after.daid[0], 0);
     fire_links_timer(1000);
@@ -87,17 +86,19 @@ TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
     EXPECT_EQ(c.med_call->day_after.dadz[2], 1 << 2);
 }
 
-TEST_F(DarBox, ARunOfClicksRebuildsTheLinksOnceAndWithoutAWindowAtOnce) {
+TEST_F(DarBox, ARunOfClicksSharesOneTimerAndTheLinksAreNeverReadStale) {
     open_dar_box();
     int mon = 40;
     fx::set_day(c.med_call, mon, c.ann->id);
     click(1, 1);
     click(2, 1); // restarts the one pending timer
-    EXPECT_EQ(check_day_after(c.ann->id, c.surg_call, mon + 1), 0);
-    fire_links_timer(1000);
+    ASSERT_EQ(tracked_timer, TIMER_DAY_LINKS);
+    // Another deferred action takes the timer's place: the links are read
+    // fresh all the same.
+    timer_start(TIMER_TIP, 800);
     EXPECT_GT(check_day_after(c.ann->id, c.med_night, mon + 1), 0);
     EXPECT_GT(check_day_after(c.ann->id, c.surg_call, mon + 1), 0);
-    EXPECT_EQ(tracked_timer, 0);
+    timer_stop();
     // No main window to time it: the change takes effect at once.
     win_rec *main = main_hwnd;
     main_hwnd = nullptr;

@@ -491,6 +491,11 @@ TEST(StaffingShortfall, ANewDocumentReadsNoRowsOfTheOldOne) {
     settings.go_home_post_call = 1;
     staffing_shortfall(3, 1, c.med_call, nullptr, nullptr);
     settings.go_home_post_call = 0;
+    // Nor after one line of the page is deleted.
+    build_row_list(row_list_cached, PAGE_CALL);
+    ASSERT_NE(row_list_cached[0], nullptr);
+    delete_obj(OBJ_LINE, c.surg_call->id);
+    EXPECT_EQ(row_list_cached[0], nullptr);
 }
 
 } // namespace
