@@ -25,6 +25,7 @@
 #include "rules/cond_node.h"
 #include "rules/rule_engine.h"
 #include "rules/rule_writer_state.h"
+#include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/group_palette.h"
@@ -742,10 +743,11 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
         // The painters' row lists hold lines: rebuilt on the next use, they
         // never hand out this one.
         row_list_cached[0] = row_list_other[0] = nullptr;
-        free_service_parts((service_rec *)r, blocks);
-        break;
+        [[fallthrough]];
     case OBJ_SERVICE:
     case OBJ_CLINIC:
+        // A box bound the side boxes to it: they fall back to the cursor.
+        if (side_box_bound == (service_rec *)r) side_box_bound = nullptr;
         free_service_parts((service_rec *)r, blocks);
         break;
     case OBJ_RULE:

@@ -15,6 +15,7 @@
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
+#include "rules/side_box.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/row_list.h"
@@ -496,6 +497,13 @@ TEST(StaffingShortfall, ANewDocumentReadsNoRowsOfTheOldOne) {
     ASSERT_NE(row_list_cached[0], nullptr);
     delete_obj(OBJ_LINE, c.surg_call->id);
     EXPECT_EQ(row_list_cached[0], nullptr);
+    // A record the side boxes are bound to goes with its record.
+    side_box_bound = c.med_call;
+    delete_obj(OBJ_LINE, c.med_call->id);
+    EXPECT_EQ(side_box_bound, nullptr);
+    side_box_bound = c.med;
+    clear_schedule();
+    EXPECT_EQ(side_box_bound, nullptr);
 }
 
 } // namespace
