@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elig_fixture.h"
+#include "record_target.h"
 #include "platform/dc.h"
 #include "rules/duty_box.h"
 #include "rules/duty_marks.h"
@@ -95,15 +96,10 @@ struct DutyMarks : ::testing::Test {
         b = fx::small_block();
         duty_week_first = day_number(5, 1, 2025); // a Sunday
         duty_report_rule = 1;
-        dc = dc_create_record(300, 100);
-        client_rect = {0, 0, 299, 99};
-        view_rect = client_rect;
-        draw_begin(dc);
-        set_clip_r(&client_rect);
+        dc = begin_record_target(300, 100);
     }
     void TearDown() override {
-        while (draw_depth > 0) draw_end();
-        dc_delete(dc);
+        end_record_target(dc);
         duty_report_rule = 1;
         clear_schedule();
     }

@@ -9,6 +9,7 @@
 #include "model/late_box.h"
 #include "model/records.h"
 #include "model/times.h"
+#include "record_target.h"
 #include "platform/dc.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
@@ -24,18 +25,13 @@ struct Marks : ::testing::Test {
         line = c.med_call;
         line->shift_start = 28; // 07:00 to 19:00
         line->shift_end = 76;
-        dc = dc_create_record(200, 120);
-        client_rect = {0, 0, 199, 119};
-        view_rect = client_rect;
-        draw_begin(dc);
-        set_clip_r(&client_rect);
+        dc = begin_record_target(200, 120);
     }
     void TearDown() override {
         printing = 0;
         custom_hours_marks_off = 0;
         sch_hdr.fivemin_mode = 0;
-        while (draw_depth > 0) draw_end();
-        dc_delete(dc);
+        end_record_target(dc);
         clear_schedule();
     }
     int count(const char *prefix) {
