@@ -581,10 +581,10 @@ static void read_template_details(service_rec *s, const char *value) {
 static int read_template_row(line_template_rec *t, const char *tag, const char *value) {
     int16_t **row = template_row(t, tag);
     if (!row) return 0;
-    int32_t v[1] = {};
-    parse_int_list(value, v, 1);
-    int n = v[0] - 2;
-    if (n < 1 || n > DAY_ARRAY_LEN) n = DAY_ARRAY_LEN;
+    // Every row holds a whole day array: the template's length comes later
+    // (TPLL) and may pass the values a row was written with, which then
+    // read as 0 and are written back as 0.
+    int n = DAY_ARRAY_LEN;
     local_free(*row);
     *row = (int16_t *)local_alloc((size_t)(n + 2) * sizeof(int16_t));
     if (*row) {

@@ -4,10 +4,12 @@
 // aside by the caller stay untouched.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fixture.h"
+#include "model/memory.h"
 #include "platform/msgbox.h"
 #include "reader_helpers.h"
 
@@ -107,6 +109,48 @@ TEST(Damaged, EveryCaseReadsSafely) {
         read_damaged(again);
         EXPECT_EQ(load_problems, 0) << c.name << " (read again)";
     }
+}
+
+// A template whose length (its TPLL line, written after the rows) passes
+// the values its rows were written with: the rows read as 0 beyond, and
+// writing the template back reads no further than the rows hold.
+TEST(Damaged, ATemplateLongerThanItsRowsSavesSafely) {
+    settings_set_defaults(&settings);
+    reset_header_values();
+    init_holidays(0, 0);
+    fx::call_set c = fx::small_call(2025);
+    auto *pt = (line_template_rec *)local_alloc(MAX_PERSONAL_TEMPLATES * sizeof(line_template_rec));
+    ASSERT_NE(pt, nullptr);
+    c.ann->templates = pt;
+    snprintf(pt[0].name, sizeof pt[0].name, "Nights");
+    pt[0].line = (int16_t)c.med_night->id;
+    pt[0].length = 3;
+    pt[0].tptm = (int16_t *)local_alloc(5 * sizeof(int16_t));
+    pt[0].tptm[1] = 7;
+    c.med_call->tpl.length = 3;
+    c.med_call->tpl.tplt = (int16_t *)local_alloc(5 * sizeof(int16_t));
+    c.med_call->tpl.tplt[2] = 9;
+    goto_page(c.calls, 0);
+    int ann_id = c.ann->id;
+    std::string good = save_to_string();
+    std::string bad = good;
+    for (const char *from : {"TPLL=0 3 ", "TPLL=0 2 3 "}) {
+        size_t at = bad.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        std::string to = from;
+        to.replace(to.rfind(" 3 "), 3, " 900 ");
+        bad.replace(at, strlen(from), to);
+    }
+    read_damaged(bad);
+    std::string again = save_to_string();
+    read_damaged(again);
+    EXPECT_EQ(load_problems, 0);
+    staff_rec *ann = (staff_rec *)find_obj(OBJ_STAFF, ann_id);
+    ASSERT_NE(ann, nullptr);
+    ASSERT_NE(ann->templates, nullptr);
+    EXPECT_EQ(ann->templates[0].length, 900);
+    EXPECT_EQ(ann->templates[0].tptm[1], 7);
+    EXPECT_EQ(ann->templates[0].tptm[899], 0);
 }
 
 TEST(Damaged, AbsurdSlotsAreDroppedNotStored) {
