@@ -628,6 +628,7 @@ static void data_asgn(const char *value) {
     int32_t v[5] = {};
     int n = parse_int_list(nums, v, 5);
     if (n < 3) return;
+    if (v[0] == INT32_MIN) return; // names nobody, and has no positive form
     staff_rec *person = (staff_rec *)find_obj_uid(OBJ_STAFF, v[0] < 0 ? -v[0] : v[0]);
     service_rec *line = (service_rec *)find_obj_uid(OBJ_LINE, v[1]);
     if (!person || !line || !line->base_days) return;

@@ -92,7 +92,8 @@ TEST(DataPart, WebAssignmentsAndReadOnlyRecords) {
     year_setup(2025);
     int jd = day_of_index(5);
     std::string asgn = "ASGN=101 201 " + std::to_string(jd) + " {\nASGN=101 201 " + std::to_string(jd) +
-                       " {\nASGN=-101 201 " + std::to_string(jd + 1) + " 0 1 {\nRDO =1 101\n";
+                       " {\nASGN=-101 201 " + std::to_string(jd + 1) + " 0 1 {\nRDO =1 101\n" +
+                       "ASGN=-2147483648 201 " + std::to_string(jd) + " {\n"; // nobody: passed over
     load_from_string(file_with("", asgn));
     service_rec *line = (service_rec *)find_obj_uid(OBJ_LINE, 201);
     staff_rec *ann = (staff_rec *)find_obj_uid(OBJ_STAFF, 101);
