@@ -211,7 +211,7 @@ void init_holidays(int mode, int year_code) {
     for (int i = 0; i < MAX_REQUESTS; i++) {
         int f = holiday_tab.begin[i];
         if (!f) continue;
-        int end = f + holiday_tab.length[i];
+        int64_t end = (int64_t)f + holiday_tab.length[i]; // a file's day may be any number
         if (year_code == 0 || holidays_new_schedule || (mode == 2 && (f <= span_first || end >= span_end)) ||
             (mode != 2 && f >= a && f <= b))
             clear_holiday_slot(i);

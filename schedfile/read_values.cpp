@@ -239,6 +239,12 @@ void rd_request_lines(request_block_rec *q, int count) {
         if (slot >= MAX_REQUESTS) continue;
         int32_t v[2] = {};
         if (parse_int_list(line, v, 2) < 2) continue;
+        // Day numbers and lengths far outside any calendar are damage: the
+        // entry goes, so no walk over its days runs past the numbers.
+        if (v[0] < 1 || v[0] > 999999 || v[1] < -99999 || v[1] > 99999) {
+            load_problems = 1;
+            continue;
+        }
         q->begin[slot] = v[0];
         q->length[slot] = v[1];
         const char *quote = strchr(line, '"');

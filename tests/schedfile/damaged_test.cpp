@@ -75,6 +75,14 @@ const damage_case damage_cases[] = {
          return s;
      },
      true},
+    {"request days outside any calendar",
+     [](const std::string &g) {
+         std::string s = g;
+         size_t at = s.find("\nSECT=page");
+         s.insert(at, "\nHOLI=3 -1\n2147483647 2147483647 \"far\n10400 1 \"kept\n-5 1 \"before\n");
+         return s;
+     },
+     true},
     {"binary garbage",
      [](const std::string &) {
          std::string s;
