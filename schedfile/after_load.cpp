@@ -80,6 +80,17 @@ static void repair_block_page(page_rec *p) {
     }
 }
 
+// A page whose first day or length lies outside any calendar is damage:
+// it starts on the schedule's first day and shows no days, so no walk over
+// its days runs past the numbers.
+static void repair_page_span(page_rec *p) {
+    if (p->jd >= 0 && p->jd <= 999999 && p->ndays >= 0 && p->ndays <= 99999) return;
+    term_printf("Page %d has days %d +%d; reset\n", p->id, p->jd, p->ndays);
+    p->jd = sched_first_jd;
+    p->ndays = 0;
+    load_problems = 1;
+}
+
 // ---- Services and their lines ----
 
 static void link_services() {
@@ -247,7 +258,10 @@ static void repair_ids() {
     repl_xcid(1);
     if (acad_sched) {
         for (obj_rec *r = page_list; r; r = r->next)
-            if (r->kind_field == PAGE_BLOCK) repair_block_page((page_rec *)r);
+            if (r->kind_field == PAGE_BLOCK) {
+                repair_page_span((page_rec *)r);
+                repair_block_page((page_rec *)r);
+            }
         load_mode++;
         year_setup(sched_year);
         load_mode--;
@@ -301,6 +315,7 @@ void after_load(int pass) {
     fix_xln_refs();
     fix_staff_types();
     if (!hdr_only_load) build_rule_links();
+    for (obj_rec *r = page_list; r; r = r->next) repair_page_span((page_rec *)r);
     for (obj_rec *r = clinic_list; r; r = r->next)
         if (!r->abbr[0]) assign_abbr(r, OBJ_CLINIC);
     if (load_mode == 'o' || merge_mode) {

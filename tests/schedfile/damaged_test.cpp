@@ -83,6 +83,16 @@ const damage_case damage_cases[] = {
          return s;
      },
      true},
+    {"a page's days outside any calendar",
+     [](const std::string &g) {
+         std::string s = g;
+         size_t at = s.find("JDAY=");
+         s.replace(at, s.find('\n', at) - at, "JDAY=2147483647");
+         at = s.find("CADZ=");
+         s.replace(at, s.find('\n', at) - at, "CADZ=2147483647");
+         return s;
+     },
+     true},
     {"binary garbage",
      [](const std::string &) {
          std::string s;
