@@ -103,7 +103,7 @@ void rebuild_links_later(int ms) {
 }
 
 void rebuild_links_now() {
-    build_rule_links();
+    refresh_day_links(); // a read since the change may have rebuilt them
     if (person_view || class_view) return;
     full_redraw();
     refresh_all_views();

@@ -49,7 +49,7 @@ void spread_over_link_group(service_rec *line);
 // window's day-links timer, restarted by each change. Until it fires a
 // read of the links rebuilds them, so none is answered from stale links.
 void rebuild_links_later(int ms);
-// The day-links timer: the links rebuilt and, outside the person and
+// The day-links timer: the links rebuilt when stale and, outside the person and
 // all-staff views, every cell repainted and every view refreshed.
 void rebuild_links_now();
 void open_dar_box();

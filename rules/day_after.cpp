@@ -83,8 +83,12 @@ void mark_day_links_stale() {
     links_stale = 1;
 }
 
-const day_link_rec *line_links(const service_rec *line, int *n) {
+void refresh_day_links() {
     if (links_stale) build_rule_links();
+}
+
+const day_link_rec *line_links(const service_rec *line, int *n) {
+    refresh_day_links();
     line_links_rec *e = entry_of(line, 0);
     *n = e ? (int)e->links.size() : 0;
     return *n ? e->links.data() : nullptr;

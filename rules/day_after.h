@@ -38,6 +38,8 @@ int same_link_group(const service_rec *a, const service_rec *b);
 // The lists changed and the links wait for their rebuild: the next read
 // of the links rebuilds them.
 void mark_day_links_stale();
+// Rebuilds the links when they are marked stale.
+void refresh_day_links();
 // The line's links (count in *n), or null; rebuilt first when stale.
 const day_link_rec *line_links(const service_rec *line, int *n);
 // A line's place in its linked group: 0 none, 1 the first line, 2 and on.

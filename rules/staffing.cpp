@@ -244,11 +244,14 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
     int jd = c2jd(column), index = column_day_index(column);
     weekday(jd);
     int working_day = is_workday;
-    // Everyone the cell offers, whatever the line's allowed types.
+    // Everyone the cell offers, whatever the line's allowed types. The
+    // selection list's cache does not know the types were set aside: the
+    // list is built afresh, and (below) not handed out again.
     int16_t allowed = line->standby[0];
     line->standby[0] = 0;
     unsigned char was_xcov = xcov_selection;
     xcov_selection = 1; // in block schedules the givers of cross cover count too
+    lists_changed = 1;
     build_sel_list(OBJ_STAFF);
     xcov_selection = was_xcov;
     line->standby[0] = allowed;

@@ -109,7 +109,6 @@ static void fill_day_help(win_rec *w, win_rec *l) {
             snprintf(text, sizeof text, "%s", s->name);
         list_set_data(l, list_add(l, text), s->id);
     }
-    lists_changed = 1; // the InfoBox's next build starts afresh
 }
 
 // A day-help item: the person's text, then the morning and afternoon

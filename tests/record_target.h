@@ -2,6 +2,10 @@
 // calls they make rather than by pixels.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "model/objects.h"
 #include "platform/dc.h"
 #include "views/draw.h"
 
@@ -20,4 +24,26 @@ inline dc_rec *begin_record_target(int w, int h) {
 inline void end_record_target(dc_rec *dc) {
     while (draw_depth > 0) draw_end();
     dc_delete(dc);
+}
+
+// The recorded lines that begin with prefix, pending lines drawn first.
+inline std::vector<std::string> record_lines(dc_rec *dc, const char *prefix) {
+    flush_lines();
+    std::vector<std::string> out;
+    for (int i = 0; i < dc_record_count(dc); i++) {
+        std::string l = dc_record_line(dc, i);
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    }
+    return out;
+}
+
+inline int record_count(dc_rec *dc, const char *prefix) {
+    return (int)record_lines(dc, prefix).size();
+}
+
+// The texts of the hover regions, oldest first.
+inline std::vector<std::string> hotspot_texts() {
+    std::vector<std::string> out;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) out.push_back(((hotspot_rec *)o)->text);
+    return out;
 }

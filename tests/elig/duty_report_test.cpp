@@ -114,18 +114,8 @@ struct DutyMarks : ::testing::Test {
                       std::vector<int> off) {
         for (int i = 0; i < 4; i++) week(s, from + i, hours[i], calls[i], off[i]);
     }
-    int count(const char *prefix) {
-        flush_lines();
-        int n = 0;
-        for (int i = 0; i < dc_record_count(dc); i++)
-            if (std::string(dc_record_line(dc, i)).rfind(prefix, 0) == 0) n++;
-        return n;
-    }
-    std::vector<std::string> hover_texts() {
-        std::vector<std::string> t;
-        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) t.push_back(((hotspot_rec *)o)->text);
-        return t;
-    }
+    int count(const char *prefix) { return record_count(dc, prefix); }
+    std::vector<std::string> hover_texts() { return hotspot_texts(); }
 };
 
 const rect_rec CELL = {20, 10, 79, 33};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elig_fixture.h"
+#include "record_target.h"
 #include "model/display_name.h"
 #include "platform/dc.h"
 #include "rules/colors.h"
@@ -45,11 +46,7 @@ struct SplitPaint : ::testing::Test {
         fx::set_day(l, d, c.ann->id);
         split_set_person(l, d, c.bo->id, 0);
         fx::show(c.calls);
-        dc = dc_create_record(300, 200);
-        client_rect = {0, 0, 299, 199};
-        view_rect = client_rect;
-        draw_begin(dc);
-        set_clip_r(&client_rect);
+        dc = begin_record_target(300, 200);
         font_select(16, 0);
         dc_record_clear(dc);
     }
@@ -65,14 +62,7 @@ struct SplitPaint : ::testing::Test {
         dc_delete(dc);
         clear_schedule();
     }
-    std::vector<std::string> lines(const char *prefix) {
-        flush_lines();
-        std::vector<std::string> out;
-        for (int i = 0; i < dc_record_count(dc); i++)
-            if (std::string(dc_record_line(dc, i)).rfind(prefix, 0) == 0)
-                out.push_back(dc_record_line(dc, i));
-        return out;
-    }
+    std::vector<std::string> lines(const char *prefix) { return record_lines(dc, prefix); }
     // The x and y of the text_out that writes the text, -1 when none.
     point_rec text_at(const char *text) {
         for (const std::string &s : lines("text_out ")) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "elig_fixture.h"
+#include "record_target.h"
 #include "model/calendar.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
@@ -533,16 +534,11 @@ struct StaffingMarks : ::testing::Test {
         staff_req_rec &q = c.med_call->req;
         q.req_types[0] = (int8_t)a->id, q.req_norm[0] = q.req_min[0] = q.req_night[0] = -1;
         q.req_types[1] = (int8_t)b->id, q.req_norm[1] = 2, q.req_min[1] = 1, q.req_night[1] = 1;
-        dc = dc_create_record(200, 120);
-        client_rect = wide;
-        view_rect = client_rect;
-        draw_begin(dc);
-        set_clip_r(&client_rect);
+        dc = begin_record_target(200, 120); // the target's area is `wide`
     }
     void TearDown() override {
         printing = 0;
-        while (draw_depth > 0) draw_end();
-        dc_delete(dc);
+        end_record_target(dc);
         clear_schedule();
     }
     // Counts the people (type, clinic mask) on a working day or not.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "record_target.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/cells.h"
@@ -52,11 +53,7 @@ TEST_F(Rows, MisfitMarkDrawsAndSaysWhy) {
     new_obj(OBJ_SITE, "North");
     c.med_call->site = (int16_t)south;
     c.ann->sites[0] = (int16_t)found_obj->id;
-    dc_rec *dc = dc_create_record(200, 120);
-    client_rect = {0, 0, 199, 119};
-    view_rect = client_rect;
-    draw_begin(dc);
-    set_clip_r(&client_rect);
+    dc_rec *dc = begin_record_target(200, 120);
     auto last_text = [] {
         obj_rec *last = nullptr;
         for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) last = o;
@@ -86,8 +83,7 @@ TEST_F(Rows, MisfitMarkDrawsAndSaysWhy) {
     int after = 0;
     for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) after++;
     EXPECT_EQ(after, before);
-    while (draw_depth > 0) draw_end();
-    dc_delete(dc);
+    end_record_target(dc);
 }
 
 // ---- Clinic weeks ----

@@ -34,13 +34,7 @@ struct Marks : ::testing::Test {
         end_record_target(dc);
         clear_schedule();
     }
-    int count(const char *prefix) {
-        flush_lines();
-        int n = 0;
-        for (int i = 0; i < dc_record_count(dc); i++)
-            if (std::string(dc_record_line(dc, i)).rfind(prefix, 0) == 0) n++;
-        return n;
-    }
+    int count(const char *prefix) { return record_count(dc, prefix); }
     int hotspots() {
         int n = 0;
         for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) n++;

@@ -54,18 +54,8 @@ struct XcoverMarks : ::testing::Test {
         end_record_target(dc);
         clear_schedule();
     }
-    std::vector<std::string> log() {
-        flush_lines();
-        std::vector<std::string> out;
-        for (int i = 0; i < dc_record_count(dc); i++) out.push_back(dc_record_line(dc, i));
-        return out;
-    }
-    int count(const char *prefix) {
-        int n = 0;
-        for (const std::string &l : log())
-            if (l.rfind(prefix, 0) == 0) n++;
-        return n;
-    }
+    std::vector<std::string> log() { return record_lines(dc, ""); }
+    int count(const char *prefix) { return record_count(dc, prefix); }
     // Whether a brush (or pen) of the colour code was selected.
     bool selected(const char *what, int code) {
         char want[40];
@@ -84,11 +74,7 @@ struct XcoverMarks : ::testing::Test {
         }
         return {-1, -1};
     }
-    std::vector<std::string> hovers() {
-        std::vector<std::string> out;
-        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) out.push_back(((hotspot_rec *)o)->text);
-        return out;
-    }
+    std::vector<std::string> hovers() { return hotspot_texts(); }
     int group_of(std::initializer_list<const service_rec *> rots) {
         std::vector<int16_t> ids;
         for (const service_rec *s : rots) ids.push_back((int16_t)s->id);
@@ -159,7 +145,9 @@ TEST_F(XcoverMarks, ToCellGlyphsLeftOrRightAndTheTickWithFullMarkers) {
         ASSERT_GE(e.first, CELL.left) << c.what;
         ASSERT_LE(e.second, CELL.right + 1) << c.what;
         EXPECT_EQ(e.first > mid, c.right) << c.what;
-        if (!c.right) EXPECT_LE(e.first, CELL.left + 4) << c.what;
+        if (!c.right) {
+            EXPECT_LE(e.first, CELL.left + 4) << c.what;
+        }
         EXPECT_EQ(selected("select_pen", XC_TICK_COLOR) && count("line_to") >= 2, c.tick) << c.what;
     }
 }

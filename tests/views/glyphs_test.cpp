@@ -29,15 +29,7 @@ struct Glyphs : ::testing::Test {
         clear_schedule();
     }
     // The recorded lines that begin with prefix.
-    std::vector<std::string> lines(const char *prefix) {
-        flush_lines();
-        std::vector<std::string> out;
-        for (int i = 0; i < dc_record_count(dc); i++) {
-            std::string l = dc_record_line(dc, i);
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
-        }
-        return out;
-    }
+    std::vector<std::string> lines(const char *prefix) { return record_lines(dc, prefix); }
     int shapes() {
         int n = 0;
         for (const char *p : {"ellipse", "arc", "rectangle", "fill_rgn", "polyline", "line_to"})
