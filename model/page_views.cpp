@@ -32,6 +32,7 @@
 #include "tally/compute.h"
 #include "tally/view_period.h"
 #include "views/draw.h"
+#include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
@@ -260,7 +261,8 @@ void toggle_skill_filter(int staff_type) {
     unsigned char was_several = several_skills_chosen;
     chosen->vc.view_flags[ALL_STAFF_FLAG] = !chosen->vc.view_flags[ALL_STAFF_FLAG];
     several_skills_chosen = chosen_skill_count() > 1;
-    if (class_view || by_service_on() || (several_skills_chosen && !was_several)) compute_tallies(cpg->col_unit);
+    if (class_view || by_service_on() || (several_skills_chosen && !was_several))
+        compute_tallies(cpg->col_unit);
     count_page_rows();
     full_redraw();
     refresh_all_views();

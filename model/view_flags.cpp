@@ -28,6 +28,7 @@
 #include "tally/compute.h"
 #include "tally/tally_ranges.h"
 #include "views/draw.h"
+#include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"

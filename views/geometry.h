@@ -15,16 +15,8 @@ int cell_rect(int col, int row, rect_rec *out);
 // width gets 80 pixels).
 int count_visible_columns();
 int count_visible_rows();
-// In table format: resets the row scroll and the cursor to (1, 1) when the
-// scroll would show rows past the last; 1 when it did.
-int check_row_scroll(int flag);
-// Bit 1 keeps the cursor inside the page; bit 2 scrolls so that the cursor
-// row and column are visible. Returns 1 when anything moved.
-int clamp_cursor(int bits);
 // The columns and rows that fit, as last counted.
 extern int shown_col_count, shown_row_count;
-// Ends a range selection (repainting the view when asked).
-void clear_range_selection(int repaint);
 // Builds the title of the current view (the page's name and the dates it
 // shows) into view_title_text; returns it.
 const char *view_title();
