@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "model/calendar_pages.h"
+#include "model/daylight.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "views/daylight.h"
 #include "rules/holidays.h"
 #include "schedfile/reader.h"
 #include "shell/settings.h"

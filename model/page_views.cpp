@@ -9,7 +9,6 @@
 // shows each view as it was left.
 #include "model/pages.h"
 
-#include "model/box_refresh.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/day_array.h"
@@ -20,6 +19,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/box_refresh.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"

@@ -6,13 +6,13 @@
 #include "model/row_preds.h"
 
 #include "model/calendar.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
-#include "views/master_service.h"
 
 unsigned char site_filter_on;
 int cur_site_id;

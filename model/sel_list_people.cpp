@@ -2,6 +2,7 @@
 // provider-group schedule, and the filters every list of people for a
 // line passes, in their fixed order.
 #include "model/calendar.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/row_preds.h"
@@ -17,7 +18,6 @@
 #include "rules/rule_types.h"
 #include "shell/settings.h"
 #include "tally/patterns.h"
-#include "views/master_service.h"
 
 // Whether the person stands on the cursor day in a row of the page.
 static int works_on_page_day(const staff_rec *p, int index) {

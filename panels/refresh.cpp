@@ -4,7 +4,7 @@
 // record (service, person, line) that its update leaves current.
 #include "panels/refresh.h"
 
-#include "model/box_refresh.h"
+#include "panels/box_refresh.h"
 #include "panels/refresh_boxes.h"
 #include "rules/box_refresh.h"
 #include "shell/arrow_keys.h"

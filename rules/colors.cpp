@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "rules/cross_cover.h"
 #include "shell/group_palette.h"
 #include "shell/settings.h"
-#include "views/master_service.h"
 #include "views/print_pass.h"
 
 uint8_t type_color_table[TYPE_COLOR_IDS];

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -18,15 +19,14 @@
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/queue.h"
-#include "rules/box_common.h"
 #include "rules/day_after.h"
 #include "rules/list_item.h"
 #include "rules/rule_writer_state.h"
+#include "shell/box_common.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/timers.h"
-#include "views/master_service.h"
 #include "views/redraw.h"
 #include "views/row_list.h"
 

@@ -4,9 +4,9 @@
 #include <initializer_list>
 
 #include "model/cells.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
-#include "views/master_service.h"
 
 service_rec *side_box_bound;
 

@@ -10,22 +10,22 @@
 #include <initializer_list>
 
 #include "model/calendar.h"
+#include "model/master_service.h"
 #include "model/objects.h"
-#include "model/undo.h"
 #include "model/text.h"
 #include "model/times.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
-#include "rules/box_common.h"
 #include "rules/avail.h"
 #include "rules/split_shift.h"
 #include "rules/staffing.h"
+#include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
-#include "views/master_service.h"
 #include "views/redraw.h"
 
 win_rec *split_hwnd;

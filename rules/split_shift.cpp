@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/calendar.h"
 #include "model/display_name.h"
+#include "model/master_service.h"
 #include "model/memory.h"
 #include "model/objects.h"
-#include "model/undo.h"
-#include "shell/dialog_helpers.h"
-#include "model/calendar.h"
 #include "model/row_preds.h"
 #include "model/times.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "rules/duty_hours.h"
 #include "rules/split_box.h"
-#include "views/master_service.h"
+#include "shell/dialog_helpers.h"
 
 static int valid(const service_rec *line, int index) {
     return line && index >= 1 && index <= DAY_LAST_INDEX;

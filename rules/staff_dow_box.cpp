@@ -7,20 +7,20 @@
 
 #include <cstdio>
 
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
-#include "rules/box_common.h"
 #include "rules/avail.h"
 #include "rules/side_box.h"
 #include "rules/stats_staffing.h"
+#include "shell/box_common.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
 #include "tally/compute.h"
-#include "views/master_service.h"
 #include "views/redraw.h"
 
 win_rec *staff_dow_hwnd;

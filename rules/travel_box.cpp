@@ -12,11 +12,11 @@
 #include "model/undo.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
-#include "rules/box_common.h"
 #include "rules/conflicts.h"
-#include "rules/dialog_layout.h"
 #include "rules/list_item.h"
 #include "rules/side_box.h"
+#include "shell/box_common.h"
+#include "shell/dialog_layout.h"
 #include "shell/settings.h"
 
 win_rec *travel_hwnd;

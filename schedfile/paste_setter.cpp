@@ -14,6 +14,7 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/text.h"
@@ -26,7 +27,6 @@
 #include "tally/tally_hooks.h"
 #include "views/block_window.h"
 #include "views/day_marks.h"
-#include "views/master_service.h"
 #include "views/redraw.h"
 
 enum { UNDO_ROW = 1 };

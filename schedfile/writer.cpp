@@ -5,20 +5,20 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/daylight.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "platform/system.h"
 #include "shell/settings.h"
-#include "views/daylight.h"
 #include "web/checkout_user.h"
 #include "web/hosted.h"
 
+#include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"
 #include "schedfile/header_records.h"
 #include "schedfile/sections.h"
 #include "schedfile/tags.h"
-#include "rules/rule_file.h"
 
 sch_save_info sch_info;
 

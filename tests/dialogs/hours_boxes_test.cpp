@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "fixture.h"
-#include "model/box_refresh.h"
 #include "model/custom_times.h"
-#include "model/hour_tally_box.h"
-#include "model/late_box.h"
 #include "model/rows.h"
 #include "model/undo.h"
+#include "panels/box_refresh.h"
+#include "panels/hour_tally_box.h"
+#include "panels/late_box.h"
 #include "schedfile/header.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QtTest/QTest>
 
 #include "platform/control.h"
-#include "rules/dialog_layout.h"
 #include "rules/list_item.h"
+#include "shell/dialog_layout.h"
 #include "views/draw.h"
 
 static int16_t box_min[2];

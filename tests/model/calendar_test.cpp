@@ -6,10 +6,10 @@
 
 #include "calendar_fake_clock.h"
 #include "model/calendar.h"
+#include "model/daylight.h"
 #include "model/view_flags.h"
 #include "shell/date_order.h"
 #include "shell/settings.h"
-#include "views/daylight.h"
 
 namespace {
 

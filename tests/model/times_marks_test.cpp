@@ -6,12 +6,12 @@
 #include <string>
 
 #include "fixture.h"
-#include "model/late_box.h"
 #include "model/records.h"
 #include "model/times.h"
-#include "record_target.h"
+#include "panels/late_box.h"
 #include "platform/dc.h"
 #include "platform/msgbox.h"
+#include "record_target.h"
 #include "schedfile/header.h"
 #include "views/draw.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/master_service.h"
 #include "rules/colors.h"
 #include "rules/cross_cover.h"
 #include "shell/settings.h"
-#include "views/master_service.h"
 
 static site_rec *site(const char *name) {
     return new_obj(OBJ_SITE, name) ? (site_rec *)found_obj : nullptr;

@@ -1,5 +1,5 @@
 // Resizable boxes: minimum size and anchored controls.
-#include "rules/dialog_layout.h"
+#include "shell/dialog_layout.h"
 
 #include "panels/toolbox.h"
 #include "platform/input.h"

@@ -1,5 +1,5 @@
 // Combined (master) services of the views.
-#include "views/master_service.h"
+#include "model/master_service.h"
 
 #include "model/calendar.h"
 #include "model/objects.h"

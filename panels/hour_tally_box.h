@@ -18,4 +18,4 @@ extern win_rec *hour_tally_hwnd; // the box, null while closed
 
 void open_hour_tally_box();
 void close_hour_tally_box();
-// hour_tally_box_refresh (model/box_refresh.h) shows the window and options.
+// hour_tally_box_refresh (panels/box_refresh.h) shows the window and options.

@@ -22,7 +22,7 @@ enum {
 extern win_rec *late_hwnd;            // the box, null while closed
 extern unsigned char show_both_times; // "At Kavri, show start and end times even if one matches standard"
 
-// open_late_box and late_box_refresh: model/box_refresh.h.
+// open_late_box and late_box_refresh: panels/box_refresh.h.
 void open_late_tool_box();
 void close_late_box();
 // Carries the cursor day's custom hours to every week (mode 0; every

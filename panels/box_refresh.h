@@ -1,6 +1,6 @@
-// Refreshing the model's boxes: the page setup box (model/page_setup.cpp), the
-// custom shift times box (model/late_box.cpp) and the custom hour tally box
-// (model/hour_tally_box.cpp).
+// Refreshing the boxes of pages and shift hours: the page setup box
+// (panels/page_setup.cpp), the custom shift times box (panels/late_box.cpp)
+// and the custom hour tally box (panels/hour_tally_box.cpp).
 //
 // Each routine brings its box up to date with the schedule and does nothing
 // while the box is closed; each returns 0.

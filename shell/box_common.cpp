@@ -1,5 +1,5 @@
 // What the boxes of the rules share. See box_common.h.
-#include "rules/box_common.h"
+#include "shell/box_common.h"
 
 #include "shell/mainwin.h"
 #include "shell/toolbox_mgr.h"

@@ -2,7 +2,7 @@
 //
 // The local rules are asked through the calendar's clock source, at the
 // current time of day of the probed date.
-#include "views/daylight.h"
+#include "model/daylight.h"
 
 #include "model/calendar.h"
 

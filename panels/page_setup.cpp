@@ -10,20 +10,20 @@
 // counter (at most 100) that its release clears, and the step is
 // counter / 10 + 1.
 #include "model/pages.h"
-#include "rules/box_common.h"
+#include "shell/box_common.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "model/blocks.h"
-#include "model/box_refresh.h"
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/period_moves.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/block_pattern.h"
+#include "panels/box_refresh.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"

@@ -6,14 +6,14 @@
 // The controls take effect only where the tally can count custom hours:
 // call and shift schedules (shift pages of block schedules) in the
 // all-staff view.
-#include "model/hour_tally_box.h"
-#include "rules/box_common.h"
+#include "panels/hour_tally_box.h"
+#include "shell/box_common.h"
 
-#include "model/box_refresh.h"
 #include "model/calendar.h"
 #include "model/custom_times.h"
 #include "model/records.h"
 #include "model/view_flags.h"
+#include "panels/box_refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dc.h"

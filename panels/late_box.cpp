@@ -7,16 +7,16 @@
 // The box edits the line that the cursor row shows; a line that belongs to
 // a combined service edits the combined service. Times are quarter hours;
 // in 5-minute mode the spinners step by 5 minutes.
-#include "model/late_box.h"
-#include "rules/box_common.h"
+#include "panels/late_box.h"
+#include "shell/box_common.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "model/box_refresh.h"
 #include "model/calendar.h"
 #include "model/custom_times.h"
+#include "model/master_service.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/rows.h"
@@ -25,6 +25,7 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/box_refresh.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
@@ -38,7 +39,6 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "views/master_service.h"
 #include "views/redraw.h"
 
 win_rec *late_hwnd;
