@@ -15,7 +15,7 @@ struct name_parts {
     int comma;    // position of the comma, -1 none
     int first;    // start of the first name
     int last;     // start of the last name
-    int last_end; // end of the last name (exclusive)
+    int last_end; // where the walk for a third letter ends (exclusive)
     int one_word;
 };
 
@@ -28,7 +28,8 @@ name_parts split_name(const char *name) {
         while (name[f] == ' ') f++;
         p.first = f;
         p.last = 0;
-        p.last_end = c;
+        // The third letter walks on past the comma into the first name, so
+        // that "Lee, Ann" still finds a free abbreviation ("AL,", "ALA").
         return p;
     }
     int b = str_find_char(name, ' ');

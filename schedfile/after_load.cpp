@@ -306,6 +306,9 @@ void after_load(int pass) {
         if (login_site && shown && shown->kind_field == PAGE_BLOCK) apply_view_config(nullptr, login_site, 1);
     }
     if (!merge_mode) {
+        // The block-headings option starts on in every schedule that was
+        // read, undo restores too; change tracking keeps the file's value.
+        if (!settings.track_chgs && sch_hdr.blkh[0] == 0) sch_hdr.blkh[0] = 1;
         recount_next_ids();
         if (!load_mode) check_unids();
     }

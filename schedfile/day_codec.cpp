@@ -352,12 +352,15 @@ int decode_day_row(int16_t **holder, const row_code_rec *hdr, int mode, const ui
     }
 
     int16_t *dest = *holder;
+    int held = 0; // mode 1: the count of values the row holds, as its line gives it
     if (mode == 1) {
         int n = hdr->count < 0 ? 0 : hdr->count;
         if (n > ROW_MAX_COUNT) {
             n = ROW_MAX_COUNT;
             damaged = true;
         }
+        held = n;
+        // A shorter day row (one year's days) still gets a whole day array.
         if (n >= 401 && n <= 1164) n = 1165;
         far_free(*holder);
         *holder = nullptr;
@@ -379,7 +382,7 @@ int decode_day_row(int16_t **holder, const row_code_rec *hdr, int mode, const ui
                         hdr->count);
         }
     }
-    return mode == 1 ? cap : set;
+    return mode == 1 ? held : set;
 }
 
 // ---- Row lines ----

@@ -92,9 +92,9 @@ void write_day_row(const int16_t *values, int n, const char *tag, int flags);
 //           ROW_MAX_COUNT), cap is ignored;
 //   mode 2: the code bytes come from source (undo steps) instead of the file.
 // Modes 0 and 1 read the code bytes (and a checkpoint table announced by -7)
-// from fp. Returns the number of positions set; -1 when mode 1 could not
-// allocate. Overlong or damaged rows are logged once per load ("PROBa!" inside
-// a period block, "PROBb!" inside a run) and counted in row_decode_problems.
+// from fp. Returns the number of positions set (mode 1: the row's count,
+// capped, not the raised array size); -1 when mode 1 could not allocate. Overlong or damaged rows are logged
+// once per load ("PROBa!" inside a period block, "PROBb!" inside a run) and counted in row_decode_problems.
 int decode_day_row(int16_t **holder, const row_code_rec *hdr, int mode, const uint8_t *source, int cap,
                    FILE *fp);
 

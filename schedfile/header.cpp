@@ -15,6 +15,7 @@
 #include "model/memory.h"
 #include "model/view_flags.h"
 #include "panels/notes.h"
+#include "rules/duty_hours.h"
 #include "rules/holidays.h"
 #include "rules/stats_staffing.h"
 #include "schedfile/day_codec.h"
@@ -55,6 +56,9 @@ void reset_header_values() {
     sch_hdr.tmou = 10;
     sch_hdr.ones = 1;
     sch_hdr.clrz = 2;
+    // Block rotations without an override count five weekdays of 8.0 hours
+    // until a file gives its own DHIN.
+    for (int i = 0; i < DUTY_VALUES; i++) sch_hdr.duty_hours_block[i] = duty_block_defaults[i];
 }
 
 // ---- Lines with a form of their own ----

@@ -317,6 +317,20 @@ TEST_F(Store, AbbreviationsAndShortNamesFromTheNameForm) {
     }
 }
 
+// In the Last, First form the third letter walks on past the last name:
+// the comma, then the first name's letters (blanks are passed over).
+TEST_F(Store, ThirdLetterOfLastFirstWalksIntoTheFirstName) {
+    fx::block_schedule();
+    const char *taken[] = {"AL", "ALe", "AL,", "ALA"};
+    const char *want[] = {"ALe", "AL,", "ALA", "ALn"};
+    for (int n = 1; n <= 4; n++) {
+        for (int i = 0; i < n; i++) str_copy(taken[i], fx::person("Someone")->abbr);
+        staff_rec *s = fx::person("Lee, Ann");
+        EXPECT_STREQ(s->abbr, want[n - 1]) << n << " taken";
+        while (staff_list) delete_obj(OBJ_STAFF, staff_list->id);
+    }
+}
+
 TEST_F(Store, PatternBeginsOnTheNearestWeekStart) {
     fx::call_schedule();
     int keep = today_year;

@@ -486,8 +486,8 @@ TEST(DayRowFile, ModeOneAllocatesAndMemoryModeReadsTheBuffer) {
     fwrite(c.code.data(), 1, c.code.size(), fp);
     rewind(fp);
     row_code_rec short_row = c.hdr;
-    short_row.count = 438; // a one-year row is raised to a full day array
-    EXPECT_EQ(decode_day_row(&holder, &short_row, 1, nullptr, 0, fp), 1165);
+    short_row.count = 438; // a one-year row gets a full day array, and answers its own count
+    EXPECT_EQ(decode_day_row(&holder, &short_row, 1, nullptr, 0, fp), 438);
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder[400], 5);
     EXPECT_EQ(holder[1168], 0);

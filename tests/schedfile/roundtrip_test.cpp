@@ -68,9 +68,11 @@ TEST(RoundTrip, SmallCallSchedule) {
 TEST(RoundTrip, SmallBlockSchedule) {
     fresh_settings();
     fx::block_set b = fx::small_block(2025);
-    // A block schedule holds its own year as its calendar-year range once
-    // it has been read; a fresh fixture has none yet.
+    // A block schedule holds its own year as its calendar-year range, and
+    // its block-headings option on, once it has been read; a fresh fixture
+    // has neither yet.
     first_year = last_year = 2025;
+    sch_hdr.blkh[0] = 1;
     goto_page(b.page1, 0);
     expect_round_trip("small block schedule");
 }

@@ -11,6 +11,7 @@
 #include "../schedfile/save_helpers.h"
 #include "../shell/shell_fixture.h"
 #include "rules/holidays.h"
+#include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/settings.h"
 #include "schedfile/tags.h"
@@ -28,6 +29,9 @@ void build_sample() {
     service_rec *svc[] = {b.icu, b.wards, b.clinic, er};
     for (int p = 0; p < 8; p++)
         for (int d = 1; d <= 112; d++) fx::set_day(all[p], d, svc[(p + (d - 1) / 28) % 4]->id);
+    // As every schedule that has been read once: the block-headings option
+    // on, so that the sample opens unchanged.
+    sch_hdr.blkh[0] = 1;
 }
 
 std::string sample_text() {
