@@ -19,7 +19,12 @@ static int dst_on_day(int jd) {
 }
 
 int dst_hemisphere() {
-    if (zone_code() != -1) return zone_no_dst ? 0 : 1;
+    // A configured zone follows its own rule: the US zones switch in the
+    // northern spring, Australian East in the southern one.
+    if (zone_code() != -1) {
+        if (zone_no_dst) return 0;
+        return zone_is_ause() ? 2 : 1;
+    }
     int year = sched_year;
     if (!year) {
         if (!today_year) today_day_number();

@@ -2,7 +2,8 @@
 #pragma once
 
 // The daylight-saving kind: 0 none, 1 northern, 2 southern. With zone
-// letters: 1 unless the zone keeps no daylight saving, else 0. Without, the
+// letters: 0 when the zone keeps no daylight saving, else the hemisphere of
+// the zone's own rule (2 for Australian East, 1 for the US zones). Without, the
 // local rules are asked for 1 July (1) and 1 February (2) of the schedule's
 // year (else today's, else 2012).
 int dst_hemisphere();

@@ -90,6 +90,22 @@ TEST_F(Glyphs, ClinicLabelIsOpenToTheRightAndNamesItsHalfDay) {
     // Without a window no hover text is registered.
     draw_clinic_label(nullptr, 0, 50, 40, CLINIC_AM, index, 1, nullptr);
     EXPECT_EQ(h->next, nullptr);
+    EXPECT_EQ(h->bottom - h->top, 2) << "2 x the drawing scale high";
+}
+
+TEST_F(Glyphs, ClinicLabelNamesThePersonsClinic) {
+    fx::block_schedule();
+    staff_rec *ann = fx::person("Ann Lee");
+    service_rec *peds = fx::clinic("Peds");
+    int index = 10;
+    ann->clinic_am = new_day_array(ann->id);
+    ann->clinic_am->v[index] = (int16_t)(0x1000 | peds->id); // high bits are flags, not the clinic
+    win_rec *owner = reinterpret_cast<win_rec *>(this);
+    draw_clinic_label(owner, 0, 50, 20, CLINIC_AM, index, 1, ann);
+    const hotspot_rec *h = (const hotspot_rec *)first_obj(OBJ_HOTSPOT);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(std::string(h->text), std::string(weekday_name(day_of_index(index))) + " AM Clinic at Peds");
+    clear_schedule();
 }
 
 } // namespace
