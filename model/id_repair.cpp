@@ -553,7 +553,18 @@ int check_unids() {
         }
     if (!fault) fault = scan_unids(false);
     if (!fault) return 0;
+    // The box explains what was found (the fault's log line) before the
+    // question, which alone does not say why it is asked.
+    char fault_line[TERM_LINE_SIZE];
+    snprintf(fault_line, sizeof fault_line, "%s", term_ring_line(0));
     term_printf("Reassign UNIDs!  %d\n", top);
+    char text[400 + TERM_LINE_SIZE];
+    snprintf(text, sizeof text,
+             "Reassigned Unique IDs. That usually means your\rlocal copy of the schedule got corrupted.\r\r"
+             "Open the schedule from Kavri to get a fresh copy.\rIf not prompted to do so, go to File / Open "
+             "and\rclick 'Open from kavri' in the lower right.\n\n%s",
+             fault_line);
+    msg_ok(text);
     if (ask_yes_no("Skip ID Reset?") == 1) return 1;
     nuid = top + 1;
     scan_unids(true);

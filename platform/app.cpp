@@ -1,6 +1,7 @@
 // The application object: the one QApplication the whole program runs in.
 #include "platform/app.h"
 
+#include "platform/file_facts.h"
 #include "platform/window_internal.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ static char app_name[] = "tarvex";
 
 int plat_init(int argc, char **argv) {
     if (the_app) return 1;
+    // A save past the file-size limit fails and says so; it never kills the program.
+    plat_ignore_file_size_signal();
     // Qt keeps a reference to argc and argv for the whole run; give it
     // storage that outlives the caller's frame.
     app_argc = 1;

@@ -26,6 +26,7 @@
 #include "panels/contact_id.h"
 #include "panels/refresh.h"
 #include "schedfile/clipboard.h"
+#include "schedfile/lock.h"
 #include "schedfile/tmp_file.h"
 #include "shell/messages.h"
 #include "tally/compute.h"
@@ -42,6 +43,11 @@ enum {
 };
 
 // The first characters of the clipboard's text.
+// After the user declined to bypass another person's lock on the file, the
+// paste's change is taken back by the Undo the lock posted.
+static const char paste_taken_back_text[] =
+    "Nothing was pasted.\r\rThe file is being modified by someone else, so the paste\ris taken back.";
+
 static void marker_text(char *buf) {
     buf[0] = 0;
     clipboard_text(buf, MARKER_CHARS + 1);
@@ -222,8 +228,14 @@ int paste_clinics_text(const char *text, int flag) {
     int persons = 0;
     for (obj_rec *o = staff_list; o; o = o->next)
         if (o->mark) persons++;
+    unsigned refusals = lock_refusals;
     mark_modified();
     if (clinic_page) full_redraw();
+    if (lock_refusals != refusals) {
+        msg_ok(paste_taken_back_text);
+        refresh_all_views();
+        return 1;
+    }
     char buf[200];
     if (other_year) {
         snprintf(buf, sizeof buf, "Data for %d residents appears to be for a different year, not %d.",
@@ -451,10 +463,17 @@ int paste_block_assignments_text(const char *text, int flag) {
     int persons = 0;
     for (obj_rec *o = staff_list; o; o = o->next)
         if (o->mark) persons++;
+    unsigned refusals = lock_refusals;
     mark_modified();
     if (block_page || clinic_page) {
         compute_tallies(0);
         full_redraw();
+    }
+    if (lock_refusals != refusals) {
+        name_match_cache = nullptr;
+        msg_ok(paste_taken_back_text);
+        refresh_all_views();
+        return 1;
     }
     char buf[300];
     snprintf(buf, sizeof buf, "Pasted %d block assignment%s for %d resident%s.", assignments,

@@ -21,7 +21,8 @@
 #include "shell/settings.h"
 #include "web/checkout_user.h"
 
-unsigned int lock_tick;                 // our lock's mark; 0 none held
+unsigned int lock_tick; // our lock's mark; 0 none held
+unsigned int lock_refusals;
 static char *lock_fn;                   // the path of the lock we made
 static unsigned char lock_failure_told; // the user was told that this document's lock could not be made
 
@@ -88,6 +89,7 @@ void lock_schedule_file() {
                  user);
         if (!ask_yes_no_cancel(text, nullptr, MBF_ICONWARNING)) {
             if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, 150, 0);
+            lock_refusals++;
             cancelled = 0;
             return;
         }

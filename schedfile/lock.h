@@ -21,5 +21,10 @@ void lock_schedule_file();
 void unlock_schedule_file();
 // 1 while this instance holds a lock.
 int lock_held();
+// How often the bypass question was answered No or Cancel in this run: a
+// caller that made a change compares it before and after, since the change
+// is then being taken back (the Undo is posted) and must not be reported
+// as done.
+extern unsigned int lock_refusals;
 // This instance's lock mark (0: none held).
 extern unsigned int lock_tick;

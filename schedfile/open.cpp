@@ -2,6 +2,7 @@
 // reading undo snapshots back in place.
 #include "schedfile/open.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "platform/file_facts.h"
+#include "platform/msgbox.h"
 #include "schedfile/other_year.h"
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
@@ -68,6 +71,36 @@ int read_snapshot_file(const char *path) {
     return read_file(path);
 }
 
+// Opens path for reading as a schedule, or tells the user which file could
+// not be opened and why. Only regular files are read: a folder gives a read
+// error, and a device or a pipe may never end or never answer. Returns the
+// open stream or null.
+static FILE *open_or_tell(const char *path) {
+    int kind = plat_path_kind(path);
+    FILE *f = kind == PATH_FILE ? fopen(path, "rb") : nullptr;
+    if (f) return f;
+    int err = errno;
+    const char *why;
+    char sys[160];
+    if (kind == PATH_MISSING)
+        why = "The file does not exist. It may have been moved, renamed or deleted.";
+    else if (kind == PATH_FOLDER)
+        why = "It is a folder, not a schedule file.";
+    else if (kind == PATH_OTHER)
+        why = "It is not a file that a schedule can be read from.";
+    else if (err == EACCES || err == EPERM || kind == PATH_UNKNOWN)
+        why = "You do not have permission to read it.";
+    else {
+        snprintf(sys, sizeof sys, "The system reports: %s.", strerror(err));
+        why = sys;
+    }
+    term_printf("open_schedule, couldn't open %s\n", path);
+    char text[PATH_SIZE + 300];
+    snprintf(text, sizeof text, "Could not open file.\r\r%s\r\r%s", path, why);
+    msg_box_flags(text, MBF_ICONWARNING);
+    return nullptr;
+}
+
 int open_schedule(const char *name) {
     cancelled = 0;
     if (!load_mode) {
@@ -81,14 +114,14 @@ int open_schedule(const char *name) {
         term_printf("-------------------------------------------\nGet new sch... %d\n", 0);
         if (!choose_schedule_file("Open schedule", path, 2)) return 0;
     }
+    FILE *probe = open_or_tell(path);
+    if (!probe) return 0; // the old document stays as it was
+    fclose(probe);
+    // A save of this file that was killed (here or in another run) left its
+    // partial copy and temporary file behind.
+    if (!load_mode && !hdr_only_load) remove_leftover_save_files(path);
     int registration = is_registration_file(path);
     if (registration) merge_mode = 1;
-    FILE *probe = fopen(path, "rb");
-    if (!probe) {
-        merge_mode = 0;
-        return 0; // the old document stays as it was
-    }
-    fclose(probe);
     if (!load_mode) {
         undo_clear();
         redo_clear();
@@ -96,7 +129,7 @@ int open_schedule(const char *name) {
     read_file(path);
     if (load_mode || hdr_only_load) {
         merge_mode = 0;
-        return 0;
+        return 1;
     }
     if ((cpg || page_list || tag_line_count == 0) && !(registration && page_list)) {
         add_recent_file(path);
@@ -110,7 +143,7 @@ int open_schedule(const char *name) {
     }
     // The registration's second pass and message come with the web client.
     merge_mode = 0;
-    return 0;
+    return 1;
 }
 
 void open_cmd(const char *name) {

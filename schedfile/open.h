@@ -4,7 +4,9 @@
 // File Open (101) and the recent files (700-711); name null asks.
 void open_cmd(const char *name);
 // Opens and reads a schedule (the close question first, outside load_mode).
-// Returns 0.
+// Returns 1 when the file was read; 0 when the close question was
+// cancelled, no file was chosen or the file could not be opened (the user
+// was told which and why), and the old document stays.
 int open_schedule(const char *name);
 // 1 when the file's first tag line is ITPL.
 int is_registration_file(const char *path);

@@ -253,7 +253,7 @@ static int read_cfpg(char **texts, int slots, const char *value) {
     char next[602];
     for (int len = (int)strlen(buf); len > 0 && buf[len - 1] == '\\';) {
         buf[len - 1] = '\n';
-        if (read_file_line(sch_fp, next, 1, 600) == 0 && feof(sch_fp)) break;
+        if (read_file_line(sch_fp, next, 1, 600) == 0 && (feof(sch_fp) || ferror(sch_fp))) break;
         int add = (int)strlen(next);
         if (len + add + 1 > (int)sizeof buf) add = (int)sizeof buf - len - 1;
         memcpy(buf + len, next, add);

@@ -63,13 +63,17 @@ int32_t rd_nums[PARSE_MAX];
 
 // ---- Lines and numbers ----
 
+// The bytes come straight from the stream's own buffer (getc_unlocked, the
+// stream locked once per line), since binary blocks are read from the same
+// stream by count and must find it right after their line.
 int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
     if (!buf) return 0;
     buf[0] = 0;
     if (!fp || max < 1) return 0;
     int n = 0;
+    flockfile(fp);
     for (;;) {
-        int c = getc(fp);
+        int c = getc_unlocked(fp);
         if (c == EOF || c == 0xFF) break;
         if (c == '\r') continue;
         if (c == '\n') {
@@ -79,6 +83,7 @@ int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
         if (n < max) buf[n] = (char)c;
         n++;
     }
+    funlockfile(fp);
     if (n > max) n = max;
     buf[n] = 0;
     return n;
@@ -833,11 +838,30 @@ static void data_oled(const char *value) {
     apply_oled(value);
 }
 
-// The line loop, until the end of the stream or a stop.
+// An ordinary open of a schedule that ended before its data part: the file
+// was cut (a copy that stopped, a disk that filled), and what was read lacks
+// at least the data part and the closing stamp. Sections merged into the
+// document and undo snapshots have no data part of their own to miss.
+static int ended_before_data_part() {
+    if (load_mode || merge_mode || xes_load || hdr_only_load || rd.stop) return 0;
+    return tag_line_count > 0 && rd.section != RS_DATA;
+}
+
+// The line loop, until the end of the stream, a read error or a stop. A
+// read error (a folder, a network share that went away) is damage: the
+// stream will give nothing more, and what was read is not the whole file.
 static void read_lines(std::vector<char> &line) {
-    while (!rd.stop && sch_fp && !feof(sch_fp)) {
+    while (!rd.stop && sch_fp) {
         int n = read_file_line(sch_fp, line.data(), 0, READ_LINE_MAX);
-        if (n == 0) continue;
+        if (ferror(sch_fp)) {
+            term_printf("load_schedule: read error after %d tag lines\n", tag_line_count);
+            load_problems = 1;
+            break;
+        }
+        if (n == 0) {
+            if (feof(sch_fp)) break;
+            continue; // a 0xFF byte only cuts the line
+        }
         if (n < 5 || line[4] != '=') continue;
         char tag[5];
         memcpy(tag, line.data(), 4);
@@ -887,6 +911,7 @@ int load_schedule() {
 
     std::vector<char> line(READ_LINE_MAX + 1);
     read_lines(line);
+    if (ended_before_data_part()) load_problems = 1;
     if (rd.section == OBJ_RULE) end_rule_record();
     drop_pending_template();
     if (rd.oled_held) {

@@ -12,6 +12,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "platform/file_facts.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
@@ -174,12 +175,23 @@ int check_overwrite(const char *path, int mode) {
 
 // ---- Replacing the target ----
 
+// The partial copy beside target that the rename puts in its place.
+static int part_path(const char *target, char *buf, int size) {
+    return target && snprintf(buf, (size_t)size, "%s.part", target) < size;
+}
+
+// The copy is written beside the target under a lock (a second instance
+// saving the same file at the same moment fails instead of mixing its bytes
+// in), takes the target's mode and group, and replaces the target by a
+// rename. A read-only target is not replaced: the rename would succeed in a
+// writable folder, and the user marked the file so that it is not.
 int copy_file(const char *src, const char *target) {
     char part[PATH_SIZE + 8];
-    if (snprintf(part, sizeof part, "%s.part", target) >= (int)sizeof part) return 0;
+    if (!part_path(target, part, sizeof part)) return 0;
+    if (plat_file_read_only(target)) return 0;
     FILE *in = fopen(src, "rb");
     if (!in) return 0;
-    FILE *out = fopen(part, "wb");
+    FILE *out = plat_open_locked_for_write(part);
     if (!out) {
         fclose(in);
         return 0;
@@ -194,22 +206,43 @@ int copy_file(const char *src, const char *target) {
         }
     if (ferror(in)) ok = 0;
     fclose(in);
-    if (fclose(out) != 0) ok = 0;
+    if (fflush(out) != 0 || ferror(out)) ok = 0;
+    plat_keep_file_mode(out, target);
     if (ok && rename(part, target) != 0) ok = 0;
     if (!ok) remove(part);
+    if (fclose(out) != 0 && ok) {
+        // The data reached the renamed file's buffers; a late error is
+        // caught by the stamp check that follows every copy.
+    }
     return ok;
 }
 
-// Opens the temporary file, moving to "<n>.tmp" names when it cannot be opened.
+void remove_leftover_save_files(const char *doc) {
+    char part[PATH_SIZE + 8];
+    if (doc && part_path(doc, part, sizeof part) && plat_remove_if_unlocked(part))
+        term_printf("removed a partial copy left by a save: %s\n", part);
+    size_t len = tmp_fn ? strlen(tmp_fn) : 0;
+    if (len < 4) return;
+    plat_remove_if_unlocked(tmp_fn);
+    for (int i = 2; i <= 9; i++) {
+        char path[PATH_SIZE];
+        snprintf(path, sizeof path, "%.*s%d.tmp", (int)(len - 4), tmp_fn, i);
+        plat_remove_if_unlocked(path);
+    }
+}
+
+// Opens the temporary file, moving to "<n>.tmp" names when it cannot be
+// opened or another instance is writing it (it holds the file's lock until
+// its save has copied it).
 static FILE *open_tmp_file() {
-    FILE *f = tmp_fn ? fopen(tmp_fn, "wb") : nullptr;
+    FILE *f = tmp_fn ? plat_open_locked_for_write(tmp_fn) : nullptr;
     if (f || !tmp_fn) return f;
     size_t len = strlen(tmp_fn);
     if (len < 4) return nullptr;
     for (int i = 2; i <= 9; i++) {
         char path[PATH_SIZE];
         snprintf(path, sizeof path, "%.*s%d.tmp", (int)(len - 4), tmp_fn, i);
-        f = fopen(path, "wb");
+        f = plat_open_locked_for_write(path);
         if (f) {
             str_set(path, &tmp_fn);
             return f;
@@ -224,8 +257,9 @@ static const char copy_failed_text[] = "Could not save: %s\r\rThe file may be ma
                                        "location\rto avoid losing your work.";
 
 // One attempt. Returns 1 saved, 0 failed or declined (told), -1 cancelled
-// before anything was written, 2 an incomplete file (retry).
-static int save_attempt(int save_as, const char *name, int *retry_text) {
+// before anything was written, 2 an incomplete file (retry). The temporary
+// file stays open in *held (and so locked) until the attempt is over.
+static int save_attempt_held(int save_as, const char *name, int *retry_text, FILE **held) {
     char chosen[PATH_SIZE] = "";
     const char *target = name ? name : doc_fn;
     int plain = !undo_snapshot_writing && !backup_save;
@@ -243,7 +277,8 @@ static int save_attempt(int save_as, const char *name, int *retry_text) {
     snprintf(target_copy, sizeof target_copy, "%s", target);
     target = target_copy;
 
-    FILE *f = open_tmp_file();
+    remove_leftover_save_files(target);
+    FILE *f = *held = open_tmp_file();
     if (!f) {
         char text[PATH_SIZE + 64];
         snprintf(text, sizeof text, "Could not open temp file for saving:\r\r%s", tmp_fn ? tmp_fn : "");
@@ -262,8 +297,10 @@ static int save_attempt(int save_as, const char *name, int *retry_text) {
     sch_save_info info;
     fill_save_info(&info, SCH_FULL);
     info.backup_copy = backup_save != 0;
+    // A write past the file-size limit or the disk's end fails here (the
+    // limit's signal is ignored) and is told as a full disk is.
     int errors = write_schedule(f, &info);
-    if (fclose(f) != 0) errors++;
+    if (fflush(f) != 0 || ferror(f)) errors++;
     if (errors) {
         msg_box_flags("There was an error saving the file! ! !\r\rCheck for adequate disk space.",
                       MBF_ICONWARNING);
@@ -307,6 +344,13 @@ static int save_attempt(int save_as, const char *name, int *retry_text) {
         }
     }
     return result;
+}
+
+static int save_attempt(int save_as, const char *name, int *retry_text) {
+    FILE *held = nullptr;
+    int r = save_attempt_held(save_as, name, retry_text, &held);
+    if (held) fclose(held);
+    return r;
 }
 
 int save_schedule(int save_as, const char *name) {

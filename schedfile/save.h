@@ -51,8 +51,15 @@ int check_saved_stamp(const char *path);
 int check_overwrite(const char *path, int mode);
 
 // Copies src beside target and renames the copy over target, so that the
-// target is either the old file or the whole new one. 1 on success.
+// target is either the old file or the whole new one; the target's mode and
+// group stay. 1 on success; 0 when src cannot be read, the target is
+// read-only, another instance is copying over it at this moment or a write
+// fails (the target is then untouched).
 int copy_file(const char *src, const char *target);
+// Removes what a save that was killed left behind: the partial copy beside
+// doc (when given) and the temporary files, unless another instance holds
+// them open for its own save now.
+void remove_leftover_save_files(const char *doc);
 
 long fhdr_sz(FILE *fp);
 long data_part_size(FILE *fp);

@@ -23,8 +23,7 @@ void file_open_cmd(const char *name) {
     open_cmd(name);
 }
 int file_open_schedule(const char *path) {
-    open_schedule(path);
-    return cpg != nullptr;
+    return open_schedule(path) && cpg != nullptr;
 }
 void file_save_cmd() {
     save_cmd();

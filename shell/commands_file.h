@@ -4,7 +4,8 @@
 
 // File Open (101) and the recent files: name null asks for a file.
 void file_open_cmd(const char *name);
-// Opens a schedule by path; 1 when a page is current afterwards.
+// Opens a schedule by path; 1 when the file was read and a page is current
+// afterwards.
 int file_open_schedule(const char *path);
 // File Save (108).
 void file_save_cmd();

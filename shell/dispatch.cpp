@@ -203,8 +203,15 @@ static void reload_document() {
     if (!doc || !*doc) return;
     char path[PATH_SIZE];
     snprintf(path, sizeof path, "%s", doc);
-    file_open_schedule(path);
-    msg_ok("I loaded the latest copy of the schedule.\r\rYou'll need to re-enter the change you just made.");
+    if (file_open_schedule(path))
+        msg_ok(
+            "I loaded the latest copy of the schedule.\r\rYou'll need to re-enter the change you just made.");
+    else if (cancelled)
+        // The close question's save was declined or cancelled: the change
+        // stays in the open schedule and the newer file on disk is untouched.
+        msg_ok(
+            "I did not load the latest copy of the schedule.\r\rYour change is still in the open schedule, "
+            "and the newer\rfile was not overwritten.");
 }
 
 static void cmd_refresh() {

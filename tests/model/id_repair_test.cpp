@@ -64,6 +64,7 @@ TEST(IdRepair, RepeatedUniqueIdsAreReassignedUnlessSkipped) {
     EXPECT_EQ(check_unids(), 0);
     c.bo->unid = c.ann->unid;
     msgbox_clear();
+    msgbox_push_answer(1); // the box that explains
     msgbox_push_answer(7); // No: reset the ids
     EXPECT_EQ(check_unids(), 1);
     EXPECT_NE(c.bo->unid, c.ann->unid);

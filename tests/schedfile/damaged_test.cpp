@@ -50,7 +50,8 @@ struct damage_case {
 
 const damage_case damage_cases[] = {
     {"truncated in a coded row", [](const std::string &g) { return g.substr(0, g.find("\xFC") + 3); }, true},
-    {"truncated in the header", [](const std::string &g) { return g.substr(0, 200); }, false},
+    // Cut before the data part: the file's end is missing.
+    {"truncated in the header", [](const std::string &g) { return g.substr(0, 200); }, true},
     {"no LAPO line", [](const std::string &g) { return g.substr(0, g.rfind("LAPO=")); }, false},
     {"absurd row count",
      [](const std::string &g) {

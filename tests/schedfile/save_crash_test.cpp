@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,10 +20,12 @@
 #include "model/sel_list.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
+#include "platform/file_facts.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/save.h"
+#include "schedfile/tmp_file.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "tests/fixture.h"
@@ -242,6 +245,122 @@ TEST_F(SaveTest, FileComparisonIgnoresViewState) {
     longer.insert(longer.find("SECT=data"), std::string(25, 'x') + "\n");
     spit(dir + "other.sch", longer);
     EXPECT_EQ(rfc(target.c_str(), (dir + "other.sch").c_str()), 0);
+}
+
+// Saves that cannot be done: a file-size limit, a read-only target, a
+// second instance saving the same file at the same moment. Each ends in the
+// save's own message with the file on disk as it was; an ordinary save keeps
+// the file's mode and group, and what a killed save left behind goes at the
+// next open or save.
+
+// Saves to target, then makes a change that the next save has to write;
+// the file as saved.
+std::string saved_then_changed(const std::string &target, const fx::block_set &b) {
+    EXPECT_EQ(save_schedule(0, target.c_str()), 1);
+    std::string before = slurp(target);
+    for (int i = 0; i < 60; i++) fx::person(("Added person " + std::to_string(i)).c_str(), b.pgy1->id);
+    change_count = 1;
+    msgbox_clear();
+    return before;
+}
+
+bool exists(const std::string &path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+const char WRITE_ERROR[] = "There was an error saving the file! ! !\r\rCheck for adequate disk space.";
+
+// Under a file-size limit the write fails instead of killing the program
+// (run in a child that sets the limit): the save says so as it says a full
+// disk, and the file saved before is whole.
+TEST_F(SaveTest, AFileSizeLimitIsToldAsAFailedWrite) {
+    std::string before = saved_then_changed(target, b);
+    ASSERT_GT(before.size(), 2048u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct rlimit lim;
+            lim.rlim_cur = lim.rlim_max = 2048;
+            if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
+            int saved = save_schedule(0, target.c_str());
+            bool told = msgbox_shown_count() >= 1 && strcmp(msgbox_shown_text(0), WRITE_ERROR) == 0;
+            _exit(saved == 0 && told && change_count == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(target), before);
+}
+
+// A read-only schedule is not replaced, though its folder would allow the
+// rename: the save fails with its own message and the file stays as it was.
+TEST_F(SaveTest, AReadOnlyFileIsNotReplaced) {
+    std::string before = saved_then_changed(target, b);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    EXPECT_EQ(save_schedule(0, target.c_str()), 0);
+    ASSERT_GE(msgbox_shown_count(), 1);
+    std::string text = msgbox_shown_text(0);
+    EXPECT_EQ(text.rfind("Could not save: " + target + "\r\rThe file may be marked as read only,", 0), 0u)
+        << text;
+    EXPECT_EQ(change_count, 1);
+    EXPECT_EQ(slurp(target), before);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_FALSE(exists(target + ".part"));
+}
+
+// An ordinary save keeps the permissions and the group the file had.
+TEST_F(SaveTest, ASaveKeepsTheFilesModeAndGroup) {
+    saved_then_changed(target, b);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    gid_t group = st.st_gid;
+    // The superuser may give the file any group; others keep their own.
+    if (geteuid() == 0 && chown(target.c_str(), (uid_t)-1, 100) == 0) group = 100;
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    EXPECT_EQ(save_schedule(0, target.c_str()), 1);
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_NE(slurp(target).find("NAME=Added person 59"), std::string::npos);
+}
+
+// A partial copy and a temporary file left by a killed save are removed at
+// the next open of the file and at the next save; one that another
+// instance is writing now is left alone, and a save of the same file at
+// that moment fails with its message instead of mixing the two.
+TEST_F(SaveTest, WhatAKilledSaveLeftIsRemovedButAnotherSavesIsNot) {
+    saved_then_changed(target, b);
+    std::string part = target + ".part";
+    spit(part, "NAME=half a sched");
+    spit(tmp_fn, "NAME=half a temp");
+    change_count = 0;
+    EXPECT_EQ(open_schedule(target.c_str()), 1);
+    EXPECT_FALSE(exists(part));
+    EXPECT_FALSE(exists(tmp_fn));
+
+    spit(part, "NAME=half again");
+    change_count = 1;
+    EXPECT_EQ(save_schedule(0, target.c_str()), 1);
+    EXPECT_FALSE(exists(part));
+
+    // Another instance copying over the same file right now.
+    std::string now = slurp(target);
+    FILE *theirs = plat_open_locked_for_write(part.c_str());
+    ASSERT_NE(theirs, nullptr);
+    fputs("NAME=their copy", theirs);
+    fflush(theirs);
+    change_count = 0;
+    msgbox_clear();
+    EXPECT_EQ(open_schedule(target.c_str()), 1);
+    EXPECT_TRUE(exists(part));
+    change_count = 1;
+    EXPECT_EQ(save_schedule(0, target.c_str()), 0);
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_EQ(std::string(msgbox_shown_text(msgbox_shown_count() - 1)).rfind("Could not save: " + target, 0),
+              0u);
+    EXPECT_EQ(slurp(part), "NAME=their copy");
+    EXPECT_EQ(slurp(target), now);
+    fclose(theirs);
 }
 
 } // namespace
