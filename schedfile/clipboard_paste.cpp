@@ -451,7 +451,7 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
         std::vector<int> map;
         if ((flags & PASTE_FROM_CLIPBOARD) && v.staff_at && cb_get32(raw.data(), CB_YEAR) != sched_year)
             build_staff_map(v, map);
-        int custom = (flags & PASTE_FROM_CLIPBOARD) && v.custom_at && settings.f2225;
+        int custom = (flags & PASTE_FROM_CLIPBOARD) && v.custom_at && settings.paste_custom_times;
         int clinic_ok =
             (v.mode & 3) && service_list && cb_get32(raw.data(), CB_FIRST_SVC_UNID) == service_list->unid;
         int locks = block_page && any_locked_service();

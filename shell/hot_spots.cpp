@@ -128,7 +128,7 @@ static int run_kind(int kind, int key, int click) {
             do_command(CMD_PERSON_VIEW, 1);
         return 1;
     case 27:
-        settings.f1580 = settings.f1580 ? 0 : 1;
+        settings.hot_spot_27_flag = settings.hot_spot_27_flag ? 0 : 1;
         full_redraw();
         return 1;
     case 30:

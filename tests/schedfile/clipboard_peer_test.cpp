@@ -112,7 +112,7 @@ TEST(clip_peer_side, DISABLED_paste) {
         o->unid += 9000; // no unique id in common either
     }
     show_calls(calls);
-    settings.f2225 = 1;
+    settings.paste_custom_times = 1;
     cursor_col = 1;
     cursor_row = row_of_obj(mc->id);
     paste_command();

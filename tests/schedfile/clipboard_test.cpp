@@ -310,10 +310,10 @@ struct ClipCall : testing::Test {
         sel_state = 0;
         undo_clear();
         redo_clear();
-        settings.f2225 = 1;
+        settings.paste_custom_times = 1;
     }
     void TearDown() override {
-        settings.f2225 = 0;
+        settings.paste_custom_times = 0;
         undo_clear();
         redo_clear();
     }
