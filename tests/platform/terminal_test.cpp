@@ -7,9 +7,9 @@
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/system.h"
-#include "platform/terminal.h"
 #include "platform/window_internal.h"
 #include "shell/settings.h"
+#include "shell/terminal.h"
 
 class TerminalTest : public WinTest {
   protected:

@@ -1,10 +1,10 @@
-// The Terminal window of the debug log.
+// The Terminal window of the debug log (its ring and file are model/term.cpp).
 //
 // Its class "simp" is the program's, registered at start with the main
 // window procedure, which paints the Terminal through paint_terminal. Until
 // that class exists, open_terminal registers it with the small procedure
 // below (paint, clear on a caption double click, forget on destroy).
-#include "platform/terminal.h"
+#include "shell/terminal.h"
 
 #include "model/term.h"
 #include "platform/dc.h"
