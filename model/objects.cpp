@@ -13,6 +13,7 @@
 #include "model/display_name.h"
 #include "model/entry.h"
 #include "model/memory.h"
+#include "model/record_hooks.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/shift_times.h"
@@ -23,10 +24,6 @@
 #include "model/view_flags.h"
 #include "panels/notes.h"
 #include "rules/cond_node.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_writer_state.h"
-#include "rules/side_box.h"
-#include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/group_palette.h"
 #include "shell/messages.h"
@@ -34,7 +31,6 @@
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
 #include "views/drag_state.h"
-#include "views/row_list.h"
 
 // ==== Store state ====
 
@@ -523,12 +519,11 @@ int new_obj(int kind, const char *name) {
         s->shown = 1;
         break;
     }
-    case OBJ_RULE:
-        r->kind_field = logic_rule_type;
-        break;
     default:
         break;
     }
+    // A new rule takes the Rule Writer's rule type (shell/record_hooks.cpp).
+    run_record_hooks(r, kind, RECORD_MADE);
     set_view_content_on(r, kind);
 
     if (kind != OBJ_HOTSPOT) {
@@ -731,6 +726,10 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
         free_obj(snap, kind, 1);
         r->snapshot = nullptr;
     }
+    // Whoever keeps a pointer to the record forgets it first: the side
+    // boxes' bound record, the rule being run or written, the painters' row
+    // lists (shell/record_hooks.cpp).
+    run_record_hooks(r, kind, RECORD_FREED);
     switch (kind) {
     case OBJ_PAGE:
         free_page_parts((page_rec *)r);
@@ -740,25 +739,11 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
         free_staff_parts((staff_rec *)r, blocks);
         break;
     case OBJ_LINE:
-        // The painters' row lists hold lines: rebuilt on the next use, they
-        // never hand out this one.
-        row_list_cached[0] = row_list_other[0] = nullptr;
-        [[fallthrough]];
     case OBJ_SERVICE:
     case OBJ_CLINIC:
-        // A box bound the side boxes to it: they fall back to the cursor.
-        if (side_box_bound == (service_rec *)r) side_box_bound = nullptr;
         free_service_parts((service_rec *)r, blocks);
         break;
     case OBJ_RULE:
-        // The rule being run or written goes with its record: nothing may
-        // reach the freed rule or its conditions through the two pointers.
-        if (r == (obj_rec *)cur_rule) {
-            cur_rule = nullptr;
-            cur_cond = nullptr;
-        }
-        for (cond_node *n = r->first_cond; n && cur_cond; n = n->next)
-            if (n == cur_cond) cur_cond = nullptr;
         free_cond_chain(r->first_cond);
         r->first_cond = nullptr;
         break;
@@ -1024,7 +1009,9 @@ void clear_schedule() {
     if (page_list) cleared_documents++;
     if (page_extract > 0) page_extract = 0;
 
-    reset_header_values();
+    // The layers above forget the document: the header values, the tally
+    // tweaks, ... (shell/record_hooks.cpp); each record is told as it goes.
+    run_record_hooks(nullptr, -1, DOCUMENT_CLEARED);
     nuid = 1;
     acad_start_month = 7;
     provider_group = 0;
@@ -1052,7 +1039,6 @@ void clear_schedule() {
     cursor_col = cursor_row = 0;
     last_block_page_id = 0;
 
-    clear_tweaks();
     clear_typed_guard();
     set_cur_page(nullptr); // no page: every view flag cleared
 }

@@ -7,6 +7,7 @@
 #include "schedfile/open.h"
 #include "schedfile/open_addon.h"
 #include "shell/cmdline.h"
+#include "shell/record_hooks.h"
 #include "shell/startup.h"
 
 int main(int argc, char **argv) {
@@ -14,6 +15,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "tarvex: cannot start the windowing system\n");
         return 1;
     }
+    // The layers above the model forget records as they go.
+    install_record_hooks();
     // Schedules are chosen in the file dialog with its added part (tests
     // answer the dialog themselves).
     schedule_file_dialog = open_schedule_dialog;

@@ -13,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "shell/paths.h"
+#include "shell/record_hooks.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
     if (!plat_init(argc, argv)) return 2;
+    // The layers above the model forget records as the program does.
+    install_record_hooks();
     // No test may wait on a person: boxes are answered by the test's script.
     msgbox_test_mode(1);
     // Nor open a browser: URLs are recorded instead.

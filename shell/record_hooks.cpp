@@ -1,0 +1,58 @@
+// The program's reset hooks. See record_hooks.h and model/record_hooks.h.
+//
+// The model frees and makes records without naming the globals of the
+// layers above it; each of those layers keeps its routine here, where the
+// shell, which may call every layer, hands them to the model.
+#include "shell/record_hooks.h"
+
+#include "model/record_hooks.h"
+#include "model/records.h"
+#include "rules/cond_node.h"
+#include "rules/rule_engine.h"
+#include "rules/rule_writer_state.h"
+#include "rules/side_box.h"
+#include "schedfile/header.h"
+#include "tally/tally_hooks.h"
+#include "views/row_list.h"
+
+// Rules: a new rule takes the Rule Writer's rule type; the rule being run or
+// written goes with its record, so nothing reaches the freed rule or its
+// conditions through cur_rule and cur_cond; a record the side boxes are
+// bound to is forgotten, and they fall back to the cursor.
+static void rules_hook(obj_rec *r, int kind, int event) {
+    if (event == RECORD_MADE) {
+        if (kind == OBJ_RULE) r->kind_field = logic_rule_type;
+        return;
+    }
+    if (event != RECORD_FREED) return;
+    if (kind == OBJ_SERVICE || kind == OBJ_LINE || kind == OBJ_CLINIC) {
+        if (side_box_bound == (service_rec *)r) side_box_bound = nullptr;
+    } else if (kind == OBJ_RULE) {
+        if (r == (obj_rec *)cur_rule) {
+            cur_rule = nullptr;
+            cur_cond = nullptr;
+        }
+        for (cond_node *n = r->first_cond; n && cur_cond; n = n->next)
+            if (n == cur_cond) cur_cond = nullptr;
+    }
+}
+
+// Views: the painters' row lists hold lines; rebuilt on the next use, they
+// never hand out a freed one.
+static void views_hook(obj_rec *, int kind, int event) {
+    if (event == RECORD_FREED && kind == OBJ_LINE) row_list_cached[0] = row_list_other[0] = nullptr;
+}
+
+// The schedule file's header values and the tally tweaks belong to the
+// document.
+static void document_hook(obj_rec *, int, int event) {
+    if (event != DOCUMENT_CLEARED) return;
+    reset_header_values();
+    clear_tweaks();
+}
+
+void install_record_hooks() {
+    add_record_hook(document_hook);
+    add_record_hook(rules_hook);
+    add_record_hook(views_hook);
+}
