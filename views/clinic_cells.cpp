@@ -1,0 +1,200 @@
+// The cells of a clinic layer. See clinic_cells.h.
+//
+// A cell is divided into n equal lines with equal gaps; everything a line
+// shows is placed from its text baseline, so the hover regions of its
+// marks follow the same arithmetic as the text.
+#include "views/clinic_cells.h"
+
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "rules/requests.h"
+#include "shell/dialog_helpers.h"
+#include "shell/mainwin.h"
+#include "views/cell_sizes.h"
+#include "views/count_boxes.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "views/text_layout.h"
+
+clinic_cell_opts clinic_opts;
+
+static const int CLASH_LIMIT = 80;
+
+// ============================================================================
+// Texts
+// ============================================================================
+
+// The reasons, in the order they are looked for.
+static const struct {
+    int bit, color;
+    const char *text;
+} reasons[] = {
+    {CLS_RULE_WRITER, 44, "Canceled via the Rule Writer cancel-clinic rule."},
+    {CLS_RULE, 14, "Canceled via rule in File / Pref's / Clinic scheduling."},
+    {CLS_DELETED, 11, "Clinic was deleted manually."},
+    {CLS_ROTATION, 15, "Not available to clinic due to rotation assignment."},
+    {CLS_HOLIDAY, 25, "Clinics are closed for holidays."},
+    {CLS_REQUEST, 10, "Clinic canceled per special request."},
+};
+
+const char *clinic_reason_text(int flags, int *mark_color) {
+    for (const auto &r : reasons)
+        if (flags & r.bit) {
+            if (mark_color) *mark_color = r.color;
+            return r.text;
+        }
+    if (mark_color) *mark_color = 0;
+    return "??";
+}
+
+int clinic_clash_add(char *list, int size, const char *service, const char *type, const char *name) {
+    int len = str_len(list);
+    if (len > CLASH_LIMIT) {
+        // Long enough: one more clash only says that there are others.
+        if (str_find_text(list, "& others...") < 0) snprintf(list + len, size - len, "\r& others...");
+        return 0;
+    }
+    snprintf(list + len, size - len, "%sSame clinic time as %s %s teammate %s.", len ? "\r" : "", service,
+             type, name);
+    return 1;
+}
+
+int clinic_hours_text(int start_q, int end_q, char *out, int size) {
+    char a[24], b[24];
+    format_time_of_day(start_q, a, 0, 0, 0);
+    format_time_of_day(end_q, b, 0, 0, 0);
+    int len = end_q - start_q;
+    if (len < 0) len += 96;
+    double hours = len * 0.25;
+    return snprintf(out, size, "%s to %s\r%g hour%s", a, b, hours, len == 4 ? "" : "s");
+}
+
+int clinic_weekday_text(const service_rec *clinic, int jd, char *out, int size) {
+    static const char *const days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    return snprintf(out, size,
+                    "%s is not supposed to be staffed on %ss.\rSet in Window / Day-of-week staffing.",
+                    clinic ? clinic->name : "", days[weekday_plain(jd)]);
+}
+
+// The caption of a clinic: its abbreviation, or its name without one.
+static const char *caption(const service_rec *c) {
+    if (!c) return "";
+    return c->abbr[0] && !calendar_view ? c->abbr : c->name;
+}
+
+int clinic_cell_export_text(const clinic_half_rec *halves, int n, const char *sep, char *out, int size) {
+    int len = 0;
+    out[0] = 0;
+    for (int i = 0; i < n && i < CLINIC_HALVES_MAX; i++) {
+        if (!halves[i].clinic || !(halves[i].staffed || clinic_opts.show_cancelled)) continue;
+        int k = snprintf(out + len, size - len, "%s%s", len ? sep : "", caption(halves[i].clinic));
+        if (k < 0 || len + k >= size) break;
+        len += k;
+    }
+    return len;
+}
+
+// ============================================================================
+// Painting
+// ============================================================================
+
+// Registers a hover text on the main window over a rectangle.
+static void hover(const char *text, int left, int top, int right, int bottom) {
+    rect_rec box = {left, top, right, bottom};
+    add_hotspot_rect(main_hwnd, text, 0, 0, &box);
+}
+
+int draw_clinic_state(staff_rec *person, const rect_rec *r, int day, int flags) {
+    if (!(flags & CDS_ANY) || !person || !person->days) return 0;
+    int p2 = cell_px(2);
+    rect_rec outer = {r->left + p2, r->top + p2, r->right - p2, r->bottom - p2};
+    int cx = (r->left + r->right) / 2, cy = (r->top + r->bottom) / 2;
+    rect_rec inner = {cx - p2, cy - p2, cx + p2, cy + p2};
+    int fill = 0;
+    int value = day >= 1 && day <= DAY_LAST_INDEX ? person->days->v[day] : 0;
+    if (flags & CDS_CANCELLED)
+        fill = 42;
+    else if ((flags & (CDS_ASSIGNED | CDS_HELD)) && value)
+        fill = printing ? 16 : 7;
+    if (fill) fill_rect_r(&outer, fill);
+    if (flags & CDS_REQUEST) {
+        int slot = request_at_day(person, day_of_index(day));
+        int color = 10;
+        if (slot > 0) color = request_kind_colors[person->req.kind[slot - 1] % 5];
+        draw_rect_outline_r(&outer, color);
+    }
+    if (flags & CDS_CALL_DAY) fill_rect_r(&inner, 12);
+    if (flags & CDS_MARKED) draw_rect_outline_r(&inner, 12);
+    if (flags & CDS_PENDING) fill_rect_r(&inner, 8);
+    // not built yet: the day's status text (the tally's day status) for the hover.
+    return fill;
+}
+
+int draw_clinic_cells(const clinic_half_rec *halves, int n, const rect_rec *r, point_rec pos, int is_cursor,
+                      staff_rec *person, int col, int row, int day) {
+    (void)col;
+    (void)row;
+    if (n < 1) return 0;
+    if (n > CLINIC_HALVES_MAX) n = CLINIC_HALVES_MAX;
+    int m = (int)(cell_font_px() * 0.75);
+    int height = r->bottom - r->top + 1;
+    int gap = (height - n * m) / (n + 1);
+    if (gap < 0) gap = 0;
+    int state_fill = 0;
+    if (clinic_opts.day_state || clinic_opts.call_day)
+        state_fill = draw_clinic_state(person, r, day, clinic_opts.day_flags);
+    int y = pos.y - gap / 2 - m / 2;
+    if (n == 3) y -= (gap + m + 1) / 2;
+    for (int i = 0; i < n; i++, y += gap + m) {
+        const clinic_half_rec &h = halves[i];
+        int top = y - m, bottom = y + gap / 2;
+        if (is_cursor && !printing && i == clinic_opts.shown_half)
+            fill_rect(r->left + 1, top, r->right - 1, bottom, 14);
+        if (!h.clinic) continue;
+        int color = 15;
+        if (h.staffed) {
+            color = clinic_opts.day_flags & CDS_CALL_DAY ? 12 : 15;
+            if (h.reinstated) {
+                fill_rect(r->left + 2, y - m / 2 - 1, r->left + 3, y - m / 2, 13);
+                hover("Manually reinstated.", r->left, y - m / 2 - 3, r->right, y - m / 2 + 6);
+            }
+        } else {
+            if (printing && !clinic_opts.show_cancelled) continue;
+            int rule = state_fill == 7 ? 51 : (printing && state_fill == 16 ? 7 : 44);
+            rect_rec line = {r->left, top, r->right, bottom};
+            draw_cell_rules(&line, rule);
+            color = rule;
+            int mark;
+            const char *why = clinic_reason_text(h.flags, &mark);
+            int mid = y - m / 2;
+            fill_rect(r->left + 2, mid - 1, r->left + 3, mid, mark);
+            hover(why, r->left, mid - 3, r->right, mid + 6);
+        }
+        if (h.custom_start >= 0 && h.custom_end >= 0) {
+            char text[80];
+            clinic_hours_text(h.custom_start, h.custom_end, text, sizeof text);
+            int dx = r->right - 3, dy = y - m / 2;
+            fill_circle(dx, dy, 2, color);
+            hover(text, dx - 3, dy - 3, dx + 3, dy + 3);
+        }
+        int jd = day_of_index(day);
+        if ((h.clinic->weekdays & 127) != 127 && !(h.clinic->weekdays & (1 << weekday_plain(jd)))) {
+            rect_rec line = {r->left, top, r->right, bottom};
+            draw_cell_rules(&line, 3);
+            char text[200];
+            clinic_weekday_text(h.clinic, jd, text, sizeof text);
+            hover(text, r->left, top, r->right, bottom);
+        }
+        const char *cap = caption(h.clinic);
+        text_style_set(h.clinic->kind_bytes[KB_BIU]);
+        set_text_colors(color, -2);
+        draw_text_at(cap, pos.x - text_width(cap, str_len(cap)) / 2, y);
+        text_style_set(0);
+    }
+    return 0;
+}
