@@ -7,6 +7,7 @@
 #include "shell/hot_spots.h"
 
 #include "model/objects.h"
+#include "model/pages.h"
 #include "model/records.h"
 #include "model/term.h"
 #include "model/view_flags.h"
@@ -81,10 +82,10 @@ static int run_kind(int kind, int key, int click) {
     static const struct {
         int kind;
         unsigned cmd;
-    } commands[] = {{8, CMD_CALL_PAGE},      {9, CMD_SHIFT_PAGE},     {10, CMD_BLOCK_SCHEDULE},
-                    {11, CMD_TABLE},         {12, CMD_CALENDAR},      {13, CMD_STATISTICS},
-                    {16, CMD_TOOLBAR},       {17, CMD_INFOBOX},       {20, CMD_TALLY_PERIOD},
-                    {24, CMD_CLINIC_PAGE},   {32, CMD_GME_PAGE},      {38, CMD_NEWS}};
+    } commands[] = {{8, CMD_CALL_PAGE},    {9, CMD_SHIFT_PAGE}, {10, CMD_BLOCK_SCHEDULE},
+                    {11, CMD_TABLE},       {12, CMD_CALENDAR},  {13, CMD_STATISTICS},
+                    {16, CMD_TOOLBAR},     {17, CMD_INFOBOX},   {20, CMD_TALLY_PERIOD},
+                    {24, CMD_CLINIC_PAGE}, {32, CMD_GME_PAGE},  {38, CMD_NEWS}};
     for (const auto &c : commands)
         if (c.kind == kind) {
             do_command(c.cmd, 0);
@@ -118,6 +119,9 @@ static int run_kind(int kind, int key, int click) {
         } else
             do_command(CMD_HILITE, 0);
         return 1;
+    case 6:
+        add_empty_row(); // the "Add a row" button under a block page's last row
+        return 1;
     case 23:
         status_button();
         return 1;
@@ -139,7 +143,7 @@ static int run_kind(int kind, int key, int click) {
         page_tab(key, click);
         return 1;
     }
-    if ((kind >= 1 && kind <= 4) || kind == 6 || (kind >= 28 && kind <= 37 && kind != 30 && kind != 32) ||
+    if ((kind >= 1 && kind <= 4) || (kind >= 28 && kind <= 37 && kind != 30 && kind != 32) ||
         (kind >= 201 && kind <= 204) || (kind >= 302 && kind <= 313)) {
         not_built(kind, click);
         return 1;

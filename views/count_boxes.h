@@ -10,9 +10,11 @@
 #include "model/rect.h"
 
 enum {
-    COUNT_NONE = 255,      // a count entry with nothing counted
-    HOT_COUNT_TIP = 301,   // hover kind of the count boxes' tips
-    HOT_ADD_ROW = 0x20006, // hover kind of the "Add a row" button: a left click acts
+    COUNT_NONE = 255,    // a count entry with nothing counted
+    HOT_COUNT_TIP = 301, // hover kind of the count boxes' tips
+    // The "Add a row" button: kind 6, drawn pressed while the mouse is over
+    // it (0x20000), a left click acts (0x10000).
+    HOT_ADD_ROW = 0x30006,
 };
 
 // How the next count box is drawn, set by the count row for each box.

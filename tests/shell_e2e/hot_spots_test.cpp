@@ -20,6 +20,7 @@
 #include "shell/status_line.h"
 #include "shell/timers.h"
 #include "views/draw.h"
+#include "views/count_boxes.h"
 #include "views/hotspots.h"
 #include "running_fixture.h"
 
@@ -158,6 +159,24 @@ TEST_F(HotSpots, NoTipWhenTheMouseLeftTheRegionMeanwhile) {
     set_cursor_pos(away.x, away.y);
     tip_show();
     EXPECT_FALSE(tip_shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HotSpots, TheAddARowButtonAddsAnEmptyRow) {
+    set_cur_page(first);
+    int before = 0;
+    for (obj_rec *o = first_obj(OBJ_STAFF); o; o = o->next) before++;
+    int button = region(HOT_ADD_ROW);
+    EXPECT_EQ(hot_spot_click(button, HOT_LEFT), 1);
+    int after = 0;
+    obj_rec *last = nullptr;
+    for (obj_rec *o = first_obj(OBJ_STAFF); o; o = o->next) after++, last = o;
+    EXPECT_EQ(after, before + 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->name, "<>") << "an empty row";
 }
 
 } // namespace
