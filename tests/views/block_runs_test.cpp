@@ -54,6 +54,7 @@ struct BlockRuns : ::testing::Test {
         page_rec *p = b.page1;
         int july = day_number(1, 7, 2025);
         first = day_index(july);
+        p->col_unit = 4; // block columns
         p->block_count = 2;
         p->block_starts[1] = (int16_t)july;
         p->block_starts[2] = (int16_t)(july + 28);
