@@ -18,19 +18,9 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "support/files.h"
 
 namespace {
-
-std::string read_file(const std::string &path) {
-    std::string text;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
 
 int file_exists(const std::string &path) {
     return access(path.c_str(), F_OK) == 0;

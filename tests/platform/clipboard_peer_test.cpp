@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/wait.h"
+#include "support/files.h"
 
 static const char CELLS[] = "RSN\0\x01\x02\xff\x80 cells";
 static const size_t CELLS_LEN = sizeof CELLS - 1;
@@ -27,13 +28,6 @@ static const char TEXT[] = "Caf\xe9\r\nrow two";
 static std::string peer_file(const char *name) {
     const char *dir = getenv("TARVEX_PEER_DIR");
     return std::string(dir ? dir : "/nonexistent") + "/" + name;
-}
-
-static std::string read_all(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 static void write_all(const std::string &path, const std::string &text) {
@@ -142,7 +136,7 @@ TEST(clipboard_across_processes, copy_in_one_paste_in_another) {
     uint32_t t0 = plat_tick_count();
     std::string number;
     while (plat_tick_count() - t0 < 10000) {
-        number = read_all(display_file);
+        number = read_file(display_file);
         if (!number.empty() && number.back() == '\n') break;
         plat_wait_step(20);
     }
@@ -174,8 +168,8 @@ TEST(clipboard_across_processes, copy_in_one_paste_in_another) {
     }
     proc_kill(xvfb);
     proc_release(xvfb);
-    EXPECT_EQ(paste_rc, 0) << read_all(dir + "/paste.log");
-    EXPECT_EQ(copy_rc, 0) << read_all(dir + "/copy.log");
+    EXPECT_EQ(paste_rc, 0) << read_file(dir + "/paste.log");
+    EXPECT_EQ(copy_rc, 0) << read_file(dir + "/copy.log");
     for (const char *f : {"display", "copied", "copy.log", "paste.log"}) unlink((dir + "/" + f).c_str());
     rmdir(dir.c_str());
 }

@@ -101,7 +101,7 @@ TEST(Metafile, PlaceableFileReadsBackThroughWmf2svg) {
     std::string wmf = temp_path("page.wmf"), svg = temp_path("page.svg");
     ASSERT_TRUE(metafile_write_placeable(mf, wmf.c_str(), -50, -50, 2050, 1550));
     metafile_delete(mf);
-    std::string bytes = read_whole(wmf);
+    std::string bytes = read_file(wmf);
     ASSERT_GT(bytes.size(), 22u);
     EXPECT_EQ((uint8_t)bytes[0], 0xD7);
     EXPECT_EQ((uint8_t)bytes[14], 0x40); // 576 units per inch
@@ -109,7 +109,7 @@ TEST(Metafile, PlaceableFileReadsBackThroughWmf2svg) {
     EXPECT_EQ((uint8_t)bytes[22 + 24] | ((uint8_t)bytes[22 + 25] << 8), 0xFFCE);
     EXPECT_EQ((uint8_t)bytes[22 + 36] | ((uint8_t)bytes[22 + 37] << 8), 2100);
     ASSERT_EQ(run_tool({"wmf2svg", "-o", svg, wmf}), 0);
-    std::string text = read_whole(svg);
+    std::string text = read_file(svg);
     EXPECT_NE(text.find("Night call"), std::string::npos) << text.substr(0, 2000);
     EXPECT_NE(text.find("Ward rounds"), std::string::npos);
     // The frame and the diagonal: lines or polylines in the pen's blue.
@@ -162,7 +162,7 @@ TEST(Printer, PdfPageReadsBackThroughPdftotext) {
     ASSERT_TRUE(dc_end_doc(dc));
     dc_delete(dc);
     ASSERT_EQ(run_tool({"pdftotext", pdf, txt}), 0);
-    std::string text = read_whole(txt);
+    std::string text = read_file(txt);
     EXPECT_NE(text.find("Call schedule July"), std::string::npos) << text;
     EXPECT_NE(text.find("Second sheet"), std::string::npos) << text;
     unlink(pdf.c_str());

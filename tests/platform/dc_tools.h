@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 extern char **environ;
 
 // Runs a program found on the PATH with its arguments, its output thrown
@@ -32,13 +34,6 @@ inline int run_tool(std::vector<std::string> args) {
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline std::string read_whole(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 // A fresh path in the temporary folder for a test's file.

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/wait.h"
+#include "support/files.h"
 
 // This test program doubles as a child: started with TARVEX_TEST_EXIT set,
 // it ends at once with that code, before any test runs.
@@ -36,13 +37,6 @@ static std::string temp_path(const char *name) {
     char dir[512];
     plat_temp_dir(dir, sizeof dir);
     return std::string(dir) + "/tarvex_proc_" + std::to_string(getpid()) + "_" + name;
-}
-
-static std::string read_file(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 // Runs a program to its end (10 s at most) and returns its exit code, -2

@@ -49,7 +49,7 @@ struct ChangedTest : testing::Test {
     }
     // Copies a file of tests/data to doc.sch and opens it as File Open does.
     void open_fixture(const char *name) {
-        std::string s = read_all(std::string(TARVEX_TEST_DATA) + "/" + name);
+        std::string s = read_file(std::string(TARVEX_TEST_DATA) + "/" + name);
         ASSERT_FALSE(s.empty()) << name;
         write_all(doc, s);
         open_schedule(doc.c_str());
@@ -121,7 +121,7 @@ TEST_F(ChangedTest, RecoveryCopyAtSessionEndOnlyForAChangedSchedule) {
     EXPECT_FALSE(exists(recovery));
     snprintf(staff_list->name, NAME_SIZE, "Ann Renamed");
     EXPECT_EQ(file_write_recovery_copy(), 1);
-    EXPECT_NE(read_all(recovery).find("NAME=Ann Renamed"), std::string::npos);
+    EXPECT_NE(read_file(recovery).find("NAME=Ann Renamed"), std::string::npos);
 }
 
 } // namespace

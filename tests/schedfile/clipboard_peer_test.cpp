@@ -30,6 +30,7 @@
 #include "tests/fixture.h"
 #include "tests/xvfb_run.h"
 #include "views/range_sel.h"
+#include "support/files.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ bool wait_file(const char *name, int ms) {
         plat_wait_step(20);
     }
     return true;
-}
-
-std::string read_text(const std::string &path) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 void show_calls(page_rec *calls) {
@@ -144,7 +138,7 @@ TEST(clip_peers_inner, both_sides) {
     for (int i = 1; i >= 0; i--) {
         EXPECT_EQ(proc_wait(side[i], 60000), 1) << which[i];
         proc_kill(side[i]);
-        EXPECT_EQ(proc_exit_code(side[i]), 0) << read_text(logs[i]);
+        EXPECT_EQ(proc_exit_code(side[i]), 0) << read_file(logs[i]);
         proc_release(side[i]);
     }
 }
@@ -159,8 +153,8 @@ TEST(clipboard_peers, copy_in_one_instance_paste_in_another) {
     int r = xvfb_run_inner("clip_peers_inner.*", ENV, dir.c_str(), (dir + "/inner").c_str(), &err);
     if (r < 0) GTEST_SKIP() << err;
     EXPECT_EQ(r, 1) << err << "\n"
-                    << read_text(dir + "/inner.out") << read_text(dir + "/copy.log")
-                    << read_text(dir + "/paste.log");
+                    << read_file(dir + "/inner.out") << read_file(dir + "/copy.log")
+                    << read_file(dir + "/paste.log");
     for (const char *f : {"copied", "pasted", "copy.log", "paste.log", "inner.out", "inner.log"})
         unlink((dir + "/" + f).c_str());
     rmdir(dir.c_str());

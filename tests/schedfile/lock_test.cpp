@@ -19,19 +19,9 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "tests/fixture.h"
+#include "support/files.h"
 
 namespace {
-
-std::string slurp(const std::string &path) {
-    std::string s;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return s;
-    char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
 
 TEST(LockPath, SchBecomesLokElseLokIsAppended) {
     struct {
@@ -83,7 +73,7 @@ TEST_F(LockTest, FirstChangeLocksAndTheTitleShowsTheMark) {
     // Another file releases it.
     update_window_title(nullptr);
     EXPECT_EQ(lock_held(), 0);
-    EXPECT_EQ(slurp(lok), "");
+    EXPECT_EQ(read_file(lok), "");
 }
 
 TEST_F(LockTest, SecondInstanceIsWarnedAndNeitherTouchesTheOthersSnapshots) {
@@ -103,12 +93,12 @@ TEST_F(LockTest, SecondInstanceIsWarnedAndNeitherTouchesTheOthersSnapshots) {
         int ok = lock_held() && undo_push(26, nullptr, 1, 0);
         char name[600];
         undo_file_name(name, sizeof name, 1);
-        std::string mine = slurp(name);
+        std::string mine = read_file(name);
         char c = ok ? 'y' : 'n';
         if (write(ready[1], &c, 1) != 1) _exit(3);
         if (read(done[0], &c, 1) != 1) _exit(3);
         // The second instance wrote its snapshots meanwhile: ours is as it was.
-        _exit(slurp(name) == mine && !mine.empty() ? 0 : 1);
+        _exit(read_file(name) == mine && !mine.empty() ? 0 : 1);
     }
     close(ready[1]);
     close(done[0]);
@@ -159,7 +149,7 @@ TEST_F(LockTest, StaleLockIsBypassedOnYes) {
     mark_modified();
     EXPECT_EQ(lock_held(), 1);
     EXPECT_EQ(foreign_lock(lok.c_str(), nullptr, 0), 0);
-    EXPECT_EQ(slurp(lok).find("12345"), std::string::npos);
+    EXPECT_EQ(read_file(lok).find("12345"), std::string::npos);
 }
 
 TEST_F(LockTest, LockThatCannotBeMadeIsToldOncePerDocument) {

@@ -38,7 +38,7 @@ int shown_index(const char *needle) {
 const char PROBLEMS[] = "I had some problems loading your schedule file.";
 
 std::string sample_bytes() {
-    return read_all(std::string(TARVEX_TEST_DATA) + "/sample.sch");
+    return read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
 }
 
 struct OpenFailures : testing::Test {
@@ -113,7 +113,7 @@ TEST_F(OpenFailures, AFileThisUserMayNotReadIsNamedWithWhy) {
         },
         testing::ExitedWithCode(0), "");
     chmod(locked.c_str(), 0644);
-    EXPECT_EQ(read_all(locked), sample_bytes());
+    EXPECT_EQ(read_file(locked), sample_bytes());
 }
 
 // A stream that gives some bytes and then fails, as a network share does
@@ -194,7 +194,7 @@ TEST_F(OpenFailures, AFileCutBeforeItsDataPartIsToldAsDamage) {
         fresh_reader_state();
         EXPECT_EQ(open_schedule(cut_path.c_str()), 1) << c.name;
         EXPECT_EQ(shown_index(PROBLEMS) >= 0, c.problems) << c.name;
-        EXPECT_EQ(read_all(cut_path), part) << c.name;
+        EXPECT_EQ(read_file(cut_path), part) << c.name;
     }
     // Every cut from the first tag line to the data part, in steps of 7
     // bytes. (A cut before the first tag line leaves no schedule at all, which
@@ -233,7 +233,7 @@ TEST_F(OpenFailures, ARepeatedStaffSectionIsExplainedBeforeTheQuestion) {
     ASSERT_GE(explained, 0);
     ASSERT_GE(asked, 0);
     EXPECT_LT(explained, asked);
-    EXPECT_EQ(read_all(path), twice);
+    EXPECT_EQ(read_file(path), twice);
 }
 
 } // namespace

@@ -29,19 +29,9 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "tests/fixture.h"
+#include "support/files.h"
 
 namespace {
-
-std::string slurp(const std::string &path) {
-    std::string s;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return s;
-    char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
 
 void spit(const std::string &path, const std::string &text) {
     FILE *f = fopen(path.c_str(), "wb");
@@ -73,7 +63,7 @@ struct SaveTest : testing::Test {
     }
     // Whole: starts with the marker, has the data part and ends with the stamp.
     bool whole(const std::string &path) {
-        std::string s = slurp(path);
+        std::string s = read_file(path);
         return s.size() > 100 && s.compare(0, 3, "** ") == 0 &&
                s.find("\nSECT=data\n") != std::string::npos && check_saved_stamp(path.c_str()) == 1;
     }
@@ -148,7 +138,7 @@ TEST_F(SaveTest, OverwriteGuard) {
 TEST_F(SaveTest, DeclinedSaveStopsTheClose) {
     ASSERT_EQ(save_schedule(0, target.c_str()), 1);
     // Someone else saved the file twice meanwhile.
-    std::string s = slurp(target);
+    std::string s = read_file(target);
     size_t at = s.find("MODN=");
     ASSERT_NE(at, std::string::npos);
     s.replace(at, s.find('\n', at) - at, "MODN=0 9 0 0 0");
@@ -159,7 +149,7 @@ TEST_F(SaveTest, DeclinedSaveStopsTheClose) {
     confirm_save_changes();
     EXPECT_EQ(cancelled, 1); // the caller must not drop the document
     EXPECT_EQ(change_count, 2);
-    EXPECT_EQ(slurp(target), s); // the other user's file is untouched
+    EXPECT_EQ(read_file(target), s); // the other user's file is untouched
 }
 
 TEST_F(SaveTest, ChangedDocumentIsAlwaysAsked) {
@@ -257,7 +247,7 @@ TEST_F(SaveTest, FileComparisonIgnoresViewState) {
 // the file as saved.
 std::string saved_then_changed(const std::string &target, const fx::block_set &b) {
     EXPECT_EQ(save_schedule(0, target.c_str()), 1);
-    std::string before = slurp(target);
+    std::string before = read_file(target);
     for (int i = 0; i < 60; i++) fx::person(("Added person " + std::to_string(i)).c_str(), b.pgy1->id);
     change_count = 1;
     msgbox_clear();
@@ -287,7 +277,7 @@ TEST_F(SaveTest, AFileSizeLimitIsToldAsAFailedWrite) {
             _exit(saved == 0 && told && change_count == 1 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(slurp(target), before);
+    EXPECT_EQ(read_file(target), before);
 }
 
 // A read-only schedule is not replaced, though its folder would allow the
@@ -301,7 +291,7 @@ TEST_F(SaveTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(text.rfind("Could not save: " + target + "\r\rThe file may be marked as read only,", 0), 0u)
         << text;
     EXPECT_EQ(change_count, 1);
-    EXPECT_EQ(slurp(target), before);
+    EXPECT_EQ(read_file(target), before);
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -321,7 +311,7 @@ TEST_F(SaveTest, ASaveKeepsTheFilesModeAndGroup) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_gid, group);
-    EXPECT_NE(slurp(target).find("NAME=Added person 59"), std::string::npos);
+    EXPECT_NE(read_file(target).find("NAME=Added person 59"), std::string::npos);
 }
 
 // A partial copy and a temporary file left by a killed save are removed at
@@ -344,7 +334,7 @@ TEST_F(SaveTest, WhatAKilledSaveLeftIsRemovedButAnotherSavesIsNot) {
     EXPECT_FALSE(exists(part));
 
     // Another instance copying over the same file right now.
-    std::string now = slurp(target);
+    std::string now = read_file(target);
     FILE *theirs = plat_open_locked_for_write(part.c_str());
     ASSERT_NE(theirs, nullptr);
     fputs("NAME=their copy", theirs);
@@ -358,8 +348,8 @@ TEST_F(SaveTest, WhatAKilledSaveLeftIsRemovedButAnotherSavesIsNot) {
     ASSERT_GE(msgbox_shown_count(), 1);
     EXPECT_EQ(std::string(msgbox_shown_text(msgbox_shown_count() - 1)).rfind("Could not save: " + target, 0),
               0u);
-    EXPECT_EQ(slurp(part), "NAME=their copy");
-    EXPECT_EQ(slurp(target), now);
+    EXPECT_EQ(read_file(part), "NAME=their copy");
+    EXPECT_EQ(read_file(target), now);
     fclose(theirs);
 }
 

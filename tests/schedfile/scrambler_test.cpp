@@ -11,19 +11,9 @@
 #include "model/calendar.h"
 #include "schedfile/scrambler.h"
 #include "tally/generator.h"
+#include "support/files.h"
 
 namespace {
-
-std::string read_all(const std::string &path) {
-    std::string s;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
 
 void write_all(const std::string &path, const std::string &s) {
     FILE *f = fopen(path.c_str(), "wb");
@@ -65,7 +55,7 @@ TEST_F(ScramblerTest, RoundTripGivesTheFileBack) {
     const std::string plain = schedule_text(80);
     write_all(path, plain);
     EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
-    std::string scrambled = read_all(path);
+    std::string scrambled = read_file(path);
     ASSERT_EQ(scrambled.size(), plain.size());
     EXPECT_EQ(scrambled.substr(0, 6), "!2025!");
     EXPECT_EQ(scrambled[7], '!');
@@ -74,7 +64,7 @@ TEST_F(ScramblerTest, RoundTripGivesTheFileBack) {
     EXPECT_FALSE(twin_left());
 
     EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_MARK_DEC), 1);
-    std::string back = read_all(path);
+    std::string back = read_file(path);
     ASSERT_EQ(back.size(), plain.size());
     EXPECT_EQ(back.substr(0, 3), "dec");
     EXPECT_EQ(back[3], scrambled[6]);
@@ -88,10 +78,10 @@ TEST_F(ScramblerTest, RoundTripGivesTheFileBack) {
 TEST_F(ScramblerTest, WrongKeyOrForeignReplyKeepsTheDownload) {
     write_all(path, schedule_text(80));
     ASSERT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
-    const std::string scrambled = read_all(path);
+    const std::string scrambled = read_file(path);
     snprintf(lapo_held, sizeof lapo_held, "someone else on Jan 2 8:00 2024");
     EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_MARK_DEC), 0);
-    EXPECT_EQ(read_all(path), scrambled);
+    EXPECT_EQ(read_file(path), scrambled);
     EXPECT_FALSE(twin_left());
 
     std::string reply = "!2025!3!<html><body>";
@@ -99,12 +89,12 @@ TEST_F(ScramblerTest, WrongKeyOrForeignReplyKeepsTheDownload) {
     reply += "</body></html>\n";
     write_all(path, reply);
     EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_MARK_DEC), 0);
-    EXPECT_EQ(read_all(path), reply);
+    EXPECT_EQ(read_file(path), reply);
 
     // No line at all: nothing to average over, so no schedule.
     write_all(path, std::string(3000, 'x'));
     EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_MARK_DEC | SCRAMBLE_NO_MAIN_KEY), 0);
-    EXPECT_EQ(read_all(path), std::string(3000, 'x'));
+    EXPECT_EQ(read_file(path), std::string(3000, 'x'));
     EXPECT_FALSE(twin_left());
 }
 
@@ -113,7 +103,7 @@ TEST_F(ScramblerTest, HeadAndMainRegions) {
     const std::string plain = schedule_text(200);
     write_all(path, plain);
     ASSERT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE | SCRAMBLE_NO_MAIN_KEY), 1);
-    std::string s = read_all(path);
+    std::string s = read_file(path);
     EXPECT_EQ(s.substr(600), plain.substr(600));
     EXPECT_NE(s.substr(24, 576), plain.substr(24, 576));
 
@@ -121,11 +111,11 @@ TEST_F(ScramblerTest, HeadAndMainRegions) {
     const std::string tiny = "ABCDEFGHIJKLMNOPQRST\nXY=\n";
     write_all(path, tiny.substr(0, 24));
     scramble_file(path.c_str(), SCRAMBLE_WRITE | SCRAMBLE_KEEP_SOURCE);
-    std::string twin = read_all(dir + "/checkout_25.tme");
+    std::string twin = read_file(dir + "/checkout_25.tme");
     ASSERT_EQ(twin.size(), 24u);
     EXPECT_EQ(twin[0], '!');
     EXPECT_EQ(twin.substr(8), tiny.substr(8, 16));
-    EXPECT_EQ(read_all(path), tiny.substr(0, 24)); // flag 8 keeps the source
+    EXPECT_EQ(read_file(path), tiny.substr(0, 24)); // flag 8 keeps the source
 }
 
 TEST_F(ScramblerTest, LongNoteLinesDoNotSpoilTheJudgment) {
@@ -138,7 +128,7 @@ TEST_F(ScramblerTest, LongNoteLinesDoNotSpoilTheJudgment) {
     write_all(path, plain);
     ASSERT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
     EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_MARK_DEC), 1);
-    EXPECT_EQ(read_all(path).substr(10), plain.substr(10));
+    EXPECT_EQ(read_file(path).substr(10), plain.substr(10));
 }
 
 TEST(KeyStream, RepeatableAndLeavesTheGeneratorAlone) {

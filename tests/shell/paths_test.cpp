@@ -86,7 +86,7 @@ TEST_F(Paths, AnRsInnThatCannotBeWrittenMovesBothFilesToTheDataFolder) {
     // A probe keeps a file that holds data.
     write_all(prog + "keep.sch", "data");
     EXPECT_EQ(probe_writable((prog + "keep.sch").c_str(), 0), 1);
-    EXPECT_EQ(read_all(prog + "keep.sch"), "data");
+    EXPECT_EQ(read_file(prog + "keep.sch"), "data");
 }
 
 TEST_F(Paths, KavribakWithOrWithoutASlashGivesTheSameBackupFolder) {

@@ -73,7 +73,7 @@ TEST_F(RsInn, RoundTripKeepsEveryByteOfTheBlockAndTheFile) {
     set_recent(1, sched_b, TODAY);
     settings_rec written = settings;
     ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
-    std::string first = read_all(inn);
+    std::string first = read_file(inn);
 
     std::string expect = le32(0x8801) + le32(2896) + std::string((const char *)&written, SETTINGS_SIZE) +
                          "\n \n \nMRF =" + std::to_string(TODAY - 3) + " " + sched_a +
@@ -87,7 +87,7 @@ TEST_F(RsInn, RoundTripKeepsEveryByteOfTheBlockAndTheFile) {
     EXPECT_STREQ(recent_fns[1], sched_b.c_str());
     EXPECT_EQ(recent_days[1], TODAY);
     ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
-    EXPECT_EQ(read_all(inn), first);
+    EXPECT_EQ(read_file(inn), first);
     EXPECT_FALSE(exists(inn + ".new"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(RsInn, RecentFilesUsedWithin90DaysAreWrittenInSlotOrder) {
     set_recent(4, dir + "f4.sch", TODAY - 90);
     recent_fns[5][0] = 0; // a free slot
     ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
-    std::string text = read_all(inn).substr(8 + SETTINGS_SIZE);
+    std::string text = read_file(inn).substr(8 + SETTINGS_SIZE);
     std::string expect = "\n \n \n";
     for (int i = 0; i < MAX_RECENT; i++) {
         if (i == 4 || i == 5) continue;
@@ -216,7 +216,7 @@ TEST_F(RsInn, AdminPasswordIsWrittenProtectedOnlyWhenRemembered) {
         settings.remember_pwd = (uint8_t)c.remember;
         snprintf(admin_pwd, ADMIN_PWD_SIZE, "Adm1nSecret");
         ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
-        std::string text = read_all(inn);
+        std::string text = read_file(inn);
         EXPECT_EQ(text.find("Adm1nSecret"), std::string::npos);
         EXPECT_EQ(text.find("MAAD=") != std::string::npos, c.kept_after_write != 0) << c.remember;
         if (c.remember == 2) {
@@ -234,7 +234,7 @@ TEST_F(RsInn, WebPasswordNeverReachesTheFileInTheClear) {
         settings.remember_pwd = (uint8_t)remember;
         snprintf(settings.web_login, sizeof settings.web_login, "jdoe Pa55word");
         ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
-        std::string text = read_all(inn);
+        std::string text = read_file(inn);
         EXPECT_EQ(text.find("Pa55word"), std::string::npos) << remember;
         EXPECT_EQ(memcmp(text.data() + 8 + 1173, "jdoe\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 24), 0);
         // The block in use is not changed by writing it.
@@ -331,7 +331,7 @@ TEST_F(RsInn, AFileThatCannotBeCreatedIsNotWrittenAndTheOldOneStays) {
     write_all(inn, "old");
     std::filesystem::create_directory(inn + ".new"); // the sibling cannot be made
     EXPECT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 0);
-    EXPECT_EQ(read_all(inn), "old");
+    EXPECT_EQ(read_file(inn), "old");
 }
 
 } // namespace

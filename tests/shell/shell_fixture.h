@@ -13,17 +13,7 @@
 #include <vector>
 
 #include "platform/system.h"
-
-inline std::string read_all(const std::string &path) {
-    std::string text;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
+#include "support/files.h"
 
 inline void write_all(const std::string &path, const std::string &text) {
     FILE *f = fopen(path.c_str(), "wb");

@@ -26,20 +26,10 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
+#include "support/pump.h"
 
 namespace {
 
-// Takes every waiting message through the program's own loop step, for at
-// most `limit` messages; returns 0 when the quit message came.
-int pump(int limit = 200) {
-    msg_rec m;
-    for (int i = 0; i < limit; i++) {
-        if (!peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) return 1;
-        if (m.message == MSG_QUIT) return 0;
-        app_handle_message(&m);
-    }
-    return 1;
-}
 
 // A key press as the queue makes it, with the modifiers held.
 msg_rec key_press(int vk, unsigned mods) {
@@ -101,7 +91,7 @@ class ProgramTest : public ScratchTest {
     void start(const std::string &cmdline) {
         ASSERT_TRUE(app_start(cmdline.c_str(), SHOW_NORMAL));
         set_path(dir.c_str(), "rs.inn", &inn_fn);
-        pump();
+        pump_program();
     }
     // A small block schedule written by our own writer.
     std::string write_fixture() {
@@ -143,7 +133,7 @@ TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
     std::string path = write_fixture();
     // The file as it came without its closing stamp: only a save adds it.
-    std::string text = read_all(path);
+    std::string text = read_file(path);
     size_t at = text.find("LAPO=");
     ASSERT_NE(at, std::string::npos);
     text.erase(at, text.find('\n', at) + 1 - at);
@@ -152,17 +142,17 @@ TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
     int before = commands_run;
     msg_rec m = key_press('S', MOD_CONTROL);
     app_handle_message(&m);
-    pump();
+    pump_program();
     EXPECT_EQ(commands_run, before + 1);
     EXPECT_EQ(last_command, (unsigned)CMD_SAVE);
     // The save protocol wrote the open schedule back to its file, with its
     // closing stamp.
     ASSERT_NE(page_list, nullptr);
-    EXPECT_NE(read_all(path).find("LAPO="), std::string::npos);
+    EXPECT_NE(read_file(path).find("LAPO="), std::string::npos);
     // A plain S is no accelerator: it goes on to the window as a character.
     m = key_press('S', 0);
     app_handle_message(&m);
-    pump();
+    pump_program();
     EXPECT_EQ(commands_run, before + 1);
 }
 
@@ -171,21 +161,21 @@ TEST_F(ProgramTest, WelcomeShowsWithNoScheduleAndItsExitEndsTheProgram) {
     ASSERT_TRUE(app_start("", SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     EXPECT_EQ(welcome_shown, 1);
-    EXPECT_EQ(pump(), 0) << "Exit in the welcome posts Exit to the main window";
+    EXPECT_EQ(pump_program(), 0) << "Exit in the welcome posts Exit to the main window";
 }
 
 TEST_F(ProgramTest, ClosingTheWelcomeWithNothingOpenEndsTheProgram) {
     welcome_script = {ID_CANCEL};
     ASSERT_TRUE(app_start("", SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);
-    EXPECT_EQ(pump(), 0);
+    EXPECT_EQ(pump_program(), 0);
     EXPECT_FALSE(startup_loop_on);
 }
 
 TEST_F(ProgramTest, ExitEndsTheLoopAndWritesRsInn) {
     start("");
     post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
-    EXPECT_EQ(pump(), 0) << "Exit posts the quit message";
+    EXPECT_EQ(pump_program(), 0) << "Exit posts the quit message";
     app_finish();
     EXPECT_EQ(main_hwnd, nullptr);
     EXPECT_TRUE(exists(dir + "rs.inn"));
@@ -195,7 +185,7 @@ TEST_F(ProgramTest, ExitEndsTheLoopAndWritesRsInn) {
 TEST_F(ProgramTest, ClosingTheWindowRunsTheSameShutdown) {
     start("");
     post_message(main_hwnd, MSG_CLOSE, 0, 0);
-    EXPECT_EQ(pump(), 0);
+    EXPECT_EQ(pump_program(), 0);
     EXPECT_TRUE(shell_flags & SHELL_QUIT_POSTED);
 }
 
@@ -207,14 +197,14 @@ TEST_F(ProgramTest, ExitWithUnsavedChangesAsksAndCancelKeepsItRunning) {
     msgbox_clear();
     msgbox_push_answer(ID_CANCEL);
     post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
-    EXPECT_EQ(pump(), 1) << "Cancel keeps the program running";
+    EXPECT_EQ(pump_program(), 1) << "Cancel keeps the program running";
     EXPECT_GE(msgbox_shown_count(), 1);
     EXPECT_EQ(shell_flags, 0);
-    std::string before = read_all(path);
+    std::string before = read_file(path);
     msgbox_push_answer(ID_NO);
     post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
-    EXPECT_EQ(pump(), 0) << "No ends it without saving";
-    EXPECT_EQ(read_all(path), before);
+    EXPECT_EQ(pump_program(), 0) << "No ends it without saving";
+    EXPECT_EQ(read_file(path), before);
 }
 
 TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {

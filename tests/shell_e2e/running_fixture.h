@@ -9,6 +9,7 @@
 #include "shell/paths.h"
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
+#include "support/pump.h"
 
 class RunningProgram : public ScratchTest {
   protected:
@@ -29,8 +30,5 @@ class RunningProgram : public ScratchTest {
         ScratchTest::TearDown();
     }
     // Takes what is waiting through the program's own loop step.
-    static void pump() {
-        msg_rec m;
-        for (int i = 0; i < 200 && peek_message(&m, nullptr, 0, 0, PEEK_REMOVE); i++) app_handle_message(&m);
-    }
+    static void pump() { pump_program(); }
 };

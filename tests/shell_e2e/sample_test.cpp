@@ -52,7 +52,7 @@ TEST(SampleSchedule, IsWhatOurWriterWrites) {
     std::string path = std::string(TARVEX_TEST_DATA) + "/sample.sch";
     std::string text = sample_text();
     if (getenv("TARVEX_WRITE_GOLDEN")) write_all(path, text);
-    EXPECT_EQ(read_all(path), text) << "tests/data/sample.sch differs from what the writer writes";
+    EXPECT_EQ(read_file(path), text) << "tests/data/sample.sch differs from what the writer writes";
 }
 
 TEST(SampleSchedule, ReadsBackIntoEightResidents) {

@@ -53,7 +53,7 @@ struct TwoCopies : RunningProgram {
 // paste is taken back by the Undo, and its report says nothing was pasted.
 TEST_F(TwoCopies, APasteTakenBackAfterARefusedBypassSaysSo) {
     write_all(lok, "12345 the other copy\n");
-    std::string on_disk = read_all(doc);
+    std::string on_disk = read_file(doc);
     int d = day_index(day_number(1, 7, 2025));
     int before = fx::day(b.bo, d);
     msgbox_push_answer(ID_NO); // "Do you want to bypass the file lock?"
@@ -65,8 +65,8 @@ TEST_F(TwoCopies, APasteTakenBackAfterARefusedBypassSaysSo) {
     EXPECT_NE(shown(0).find("Do you want to bypass the file lock?"), std::string::npos);
     EXPECT_EQ(shown(1).rfind("Nothing was pasted.", 0), 0u) << shown(1);
     EXPECT_FALSE(any_shown_starts("Pasted "));
-    EXPECT_EQ(read_all(doc), on_disk);
-    EXPECT_EQ(read_all(lok), "12345 the other copy\n");
+    EXPECT_EQ(read_file(doc), on_disk);
+    EXPECT_EQ(read_file(lok), "12345 the other copy\n");
 }
 
 // The other copy saved the file after this one read it; the user asks for
@@ -75,7 +75,7 @@ TEST_F(TwoCopies, APasteTakenBackAfterARefusedBypassSaysSo) {
 TEST_F(TwoCopies, AReloadSaysWhetherTheLatestCopyWasLoaded) {
     // The other copy's save: the file's save counter is one above ours.
     ASSERT_EQ(save_schedule(0, doc.c_str()), 1);
-    std::string theirs = read_all(doc);
+    std::string theirs = read_file(doc);
     struct {
         const char *name;
         int save_answer, newer_answer; // 0: the question is not reached
@@ -101,7 +101,7 @@ TEST_F(TwoCopies, AReloadSaysWhetherTheLatestCopyWasLoaded) {
         ASSERT_GE(msgbox_shown_count(), 1) << c.name;
         EXPECT_EQ(shown(msgbox_shown_count() - 1).rfind(c.said, 0), 0u)
             << c.name << ": " << shown(msgbox_shown_count() - 1);
-        EXPECT_EQ(read_all(doc), theirs) << c.name;
+        EXPECT_EQ(read_file(doc), theirs) << c.name;
     }
 }
 
