@@ -20,6 +20,7 @@
 #include "model/abbr.h"
 #include "model/assign.h"
 #include "model/calendar.h"
+#include "model/rect.h"
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
@@ -35,6 +36,10 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "views/cursor.h"
+#include "views/draw.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
 
@@ -47,7 +52,14 @@ unsigned char rename_from_cell;
 unsigned char entry_must_match;
 obj_rec *last_matched_obj;
 
-enum { UNDO_ROW = 1, UNDO_RECORD = 6, GUARD_SECONDS = 3, ENTRY_MAX = 100 };
+enum {
+    UNDO_ROW = 1,
+    UNDO_RECORD = 6,
+    GUARD_SECONDS = 3,
+    ENTRY_MAX = 100,      // characters a cell text holds
+    ENTRY_CAPACITY = 120, // the buffer the editor writes into
+    EDIT_FIELD_COLOR = 14 // the background of a cell being typed into
+};
 
 namespace {
 
@@ -316,11 +328,46 @@ int enter_typed_text(const char *typed, int end_code) {
     return after != before || changed;
 }
 
+// Before the editor opens: a day that takes no entry, or a second guarded
+// entry in the same cell within 3 s, drops the waiting keys and refuses.
+static int entry_may_start() {
+    select_row(cursor_row);
+    obj_rec *row = cursor_row > 0 ? cur_row : nullptr;
+    int on_heading = cursor_col == 0;
+    int must = (call_page || shift_page) && !on_heading && !(row && is_count_row(row));
+    if ((call_page || shift_page) && row && !on_heading && !cursor_day_open((service_rec *)row)) {
+        purge_messages(nullptr, MSG_KEYFIRST, MSG_KEYLAST);
+        return 0;
+    }
+    if (in_year_must_match() && !on_heading) must = 1;
+    if (must && guard_blocks()) {
+        purge_messages(nullptr, MSG_KEYFIRST, MSG_KEYLAST);
+        return 0;
+    }
+    return 1;
+}
+
 void enter_cell_text() {
     cancelled = 0;
-    if (!cpg) return;
-    char text[ENTRY_MAX + 1] = {0};
-    int style = calendar_view ? 4 : 2;
-    if (!edit_text_inplace(text, 0, 0, ENTRY_MAX, 15, 14, style) || cancelled) return;
-    enter_typed_text(text, editor_end_code);
+    if (!cpg || !entry_may_start()) return;
+    char text[ENTRY_CAPACITY] = {0};
+    // The cell becomes the edit field; the editor writes at its text point.
+    rect_rec field;
+    int x = 0, y = 0;
+    cursor_text_point(&field, &x, &y);
+    draw_begin(nullptr);
+    rect_inflate(&field, -1);
+    fill_rect_r(&field, EDIT_FIELD_COLOR);
+    draw_end();
+    uint8_t keep_saver = keystroke_saver_on;
+    keystroke_saver_on = settings.keystroke_saver;
+    int ok = edit_text_inplace(text, x, y, ENTRY_MAX, 15, EDIT_FIELD_COLOR,
+                               calendar_view ? 4 : EDIT_ALIGN_CENTRE, 0, 0);
+    keystroke_saver_on = keep_saver;
+    int refused_by_box = cancelled == 'd';
+    if (ok && !cancelled) enter_typed_text(text, editor_end_reason);
+    // The edit field goes: the cell and what the text covered are repainted.
+    redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    editor_forward_pending();
+    if (!refused_by_box) refresh_all_views();
 }

@@ -343,7 +343,11 @@ void edit_page_title() {
     int cleared = cpg->title && !str_equal(cpg->title, shown);
     str_copy_n(cleared ? cpg->title : shown, text, TITLE_MAX);
     cancelled = 0;
-    if (!edit_text_inplace(text, 0, 0, TITLE_MAX, 15, 14, 2) || cancelled) {
+    int x = 0, y = 0;
+    title_text_point(&x, &y);
+    int ok = edit_text_inplace(text, x, y, TITLE_MAX, 15, 16, EDIT_ALIGN_CENTRE, 0, 0);
+    editor_forward_pending();
+    if (!ok || cancelled) {
         if (cleared) full_redraw();
         return;
     }

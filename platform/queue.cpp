@@ -25,6 +25,17 @@ static int quit_code;
 static int proc_depth; // procedures running (sent or dispatched)
 static uint32_t cur_time;
 static point_rec cur_point;
+static unsigned cur_mods;  // MOD_ keys held when the message being dispatched was made
+static int dispatch_depth; // dispatch_message calls under way
+
+// The MOD_ keys held now, as the layer has seen them.
+static unsigned live_mods() {
+    unsigned m = 0;
+    if (key_state(VKEY_SHIFT) & 0x8000) m |= MOD_SHIFT;
+    if (key_state(VKEY_CONTROL) & 0x8000) m |= MOD_CONTROL;
+    if (key_state(VKEY_MENU) & 0x8000) m |= MOD_ALT;
+    return m;
+}
 
 int64_t queue_clock_ms() {
     static QElapsedTimer clock;
@@ -40,6 +51,7 @@ static msg_rec make_msg(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
     m.lparam = lp;
     m.time = plat_tick_count();
     m.point = cursor_pos();
+    m.mods = live_mods();
     return m;
 }
 
@@ -191,11 +203,16 @@ intptr_t dispatch_message(const msg_rec *m) {
     if (!m || !m->window || !is_window(m->window)) return 0;
     uint32_t save_t = cur_time;
     point_rec save_p = cur_point;
+    unsigned save_m = cur_mods;
     cur_time = m->time;
     cur_point = m->point;
+    cur_mods = m->mods;
+    dispatch_depth++;
     intptr_t r = send_message(m->window, m->message, m->wparam, m->lparam);
+    dispatch_depth--;
     cur_time = save_t;
     cur_point = save_p;
+    cur_mods = save_m;
     return r;
 }
 
@@ -234,6 +251,9 @@ uint32_t last_message_time() {
 }
 point_rec last_message_point() {
     return cur_point;
+}
+unsigned message_mods() {
+    return dispatch_depth ? cur_mods : live_mods();
 }
 int queue_length() {
     return (int)(posted.size() + input.size());

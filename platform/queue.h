@@ -76,6 +76,10 @@ int key_down_waiting(int vk);
 // The message being dispatched (its time and point), for GetMessageTime-like questions.
 uint32_t last_message_time();
 point_rec last_message_point();
+// The MOD_ keys held when the message being dispatched was made (input
+// carries what was held as it arrived, so keys typed ahead keep their
+// modifiers); outside any dispatch, the keys held now.
+unsigned message_mods();
 
 // How many messages wait (posted plus input), for tests and diagnostics.
 int queue_length();

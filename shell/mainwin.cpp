@@ -1,14 +1,15 @@
 // The main window procedure.
 //
 // Every message: raise the depth; offer it to the parts that may take it
-// first (the tutorial's input filter and the in-place editor, neither in the
-// program yet); handle it; lower the depth and, at the outermost level,
+// first (the in-place editor while it runs; the tutorial's input filter is
+// not in the program yet); handle it; lower the depth and, at the outermost level,
 // release any drawing level a handler left held.
 #include "shell/mainwin.h"
 
 #include <cstdlib>
 
 #include "model/calendar.h"
+#include "model/entry.h"
 #include "model/assign.h"
 #include "model/objects.h"
 #include "model/records.h"
@@ -34,7 +35,12 @@
 #include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
+#include "model/cells.h"
+#include "panels/refresh.h"
+#include "views/cursor.h"
 #include "views/draw.h"
+#include "views/inplace_edit.h"
+#include "views/text_layout.h"
 #include "views/repaint.h"
 
 win_rec *main_hwnd;
@@ -138,6 +144,9 @@ int run_timer(unsigned id) {
     case TIMER_DAY_LINKS:
         rebuild_links_now();
         return 1;
+    case TIMER_HEADING_PRESS:
+        heading_steps = 0; // the count row below the table is not drawn yet
+        return 1;
     case 55:
         do_command(CMD_WAIT_CTRL, 0);
         return 1;
@@ -195,16 +204,27 @@ void update_hover_cursor(win_rec *w, intptr_t lparam) {
     }
     if (!tip_shown && h != tip_pending) tip_schedule(h);
     int kind = h->command & 0xFFFF;
-    set_cursor(kind == 3 || kind == 4 ? CURSOR_SIZEWE : kind == 1 || kind == 2 ? CURSOR_SIZENS : CURSOR_ARROW);
+    set_cursor(kind == 3 || kind == 4   ? CURSOR_SIZEWE
+               : kind == 1 || kind == 2 ? CURSOR_SIZENS
+                                        : CURSOR_ARROW);
 }
 
-// A press on the main window: a hot spot under the mouse takes it first.
-// Moving the cursor to the pressed cell and the popups of the page come
-// with the page painters, which place the cells.
+// A press on the main window: a hot spot under the mouse takes it first;
+// otherwise the cursor goes to the pressed cell, and a left press arms the
+// deferred timer that turns a held press into a drag (13 on a date
+// heading, which repaints the count row instead).
 static void on_press(int click, intptr_t lparam) {
     if (!cpg) return;
-    int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
-    if (region) hot_spot_click(region, click);
+    int x = lparam_x(lparam), y = lparam_y(lparam);
+    int region = hot_spot_at(main_hwnd, x, y);
+    if (region && hot_spot_click(region, click)) return;
+    int col = 0, row = 0;
+    if (!cursor_cell_at(x, y, &col, &row)) return;
+    keep_selection = 0;
+    goto_cell(col, row);
+    if (click == HOT_LEFT)
+        timer_start(cell_kind_at(col, row) == CK_DATE ? TIMER_HEADING_PRESS : TIMER_CELL_DRAG,
+                    double_click_time() / 2);
 }
 
 static void on_release(intptr_t lparam) {
@@ -227,6 +247,18 @@ static void on_double_click(intptr_t lparam) {
         do_command(CMD_INFOBOX, 0);
     else if (person_view)
         on_press(HOT_LEFT, lparam);
+}
+
+// A typed character: a printable one on a visible cursor cell that takes
+// entries is queued again and cell entry starts; the editor it opens takes
+// the character first.
+static void on_char(uintptr_t ch, intptr_t lparam) {
+    if (!cpg || ch < 32 || ch == 127) return;
+    if (cursor_col < 0 || cursor_row < 0 || (calendar_view && cursor_col == 0)) return;
+    int kind = cursor_col == 0 ? CK_PERSON : cursor_cell_kind();
+    if (kind != CK_PERSON && kind != CK_SERVICE && kind != CK_CLINIC && kind != CK_GME) return;
+    post_message(main_hwnd, MSG_CHAR, ch, lparam);
+    enter_cell_text();
 }
 
 static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
@@ -272,6 +304,10 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         return 0;
     case MSG_KEYDOWN:
         if (is_main && on_keydown(wparam)) return 0;
+        if (is_main && cpg) {
+            key_move((int)wparam, 1);
+            return 0;
+        }
         break;
     case MSG_KEYUP:
         if (is_main && wparam == VKEY_CONTROL && ctrl_deferred_old) assign_on_ctrl_release();
@@ -284,7 +320,14 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
                 do_command(CMD_EXIT, 0);
                 return 0;
             }
+            if (sel_state) {
+                keep_selection = 0;
+                step_cursor(0, 0, STEP_MOVE);
+                refresh_all_views();
+            }
+            return 0;
         }
+        if (is_main) on_char(wparam, lparam);
         return 0;
     case MSG_TIMER:
         if (wparam != TIMER_STATUS) timer_kill(w, (unsigned)wparam);
@@ -296,6 +339,13 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         return 0;
     case MSG_MOUSEMOVE:
         if (is_main) update_hover_cursor(w, lparam);
+        return 0;
+    case MSG_HSCROLL:
+    case MSG_VSCROLL:
+        if (is_main) scroll_command((int)wparam, msg);
+        return 0;
+    case MSG_MOUSEWHEEL:
+        if (is_main) wheel_rows((int16_t)((wparam >> 16) & 0xFFFF));
         return 0;
     case MSG_LBUTTONDOWN:
     case MSG_RBUTTONDOWN:
@@ -324,7 +374,9 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
 
 intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     wndproc_depth++;
-    intptr_t r = handle(w, msg, wparam, lparam);
+    intptr_t r = 0;
+    if (!(editor_drawing && w == main_hwnd && editor_key_handler(w, msg, wparam, lparam)))
+        r = handle(w, msg, wparam, lparam);
     wndproc_depth--;
     if (wndproc_depth == 0 && busy_depth == 0)
         while (draw_depth > 0) draw_end();

@@ -10,6 +10,9 @@ struct win_rec;
 
 enum timer_code : unsigned {
     TIMER_FIRST = 10,
+    TIMER_CELL_DRAG = 10,     // a held press on a cell becomes a drag
+    TIMER_HEADING_PRESS = 13, // a press on a date heading: the count row follows
+    TIMER_EDGE_SCROLL = 18,   // a dragged cell rests on an edge of the page
     TIMER_TIP = 15,
     TIMER_DAY_LINKS = 35,
     TIMER_WEB_STATUS = 46,

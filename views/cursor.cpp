@@ -1,46 +1,645 @@
-// The cursor cell of the grid: keeping it inside the page and in view, and
-// ending a range selection.
+// The cursor cell of the grid and the range selection.
+//
+// The cursor is (cursor_col, cursor_row) of the current page: column 0 is
+// the row-heading column, row 0 the heading row. A step moves it and
+// scrolls the page so it stays visible; the cost that shapes the code is
+// the repaint: a one-cell step repaints the rectangle of its two cells, a
+// selection step only the band of the side that moved, and the panels are
+// refreshed only when the cell's entry or kind could have changed what
+// they show.
+//
+// Sections: state and helpers; clamping and scrolling; the step; the range
+// selection; keys; finding cells and advancing; scroll bars and places.
 #include "views/cursor.h"
 
-#include "model/records.h"
-#include "model/view_flags.h"
-#include "panels/refresh.h"
-#include "views/geometry.h"
-#include "views/redraw.h"
+#include <cstdio>
 
-void clear_range_selection(int repaint) {
-    if (!sel_state) return;
-    sel_state = 0;
-    if (repaint) full_redraw();
+#include "model/cells.h"
+#include "model/periods.h"
+#include "model/records.h"
+#include "model/references.h"
+#include "model/remove.h"
+#include "model/sel_list.h"
+#include "model/view_flags.h"
+#include "panels/box_open.h"
+#include "panels/refresh.h"
+#include "panels/refresh_boxes.h"
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "schedfile/paste_setter.h"
+#include "schedfile/save.h"
+#include "shell/arrow_keys.h"
+#include "shell/hover_tips.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "shell/view_layout.h"
+#include "tally/compute.h"
+#include "views/box_refresh.h"
+#include "views/draw.h"
+#include "views/geometry.h"
+#include "views/range_sel.h"
+#include "views/redraw.h"
+#include "views/text_layout.h"
+#include "views/toolbar.h"
+
+// ===========================================================================
+// State and helpers
+// ===========================================================================
+
+unsigned char keep_selection, select_hold, arrow_key, in_key_move, view_scrolled, cursor_moving,
+    advance_pending;
+int key_cursor[2];
+int heading_steps;
+char selection_caption[64];
+
+namespace {
+
+int vis_c, vis_r; // the visible counts of the step under way
+
+int recount() {
+    vis_c = count_visible_columns();
+    vis_r = count_visible_rows();
+    return vis_c;
 }
 
-int check_row_scroll(int flag) {
-    (void)flag;
-    if (!cpg || calendar_view || cpg->scrly <= 0) return 0;
-    if (cpg->scrly < page_row_count) return 0;
+int shift_held() {
+    return (message_mods() & MOD_SHIFT) != 0;
+}
+
+int ctrl_held() {
+    return (message_mods() & MOD_CONTROL) != 0;
+}
+
+void repaint_cell(int col, int row) {
+    redraw_cells(col, row, col, row);
+}
+
+// Repaints from one cell to another (either order).
+void repaint_span(int c1, int r1, int c2, int r2) {
+    redraw_cells(c1 < c2 ? c1 : c2, r1 < r2 ? r1 : r2, c1 < c2 ? c2 : c1, r1 < r2 ? r2 : r1);
+}
+
+// A cell with its highlighted column or row, where the day or row
+// highlight covers it.
+void repaint_cell_hl(int col, int row) {
+    if (settings.hl_day && col > 0) redraw_cells(col, 1, col, page_row_count);
+    if (settings.hl_row && row > 0) redraw_cells(1, row, page_col_count, row);
+    repaint_cell(col, row);
+}
+
+int in_selection(int col, int row) {
+    int r[4];
+    if (!range_selection(r)) return 0;
+    return col >= r[0] && col <= r[2] && row >= r[1] && row <= r[3];
+}
+
+void set_scroll_bars() {
+    if (!cpg) return;
+    if (hscroll_bar) set_scroll_pos(hscroll_bar, BAR_CTL, cpg->scrlx, 1);
+    if (vscroll_bar) set_scroll_pos(vscroll_bar, BAR_CTL, cpg->scrly, 1);
+}
+
+} // namespace
+
+// ===========================================================================
+// Clamping and scrolling
+// ===========================================================================
+
+void clear_range_selection(int first_step) {
+    if (first_step) {
+        select_hold++;
+        step_cursor(0, 0, 0);
+        select_hold--;
+    }
+    sel_state = 0;
+    selection_caption[0] = 0;
+}
+
+int check_row_scroll(int relayout) {
+    if (!cpg || calendar_view) return 0;
+    recount();
+    int margin = relayout && vis_r > 10 ? vis_r - 2 : 0;
+    int limit = page_row_count > 2 ? page_row_count - 2 : page_row_count;
+    if (cpg->scrly >= 0 && cpg->scrly + margin <= limit) return 0;
     cpg->scrly = 0;
     cursor_col = cursor_row = 1;
+    if (relayout) view_layout(0);
     return 1;
 }
 
 int clamp_cursor(int bits) {
     if (!cpg) return 0;
-    int moved = 0;
+    int col = cursor_col, row = cursor_row, sx = cpg->scrlx, sy = cpg->scrly;
+    if (cursor_col > table_col_count) cursor_col = table_col_count;
+    if (cursor_row > table_row_count) cursor_row = table_row_count;
+    if (cursor_col < 0) cursor_col = 0;
+    if (cursor_row < 0) cursor_row = 0;
+    if (cursor_col == 0 && cursor_row == 0) cursor_row = table_row_count > 0 ? 1 : 0;
+    recount();
     if (bits & 1) {
-        int col = cursor_col > table_col_count ? table_col_count : cursor_col;
-        int row = cursor_row > table_row_count ? table_row_count : cursor_row;
-        if (col < 0) col = 0;
-        if (row < 0) row = 0;
-        moved = col != cursor_col || row != cursor_row;
-        cursor_col = col;
-        cursor_row = row;
+        // Into the visible window: the first and last shown column and row.
+        if (cursor_col > 0 && cursor_col <= cpg->scrlx) cursor_col = cpg->scrlx + 1;
+        if (cursor_row > 0 && cursor_row <= cpg->scrly) cursor_row = cpg->scrly + 1;
+        if (vis_c > 0 && cursor_col > cpg->scrlx + vis_c) cursor_col = cpg->scrlx + vis_c;
+        if (vis_r > 0 && cursor_row > cpg->scrly + vis_r) cursor_row = cpg->scrly + vis_r;
     }
     if (bits & 2) {
-        int rows = count_visible_rows(), cols = count_visible_columns();
-        if (cursor_row > 0 && cursor_row <= cpg->scrly) cpg->scrly = cursor_row - 1, moved = 1;
-        if (rows > 0 && cursor_row > cpg->scrly + rows) cpg->scrly = cursor_row - rows, moved = 1;
-        if (cursor_col > 0 && cursor_col <= cpg->scrlx) cpg->scrlx = cursor_col - 1, moved = 1;
-        if (cols > 0 && cursor_col > cpg->scrlx + cols) cpg->scrlx = cursor_col - cols, moved = 1;
+        if (cursor_row > 0 && cursor_row <= cpg->scrly) cpg->scrly = cursor_row - 1;
+        if (vis_r > 0 && cursor_row > cpg->scrly + vis_r) cpg->scrly = cursor_row - vis_r;
+        if (cursor_col > 0 && cursor_col <= cpg->scrlx) cpg->scrlx = cursor_col - 1;
+        if (vis_c > 0 && cursor_col > cpg->scrlx + vis_c) cpg->scrlx = cursor_col - vis_c;
+        if (cpg->scrlx < 0) cpg->scrlx = 0;
+        if (cpg->scrly < 0) cpg->scrly = 0;
     }
+    return col != cursor_col || row != cursor_row || sx != cpg->scrlx || sy != cpg->scrly;
+}
+
+// ===========================================================================
+// The range selection
+// ===========================================================================
+
+namespace {
+
+void set_selection_caption() {
+    int r[4];
+    selection_caption[0] = 0;
+    if (!range_selection(r)) return;
+    snprintf(selection_caption, sizeof selection_caption, "Selected  %d x %d  cells", r[2] - r[0] + 1,
+             r[3] - r[1] + 1);
+}
+
+// A Shift step from (oc, orow): the corner follows the cursor and only
+// what changed is repainted.
+void grow_selection(int oc, int orow) {
+    if (sel_state != 1) {
+        sel_state = 255;
+        if (settings.hl_match) refresh_highlight(0);
+        if (settings.hl_day || settings.hl_row) repaint_cell_hl(oc, orow);
+        sel_anchor_col = sel_end_col = oc;
+        sel_anchor_row = sel_end_row = orow;
+        sel_state = 1;
+    }
+    if (sel_anchor_col < 1) sel_anchor_col = 1;
+    if (sel_anchor_row < 1) sel_anchor_row = 1;
+    if (sel_end_col < 1) sel_end_col = 1;
+    if (sel_end_row < 1) sel_end_row = 1;
+    int old[4];
+    range_selection(old);
+    sel_end_col = cursor_col < 1 ? 1 : cursor_col;
+    sel_end_row = cursor_row < 1 ? 1 : cursor_row;
+    int now[4];
+    range_selection(now);
+    int changed = 0, side = -1;
+    for (int i = 0; i < 4; i++)
+        if (old[i] != now[i]) changed++, side = i;
+    if (changed == 0) {
+        repaint_cell(oc, orow);
+    } else if (changed == 1) {
+        // The band between the side's old and new place, across the old extent.
+        int grew = side < 2 ? now[side] < old[side] : now[side] > old[side];
+        if (side == 0 || side == 2)
+            repaint_span(old[side], old[1], now[side], old[3]);
+        else
+            repaint_span(old[0], old[side], old[2], now[side]);
+        if (grew)
+            repaint_cell(oc, orow);
+        else
+            repaint_cell(cursor_col, cursor_row);
+    } else {
+        int c1 = old[0] < now[0] ? old[0] : now[0], r1 = old[1] < now[1] ? old[1] : now[1];
+        int c2 = old[2] > now[2] ? old[2] : now[2], r2 = old[3] > now[3] ? old[3] : now[3];
+        redraw_cells(c1, r1, c2, r2);
+    }
+    set_selection_caption();
+}
+
+// A plain move ends the selection and repaints its cells.
+void end_selection_for_move(int oc, int orow, int scrolled) {
+    int r[4];
+    range_selection(r);
+    sel_state = 0;
+    selection_caption[0] = 0;
+    if (!scrolled) redraw_cells(r[0], r[1], r[2], r[3]);
+    if (!(oc >= r[0] && oc <= r[2] && orow >= r[1] && orow <= r[3])) repaint_cell(oc, orow);
+    if (settings.hl_day || settings.hl_row) repaint_cell_hl(cursor_col, cursor_row);
+}
+
+// ===========================================================================
+// The step
+// ===========================================================================
+
+// What follows a move: the repaint of the cells it changed and the refresh.
+void after_move(int oc, int orow) {
+    cursor_moving = 1;
+    int old_id = cell_obj_id(oc, orow), new_id = cell_obj_id(cursor_col, cursor_row);
+    int old_kind = cell_kind_at(oc, orow), new_kind = cell_kind_at(cursor_col, cursor_row);
+    if (old_kind == CK_DATE && new_kind == CK_DATE) heading_steps++;
+    int dc = cursor_col - oc, dr = cursor_row - orow;
+    int one_step = (dc == 0 && (dr == 1 || dr == -1)) || (dr == 0 && (dc == 1 || dc == -1));
+    if (sel_state == 1) {
+        if (!in_selection(cursor_col, cursor_row)) repaint_cell(cursor_col, cursor_row);
+    } else if (!one_step || (block_page && cursor_row == 0)) {
+        repaint_cell_hl(oc, orow);
+        repaint_cell_hl(cursor_col, cursor_row);
+    } else {
+        if (old_id != new_id && settings.hl_match) refresh_highlight(0);
+        if ((settings.hl_day && dc) || (settings.hl_row && dr)) {
+            if (dc)
+                redraw_cells(oc < cursor_col ? oc : cursor_col, 1, oc < cursor_col ? cursor_col : oc,
+                             page_row_count);
+            if (dr)
+                redraw_cells(1, orow < cursor_row ? orow : cursor_row, page_col_count,
+                             orow < cursor_row ? cursor_row : orow);
+        } else {
+            repaint_span(oc, orow, cursor_col, cursor_row);
+        }
+    }
+    int quiet = !old_id && !new_id && old_kind == new_kind && dr == 0 && !cursor_split_kind() &&
+                !(svc_rows && (new_kind == CK_PERSON || new_kind == CK_CLINIC));
+    if (quiet) {
+        if (clinic_layer && new_kind == CK_CLINIC) clinic_box_refresh();
+    } else {
+        refresh_all_views();
+        if (find_mode != 2) refresh_find_dialog();
+    }
+    cursor_moving = 0;
+}
+
+} // namespace
+
+int step_cursor(int dx, int dy, int flags) {
+    if (!cpg) return 0;
+    tip_cancel();
+    // Calendar pages step through the calendar painter's own routines,
+    // which come with the calendar format; until then the table's apply.
+    int oc = cursor_col, orow = cursor_row, sx = cpg->scrlx, sy = cpg->scrly;
+    recount();
+    if (flags & STEP_MOVE) {
+        int col = cursor_col + dx, row = cursor_row + dy;
+        if (dx > 0 && col >= 1 && col <= cpg->scrlx) col = cpg->scrlx + 1;
+        if (dy > 0 && row >= 1 && row <= cpg->scrly) row = cpg->scrly + 1;
+        if ((flags & STEP_PAGING) && dy < 0) {
+            if (cursor_row > 1 && row < 1) {
+                row = 1;
+                cpg->scrly = 0;
+            }
+        }
+        if ((flags & STEP_PAGING) && cursor_row == 0 && row > 1) row++;
+        cursor_col = col;
+        cursor_row = row;
+        clamp_cursor(2);
+    } else if (flags & STEP_SCROLL) {
+        int max_x = page_col_count - vis_c, max_y = page_row_count - vis_r;
+        cpg->scrlx += dx;
+        cpg->scrly += dy;
+        if (cpg->scrlx > max_x) cpg->scrlx = max_x;
+        if (cpg->scrly > max_y) cpg->scrly = max_y;
+        if (cpg->scrlx < 0) cpg->scrlx = 0;
+        if (cpg->scrly < 0) cpg->scrly = 0;
+    }
+    arrow_held = (unsigned char)arrow_key_down();
+    int scrolled = sx != cpg->scrlx || sy != cpg->scrly;
+    view_scrolled = (unsigned char)scrolled;
+    if (!select_hold && shift_held() && (flags & STEP_MOVE)) {
+        if (oc != cursor_col || orow != cursor_row || sel_state != 1) grow_selection(oc, orow);
+    } else if ((flags & STEP_MOVE) && !keep_selection && sel_state == 1) {
+        end_selection_for_move(oc, orow, scrolled);
+    }
+    uint8_t drawing = repaint_on;
+    if (scrolled) {
+        if (arrow_held) {
+            repaint_on = 0;
+            refresh_highlight(0);
+            repaint_on = drawing;
+        }
+        rect_rec clip = client_rect;
+        if (scroll_tracking) clip.top = toolbar_h + 2;
+        draw_begin(nullptr);
+        set_clip_r(&clip);
+        full_redraw();
+        draw_end();
+        set_scroll_bars();
+        repaint_on = 0; // the page was just painted whole
+    }
+    arrow_key = 0;
+    int moved = oc != cursor_col || orow != cursor_row;
+    if (moved) after_move(oc, orow);
+    repaint_on = drawing;
     return moved;
+}
+
+int goto_cell(int col, int row) {
+    if (!cpg) return 0;
+    if (col < 0 || row < 0) col = row = 0;
+    int dx = col - cursor_col, dy = row - cursor_row;
+    if (col == 0 && row == 0) {
+        // The corner: the clamp turns it into (0, 1).
+        dx = -cursor_col;
+        dy = -cursor_row;
+    }
+    return step_cursor(dx, dy, STEP_MOVE | STEP_SCROLL);
+}
+
+// ===========================================================================
+// Keys
+// ===========================================================================
+
+namespace {
+
+// Delete and Backspace on the cursor cell.
+void clear_cursor_cell() {
+    if (person_view) return; // the request codes of the person view come with its own boxes
+    int id = cell_obj_id(cursor_col, cursor_row);
+    int kind = obj_kind_of_cell(cursor_cell_kind());
+    if (cursor_col == 0 || cursor_row == 0) {
+        if (block_page && cursor_col == 0 && cursor_row > 0 && id) remove_list_entry(OBJ_STAFF, id);
+        return;
+    }
+    int r[4];
+    int selection = range_selection(r);
+    if (!id && !selection && !(block_page && cursor_split_kind())) return;
+    uint8_t fill = sel_pattern_fill;
+    if (selection && r[3] > r[1]) sel_pattern_fill = 0;
+    set_cursor_cell(0, nullptr, 1);
+    sel_pattern_fill = fill;
+    if (!selection && !svc_rows && id && kind >= 0 && !call_page && !count_references(kind, id, 1, 0))
+        remove_list_entry(kind, id);
+}
+
+} // namespace
+
+void key_move(int key, int flags) {
+    (void)flags;
+    if (!cpg) return;
+    key_cursor[0] = cursor_col;
+    key_cursor[1] = cursor_row;
+    in_key_move = 1;
+    if (key >= VKEY_LEFT && key <= VKEY_DOWN) arrow_key = (unsigned char)key;
+    int ctrl = ctrl_held();
+    recount();
+    int dx = 0, dy = 0, step = STEP_MOVE;
+    switch (key) {
+    case VKEY_LEFT:
+        dx = -1;
+        break;
+    case VKEY_RIGHT:
+    case VKEY_TAB:
+        dx = 1;
+        break;
+    case VKEY_UP:
+        dy = ctrl ? 1 - cursor_row : -1;
+        break;
+    case VKEY_DOWN:
+        dy = ctrl ? table_row_count - cursor_row : 1;
+        break;
+    case VKEY_PRIOR:
+        dy = -(vis_r - 1 > 1 ? vis_r - 1 : 1);
+        step |= STEP_PAGING;
+        break;
+    case VKEY_NEXT:
+        dy = vis_r - 1 > 1 ? vis_r - 1 : 1;
+        step |= STEP_PAGING;
+        break;
+    case VKEY_HOME:
+        if (cursor_col > cpg->scrlx + 1)
+            dx = cpg->scrlx + 1 - cursor_col;
+        else if (cpg->scrlx == 0)
+            dx = -1;
+        else
+            dx = -(vis_c - 1 < cpg->scrlx ? vis_c - 1 : cpg->scrlx);
+        if (ctrl) dy = 1 - cursor_row;
+        step |= STEP_PAGING;
+        break;
+    case VKEY_END:
+        if (cursor_col < cpg->scrlx + vis_c - 1)
+            dx = cpg->scrlx + vis_c - cursor_col;
+        else
+            dx = vis_c - 1;
+        if (ctrl) dy = page_row_count - cursor_row;
+        step |= STEP_PAGING;
+        break;
+    case VKEY_BACK:
+    case VKEY_DELETE:
+        clear_cursor_cell();
+        in_key_move = 0;
+        arrow_key = 0;
+        return;
+    default:
+        in_key_move = 0;
+        arrow_key = 0;
+        return;
+    }
+    step_cursor(dx, dy, step);
+    in_key_move = 0;
+    arrow_key = 0;
+}
+
+// ===========================================================================
+// Finding cells and advancing
+// ===========================================================================
+
+int cell_holds_id(int id, int col, int row, int layers, int *out) {
+    if (out) *out = 0;
+    if (!cpg) return 0;
+    int keep_c = cursor_col, keep_r = cursor_row;
+    cursor_col = col;
+    cursor_row = row;
+    int result = 0;
+    if ((layers & 1) && cell_obj_id(col, row) == id) result |= 1;
+    cursor_col = keep_c;
+    cursor_row = keep_r;
+    return result;
+}
+
+int find_next_cell(int id, int other_pages, int move, int layer, int include_start) {
+    (void)other_pages;
+    if (!cpg) return 0;
+    int layers = layer ? layer : 1;
+    int last_col = table_col_count, last_row = table_row_count;
+    if (last_col < 1 || last_row < 1) return 0;
+    int col = cursor_col > last_col ? last_col : cursor_col, row = cursor_row < 1 ? 1 : cursor_row;
+    int down = col == 0 || settings.move_after_entry == 2;
+    int start_c = col, start_r = row, wraps = 0;
+    if (include_start && cell_holds_id(id, col, row, layers, nullptr)) {
+        if (move) goto_cell(col, row);
+        return 1;
+    }
+    for (;;) {
+        if (down) {
+            if (++row > last_row) {
+                row = 1;
+                wraps++;
+                if (col != 0 && ++col > last_col) col = 1;
+            }
+        } else if (++col > last_col) {
+            col = 1;
+            wraps++;
+            if (++row > last_row) row = 1;
+        }
+        if (col == start_c && row == start_r) return 0;
+        if (wraps > 100) return 0;
+        if (cell_holds_id(id, col, row, layers, nullptr)) {
+            if (move) goto_cell(col, row);
+            return 1;
+        }
+    }
+}
+
+void auto_advance_cursor(int flags, int refresh) {
+    if (!cpg) return;
+    int tried = 0, moved = 0;
+    if (advance_pending && cell_obj_id(cursor_col, cursor_row) && (!ctrl_held() || (flags & 2))) {
+        tried = 1;
+        if (settings.move_to_empty) {
+            moved = find_next_cell(0, 0, 1, 0, 0);
+        } else if (settings.move_after_entry) {
+            int col = cursor_col, row = cursor_row;
+            if (settings.move_after_entry == 1) {
+                if (++col > table_col_count) {
+                    col = 1;
+                    if (row < table_row_count)
+                        row++;
+                    else
+                        col = cursor_col;
+                }
+            } else if (++row > table_row_count) {
+                row = 1;
+                if (col < table_col_count)
+                    col++;
+                else
+                    row = cursor_row;
+            }
+            moved = goto_cell(col, row);
+        }
+    }
+    advance_pending = 0;
+    if (!moved && (tried || refresh)) refresh_all_views();
+    if ((flags & 1) && !moved) {
+        if (flags & 16)
+            redraw_cells(cursor_col - 1, cursor_row, cursor_col + 1, cursor_row);
+        else
+            repaint_cell(cursor_col, cursor_row);
+    }
+}
+
+// ===========================================================================
+// Scroll bars and places
+// ===========================================================================
+
+namespace {
+
+int saved_scroll_cursor[2];
+int scroll_run;
+
+} // namespace
+
+void scroll_command(int wparam, unsigned message) {
+    if (!cpg) return;
+    int code = wparam & 0xFFFF, thumb = (wparam >> 16) & 0xFFFF;
+    if (tutorial_playing) return;
+    int horizontal = message == MSG_HSCROLL;
+    recount();
+    int page = (horizontal ? vis_c : vis_r) - 1;
+    if (page < 1) page = 1;
+    int step = 0;
+    switch (code) {
+    case SCROLL_LINEUP:
+        step = -1;
+        break;
+    case SCROLL_LINEDOWN:
+        step = 1;
+        break;
+    case SCROLL_PAGEUP:
+        step = -page;
+        break;
+    case SCROLL_PAGEDOWN:
+        step = page;
+        break;
+    case SCROLL_THUMBTRACK:
+        step = thumb - (horizontal ? cpg->scrlx : cpg->scrly);
+        break;
+    case SCROLL_ENDSCROLL:
+        scroll_tracking = 0;
+        if (!scroll_run || saved_scroll_cursor[0] != cursor_col || saved_scroll_cursor[1] != cursor_row)
+            refresh_all_views();
+        scroll_run = 0;
+        return;
+    default:
+        return;
+    }
+    if (!scroll_run) {
+        scroll_run = 1;
+        saved_scroll_cursor[0] = cursor_col;
+        saved_scroll_cursor[1] = cursor_row;
+        scroll_tracking = 1;
+    }
+    step_cursor(horizontal ? step : 0, horizontal ? 0 : step, STEP_SCROLL);
+}
+
+void wheel_rows(int delta) {
+    int rows = delta / 120;
+    if (!rows || !cpg) return;
+    step_cursor(0, -rows, STEP_MOVE);
+}
+
+void cursor_jump(int tab) {
+    if (!cpg) return;
+    if (tab == 0) {
+        goto_cell(-1, -1);
+        return;
+    }
+    int col = cursor_col > 0 ? cursor_col : key_cursor[0] > 0 ? key_cursor[0] : 1;
+    int row = cursor_row > 0 ? cursor_row : key_cursor[1] > 0 ? key_cursor[1] : 1;
+    if (block_page) {
+        if (tab == 1) goto_cell(0, cursor_row > 0 ? cursor_row : 1);
+        if (tab == 2) goto_cell(col, row);
+        if (tab == 3) goto_cell(cursor_col > 0 ? cursor_col : 1, 0);
+    } else if (call_page) {
+        if (tab == 1) goto_cell(col, row);
+        if (tab == 2) goto_cell(0, cursor_row);
+    }
+}
+
+int cursor_cell_at(int x, int y, int *col, int *row) {
+    if (!cpg) return 0;
+    int c = -1, r = -1;
+    rect_rec cell;
+    for (int i = 0; i <= page_col_count; i++) {
+        int at = i == 0 ? 0 : i;
+        if (i > 0 && i <= cpg->scrlx) continue;
+        cell_rect(at, 0, &cell);
+        if (cell.right < cell.left) continue;
+        if (x >= cell.left && x <= cell.right) {
+            c = at;
+            break;
+        }
+    }
+    for (int i = 0; i <= page_row_count; i++) {
+        if (i > 0 && i <= cpg->scrly) continue;
+        cell_rect(0, i, &cell);
+        if (cell.bottom < cell.top) continue;
+        if (y >= cell.top && y <= cell.bottom) {
+            r = i;
+            break;
+        }
+    }
+    if (c < 0 || r < 0) return 0;
+    if (col) *col = c;
+    if (row) *row = r;
+    return 1;
+}
+
+void cursor_text_point(rect_rec *cell, int *x, int *y) {
+    rect_rec r;
+    cell_rect(cursor_col, cursor_row, &r);
+    if (cell) *cell = r;
+    *x = (r.left + r.right) >> 1;
+    *y = ((r.top + r.bottom) >> 1) + (font_cell_h >> 2) + 2;
+}
+
+void title_text_point(int *x, int *y) {
+    *x = (client_rect.left + client_rect.right) >> 1;
+    *y = toolbar_h + font_cell_h;
 }

@@ -1,12 +1,70 @@
-// The cursor cell of the grid: keeping it inside the page and in view, and
-// the range selection that grows from it.
+// The cursor cell of the grid: moving it by keys, clicks, scroll bars and
+// the advance after an entry; keeping it inside the page and in view; the
+// range selection that Shift grows from it; the editing keys that act on
+// it (Delete, Backspace, Ctrl with arrows); finding the next cell that
+// holds an entry.
 #pragma once
 
-// In table format: resets the row scroll and the cursor to (1, 1) when the
-// scroll would show rows past the last; 1 when it did.
-int check_row_scroll(int flag);
-// Bit 1 keeps the cursor inside the page; bit 2 scrolls so that the cursor
-// row and column are visible. Returns 1 when anything moved.
+#include "model/rect.h"
+
+// Flags of the cursor code (bytes unless said).
+extern unsigned char keep_selection;  // the next plain move keeps the selection
+extern unsigned char select_hold;     // while non-zero Shift does not extend the selection
+extern unsigned char arrow_key;       // the arrow key (37-40) being handled, else 0
+extern unsigned char in_key_move;     // a key is being handled
+extern unsigned char view_scrolled;   // the last step scrolled the page
+extern unsigned char cursor_moving;   // a move repaints and refreshes
+extern unsigned char advance_pending; // an entry filled the cursor cell: the cursor is to advance
+extern int key_cursor[2];             // the cursor when the last key arrived
+extern int heading_steps;             // moves from one date heading to another since the count row was drawn
+
+// Step flags of step_cursor.
+enum { STEP_MOVE = 1, STEP_SCROLL = 2, STEP_PAGING = 8 };
+
+// One key-down on the grid (a virtual-key code); every caller passes flags 1.
+void key_move(int key, int flags);
+// Moves the cursor by (dx, dy) (flag STEP_MOVE, scrolling it into view),
+// or scrolls the page by it (STEP_SCROLL alone); STEP_PAGING for the paging
+// keys. Flags 0 only cancels the hover tip and recounts the visible cells.
+// Returns 1 when the cursor cell changed.
+int step_cursor(int dx, int dy, int flags);
+// Moves the cursor to the cell; a negative column or row asks for the
+// corner cell. Returns 1 when the cursor cell changed.
+int goto_cell(int col, int row);
+// Bit 0 keeps the cursor inside the visible window, bit 1 scrolls the page
+// so that the cursor is visible; the cursor is always first brought into
+// the page, and (0, 0) becomes (0, 1). Returns 1 when anything moved.
 int clamp_cursor(int bits);
-// Ends a range selection (repainting the view when asked).
-void clear_range_selection(int repaint);
+// In table format: a vertical scroll that shows past the end goes back to
+// 0 and the cursor to (1, 1); with relayout the layout follows. 1 when it did.
+int check_row_scroll(int relayout);
+// Ends a range selection; with first_step set the hover tip is cancelled
+// and the visible cells recounted first. Its cells are not repainted.
+void clear_range_selection(int first_step);
+// Whether cell (col, row) holds the id in the layers asked (bit 0 the main
+// layer, bit 1 the cross-cover layer): result bit 0 the cell, bit 1 the
+// second half of a split block. out (may be null) gets the split match.
+int cell_holds_id(int id, int col, int row, int layers, int *out);
+// Finds the next cell holding id (0: an empty cell) from the cursor, along
+// rows or down columns by the advance option; with other_pages the other
+// pages of the same type are searched too. With move the cursor goes there.
+// Returns 1 when found.
+int find_next_cell(int id, int other_pages, int move, int layer, int include_start);
+// The advance after an entry (flag bits: 1 repaint the cell, 2 advance
+// even while Ctrl is held, 16 repaint the neighbours too).
+void auto_advance_cursor(int flags, int refresh);
+// The InfoBox's tab strip asks for a cell by tab index.
+void cursor_jump(int tab);
+// A scroll-bar command (MSG_HSCROLL or MSG_VSCROLL) of the main window.
+void scroll_command(int wparam, unsigned message);
+// The mouse wheel: delta / 120 rows up (a negative delta down).
+void wheel_rows(int delta);
+// The cell under a client point: 1 and its page column and row, else 0.
+int cursor_cell_at(int x, int y, int *col, int *row);
+// The cursor cell's rectangle and the point where a text centred in it
+// starts (the editor writes there).
+void cursor_text_point(rect_rec *cell, int *x, int *y);
+// Where the page title's text is centred.
+void title_text_point(int *x, int *y);
+// The caption the InfoBox shows during a range selection ("" when none).
+extern char selection_caption[64];

@@ -352,7 +352,9 @@ int merge_markup(char *text) {
         int mergeable = t.script || t.code != 0;
         if (mergeable && n.kind == k) {
             if (t.script) {
-                if (text[t.content_end] != '}' || text[n.pos + 1] != '{') continue;
+                // Only a group right after this one merges; one inside it is nested.
+                if (text[t.content_end] != '}' || text[n.pos + 1] != '{' || n.pos != t.content_end + 1)
+                    continue;
                 delete_markup_span(text, n.pos + 2, n.pos);
                 delete_markup_span(text, t.content_end + 1, t.content_end);
             } else {
