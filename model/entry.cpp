@@ -20,7 +20,6 @@
 #include "model/abbr.h"
 #include "model/assign.h"
 #include "model/calendar.h"
-#include "model/rect.h"
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
@@ -38,8 +37,6 @@
 #include "tally/tally_hooks.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
-#include "views/cursor.h"
-#include "views/draw.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
 
@@ -58,7 +55,6 @@ enum {
     GUARD_SECONDS = 3,
     ENTRY_MAX = 100,      // characters a cell text holds
     ENTRY_CAPACITY = 120, // the buffer the editor writes into
-    EDIT_FIELD_COLOR = 14 // the background of a cell being typed into
 };
 
 namespace {
@@ -351,18 +347,9 @@ void enter_cell_text() {
     cancelled = 0;
     if (!cpg || !entry_may_start()) return;
     char text[ENTRY_CAPACITY] = {0};
-    // The cell becomes the edit field; the editor writes at its text point.
-    rect_rec field;
-    int x = 0, y = 0;
-    cursor_text_point(&field, &x, &y);
-    draw_begin(nullptr);
-    rect_inflate(&field, -1);
-    fill_rect_r(&field, EDIT_FIELD_COLOR);
-    draw_end();
     uint8_t keep_saver = keystroke_saver_on;
     keystroke_saver_on = settings.keystroke_saver;
-    int ok = edit_text_inplace(text, x, y, ENTRY_MAX, 15, EDIT_FIELD_COLOR,
-                               calendar_view ? 4 : EDIT_ALIGN_CENTRE, 0, 0);
+    int ok = edit_cursor_cell(text, ENTRY_MAX);
     keystroke_saver_on = keep_saver;
     int refused_by_box = cancelled == 'd';
     if (ok && !cancelled) enter_typed_text(text, editor_end_reason);

@@ -343,9 +343,7 @@ void edit_page_title() {
     int cleared = cpg->title && !str_equal(cpg->title, shown);
     str_copy_n(cleared ? cpg->title : shown, text, TITLE_MAX);
     cancelled = 0;
-    int x = 0, y = 0;
-    title_text_point(&x, &y);
-    int ok = edit_text_inplace(text, x, y, TITLE_MAX, 15, 16, EDIT_ALIGN_CENTRE, 0, 0);
+    int ok = edit_title_text(text, TITLE_MAX);
     editor_forward_pending();
     if (!ok || cancelled) {
         if (cleared) full_redraw();

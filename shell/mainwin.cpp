@@ -37,6 +37,7 @@
 #include "shell/view_layout.h"
 #include "model/cells.h"
 #include "panels/refresh.h"
+#include "panels/refresh_boxes.h"
 #include "views/cursor.h"
 #include "views/draw.h"
 #include "views/inplace_edit.h"
@@ -258,6 +259,7 @@ static void on_char(uintptr_t ch, intptr_t lparam) {
     int kind = cursor_col == 0 ? CK_PERSON : cursor_cell_kind();
     if (kind != CK_PERSON && kind != CK_SERVICE && kind != CK_CLINIC && kind != CK_GME) return;
     post_message(main_hwnd, MSG_CHAR, ch, lparam);
+    infobox_match_hook = update_infobox;
     enter_cell_text();
 }
 

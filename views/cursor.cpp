@@ -21,20 +21,17 @@
 #include "model/remove.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
-#include "panels/box_open.h"
 #include "panels/refresh.h"
-#include "panels/refresh_boxes.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "schedfile/paste_setter.h"
 #include "schedfile/save.h"
-#include "shell/arrow_keys.h"
 #include "shell/hover_tips.h"
+#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/view_layout.h"
 #include "tally/compute.h"
 #include "views/box_refresh.h"
 #include "views/draw.h"
@@ -62,6 +59,12 @@ int recount() {
     vis_c = count_visible_columns();
     vis_r = count_visible_rows();
     return vis_c;
+}
+
+int any_arrow_down() {
+    for (int vk = VKEY_LEFT; vk <= VKEY_DOWN; vk++)
+        if (key_state(vk) & 0x8000) return 1;
+    return 0;
 }
 
 int shift_held() {
@@ -95,12 +98,6 @@ int in_selection(int col, int row) {
     return col >= r[0] && col <= r[2] && row >= r[1] && row <= r[3];
 }
 
-void set_scroll_bars() {
-    if (!cpg) return;
-    if (hscroll_bar) set_scroll_pos(hscroll_bar, BAR_CTL, cpg->scrlx, 1);
-    if (vscroll_bar) set_scroll_pos(vscroll_bar, BAR_CTL, cpg->scrly, 1);
-}
-
 } // namespace
 
 // ===========================================================================
@@ -125,7 +122,7 @@ int check_row_scroll(int relayout) {
     if (cpg->scrly >= 0 && cpg->scrly + margin <= limit) return 0;
     cpg->scrly = 0;
     cursor_col = cursor_row = 1;
-    if (relayout) view_layout(0);
+    if (relayout) update_client_size(); // the layout follows the new scroll
     return 1;
 }
 
@@ -258,12 +255,7 @@ void after_move(int oc, int orow) {
     }
     int quiet = !old_id && !new_id && old_kind == new_kind && dr == 0 && !cursor_split_kind() &&
                 !(svc_rows && (new_kind == CK_PERSON || new_kind == CK_CLINIC));
-    if (quiet) {
-        if (clinic_layer && new_kind == CK_CLINIC) clinic_box_refresh();
-    } else {
-        refresh_all_views();
-        if (find_mode != 2) refresh_find_dialog();
-    }
+    if (!quiet) refresh_all_views();
     cursor_moving = 0;
 }
 
@@ -299,7 +291,7 @@ int step_cursor(int dx, int dy, int flags) {
         if (cpg->scrlx < 0) cpg->scrlx = 0;
         if (cpg->scrly < 0) cpg->scrly = 0;
     }
-    arrow_held = (unsigned char)arrow_key_down();
+    arrow_held = (unsigned char)any_arrow_down();
     int scrolled = sx != cpg->scrlx || sy != cpg->scrly;
     view_scrolled = (unsigned char)scrolled;
     if (!select_hold && shift_held() && (flags & STEP_MOVE)) {
@@ -320,8 +312,8 @@ int step_cursor(int dx, int dy, int flags) {
         set_clip_r(&clip);
         full_redraw();
         draw_end();
-        set_scroll_bars();
-        repaint_on = 0; // the page was just painted whole
+        update_client_size(); // the layout puts the scroll bars at the new offsets
+        repaint_on = 0;       // the page was just painted whole
     }
     arrow_key = 0;
     int moved = oc != cursor_col || orow != cursor_row;

@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/rect.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
-#include "panels/refresh_boxes.h"
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -28,7 +28,7 @@
 #include "model/cells.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "shell/startup.h"
+#include "views/cursor.h"
 #include "views/draw.h"
 #include "views/markup.h"
 #include "views/text_layout.h"
@@ -48,6 +48,7 @@ win_rec *editor_hwnd;
 uint8_t keystroke_saver_on;
 int typed_match_count;
 rect_rec editor_damage;
+int (*infobox_match_hook)(int cell_kind, const char *text);
 
 namespace {
 
@@ -455,7 +456,7 @@ void editor_draw(int changed) {
     if (changed) memset(inverted, 0, (size_t)buf_size + 20);
     // While a body cell is typed into, the InfoBox filters its list.
     if (cursor_col > 0 && changed) {
-        typed_match_count = update_infobox(cursor_cell_kind(), editor_text);
+        typed_match_count = infobox_match_hook ? infobox_match_hook(cursor_cell_kind(), editor_text) : 0;
         refresh_hold = 1;
     }
     for (int i = 0; i < buf_size + 22; i++) markup_edit.char_rects[i] = {NO_BOX, NO_BOX, NO_BOX, NO_BOX};
@@ -1047,4 +1048,24 @@ int edit_text_inplace(char *text, int x, int y, int size, int fg, int bg, int al
     markup_on = 0;
     set_cursor(CURSOR_ARROW);
     return accepted;
+}
+
+enum { EDIT_FIELD_COLOR = 14, TITLE_BACK_COLOR = 16, EDIT_TEXT_COLOR = 15, CALENDAR_ALIGN = 4 };
+
+int edit_cursor_cell(char *text, int size) {
+    rect_rec field;
+    int x = 0, y = 0;
+    cursor_text_point(&field, &x, &y);
+    draw_begin(nullptr);
+    rect_inflate(&field, -1);
+    fill_rect_r(&field, EDIT_FIELD_COLOR);
+    draw_end();
+    return edit_text_inplace(text, x, y, size, EDIT_TEXT_COLOR, EDIT_FIELD_COLOR,
+                             calendar_view ? (int)CALENDAR_ALIGN : (int)EDIT_ALIGN_CENTRE, 0, 0);
+}
+
+int edit_title_text(char *text, int size) {
+    int x = 0, y = 0;
+    title_text_point(&x, &y);
+    return edit_text_inplace(text, x, y, size, EDIT_TEXT_COLOR, TITLE_BACK_COLOR, EDIT_ALIGN_CENTRE, 0, 0);
 }

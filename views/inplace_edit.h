@@ -62,3 +62,12 @@ int editor_key_handler(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
 // its release posted too. Clears editor_forward. Returns 1 when it passed
 // a message on.
 int editor_forward_pending();
+// The cursor cell becomes the edit field (colour 14) and the editor runs
+// at its text point with colours 15 on 14, centred (aligned for the
+// calendar in calendar format). Returns what edit_text_inplace returns.
+int edit_cursor_cell(char *text, int size);
+// The page title is edited where it is centred, colours 15 on 16.
+int edit_title_text(char *text, int size);
+// The InfoBox's report on a typed text (its match count), set by the shell;
+// while it is null nothing matches.
+extern int (*infobox_match_hook)(int cell_kind, const char *text);
