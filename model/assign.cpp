@@ -132,8 +132,8 @@ int cursor_day_open(service_rec *line) {
         full = (line->days->v[index] & ID_BITS) != 0;
         const service_rec *svc =
             line->parent > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, line->parent) : nullptr;
-        if (full && svc && svc->nlines > 0) {
-            for (int i = 0; i < svc->nlines && i < MAX_MEMBERS; i++) {
+        if (full && svc && svc_line_slots(svc) > 0) {
+            for (int i = 0; i < svc_line_slots(svc); i++) {
                 const obj_rec *m = find_obj(OBJ_LINE, svc->members[i]);
                 if (m && (!m->days || !(m->days->v[index] & ID_BITS))) full = 0;
             }

@@ -838,7 +838,7 @@ void move_member_line(int a, int b, int mode) {
     if (!la || !lb || la->parent != lb->parent) return;
     service_rec *svc = (service_rec *)find_obj(OBJ_SERVICE, la->parent);
     if (!svc || svc->nlines < 0) return;
-    int n = svc->nlines < (int)MAX_MEMBERS ? (int)svc->nlines : (int)MAX_MEMBERS;
+    int n = svc_line_slots(svc);
     int j = -1, e = -1;
     for (int i = 0; i < n; i++) {
         if (svc->members[i] == a) j = i;

@@ -8,6 +8,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "rules/cond_node.h"
 #include "rules/prereq.h"
 
@@ -155,12 +156,12 @@ void clear_svc_lists(service_rec *s, int kind, int id) {
         if (s->parent == id) s->parent = 0;
     }
     if (kind == OBJ_LINE) {
-        int n = s->nlines > 0 ? s->nlines : 0;
+        int n = svc_line_slots(s);
         int w = 0;
-        for (int i = 0; i < n && i < MAX_MEMBERS; i++)
+        for (int i = 0; i < n; i++)
             if (s->members[i] != id) s->members[w++] = s->members[i];
-        for (int i = w; i < n && i < MAX_MEMBERS; i++) s->members[i] = 0;
-        if (s->nlines > 0) s->nlines = (int8_t)w;
+        for (int i = w; i < n; i++) s->members[i] = 0;
+        if (w < n) set_svc_line_slots(s, w);
         int cw = 0;
         for (int i = 0; i < MAX_CONFLICTS && s->conflicts[i] != CONFLICT_END; i++)
             if (s->conflicts[i] != id) s->conflicts[cw++] = s->conflicts[i];

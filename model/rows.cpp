@@ -68,6 +68,46 @@ int page_shows_lines() {
 }
 
 // ============================================================================
+// Member lines of a service
+// ============================================================================
+
+// The one line beyond nlines that a call schedule's service, and a block
+// schedule's shift service, always owns.
+static int extra_line(const service_rec *s, int block_sched) {
+    return !block_sched || s->call_type < 0 ? 1 : 0;
+}
+
+int svc_line_slots_in(const service_rec *s, int block_sched) {
+    if (!s || s->nlines < 0) return 0;
+    int n = s->nlines + extra_line(s, block_sched);
+    return n < MAX_MEMBERS ? n : MAX_MEMBERS;
+}
+
+int svc_line_slots(const service_rec *s) {
+    return svc_line_slots_in(s, acad_sched);
+}
+
+void set_svc_line_slots(service_rec *s, int n) {
+    if (!s || s->nlines < 0) return;
+    int v = n - extra_line(s, acad_sched);
+    // nlines is a signed byte, and the member list holds MAX_MEMBERS ids.
+    if (v > MAX_MEMBERS - 1) v = MAX_MEMBERS - 1;
+    if (v > 127) v = 127;
+    s->nlines = (int8_t)(v > 0 ? v : 0);
+}
+
+int add_member_line(service_rec *s, service_rec *line) {
+    if (!s || !line || s->nlines < 0) return 0;
+    int n = 0;
+    while (n < MAX_MEMBERS && s->members[n]) n++;
+    if (n >= MAX_MEMBERS) return 0;
+    line->parent = (int16_t)s->id;
+    s->members[n] = (int16_t)line->id;
+    if (n + 1 > svc_line_slots(s)) set_svc_line_slots(s, n + 1);
+    return 1;
+}
+
+// ============================================================================
 // The walk
 // ============================================================================
 
@@ -200,8 +240,9 @@ day_array_rec *select_row(int n) {
          r = r->next) {
         if (!record_shows(r, kind, line_mode, &cache)) continue;
         service_rec *s = kind == OBJ_SERVICE ? (service_rec *)r : nullptr;
-        if (s && s->nlines > 0 && shows_member_lines(s, line_mode)) {
-            for (int k = 0; k < s->nlines && k < MAX_MEMBERS && k < SUBROW_LIMIT; k++) {
+        int slots = s ? svc_line_slots(s) : 0;
+        if (slots > 0 && shows_member_lines(s, line_mode)) {
+            for (int k = 0; k < slots && k < SUBROW_LIMIT; k++) {
                 service_rec *l = member_line(s, k);
                 if (!counts_as_row(l, OBJ_LINE)) continue;
                 if (count_row(l, &count, n, &prev)) {
@@ -301,13 +342,15 @@ int dup_line(service_rec *line, int n, int redraw) {
     if (!line || n < 1) return 0;
     service_rec *svc = (service_rec *)find_obj(OBJ_SERVICE, line->parent);
     if (!svc || svc->nlines < 0) return 0;
+    int slots = svc_line_slots(svc);
     int pos = -1;
-    for (int k = 0; k < svc->nlines && k < MAX_MEMBERS; k++)
+    for (int k = 0; k < slots; k++)
         if (svc->members[k] == line->id) pos = k;
     // The member list holds 120 ids and nlines is a signed byte: both bound
     // the copies.
-    if (pos < 0 || pos + n >= MAX_MEMBERS - 1 || svc->nlines + n >= MAX_MEMBERS - 1) return 0;
-    for (int k = svc->nlines - 1; k > pos; k--) svc->members[k + n] = svc->members[k];
+    if (pos < 0 || pos + n >= MAX_MEMBERS - 1 || slots + n >= MAX_MEMBERS - 1 || svc->nlines + n > 127)
+        return 0;
+    for (int k = slots - 1; k > pos; k--) svc->members[k + n] = svc->members[k];
     int prev = line->id;
     const size_t from = offsetof(obj_rec, kind_field);
     for (int i = 1; i <= n; i++) {
@@ -345,7 +388,7 @@ int dup_line(service_rec *line, int n, int redraw) {
         move_obj(OBJ_LINE, c->id, prev, 1, 0);
         prev = c->id;
     }
-    svc->nlines = (int8_t)(svc->nlines + n);
+    set_svc_line_slots(svc, slots + n);
     cursor_row++;
     if (redraw) {
         full_redraw();

@@ -54,6 +54,20 @@ int page_shows_lines();
 // Numbers the shown records' row fields; returns whether anything changed.
 int number_rows(int flags);
 enum { NR_REPAINT = 1, NR_CLEAR_BELOW = 4, NR_RELAYOUT = 8 };
+// The member lines a service owns, as the file's LINS counts them: its
+// nlines, plus one in call schedules, and in block schedules plus one for a
+// shift service (call type -1); an away service (nlines negative) owns
+// none. block_sched is the document kind to count for (acad_sched, or the
+// kind a save was started with).
+int svc_line_slots_in(const service_rec *s, int block_sched);
+int svc_line_slots(const service_rec *s);
+// Sets a service's nlines so that it owns n member lines; n below the one
+// line its kind always owns leaves nlines 0. Away services are left alone.
+void set_svc_line_slots(service_rec *s, int n);
+// Appends a line to a service's member lines (the line's parent becomes the
+// service), giving the service one more slot when every slot is taken.
+// Returns 1, or 0 for an away service or a full member list.
+int add_member_line(service_rec *s, service_rec *line);
 // Inserts n copies of a line after it in its service and in the line list.
 int dup_line(service_rec *line, int n, int redraw);
 // Sets scratch to null in every record (unless keep is set).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "model/calendar.h"
 #include "model/term.h"
@@ -108,7 +109,7 @@ void link_service_groups() {
         if (!svc->cond || svc->nlines < 0) continue;
         service_rec *first = nullptr, *prev = nullptr;
         int pos = 0;
-        for (int i = 0; i < svc->nlines && i < MAX_MEMBERS; i++) {
+        for (int i = 0, slots = svc_line_slots(svc); i < slots; i++) {
             service_rec *l = (service_rec *)find_obj(OBJ_LINE, svc->members[i]);
             if (!l) continue;
             line_links_rec *e = entry_of(l, 1);

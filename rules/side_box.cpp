@@ -6,6 +6,7 @@
 #include "model/cells.h"
 #include "model/master_service.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 
 service_rec *side_box_bound;
@@ -22,7 +23,7 @@ service_rec *side_box_shift(int master) {
     service_rec *r = nullptr;
     if (side_box_bound) {
         r = side_box_bound;
-        if (r->nlines > 0)
+        if (svc_line_slots(r) > 0)
             if (service_rec *first = (service_rec *)find_obj(OBJ_LINE, r->members[0])) r = first;
     } else if (cpg) {
         int ck = cursor_cell_kind();

@@ -10,6 +10,7 @@
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
@@ -73,9 +74,10 @@ static void store_days(service_rec *r) {
     for (int b = 0; b < 7; b++)
         if (is_dlg_button_checked(staff_dow_hwnd, DOW_FIRST + b)) mask |= 1 << b;
     int holidays = is_dlg_button_checked(staff_dow_hwnd, DOW_HOLIDAYS) ? 1 : 0;
-    service_rec *svc = r != stats_staffing && r->parent ? (service_rec *)find_obj(OBJ_SERVICE, r->parent) : nullptr;
+    service_rec *svc =
+        r != stats_staffing && r->parent ? (service_rec *)find_obj(OBJ_SERVICE, r->parent) : nullptr;
     if (svc && svc->cond && find_obj(OBJ_LINE, r->id) == r)
-        for (int i = 0; i < svc->nlines && i < MAX_MEMBERS; i++) {
+        for (int i = 0; i < svc_line_slots(svc); i++) {
             service_rec *l = (service_rec *)find_obj(OBJ_LINE, svc->members[i]);
             if (l && l != r && l->weekdays == r->weekdays && l->sdoh == r->sdoh) {
                 l->weekdays = (uint8_t)mask;
@@ -129,7 +131,8 @@ static intptr_t staff_dow_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
 }
 
 void open_staff_dow_box() {
-    open_box_once(&staff_dow_hwnd, "STAFF_DOW", "Day-of-Week Staffing box", staff_dow_proc, &settings.staff_dow_open);
+    open_box_once(&staff_dow_hwnd, "STAFF_DOW", "Day-of-Week Staffing box", staff_dow_proc,
+                  &settings.staff_dow_open);
 }
 
 void close_staff_dow_box() {

@@ -16,6 +16,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
@@ -40,9 +41,9 @@ win_rec *staff_req_hwnd;
 int staff_req_col;
 static int16_t req_min_size[2];
 static intptr_t req_selected = -2; // item data of the selected row, -2 none
-static int req_block;               // the chosen block or clinic half-day, 0 all
-static int req_combo_count = -1;    // entries in the combo as last built, -1 none
-static int32_t req_last_unid;       // unique id of the record the box edited last, 0 none
+static int req_block;              // the chosen block or clinic half-day, 0 all
+static int req_combo_count = -1;   // entries in the combo as last built, -1 none
+static int32_t req_last_unid;      // unique id of the record the box edited last, 0 none
 
 // A record the box edited before, by unique id: null once it is gone.
 static service_rec *edited_before(int32_t unid) {
@@ -278,7 +279,7 @@ static int page_row_of(int id) {
 // record's own row when it is not a line of a service with lines).
 static int first_line_row(const service_rec *r) {
     const service_rec *svc = r->parent ? (const service_rec *)find_obj(OBJ_SERVICE, r->parent) : r;
-    int id = svc && svc->nlines > 0 && svc->members[0] ? svc->members[0] : r->id;
+    int id = svc && svc_line_slots(svc) > 0 && svc->members[0] ? svc->members[0] : r->id;
     return page_row_of(id);
 }
 
@@ -558,7 +559,8 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
 }
 
 void open_staff_req_box() {
-    open_box_once(&staff_req_hwnd, "STAFF_REQ", "Staff Requirements box", staff_req_proc, &settings.staff_req_open);
+    open_box_once(&staff_req_hwnd, "STAFF_REQ", "Staff Requirements box", staff_req_proc,
+                  &settings.staff_req_open);
 }
 
 void close_staff_req_box() {

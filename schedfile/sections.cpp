@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/scramble.h"
 #include "model/view_flags.h"
 #include "schedfile/day_codec.h"
@@ -601,12 +602,9 @@ static void write_clinic(obj_rec *r) {
 
 // ---- Section "xln" ----
 
-// Lines a service may own: its nlines, plus one in call schedules; in block
-// schedules plus one for a shift service.
+// Lines a service may own, for the kind of schedule being saved.
 static int line_slots(const service_rec *s) {
-    int n = s->nlines > 0 ? s->nlines : 0;
-    if (!sch_info.block_sched || s->call_type < 0) n++;
-    return n;
+    return svc_line_slots_in(s, sch_info.block_sched);
 }
 
 // Removes the ids of deleted lines (sorted) from every day-after list and

@@ -23,6 +23,7 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "model/text.h"
 #include "schedfile/tmp_file.h"
@@ -117,14 +118,12 @@ inline service_rec *service(const char *name) {
     return new_obj(OBJ_SERVICE, name) ? (service_rec *)found_obj : nullptr;
 }
 
-// A line of a service, appended to the service's member lines.
+// A line of a service, appended to the service's member lines (nlines
+// then counts them as the file does: one less in call schedules).
 inline service_rec *line(const char *name, service_rec *svc) {
     if (!new_obj(OBJ_LINE, name)) return nullptr;
     service_rec *l = (service_rec *)found_obj;
-    if (svc && svc->nlines >= 0 && svc->nlines < MAX_MEMBERS) {
-        l->parent = (int16_t)svc->id;
-        svc->members[svc->nlines++] = (int16_t)l->id;
-    }
+    add_member_line(svc, l);
     return l;
 }
 

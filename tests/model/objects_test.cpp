@@ -740,7 +740,8 @@ TEST_F(Store, FixtureBuildsBothKindsOfSchedule) {
     EXPECT_EQ(names_of(OBJ_STAFF).size(), 4u);
     fx::call_set c = fx::small_call();
     EXPECT_EQ(acad_sched, 0);
-    EXPECT_EQ(c.med->nlines, 2);
+    EXPECT_EQ(c.med->nlines, 1) << "two lines: LINS 1 in a call schedule";
+    EXPECT_EQ(svc_line_slots(c.med), 2);
     EXPECT_EQ(c.med_night->parent, c.med->id);
     EXPECT_EQ(fx::day(c.med_call, 1), c.ann->id);
     EXPECT_EQ(fx::day(c.ann, 1) & 15, fx::DAY_CODE_LINE);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/row_preds.h"
 #include "model/rows.h"
 #include "reader_helpers.h"
 #include "rules/duty_hours.h"
@@ -73,6 +74,111 @@ TEST(NewDocument, DutyHourDefaultsOfBlockRotations) {
     EXPECT_EQ(sch_hdr.duty_hours_block[0], 0);
     load_from_string(block_file(""));
     EXPECT_EQ(sch_hdr.duty_hours_block[1], 80);
+}
+
+// ---- Member lines of a service (LINS) ----
+
+// The names of the rows of every page, page by page, as the row walk
+// gives them.
+std::string rows_of_every_page() {
+    std::string out;
+    for (obj_rec *p = page_list; p; p = p->next) {
+        goto_page((page_rec *)p, 0);
+        out += std::string(p->name) + ":";
+        select_row(ROW_COUNT_ONLY);
+        int n = page_row_count;
+        for (int r = 1; r <= n; r++) {
+            select_row(r);
+            out += std::string(" ") + (cur_row ? cur_row->name : "?");
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string lins_of(const std::string &file, const char *service) {
+    size_t at = file.find(std::string("\nNAME=") + service + "\n");
+    if (at == std::string::npos) return "no service";
+    size_t end = file.find("\n\n", at + 1);
+    size_t l = file.find("\nLINS=", at);
+    if (l == std::string::npos || l > end) return "none";
+    return file.substr(l + 6, file.find('\n', l + 1) - l - 6);
+}
+
+struct lins_case {
+    int block;        // block schedule (else call and shift)
+    int call_type;    // the service's call type: above 0 call, -1 shift
+    int lines;        // lines made for the service
+    const char *lins; // the LINS the save writes ("none": no line, nlines 0)
+};
+
+// A service with one, two and three lines in call and block schedules:
+// the save writes the count as the format counts it, every line keeps its
+// row, and the schedule read back shows the same rows on every page.
+TEST(MemberLines, LinsCountsAsTheFormatAndEveryLineKeepsItsRow) {
+    const lins_case cases[] = {
+        {0, 3, 1, "none"},  {0, 3, 2, "1"},  {0, 3, 3, "2"},  {0, -1, 1, "none"},
+        {0, -1, 3, "2"},    {1, 3, 1, "1"},  {1, 3, 2, "2"},  {1, 3, 3, "3"},
+        {1, -1, 1, "none"}, {1, -1, 2, "1"}, {1, -1, 3, "2"},
+    };
+    for (const lins_case &c : cases) {
+        std::string what = std::string(c.block ? "block" : "call") + " schedule, " +
+                           (c.call_type > 0 ? "call" : "shift") + " service with " + std::to_string(c.lines) +
+                           " lines";
+        fresh();
+        if (c.block) {
+            fx::block_schedule(2025);
+            first_year = last_year = 2025;
+            sch_hdr.blkh[0] = 1;
+        } else {
+            fx::call_schedule(2025);
+        }
+        fx::skill("Attending");
+        page_rec *page = fx::page(c.call_type > 0 ? PAGE_CALL : PAGE_SHIFT, "Lines");
+        staff_rec *ann = fx::person("Ann Lee", 1);
+        service_rec *svc = fx::service("Medicine");
+        svc->call_type = (int16_t)c.call_type;
+        classify_svc(svc); // as every read does
+        std::string want_rows = "Lines:";
+        for (int k = 1; k <= c.lines; k++) {
+            std::string name = "Med " + std::to_string(k);
+            service_rec *l = fx::line(name.c_str(), svc);
+            l->call_type = (int16_t)c.call_type;
+            want_rows += " " + name;
+            if (k == c.lines) fx::set_day(l, 5, ann->id); // the last line holds a day
+        }
+        EXPECT_EQ(svc_line_slots(svc), c.lines) << what;
+        goto_page(page, 0);
+        pack_ids_as_read();
+        std::string rows = rows_of_every_page();
+        EXPECT_EQ(rows, want_rows + "\n") << what;
+        std::string file = save_to_string();
+        EXPECT_EQ(lins_of(file, "Medicine"), c.lins) << what;
+        EXPECT_NE(file.find("\nNAME=Med " + std::to_string(c.lines) + "\n"), std::string::npos)
+            << what << ": the last line is written";
+        load_from_string(file);
+        EXPECT_EQ(rows_of_every_page(), rows) << what << ", read back";
+        EXPECT_EQ(save_to_string(), file) << what << ", written again";
+    }
+}
+
+// A file another copy wrote: LINS=1 and two lines in a call schedule are
+// two rows, and the second line's day is shown.
+TEST(MemberLines, CallScheduleFileWithLinsOneShowsBothLines) {
+    fresh();
+    load_from_string("ACAD=0\nYEAR=2025 0 0 :2025 2025\n\nSECT=page\n\nNAME=Call\nTYPE=2\nUNID=1\nID  =1\n"
+                     "\nSECT=service\n\nNAME=Medicine\nTYPE=2\nUNID=2\nID  =1\nQC  =3\nLINS=1\n"
+                     "\nSECT=staff\n\nNAME=Ann Lee\nTYPE=1\nUNID=3\nID  =1\n"
+                     "\nSECT=skill\n\nNAME=Attending\nUNID=4\nID  =1\n"
+                     "\nSECT=xln\n\nNAME=Med call\nUNID=5\nID  =1\nQC  =3\nCPAR=1\n"
+                     "\nNAME=Med night\nUNID=6\nID  =2\nQC  =3\nCPAR=1\n"
+                     "\nSECT=data\n\nNUID=10\nLAPO=x on Mar 4 9:05 2025\n");
+    ASSERT_NE(cpg, nullptr);
+    EXPECT_EQ(rows_of_every_page(), "Call: Med call Med night\n");
+    std::string file = save_to_string();
+    EXPECT_EQ(lins_of(file, "Medicine"), "1");
+    EXPECT_NE(file.find("\nNAME=Med night\n"), std::string::npos);
+    EXPECT_NE(file.find("\nROWS=2\n"), std::string::npos);
 }
 
 } // namespace

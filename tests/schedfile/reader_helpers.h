@@ -10,6 +10,7 @@
 #include "model/day_array.h"
 #include "model/id_repair.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "rules/holidays.h"
@@ -77,8 +78,7 @@ inline void build_large_schedule() {
             snprintf(name, sizeof name, "Line %02d-%d", s + 1, k + 1);
             new_obj(OBJ_LINE, name);
             service_rec *line = (service_rec *)found_obj;
-            line->parent = (int16_t)svc->id;
-            svc->members[svc->nlines++] = (int16_t)line->id;
+            add_member_line(svc, line);
             line->base_days = line->days = new_day_array(line->id);
             int li = s * 6 + k;
             for (int d = 1; d <= DAY_LAST_INDEX; d++) {

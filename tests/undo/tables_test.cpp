@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "model/memory.h"
 #include "model/objects.h"
@@ -102,7 +103,9 @@ TEST_F(UndoTables, UndoingARemovalBringsTheTemplatesBack) {
 
     for (int i = 0; i < 4; i++) msgbox_push_answer(ID_YES);
     ASSERT_EQ(remove_list_entry(OBJ_LINE, line), 1);
-    ASSERT_EQ(find_obj(OBJ_LINE, line), nullptr);
+    // A call schedule's service always owns one line: the row walk makes a
+    // fresh one, named for the service, in the removed line's place.
+    ASSERT_TRUE(!find_obj(OBJ_LINE, line) || strcmp(find_obj(OBJ_LINE, line)->name, "Surg call") != 0);
     undo_apply();
     service_rec *l = (service_rec *)find_obj(OBJ_LINE, line);
     ASSERT_NE(l, nullptr);
