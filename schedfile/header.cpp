@@ -10,9 +10,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "model/calendar.h"
 #include "model/memory.h"
+#include "model/objects.h"
+#include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/notes.h"
 #include "rules/duty_hours.h"
@@ -23,6 +26,7 @@
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
+#include "views/row_list.h"
 
 sch_header_rec sch_hdr;
 obj_rec doc_notes[2];
@@ -218,8 +222,136 @@ static void put_mioe(const void *, const tag_row *) {
 // written with an invented value.
 
 static void put_none(const void *, const tag_row *) {}
-#define put_dweb put_none
 #define put_ctly put_none
+
+// ---- The kind of schedule and the days it fills (DWEB) ----
+
+dweb_usage_rec dweb_usage;
+
+// The day-index window of a count: the n days up to today (n > 0), else
+// every day.
+static void usage_window(int window, int *lo, int *hi) {
+    int today = day_index(sch_info.today_jd);
+    *lo = 1;
+    *hi = DAY_LAST_INDEX + 1;
+    if (window > 0) {
+        *lo = today - window < 1 ? 1 : today - window;
+        *hi = today > DAY_LAST_INDEX + 1 ? DAY_LAST_INDEX + 1 : today;
+    }
+}
+
+int count_page_usage(int page_type, int *rows_out, int window) {
+    int lo, hi;
+    usage_window(window, &lo, &hi);
+    int today = day_index(sch_info.today_jd);
+    bool today_counts = today >= 1 && today <= DAY_LAST_INDEX && page_type <= PAGE_SHIFT;
+    static obj_rec *rows[ROW_LIST_MAX + 1];
+    int n = build_row_list(rows, page_type);
+    if (rows_out) *rows_out = n;
+    int cells = 0;
+    if (page_type == PAGE_CLINIC && sch_info.block_sched) {
+        for (obj_rec *r = staff_list; r; r = r->next) {
+            const staff_rec *p = (const staff_rec *)r;
+            for (const day_array_rec *half : {p->clinic_am, p->clinic_pm})
+                for (int i = lo; half && i <= hi && i <= DAY_LAST_INDEX; i++)
+                    cells += half->v[i] >= 1 && half->v[i] <= 199;
+        }
+        return cells;
+    }
+    int slot = page_type == PAGE_SHIFT ? 1 : 0;
+    for (int k = 0; k < n; k++) {
+        const service_rec *row = (const service_rec *)rows[k];
+        if (!row->days || row->xwl.xwld[0]) continue; // a row of another department's schedule
+        int first = 0, last = 0;
+        for (int i = lo; i <= hi && i <= DAY_LAST_INDEX; i++) {
+            if (!row->days->v[i]) continue;
+            cells++;
+            if (i < dweb_usage.first[slot]) dweb_usage.first[slot] = i;
+            if (i > dweb_usage.last[slot]) dweb_usage.last[slot] = i;
+            if (!first) first = i;
+            last = i;
+        }
+        if (first) {
+            int span = last - first;
+            if (!window && span < 150) span = 150;
+            dweb_usage.spans += span;
+        }
+        if (today_counts && row->days->v[today]) dweb_usage.today_filled[page_type] = 1;
+    }
+    return cells;
+}
+
+static page_rec *first_page_of(int type) {
+    for (obj_rec *r = page_list; r; r = r->next)
+        if (r->kind_field == type) return (page_rec *)r;
+    return nullptr;
+}
+
+// The page that lost goes: a call and shift schedule keeps one page of
+// the two kinds, as its reader does too.
+static void drop_losing_page(int winner) {
+    page_rec *won = first_page_of(winner);
+    page_rec *lost = first_page_of(winner == PAGE_CALL ? PAGE_SHIFT : PAGE_CALL);
+    if (!won || !lost) return;
+    term_printf("write_dweb: zap pg %d (%d)\n", lost->id, lost->kind_field);
+    if (cpg == lost) {
+        cpg = nullptr;
+        set_cur_page(won);
+        sch_info.cur_page_id = won->id;
+    }
+    delete_obj(OBJ_PAGE, lost->id);
+}
+
+int dweb_kind(int call_cells, int call_rows, int shift_cells, int shift_rows, int persons, int *winner) {
+    int kind;
+    if (call_cells > shift_cells && call_rows > shift_rows)
+        kind = PAGE_CALL;
+    else if (call_cells < shift_cells && call_rows < shift_rows)
+        kind = PAGE_SHIFT;
+    else
+        kind = shift_cells >= call_cells ? PAGE_SHIFT : PAGE_CALL;
+    *winner = kind;
+    int cells = kind == PAGE_CALL ? call_cells : shift_cells;
+    int rows = kind == PAGE_CALL ? call_rows : shift_rows;
+    bool block = sch_info.block_sched;
+    if (block && persons > 2 * cells)
+        kind = DWEB_BLOCK;
+    else if (rows >= (block ? 5 : 14))
+        kind = kind == PAGE_CALL ? DWEB_CALL_LARGE : DWEB_SHIFT_LARGE;
+    if (sch_hdr.wvwc && (kind == DWEB_CALL_LARGE || kind == DWEB_SHIFT_LARGE)) kind = DWEB_WEB_VIEW;
+    const uint8_t *today = dweb_usage.today_filled;
+    if (block && kind == DWEB_SHIFT_LARGE && today[PAGE_CALL] && !today[PAGE_SHIFT]) kind = DWEB_CALL_LARGE;
+    if (kind == DWEB_CALL_LARGE && today[PAGE_SHIFT] && !today[PAGE_CALL]) kind = DWEB_SHIFT_LARGE;
+    return kind;
+}
+
+static void write_dweb() {
+    if (sch_info.form == SCH_UNDO) return;
+    dweb_usage = dweb_usage_rec{};
+    for (int i = 0; i < 3; i++) dweb_usage.first[i] = DAY_LAST_INDEX + 1;
+    int window = sch_hdr.mioe ? 60 : 0;
+    int call_rows = 0, shift_rows = 0;
+    int call_cells = count_page_usage(PAGE_CALL, &call_rows, window);
+    int shift_cells = count_page_usage(PAGE_SHIFT, &shift_rows, window);
+    int winner = PAGE_CALL;
+    int kind = dweb_kind(call_cells, call_rows, shift_cells, shift_rows, count_persons(), &winner);
+    sch_printf("DWEB=%d", kind);
+    const int *first = dweb_usage.first, *last = dweb_usage.last;
+    if (sch_info.block_sched) {
+        for (int i = 0; i < 3; i++)
+            sch_printf(" %d %d", last[i] < first[i] ? 0 : first[i], last[i] < first[i] ? 0 : last[i]);
+    } else {
+        sch_printf(" %d %d", first[0] < first[1] ? first[0] : first[1],
+                   last[0] > last[1] ? last[0] : last[1]);
+    }
+    sch_write("\n", 1);
+    if (!sch_info.block_sched) drop_losing_page(winner);
+    if (sch_hdr.mioe) sch_hdr.low_use = call_cells + shift_cells < 0.3 * dweb_usage.spans;
+}
+
+static void put_dweb(const void *, const tag_row *) {
+    write_dweb();
+}
 
 static bool any_value(const int16_t *v, int n) {
     for (int i = 0; v && i < n; i++)

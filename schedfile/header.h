@@ -24,46 +24,71 @@ enum {
 
 struct note_rec;
 
+// ---- The kind of schedule and the days it fills (DWEB) ----
+
+// DWEB's kinds beyond the page types 2 (call) and 3 (shift).
+enum { DWEB_BLOCK = 1, DWEB_CALL_LARGE = 113, DWEB_SHIFT_LARGE = 114, DWEB_WEB_VIEW = 115 };
+
+// The usage counters of one save: per slot (0 call, 1 shift, 2 clinic) the
+// first and last day index used (DAY_LAST_INDEX + 1 and 0 when none), the
+// summed spans of the rows, and per page type whether today is filled.
+struct dweb_usage_rec {
+    int first[3], last[3];
+    long spans;
+    uint8_t today_filled[PAGE_CLINIC + 1];
+};
+extern dweb_usage_rec dweb_usage;
+
+// The filled cells of one page kind over the window (the window days up to
+// today, 0 every day), moving the usage counters; *rows_out gets the
+// number of rows the views' row list gives the kind. Clinic pages of a
+// block schedule count the persons' AM and PM clinic days instead.
+int count_page_usage(int page_type, int *rows_out, int window);
+// The DWEB kind from the call and shift pages' cells and rows and the
+// number of persons (today's use from dweb_usage); *winner gets the page
+// type that had more use, whose rival a call and shift schedule drops.
+int dweb_kind(int call_cells, int call_rows, int shift_cells, int shift_rows, int persons, int *winner);
+
 struct sch_header_rec {
-    int32_t kavri_modn;          // MODN #1: modification number given by the Kavri service
-    int32_t save_count;          // MODN #2: the save counter
-    int32_t save_day;            // MODN #3: day number of the last counted save
-    int32_t look_ahead_days;     // LDPG #2 as last computed
-    int32_t last_call_page_type; // LDPG #1 as read; written from the view flags' value
-    uint8_t alst_option;         // ALST: the all-staff view option
-    int32_t olfh[4];             // OLFH: pick up open shifts, "and", further weeks/months, months flag
-    int32_t olsw[3];             // OLSW: trade shifts, block day-after violations, 2-way only
-    int32_t nswc;                // NSWC
-    int32_t nswm[3];             // NSWM
-    int32_t aokt;                // AOKT: bit 0 trades, bit 1 pickups
-    int32_t trxp[2];             // TRXP
-    int32_t nopu;                // NOPU
-    int32_t nole[2];             // NOLE
-    int32_t dwfo;                // DWFO
-    uint8_t csop[20];            // CSOP: content-option bytes
-    int32_t ecjd;                // ECJD
-    int32_t bcyr;                // BCYR
-    int32_t gmep;                // GMEP: GME/FTE page choice (written when 0 or more)
-    int32_t init_step;           // INIS
-    int32_t mypg[3];             // MYPG: the person-view page option, the person, the slot
-    char *font_face;             // FONT (heap text)
-    int32_t font_px;             // FSIZ
-    int32_t tmou;                // TMOU: login time-out, default 10
-    int32_t cose[4];             // COSE: view_preset, content_mode, view_preset_kind, title option
-    int32_t pccx[2];             // PCCX
-    int32_t vwpi, vwsr, spdo, ones;                       // VWPI, VWSR, SPDO, ONES
-    int32_t avail_optin;                                  // FTPT
-    int16_t duty_hours_block[4];                          // DHIN
-    int32_t ntet;                                         // NTET, default 3
-    int32_t tsf;                                          // TSF
-    int32_t dhrl[3];                                      // DHRL (block schedules)
-    int32_t noph;                                         // NOPH
-    int32_t fivemin_mode;                                 // FMTI
-    int32_t msgp[3];                                      // MSGP
-    int32_t blkh[3];                                      // BLKH (block schedules)
-    int32_t fbkn, blab;                                   // FBKN, BLAB (block schedules)
-    int32_t clsh, clco, ccnm, hocl;                       // CLSH, CLCO, CCNM, HOCL
-    int32_t shhr[2];                                      // SHHR
+    int32_t kavri_modn;             // MODN #1: modification number given by the Kavri service
+    int32_t save_count;             // MODN #2: the save counter
+    int32_t save_day;               // MODN #3: day number of the last counted save
+    int32_t look_ahead_days;        // LDPG #2 as last computed
+    int32_t last_call_page_type;    // LDPG #1 as read; written from the view flags' value
+    uint8_t alst_option;            // ALST: the all-staff view option
+    int32_t olfh[4];                // OLFH: pick up open shifts, "and", further weeks/months, months flag
+    int32_t olsw[3];                // OLSW: trade shifts, block day-after violations, 2-way only
+    int32_t nswc;                   // NSWC
+    int32_t nswm[3];                // NSWM
+    int32_t aokt;                   // AOKT: bit 0 trades, bit 1 pickups
+    int32_t trxp[2];                // TRXP
+    int32_t nopu;                   // NOPU
+    int32_t nole[2];                // NOLE
+    int32_t dwfo;                   // DWFO
+    uint8_t csop[20];               // CSOP: content-option bytes
+    int32_t ecjd;                   // ECJD
+    int32_t bcyr;                   // BCYR
+    int32_t gmep;                   // GMEP: GME/FTE page choice (written when 0 or more)
+    int32_t init_step;              // INIS
+    int32_t mypg[3];                // MYPG: the person-view page option, the person, the slot
+    char *font_face;                // FONT (heap text)
+    int32_t font_px;                // FSIZ
+    int32_t tmou;                   // TMOU: login time-out, default 10
+    int32_t cose[4];                // COSE: view_preset, content_mode, view_preset_kind, title option
+    int32_t pccx[2];                // PCCX
+    int32_t vwpi, vwsr, spdo, ones; // VWPI, VWSR, SPDO, ONES
+    int32_t avail_optin;            // FTPT
+    int16_t duty_hours_block[4];    // DHIN
+    int32_t ntet;                   // NTET, default 3
+    int32_t tsf;                    // TSF
+    int32_t dhrl[3];                // DHRL (block schedules)
+    int32_t noph;                   // NOPH
+    int32_t fivemin_mode;           // FMTI
+    int32_t msgp[3];                // MSGP
+    int32_t blkh[3];                // BLKH (block schedules)
+    int32_t fbkn, blab;             // FBKN, BLAB (block schedules)
+    int32_t clsh, clco, ccnm, hocl; // CLSH, CLCO, CCNM, HOCL
+    int32_t shhr[2];                // SHHR
     int32_t svxc, acto, abbr_opt, abb2, fdif, fswi, clno; // SVXC ACTO ABBR ABB2 FDIF FSWI CLNO
     int32_t wvst[2];                                      // WVST: tallies online, "but only their own"
     int32_t wvfo, wvcl, wvcn, wvrf, wvcf;                 // WVFO WVCL WVCN WVRF WVCF
@@ -134,8 +159,8 @@ struct sch_header_rec {
     int16_t *gtse[PAGE_SETS];       // GTSE: the page sets' target tables, or null
     char spdc[6][15];               // SPDC: the special-day captions
     // Kept from downloaded files for the web client (never written back)
-    char nofi[200];                 // NOFI: the first of the load
-    int32_t hafi;                   // HAFI
+    char nofi[200]; // NOFI: the first of the load
+    int32_t hafi;   // HAFI
     // Data part
     int32_t uidm; // UIDM
     int32_t year_link_year[2];
@@ -153,27 +178,27 @@ struct sch_header_rec {
     int32_t qdpw_flag;           // QDPW #1: "Require personal ID to edit"
     char qdpw[102];              // QDPW #2: admin IDs ("!" scrambled form as held)
     // Kept from the data part for the web client (never written back)
-    char service_file[83];       // FNAM: the schedule's file name on the service
-    char title_name[23];         // FNAM in support retrieval: the name the window title shows
-    int32_t page_login;          // FNAM ":Pg": the page login number, 0 none
-    int32_t fnam_marker;         // FNAM: 254 the account's own "_0" file, 255 another "!", else the numbers' count
-    int32_t fnam_nums[2];        // FNAM: the two numbers behind ".sch"
-    uint8_t fnam_a;              // FNAM: "a" right behind the numbers
-    int32_t fnam_pn[2];          // FNAM "pn="
-    uint8_t fnam_wcl[2];         // FNAM "wcl=" flags
-    int32_t fnam_yz[3];          // FNAM "yz=": the digits, then two numbers
-    int32_t lmod;                // LMOD
-    int32_t xwsi_num;            // XWSI: the number of the site id last taken
-    uint8_t sipw_withheld;       // SIPW: a login was in the file but not taken
-    int32_t fiyr;                // FIYR: the year under which the service keeps the schedule
-    int32_t liyr[3];             // LIYR
-    int32_t prqs;                // PRQS: requests pending on the service
-    int32_t rapw;                // RAPW
-    char alias[100];             // ALIA
-    char view_pwd[83];           // VPWD
-    char xefl[400];              // XEFL: other groups' schedules to fetch
-    uint8_t has_rsin;            // the schedule read held an RSIN block
-    uint8_t rsin[160];           // that block
+    char service_file[83]; // FNAM: the schedule's file name on the service
+    char title_name[23];   // FNAM in support retrieval: the name the window title shows
+    int32_t page_login;    // FNAM ":Pg": the page login number, 0 none
+    int32_t fnam_marker;   // FNAM: 254 the account's own "_0" file, 255 another "!", else the numbers' count
+    int32_t fnam_nums[2];  // FNAM: the two numbers behind ".sch"
+    uint8_t fnam_a;        // FNAM: "a" right behind the numbers
+    int32_t fnam_pn[2];    // FNAM "pn="
+    uint8_t fnam_wcl[2];   // FNAM "wcl=" flags
+    int32_t fnam_yz[3];    // FNAM "yz=": the digits, then two numbers
+    int32_t lmod;          // LMOD
+    int32_t xwsi_num;      // XWSI: the number of the site id last taken
+    uint8_t sipw_withheld; // SIPW: a login was in the file but not taken
+    int32_t fiyr;          // FIYR: the year under which the service keeps the schedule
+    int32_t liyr[3];       // LIYR
+    int32_t prqs;          // PRQS: requests pending on the service
+    int32_t rapw;          // RAPW
+    char alias[100];       // ALIA
+    char view_pwd[83];     // VPWD
+    char xefl[400];        // XEFL: other groups' schedules to fetch
+    uint8_t has_rsin;      // the schedule read held an RSIN block
+    uint8_t rsin[160];     // that block
 };
 extern sch_header_rec sch_hdr;
 

@@ -177,7 +177,7 @@ TEST(Damaged, AbsurdSlotsAreDroppedNotStored) {
     size_t at = good.find("\nSECT=service");
     good.insert(at, "\nTSPV=3 1 2 3 4 5\nTSPV=5 9 9 9 9 9\nCTIT=7 5 \"last\"\nCTIT=8 0 \"past\"\n");
     read_damaged(good);
-    page_rec *p = (page_rec *)page_list->next;
+    page_rec *p = (page_rec *)last_obj(OBJ_PAGE); // the lines went into the last page
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->slot_frame[3][0], 1);
     EXPECT_EQ(p->slot_frame[3][4], 5);

@@ -11,6 +11,8 @@
 #include "model/rows.h"
 #include "reader_helpers.h"
 #include "rules/duty_hours.h"
+#include "schedfile/header.h"
+#include "save_helpers.h"
 
 namespace {
 
@@ -179,6 +181,110 @@ TEST(MemberLines, CallScheduleFileWithLinsOneShowsBothLines) {
     EXPECT_EQ(lins_of(file, "Medicine"), "1");
     EXPECT_NE(file.find("\nNAME=Med night\n"), std::string::npos);
     EXPECT_NE(file.find("\nROWS=2\n"), std::string::npos);
+}
+
+// ---- DWEB: the kind of schedule and the days it fills ----
+
+struct dweb_case {
+    const char *what;
+    int block;
+    int call_cells, call_rows, shift_cells, shift_rows, persons;
+    int wvwc, today_call, today_shift;
+    int kind, winner;
+};
+
+TEST(Dweb, KindFromThePagesUse) {
+    const dweb_case cases[] = {
+        {"call page wins on both counts, 20 rows", 0, 300, 20, 40, 5, 30, 0, 0, 0, 113, PAGE_CALL},
+        {"the same with WVWC", 0, 300, 20, 40, 5, 30, 1, 0, 0, 115, PAGE_CALL},
+        {"small call page", 0, 30, 4, 10, 2, 30, 0, 0, 0, 2, PAGE_CALL},
+        {"shift page wins on both counts", 0, 10, 2, 50, 3, 30, 0, 0, 0, 3, PAGE_SHIFT},
+        {"14 shift rows", 0, 10, 2, 500, 14, 30, 0, 0, 0, 114, PAGE_SHIFT},
+        {"counts split: more shift cells", 0, 40, 20, 50, 3, 30, 0, 0, 0, 3, PAGE_SHIFT},
+        {"counts split: more call cells", 0, 50, 2, 40, 3, 30, 0, 0, 0, 2, PAGE_CALL},
+        {"nothing filled: the shift page", 0, 0, 0, 0, 0, 30, 0, 0, 0, 3, PAGE_SHIFT},
+        {"today only on the shift page turns 113", 0, 300, 20, 40, 5, 30, 0, 0, 1, 114, PAGE_CALL},
+        {"block: twice the persons of cells", 1, 50, 3, 0, 0, 200, 0, 0, 0, 1, PAGE_CALL},
+        {"block: five rows", 1, 500, 5, 0, 0, 200, 0, 0, 0, 113, PAGE_CALL},
+        {"block: today only on the call page turns 114", 1, 10, 1, 500, 6, 200, 0, 1, 0, 113, PAGE_SHIFT},
+        {"block: today on both keeps 114", 1, 10, 1, 500, 6, 200, 0, 1, 1, 114, PAGE_SHIFT},
+    };
+    for (const dweb_case &c : cases) {
+        fresh();
+        sch_info.block_sched = c.block;
+        sch_hdr.wvwc = c.wvwc;
+        dweb_usage = dweb_usage_rec{};
+        dweb_usage.today_filled[PAGE_CALL] = (uint8_t)c.today_call;
+        dweb_usage.today_filled[PAGE_SHIFT] = (uint8_t)c.today_shift;
+        int winner = 0;
+        EXPECT_EQ(dweb_kind(c.call_cells, c.call_rows, c.shift_cells, c.shift_rows, c.persons, &winner),
+                  c.kind)
+            << c.what;
+        EXPECT_EQ(winner, c.winner) << c.what;
+    }
+    sch_hdr.wvwc = 0;
+}
+
+// n lines of one service of the call type, each filled over the days
+// from..to (day indexes) with the person's id.
+void filled_lines(const char *name, int call_type, int n, int from, int to, int person) {
+    service_rec *svc = fx::service(name);
+    svc->call_type = (int16_t)call_type;
+    for (int k = 0; k < n; k++) {
+        std::string ln = std::string(name) + " " + std::to_string(k + 1);
+        service_rec *l = fx::line(ln.c_str(), svc);
+        l->call_type = (int16_t)call_type;
+        for (int d = from; d <= to; d++) fx::set_day(l, d, person);
+    }
+}
+
+std::string dweb_line(const std::string &file) {
+    size_t at = file.find("\nDWEB=");
+    if (at == std::string::npos) return "none";
+    return file.substr(at + 1, file.find('\n', at + 1) - at - 1);
+}
+
+TEST(Dweb, CallScheduleWritesItsKindAndDropsThePageThatLost) {
+    fresh();
+    fx::call_schedule(2025);
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    page_rec *shifts = fx::page(PAGE_SHIFT, "Shifts");
+    int shifts_id = shifts->id;
+    staff_rec *ann = fx::person("Ann Lee");
+    int today = day_index(reader_fixed_info().today_jd);
+    // 20 call rows of 15 days each up to today; 5 shift rows of 8 days.
+    filled_lines("Medicine", 3, 20, today - 14, today, ann->id);
+    filled_lines("Clinics", -1, 5, 200, 207, ann->id);
+    goto_page(calls, 0);
+    std::string undo_form = write_to_string(reader_fixed_info(SCH_UNDO));
+    EXPECT_EQ(dweb_line(undo_form), "none") << "an undo snapshot writes no DWEB";
+    EXPECT_NE(find_obj(OBJ_PAGE, shifts_id), nullptr) << "and keeps both pages";
+    std::string file = save_to_string();
+    EXPECT_EQ(dweb_line(file), "DWEB=113 " + std::to_string(today - 14) + " 207");
+    EXPECT_EQ(find_obj(OBJ_PAGE, shifts_id), nullptr) << "the shift page lost";
+    EXPECT_EQ(cpg, calls);
+    EXPECT_EQ(file.find("\nNAME=Shifts\n"), std::string::npos);
+    // Read back, the schedule has the one page, with the same rows.
+    std::string rows = rows_of_every_page();
+    load_from_string(file);
+    EXPECT_EQ(rows_of_every_page(), rows);
+}
+
+TEST(Dweb, BlockScheduleWithFewCallsIsABlockScheduleAndKeepsItsPages) {
+    fresh();
+    fx::block_schedule(2025);
+    int pgy1 = fx::skill("PGY1")->id;
+    fx::page(PAGE_BLOCK, "PGY1", pgy1);
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    for (int i = 0; i < 200; i++) fx::person(("Person " + std::to_string(i)).c_str(), pgy1);
+    filled_lines("Nights", 3, 2, 31, 55, staff_list->id); // 50 cells
+    fx::page(PAGE_SHIFT, "Shifts");
+    goto_page(calls, 0);
+    std::string file = save_to_string();
+    EXPECT_EQ(dweb_line(file), "DWEB=1 31 55 0 0 0 0");
+    int pages = 0;
+    for (obj_rec *p = page_list; p; p = p->next) pages++;
+    EXPECT_EQ(pages, 3) << "only call and shift schedules drop a page";
 }
 
 } // namespace

@@ -301,7 +301,8 @@ TEST_F(OtherYearTest, SwitchBetweenYears) {
     add_year_file(2026, y26.c_str(), nullptr, 0);
     fx::set_day(line_named("Med call"), 45, cy);
     mark_modified();
-    fx::show(find_page_by_type(PAGE_SHIFT));
+    // A save keeps one call or shift page: the call page, which has the use.
+    fx::show(find_page_by_type(PAGE_CALL));
     ASSERT_TRUE(cpg);
     const int kind = cpg->kind_field;
     cursor_col = 3;

@@ -70,7 +70,7 @@ TEST(Writer, HeaderOrderAndDataPart) {
     std::vector<std::string> tags = tags_in_order(f);
     // The fixed order of the header's first lines, the end of the header
     // (TIME), and the data part.
-    std::vector<std::string> want_prefix = {"ACAD", "MODN", "TOPG", "LDPG", "PSUM", "OLFH", "YEAR"};
+    std::vector<std::string> want_prefix = {"ACAD", "MODN", "TOPG", "LDPG", "DWEB", "PSUM", "OLFH"};
     ASSERT_GE(tags.size(), want_prefix.size());
     EXPECT_EQ(std::vector<std::string>(tags.begin(), tags.begin() + 7), want_prefix);
     auto at = [&](const char *t) { return std::find(tags.begin(), tags.end(), t) - tags.begin(); };
