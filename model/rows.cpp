@@ -107,6 +107,21 @@ int add_member_line(service_rec *s, service_rec *line) {
     return 1;
 }
 
+int page_kind_lines(obj_rec **rows, int max, int page_type) {
+    if (!rows) return 0;
+    int n = 0;
+    for (obj_rec *o = service_list; o && n < max; o = o->next) {
+        const service_rec *s = (const service_rec *)o;
+        if (!(page_type == PAGE_SHIFT ? s->call_type == -1 : s->call_type > 0)) continue;
+        for (int k = 0, slots = svc_line_slots(s); k < slots && n < max; k++) {
+            obj_rec *l = find_obj(OBJ_LINE, s->members[k]);
+            if (l) rows[n++] = l;
+        }
+    }
+    rows[n] = nullptr;
+    return n;
+}
+
 // ============================================================================
 // The walk
 // ============================================================================

@@ -68,6 +68,10 @@ void set_svc_line_slots(service_rec *s, int n);
 // service), giving the service one more slot when every slot is taken.
 // Returns 1, or 0 for an away service or a full member list.
 int add_member_line(service_rec *s, service_rec *line);
+// Fills rows (room for max + 1) with the member lines of the call services
+// (page type 2: call type above 0) or the shift services (3: call type -1),
+// in service-list and member order, null-ended; returns their number.
+int page_kind_lines(obj_rec **rows, int max, int page_type);
 // Inserts n copies of a line after it in its service and in the line list.
 int dup_line(service_rec *line, int n, int redraw);
 // Sets scratch to null in every record (unless keep is set).

@@ -15,6 +15,7 @@
 #include "model/calendar.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/notes.h"
@@ -26,7 +27,6 @@
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
-#include "views/row_list.h"
 
 sch_header_rec sch_hdr;
 obj_rec doc_notes[2];
@@ -245,8 +245,8 @@ int count_page_usage(int page_type, int *rows_out, int window) {
     usage_window(window, &lo, &hi);
     int today = day_index(sch_info.today_jd);
     bool today_counts = today >= 1 && today <= DAY_LAST_INDEX && page_type <= PAGE_SHIFT;
-    static obj_rec *rows[ROW_LIST_MAX + 1];
-    int n = build_row_list(rows, page_type);
+    static obj_rec *rows[ROW_LIMIT + 1];
+    int n = page_kind_lines(rows, ROW_LIMIT, page_type);
     if (rows_out) *rows_out = n;
     int cells = 0;
     if (page_type == PAGE_CLINIC && sch_info.block_sched) {
