@@ -40,7 +40,9 @@ struct obj_lists_rec {
 
 void swap_obj_lists(obj_lists_rec *save, const obj_lists_rec *restore) {
     for (int k = 0; k < OBJ_KINDS; k++) {
-        if (!obj_lists[k]) continue;
+        // Hover regions belong to the windows, not to a document: a repaint
+        // between two swaps registers them in the one list that stays.
+        if (!obj_lists[k] || k == OBJ_HOTSPOT) continue;
         if (save) {
             save->head[k] = *obj_lists[k];
             *obj_lists[k] = nullptr;
@@ -117,7 +119,8 @@ void detach_service(service_rec *s, const service_rec *from) {
     memset(s->pool, 0, sizeof s->pool);
     memset(s->targets, 0, sizeof s->targets);
     memset(s->pq, 0, sizeof s->pq);
-    memset((void *)&s->req, 0, sizeof s->req < (size_t)STAFFING_BYTES ? sizeof s->req : (size_t)STAFFING_BYTES);
+    memset((void *)&s->req, 0,
+           sizeof s->req < (size_t)STAFFING_BYTES ? sizeof s->req : (size_t)STAFFING_BYTES);
     s->parent = 0;
     s->fill_work[0] = s->fill_work[1] = nullptr;
     s->custom_times = s->custom_offsets = nullptr;
@@ -232,7 +235,7 @@ void import_person(import_state *st, const staff_rec *pb) {
 void free_set(obj_lists_rec *set, obj_lists_rec *back) {
     swap_obj_lists(nullptr, set);
     for (int k = 0; k < OBJ_KINDS; k++)
-        if (obj_lists[k]) free_obj_list(k);
+        if (obj_lists[k] && k != OBJ_HOTSPOT) free_obj_list(k);
     swap_obj_lists(nullptr, back);
 }
 
@@ -266,10 +269,11 @@ int settle_existing(const char *type_name, char *name, int size) {
 } // namespace
 
 void import_class() {
-    if (ask_yes_no_cancel("Import an entire class / staff type from another schedule file?\r\rUse only if intern, "
-                          "junior and senior block schedules were built in separate Kavri files. The import "
-                          "pulls a class and all their assignments into the master schedule.",
-                          nullptr, 0) != 1)
+    if (ask_yes_no_cancel(
+            "Import an entire class / staff type from another schedule file?\r\rUse only if intern, "
+            "junior and senior block schedules were built in separate Kavri files. The import "
+            "pulls a class and all their assignments into the master schedule.",
+            nullptr, 0) != 1)
         return;
     free_obj_list(OBJ_HOTSPOT);
     char path[PATH_SIZE] = "";

@@ -49,6 +49,7 @@ enum command_code : unsigned {
     CMD_RECENT_LAST = 711,
     CMD_OPEN_YEAR_FILE = 990,
     CMD_WAIT_CTRL = 999,
+    CMD_OFFSCHED_CHECK = 1001, // the off-schedule reassignment prompt after a paint
     CMD_GET_SWAPS = 1003,
     CMD_WEB_OP10 = 1005,
     CMD_GET_REQUESTS = 1007,

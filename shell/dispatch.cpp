@@ -33,6 +33,7 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "views/offsched.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
@@ -377,6 +378,9 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_RELOAD_DOC:
         reload_document();
+        return 1;
+    case CMD_OFFSCHED_CHECK:
+        run_offsched_prompt();
         return 1;
     case CMD_WAIT_CTRL:
         wait_key_release(VKEY_CONTROL);

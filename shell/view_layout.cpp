@@ -1,20 +1,30 @@
 // The main view's layout and scroll bars.
 //
-// The page layout that tells how far the columns and rows reach is computed
-// by the page painter, which is not built yet: until then the page area is
-// the whole client area, both bars stay hidden, and no scroll position needs
-// resetting.
+// After every change of page, size or content the layout decides how many
+// columns and rows are visible, whether each bar is needed (the last
+// column's right edge or the last row's bottom lies beyond the client
+// area), where the bars sit and what they show. A bar takes 17 pixels of
+// the page area with its edge. A page scrolled where no bar is needed any
+// more is scrolled back and repainted.
 #include "shell/view_layout.h"
 
+#include "model/records.h"
 #include "model/view_flags.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "views/draw.h"
+#include "views/geometry.h"
+#include "views/page_layout.h"
+#include "views/redraw.h"
 
 win_rec *hscroll_bar, *vscroll_bar;
 unsigned char hscroll_on, vscroll_on;
 unsigned char scrollbars_live = 1;
 rect_rec page_area;
+unsigned char layout_hold;
+unsigned char drag_resize_on;
+int clinic_display_cols;
+unsigned char last_row_visible;
 
 void create_scrollbars() {
     if (!main_hwnd || hscroll_bar) return;
@@ -42,16 +52,87 @@ void move_scrollbar(win_rec *bar, int x, int y, int width, int height, int show,
     show_window(bar, show ? SHOW_NORMAL : SHOW_HIDE);
 }
 
+// The layout of the current page for the extent tests: the layout values,
+// the counts of visible columns and rows.
+static void lay_out_page() {
+    compute_scaled_sizes();
+    compute_grid_margins();
+    count_visible_columns();
+    count_visible_rows();
+}
+
 int view_layout(int repaint) {
-    (void)repaint;
-    if (main_hwnd) get_client_rect(main_hwnd, &page_area);
-    if (!cpg || !scrollbars_live) {
-        if (!cpg) scrollbars_hide();
+    if (!cpg) {
+        scrollbars_hide();
         return 0;
     }
-    // Without the painter's layout nothing reaches past the client area.
-    scrollbars_hide();
-    return 0;
+    if (printing || layout_hold) return 0;
+    rect_rec client = {0, 0, 0, 0};
+    if (main_hwnd) get_client_rect(main_hwnd, &client);
+    // As the drawing layer's client_rect: right and bottom are the client's
+    // width and height.
+    rect_rec c = client;
+    page_area = c;
+    if (calendar_view) count_page_rows();
+    int saved_rel = rel_coords;
+    rel_coords = 0;
+    lay_out_page();
+    int rows = page_row_count;
+    if (drag_resize_on) {
+        if (hscroll_on && hscroll_bar) move_window(hscroll_bar, 0, 0, 10, 20, 0);
+        if (vscroll_on && vscroll_bar) move_window(vscroll_bar, 0, 0, 10, 20, 0);
+        hscroll_on = vscroll_on = 0;
+        rel_coords = saved_rel;
+        return 0;
+    }
+    int cols = page_col_count + clinic_display_cols;
+    int raised = last_row_visible == 1;
+    if (raised) rows++;
+    int last_right = column_x(cols + 1);
+    int last_bottom = row_y(rows + 1);
+    hscroll_on = last_right > page_area.right;
+    if (hscroll_on) page_area.bottom -= 17;
+    vscroll_on = last_bottom >= page_area.bottom;
+    if (vscroll_on) {
+        page_area.right -= 17;
+        if (!hscroll_on && last_right > page_area.right) {
+            hscroll_on = 1;
+            page_area.bottom -= 17;
+        }
+    }
+    int bar_y = last_bottom + 17 > c.bottom ? c.bottom - 16 : last_bottom;
+    int bar_x = last_right + 17 > c.right || calendar_view ? c.right - 16 : last_right;
+    page_area.right = vscroll_on ? bar_x : c.right;
+    page_area.bottom = hscroll_on ? bar_y : c.bottom;
+    int reset = 0;
+    if (!calendar_view) {
+        if (cpg->scrly > 0 && !vscroll_on) cpg->scrly = 0, reset = 1;
+        if (cpg->scrlx > 0 && !hscroll_on) cpg->scrlx = 0, reset = 1;
+    }
+    if (reset) lay_out_page();
+    if (scrollbars_live) {
+        int left = calendar_view ? col_x_tab[0] : col_x_tab[1];
+        int hw = vscroll_on ? c.right - 16 - left : c.right + 1 - left;
+        move_scrollbar(hscroll_bar, left, bar_y + 1, hw, 16, hscroll_on, repaint);
+        int top = row_y_tab[0];
+        int vh = hscroll_on ? c.bottom - 16 - top : c.bottom - top;
+        move_scrollbar(vscroll_bar, bar_x + 1, top, 16, vh, vscroll_on, repaint);
+        if (hscroll_on || vscroll_on) {
+            int hmax = page_col_count - vis_cols;
+            int vmax = page_row_count - vis_rows;
+            if (hscroll_bar) {
+                set_scroll_range(hscroll_bar, BAR_CTL, 0, hmax > 0 ? hmax : 0, 0);
+                set_scroll_pos(hscroll_bar, BAR_CTL, cpg->scrlx, 1);
+            }
+            if (vscroll_bar) {
+                set_scroll_range(vscroll_bar, BAR_CTL, 0, vmax > 0 ? vmax : 0, 0);
+                set_scroll_pos(vscroll_bar, BAR_CTL, cpg->scrly, 1);
+            }
+        }
+    }
+    rel_coords = saved_rel;
+    if (reset) redraw_client();
+    return reset;
 }
 
 void view_layout_reset() {

@@ -21,3 +21,8 @@ void move_scrollbar(win_rec *bar, int x, int y, int width, int height, int show,
 int view_layout(int repaint);
 // view_layout(0) with the bars left where they are.
 void view_layout_reset();
+
+extern unsigned char layout_hold;      // a view-period shift or a year switch holds the layout
+extern unsigned char drag_resize_on;   // a row-height or column-width drag runs: the bars are parked
+extern int clinic_display_cols;        // extra columns of the clinic display beside the table
+extern unsigned char last_row_visible; // 1: the count row below the last row takes a row of room

@@ -1,22 +1,51 @@
 // Geometry of the main view's grid and the cursor's place in it.
 //
-// Column 0 is the row-heading column (the slot's name width), row 0 the
-// heading row (the slot's heading height); the other columns and rows take
-// the slot's column width and row height, counted from the page's scroll
-// position. The page area is the one view_layout leaves.
+// Column 0 is the row-heading column and row 0 the heading row; data
+// columns and rows count from 1. The layout values come from the page
+// layout (views/page_layout.h), recomputed before every paint.
 #pragma once
 
 #include "model/rect.h"
 
-// The rectangle of a cell (sides inclusive); 0 when it is scrolled out of
-// the page area, 1 otherwise.
-int cell_rect(int col, int row, rect_rec *out);
-// How many columns and rows fit the page area (a page without a column
-// width gets 80 pixels).
+// Left x of column c and top y of row r. Column and row 0 and 1 come from
+// the layout's tables; c >= 2 lies c column steps (width of the view kind
+// plus column_extra) right of the column origin, r >= 2 r row heights
+// below the row origin. With rel_coords raised a nonzero c or r is a page
+// column or row and the scroll (and col_day_offset) is taken off first.
+// No current page gives 0.
+int column_x(int c);
+int row_y(int r);
+// column_x of a page column (rel_coords raised for the one call).
+int column_x_abs(int c);
+// Whether the cell lies in the shown part of the page: any cell but
+// (0, 0) in slot mode; in relative mode not a column at or left of the
+// horizontal scroll, nor a row at or above the vertical one. Column -100
+// means the cursor cell.
+int cell_visible(int c, int r);
+// The rectangle of cell (c, r), sides inclusive; neighbouring cells share
+// their border pixel. Column -100 means the cursor cell. A cell that is not
+// visible (and, until the calendar painter measures its cells, a body cell
+// of the calendar format) gets (-1, -1, -1, -1) and the answer 0; cell
+// (0, 0) always gets its rectangle. Returns 1 when a rectangle was given.
+int cell_rect(int c, int r, rect_rec *out);
+// The baseline start of a text centred in a rectangle.
+void cell_text_point(const rect_rec *r, point_rec *p);
+// cell_text_point of cell_rect(c, r).
+void cell_center(int c, int r, point_rec *p);
+// The cell under client pixel (x, y) into hit_col and hit_row (-1 none),
+// as page columns and rows; with move the cursor goes there. Returns 1
+// when that cell is not the cursor cell. Without a page (or in calendar
+// format, whose painter hit-tests itself) returns 0.
+int hit_test_cell(int x, int y, int move);
+extern int hit_col, hit_row;
+// The rectangle of a range of page cells, its near corner moved onto the
+// first shown column and row, cut to the page area.
+void cell_range_rect(int c1, int r1, int c2, int r2, rect_rec *out);
+// How many columns and rows fit the page area, into vis_cols and vis_rows
+// (views/page_layout.h). A page without a column width gets 80 written
+// into its view kind's slot.
 int count_visible_columns();
 int count_visible_rows();
-// The columns and rows that fit, as last counted.
-extern int shown_col_count, shown_row_count;
 // Builds the title of the current view (the page's name and the dates it
 // shows) into view_title_text; returns it.
 const char *view_title();

@@ -1,18 +1,155 @@
-// Immediate repaints of the main view. The page painters are not built
-// yet, so there is nothing on screen to repaint; the calls only count, so
-// that tests can see that a change asked for a repaint.
+// Immediate repaints of the main view (see redraw.h).
+//
+// Every entry clips and calls repaint_page once. A one-cell change
+// therefore lays out the whole page but paints one cell: the painters test
+// every primitive against the clip.
 #include "views/redraw.h"
 
+#include "model/cells.h"
+#include "model/records.h"
+#include "model/view_flags.h"
+#include "shell/view_layout.h"
+#include "views/draw.h"
+#include "views/geometry.h"
+#include "views/page_layout.h"
+#include "views/repaint.h"
+
+unsigned char cursor_marks_on = 1;
+unsigned char client_top_skip;
+int date_heading_steps;
+unsigned char cursor_step_redraw;
 int redraw_requests;
 
-void redraw_cells(int col1, int row1, int col2, int row2) {
-    (void)col1;
-    (void)row1;
-    (void)col2;
-    (void)row2;
+// Clips to r and repaints, holding the main window as the drawing target
+// for just this repaint (a caller that holds it already keeps it).
+static void repaint_in(const rect_rec *r) {
     redraw_requests++;
+    draw_begin(nullptr);
+    set_clip_r(r);
+    repaint_page();
+    draw_end();
+}
+
+static int meets_page(const rect_rec *r) {
+    return r->left <= page_area.right && r->right >= page_area.left && r->top <= page_area.bottom &&
+           r->bottom >= page_area.top && r->left <= r->right && r->top <= r->bottom;
+}
+
+int redraw_cell(int c, int r) {
+    int kind = cell_kind_at(c, r);
+    if (!kind) return 0;
+    if (calendar_view) {
+        // The calendar painter repaints its own cells; it is not built yet,
+        // so its cells are repainted with the band below the header.
+        redraw_all_cells();
+        return kind;
+    }
+    rect_rec rc;
+    rel_coords++;
+    int shown = cell_rect(c, r, &rc);
+    rel_coords--;
+    if (!shown) return kind;
+    if (kind == CK_DATE && !date_heading_steps) rc.top -= line_px + 2;
+    rect_inflate(&rc, -1);
+    if (meets_page(&rc)) repaint_in(&rc);
+    return kind;
+}
+
+void redraw_cursor_cell() {
+    redraw_cell(cursor_col, cursor_row);
+}
+
+void redraw_cells(int c1, int r1, int c2, int r2) {
+    if (!cpg) {
+        redraw_requests++;
+        return;
+    }
+    if (calendar_view) {
+        redraw_all_cells();
+        return;
+    }
+    order_pair(&c1, &c2);
+    order_pair(&r1, &r2);
+    rect_rec rc;
+    cell_range_rect(c1, r1, c2, r2, &rc);
+    if (c2 >= page_col_count && rc.right < client_rect.right) rc.right = client_rect.right;
+    if (cell_kind_at(c2, r1) == CK_DATE)
+        rc.top -= line_px + 2;
+    else if (cursor_step_redraw && rc.left > 15)
+        rect_inflate(&rc, -1);
+    repaint_in(&rc);
+}
+
+void redraw_row(int r) {
+    rect_rec a, b;
+    cell_rect(0, r, &a);
+    cell_rect(page_col_count, r, &b);
+    rect_rec rc = {a.left, a.top, b.right, b.bottom};
+    repaint_in(&rc);
+}
+
+void redraw_all_cells() {
+    if (calendar_view) {
+        rect_rec rc = {client_rect.left, row_y_tab[0] - 2, client_rect.right, client_rect.bottom};
+        repaint_in(&rc);
+        return;
+    }
+    redraw_cells(1, 1, page_col_count, page_row_count);
+}
+
+void redraw_below_row(int r) {
+    rect_rec cell;
+    cell_rect(0, r, &cell);
+    rect_rec rc = {client_rect.left, cell.bottom, client_rect.right, client_rect.bottom};
+    repaint_in(&rc);
+}
+
+void redraw_below_row_rescroll(int r) {
+    uint8_t saved = repaint_on;
+    repaint_on = 245;
+    redraw_below_row(r);
+    repaint_on = saved;
+    view_layout(0);
+    redraw_below_row(r);
+}
+
+void redraw_header_from(int y) {
+    rect_rec rc = {client_rect.left, y, client_rect.right, row_y_tab[0]};
+    repaint_in(&rc);
+}
+
+void redraw_header() {
+    redraw_header_from(client_rect.top);
+}
+
+void redraw_client() {
+    rect_rec rc = client_rect;
+    rc.top += client_top_skip;
+    repaint_in(&rc);
+    layout_pass_asked = 0;
+    paint_pass_asked = 0;
+}
+
+void redraw_client_plain() {
+    unsigned char saved = cursor_marks_on;
+    cursor_marks_on = 0;
+    redraw_client();
+    cursor_marks_on = saved;
 }
 
 void full_redraw() {
-    redraw_requests++;
+    uint8_t saved = repaint_on;
+    repaint_on = 245;
+    redraw_client();
+    repaint_on = saved;
+    view_layout(0);
+    redraw_client();
+    view_layout(0);
+}
+
+void full_redraw_below(int top) {
+    unsigned char saved = client_top_skip;
+    client_top_skip = (unsigned char)top;
+    full_redraw();
+    client_top_skip = saved;
 }

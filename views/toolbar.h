@@ -9,3 +9,8 @@
 
 extern uint8_t toolbar_h; // height of the strip
 extern int16_t tb_right;  // the x where the strip ends
+
+// Paints the strip (with T&oolbar off only its "View toolbar" button); 0.
+int draw_toolbar();
+// The quarter arrows beside the grid's corner; 0.
+int draw_quarter_arrows();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "views/geometry.h"
+#include "views/page_layout.h"
 #include "model/cells.h"
 #include "model/periods.h"
 #include "model/row_preds.h"
@@ -82,7 +84,7 @@ TEST_F(RowFill, PatternConflictsClearTheLaterDaysOfTheSameSlotType) {
 
 TEST_F(RowFill, TimedShiftTableOnlyWhileOverlapMatching) {
     fx::call_set c = fx::small_call();
-    c.med_call->call_type = 1, c.med_call->shift_start = 28, c.med_call->shift_end = 76;  // 7-19
+    c.med_call->call_type = 1, c.med_call->shift_start = 28, c.med_call->shift_end = 76;    // 7-19
     c.med_night->call_type = 1, c.med_night->shift_start = 72, c.med_night->shift_end = 28; // 18-7
     c.surg_call->call_type = 1, c.surg_call->shift_start = 80, c.surg_call->shift_end = 92; // 20-23
     EXPECT_EQ(build_timed_shift_table(1), 0); // the option is off
@@ -127,15 +129,18 @@ TEST_F(RowFill, CursorCellHalvesAndTheRowClamp) {
     fx::block_set b = fx::small_block();
     fx::show(b.page1);
     count_page_rows();
-    page_area = {0, 0, 399, 40 + 3 * 24 - 1}; // the 40-pixel heading row and three rows
+    compute_grid_margins();                         // the layout the geometry reads
+    page_area = {0, 0, 399, row_y(1) + 3 * 24 - 1}; // the heading row and three rows
     cursor_col = 1;
     cursor_row = 1;
     // Column 1 starts after the 80-pixel heading column and is 80 wide.
-    EXPECT_EQ(cursor_cell_half_at(90), 159);
+    int left = column_x(1);
+    EXPECT_EQ(column_x(2), left + 80);
+    EXPECT_EQ(cursor_cell_half_at(left + 10), left + 80);
     EXPECT_EQ(cursor_half, 1);
-    cursor_cell_half_at(120);
+    cursor_cell_half_at(left + 50);
     EXPECT_EQ(cursor_half, 2);
-    EXPECT_EQ(cursor_cell_rc.top, 40);
+    EXPECT_EQ(cursor_cell_rc.top, row_y(1));
     // Two rows, scrolled by one: the rows left do not fill three: scroll up.
     b.page1->scrly = 1;
     cursor_row = 2;

@@ -458,7 +458,9 @@ TEST_F(ViewFlags, GotoPageRefreshRebuildsRowListsTitleAndScroll) {
     EXPECT_EQ(tally_span_mode, 2);
     EXPECT_EQ(c.calls->scrly, 0);
     EXPECT_EQ(cursor_row, 1);
-    EXPECT_EQ(first_obj(OBJ_HOTSPOT), nullptr);
+    // The old page's region is gone; the new page's paint registers its own.
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+        EXPECT_STRNE(((hotspot_rec *)o)->text, "old tip");
     EXPECT_EQ(std::string(view_title_text).rfind("Call  ", 0), 0u) << view_title_text;
     settings.tally_span_mode = 0;
 }

@@ -91,6 +91,9 @@ TEST_F(HotSpots, TheStatusButtonShowsTheLastMessageAgain) {
     int other = region(16 | HOT_TAKES_LEFT);
     hot_spot_click(other, HOT_LEFT);
     EXPECT_EQ(status_last_mark, 0);
+    // That click turned the toolbar off and repainted the window, which
+    // removed the regions there: the status button is registered again.
+    button = region(23 | HOT_TAKES_LEFT);
     hot_spot_click(button, HOT_LEFT);
     EXPECT_EQ(last_command, (unsigned)CMD_HELP);
     EXPECT_EQ(status_text, nullptr);

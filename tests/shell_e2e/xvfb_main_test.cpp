@@ -2,7 +2,7 @@
 // through its own entry on a small block schedule under Xvfb, its window
 // shown with the block schedule's menu bar, and the screen captured. The
 // outer run checks what a person would see: the menu bar's texts drawn
-// (not an empty strip) and the empty view in its background colour below.
+// (not an empty strip) and the view's background below the page's grid.
 // Skips where Xvfb is not installed.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,7 @@
 #include <functional>
 
 #include "paint_count.h"
+#include "pump_until.h"
 
 namespace {
 
@@ -65,14 +66,6 @@ TEST_F(XvfbMain, ShowAndCapture) {
     move_window(main_hwnd, 20, 20, 700, 480, 1);
     // Each wait below is for what the photograph looks at, up to 30 s on a
     // loaded machine, the program's loop running meanwhile.
-    auto pump_until_seen = [](const std::function<bool()> &seen) {
-        for (int i = 0; i < 1200 && !seen(); i++) {
-            msg_rec m;
-            while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-            plat_wait_step(25);
-        }
-        return seen();
-    };
     QWidget *top = win_client_widget(main_hwnd)->window();
     QMenuBar *bar = top->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr) << "the window has no menu bar";
@@ -136,7 +129,8 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
     int bx = 0, by = 0, bw = 0, bh = 0, vx = 0, vy = 0, dx = 0, dy = 0, dw = 0, dh = 0;
     FILE *f = fopen((shot + ".pos").c_str(), "r");
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d %d %d %d %d", &bx, &by, &bw, &bh, &vx, &vy, &dx, &dy, &dw, &dh), 10);
+    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d %d %d %d %d", &bx, &by, &bw, &bh, &vx, &vy, &dx, &dy, &dw, &dh),
+              10);
     fclose(f);
     ASSERT_GT(bw, 300);
     ASSERT_GT(bh, 10);
@@ -153,13 +147,13 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
         }
     EXPECT_GT(colours.size(), 8u) << "the menu bar is an empty strip";
     EXPECT_GT(dark, 50) << "no menu text on the bar";
-    // The empty view beside the drop-down shows one even colour, not the
-    // screen behind it. Looked at right of the drop-down, whose width
-    // follows the recent file's path.
+    // The view beside the drop-down, below the small page's grid, shows one
+    // even colour, not the screen behind it. Looked at right of the
+    // drop-down, whose width follows the recent file's path.
     ASSERT_LT(dx + dw + 40, bx + bw) << "the File menu covers the view";
     int beside = (dx + dw + bx + bw) / 2;
-    QColor view = img.pixelColor(beside, vy + 100);
-    EXPECT_EQ(img.pixelColor(beside, vy + 300), view);
+    QColor view = img.pixelColor(beside, vy + 300);
+    EXPECT_EQ(img.pixelColor(beside, vy + 400), view);
     EXPECT_GT(view.lightness(), 100) << "the view is not painted";
     // The File menu lies over the view below its title, with its items' texts.
     ASSERT_GT(dh, 100) << "the File menu holds its items";

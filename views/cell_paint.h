@@ -1,0 +1,15 @@
+// The painting of one body cell of the table format: what the cell shows
+// (its record's text, marks, colours, strikes, open cells) and, in the
+// export, its text and colour through export_cell.
+//
+// The frame (views/table_frame.cpp) calls it for every painted column of
+// every painted row after the row heading, with the pass state of
+// views/table_frame.h set: cur_cell_rect, text_x and text_y, row_rec,
+// cell_color 15 and an empty cell_text_buf. Column c is a page column
+// plus col_day_offset (on call and shift pages the day index it shows);
+// inside is 0 for a cell outside the clip, which is still laid out and
+// counted but draws nothing.
+#pragma once
+
+// Paints cell (c, r) of the current row; returns 0.
+int paint_cell(int c, int r, int inside);
