@@ -49,7 +49,6 @@ int rsnative_fmt;
 unsigned char shell_flags;
 int busy_depth;
 unsigned char min_start;
-unsigned char quiet_load;
 unsigned char setup_pending;
 win_rec *startup_hwnd;
 unsigned char startup_loop_on, startup_guard, startup_shown;

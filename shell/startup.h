@@ -7,6 +7,8 @@
 // can watch the program between them.
 #pragma once
 
+#include "views/repaint.h" // quiet_load, raised while start-up opens its first file and boxes reopen
+
 #include <cstdint>
 
 struct win_rec;
@@ -24,7 +26,6 @@ extern int rsnative_fmt;                            // the clipboard format "rsN
 extern unsigned char shell_flags;
 extern int busy_depth;              // raised around the start-up chain and the final shutdown
 extern unsigned char min_start;     // started minimised
-extern unsigned char quiet_load;    // raised while start-up opens its first file and boxes reopen
 extern unsigned char setup_pending; // the initial data input of a new schedule is under way
 extern win_rec *startup_hwnd;       // the "STARTUP" dialog while it is shown
 extern unsigned char startup_loop_on, startup_guard, startup_shown;

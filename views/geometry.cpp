@@ -16,7 +16,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"

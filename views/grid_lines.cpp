@@ -20,7 +20,7 @@
 #include "rules/holidays.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"

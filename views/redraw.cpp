@@ -8,7 +8,7 @@
 #include "model/cells.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"

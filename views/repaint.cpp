@@ -29,8 +29,7 @@
 #include "rules/staffing_levels.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 #include "tally/line_groups.h"
 #include "views/block_window.h"
 #include "views/draw.h"
@@ -46,11 +45,14 @@
 #include "views/toolbar.h"
 #include "views/offsched.h"
 #include "views/total_row.h"
+#include "views/count_boxes.h"
 #include "views/count_row.h"
+#include "views/cursor.h"
 #include "views/legend.h"
 #include "views/print_layout.h"
 #include "views/redraw.h"
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "panels/refresh.h"
 #include "platform/queue.h"
 #include "platform/messages.h"
@@ -60,6 +62,7 @@
 // The pass state
 
 int page_repaints;
+unsigned char quiet_load;
 uint8_t layout_pass_asked, paint_pass_asked;
 uint8_t count_mode;
 int level_rule_id;
@@ -328,6 +331,8 @@ int layout_paint_page() {
         render_page(type_colors);
         cpg->credit_flag = credit;
         set_clip_r(&saved_clip);
+        if (week_cols || cell_kind_at(cursor_col, cursor_row) == CK_DATE) draw_weekday_strip(1);
+        draw_add_row_button(0);
         rel_coords = saved_rel;
     }
     if (changed) view_layout(0);

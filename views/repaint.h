@@ -36,5 +36,9 @@ extern uint8_t offsched_done;    // the off-schedule check ran (once a run)
 extern uint8_t type_colors[250]; // colour of each staff type id, for the cell painters
 extern int row_list_version;     // raised whenever which rows exist or their order changes
 
+// While raised (loading, start-up, boxes reopening) nothing is laid out or
+// painted; the first repaint afterwards lays the whole page out again.
+extern unsigned char quiet_load;
+
 // The off-schedule check after a paint; 0.
 int check_offsched();

@@ -28,7 +28,8 @@
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/settings.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
+#include "views/block_runs.h"
 #include "views/cell_paint.h"
 #include "views/draw.h"
 #include "views/export.h"
@@ -55,12 +56,10 @@ int first_paint_col, last_paint_col, first_paint_row, last_paint_row;
 const char *split_date_suffix;
 const uint8_t *pass_type_colors;
 int tally_divisor = 1;
-int split_sep_w, marker_w;
+int marker_w;
 int col_font_px, weekday_font_px;
 int cell_size_class;
 uint8_t one_row_export;
-int16_t never_blue[60];
-int never_blue_count;
 char dash_text[4] = "-";
 uint8_t block_heading_style;
 uint8_t swapped_in_pass;
@@ -106,11 +105,9 @@ static void swap_axes() {
 }
 
 // The services marked never to show as blue text (set-up step 6).
-static void collect_never_blue() {
+static void never_blue_services() {
     never_blue_count = 0;
-    if (!block_page || col_days == 1 || settings.show_all_blue) return;
-    // A service's never-blue mark comes with the block cell runs' settings,
-    // not built yet: no service carries it, and the list stays empty.
+    if (block_page && col_days != 1) collect_never_blue();
 }
 
 // Block headings fall back to block numbers when the shown block pages do
@@ -488,7 +485,7 @@ int render_page(const uint8_t *type_colors) {
         for (obj_rec *o = service_list; o; o = o->next) o->mark = 0;
         cell_size_class = 1;
     }
-    collect_never_blue();
+    never_blue_services();
     uint8_t saved_style = check_shared_columns();
     tally_divisor = tally_scale();
     col_day_offset = 0;

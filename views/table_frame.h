@@ -33,13 +33,11 @@ extern int first_paint_row, last_paint_row; // painted rows (row 0 always)
 extern const char *split_date_suffix;       // a date the export writes in parentheses after a heading
 extern const uint8_t *pass_type_colors;     // colour of each staff type id below 250
 extern int tally_divisor;                   // 1, 10 or 100: how displayed tallies are scaled
-extern int split_sep_w, marker_w;           // widths of " | " and of one marker character
-extern int col_font_px;                     // the grid font after fitting "12/22"
-extern int weekday_font_px;                 // the weekday names' font
-extern int cell_size_class;                 // person table on screen: how large a cell is
-extern uint8_t one_row_export;              // days-down export: one row at a time
-extern int16_t never_blue[60];              // services never shown as blue text on multi-day columns
-extern int never_blue_count;
+extern int marker_w;                // width of one marker character (" | ": split_sep_w, views/block_runs.h)
+extern int col_font_px;             // the grid font after fitting "12/22"
+extern int weekday_font_px;         // the weekday names' font
+extern int cell_size_class;         // person table on screen: how large a cell is
+extern uint8_t one_row_export;      // days-down export: one row at a time
 extern char dash_text[4];           // the one-character zero marker of the tally table
 extern uint8_t block_heading_style; // the schedule-wide block heading style (0 means 1)
 extern uint8_t swapped_in_pass;     // the days-down exchange of this pass is in force

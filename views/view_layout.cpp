@@ -6,13 +6,14 @@
 // area), where the bars sit and what they show. A bar takes 17 pixels of
 // the page area with its edge. A page scrolled where no bar is needed any
 // more is scrolled back and repainted.
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "views/draw.h"
+#include "views/count_boxes.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
@@ -86,6 +87,7 @@ int view_layout(int repaint) {
         return 0;
     }
     int cols = page_col_count + clinic_display_cols;
+    last_row_visible = (unsigned char)need_add_row_room();
     int raised = last_row_visible == 1;
     if (raised) rows++;
     int last_right = column_x(cols + 1);
