@@ -35,7 +35,7 @@
 #include <functional>
 
 #include "paint_count.h"
-#include "pump_until.h"
+#include "support/pump_until.h"
 
 namespace {
 

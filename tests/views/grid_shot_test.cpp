@@ -25,6 +25,7 @@
 #include "views/geometry.h"
 #include "views/page_layout.h"
 #include "views/toolbar.h"
+#include "support/files.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 
@@ -38,7 +39,7 @@
 #include <functional>
 
 #include "paint_count.h"
-#include "pump_until.h"
+#include "support/pump_until.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(XvfbGrid, OpenSampleAndCapture) {
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     set_env("KAVRI", dir.c_str());
     std::string path = dir + "sample.sch";
-    std::string text = read_all(std::string(TARVEX_TEST_DATA) + "/sample.sch");
+    std::string text = read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
     ASSERT_FALSE(text.empty());
     write_all(path, text);
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));

@@ -6,15 +6,13 @@
 
 #include <functional>
 
-#include "platform/queue.h"
 #include "platform/wait.h"
-#include "shell/startup.h"
+#include "support/pump.h"
 
 // Pumps until seen() holds or 30 s have passed; returns seen().
 inline bool pump_until_seen(const std::function<bool()> &seen) {
     for (int i = 0; i < 1200 && !seen(); i++) {
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        pump_program(100000);
         plat_wait_step(25);
     }
     return seen();
