@@ -28,6 +28,7 @@
 #include "model/cells.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
+#include "views/cell_sizes.h"
 #include "views/cursor.h"
 #include "views/draw.h"
 #include "views/markup.h"
@@ -1055,8 +1056,9 @@ enum { EDIT_FIELD_COLOR = 14, TITLE_BACK_COLOR = 16, EDIT_TEXT_COLOR = 15, CALEN
 int edit_cursor_cell(char *text, int size) {
     rect_rec field;
     int x = 0, y = 0;
-    cursor_text_point(&field, &x, &y);
     draw_begin(nullptr);
+    font_select(cell_font_px(), 0); // the grid's font, which the text point allows for
+    cursor_text_point(&field, &x, &y);
     rect_inflate(&field, -1);
     fill_rect_r(&field, EDIT_FIELD_COLOR);
     draw_end();
@@ -1066,6 +1068,9 @@ int edit_cursor_cell(char *text, int size) {
 
 int edit_title_text(char *text, int size) {
     int x = 0, y = 0;
+    draw_begin(nullptr);
+    font_select(cell_font_px(), 0);
+    draw_end();
     title_text_point(&x, &y);
     return edit_text_inplace(text, x, y, size, EDIT_TEXT_COLOR, TITLE_BACK_COLOR, EDIT_ALIGN_CENTRE, 0, 0);
 }
