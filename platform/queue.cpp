@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <deque>
@@ -38,9 +37,7 @@ static unsigned live_mods() {
 }
 
 int64_t queue_clock_ms() {
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    return clock.elapsed();
+    return plat_clock_ms();
 }
 
 static msg_rec make_msg(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {

@@ -94,13 +94,30 @@ int plat_temp_dir(char *buf, int size) {
     return n;
 }
 
-uint32_t plat_tick_count() {
+static int64_t (*clock_source)();
+static int64_t (*time_source)();
+
+void plat_set_clock_source(int64_t (*ms_source)()) {
+    clock_source = ms_source;
+}
+
+void plat_set_time_source(int64_t (*seconds_source)()) {
+    time_source = seconds_source;
+}
+
+int64_t plat_clock_ms() {
+    if (clock_source) return clock_source();
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+uint32_t plat_tick_count() {
+    return (uint32_t)plat_clock_ms();
 }
 
 int64_t plat_time_now() {
+    if (time_source) return time_source();
     return (int64_t)time(nullptr);
 }
 

@@ -26,9 +26,20 @@ int plat_temp_dir(char *buf, int size);
 
 // Milliseconds since an arbitrary start, wrapping at 2^32, like a tick count.
 uint32_t plat_tick_count();
+// The same clock unwrapped: milliseconds since the program's first look.
+// The tick count, the window timers and every wait with a time-out run on it.
+int64_t plat_clock_ms();
 
 // Seconds since 1970-01-01 UTC.
 int64_t plat_time_now();
+
+// A clock of the caller's own in place of the system's, for tests: with a
+// source set, plat_clock_ms (and so plat_tick_count, the timers and the
+// waits) answers what the source returns, and plat_time_now what the time
+// source returns. A test moves its clock on itself, so that it neither waits
+// on the real time nor bounds it. Null puts the system's clock back.
+void plat_set_clock_source(int64_t (*ms_source)());
+void plat_set_time_source(int64_t (*seconds_source)());
 
 // A broken-down local time.
 struct plat_tm {

@@ -15,6 +15,7 @@
 #include "rules/side_box.h"
 #include "shell/keyboard_hook.h"
 #include "shell/toolbox_mgr.h"
+#include "support/clock.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TEST_F(PqBox, SpinningMakesAPrerequisiteAndCtrlMakesAnOrGroup) {
 }
 
 TEST_F(PqBox, TypedDigitsSetTheDays) {
+    test_clock clock(0); // the typing pause passes when the test says so
     show_pq();
     click(0); // Wards
     struct {
@@ -100,11 +102,11 @@ TEST_F(PqBox, TypedDigitsSetTheDays) {
         EXPECT_EQ(b.icu->pq[0][0], b.wards->id);
         EXPECT_EQ(b.icu->pq[0][1], t.days) << t.digit;
     }
-    QTest::qWait(1200); // a second later a digit starts a new value
+    clock.advance(1200); // a second later a digit starts a new value
     pump();
     pq_type_digit(5);
     EXPECT_EQ(b.icu->pq[0][1], 5);
-    QTest::qWait(1200);
+    clock.advance(1200);
     pump();
     pq_type_digit(0); // 0 days: no prerequisite any more
     EXPECT_EQ(b.icu->pq[0][0], 0);

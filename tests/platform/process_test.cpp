@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/wait.h"
+#include "support/clock.h"
 #include "support/files.h"
 
 // This test program doubles as a child: started with TARVEX_TEST_EXIT set,
@@ -119,21 +120,21 @@ TEST(process, what_cannot_start) {
     EXPECT_EQ(proc_exit_code(nullptr), -1);
 }
 
-// A wait that times out says so, the process still runs, and events kept
-// arriving during the wait; a killed process reports no exit code.
+// A wait that times out says so when its time has passed, the process
+// still runs, and events kept arriving during the wait; a killed process
+// reports no exit code. The wait runs on the test's clock.
 TEST(process, wait_with_a_time_out) {
     const char *args[] = {"10", nullptr};
     proc_spec spec = {"sleep", args, nullptr, nullptr, nullptr, nullptr};
     proc_rec *p = proc_start(&spec);
     ASSERT_NE(p, nullptr);
     EXPECT_GT(proc_id(p), 0);
+    test_clock clock(50);
     bool fired = false;
-    QTimer::singleShot(30, [&] { fired = true; });
+    QTimer::singleShot(0, [&] { fired = true; });
     uint32_t t0 = plat_tick_count();
     EXPECT_EQ(proc_wait(p, 300), 0);
-    uint32_t spent = plat_tick_count() - t0;
-    EXPECT_GE(spent, 300u);
-    EXPECT_LT(spent, 5000u);
+    EXPECT_GE(plat_tick_count() - t0, 300u);
     EXPECT_TRUE(fired);
     EXPECT_EQ(proc_exit_code(p), -1);
     proc_kill(p);
@@ -143,15 +144,17 @@ TEST(process, wait_with_a_time_out) {
     proc_release(p);
 }
 
-// Killing asks first and ends hard a process that does not go.
+// Killing asks first and ends hard a process that does not go within 2 s
+// (of the test's clock).
 TEST(process, kill_asks_then_ends_hard) {
     const char *args[] = {"30", nullptr};
     proc_spec polite = {"sleep", args, nullptr, nullptr, nullptr, nullptr};
     proc_rec *p = proc_start(&polite);
     ASSERT_NE(p, nullptr);
+    test_clock clock(1);
     uint32_t t0 = plat_tick_count();
     proc_kill(p);
-    EXPECT_LT(plat_tick_count() - t0, 1500u); // went at the request
+    EXPECT_LT(plat_tick_count() - t0, 2000u); // went at the request, before the hard end
     EXPECT_EQ(proc_wait(p, 0), 1);
     proc_release(p);
 
@@ -167,11 +170,10 @@ TEST(process, kill_asks_then_ends_hard) {
     // Wait until it has set its signal handling (a loaded machine starts it slowly).
     for (int i = 0; i < 200 && !std::ifstream(ready).good(); i++) plat_wait_step(50);
     remove(ready.c_str());
+    clock.set_step(100);
     t0 = plat_tick_count();
     proc_kill(p);
-    uint32_t spent = plat_tick_count() - t0;
-    EXPECT_GE(spent, 1900u);
-    EXPECT_LT(spent, 6000u);
+    EXPECT_GE(plat_tick_count() - t0, 2000u); // ended hard only after asking for 2 s
     EXPECT_EQ(proc_wait(p, 0), 1);
     EXPECT_EQ(proc_exit_code(p), -1);
     proc_release(p);

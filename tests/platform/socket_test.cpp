@@ -19,6 +19,7 @@
 
 #include "platform/socket.h"
 #include "platform/system.h"
+#include "support/clock.h"
 
 // A listening socket on 127.0.0.1 with a port the system chose.
 static int listen_local(int backlog, int *port) {
@@ -140,25 +141,23 @@ TEST(socket, connect_refused) {
     int fd = listen_local(1, &port);
     ASSERT_GE(fd, 0);
     close(fd); // nobody listens there now
-    uint32_t t0 = plat_tick_count();
     EXPECT_EQ(connect_local(port), nullptr);
-    EXPECT_EQ(sock_last_error(), ECONNREFUSED);
-    EXPECT_LT(plat_tick_count() - t0, 3000u);
+    EXPECT_EQ(sock_last_error(), ECONNREFUSED); // refused, not timed out
     EXPECT_EQ(sock_connect(nullptr, 100), nullptr);
 }
 
-// A server that accepts and says nothing: the receive times out, and a
-// receive without waiting returns at once.
+// A server that accepts and says nothing: the receive times out when its
+// time (on the test's clock) has passed, and a receive without waiting
+// returns at once.
 TEST(socket, receive_times_out) {
     local_server server([](int c) { readable(c, 5000); }); // until the client closes
     sock_rec *s = connect_local(server.port);
     ASSERT_NE(s, nullptr);
     char buf[100];
+    test_clock clock(50);
     uint32_t t0 = plat_tick_count();
     EXPECT_EQ(sock_recv(s, buf, sizeof buf, 300), SOCK_TIMEOUT);
-    uint32_t spent = plat_tick_count() - t0;
-    EXPECT_GE(spent, 300u);
-    EXPECT_LT(spent, 3000u);
+    EXPECT_GE(plat_tick_count() - t0, 300u);
     EXPECT_EQ(sock_pending(s), 0);
     EXPECT_EQ(sock_recv(s, buf, sizeof buf, 0), SOCK_TIMEOUT);
     sock_close(s);
@@ -169,7 +168,8 @@ static int count_down() {
     return --abort_after <= 0;
 }
 
-// The abort check ends a wait at once (the Cancel button of a transfer).
+// The abort check ends a wait at once (the Cancel button of a transfer):
+// aborted, not timed out.
 TEST(socket, abort_check_ends_a_wait) {
     local_server server([](int c) { readable(c, 5000); });
     sock_rec *s = connect_local(server.port);
@@ -177,9 +177,8 @@ TEST(socket, abort_check_ends_a_wait) {
     abort_after = 3;
     sock_set_abort_check(count_down);
     char buf[100];
-    uint32_t t0 = plat_tick_count();
     EXPECT_EQ(sock_recv(s, buf, sizeof buf, 10000), SOCK_ABORTED);
-    EXPECT_LT(plat_tick_count() - t0, 2000u);
+    EXPECT_EQ(abort_after, 0);
     sock_set_abort_check(nullptr);
     sock_close(s);
 }
@@ -225,6 +224,7 @@ TEST(socket, connect_times_out) {
         fillers.push_back(fd);
     }
     usleep(100000);
+    test_clock clock(50);
     uint32_t t0 = plat_tick_count();
     sock_rec *s = connect_local(port, 400);
     uint32_t spent = plat_tick_count() - t0;
@@ -237,5 +237,4 @@ TEST(socket, connect_times_out) {
     }
     EXPECT_EQ(err, ETIMEDOUT);
     EXPECT_GE(spent, 400u);
-    EXPECT_LT(spent, 3000u);
 }
