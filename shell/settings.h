@@ -1285,3 +1285,17 @@ extern const settings_rec settings_defaults;
 
 // Fills a block with the compiled-in defaults.
 void settings_set_defaults(settings_rec *s);
+
+// The work area (screen pixels) of the monitor under the point (x, y), or
+// of the primary monitor when none lies there.
+typedef int (*settings_area_fn)(int32_t x, int32_t y, struct rect_rec *area);
+// Holds the saved places and sizes of a block read from disk to the screen:
+// the main and help window rectangles and every box's size fit their work
+// area (a rectangle that is not one becomes unset), and every saved corner
+// lies on it so that the box is seen whole. Unset places (0, 0) stay unset.
+void settings_hold_to_screen(settings_rec *s, settings_area_fn area_of);
+// Puts the settings of a block read from disk whose values mean nothing
+// (an enumeration outside its choices, a count outside its range, a scale
+// that is not a sane number) back to their defaults, and ends every text
+// within its width.
+void settings_hold_ranges(settings_rec *s);

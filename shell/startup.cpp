@@ -82,11 +82,12 @@ void use_schedule_kind_menus() {
 }
 
 // The saved rectangle when its corner and its centre lie on a monitor, else
-// 10, 10 and three quarters of the desktop.
+// 10, 10 and three quarters of the desktop. The centre is taken in 64 bits:
+// a saved rectangle may hold any numbers.
 static void start_place(rect_rec *r) {
     const int32_t *s = settings.main_rect;
     point_rec corner = {s[0], s[1]};
-    point_rec centre = {(s[0] + s[2]) / 2, (s[1] + s[3]) / 2};
+    point_rec centre = {(int)(((int64_t)s[0] + s[2]) / 2), (int)(((int64_t)s[1] + s[3]) / 2)};
     int set = s[2] > s[0] && s[3] > s[1];
     if (set && point_on_monitor(corner) && point_on_monitor(centre)) {
         *r = {s[0], s[1], s[2], s[3]};
@@ -97,6 +98,12 @@ static void start_place(rect_rec *r) {
     *r = {10, 10, (int)((desk.right - desk.left) * 0.75), (int)((desk.bottom - desk.top) * 0.75)};
 }
 
+// The work area of the monitor under (x, y), else the primary one's.
+static int monitor_work_area(int32_t x, int32_t y, rect_rec *area) {
+    point_rec p = {x, y};
+    return point_on_monitor(p) ? work_area_at(p, area) : work_area(area);
+}
+
 int create_main_window(int show_cmd) {
     min_start = show_cmd == SHOW_MINNOACTIVE;
     block_accel = load_accelerators("RSACC");
@@ -105,6 +112,10 @@ int create_main_window(int show_cmd) {
     settings = settings_defaults;
     read_rs_inn();
     apply_start_rules();
+    // A damaged rs.inn costs its layout, not the start: every box would
+    // otherwise take a size or a place it was never given on this screen.
+    settings_hold_ranges(&settings);
+    settings_hold_to_screen(&settings, monitor_work_area);
 
     rect_rec r;
     start_place(&r);

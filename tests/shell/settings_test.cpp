@@ -2,9 +2,12 @@
 // defaults, byte for byte.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/rect.h"
 #include "shell/settings.h"
 
 namespace {
@@ -88,6 +91,98 @@ TEST(SettingsBlock, TheLiveBlockStartsAsTheDefaultsAndResetsToThem) {
     EXPECT_EQ(settings_defaults.remember_pwd, 1);
     EXPECT_EQ(settings_defaults.file_locking, 1);
     EXPECT_FLOAT_EQ(settings_defaults.clinic_scale2, 0.4f);
+}
+
+// ---- A block read from disk, held to the screen and to its ranges ----
+
+// One monitor: work area 0,0 to 1400,960.
+int one_screen(int32_t, int32_t, rect_rec *area) {
+    *area = rect_rec{0, 0, 1400, 960};
+    return 1;
+}
+
+TEST(SettingsHold, PlacesAndSizesFitTheWorkArea) {
+    struct {
+        const char *name;
+        int32_t main[4], want_main[4];
+        int32_t pos[2], size[2], want_pos[2], want_size[2];
+    } cases[] = {
+        {"unset stays unset", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+        {"inside stays",
+         {10, 10, 810, 610},
+         {10, 10, 810, 610},
+         {100, 200},
+         {300, 400},
+         {100, 200},
+         {300, 400}},
+        {"too large",
+         {-5, -5, 32767, 32767},
+         {0, 0, 1400, 960},
+         {50, 50},
+         {32767, 32767},
+         {0, 0},
+         {1400, 960}},
+        {"off the far edge",
+         {1300, 900, 1900, 1300},
+         {800, 560, 1400, 960},
+         {5000, 5000},
+         {200, 100},
+         {1200, 860},
+         {200, 100}},
+        {"sums that pass int32",
+         {INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX},
+         {1390, 950, 1400, 960},
+         {INT32_MIN, INT32_MAX},
+         {INT32_MIN, -1},
+         {0, 959},
+         {0, 0}},
+        {"not a rectangle", {500, 500, 100, 100}, {0, 0, 0, 0}, {-1, -1}, {10, 10}, {0, 0}, {10, 10}},
+    };
+    for (auto &c : cases) {
+        settings_rec s = settings_defaults;
+        memcpy(s.main_rect, c.main, sizeof c.main);
+        memcpy(s.logic_pos, c.pos, sizeof c.pos);
+        memcpy(s.logic_size, c.size, sizeof c.size);
+        settings_hold_to_screen(&s, one_screen);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(s.main_rect[i], c.want_main[i]) << c.name << " main " << i;
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(s.logic_pos[i], c.want_pos[i]) << c.name << " place " << i;
+            EXPECT_EQ(s.logic_size[i], c.want_size[i]) << c.name << " size " << i;
+        }
+    }
+}
+
+TEST(SettingsHold, ValuesWithoutAMeaningFallBackToTheirDefaults) {
+    settings_rec s = settings_defaults;
+    s.show_state = 1;
+    s.web_client_mode = 3;
+    s.skill_level = 200;
+    s.tally_kind = 2; // a meaning: kept
+    s.target_days = -4;
+    s.fill_weights[2] = 250;
+    s.fill_weights[3] = 100; // kept
+    s.table_scale = NAN;
+    s.clinic_scale = 1e30f;
+    memset(s.last_path, 'x', sizeof s.last_path);
+    memset(s.tz_letters, 'y', sizeof s.tz_letters);
+    settings_hold_ranges(&s);
+    const settings_rec &d = settings_defaults;
+    EXPECT_EQ(s.show_state, d.show_state);
+    EXPECT_EQ(s.web_client_mode, d.web_client_mode);
+    EXPECT_EQ(s.skill_level, d.skill_level);
+    EXPECT_EQ(s.tally_kind, 2);
+    EXPECT_EQ(s.target_days, d.target_days);
+    EXPECT_EQ(s.fill_weights[2], d.fill_weights[2]);
+    EXPECT_EQ(s.fill_weights[3], 100);
+    EXPECT_EQ(s.table_scale, d.table_scale);
+    EXPECT_EQ(s.clinic_scale, d.clinic_scale);
+    EXPECT_EQ(strlen(s.last_path), sizeof s.last_path - 1);
+    EXPECT_EQ(strlen(s.tz_letters), sizeof s.tz_letters - 1);
+    // The defaults themselves pass unchanged.
+    settings_rec untouched = settings_defaults;
+    settings_hold_ranges(&untouched);
+    settings_hold_to_screen(&untouched, one_screen);
+    EXPECT_EQ(memcmp(&untouched, &settings_defaults, sizeof untouched), 0);
 }
 
 } // namespace
