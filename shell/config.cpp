@@ -2,6 +2,7 @@
 #include "shell/config.h"
 
 #include "model/text.h"
+#include "platform/file_facts.h"
 #include "platform/system.h"
 
 #include <cstdio>
@@ -64,7 +65,8 @@ static char *trim_line(char *s) {
 int read_cfg(const char *prog_dir) {
     char path[1200];
     snprintf(path, sizeof path, "%sTarvex.cfg", prog_dir ? prog_dir : "");
-    FILE *f = fopen(path, "rb");
+    // Only a file is read: a pipe or a device of that name would never end.
+    FILE *f = plat_path_kind(path) == PATH_FILE ? fopen(path, "rb") : nullptr;
     if (!f) return 0;
     net_install = 1;
     char buf[CFG_LINE_CHARS + 2];

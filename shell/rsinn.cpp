@@ -9,6 +9,7 @@
 
 #include "model/calendar.h"
 #include "model/text.h"
+#include "platform/file_facts.h"
 #include "platform/system.h"
 #include "shell/config.h"
 #include "shell/paths.h"
@@ -220,7 +221,8 @@ static void take_recent_line(const char *line, int *slot) {
     const char *blank = strchr(line + 5, ' ');
     if (!blank || !blank[1]) return;
     const char *path = blank + 1;
-    FILE *probe = fopen(path, "rb");
+    // A pipe or a device would keep the start waiting at the open.
+    FILE *probe = plat_path_kind(path) == PATH_FILE ? fopen(path, "rb") : nullptr;
     if (!probe) return;
     fclose(probe);
     copy_bounded(path, recent_fns[*slot], RECENT_PATH);
@@ -249,7 +251,7 @@ static void take_login_password(const char *form) {
 
 int read_rs_inn_file(const char *path) {
     if (!path || !*path) return 0;
-    FILE *f = fopen(path, "rb");
+    FILE *f = plat_path_kind(path) == PATH_FILE ? fopen(path, "rb") : nullptr;
     if (!f) return 0;
     unsigned char head[8];
     static unsigned char block[SETTINGS_SIZE];
@@ -320,7 +322,7 @@ static int read_shared_rs_inn() {
 int read_rs_inn() {
     if (is_virtual_app_host()) return 0;
     if (read_rs_inn_file(inn_fn)) return 1;
-    FILE *f = inn_fn ? fopen(inn_fn, "rb") : nullptr;
+    FILE *f = inn_fn && plat_path_kind(inn_fn) == PATH_FILE ? fopen(inn_fn, "rb") : nullptr;
     if (f) return fclose(f), 0; // there, but not a settings file
     return net_install ? read_shared_rs_inn() : 0;
 }

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "shell/config.h"
 
@@ -78,6 +79,12 @@ TEST_F(ConfigFile, AnOverLongLineIsReadOnceAndNotAsTwoLines) {
     ASSERT_EQ(read_text(line + "PRXY=p 1\n"), 1);
     EXPECT_EQ(std::string(server_host).find("tail"), std::string::npos);
     EXPECT_STREQ(cfg_proxy, "p 1");
+}
+
+TEST_F(ConfigFile, APipeOfThatNameIsNotWaitedFor) {
+    ASSERT_EQ(mkfifo((dir + "Tarvex.cfg").c_str(), 0644), 0);
+    EXPECT_EQ(read_cfg(dir.c_str()), 0);
+    EXPECT_EQ(net_install, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <sys/stat.h>
 #include <random>
 
 #include "model/text.h"
@@ -332,6 +333,20 @@ TEST_F(RsInn, AFileThatCannotBeCreatedIsNotWrittenAndTheOldOneStays) {
     std::filesystem::create_directory(inn + ".new"); // the sibling cannot be made
     EXPECT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 0);
     EXPECT_EQ(read_file(inn), "old");
+}
+
+// A pipe where rs.inn or a recent file should be would keep the start
+// waiting at its open for ever: neither is opened.
+TEST_F(RsInn, APipeAsTheFileOrARecentFileIsPassedOver) {
+    std::string pipe = dir + "pipe.sch";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    write_all(inn, file_of(0x8801, 2896, "MRF =5 " + pipe + "\nMRF =6 " + sched_a + "\n"));
+    ASSERT_EQ(read_rs_inn_file(inn.c_str()), 1);
+    EXPECT_EQ(recent_fns[0], sched_a);
+    EXPECT_EQ(recent_fns[1][0], 0);
+    remove(inn.c_str());
+    ASSERT_EQ(mkfifo(inn.c_str(), 0644), 0);
+    EXPECT_EQ(read_rs_inn_file(inn.c_str()), 0);
 }
 
 } // namespace
