@@ -24,6 +24,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
+#include "support/pump.h"
 
 namespace {
 
@@ -73,17 +74,13 @@ class DamagedRsInn : public ScratchTest {
         settings = settings_defaults;
         ScratchTest::TearDown();
     }
-    static void pump() {
-        msg_rec m;
-        for (int i = 0; i < 400 && peek_message(&m, nullptr, 0, 0, PEEK_REMOVE); i++) app_handle_message(&m);
-    }
     // Starts with the schedule at path, checks every window against the
     // work area, and ends. Returns the number of windows shown.
     int start_check_end(const std::string &path, unsigned seed) {
         msgbox_clear();
         EXPECT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL)) << "seed " << seed;
         if (!main_hwnd) return 0;
-        pump();
+        pump_program(400);
         EXPECT_NE(page_list, nullptr) << "seed " << seed;
         rect_rec area;
         work_area(&area);
@@ -119,7 +116,7 @@ class DamagedRsInn : public ScratchTest {
 };
 
 TEST_F(DamagedRsInn, RandomSettingsBlocksStartHeldToTheWorkArea) {
-    std::string sample = read_all(std::string(TARVEX_TEST_DATA) + "/sample.sch");
+    std::string sample = read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
     std::string path = dir + "sample.sch";
     write_all(path, sample);
     int windows = 0;
@@ -128,7 +125,7 @@ TEST_F(DamagedRsInn, RandomSettingsBlocksStartHeldToTheWorkArea) {
         windows += start_check_end(path, seed);
         // Once more from the rs.inn that start wrote at its end.
         windows += start_check_end(path, seed + 1000);
-        EXPECT_EQ(read_all(path), sample) << "seed " << seed;
+        EXPECT_EQ(read_file(path), sample) << "seed " << seed;
     }
     EXPECT_GT(windows, 2 * SEEDS); // boxes were reopened, not only main windows
 }
