@@ -39,6 +39,8 @@
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "views/cursor.h"
+#include "views/geometry.h"
+#include "views/redraw.h"
 #include "views/draw.h"
 #include "views/inplace_edit.h"
 #include "views/text_layout.h"
@@ -146,7 +148,7 @@ int run_timer(unsigned id) {
         rebuild_links_now();
         return 1;
     case TIMER_HEADING_PRESS:
-        heading_steps = 0; // the count row below the table is not drawn yet
+        date_heading_steps = 0; // the count row below the table is not drawn yet
         return 1;
     case 55:
         do_command(CMD_WAIT_CTRL, 0);
@@ -219,8 +221,9 @@ static void on_press(int click, intptr_t lparam) {
     int x = lparam_x(lparam), y = lparam_y(lparam);
     int region = hot_spot_at(main_hwnd, x, y);
     if (region && hot_spot_click(region, click)) return;
-    int col = 0, row = 0;
-    if (!cursor_cell_at(x, y, &col, &row)) return;
+    hit_test_cell(x, y, 0);
+    int col = hit_col, row = hit_row;
+    if (col < 0 || row < 0) return;
     keep_selection = 0;
     goto_cell(col, row);
     if (click == HOT_LEFT)

@@ -15,8 +15,10 @@
 #include <cstdio>
 
 #include "model/cells.h"
+#include "model/objects.h"
 #include "model/periods.h"
 #include "model/records.h"
+#include "model/rows.h"
 #include "model/references.h"
 #include "model/remove.h"
 #include "model/sel_list.h"
@@ -36,6 +38,9 @@
 #include "views/box_refresh.h"
 #include "views/draw.h"
 #include "views/geometry.h"
+#include "views/page_layout.h"
+#include "views/cell_marks.h"
+#include "views/view_layout.h"
 #include "views/range_sel.h"
 #include "views/redraw.h"
 #include "views/text_layout.h"
@@ -48,7 +53,6 @@
 unsigned char keep_selection, select_hold, arrow_key, in_key_move, view_scrolled, cursor_moving,
     advance_pending;
 int key_cursor[2];
-int heading_steps;
 char selection_caption[64];
 
 namespace {
@@ -122,7 +126,7 @@ int check_row_scroll(int relayout) {
     if (cpg->scrly >= 0 && cpg->scrly + margin <= limit) return 0;
     cpg->scrly = 0;
     cursor_col = cursor_row = 1;
-    if (relayout) update_client_size(); // the layout follows the new scroll
+    if (relayout) view_layout(0);
     return 1;
 }
 
@@ -232,9 +236,10 @@ void after_move(int oc, int orow) {
     cursor_moving = 1;
     int old_id = cell_obj_id(oc, orow), new_id = cell_obj_id(cursor_col, cursor_row);
     int old_kind = cell_kind_at(oc, orow), new_kind = cell_kind_at(cursor_col, cursor_row);
-    if (old_kind == CK_DATE && new_kind == CK_DATE) heading_steps++;
+    if (old_kind == CK_DATE && new_kind == CK_DATE) date_heading_steps++;
     int dc = cursor_col - oc, dr = cursor_row - orow;
     int one_step = (dc == 0 && (dr == 1 || dr == -1)) || (dr == 0 && (dc == 1 || dc == -1));
+    cursor_step_redraw = 1;
     if (sel_state == 1) {
         if (!in_selection(cursor_col, cursor_row)) repaint_cell(cursor_col, cursor_row);
     } else if (!one_step || (block_page && cursor_row == 0)) {
@@ -253,6 +258,7 @@ void after_move(int oc, int orow) {
             repaint_span(oc, orow, cursor_col, cursor_row);
         }
     }
+    cursor_step_redraw = 0;
     int quiet = !old_id && !new_id && old_kind == new_kind && dr == 0 && !cursor_split_kind() &&
                 !(svc_rows && (new_kind == CK_PERSON || new_kind == CK_CLINIC));
     if (!quiet) refresh_all_views();
@@ -283,7 +289,8 @@ int step_cursor(int dx, int dy, int flags) {
         cursor_row = row;
         clamp_cursor(2);
     } else if (flags & STEP_SCROLL) {
-        int max_x = page_col_count - vis_c, max_y = page_row_count - vis_r;
+        int max_x = page_col_count + (clinic_display_mode() ? 1 : 0) - vis_c;
+        int max_y = page_row_count + last_row_visible - vis_r;
         cpg->scrlx += dx;
         cpg->scrly += dy;
         if (cpg->scrlx > max_x) cpg->scrlx = max_x;
@@ -312,8 +319,9 @@ int step_cursor(int dx, int dy, int flags) {
         set_clip_r(&clip);
         full_redraw();
         draw_end();
-        update_client_size(); // the layout puts the scroll bars at the new offsets
-        repaint_on = 0;       // the page was just painted whole
+        if (hscroll_bar) set_scroll_pos(hscroll_bar, BAR_CTL, cpg->scrlx, 1);
+        if (vscroll_bar) set_scroll_pos(vscroll_bar, BAR_CTL, cpg->scrly, 1);
+        repaint_on = 0; // the page was just painted whole
     }
     arrow_key = 0;
     int moved = oc != cursor_col || orow != cursor_row;
@@ -360,6 +368,26 @@ void clear_cursor_cell() {
         remove_list_entry(kind, id);
 }
 
+// On a clinic layer page Up and Down first step through the half-days of
+// the cursor cell; only past the first (Up) or the last (Down) does the
+// cursor move, the layer then becoming the last or the first. Returns 1
+// when the step stayed in the cell.
+int clinic_layer_step(int down) {
+    if (!clinic_layer || cursor_col < 1 || cursor_row < 1) return 0;
+    int halves = settings.clinic_slots == 3 ? 3 : 2;
+    if (down && clinic_half + 1 < halves) {
+        clinic_half++;
+    } else if (!down && clinic_half > 0) {
+        clinic_half--;
+    } else {
+        clinic_half = (unsigned char)(down ? 0 : halves - 1);
+        return 0;
+    }
+    repaint_cell(cursor_col, cursor_row);
+    refresh_all_views();
+    return 1;
+}
+
 } // namespace
 
 void key_move(int key, int flags) {
@@ -381,10 +409,16 @@ void key_move(int key, int flags) {
         dx = 1;
         break;
     case VKEY_UP:
-        dy = ctrl ? 1 - cursor_row : -1;
-        break;
     case VKEY_DOWN:
-        dy = ctrl ? table_row_count - cursor_row : 1;
+        if (!ctrl && clinic_layer_step(key == VKEY_DOWN)) {
+            in_key_move = 0;
+            arrow_key = 0;
+            return;
+        }
+        if (key == VKEY_UP)
+            dy = ctrl ? 1 - cursor_row : -1;
+        else
+            dy = ctrl ? table_row_count - cursor_row : 1;
         break;
     case VKEY_PRIOR:
         dy = -(vis_r - 1 > 1 ? vis_r - 1 : 1);
@@ -445,10 +479,10 @@ int cell_holds_id(int id, int col, int row, int layers, int *out) {
     return result;
 }
 
-int find_next_cell(int id, int other_pages, int move, int layer, int include_start) {
-    (void)other_pages;
-    if (!cpg) return 0;
-    int layers = layer ? layer : 1;
+namespace {
+
+// The scan of the current page from the cursor (see find_next_cell).
+int scan_page(int id, int move, int layers, int include_start) {
     int last_col = table_col_count, last_row = table_row_count;
     if (last_col < 1 || last_row < 1) return 0;
     int col = cursor_col > last_col ? last_col : cursor_col, row = cursor_row < 1 ? 1 : cursor_row;
@@ -477,6 +511,36 @@ int find_next_cell(int id, int other_pages, int move, int layer, int include_sta
             return 1;
         }
     }
+}
+
+} // namespace
+
+int find_next_cell(int id, int other_pages, int move, int layer, int include_start) {
+    if (!cpg) return 0;
+    int layers = layer ? layer : 1;
+    if (scan_page(id, move, layers, include_start)) return 1;
+    if (!other_pages) return 0;
+    // The other pages of the same type, in list order after this one.
+    page_rec *home = cpg;
+    int type = home->kind_field, home_c = cursor_col, home_r = cursor_row;
+    for (obj_rec *o = home->next ? home->next : page_list; o && o != home;
+         o = o->next ? o->next : page_list) {
+        page_rec *p = (page_rec *)o;
+        if (p->kind_field != type) continue;
+        goto_page(p, 0);
+        cpg->scrlx = cpg->scrly = 0;
+        cursor_col = 1;
+        cursor_row = 1;
+        if (scan_page(id, 1, layers, 1)) {
+            view_layout(0);
+            redraw_client();
+            return 1;
+        }
+    }
+    goto_page(home, 0);
+    cursor_col = home_c;
+    cursor_row = home_r;
+    return 0;
 }
 
 void auto_advance_cursor(int flags, int refresh) {
@@ -594,41 +658,16 @@ void cursor_jump(int tab) {
     }
 }
 
-int cursor_cell_at(int x, int y, int *col, int *row) {
-    if (!cpg) return 0;
-    int c = -1, r = -1;
-    rect_rec cell;
-    for (int i = 0; i <= page_col_count; i++) {
-        int at = i == 0 ? 0 : i;
-        if (i > 0 && i <= cpg->scrlx) continue;
-        cell_rect(at, 0, &cell);
-        if (cell.right < cell.left) continue;
-        if (x >= cell.left && x <= cell.right) {
-            c = at;
-            break;
-        }
-    }
-    for (int i = 0; i <= page_row_count; i++) {
-        if (i > 0 && i <= cpg->scrly) continue;
-        cell_rect(0, i, &cell);
-        if (cell.bottom < cell.top) continue;
-        if (y >= cell.top && y <= cell.bottom) {
-            r = i;
-            break;
-        }
-    }
-    if (c < 0 || r < 0) return 0;
-    if (col) *col = c;
-    if (row) *row = r;
-    return 1;
-}
-
 void cursor_text_point(rect_rec *cell, int *x, int *y) {
     rect_rec r;
+    rel_coords++;
     cell_rect(cursor_col, cursor_row, &r);
+    point_rec p;
+    cell_text_point(&r, &p);
+    rel_coords--;
     if (cell) *cell = r;
-    *x = (r.left + r.right) >> 1;
-    *y = ((r.top + r.bottom) >> 1) + (font_cell_h >> 2) + 2;
+    *x = p.x;
+    *y = p.y;
 }
 
 void title_text_point(int *x, int *y) {

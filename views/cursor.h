@@ -59,8 +59,6 @@ void cursor_jump(int tab);
 void scroll_command(int wparam, unsigned message);
 // The mouse wheel: delta / 120 rows up (a negative delta down).
 void wheel_rows(int delta);
-// The cell under a client point: 1 and its page column and row, else 0.
-int cursor_cell_at(int x, int y, int *col, int *row);
 // The cursor cell's rectangle and the point where a text centred in it
 // starts (the editor writes there).
 void cursor_text_point(rect_rec *cell, int *x, int *y);

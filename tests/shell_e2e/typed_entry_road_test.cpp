@@ -211,8 +211,8 @@ TEST_F(Road, LockedRotationKeepsItsDaysAndIsTold) {
     EXPECT_STREQ(msgbox_shown_text(msgbox_shown_count() - 1),
                  "Some or all of the operation could not be completed due to locked rotation assignments.");
     for (int d = first; d < end; d++) {
-        if (before[d - first] == held)
-            EXPECT_EQ(fx::day(s, d), held) << "locked day " << d << " keeps its value";
+        if (before[d - first] != held) continue;
+        EXPECT_EQ(fx::day(s, d), held) << "locked day " << d << " keeps its value";
     }
 }
 
