@@ -13,6 +13,7 @@
 #include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "tally/tally_hooks.h"
+#include "views/block_window.h"
 #include "views/row_list.h"
 
 // Rules: a new rule takes the Rule Writer's rule type; the rule being run or
@@ -41,6 +42,8 @@ static void rules_hook(obj_rec *r, int kind, int event) {
 // never hand out a freed one.
 static void views_hook(obj_rec *, int kind, int event) {
     if (event == RECORD_FREED && kind == OBJ_LINE) row_list_cached[0] = row_list_other[0] = nullptr;
+    // What an applied year window replaced belongs to pages that go.
+    if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_PAGE)) forget_block_windows();
 }
 
 // The schedule file's header values and the tally tweaks belong to the

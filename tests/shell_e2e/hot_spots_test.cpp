@@ -40,8 +40,9 @@ class HotSpots : public RunningProgram {
     // A region of the main window at x 10-60, y 10-30; returns its id.
     int region(int kind_word, int key = 0) {
         rect_rec r{10, 10, 60, 30};
-        EXPECT_TRUE(add_hotspot_rect(main_hwnd, "tip", kind_word, key, &r));
-        return found_obj->id;
+        int id = add_hotspot_rect(main_hwnd, "tip", kind_word, key, &r);
+        EXPECT_TRUE(id);
+        return id;
     }
     page_rec *first = nullptr, *second = nullptr;
 };

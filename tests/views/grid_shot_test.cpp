@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "model/objects.h"
@@ -23,6 +24,7 @@
 #include "shell/startup.h"
 #include "shell/status_line.h"
 #include "views/geometry.h"
+#include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/toolbar.h"
 #include "support/files.h"
@@ -53,12 +55,14 @@ struct grid_pos {
     int cols, rows;   // page columns and rows
     int x[16], y[10]; // column_x(0..cols + 1) and row_y(0..rows + 1)
     int hdr_h, tb_h, tb_right;
+    rect_rec tab[2]; // the PGY1 and PGY2 tabs' regions
 };
 
 void save_pos(const std::string &path, const grid_pos &p) {
     FILE *f = fopen(path.c_str(), "w");
     if (!f) return;
     fprintf(f, "%d %d %d %d %d %d %d\n", p.vx, p.vy, p.cols, p.rows, p.hdr_h, p.tb_h, p.tb_right);
+    for (const rect_rec &t : p.tab) fprintf(f, "%d %d %d %d\n", t.left, t.top, t.right, t.bottom);
     for (int c = 0; c <= p.cols + 1 && c < 16; c++) fprintf(f, "%d ", p.x[c]);
     fprintf(f, "\n");
     for (int r = 0; r <= p.rows + 1 && r < 10; r++) fprintf(f, "%d ", p.y[r]);
@@ -71,6 +75,7 @@ int load_pos(const std::string &path, grid_pos *p) {
     if (!f) return 0;
     int ok = fscanf(f, "%d %d %d %d %d %d %d", &p->vx, &p->vy, &p->cols, &p->rows, &p->hdr_h, &p->tb_h,
                     &p->tb_right) == 7;
+    for (rect_rec &t : p->tab) ok = ok && fscanf(f, "%d %d %d %d", &t.left, &t.top, &t.right, &t.bottom) == 4;
     for (int c = 0; ok && c <= p->cols + 1 && c < 16; c++) ok = fscanf(f, "%d", &p->x[c]) == 1;
     for (int r = 0; ok && r <= p->rows + 1 && r < 10; r++) ok = fscanf(f, "%d", &p->y[r]) == 1;
     fclose(f);
@@ -103,7 +108,11 @@ TEST_F(XvfbGrid, OpenSampleAndCapture) {
     win_client_widget(main_hwnd)->installEventFilter(&view_shown);
     invalidate_rect(main_hwnd, nullptr, 1);
     auto exposed = [top] { return top->windowHandle() && top->windowHandle()->isExposed(); };
-    EXPECT_TRUE(pump_until_seen([&] { return exposed() && view_shown.n > 0; })) << "the page was not painted";
+    EXPECT_TRUE(pump_until_seen([&] { return exposed() && view_shown.n > 0 && tb_right > 0; }))
+        << "the page was not painted with its strip";
+    // A message on the status line, right of the strip's end, drawn at once.
+    status_message("Sample schedule opened", 20000, 0);
+    EXPECT_TRUE(pump_until_seen([] { return status_busy && status_text; })) << "no status message";
     win_client_widget(main_hwnd)->removeEventFilter(&view_shown);
     grid_pos p{};
     point_rec o{0, 0};
@@ -117,6 +126,7 @@ TEST_F(XvfbGrid, OpenSampleAndCapture) {
     p.hdr_h = hdr_h;
     p.tb_h = toolbar_h;
     p.tb_right = tb_right;
+    for (int k = 0; k < 2; k++) hotspot_rect_of_kind((TB_TAB & 0xffff) + k, &p.tab[k]);
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
     save_pos(std::string(out) + ".pos", p);
@@ -124,11 +134,28 @@ TEST_F(XvfbGrid, OpenSampleAndCapture) {
     clear_schedule();
 }
 
-// Dark pixels (text ink) inside a rectangle of the screen.
+// Ink inside a rectangle of the screen: dark pixels, or strongly coloured
+// ones (the tabs write in their staff types' colours).
 int ink_in(const QImage &img, int x1, int y1, int x2, int y2) {
     int n = 0;
     for (int y = y1; y <= y2 && y < img.height(); y++)
-        for (int x = x1; x <= x2 && x < img.width(); x++) n += img.pixelColor(x, y).lightness() < 110;
+        for (int x = x1; x <= x2 && x < img.width(); x++) {
+            QColor c = img.pixelColor(x, y);
+            n += c.lightness() < 110 || c.hslSaturation() > 150;
+        }
+    return n;
+}
+
+// Pixels of a rectangle that differ from its top-left pixel's colour (text
+// on a filled box).
+int marks_in(const QImage &img, int x1, int y1, int x2, int y2) {
+    QColor face = img.pixelColor(x1, y1);
+    int n = 0;
+    for (int y = y1; y <= y2 && y < img.height(); y++)
+        for (int x = x1; x <= x2 && x < img.width(); x++) {
+            QColor c = img.pixelColor(x, y);
+            n += abs(c.lightness() - face.lightness()) > 40;
+        }
     return n;
 }
 
@@ -182,6 +209,20 @@ TEST(XvfbGridShot, SampleGridIsDrawnWhereTheGeometrySaysOnXDisplay) {
         EXPECT_GT(ink_in(img, p.vx + p.x[0] + 2, p.vy + p.y[r] + 2, p.vx + p.x[1] - 2, p.vy + p.y[r + 1] - 2),
                   20)
             << "no name in row " << r;
+    // The strip: the PGY1 and PGY2 tabs hold their hot characters, the strip
+    // ends above the heading band's labels, and the status message lies
+    // right of its end.
+    EXPECT_GT(p.tb_h, 0);
+    EXPECT_LE(p.tb_h + 4, p.y[0] - 2 * 13) << "the strip reaches into the heading labels";
+    for (const rect_rec &t : p.tab) {
+        EXPECT_GT(t.right, t.left) << "a tab has no region";
+        EXPECT_GT(ink_in(img, p.vx + t.left + 1, p.vy + t.top + 1, p.vx + t.right - 1, p.vy + t.bottom - 1),
+                  10)
+            << "a tab is empty";
+    }
+    EXPECT_GT(ink_in(img, p.vx + 4, p.vy + 2, p.vx + p.tb_right, p.vy + p.tb_h), 100) << "no strip drawn";
+    EXPECT_GT(marks_in(img, p.vx + p.tb_right + 20, p.vy + p.tb_h / 2, p.vx + 770, p.vy + p.tb_h), 20)
+        << "no status message right of the strip";
     printf("screenshot: %s\n", shot.c_str());
 }
 
