@@ -195,6 +195,12 @@ static void draw_runs(run_list_rec *runs, const rect_rec *r, point_rec *pos) {
     float scale = text_scale;
     set_text_scale(0);
     set_text_colors(1, -2);
+    // A run wider than the cell is cut at its edges, not written over the
+    // neighbouring cells.
+    rect_rec outer, inner;
+    get_clip_rect(&outer);
+    intersect_rect(&inner, &outer, r);
+    set_clip_r(&inner);
     for (int i = 0; i < runs->count; i++) {
         char text[RUN_TEXT_SIZE];
         snprintf(text, sizeof text, "%s", runs->texts[i]);
@@ -208,6 +214,7 @@ static void draw_runs(run_list_rec *runs, const rect_rec *r, point_rec *pos) {
         if (!more) break;
         y += step;
     }
+    set_clip_r(&outer);
     set_text_scale(scale);
     // Too little room left for the main text: put it at the cell's bottom.
     if (pos->y > r->bottom - 0.1 * cell_font_px()) {
@@ -231,7 +238,10 @@ int block_cell_runs(staff_rec *person, const rect_rec *r, int col, point_rec *po
     int result = 0;
     if (first >= 1 && first <= DAY_LAST_INDEX && person->days) {
         int len = block_length(col), half = block_half(col);
-        int block_svc = col >= 0 && col < MAX_BLOCKS ? person->block_svc[col] : 0;
+        // The main assignment: the block's service on block columns, else the
+        // service of the column's first day.
+        int block_svc = col_days == 0 && col >= 0 && col < MAX_BLOCKS ? person->block_svc[col] : 0;
+        if (!block_svc && person->days) block_svc = person->days->v[first];
         int last = first + len - 1;
         int bound = page_last_index();
         if (last > bound) last = bound;

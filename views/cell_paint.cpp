@@ -1,8 +1,338 @@
-// The painting of one body cell. Not built yet: the frame lays the cell
-// out and hands it here, and nothing of its contents is drawn or
-// exported, so the grid shows its lines, headings and row names only.
+// The painting of one body cell of the table format. See cell_paint.h.
+//
+// Contents:
+//   1. What a cell holds (its code, its record, its split state)
+//   2. Block cells: one service, a split pair or the runs of a multi-day column
+//   3. Line cells: a person on a call or shift line, split shifts
+//   4. The text: style, fitting, fading and output (screen, paper, export)
+//   5. After the contents: strikes of unstaffed days, open cells, coverage
+//   6. paint_cell
+//
+// The frame has laid the cell out (cur_cell_rect, text_x, text_y) and will
+// paint the next one; nothing here selects a row, so painting never moves
+// the current row.
 #include "views/cell_paint.h"
 
-int paint_cell(int, int, int) {
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/display_name.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/row_preds.h"
+#include "model/term.h"
+#include "model/text.h"
+#include "model/times.h"
+#include "model/view_flags.h"
+#include "rules/colors.h"
+#include "rules/conflicts.h"
+#include "rules/coverage.h"
+#include "rules/prereq.h"
+#include "rules/requests.h"
+#include "rules/split_paint.h"
+#include "rules/staffing.h"
+#include "rules/xcover_marks.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "views/block_runs.h"
+#include "views/cell_marks.h"
+#include "views/clinic_cells.h"
+#include "views/draw.h"
+#include "views/export.h"
+#include "views/geometry.h"
+#include "views/hotspots.h"
+#include "views/page_layout.h"
+#include "views/shift_dates.h"
+#include "views/table_frame.h"
+#include "views/tally_table.h"
+#include "views/text_layout.h"
+
+enum { DAY_CODE_MASK = 0x0F, CROSS_COVER_BASE = 10000 };
+
+// ============================================================================
+// 1. What a cell holds
+// ============================================================================
+
+// The page column of a painted column.
+static int page_col(int c) {
+    return c - col_day_offset;
+}
+
+// The day index a column of the current page shows.
+static int col_index(int c) {
+    return column_day_index(page_col(c));
+}
+
+static int is_cursor_cell(int c, int r) {
+    return page_col(c) == cursor_col && r == cursor_row;
+}
+
+// ============================================================================
+// 4. The text
+// ============================================================================
+
+// Draws (or exports) the cell text in colour, centred on text_x.
+static void put_text(int c, int r, const char *text, int color, int fit) {
+    if (export_mode) {
+        export_cell(page_col(c), r, text, color);
+        return;
+    }
+    if (!repaint_on || !text[0]) return;
+    int n = str_len(text);
+    int w = text_width(text, n);
+    int room = cur_cell_rect.right - cur_cell_rect.left + 1;
+    int size = col_font_px;
+    // A text as wide as the cell gets a smaller font.
+    while (fit && w + 2 >= room && size > 8) {
+        font_select(--size, 0);
+        w = text_width(text, n);
+    }
+    set_text_colors(color, -2);
+    draw_text_at(text, text_x - w / 2, text_y);
+    if (size != col_font_px) font_select(col_font_px, 0);
+}
+
+// Sets the record's text style for the drawing of its text.
+static void record_style(const obj_rec *rec) {
+    text_style_set(rec ? rec->kind_bytes[KB_BIU] & 7 : 0);
+}
+
+// ============================================================================
+// 2. Block cells
+// ============================================================================
+
+static const char *service_name(int id, char *buf, int size) {
+    obj_rec *o = find_obj(OBJ_SERVICE, id);
+    if (!o) {
+        if (id > 0) {
+            term_printf("!csnd:  %d  (%d %d)\n", id, cursor_col, cursor_row);
+            snprintf(buf, size, "%d", id);
+            return buf;
+        }
+        return "";
+    }
+    snprintf(buf, size, "%s",
+             (settings.use_abbreviations && (swapped_axes || transposed_view)) ? shown_abbr(o) : o->name);
+    return buf;
+}
+
+// A split block's pair drawn through draw_split_pair.
+static void paint_split_pair(int c, int r, int first, int second, int arrow) {
+    split_half1 = (service_rec *)find_obj(OBJ_SERVICE, first);
+    split_half2 = (service_rec *)find_obj(OBJ_SERVICE, second);
+    service_name(first, split_name1, sizeof split_name1);
+    service_name(second, split_name2, sizeof split_name2);
+    char text[2 * NAME_SIZE + 4];
+    name_pair_text(text, sizeof text, 2, first, second, OBJ_SERVICE);
+    int color = settings.split_blocks_red ? 12 : 15;
+    if (export_mode) {
+        export_cell(page_col(c), r, text, color);
+        return;
+    }
+    // A pair wider than the cell takes a smaller font.
+    int size = col_font_px, room = cur_cell_rect.right - cur_cell_rect.left + 1;
+    while (size > 8 && text_width(text, str_len(text)) + 2 >= room) font_select(--size, 0);
+    point_rec pos = {text_x, text_y};
+    const char *one = draw_split_pair(text, 0, &pos, color, arrow);
+    if (one) {
+        set_text_colors(color, -2);
+        draw_text_at(one, pos.x, pos.y);
+    }
+    if (size != col_font_px) font_select(col_font_px, 0);
+}
+
+// The arrow side of a split block that continues a neighbouring block.
+static int split_arrow(const staff_rec *p, int col) {
+    if (!settings.split_block_arrows || export_mode == 1) return 0;
+    if (col > 1 && p->block_split[col - 1] == 0 && p->block_svc[col - 1] == p->block_svc[col]) return 1;
+    if (col + 1 < MAX_BLOCKS && p->block_split[col + 1] == 0 && p->block_svc[col + 1] == p->block_svc2[col])
+        return 3;
+    return 0;
+}
+
+// A person's cell of a block page.
+static void paint_block_cell(int c, int r, int inside) {
+    staff_rec *p = (staff_rec *)row_rec;
+    int col = page_col(c);
+    int value = 0, split = 0;
+    if (col_days == 0 && col >= 1 && col < MAX_BLOCKS && (p->block_svc[col] || p->block_split[col])) {
+        value = p->block_svc[col];
+        split = p->block_split[col];
+    } else {
+        int i = col_index(c);
+        value = p->days && i >= 1 && i <= DAY_LAST_INDEX ? p->days->v[i] : 0;
+    }
+    if (!value && !split && !export_mode) return;
+    if (!inside) return;
+    rect_rec *rc = &cur_cell_rect;
+    service_rec *svc = value > 0 ? (service_rec *)find_obj(OBJ_SERVICE, value) : nullptr;
+    if (svc) svc->legend |= 1; // shown on this page
+    if (repaint_on && mark_opts.request_bars) draw_block_requests(p, rc, col);
+    if (repaint_on && settings.xcov_markers && svc) xcover_cell_text(p, svc, col_index(c), rc, 0, 0);
+    if (repaint_on && svc && svc->pq[0][0]) {
+        char why[200];
+        if (check_prereq(svc, p, c2jd(col), why, sizeof why)) {
+            rect_rec box = {rc->left, rc->top, rc->left + 8, rc->top + 8};
+            add_hotspot_rect(main_hwnd, why, 0, 0, &box);
+        }
+    }
+    int second = split == 2 && col < MAX_BLOCKS ? p->block_svc2[col] : 0;
+    int locked = draw_lock_badges(rc, svc, is_cursor_cell(c, r),
+                                  second ? (service_rec *)find_obj(OBJ_SERVICE, second) : nullptr);
+    if (split == 2) {
+        paint_split_pair(c, r, value, second, split_arrow(p, col));
+        return;
+    }
+    char name[NAME_SIZE + 16];
+    const char *text = service_name(value, name, sizeof name);
+    if (split == 1 || (col_days != 1 && col_days != 0)) {
+        int pair[2] = {0, 0};
+        char first_other[NAME_SIZE];
+        point_rec pos = {text_x, text_y};
+        int kind = block_cell_runs(p, export_mode || !repaint_on ? nullptr : rc, col, &pos, pair, first_other,
+                                   sizeof first_other, nullptr);
+        if (kind == 2) {
+            paint_split_pair(c, r, pair[0], pair[1], 0);
+            return;
+        }
+        text_y = pos.y;
+        if (!text[0] && first_other[0]) text = first_other;
+    }
+    record_style(svc);
+    put_text(c, r, text, locked ? 7 : 15, 1);
+    text_style_set(0);
+}
+
+// ============================================================================
+// 3. Line cells
+// ============================================================================
+
+// A person's cell on a call or shift line, and what follows the contents.
+static void paint_line_cell(int c, int r, int inside) {
+    service_rec *line = (service_rec *)row_rec;
+    int index = c; // on call and shift pages a painted column is its day index
+    if (index < 1 || index > DAY_LAST_INDEX) return;
+    int jd = day_of_index(index);
+    int value = line->days ? line->days->v[index] : 0;
+    rect_rec *rc = &cur_cell_rect;
+    if (!inside) return;
+    if (value > 0) {
+        staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, value);
+        if (!p) {
+            term_printf("!csnd:  %d  (%d %d)\n", value, cursor_col, cursor_row);
+            char num[16];
+            snprintf(num, sizeof num, "%d", value);
+            put_text(c, r, num, 15, 0);
+        } else if (!draw_split_cell(rc, text_y, p, nullptr, line, index, page_col(c), r, nullptr)) {
+            const char *text = obj_display_name(p);
+            int color = 15;
+            if (repaint_on && !printing) {
+                int slot = request_at_day(p, jd);
+                if (slot > 0) {
+                    int kind = p->req.kind[slot - 1];
+                    draw_request_pip(rc, 0, 15, 0, kind);
+                }
+                char why[400];
+                if (conflict_text(p, line, index, why, sizeof why) > 0) {
+                    rect_rec in = {rc->left + 1, rc->top + 1, rc->right - 1, rc->bottom - 1};
+                    draw_rect_outline_r(&in, 12);
+                    add_hotspot_rect(main_hwnd, why, 0, 0, &in);
+                }
+            }
+            if (acad_sched && call_page) draw_rotation_label(p, index, rc, line);
+            put_text(c, r, text, color, 0);
+            if (repaint_on && !export_mode)
+                mark_staff_misfit(p, line, rc->left, rc->top, rc->right, rc->bottom, main_hwnd, 0, jd);
+        }
+        if (repaint_on) draw_day_marks(rc, p, index, 0);
+    }
+    if (export_mode || !repaint_on) return;
+    // ---- 5. After the contents ----
+    if (!acad_sched && draw_shift_date_note(line, jd, rc, is_cursor_cell(c, r), value != 0)) return;
+    if (day_staffed < 0) day_staffed = shift_staffed_on_day(line, jd);
+    if (day_staffed) {
+        coverage_text(line, index, rc);
+        if (settings.show_staffing_problems && call_page) {
+            staff_rec *listed[SHORTFALL_LISTED + 1] = {};
+            staffing_shortfall(page_col(c), r, line, listed, nullptr);
+            if (staff_shortfall)
+                draw_staffing_marks((rc->top + rc->bottom) / 2, rc->right - 3, -staff_shortfall, 0.5, rc, 0,
+                                    main_hwnd, line, 0, listed);
+        }
+    } else if (!week_cols) {
+        // A day the line is not staffed: a grey strike across the cell.
+        int s6 = scaled_px[6];
+        int x1 = rc->left + s6, x2 = rc->right - s6;
+        int y1 = rc->bottom - s6, y2 = rc->top + s6;
+        int h = font_cell_h;
+        if (y1 - y2 > h) {
+            int mid = (rc->top + rc->bottom) / 2;
+            y1 = mid + h / 2;
+            y2 = mid - h / 2;
+        }
+        draw_line(x1, y1, x2, y2, 7);
+    }
+    day_staffed = -1;
+}
+
+// ============================================================================
+// 6. paint_cell
+// ============================================================================
+
+// A clinic layer's cell: the person's half-days on the day.
+static void paint_clinic_layer_cell(int c, int r, int inside) {
+    staff_rec *p = (staff_rec *)row_rec;
+    int index = col_index(c);
+    if (index < 1 || index > DAY_LAST_INDEX) return;
+    int n = clinic_half_days();
+    clinic_half_rec halves[CLINIC_HALVES_MAX] = {};
+    const day_array_rec *arrays[3] = {p->clinic_am, p->clinic_pm, p->clinic_eve};
+    int any = 0;
+    for (int h = 0; h < n; h++) {
+        int v = arrays[h] ? arrays[h]->v[index] : 0;
+        halves[h].custom_start = halves[h].custom_end = -1;
+        int id = v & 0xFFF;
+        if (!id) continue;
+        halves[h].clinic = (service_rec *)find_obj(OBJ_CLINIC, id);
+        // not built yet: the clinic box's staffed-lines mask; until it exists
+        // every clinic held is staffed.
+        halves[h].staffed = halves[h].clinic != nullptr;
+        any = 1;
+    }
+    if (!any && !export_mode) return;
+    if (export_mode) {
+        char text[400];
+        clinic_cell_export_text(halves, n, export_mode == 2 && acad_sched ? "&nbsp;\r" : "\r", text,
+                                sizeof text);
+        export_cell(page_col(c), r, text, 15);
+        return;
+    }
+    if (!inside) return;
+    point_rec pos = {text_x, text_y};
+    draw_clinic_cells(halves, n, &cur_cell_rect, pos, is_cursor_cell(c, r), p, page_col(c), r, index);
+}
+
+int paint_cell(int c, int r, int inside) {
+    if (!row_rec || !cpg) return 0;
+    if (class_view) {
+        if (inside || export_mode)
+            paint_tally_cell((staff_rec *)row_rec, page_col(c), r, &cur_cell_rect, text_x, text_y,
+                             is_cursor_cell(c, r));
+        return 0;
+    }
+    font_select(col_font_px, 0);
+    if (clinic_layer)
+        paint_clinic_layer_cell(c, r, inside);
+    else if (block_page && !svc_rows)
+        paint_block_cell(c, r, inside);
+    else if (svc_rows && (call_page || shift_page) && !transposed_view)
+        paint_line_cell(c, r, inside);
+    // The last column of a page with the clinic column holds it.
+    if (clinic_display_mode() && page_col(c) == page_col_count && !svc_rows && (inside || export_mode)) {
+        rect_rec rc;
+        cell_rect(page_col(c) + 1, r, &rc);
+        draw_clinic_cell(r, (staff_rec *)row_rec, &rc);
+    }
     return 0;
 }

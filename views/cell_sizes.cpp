@@ -1,27 +1,25 @@
 // The sizes of the cell painters. See cell_sizes.h.
 //
-// not built yet: the page layout's own scaled sizes. Until it keeps them these follow the
-// schedule's font (16 pixels when it has none) at the screen's scale of 1.
+// They are the page layout's: the scaled small sizes, the grid font and
+// line height it computed for the pass.
 #include "views/cell_sizes.h"
 
-#include "schedfile/header.h"
-#include "views/draw.h"
+#include "views/page_layout.h"
 
 int cell_px(int n) {
     if (n < 0) n = 0;
     if (n > 29) n = 29;
-    return (int)(n * cell_scale());
+    return scaled_px[n];
 }
 
 int cell_font_px() {
-    int px = sch_hdr.font_px > 0 ? sch_hdr.font_px : 16;
-    return (int)(px * cell_scale());
+    return font_px;
 }
 
 int cell_line_px() {
-    return cell_font_px() + cell_px(2);
+    return line_px;
 }
 
 float cell_scale() {
-    return 1.0f;
+    return draw_scale;
 }

@@ -10,6 +10,7 @@
 #include "model/calendar.h"
 #include "model/view_flags.h"
 #include "record_target.h"
+#include "views/page_layout.h"
 #include "shell/settings.h"
 #include "views/block_runs.h"
 #include "views/export.h"

@@ -11,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/view_flags.h"
 #include "record_target.h"
+#include "views/page_layout.h"
 #include "shell/settings.h"
 #include "views/cell_marks.h"
 #include "views/draw.h"

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "record_target.h"
+#include "views/page_layout.h"
 #include "views/clinic_cells.h"
 
 namespace {

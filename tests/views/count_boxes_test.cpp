@@ -11,6 +11,7 @@
 #include "fixture.h"
 #include "model/view_flags.h"
 #include "record_target.h"
+#include "views/page_layout.h"
 #include "shell/view_layout.h"
 #include "views/count_boxes.h"
 #include "views/draw.h"
@@ -30,6 +31,7 @@ struct CountBoxes : ::testing::Test {
         count_ctx.cell_kind = 2;
         count_ctx.cursor_ok = 1;
         dc = begin_record_target(400, 200);
+        compute_scaled_sizes();
     }
     void TearDown() override {
         end_record_target(dc);

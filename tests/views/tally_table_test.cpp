@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "model/view_flags.h"
 #include "record_target.h"
+#include "views/page_layout.h"
 #include "shell/settings.h"
 #include "views/export.h"
 #include "views/tally_table.h"
@@ -118,6 +119,7 @@ TEST_F(TallyTable, ColumnPastTheLastIsNoColumn) {
 
 TEST_F(TallyTable, CellsShadeTotalsAndExport) {
     dc_rec *dc = begin_record_target(200, 100);
+    compute_scaled_sizes();
     tally_tab.kind = 0;
     tally_tab.total_col = 8;
     staff_rec p{};
