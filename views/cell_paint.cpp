@@ -123,8 +123,11 @@ static void paint_split_pair(int c, int r, int first, int second, int arrow) {
     split_half2 = (service_rec *)find_obj(OBJ_SERVICE, second);
     service_name(first, split_name1, sizeof split_name1);
     service_name(second, split_name2, sizeof split_name2);
+    // The pair in the names the cell shows (name_pair_text gives the
+    // abbreviations of other views).
     char text[2 * NAME_SIZE + 4];
-    name_pair_text(text, sizeof text, 2, first, second, OBJ_SERVICE);
+    snprintf(text, sizeof text, "%s | %s", split_name1[0] ? split_name1 : "--",
+             split_name2[0] ? split_name2 : "--");
     int color = settings.split_blocks_red ? 12 : 15;
     if (export_mode) {
         export_cell(page_col(c), r, text, color);
@@ -163,7 +166,7 @@ static void paint_block_cell(int c, int r, int inside) {
         int i = col_index(c);
         value = p->days && i >= 1 && i <= DAY_LAST_INDEX ? p->days->v[i] : 0;
     }
-    if (!value && !split && !export_mode) return;
+    if (!value && !split) return;
     if (!inside) return;
     rect_rec *rc = &cur_cell_rect;
     service_rec *svc = value > 0 ? (service_rec *)find_obj(OBJ_SERVICE, value) : nullptr;
@@ -300,7 +303,7 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
         halves[h].staffed = halves[h].clinic != nullptr;
         any = 1;
     }
-    if (!any && !export_mode) return;
+    if (!any) return;
     if (export_mode) {
         char text[400];
         clinic_cell_export_text(halves, n, export_mode == 2 && acad_sched ? "&nbsp;\r" : "\r", text,

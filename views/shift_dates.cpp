@@ -13,8 +13,7 @@
 #include "shell/mainwin.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
-
-unsigned char shift_date_notes;
+#include "views/repaint.h"
 
 // Whether the line's row, whose cells begin at top, already has its note.
 static int row_has_note(int top, int line_id) {
@@ -31,7 +30,7 @@ int svc_inactive_on(const service_rec *s, int jd) {
 }
 
 int draw_shift_date_note(const service_rec *line, int jd, const rect_rec *r, int is_cursor, int has_value) {
-    if (!shift_date_notes || !line) return 0;
+    if (!show_shift_date_notes || !line) return 0;
     int after_end = line->end_day && line->end_day < jd;
     int before_begin =
         line->start_day && line->start_day > jd && !dates_meet(line->start_day, line->end_day, jd, jd, 0);

@@ -6,14 +6,11 @@
 #include "model/rect.h"
 #include "model/records.h"
 
-// Shift date notes are shown on this pass (call and shift pages outside the
-// all-staff and person views); set by the pass's set-up.
-extern unsigned char shift_date_notes;
-
 // 1 when the service's active dates do not meet the day, else 0.
 int svc_inactive_on(const service_rec *s, int jd);
 // Whether day jd lies outside the line's begin and end dates (1) or not
-// (0); nothing unless shift date notes are shown. With a rectangle the
+// (0); nothing unless shift date notes are shown (show_shift_date_notes,
+// views/repaint.h). With a rectangle the
 // cell is marked and the hover registered; has_value says the line holds a
 // value that day.
 int draw_shift_date_note(const service_rec *line, int jd, const rect_rec *r, int is_cursor, int has_value);

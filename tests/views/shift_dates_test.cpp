@@ -9,6 +9,7 @@
 #include "model/calendar.h"
 #include "model/text.h"
 #include "record_target.h"
+#include "views/repaint.h"
 #include "views/shift_dates.h"
 
 namespace {
@@ -22,11 +23,11 @@ struct ShiftDates : ::testing::Test {
         may1 = day_number(1, 5, 2025);
         c.med_call->start_day = may1;
         c.med_call->end_day = may1 + 30;
-        shift_date_notes = 1;
+        show_shift_date_notes = 1;
         dc = begin_record_target(400, 100);
     }
     void TearDown() override {
-        shift_date_notes = 0;
+        show_shift_date_notes = 0;
         end_record_target(dc);
         clear_schedule();
     }
@@ -38,7 +39,7 @@ TEST_F(ShiftDates, DaysOutsideTheActiveDates) {
     EXPECT_EQ(svc_inactive_on(c.med_call, may1 + 31), 1);
     EXPECT_EQ(draw_shift_date_note(c.med_call, may1 + 10, nullptr, 0, 0), 0);
     EXPECT_EQ(draw_shift_date_note(c.med_call, may1 + 31, nullptr, 0, 0), 1);
-    shift_date_notes = 0;
+    show_shift_date_notes = 0;
     EXPECT_EQ(draw_shift_date_note(c.med_call, may1 + 31, nullptr, 0, 0), 0) << "not shown on this page";
 }
 

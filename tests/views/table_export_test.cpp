@@ -1,0 +1,170 @@
+// The table format's export as the oracle of what each page shows: every
+// cell goes to export_cell as tab text while nothing is drawn. A block
+// page's rotations and split pair, a call page's names, a clinic layer's
+// half-days, and the long call page that paints only the rows it shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/view_flags.h"
+#include "record_target.h"
+#include "shell/settings.h"
+#include "shell/view_layout.h"
+#include "views/draw.h"
+#include "views/export.h"
+#include "views/page_layout.h"
+#include "views/repaint.h"
+
+namespace {
+
+// The page's tab text, one entry per line.
+std::vector<std::string> export_lines() {
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    export_reset();
+    export_mode = 1;
+    // A layout pass paints nothing; with the export on its cells go out.
+    uint8_t on = repaint_on;
+    repaint_on = 245;
+    layout_paint_page();
+    repaint_on = on;
+    export_mode = 0;
+    end_record_target(dc);
+    std::vector<std::string> lines;
+    std::string all = export_text(), cur;
+    for (char ch : all) {
+        if (ch == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+std::string dump(const std::vector<std::string> &lines) {
+    std::string s;
+    for (const std::string &l : lines) s += "[" + l + "]\n";
+    return s;
+}
+
+TEST(TableExport, BlockPageRotationsAndASplitPair) {
+    fx::block_set b = fx::small_block();
+    page_rec *p = b.page1;
+    int july = day_number(1, 7, 2025);
+    p->col_unit = 4;
+    p->block_count = 2;
+    p->block_starts[1] = (int16_t)july;
+    p->block_starts[2] = (int16_t)(july + 28);
+    p->block_starts[3] = (int16_t)(july + 56);
+    p->jd = july;
+    p->ndays = 56;
+    b.ann->block_svc[1] = (int16_t)b.icu->id;
+    b.ann->block_svc[2] = (int16_t)b.wards->id;
+    b.bo->block_svc[1] = (int16_t)b.icu->id;
+    b.bo->block_svc2[1] = (int16_t)b.wards->id;
+    b.bo->block_split[1] = 2;
+    fx::show(p);
+    std::vector<std::string> lines = export_lines();
+    ASSERT_GE(lines.size(), 3u) << dump(lines);
+    EXPECT_EQ(lines[1], "Ann Lee\tICU\tWards") << dump(lines);
+    EXPECT_EQ(lines[2], "Bo Chen\tICU | Wards") << "a split pair is one text\n" << dump(lines);
+    EXPECT_NE(lines[0].find("\t"), std::string::npos) << "block headings";
+    clear_schedule();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableExport, CallPageNamesOnLines) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 7;
+    fx::set_day(c.med_night, 2, c.bo->id);
+    fx::show(c.calls);
+    std::vector<std::string> lines = export_lines();
+    ASSERT_EQ(lines.size(), 4u) << dump(lines);
+    EXPECT_EQ(lines[1], "Med call\tAL") << "the person's abbreviation on the line's day";
+    EXPECT_EQ(lines[2], "Med night\t\tBC");
+    EXPECT_EQ(lines[3], "Surg call");
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), '\t'), 7) << "a heading per day";
+    clear_schedule();
+}
+
+TEST(TableExport, ALongCallPagePaintsOnlyTheRowsItShows) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 7;
+    // Two services of 75 lines each (a service lists at most 120).
+    for (int s = 0; s < 2; s++) {
+        service_rec *many = fx::service(s ? "More" : "Many");
+        many->call_type = c.med->call_type;
+        for (int i = 1; i <= 75; i++) {
+            char name[16];
+            snprintf(name, sizeof name, "L%03d", 75 * s + i);
+            fx::line(name, many);
+        }
+    }
+    fx::show(c.calls);
+    count_page_rows();
+    ASSERT_GT(page_row_count, 150);
+    c.calls->scrly = 119;
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    repaint_on = 1;
+    layout_hold = 1; // no main window here: the page area stays as set
+    layout_paint_page();
+    layout_hold = 0;
+    std::vector<std::string> texts = record_lines(dc, "text_out");
+    end_record_target(dc);
+    auto shown = [&](const char *name) {
+        for (const std::string &t : texts)
+            if (t.find(std::string("\"") + name + "\"") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown("L001")) << "rows above the first shown one are not painted";
+    EXPECT_FALSE(shown("L100"));
+    // Row 120 of the page: the three lines of small_call come first.
+    EXPECT_TRUE(shown("L117"));
+    EXPECT_FALSE(shown("L116"));
+    clear_schedule();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableExport, ClinicLayerJoinsHalfDays) {
+    fx::block_set b = fx::small_block();
+    page_rec *p = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
+    int july = day_number(7, 7, 2025);
+    p->jd = july;
+    p->ndays = 7;
+    p->col_unit = 0; // one day a column
+    service_rec *peds = fx::clinic("Peds"), *derm = fx::clinic("Derm");
+    snprintf(peds->abbr, sizeof peds->abbr, "PED");
+    snprintf(derm->abbr, sizeof derm->abbr, "DRM");
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.ann->clinic_pm = new_day_array(b.ann->id);
+    b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
+    b.ann->clinic_pm->v[day_index(july)] = (int16_t)derm->id;
+    b.bo->clinic_pm = new_day_array(b.bo->id);
+    b.bo->clinic_pm->v[day_index(july + 1)] = (int16_t)derm->id;
+    fx::show(p);
+    ASSERT_TRUE(clinic_layer);
+    std::vector<std::string> lines = export_lines();
+    ASSERT_GE(lines.size(), 3u) << dump(lines);
+    EXPECT_EQ(lines[1], "Ann Lee\tPED\rDRM") << dump(lines);
+    EXPECT_EQ(lines[2], "Bo Chen\t\tDRM") << dump(lines);
+    clear_schedule();
+}
+
+} // namespace
