@@ -211,6 +211,15 @@ static void paint_block_cell(int c, int r, int inside) {
 // 3. Line cells
 // ============================================================================
 
+// A split shift cell, its names coloured by staff type from the pass's
+// colours (the split painter reads them from the rules' table); 0 when the
+// day is not split.
+static int split_cell_with_pass_colors(const rect_rec *rc, staff_rec *p, service_rec *line, int index,
+                                       int col, int r) {
+    if (pass_type_colors) mem_copy(pass_type_colors, type_color_table, TYPE_COLOR_IDS);
+    return draw_split_cell(rc, text_y, p, nullptr, line, index, col, r, nullptr);
+}
+
 // A person's cell on a call or shift line, and what follows the contents.
 static void paint_line_cell(int c, int r, int inside) {
     service_rec *line = (service_rec *)row_rec;
@@ -227,7 +236,7 @@ static void paint_line_cell(int c, int r, int inside) {
             char num[16];
             snprintf(num, sizeof num, "%d", value);
             put_text(c, r, num, 15, 0);
-        } else if (!draw_split_cell(rc, text_y, p, nullptr, line, index, page_col(c), r, nullptr)) {
+        } else if (!split_cell_with_pass_colors(rc, p, line, index, page_col(c), r)) {
             const char *text = obj_display_name(p);
             int color = 15;
             if (repaint_on && !printing) {

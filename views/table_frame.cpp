@@ -9,6 +9,7 @@
 //
 // Sections: pass state; set-up; column headings; row headings; the pass.
 #include "views/table_frame.h"
+#include "views/tally_table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -320,6 +321,10 @@ static void draw_heading_lines(const char *text, int lines, int color) {
 static void paint_column_heading(int c) {
     int export_col = c - col_day_offset;
     c = export_col;
+    if (class_view) {
+        paint_tally_heading(c, &cur_cell_rect, text_x, text_y);
+        return;
+    }
     if (block_page && col_days != 1) {
         char text[200];
         int lines = block_heading_text(c, text, sizeof text);
@@ -488,6 +493,7 @@ int render_page(const uint8_t *type_colors) {
     never_blue_services();
     uint8_t saved_style = check_shared_columns();
     tally_divisor = tally_scale();
+    if (class_view) prepare_tally_table();
     col_day_offset = 0;
     if (!block_page && !class_view) {
         col_day_offset = cpg->jd - sched_first_jd;

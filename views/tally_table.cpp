@@ -333,6 +333,26 @@ int tally_value_text(int col, int value, char *out, int size) {
 // Cells
 // ============================================================================
 
+int paint_tally_heading(int col, const rect_rec *r, int x, int y) {
+    char text[NAME_SIZE + 40];
+    int color;
+    const char *note;
+    tally_heading_text(col, text, sizeof text, &color, &note);
+    if (export_mode) return export_cell(col, 0, text, color), 0;
+    if (!repaint_on) return 0;
+    set_text_colors(color, -2);
+    draw_text_at(text, x - text_width(text, str_len(text)) / 2, y);
+    if (note) {
+        // The note marker in the heading's top right corner.
+        set_text_colors(12, -2);
+        int w = text_width("*", 1);
+        draw_text_at("*", r->right - w - 1, r->top + font_cell_h);
+        rect_rec box = {r->right - w - 2, r->top, r->right, r->top + font_cell_h};
+        add_hotspot_rect(main_hwnd, note, 0, col, &box);
+    }
+    return 0;
+}
+
 int paint_tally_cell(const staff_rec *person, int col, int row, const rect_rec *r, int x, int y,
                      int is_cursor) {
     const tally_table_rec &t = tally_tab;

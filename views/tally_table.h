@@ -58,6 +58,10 @@ int prepare_tally_table();
 // headings must be asked in column order within a pass, starting at 1.
 int tally_heading_text(int col, char *out, int size, int *color, const char **note);
 
+// Paints (or exports) the heading of tally column col into r, its text
+// centred at (x, y), with a note marker's hover where it has one. Returns 0.
+int paint_tally_heading(int col, const rect_rec *r, int x, int y);
+
 // The value a person's cell in column col shows (before formatting).
 int tally_cell_value(const staff_rec *person, int col);
 // The text of a value in column col into out; returns its length.
