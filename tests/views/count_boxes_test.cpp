@@ -12,7 +12,7 @@
 #include "model/view_flags.h"
 #include "record_target.h"
 #include "views/page_layout.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 #include "views/count_boxes.h"
 #include "views/draw.h"
 

@@ -14,7 +14,7 @@
 #include "model/view_flags.h"
 #include "record_target.h"
 #include "shell/settings.h"
-#include "shell/view_layout.h"
+#include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/page_layout.h"

@@ -32,6 +32,7 @@
 #include "shell/startup.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
+#include "support/files.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 
@@ -45,7 +46,7 @@
 #include <functional>
 
 #include "paint_count.h"
-#include "pump_until.h"
+#include "support/pump_until.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(XvfbTable, BlockScheduleCapture) {
     std::string out = out_env;
     set_env("KAVRI", dir.c_str());
     std::string path = dir + "sample.sch";
-    write_all(path, read_all(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
+    write_all(path, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
