@@ -9,6 +9,11 @@
 #include <QThread>
 #include <QTimer>
 
+void plat_paint_step() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
 void plat_wait_step(int ms) {
     if (ms < 0) ms = 0;
     if (!QCoreApplication::instance()) {

@@ -12,3 +12,9 @@
 // return sooner, when something arrived; callers loop and check their own
 // condition. A quit message stays queued for the program's main loop.
 void plat_wait_step(int ms);
+
+// Lets the windows paint themselves from what they last drew while the
+// program is busy (a long read): only Qt's pending events that are not user
+// input are handled; the program's own queue is not touched, so no message
+// of the program runs and the keys and clicks of the user wait their turn.
+void plat_paint_step();

@@ -59,6 +59,8 @@ const char load_problems_text[] = "I had some problems loading your schedule fil
                                   "corrupted.  Please contact\rOrlane Software to report the problem.";
 
 read_state rd;
+void (*load_progress_hook)(int lines, int done);
+static int progress_told; // the hook was called in this load
 int32_t rd_nums[PARSE_MAX];
 
 // ---- Lines and numbers ----
@@ -868,6 +870,10 @@ static void read_lines(std::vector<char> &line) {
         tag[4] = 0;
         const char *value = line.data() + 5;
         tag_line_count++;
+        if (load_progress_hook && tag_line_count % LOAD_PROGRESS_LINES == 0) {
+            progress_told = 1;
+            load_progress_hook(tag_line_count, 0);
+        }
         if (strcmp(tag, "SECT") == 0) {
             int s = section_of_name(value);
             if (s == RS_DATA && xes_load) break;
@@ -908,6 +914,8 @@ int load_schedule() {
     load_depth++;
     if (merge_mode && !(merge_mode & 16)) rd.section = RS_DATA;
     tag_line_count = 0;
+    int outer_told = progress_told; // a load inside a load tells its own end
+    progress_told = 0;
 
     std::vector<char> line(READ_LINE_MAX + 1);
     read_lines(line);
@@ -928,6 +936,8 @@ int load_schedule() {
         if (row_decode_problems) load_problems = 1;
         after_load(1);
     }
+    if (progress_told && load_progress_hook) load_progress_hook(tag_line_count, 1);
+    progress_told = outer_told;
     if (load_depth > 0) load_depth--;
     return 0;
 }

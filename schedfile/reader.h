@@ -94,5 +94,12 @@ int parse_int_list(const char *text, int32_t *out, int max);
 // the file could not be opened or held none.
 int load_xes(const char *path);
 
+// Called while a load reads: with the count of tag lines read so far (done
+// 0) every LOAD_PROGRESS_LINES tag lines, and once more with done 1 when a
+// load that called it ends. The shell keeps the windows painted and says
+// that a read is under way; null: nothing is called.
+extern void (*load_progress_hook)(int lines, int done);
+enum { LOAD_PROGRESS_LINES = 2048 };
+
 // The text the user is shown after a load that met damaged data.
 extern const char load_problems_text[];

@@ -21,7 +21,9 @@
 #include "platform/queue.h"
 #include "platform/resource.h"
 #include "platform/system.h"
+#include "platform/wait.h"
 #include "platform/window.h"
+#include "schedfile/reader.h"
 #include "shell/cmdline.h"
 #include "shell/commands_file.h"
 #include "shell/date_order.h"
@@ -320,6 +322,44 @@ int app_message_loop() {
     return (int)last_wparam;
 }
 
+// ---- A long read ----
+
+int load_note_after_ms = 400;
+
+static struct {
+    int reading;       // a read that called in is under way
+    uint32_t start;    // its tick at the first call
+    int noted;         // the caption says so
+    char caption[300]; // the caption to put back
+} long_read;
+
+void load_note(int lines, int done) {
+    if (!main_hwnd) return;
+    if (done) {
+        if (long_read.noted) {
+            set_window_text(main_hwnd, long_read.caption);
+            wait_cursor(0);
+            plat_paint_step();
+        }
+        long_read.reading = long_read.noted = 0;
+        return;
+    }
+    if (!long_read.reading) {
+        long_read.reading = 1;
+        long_read.start = plat_tick_count();
+    }
+    if (!long_read.noted) {
+        if ((int)(plat_tick_count() - long_read.start) < load_note_after_ms) return;
+        get_window_text(main_hwnd, long_read.caption, sizeof long_read.caption);
+        long_read.noted = 1;
+        wait_cursor(1);
+    }
+    char text[120];
+    snprintf(text, sizeof text, "%s - Reading the schedule, please wait... (%d lines)", MAIN_TITLE, lines);
+    set_window_text(main_hwnd, text);
+    plat_paint_step();
+}
+
 int app_start(const char *cmdline, int show_cmd) {
     // Nothing an earlier run in this process left waiting (its quit, its
     // posted commands) reaches this one.
@@ -329,6 +369,7 @@ int app_start(const char *cmdline, int show_cmd) {
     }
     shutdown_reset();
     shell_flags = 0;
+    load_progress_hook = load_note;
     busy_depth++;
     check_parms(cmdline ? cmdline : "");
     if (getenv("DBG")) open_dbgf();

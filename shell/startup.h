@@ -67,3 +67,11 @@ void set_debug_mode();
 // main window: block schedules "RSMENU" and "RSACC", call and shift
 // schedules "GPMENU" and "GPACC". Nothing changes while no schedule is open.
 void use_schedule_kind_menus();
+
+// A read of a schedule that runs longer than load_note_after_ms milliseconds
+// puts "Reading the schedule, please wait..." with the lines read so far in
+// the caption, shows the wait cursor and keeps the windows painted (from
+// what they last drew; no message of the program runs meanwhile) until the
+// read ends, when the caption is put back. The reader's progress hook.
+extern int load_note_after_ms;
+void load_note(int lines, int done);
