@@ -9,6 +9,7 @@
 //
 // Sections: pass state; set-up; column headings; row headings; the pass.
 #include "views/table_frame.h"
+#include "views/page_heading.h"
 #include "views/tally_table.h"
 
 #include <cstdio>
@@ -521,6 +522,7 @@ int render_page(const uint8_t *type_colors) {
     // The end of the pass.
     if (swapped_in_pass) swap_axes();
     swapped_in_pass = 0;
+    if (paint_nest == 1 && !export_mode) draw_page_heading(column_x(1));
     block_heading_style = saved_style;
     col_day_offset = 0;
     set_text_scale(0);

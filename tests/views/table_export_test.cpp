@@ -19,6 +19,7 @@
 #include "views/export.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
+#include "views/text_layout.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::vector<std::string> export_lines() {
     repaint_on = on;
     export_mode = 0;
     end_record_target(dc);
+    free_font_cache(1); // the pass's fonts go with it
     std::vector<std::string> lines;
     std::string all = export_text(), cur;
     for (char ch : all) {
@@ -125,6 +127,7 @@ TEST(TableExport, ALongCallPagePaintsOnlyTheRowsItShows) {
     layout_hold = 0;
     std::vector<std::string> texts = record_lines(dc, "text_out");
     end_record_target(dc);
+    free_font_cache(1);
     auto shown = [&](const char *name) {
         for (const std::string &t : texts)
             if (t.find(std::string("\"") + name + "\"") != std::string::npos) return true;

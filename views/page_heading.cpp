@@ -1,0 +1,75 @@
+// The page title band. See page_heading.h.
+#include "views/page_heading.h"
+
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "shell/settings.h"
+#include "views/draw.h"
+#include "views/geometry.h"
+#include "views/markup.h"
+#include "views/page_layout.h"
+#include "views/print_extent.h"
+#include "views/repaint.h"
+#include "views/text_layout.h"
+
+int heading_sheet, heading_sheets;
+unsigned char heading_no_stamp;
+
+static int title_baseline = -1; // the baseline of the title drawn last, -1 none
+
+// The page's title. not built yet: the title the Content box composes from
+// its codes; until it exists the view's own title (the page and its dates).
+static const char *page_title_text() {
+    return view_title();
+}
+
+int draw_page_heading(int x) {
+    if (!cpg) return 0;
+    if (!printing && !settings.show_page_title) return 0;
+    if (count_mode && level_slot_count > 0) return 0;
+    if (!printing && title_baseline >= 0 && clip_rect.top > title_baseline + 2) return 0;
+    const char *title = page_title_text();
+    int size = printing ? (int)(font_px * 1.6) : font_px;
+    text_style_set(0);
+    int cell_h = font_select(size, 0);
+    uint8_t markup = markup_on;
+    markup_on = 1;
+    set_text_colors(15, -2);
+    int w = text_width(title, str_len(title));
+    int left = column_x(1), right = column_x(page_col_count + 1);
+    int tx;
+    if (page_col_count <= 1) {
+        tx = left;
+    } else {
+        int mid = (left + right) / 2;
+        int half_client = (client_rect.right - client_rect.left + 1) / 2;
+        if (mid > half_client) mid = half_client;
+        tx = mid - w / 2;
+    }
+    int y = hdr_h - (printing ? 2 * cell_h : hdr_lines * line_px);
+    draw_text_at(title, tx, y);
+    title_baseline = y;
+    markup_on = markup;
+    if (printing) {
+        print_extent_add(tx, y - cell_h);
+        print_extent_add(tx + w, y);
+        if (!heading_no_stamp) {
+            char stamp[80], line[140];
+            date_stamp(stamp, sizeof stamp);
+            if (heading_sheets > 1)
+                snprintf(line, sizeof line, "%s%spg %d of %d", stamp, ", ", heading_sheet, heading_sheets);
+            else
+                snprintf(line, sizeof line, "%s", stamp);
+            int sx = x < 150 ? 150 : x;
+            if (sx > 1000) sx -= column_x(2) - column_x(1);
+            font_select(small_px, 0);
+            set_text_colors(7, -2);
+            draw_text_at(line, sx, y - cell_h);
+        }
+    }
+    font_select(font_px, 0);
+    return 1;
+}
