@@ -33,7 +33,9 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "views/highlight.h"
 #include "views/offsched.h"
+#include "views/redraw.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
@@ -136,15 +138,12 @@ static const unsigned unbuilt[] = {
     CMD_PRINT_PREVIEW,
     CMD_PREFERENCES,
     CMD_LAUNCH_INSTALLER,
-    CMD_LEVEL_BAND,
     CMD_SITE_VIEW,
     CMD_IMPROVE_CASE,
     CMD_REMOVE,
     CMD_GET_SWAPS,
     CMD_WEB_OP10,
     CMD_GET_REQUESTS,
-    CMD_REPAINT_ROWS,
-    CMD_REHIGHLIGHT,
     CMD_INFOBOX,
     CMD_AUTOFILL,
     CMD_REQUESTS,
@@ -381,6 +380,19 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_OFFSCHED_CHECK:
         run_offsched_prompt();
+        return 1;
+    case CMD_REPAINT_ROWS:
+        if (!cpg || calendar_view) return 1;
+        if (lparam == 0)
+            redraw_cells(0, 1, 0, page_row_count);
+        else
+            redraw_row((int)lparam);
+        return 1;
+    case CMD_REHIGHLIGHT:
+        rehighlight_timer(0);
+        return 1;
+    case CMD_LEVEL_BAND:
+        if (cpg && (lparam & 1)) redraw_level_band((int)lparam);
         return 1;
     case CMD_WAIT_CTRL:
         wait_key_release(VKEY_CONTROL);

@@ -35,6 +35,7 @@
 #include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
+#include "views/highlight.h"
 #include "model/cells.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
@@ -160,7 +161,7 @@ int run_timer(unsigned id) {
         post_message(main_hwnd, MSG_COMMAND, CMD_REPAINT_ROWS, cursor_row);
         return 1;
     case 62:
-        post_message(main_hwnd, MSG_COMMAND, CMD_REHIGHLIGHT, cursor_row);
+        rehighlight_timer(1);
         return 1;
     }
     return 0;

@@ -23,6 +23,7 @@
 #include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/geometry.h"
+#include "views/highlight.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/print_extent.h"
@@ -32,7 +33,6 @@
 
 boundary_line_rec boundary_lines[PERIOD_BOUNDS_MAX];
 int boundary_line_count;
-int band_row_top = -1, band_row_bottom = -1;
 
 void grid_handle_text(char *buf, int size, int which, int count) {
     int second = which == 2;
@@ -159,9 +159,9 @@ static void shade_weekends(int right, int bottom) {
         if (w != 0 && w != 6) continue;
         int x2 = column_x(c + 1);
         int color = printing ? 39 : 58;
-        if (band_row_top >= 0) {
-            fill_rect(x, row_y_tab[0], x2, band_row_top - 1, color);
-            fill_rect(x, band_row_bottom + 1, x2, bottom, color);
+        if (band_top >= 0) {
+            fill_rect(x, row_y_tab[0], x2, band_top - 1, color);
+            fill_rect(x, band_bottom + 1, x2, bottom, color);
         } else {
             fill_rect(x, row_y_tab[0], x2, bottom, color);
         }

@@ -11,9 +11,6 @@ struct boundary_line_rec {
 };
 extern boundary_line_rec boundary_lines[PERIOD_BOUNDS_MAX];
 extern int boundary_line_count;
-// The cursor row band's y range, which the weekend shading leaves out (-1
-// while no band is drawn).
-extern int band_row_top, band_row_bottom;
 
 // Paints shading, grid lines, boundary labels and on screen the resize
 // handles of the current page; returns 0.

@@ -12,7 +12,10 @@
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
+#include "views/range_sel.h"
 #include "views/repaint.h"
+#include "rules/level_rule.h"
+#include "model/rows.h"
 
 unsigned char cursor_marks_on = 1;
 unsigned char client_top_skip;
@@ -152,4 +155,25 @@ void full_redraw_below(int top) {
     client_top_skip = (unsigned char)top;
     full_redraw();
     client_top_skip = saved;
+}
+
+void redraw_level_band(int flags) {
+    if (!cpg || calendar_view) return;
+    int first = 0, last = 0;
+    obj_rec *selected = cur_row;
+    for (int r = 1; r <= page_row_count; r++) {
+        select_row(r);
+        int rule = cur_row ? line_level_rule(cur_row) : 0;
+        if (!rule || (level_rule_id && rule != level_rule_id)) continue;
+        if (!first) first = r;
+        last = r;
+    }
+    cur_row = selected;
+    if (!last) return;
+    int c1 = 1, c2 = page_col_count, sel[4];
+    if ((flags & 2) && range_selection(sel)) c1 = sel[0], c2 = sel[2];
+    rect_rec rc;
+    cell_range_rect(c1, first, c2, last, &rc);
+    if ((flags & 4) || level_slot_count > 3 || !level_rule_id) rc.top = row_y_tab[0];
+    repaint_in(&rc);
 }

@@ -24,6 +24,11 @@ void redraw_header_from(int y);
 // cursor and selection marks out.
 void redraw_client();
 void redraw_client_plain();
+// The rows under the cursor row's staffing level rule (any rule's rows
+// while none is current), across all columns or, with flag bit 2, the range
+// selection's; from the top of the grid with bit 4, more than three time
+// slots, or no rule.
+void redraw_level_band(int flags);
 // A layout-only pass, the scroll bars, the painted pass, the scroll bars.
 void full_redraw();
 void full_redraw_below(int top);

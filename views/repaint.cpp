@@ -319,6 +319,12 @@ int layout_paint_page() {
         // The calendar format paints itself; it is not built yet.
         if (windowed) set_block_year_window(0);
     } else {
+        band_allowed = cursor_bands_on;
+        band_top = band_bottom = -1;
+        if (cursor_marks_on && !hl_repaint) {
+            col_highlight(cursor_col, cursor_row, 1);
+            row_highlight(cursor_col, cursor_row, 1);
+        }
         rel_coords = 1;
         draw_grid_lines();
         font_select(font_px, 0);

@@ -36,6 +36,7 @@
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/geometry.h"
+#include "views/highlight.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
 #include "views/row_list.h"
@@ -441,6 +442,10 @@ static int paint_row(int r) {
         cell_color = 15;
         cell_text_buf[0] = 0;
         int inside = export_mode || rect_intersects(&cur_cell_rect, &clip_rect);
+        // A highlight-only repaint paints again only the cells whose
+        // highlight changed.
+        if (inside && hl_repaint && r > 0) inside = cell_highlight_changed(row_rec, c);
+        if (inside && hl_repaint && r > 0) cells_repainted++;
         if (r == 0) {
             if (inside && c >= 1) paint_column_heading(c);
         } else {

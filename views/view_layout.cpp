@@ -68,7 +68,9 @@ int view_layout(int repaint) {
         return 0;
     }
     if (printing || layout_hold) return 0;
-    rect_rec client = {0, 0, 0, 0};
+    // The main window's client area; without one (painting into another
+    // target) the drawing layer's.
+    rect_rec client = client_rect;
     if (main_hwnd) get_client_rect(main_hwnd, &client);
     // As the drawing layer's client_rect: right and bottom are the client's
     // width and height.
