@@ -6,6 +6,8 @@
 // take their click and say so in the debug log.
 #include "shell/hot_spots.h"
 
+#include "views/drag_state.h"
+
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/records.h"
@@ -92,6 +94,17 @@ static int run_kind(int kind, int key, int click) {
             return 1;
         }
     switch (kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        // The resize handles; on a call page Ctrl reverses the service order.
+        if (right) return 0;
+        if (call_page && (key_modifiers() & KEY_MOD_CTRL))
+            reverse_service_order();
+        else
+            drag_resize(kind);
+        return 1;
     case 5:
         // A release before timer 14 fires goes to that staff type's page.
         timer_start(14, double_click_time() / 2);

@@ -40,6 +40,7 @@
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "views/cursor.h"
+#include "views/drag_state.h"
 #include "views/geometry.h"
 #include "views/redraw.h"
 #include "views/draw.h"
@@ -148,6 +149,12 @@ int run_timer(unsigned id) {
     case TIMER_DAY_LINKS:
         rebuild_links_now();
         return 1;
+    case TIMER_CELL_DRAG:
+        if (!person_view || svc_rows) drag_cell_cont();
+        return 1;
+    case TIMER_EDGE_SCROLL:
+        if (drag_edge_scroll()) timer_start(TIMER_EDGE_SCROLL, 50);
+        return 1;
     case TIMER_HEADING_PRESS:
         date_heading_steps = 0; // the count row below the table is not drawn yet
         return 1;
@@ -220,6 +227,7 @@ void update_hover_cursor(win_rec *w, intptr_t lparam) {
 static void on_press(int click, intptr_t lparam) {
     if (!cpg) return;
     int x = lparam_x(lparam), y = lparam_y(lparam);
+    drag_x = x, drag_y = y; // where a drag from this press starts
     int region = hot_spot_at(main_hwnd, x, y);
     if (region && hot_spot_click(region, click)) return;
     hit_test_cell(x, y, 0);
@@ -309,6 +317,7 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     case MSG_SYSKEYDOWN:
         return 0;
     case MSG_KEYDOWN:
+        if (is_main && drag_mode) return 0; // keys wait until the drag is over
         if (is_main && on_keydown(wparam)) return 0;
         if (is_main && cpg) {
             key_move((int)wparam, 1);
@@ -320,6 +329,12 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         break;
     case MSG_CHAR:
         tip_cancel();
+        if (is_main && drag_mode) {
+            // Any typed character ends the drag (Escape cancels it).
+            drag_result = (uint8_t)wparam;
+            drag_mode = 0;
+            return 0;
+        }
         if (is_main && wparam == VKEY_ESCAPE) {
             const char *dbg = getenv("DBG");
             if ((settings.dbg_force & 2) || (dbg && (dbg[0] == '1' || dbg[0] == '2' || dbg[0] == '8'))) {
@@ -344,6 +359,10 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     case MSG_MENUCHAR:
         return 0;
     case MSG_MOUSEMOVE:
+        if (is_main && drag_mode) {
+            drag_mouse(lparam);
+            return 0;
+        }
         if (is_main) update_hover_cursor(w, lparam);
         return 0;
     case MSG_HSCROLL:
@@ -360,6 +379,13 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         if (is_main) on_press(msg == MSG_LBUTTONDOWN ? HOT_LEFT : HOT_RIGHT, lparam);
         return 0;
     case MSG_LBUTTONUP:
+        if (is_main && drag_mode) {
+            drag_x = lparam_x(lparam), drag_y = lparam_y(lparam);
+            drag_mouse(lparam);
+            drag_drop_mods = message_mods();
+            drag_mode = 0; // the drop follows in the drag's caller
+            return 0;
+        }
         if (is_main) on_release(lparam);
         return 0;
     case MSG_LBUTTONDBLCLK:
