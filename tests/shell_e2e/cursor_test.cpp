@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/calendar.h"
 #include "model/cells.h"
 #include "model/day_array.h"
 #include "model/rows.h"
@@ -158,6 +159,37 @@ TEST_F(Cursor, FindNextEmptyCell) {
     EXPECT_EQ(cell_obj_id(cursor_col, cursor_row), 0);
     EXPECT_EQ(cursor_row, 1);
     EXPECT_EQ(cursor_col, 1);
+}
+
+TEST_F(Cursor, ScrollStepsStayWithinThePage) {
+    // The wheel moves the cursor up a row per notch; the bars scroll the page.
+    cursor_row = 5;
+    wheel_rows(120);
+    EXPECT_EQ(cursor_row, 4);
+    wheel_rows(-240);
+    EXPECT_EQ(cursor_row, 6);
+    scroll_command(SCROLL_LINEDOWN, MSG_VSCROLL);
+    EXPECT_EQ(cpg->scrly, 1);
+    scroll_command(SCROLL_PAGEUP, MSG_VSCROLL);
+    EXPECT_EQ(cpg->scrly, 0) << "never above the top";
+    scroll_command(SCROLL_ENDSCROLL, MSG_VSCROLL);
+    EXPECT_EQ(scroll_tracking, 0);
+    // On a page whose rows all fit, a step leaves the scroll at 0.
+    fx::show(b.page2);
+    full_redraw();
+    scroll_command(SCROLL_LINEDOWN, MSG_VSCROLL);
+    scroll_command(SCROLL_ENDSCROLL, MSG_VSCROLL);
+    EXPECT_EQ(cpg->scrly, 0);
+}
+
+TEST_F(Cursor, DeleteClearsTheCursorCell) {
+    fx::set_day(b.ann, column_day_index(2), b.icu->id);
+    int row = row_of_obj(b.ann->id);
+    ASSERT_GT(row, 0);
+    cursor_col = 2, cursor_row = row;
+    ASSERT_EQ(cell_obj_id(2, row), b.icu->id);
+    key_move(VKEY_DELETE, 1);
+    EXPECT_EQ(cell_obj_id(2, row), 0);
 }
 
 TEST_F(Cursor, ShiftArrowsGrowASelectionAndEscapeEndsIt) {
