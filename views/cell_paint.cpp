@@ -28,6 +28,7 @@
 #include "rules/colors.h"
 #include "rules/conflicts.h"
 #include "rules/coverage.h"
+#include "rules/holidays.h"
 #include "rules/prereq.h"
 #include "rules/requests.h"
 #include "rules/split_paint.h"
@@ -72,13 +73,27 @@ static int is_cursor_cell(int c, int r) {
 // 4. The text
 // ============================================================================
 
-// Draws (or exports) the cell text in colour, centred on text_x.
+// Whether the row's per-day flags mark the day (bits 2-3: the flags of a
+// locked day), which fades the cell's text.
+static int row_day_marked(int index) {
+    if (!row_rec || !row_rec->xpay || index < 1 || index > DAY_LAST_INDEX) return 0;
+    return row_rec->xpay->v[index] & 0x0C;
+}
+
+// Draws (or exports) the cell text in colour, centred on text_x; a day the
+// row's flags mark is faded by half (by 30 percent for colour 2).
 static void put_text(int c, int r, const char *text, int color, int fit) {
     if (export_mode) {
         export_cell(page_col(c), r, text, color);
         return;
     }
     if (!repaint_on || !text[0]) return;
+    int8_t fade = fade_percent;
+    int target = fade_target;
+    if (row_day_marked(block_page ? col_index(c) : c)) {
+        fade_percent = color == 2 ? 30 : 50;
+        fade_target = color_remap[0];
+    }
     int n = str_len(text);
     int w = text_width(text, n);
     int room = cur_cell_rect.right - cur_cell_rect.left + 1;
@@ -90,7 +105,19 @@ static void put_text(int c, int r, const char *text, int color, int fit) {
     }
     set_text_colors(color, -2);
     draw_text_at(text, text_x - w / 2, text_y);
+    fade_percent = fade;
+    fade_target = target;
     if (size != col_font_px) font_select(col_font_px, 0);
+}
+
+// With the weekday filter (block pages of one-day columns): a service that
+// does not run on the day's weekday, or on a holiday unless it works on
+// holidays, shows nothing.
+static int filtered_out(const service_rec *s, int index) {
+    if (!sw_weekday_filter || !s) return 0;
+    int jd = day_of_index(index);
+    if ((s->weekdays & 127) != 127 && !(s->weekdays & (1 << weekday_plain(jd)))) return 1;
+    return !s->sdoh && holiday_at_day(index);
 }
 
 // Sets the record's text style for the drawing of its text.
@@ -202,6 +229,7 @@ static void paint_block_cell(int c, int r, int inside) {
         text_y = pos.y;
         if (!text[0] && first_other[0]) text = first_other;
     }
+    if (filtered_out(svc, col_index(c))) text = "";
     record_style(svc);
     put_text(c, r, text, locked ? 7 : 15, 1);
     text_style_set(0);

@@ -171,3 +171,56 @@ TEST(TableExport, ClinicLayerJoinsHalfDays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableExport, DayColumnsLeaveOutDaysTheServiceDoesNotRun) {
+    fx::block_set b = fx::small_block();
+    page_rec *p = b.page1;
+    int monday = day_number(7, 7, 2025);
+    p->col_unit = 0; // one day a column
+    p->jd = monday;
+    p->ndays = 7;
+    b.icu->weekdays = 0x3E; // Monday to Friday
+    for (int d = 0; d < 7; d++) fx::set_day(b.ann, day_index(monday + d), b.icu->id);
+    fx::show(p);
+    std::vector<std::string> lines = export_lines();
+    ASSERT_GE(lines.size(), 2u) << dump(lines);
+    EXPECT_EQ(lines[1], "Ann Lee\tICU\tICU\tICU\tICU\tICU\t\t") << dump(lines);
+    clear_schedule();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TablePaint, ALockedDayOfARowIsFaded) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 7;
+    fx::set_day(c.med_call, 2, c.bo->id);
+    c.med_call->xpay = new_day_array(c.med_call->id);
+    c.med_call->xpay->v[2] = 0x04; // day 2 locked
+    fx::show(c.calls);
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    repaint_on = 1;
+    layout_hold = 1;
+    layout_paint_page();
+    layout_hold = 0;
+    // The text colour set before each name.
+    std::string color_al, color_bc, last;
+    for (const std::string &l : record_lines(dc, "")) {
+        if (l.rfind("text_color", 0) == 0) last = l;
+        if (l.find("\"AL\"") != std::string::npos) color_al = last;
+        if (l.find("\"BC\"") != std::string::npos) color_bc = last;
+    }
+    end_record_target(dc);
+    free_font_cache(1);
+    EXPECT_EQ(color_al, "text_color 000000");
+    EXPECT_NE(color_bc, "text_color 000000") << "faded toward white";
+    EXPECT_FALSE(color_bc.empty());
+    clear_schedule();
+}
+
+} // namespace
