@@ -5,6 +5,9 @@
 // follows the first blank, else as one word.
 #include "model/abbr.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "model/objects.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -78,9 +81,26 @@ int abbr_uses(const char *abbr, const obj_rec *r, int kind) {
     return n;
 }
 
-int assign_abbr(obj_rec *r, int mode) {
-    if (!r) return 0;
-    if (mode == -1) return short_display_name((staff_rec *)r);
+namespace {
+
+typedef std::unordered_map<std::string, int> abbr_counts;
+
+// Whether an abbreviation is taken: by another record of the list kind
+// (counts null), or by one of the records counted so far.
+struct abbr_taken {
+    const obj_rec *r;
+    int kind;
+    const abbr_counts *counts;
+};
+
+bool is_taken(const abbr_taken &t, const char *abbr) {
+    if (t.counts) return t.counts->count(abbr) != 0;
+    return abbr_uses(abbr, t.r, t.kind) > 0;
+}
+
+// The abbreviation from the name's initials, a third letter tried while
+// the two-letter form is taken.
+void derive_abbr(obj_rec *r, const abbr_taken &taken) {
     const char *name = r->name;
     name_parts p = split_name(name);
     char a[ABBR_SIZE] = {0};
@@ -89,7 +109,7 @@ int assign_abbr(obj_rec *r, int mode) {
     int second = p.one_word ? 1 : p.last;
     if (second < str_len(name) && name[second]) a[n++] = name[second];
     a[n] = 0;
-    if (n == 2 && abbr_uses(a, r, mode) > 0) {
+    if (n == 2 && is_taken(taken, a)) {
         char two[ABBR_SIZE];
         str_copy(a, two);
         int found = 0;
@@ -97,10 +117,39 @@ int assign_abbr(obj_rec *r, int mode) {
             if (name[i] == ' ') continue;
             a[2] = name[i];
             a[3] = 0;
-            if (abbr_uses(a, r, mode) == 0) found = 1;
+            if (!is_taken(taken, a)) found = 1;
         }
         if (!found) str_copy(two, a);
     }
     str_copy_n(a, r->abbr, ABBR_SIZE - 1);
+}
+
+// The mark a waiting abbreviation holds: no text a file gives is a lone
+// control character after reading.
+const char ABBR_PENDING[] = "\x01";
+
+} // namespace
+
+int assign_abbr(obj_rec *r, int mode) {
+    if (!r) return 0;
+    if (mode == -1) return short_display_name((staff_rec *)r);
+    derive_abbr(r, abbr_taken{r, mode, nullptr});
     return str_len(r->abbr);
+}
+
+void defer_abbr(obj_rec *r) {
+    if (r) str_copy_n(ABBR_PENDING, r->abbr, ABBR_SIZE - 1);
+}
+
+int assign_pending_abbrs(int kind) {
+    abbr_counts seen;
+    int given = 0;
+    for (obj_rec *r = first_obj(kind); r; r = r->next) {
+        if (str_equal(r->abbr, ABBR_PENDING)) {
+            derive_abbr(r, abbr_taken{r, kind, &seen});
+            given++;
+        }
+        seen[r->abbr]++;
+    }
+    return given;
 }

@@ -10,3 +10,12 @@ struct obj_rec;
 int assign_abbr(obj_rec *r, int mode);
 // How many other records of the kind have exactly that abbreviation.
 int abbr_uses(const char *abbr, const obj_rec *r, int kind);
+
+// While a file is read, a new record's abbreviation waits (defer_abbr): the
+// file's ABBR line gives most of them, and searching for a free one per
+// record would walk the list for every letter tried. assign_pending_abbrs
+// then gives every record of the kind still waiting the abbreviation it
+// would have got when it was made: against the records before it in the
+// list, in one pass. Returns how many it gave.
+void defer_abbr(obj_rec *r);
+int assign_pending_abbrs(int kind);

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/calendar.h"
@@ -75,6 +78,7 @@ void chg_hid(staff_rec *person, int new_id) {
     int old = person->id;
     term_printf("chg_hid  %s:  %d -> %d\n", person->name, old, new_id);
     person->id = new_id;
+    obj_index_rekey(OBJ_STAFF, person);
     if (person->base_days) person->base_days->v[0] = (int16_t)new_id;
     for (int kind : {OBJ_SERVICE, OBJ_LINE})
         for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
@@ -98,6 +102,7 @@ void chg_skid(skill_rec *type, int new_id) {
     int old = type->id;
     term_printf("skid %3d -->  %3d\n", old, new_id);
     type->id = new_id;
+    obj_index_rekey(OBJ_SKILL, type);
     for (obj_rec *r = staff_list; r; r = r->next)
         if (r->kind_field == old) r->kind_field = new_id;
     for (obj_rec *r = line_list; r; r = r->next)
@@ -112,6 +117,7 @@ void chg_sid(site_rec *site, int new_id) {
     int old = site->id;
     term_printf("chg sid:  %d --> %d  (%s)\n", old, new_id, site->name);
     site->id = new_id;
+    obj_index_rekey(OBJ_SITE, site);
     for (int kind : {OBJ_SERVICE, OBJ_LINE, OBJ_CLINIC})
         for (obj_rec *r = *obj_lists[kind]; r; r = r->next)
             if (((service_rec *)r)->site == old) ((service_rec *)r)->site = (int16_t)new_id;
@@ -134,6 +140,7 @@ void chg_rid(service_rec *service, int new_id) {
     int old = service->id;
     service->old_id = old;
     service->id = new_id;
+    obj_index_rekey(OBJ_SERVICE, service);
     if (service->base_days) service->base_days->v[0] = (int16_t)new_id;
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
@@ -144,7 +151,8 @@ void chg_rid(service_rec *service, int new_id) {
             replace_away_codes(s->base_days->v, old, new_id);
         }
     }
-    for (obj_rec *r = service_list; r; r = r->next) id_replace(((service_rec *)r)->pool, MAX_POOL, old, new_id);
+    for (obj_rec *r = service_list; r; r = r->next)
+        id_replace(((service_rec *)r)->pool, MAX_POOL, old, new_id);
     if (acad_sched)
         for (obj_rec *r = xcov_list; r; r = r->next) {
             xcov_rec *x = (xcov_rec *)r;
@@ -158,6 +166,7 @@ void chg_xcid(int old_id, int new_id) {
     obj_rec *g = find_obj(OBJ_XCOV, old_id);
     if (!g) return;
     g->id = new_id;
+    obj_index_rekey(OBJ_XCOV, g);
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
         if (acad_sched) {
@@ -191,11 +200,14 @@ void chg_clid(service_rec *clinic, int new_id) {
     int old = clinic->id;
     term_printf("clid chg ... %d -> %d  %s\n", old, new_id, clinic->name);
     clinic->id = new_id;
+    obj_index_rekey(OBJ_CLINIC, clinic);
     if (clinic->base_days) clinic->base_days->v[0] = (int16_t)new_id;
-    for (obj_rec *r = clinic_list; r; r = r->next) id_replace(((service_rec *)r)->pool, MAX_POOL, old, new_id);
+    for (obj_rec *r = clinic_list; r; r = r->next)
+        id_replace(((service_rec *)r)->pool, MAX_POOL, old, new_id);
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
-        for (day_array_rec *a : {s->clinic_am, s->clinic_pm, s->clinic_eve}) replace_clinic_days(a, old, new_id);
+        for (day_array_rec *a : {s->clinic_am, s->clinic_pm, s->clinic_eve})
+            replace_clinic_days(a, old, new_id);
     }
 }
 
@@ -204,6 +216,7 @@ void chg_ruleid(rule_rec *rule, int new_id) {
     int old = rule->id;
     term_printf("chg ruleid:  %d -> %d  %s\n", old, new_id, rule->name);
     rule->id = new_id;
+    obj_index_rekey(OBJ_RULE, rule);
     for (obj_rec *p = page_list; p; p = p->next) {
         if (!p->notes) continue;
         for (int d = 0; d < NOTE_DAYS; d++)
@@ -281,6 +294,7 @@ int reid(const char *line) {
         return 0;
     }
     r->unid = new_unid;
+    obj_index_rekey(kind, r);
     int top = kind == OBJ_XCOV && acad_sched ? new_id % 10000 : new_id;
     if (top >= next_obj_id[kind]) next_obj_id[kind] = top + 1;
     return 1;
@@ -377,7 +391,8 @@ static int pack_kind(int kind, int limit, int check, void (*renumber)(obj_rec *,
         while (top > 0 && !used[top]) top--;
     }
     next_obj_id[kind] = top + 1;
-    if (int left = pack_kind(kind, limit, 1, renumber)) term_printf("pack %d: %d ids still free\n", kind, left);
+    if (int left = pack_kind(kind, limit, 1, renumber))
+        term_printf("pack %d: %d ids still free\n", kind, left);
     return free_ids;
 }
 
@@ -408,6 +423,7 @@ int pack_rids(int check) {
         service_rec *l = (service_rec *)r;
         if (!l->old_id) l->old_id = l->id;
         l->id = next_obj_id[OBJ_SERVICE]++;
+        obj_index_rekey(OBJ_LINE, l);
         if (l->base_days) l->base_days->v[0] = (int16_t)l->id;
     }
     return free_ids;
@@ -464,7 +480,10 @@ void repl_xcid(int zap) {
         if (zap && !used) {
             term_printf("Zap xc:   %d  %s\n", number, r->name);
             // A repeated id is made unique first so that this record goes.
-            if (find_obj(OBJ_XCOV, r->id) != r) r->id = dup_mark--;
+            if (find_obj(OBJ_XCOV, r->id) != r) {
+                r->id = dup_mark--;
+                obj_index_rekey(OBJ_XCOV, r);
+            }
             delete_obj(OBJ_XCOV, r->id);
         } else if (!zap) {
             r->kind_bytes[1] = used ? 0 : 1;
@@ -497,23 +516,41 @@ void repl_xcid(int zap) {
 
 // ---- Duplicates and unique ids ----
 
+// Duplicates are found through a table of the ids held, in one pass. They
+// get their new ids in the order a search of every pair would give them:
+// all the later holders of the first record's id, in list order, then those
+// of the next record's id, and so on. A new id never lands on an id the list
+// already holds.
 int fix_dup_ids(int kind) {
     if (kind < 0 || kind >= OBJ_KINDS || !obj_lists[kind]) return 0;
-    int count = 0;
-    for (obj_rec *a = *obj_lists[kind]; a; a = a->next) {
-        if (kind_has_unid(kind) && !a->unid) a->unid = nuid++;
-        for (obj_rec *b = a->next; b; b = b->next) {
-            if (b->id != a->id) continue;
-            term_printf("Dup ids %d:  %d  %s / %s\n", kind, b->id, a->name, b->name);
-            b->id = next_obj_id[kind]++;
-            if (b->base_days) b->base_days->v[0] = (int16_t)b->id;
-            const char *mark = strcmp(a->name, b->name) == 0 ? " XX" : " XXXXXX";
-            size_t len = strlen(b->name);
-            snprintf(b->name + len, NAME_SIZE - len, "%s", mark);
-            count++;
+    struct dup {
+        int first;      // list position of the first record holding the id
+        obj_rec *a, *b; // that record, and the later one holding its id
+    };
+    std::unordered_map<int32_t, std::pair<int, obj_rec *>> holder;
+    std::vector<dup> dups;
+    int pos = 0;
+    for (obj_rec *r = *obj_lists[kind]; r; r = r->next, pos++) {
+        if (kind_has_unid(kind) && !r->unid) {
+            r->unid = nuid++;
+            obj_index_rekey(kind, r);
         }
+        auto [at, fresh] = holder.try_emplace(r->id, pos, r);
+        if (!fresh) dups.push_back({at->second.first, at->second.second, r});
     }
-    return count;
+    std::stable_sort(dups.begin(), dups.end(), [](const dup &x, const dup &y) { return x.first < y.first; });
+    for (const dup &d : dups) {
+        term_printf("Dup ids %d:  %d  %s / %s\n", kind, d.b->id, d.a->name, d.b->name);
+        while (holder.count(next_obj_id[kind])) next_obj_id[kind]++;
+        d.b->id = next_obj_id[kind]++;
+        holder.try_emplace(d.b->id, pos, d.b);
+        obj_index_rekey(kind, d.b);
+        if (d.b->base_days) d.b->base_days->v[0] = (int16_t)d.b->id;
+        const char *mark = strcmp(d.a->name, d.b->name) == 0 ? " XX" : " XXXXXX";
+        size_t len = strlen(d.b->name);
+        snprintf(d.b->name + len, NAME_SIZE - len, "%s", mark);
+    }
+    return (int)dups.size();
 }
 
 static const int unid_kinds[] = {OBJ_PAGE,    OBJ_STAFF,  OBJ_SERVICE, OBJ_SKILL, OBJ_LINE,
@@ -532,7 +569,10 @@ static int scan_unids(bool repair) {
             if (u < 0 || seen.count(u)) {
                 term_printf("Dup UNIDS -- redo... %d  %s\n", u, r->name);
                 fault = 1;
-                if (repair) r->unid = nuid++;
+                if (repair) {
+                    r->unid = nuid++;
+                    obj_index_rekey(kind, r);
+                }
                 continue;
             }
             if (u >= nuid) term_printf("new overside uni???  %d\n", u);
@@ -629,9 +669,13 @@ void zap_lost_objects() {
         snprintf(trimmed, sizeof trimmed, "%s", s->name);
         while (len && trimmed[len - 1] == ' ') trimmed[--len] = 0;
         bool taken = false;
-        for (obj_rec *o = service_list; o && !taken; o = o->next) taken = o != r && strcmp(o->name, trimmed) == 0;
+        for (obj_rec *o = service_list; o && !taken; o = o->next)
+            taken = o != r && strcmp(o->name, trimmed) == 0;
         if (len && !taken) snprintf(s->name, NAME_SIZE, "%s", trimmed);
     }
     for (obj_rec *r = skill_list; r; r = r->next)
-        if (r->id == 0) r->id = next_obj_id[OBJ_SKILL]++;
+        if (r->id == 0) {
+            r->id = next_obj_id[OBJ_SKILL]++;
+            obj_index_rekey(OBJ_SKILL, r);
+        }
 }

@@ -4,8 +4,12 @@
 // the reset of the whole document.
 #include "model/objects.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "model/abbr.h"
 #include "model/blocks.h"
@@ -140,6 +144,123 @@ view_content_rec *obj_view_content(obj_rec *r, int kind) {
     }
 }
 
+// ==== The index by kind, id and unique id ====
+//
+// The lists stay what the program walks and orders; beside each list a hash
+// index answers find_obj and find_obj_uid in constant time. The store keeps
+// it with its own changes (new_obj, unlink_obj, free_obj, move_obj, the list
+// resets), and code that gives a record a new id or unique id in place tells
+// it (obj_index_rekey). It never answers on trust alone: an entry counts only
+// while its record still carries the key, a key held by two records is
+// always looked up by walking (the first in list order wins, as a walk
+// finds it), and a miss walks the list, so that a record linked in by hand
+// is still found, and then indexed. No entry outlives its record: freeing a
+// record drops it. An index is built for one list head; each kind keeps two,
+// for the open lists and another set swapped in beside them (another year,
+// an imported schedule), so that going back and forth builds nothing.
+
+namespace {
+
+struct list_index {
+    bool built = false;
+    obj_rec *head = nullptr; // the list head it was built for
+    unsigned long used = 0;  // when it last answered, to choose the one to rebuild
+    std::unordered_map<int32_t, obj_rec *> by_id, by_unid;
+    std::unordered_set<int32_t> dup_ids, dup_unids;                  // keys held by more than one record
+    std::unordered_map<obj_rec *, std::pair<int32_t, int32_t>> keys; // the keys each record is under
+};
+enum { INDEXES_PER_KIND = 2 };
+list_index obj_index[OBJ_KINDS][INDEXES_PER_KIND];
+unsigned long index_clock;
+
+const int32_t NO_KEY = INT32_MIN;
+
+void drop_from(list_index &x, obj_rec *r) {
+    auto k = x.keys.find(r);
+    if (k == x.keys.end()) return;
+    auto a = x.by_id.find(k->second.first);
+    if (a != x.by_id.end() && a->second == r) x.by_id.erase(a);
+    auto b = x.by_unid.find(k->second.second);
+    if (b != x.by_unid.end() && b->second == r) x.by_unid.erase(b);
+    x.keys.erase(k);
+}
+
+// Drops a record from every index of its kind.
+void index_drop(int kind, obj_rec *r) {
+    if (kind < 0 || kind >= OBJ_KINDS) return;
+    for (list_index &x : obj_index[kind]) drop_from(x, r);
+}
+
+// Puts one key of a record; a key already held by another record that
+// still carries it becomes a duplicate key (always walked).
+int32_t put_key(std::unordered_map<int32_t, obj_rec *> &map, std::unordered_set<int32_t> &dups, int32_t key,
+                obj_rec *r, bool is_unid) {
+    if (key == 0) return NO_KEY;
+    auto [at, fresh] = map.try_emplace(key, r);
+    if (!fresh && at->second != r) {
+        int32_t held = is_unid ? at->second->unid : at->second->id;
+        if (held == key)
+            dups.insert(key);
+        else
+            at->second = r;
+    }
+    return key;
+}
+
+void index_put(list_index &x, obj_rec *r, int kind) {
+    drop_from(x, r);
+    int32_t id = put_key(x.by_id, x.dup_ids, r->id, r, false);
+    int32_t unid = kind_has_unid(kind) ? put_key(x.by_unid, x.dup_unids, r->unid, r, true) : NO_KEY;
+    x.keys[r] = {id, unid};
+}
+
+void index_build(list_index &x, int kind) {
+    x = list_index{};
+    x.head = *obj_lists[kind];
+    for (obj_rec *r = x.head; r; r = r->next) index_put(x, r, kind);
+    x.built = true;
+}
+
+// The index built for the kind's list as it is, or null.
+list_index *live_index(int kind) {
+    if (!valid_kind(kind)) return nullptr;
+    for (list_index &x : obj_index[kind])
+        if (x.built && x.head == *obj_lists[kind]) return &x;
+    return nullptr;
+}
+
+// The kind's index for its list as it is, built in place of the one used
+// least recently when there is none.
+list_index *index_of(int kind) {
+    list_index *x = live_index(kind);
+    if (!x) {
+        list_index *pair = obj_index[kind];
+        x = !pair[0].built                 ? &pair[0]
+            : !pair[1].built               ? &pair[1]
+            : pair[0].used <= pair[1].used ? &pair[0]
+                                           : &pair[1];
+        index_build(*x, kind);
+    }
+    x->used = ++index_clock;
+    return x;
+}
+
+} // namespace
+
+void obj_index_rekey(int kind, obj_rec *r) {
+    list_index *x = live_index(kind);
+    if (x && r) index_put(*x, r, kind);
+}
+
+void obj_index_forget(int kind) {
+    if (kind < 0 || kind >= OBJ_KINDS) return;
+    for (list_index &x : obj_index[kind]) x = list_index{};
+}
+
+void obj_index_forget_all() {
+    for (int kind = 0; kind < OBJ_KINDS; kind++) obj_index_forget(kind);
+}
+
 // ==== Lookups ====
 
 obj_rec *find_in_list(int id, obj_rec *first) {
@@ -151,7 +272,18 @@ obj_rec *find_in_list(int id, obj_rec *first) {
 
 obj_rec *find_obj(int kind, int id) {
     obj_rec **head = list_head(kind);
-    return head ? find_in_list(id, *head) : nullptr;
+    if (!head || !id) return nullptr;
+    list_index *x = index_of(kind);
+    bool dup = x->dup_ids.count(id) != 0;
+    if (!dup) {
+        auto it = x->by_id.find(id);
+        if (it != x->by_id.end() && it->second->id == id) return it->second;
+    }
+    // A key held twice, or a record renumbered or linked in by hand: the
+    // walk decides, and what it finds is indexed.
+    obj_rec *r = find_in_list(id, *head);
+    if (r && !dup) index_put(*x, r, kind);
+    return r;
 }
 
 obj_rec *find_obj_prev(int kind, int id) {
@@ -185,7 +317,16 @@ obj_rec *find_in_list_uid(int32_t unid, obj_rec *first) {
 
 obj_rec *find_obj_uid(int kind, int32_t unid) {
     obj_rec **head = list_head(kind);
-    return head && unid ? find_in_list_uid(unid, *head) : nullptr;
+    if (!head || !unid) return nullptr;
+    list_index *x = index_of(kind);
+    bool dup = x->dup_unids.count(unid) != 0;
+    if (!dup) {
+        auto it = x->by_unid.find(unid);
+        if (it != x->by_unid.end() && it->second->unid == unid) return it->second;
+    }
+    obj_rec *r = find_in_list_uid(unid, *head);
+    if (r && !dup) index_put(*x, r, kind);
+    return r;
 }
 
 int find_id_by_name(int kind, const char *text) {
@@ -248,8 +389,7 @@ int find_obj_by_text(int kind, const char *text) {
     return 0;
 }
 
-// Copies a text without blanks, lower-cased, into buf (NAME_SIZE bytes).
-static void squeeze_lower(const char *text, char *buf) {
+void squeeze_lower(const char *text, char *buf) {
     int n = 0;
     for (const char *p = text; *p && n < NAME_SIZE - 1; p++)
         if (*p != ' ') buf[n++] = char_lower(*p);
@@ -365,7 +505,11 @@ void page_defaults(page_rec *p) {
 }
 
 void staff_defaults(staff_rec *s) {
-    assign_abbr(s, OBJ_STAFF);
+    // The reader gives most records their ABBR; they wait until it is done.
+    if (load_depth && list_tails)
+        defer_abbr(s);
+    else
+        assign_abbr(s, OBJ_STAFF);
     s->clinic_cache_count = -1;
     s->kind_field = (load_depth || !cpg) ? 0 : cpg->staff_type;
     s->req.selected = -1;
@@ -430,7 +574,10 @@ void clinic_defaults(service_rec *c) {
     c->weekdays = 127;
     c->sdoh = 1;
     c->nlines = 0;
-    assign_abbr(c, OBJ_CLINIC);
+    if (load_depth && list_tails)
+        defer_abbr(c);
+    else
+        assign_abbr(c, OBJ_CLINIC);
 }
 
 void pattern_defaults(pattern_rec *p) {
@@ -475,7 +622,9 @@ int new_obj(int kind, const char *name) {
     obj_rec *r = (obj_rec *)local_alloc(obj_size(kind));
     if (!r) return 0;
     found_obj = r;
+    list_index *indexed = live_index(kind);
     append_to_list(kind, r);
+    if (indexed) indexed->head = *obj_lists[kind];
     if (kind == OBJ_HOTSPOT) {
         hotspot_rec *h = (hotspot_rec *)r;
         str_copy_n(name, h->text, HOTSPOT_TEXT);
@@ -486,6 +635,7 @@ int new_obj(int kind, const char *name) {
     r->id = next_obj_id[kind]++;
     if (kind_has_unid(kind)) r->unid = nuid++;
     r->next = nullptr;
+    if (indexed) index_put(*indexed, r, kind);
 
     switch (kind) {
     case OBJ_PAGE:
@@ -564,11 +714,14 @@ void add_line_to_prefs(obj_rec *line) {
 obj_rec *unlink_obj(int kind, int id) {
     obj_rec *r = find_obj_prev(kind, id);
     if (!r) return nullptr;
+    list_index *indexed = live_index(kind);
     if (found_prev)
         found_prev->next = r->next;
     else
         *obj_lists[kind] = r->next;
     r->next = nullptr;
+    index_drop(kind, r);
+    if (indexed) indexed->head = *obj_lists[kind];
     if (list_tails && list_tails[kind] && *list_tails[kind] == r) *list_tails[kind] = found_prev;
     lists_changed = 1;
     list_change_count++;
@@ -710,6 +863,8 @@ void free_service_parts(service_rec *s, far_set &blocks) {
 
 void free_obj(obj_rec *r, int kind, int is_snapshot) {
     if (!r) return;
+    // No index entry may outlive its record, whatever list it was in.
+    if (!is_snapshot) index_drop(kind, r);
     far_set blocks;
     if (is_snapshot) {
         // A copy owns its day arrays only.
@@ -762,6 +917,7 @@ void free_obj_list(int kind) {
     if (!head) return;
     obj_rec *r = *head;
     *head = nullptr;
+    obj_index_forget(kind);
     while (r) {
         obj_rec *next = r->next;
         free_obj(r, kind, 0);
@@ -912,6 +1068,8 @@ int move_obj(int kind, int a, int b, int mode, int row) {
         cursor_row = row;
         undo_push(4, ra, kind, 0);
         cursor_row = keep_row;
+        // The same records stay in the list: only its head may change.
+        list_index *indexed = live_index(kind);
         if (mode == 2) {
             exchange(head, ra, pa, rb, pb);
         } else if (mode == 0) {
@@ -923,6 +1081,7 @@ int move_obj(int kind, int a, int b, int mode, int row) {
         } else if (ra != rb) {
             relink_after(head, ra, pa, rb);
         }
+        if (indexed) indexed->head = *head;
         lists_changed = 1;
         list_change_count++;
     }

@@ -74,6 +74,9 @@ int find_obj_by_name(int kind, const char *text, int groups);
 int find_obj_by_text(int kind, const char *text);
 // find_obj_by_text; for staff a miss also compares names without blanks, lower-cased.
 int find_staff_by_text_loose(int kind, const char *text);
+// Copies a text without blanks, lower-cased, into buf (NAME_SIZE bytes):
+// the form find_staff_by_text_loose compares last.
+void squeeze_lower(const char *text, char *buf);
 // With flags 1, find_obj_by_text. Otherwise marks the entries of the
 // kind's selection list whose name (or displayed name) the text begins
 // (ignoring case); returns the only match's id, with bit 4 of flags the
@@ -85,6 +88,18 @@ obj_rec *first_obj(int kind);
 obj_rec *last_obj(int kind);
 // The first block page whose staff type is skill_id, or null.
 page_rec *find_skill_page(int skill_id);
+
+// ---- The index behind the lookups ----
+
+// find_obj and find_obj_uid answer from an index by kind, id and unique id
+// that the store keeps with its own changes. Code that gives a record a new
+// id or unique id in place calls obj_index_rekey for it; obj_index_forget
+// drops a kind's index (rebuilt on the next lookup). A record linked in or
+// renumbered without telling is still found (a miss walks the list), only
+// more slowly.
+void obj_index_rekey(int kind, obj_rec *r);
+void obj_index_forget(int kind);
+void obj_index_forget_all();
 
 // ---- Creation, deletion, order ----
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/day_array.h"
@@ -94,14 +96,24 @@ static void repair_page_span(page_rec *p) {
 // ---- Services and their lines ----
 
 static void link_services() {
+    // The lines of each service id in list order, gathered in one pass.
+    std::unordered_map<int, std::vector<service_rec *>> lines_of;
+    for (obj_rec *l = line_list; l; l = l->next) {
+        service_rec *line = (service_rec *)l;
+        if (sch_hdr.telc[0] && line->call_type == 124) continue;
+        std::vector<service_rec *> &v = lines_of[line->parent];
+        if (v.size() < MAX_MEMBERS) v.push_back(line);
+    }
     for (obj_rec *r = service_list; r; r = r->next) {
         service_rec *s = (service_rec *)r;
         int n = 0;
         bool first = true;
-        for (obj_rec *l = line_list; l && n < MAX_MEMBERS; l = l->next) {
-            service_rec *line = (service_rec *)l;
-            if (line->parent != s->id) continue;
-            if (sch_hdr.telc[0] && line->call_type == 124) continue;
+        auto own = lines_of.find(s->id);
+        if (own == lines_of.end()) {
+            for (int i = 0; i < MAX_MEMBERS; i++) s->members[i] = 0;
+            continue;
+        }
+        for (service_rec *line : own->second) {
             s->members[n++] = (int16_t)line->id;
             if (s->cond) {
                 if (first) {
@@ -144,6 +156,7 @@ static void lower_xcov_ids() {
                 if (x->v[i] == (int16_t)r->id) x->v[i] = (int16_t)to;
         }
         r->id = to;
+        obj_index_rekey(OBJ_XCOV, r);
     }
 }
 
@@ -275,6 +288,10 @@ static void repair_ids() {
 // the file, without a new snapshot.
 void after_load(int pass) {
     list_tails = nullptr;
+    // Records the file gave no abbreviation take the one they would have
+    // got when made.
+    assign_pending_abbrs(OBJ_STAFF);
+    assign_pending_abbrs(OBJ_CLINIC);
     bool full = !load_mode && !merge_mode && !hdr_only_load && !xes_load;
     bool holding = pass == 1 && rd.oled_held && !rd.oled_resumed;
     choose_site_palette(acad_sched);

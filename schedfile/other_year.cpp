@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "schedfile/title.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "shell/popup_state.h"
 #include "shell/recent.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
@@ -287,6 +289,57 @@ static int builtin_threshold() {
     return year_distance == 2 ? 10 : 20;
 }
 
+// The other year's records of one kind by the texts a typed lookup
+// compares (find_staff_by_text_loose with both match switches off): the
+// exact name, the name ignoring case (kinds with that pass), and for staff
+// the name without blanks, lower-cased; each keeps the first record in list
+// order. Built once per kind, so that matching a year is one pass and not a
+// walk of the other list for every record.
+struct year_names {
+    std::unordered_map<std::string, obj_rec *> exact, nocase, squeezed;
+};
+
+static std::string lower_key(const char *s) {
+    std::string k;
+    for (; *s; s++) k += char_lower(*s);
+    return k;
+}
+
+static bool has_nocase_pass(int kind) {
+    return kind == OBJ_PAGE || kind == OBJ_STAFF || kind == OBJ_SERVICE || kind == OBJ_LINE ||
+           kind == OBJ_CLINIC;
+}
+
+static void index_year_names(year_names *t, int kind) {
+    char sq[NAME_SIZE];
+    for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+        if (!r->name[0]) continue;
+        t->exact.try_emplace(r->name, r);
+        if (has_nocase_pass(kind)) t->nocase.try_emplace(lower_key(r->name), r);
+        if (kind == OBJ_STAFF) {
+            squeeze_lower(r->name, sq);
+            t->squeezed.try_emplace(sq, r);
+        }
+    }
+}
+
+// The id find_staff_by_text_loose would give for the text.
+static int year_name_id(const year_names *t, int kind, const char *text) {
+    if (!text || !*text) return 0;
+    if (loose_match || abbr_match) return find_staff_by_text_loose(kind, text);
+    auto e = t->exact.find(text);
+    if (e != t->exact.end() && e->second->id) return e->second->id;
+    if (has_nocase_pass(kind)) {
+        auto n = t->nocase.find(lower_key(text));
+        if (n != t->nocase.end()) return n->second->id;
+    }
+    if (kind != OBJ_STAFF) return 0;
+    char sq[NAME_SIZE];
+    squeeze_lower(text, sq);
+    auto s = t->squeezed.find(sq);
+    return s != t->squeezed.end() ? s->second->id : 0;
+}
+
 int match_other_year() {
     const int *kinds = acad_sched ? block_kinds : call_kinds;
     int nk = acad_sched ? 3 : 7, per = acad_sched ? 2 : 3;
@@ -294,19 +347,21 @@ int match_other_year() {
     for (int ki = 0; ki < nk; ki++) {
         int kind = kinds[ki];
         std::vector<obj_rec *> taken;
-        for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+        // The other year's lists stay in place while the open year's
+        // records are looked up in them.
+        swap_obj_lists(open_heads, other_heads);
+        year_names names;
+        index_year_names(&names, kind);
+        for (obj_rec *r = open_heads[kind]; r; r = r->next) {
             possible += per;
-            // Look the record up in the other year.
-            swap_obj_lists(open_heads, other_heads);
             obj_rec *m = nullptr;
-            int fid = find_staff_by_text_loose(kind, r->name);
+            int fid = year_name_id(&names, kind, r->name);
             obj_rec *f = fid ? find_obj(kind, fid) : nullptr;
             if (f && f->mark) f = nullptr; // a line already matched
             if (f && match_score(f, r) > 0)
                 m = f;
             else if (loose_year_match(kind, r, f ? f->id : 0) && !found_obj->mark)
                 m = found_obj;
-            swap_obj_lists(other_heads, open_heads);
             int s = match_score(r, m);
             score += s;
             if (kind == OBJ_STAFF || kind == OBJ_SERVICE || kind == OBJ_LINE) {
@@ -322,6 +377,7 @@ int match_other_year() {
                 taken.push_back(m);
             }
         }
+        swap_obj_lists(other_heads, open_heads);
         for (obj_rec *m : taken) m->mark = 0;
     }
     if (!possible) return 0;

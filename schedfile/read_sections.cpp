@@ -101,6 +101,7 @@ static obj_rec *find_for_id(int kind, int id) {
     if (!new_obj(kind, "<~~~~!!!!!>")) return nullptr;
     r = found_obj;
     r->id = id;
+    obj_index_rekey(kind, r);
     rd_text(r->name, NAME_SIZE, "<>");
     if (rd.cur)
         move_obj(kind, id, rd.cur->id, 1, 0);
@@ -150,6 +151,7 @@ static void head_id(const char *value) {
         ((service_rec *)rd.cur)->old_id = read;
     } else {
         rd.cur->id = id;
+        obj_index_rekey(kind, rd.cur);
         if (rd.cur->base_days) rd.cur->base_days->v[0] = (int16_t)id;
     }
     if (read >= 0 && read < 0x7FFFFFF && read + 1 > next_obj_id[kind]) next_obj_id[kind] = read + 1;
@@ -335,16 +337,14 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
         // Opened with a page login: that login's configuration at once.
         int slot = read_cfpg(p->cfpg, PAGE_PASSWORDS, value);
         if (slot >= 0 && sch_hdr.page_login == slot + 1) apply_config_text(p, p->cfpg[slot], slot);
-    }
-    else if (!memcmp(tag, "PNOT", 4))
+    } else if (!memcmp(tag, "PNOT", 4))
         rd_note_line(p, value);
     else if (!memcmp(tag, "SPDC", 4)) {
         int slot = rd_int(value);
         const char *tab = strchr(value, '\t');
         if (!xes_load && slot >= 0 && slot < 6 && value[0] >= '0' && value[0] <= '9')
             rd_text(sch_hdr.spdc[slot], sizeof sch_hdr.spdc[slot], tab ? tab + 1 : "");
-    }
-    else
+    } else
         return rd_table_line(p, page_tag_table, page_tag_count, tag, value);
     return 1;
 }
@@ -827,6 +827,7 @@ static void read_xcbn(const char *value) {
         if (new_obj(OBJ_XCOV, name)) {
             xcov_rec *x = (xcov_rec *)found_obj;
             x->id = id;
+            obj_index_rekey(OBJ_XCOV, x);
             for (int m = 0; m < count && i < words; m++, i++)
                 if (x->count < MAX_XCOV_MEMBERS) x->members[x->count++] = word(i);
         } else {
@@ -883,8 +884,7 @@ static int read_site_line(site_rec *s, const char *tag, const char *value) {
     else if (!memcmp(tag, "CFPG", 4)) {
         int slot = read_cfpg(s->cfpg, SITE_SLOTS, value);
         if (slot >= 0 && sch_hdr.page_login > 0) apply_view_config(nullptr, s, slot);
-    }
-    else
+    } else
         return rd_table_line(s, site_tag_table, site_tag_count, tag, value);
     return 1;
 }
@@ -935,6 +935,7 @@ int read_section_line(const char *tag, const char *value) {
         // id after the highest one read is always a number.
         int u = rd_int(value);
         r->unid = u < -1 ? -1 : u > UNID_MAX ? UNID_MAX : u;
+        obj_index_rekey(rd.section, r);
         return 1;
     }
     if (!memcmp(tag, "ROW ", 4)) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/objects.h"
@@ -640,14 +642,22 @@ void drop_line_id_refs(int line_id) {
 // orphaned lines saves in linear time.
 static void renumber_lines(int *positions, int max) {
     for (int i = 0; i < max; i++) positions[i] = 0;
+    // The slots per service id (the most any service of that id has: each
+    // numbers the first lines of its id up to its slots), then one pass
+    // over the lines.
+    std::unordered_map<int, std::pair<int, int>> slots_used;
     for (obj_rec *sv = service_list; sv; sv = sv->next) {
-        const service_rec *s = (const service_rec *)sv;
-        int slots = line_slots(s), pos = 0, i = 0;
-        for (obj_rec *l = line_list; l && i < max; l = l->next, i++)
-            if (((service_rec *)l)->parent == s->id && pos < slots) positions[i] = ++pos;
+        auto &e = slots_used[sv->id];
+        int slots = line_slots((const service_rec *)sv);
+        if (slots > e.first) e.first = slots;
+    }
+    int i = 0;
+    for (obj_rec *l = line_list; l && i < max; l = l->next, i++) {
+        auto e = slots_used.find(((service_rec *)l)->parent);
+        if (e != slots_used.end() && e->second.second < e->second.first) positions[i] = ++e->second.second;
     }
     std::vector<obj_rec *> doomed;
-    int i = 0;
+    i = 0;
     for (obj_rec *l = line_list; l && i < max; l = l->next, i++)
         if (!positions[i]) doomed.push_back(l);
     if (doomed.empty()) return;

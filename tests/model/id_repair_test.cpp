@@ -26,6 +26,24 @@ TEST(IdRepair, DuplicateIdsGetTheNextIdAndAMark) {
     }
 }
 
+// The holders of the first record's id are renumbered first, whatever
+// order the duplicates come in; a new id never lands on one the list holds.
+TEST(IdRepair, DuplicatesRenumberedInTheOrderOfTheirFirstHolder) {
+    fx::block_schedule(2025);
+    service_rec *x1 = fx::service("X1"), *y1 = fx::service("Y1"), *y2 = fx::service("Y2"),
+                *x2 = fx::service("X2"), *z = fx::service("Z");
+    y2->id = y1->id;
+    x2->id = x1->id;
+    z->id = 40;
+    next_obj_id[OBJ_SERVICE] = 40; // an id the list already holds is passed over
+    EXPECT_EQ(fix_dup_ids(OBJ_SERVICE), 2);
+    EXPECT_EQ(x2->id, 41) << "X1's later holder first";
+    EXPECT_EQ(y2->id, 42);
+    EXPECT_EQ(find_obj(OBJ_SERVICE, 41), x2) << "found by the new ids at once";
+    EXPECT_EQ(find_obj(OBJ_SERVICE, x1->id), x1);
+    EXPECT_STREQ(x2->name, "X2 XXXXXX");
+}
+
 TEST(IdRepair, LinesFileIdsMapped) {
     fx::call_set c = fx::small_call(2025);
     // As read: the lines keep their ids, the file knew them as 11, 12, 13.
@@ -97,9 +115,9 @@ TEST(IdPacking, ServicesPackedAndLinesNumberedAfterThem) {
     l1->parent = 5;
     staff_rec *ann = fx::person("Ann");
     ann->lines[0] = (int16_t)l2->id;
-    fx::set_day(ann, 3, 5 << 4 | 7);          // away on service 5
-    fx::set_day(ann, 4, 5 << 4 | 8);          // away on service 5, requested
-    fx::set_day(ann, 5, l1->id << 4 | 6);     // on line E1
+    fx::set_day(ann, 3, 5 << 4 | 7);      // away on service 5
+    fx::set_day(ann, 4, 5 << 4 | 8);      // away on service 5, requested
+    fx::set_day(ann, 5, l1->id << 4 | 6); // on line E1
     a->pool[0] = 5;
     int l1_id = l1->id;
     EXPECT_EQ(pack_rids(0), 2);

@@ -413,6 +413,59 @@ TEST_F(Store, LookupsByIdUniqueIdAndName) {
     EXPECT_EQ(find_skill_page(99), nullptr);
 }
 
+// The lookups answer from their index whatever was done to the lists: ids
+// and unique ids given in place, records relinked by hand, another set of
+// lists swapped in, duplicates (the first in list order wins), records
+// freed.
+TEST_F(Store, LookupsFollowEveryChangeOfTheLists) {
+    fx::call_schedule(2025);
+    staff_rec *a = fx::person("Ann"), *b = fx::person("Bo"), *c = fx::person("Cy");
+    EXPECT_EQ(find_obj(OBJ_STAFF, b->id), b);
+    // Renumbered in place, told and not told.
+    b->id = 77;
+    obj_index_rekey(OBJ_STAFF, b);
+    EXPECT_EQ(find_obj(OBJ_STAFF, 77), b);
+    EXPECT_EQ(find_obj(OBJ_STAFF, 2), nullptr);
+    c->id = 78; // untold: found by the walk
+    EXPECT_EQ(find_obj(OBJ_STAFF, 78), c);
+    EXPECT_EQ(find_obj(OBJ_STAFF, 3), nullptr);
+    c->unid = 500;
+    EXPECT_EQ(find_obj_uid(OBJ_STAFF, 500), c);
+    // A duplicate: the first in list order, also after the order changes.
+    a->id = 77;
+    obj_index_rekey(OBJ_STAFF, a);
+    EXPECT_EQ(find_obj(OBJ_STAFF, 77), a);
+    move_obj(OBJ_STAFF, a->id, 0, 0, 0); // a to the end: b holds 77 first now
+    EXPECT_EQ(find_obj(OBJ_STAFF, 77), b);
+    // Relinked by hand: a new head.
+    unlink_obj(OBJ_STAFF, c->id);
+    EXPECT_EQ(find_obj(OBJ_STAFF, 78), nullptr);
+    c->next = staff_list;
+    staff_list = c;
+    EXPECT_EQ(find_obj(OBJ_STAFF, 78), c);
+    // Another list swapped in, and back.
+    obj_rec *mine = staff_list;
+    staff_list = nullptr;
+    EXPECT_EQ(find_obj(OBJ_STAFF, 78), nullptr);
+    staff_rec *other = fx::person("Other");
+    EXPECT_EQ(find_obj(OBJ_STAFF, other->id), other);
+    obj_rec *theirs = staff_list;
+    staff_list = mine;
+    EXPECT_EQ(find_obj(OBJ_STAFF, 78), c);
+    EXPECT_NE(find_obj(OBJ_STAFF, other->id), other);
+    staff_list = theirs;
+    free_obj_list(OBJ_STAFF);
+    staff_list = mine;
+    // Deleted and freed: gone from the index too (the sanitizer sees any
+    // use of the freed record).
+    int uid = c->unid;
+    delete_obj(OBJ_STAFF, 78);
+    EXPECT_EQ(find_obj(OBJ_STAFF, 78), nullptr);
+    EXPECT_EQ(find_obj_uid(OBJ_STAFF, uid), nullptr);
+    staff_rec *d = fx::person("Di");
+    EXPECT_EQ(find_obj(OBJ_STAFF, d->id), d);
+}
+
 TEST_F(Store, SideListStaffAreFoundSecond) {
     fx::block_set b = fx::small_block();
     staff_rec *side = (staff_rec *)local_alloc(sizeof(staff_rec));

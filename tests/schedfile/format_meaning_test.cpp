@@ -287,4 +287,29 @@ TEST(Dweb, BlockScheduleWithFewCallsIsABlockScheduleAndKeepsItsPages) {
     EXPECT_EQ(pages, 3) << "only call and shift schedules drop a page";
 }
 
+// ---- Abbreviations the file does not give ----
+
+// A person without an ABBR line gets the abbreviation it would have got
+// when the reader made it: against the persons before it, whose
+// abbreviations the file gave.
+TEST(ReadAbbreviations, MissingOnesAreDerivedAgainstTheRecordsBefore) {
+    fresh();
+    load_from_string("ACAD=0\nYEAR=2025 0 0 :2025 2025\n\nSECT=page\n\nNAME=Call\nTYPE=2\nUNID=1\nID  =1\n"
+                     "\nSECT=staff\n\nNAME=Ann Lee\nABBR=AL\nID  =1\n\nNAME=Al Lee\nID  =2\n"
+                     "\nNAME=Art Lu\nID  =3\n\nNAME=Amy Li\nABBR=AL\nID  =4\n\nNAME=Bo Chen\nABBR=\nID  =5\n"
+                     "\nSECT=clinic\n\nNAME=Radiology\nID  =1\n\nNAME=Radiology\nID  =2\n"
+                     "\nSECT=data\n\nNUID=10\nLAPO=x on Mar 4 9:05 2025\n");
+    const char *want[] = {"AL", "ALe", "ALu", "AL", ""};
+    int i = 0;
+    for (obj_rec *r = staff_list; r; r = r->next, i++) {
+        ASSERT_LT(i, 5);
+        EXPECT_STREQ(r->abbr, want[i]) << r->name;
+    }
+    EXPECT_EQ(i, 5);
+    ASSERT_NE(clinic_list, nullptr);
+    EXPECT_STREQ(clinic_list->abbr, "Ra");
+    ASSERT_NE(clinic_list->next, nullptr);
+    EXPECT_STREQ(clinic_list->next->abbr, "Rad");
+}
+
 } // namespace
