@@ -3,7 +3,8 @@
 // write_schedule, beside reading or writing the same bytes raw in the same
 // run (the floor any reader or writer stands on). The figures to watch are
 // the growth from one size to the next (linear: about 4 times per 4 times
-// the people) and each operation against its raw bytes. Last, one undo step
+// the people) and each operation against its raw bytes (and, for reading,
+// against the same lines read with fgets). Last, one undo step
 // that writes a whole-schedule snapshot (a paste) and its undo, at 1,200
 // people, with the snapshot's bytes.
 //
@@ -145,6 +146,21 @@ void read_raw(benchmark::State &state, int block) {
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 
+// The same bytes read line by line (fgets), the floor of any reader that
+// looks at every line.
+void read_lines_raw(benchmark::State &state, int block) {
+    std::string bytes = file_of(block, (int)state.range(0));
+    char line[4096];
+    for (auto _ : state) {
+        FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
+        long n = 0;
+        while (fgets(line, sizeof line, fp)) n++;
+        fclose(fp);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
 void save_file(benchmark::State &state, int block) {
     std::string bytes = file_of(block, (int)state.range(0));
     FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
@@ -188,6 +204,9 @@ void BM_OpenCall(benchmark::State &s) {
 void BM_OpenCallRawRead(benchmark::State &s) {
     read_raw(s, 0);
 }
+void BM_OpenCallRawLines(benchmark::State &s) {
+    read_lines_raw(s, 0);
+}
 void BM_SaveCall(benchmark::State &s) {
     save_file(s, 0);
 }
@@ -200,6 +219,9 @@ void BM_OpenBlock(benchmark::State &s) {
 void BM_OpenBlockRawRead(benchmark::State &s) {
     read_raw(s, 1);
 }
+void BM_OpenBlockRawLines(benchmark::State &s) {
+    read_lines_raw(s, 1);
+}
 void BM_SaveBlock(benchmark::State &s) {
     save_file(s, 1);
 }
@@ -210,10 +232,12 @@ void BM_SaveBlockRawWrite(benchmark::State &s) {
 #define SIZES ->Arg(300)->Arg(1200)->Arg(4800)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_OpenCall) SIZES;
 BENCHMARK(BM_OpenCallRawRead) SIZES;
+BENCHMARK(BM_OpenCallRawLines) SIZES;
 BENCHMARK(BM_SaveCall) SIZES;
 BENCHMARK(BM_SaveCallRawWrite) SIZES;
 BENCHMARK(BM_OpenBlock) SIZES;
 BENCHMARK(BM_OpenBlockRawRead) SIZES;
+BENCHMARK(BM_OpenBlockRawLines) SIZES;
 BENCHMARK(BM_SaveBlock) SIZES;
 BENCHMARK(BM_SaveBlockRawWrite) SIZES;
 

@@ -389,6 +389,10 @@ int find_obj_by_text(int kind, const char *text) {
     return 0;
 }
 
+int text_match_switches_off() {
+    return !loose_match && !abbr_match;
+}
+
 void squeeze_lower(const char *text, char *buf) {
     int n = 0;
     for (const char *p = text; *p && n < NAME_SIZE - 1; p++)

@@ -74,6 +74,9 @@ int find_obj_by_name(int kind, const char *text, int groups);
 int find_obj_by_text(int kind, const char *text);
 // find_obj_by_text; for staff a miss also compares names without blanks, lower-cased.
 int find_staff_by_text_loose(int kind, const char *text);
+// 1 while neither abbr_match nor the popup's loose-match switch is on: text
+// lookups then compare names only.
+int text_match_switches_off();
 // Copies a text without blanks, lower-cased, into buf (NAME_SIZE bytes):
 // the form find_staff_by_text_loose compares last.
 void squeeze_lower(const char *text, char *buf);

@@ -38,7 +38,6 @@
 #include "schedfile/title.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
-#include "shell/popup_state.h"
 #include "shell/recent.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
@@ -326,7 +325,7 @@ static void index_year_names(year_names *t, int kind) {
 // The id find_staff_by_text_loose would give for the text.
 static int year_name_id(const year_names *t, int kind, const char *text) {
     if (!text || !*text) return 0;
-    if (loose_match || abbr_match) return find_staff_by_text_loose(kind, text);
+    if (!text_match_switches_off()) return find_staff_by_text_loose(kind, text);
     auto e = t->exact.find(text);
     if (e != t->exact.end() && e->second->id) return e->second->id;
     if (has_nocase_pass(kind)) {
