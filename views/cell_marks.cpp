@@ -214,7 +214,7 @@ int draw_clinic_cell(int row, staff_rec *person, const rect_rec *r) {
         clinic_column_text(&slots, clinic_display_mode() == 2, text, sizeof text, &partial);
     }
     if (export_mode) {
-        export_cell(cpg ? cpg->block_count + 1 : 0, row, text, 15);
+        export_cell(page_col_count + 1, row, text, 15);
         return 0;
     }
     if (!repaint_on) return text_width(text, str_len(text));

@@ -224,3 +224,28 @@ TEST(TablePaint, ALockedDayOfARowIsFaded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableExport, TheClinicColumnFollowsTheBlocks) {
+    fx::block_set b = fx::small_block();
+    page_rec *p = b.page1;
+    int monday = day_number(7, 7, 2025);
+    p->col_unit = 1; // week columns
+    p->jd = monday;
+    p->ndays = 28;
+    settings.clinic_days_right = 1;
+    settings.clinic_days_names = 0;
+    service_rec *peds = fx::clinic("Peds");
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    for (int w = 0; w < 4; w++) b.ann->clinic_am->v[day_index(monday + 7 * w)] = (int16_t)peds->id;
+    fx::set_day(b.ann, day_index(monday), b.icu->id);
+    fx::show(p);
+    std::vector<std::string> lines = export_lines();
+    settings.clinic_days_right = 0;
+    ASSERT_GE(lines.size(), 2u) << dump(lines);
+    EXPECT_EQ(lines[1], "Ann Lee\tICU\t\t\t\tMo^{ am}") << dump(lines);
+    clear_schedule();
+}
+
+} // namespace
