@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "model/cells.h"
+#include "model/entry.h"
 #include "model/objects.h"
 #include "model/periods.h"
 #include "model/records.h"
@@ -388,6 +389,38 @@ int clinic_layer_step(int down) {
     return 1;
 }
 
+// Ctrl with an arrow on a person or service cell: the previous (Left, Up)
+// or next (Right, Down) entry of the cell's selection list goes into the
+// cell. The step starts from the cell's entry and wraps: before the first
+// back to the last, past the last to the first. Returns 1 when the key
+// was taken.
+int cycle_cell_entry(int key) {
+    if (cursor_col < 1 || cursor_row < 1) return 0;
+    int ck = cursor_cell_kind();
+    if (ck != CK_PERSON && ck != CK_SERVICE) return 0;
+    int kind = obj_kind_of_cell(ck);
+    if (kind < 0 || build_sel_list(kind) <= 0) return 1;
+    int back = key == VKEY_LEFT || key == VKEY_UP;
+    int id = cell_obj_id(cursor_col, cursor_row), at = -1;
+    for (int i = 0; i < sel_count; i++)
+        if (sel_ids[i] == id) at = i;
+    if (at < 0)
+        at = back ? sel_count - 1 : 0;
+    else if (back)
+        at = at > 0 ? at - 1 : sel_count - 1;
+    else
+        at = at + 1 < sel_count ? at + 1 : 0;
+    obj_rec *r = sel_objs[at];
+    if (!r) return 1;
+    refresh_highlight(0);
+    if (block_page)
+        set_cursor_cell(r->id, nullptr, 1);
+    else
+        enter_typed_text(r->name, 0);
+    repaint_cell(cursor_col, cursor_row);
+    return 1;
+}
+
 } // namespace
 
 void key_move(int key, int flags) {
@@ -399,6 +432,11 @@ void key_move(int key, int flags) {
     if (key >= VKEY_LEFT && key <= VKEY_DOWN) arrow_key = (unsigned char)key;
     int ctrl = ctrl_held();
     recount();
+    if (ctrl && !person_view && key >= VKEY_LEFT && key <= VKEY_DOWN && cycle_cell_entry(key)) {
+        in_key_move = 0;
+        arrow_key = 0;
+        return;
+    }
     int dx = 0, dy = 0, step = STEP_MOVE;
     switch (key) {
     case VKEY_LEFT:

@@ -12,6 +12,7 @@
 #include "model/cells.h"
 #include "model/day_array.h"
 #include "model/rows.h"
+#include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "platform/messages.h"
 #include "record_target.h"
@@ -190,6 +191,28 @@ TEST_F(Cursor, DeleteClearsTheCursorCell) {
     ASSERT_EQ(cell_obj_id(2, row), b.icu->id);
     key_move(VKEY_DELETE, 1);
     EXPECT_EQ(cell_obj_id(2, row), 0);
+}
+
+TEST_F(Cursor, CtrlArrowsCycleTheCellsEntry) {
+    int row = row_of_obj(b.ann->id);
+    cursor_col = 2, cursor_row = row;
+    fx::set_day(b.ann, column_day_index(2), b.icu->id);
+    build_sel_list(OBJ_SERVICE);
+    ASSERT_GE(sel_count, 2);
+    int at = -1;
+    for (int i = 0; i < sel_count; i++)
+        if (sel_ids[i] == b.icu->id) at = i;
+    ASSERT_GE(at, 0);
+    int next = sel_ids[(at + 1) % sel_count], prev = sel_ids[(at + sel_count - 1) % sel_count];
+    QWidget *w = win_client_widget(main_hwnd);
+    QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(cell_obj_id(2, row), next);
+    EXPECT_EQ(cursor_col, 2) << "the cursor stays";
+    QTest::keyClick(w, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(cell_obj_id(2, row), prev) << "two steps back";
 }
 
 TEST_F(Cursor, ShiftArrowsGrowASelectionAndEscapeEndsIt) {

@@ -35,6 +35,7 @@
 #include "views/geometry.h"
 #include "views/inplace_edit.h"
 #include "views/markup.h"
+#include "views/page_layout.h"
 #include "views/text_layout.h"
 #include "../shell/shell_fixture.h"
 #include "support/files.h"
@@ -123,10 +124,10 @@ class Road : public ScratchTest {
         pump_program();
         return seen;
     }
-    // The cursor to (1, 1): Ctrl+Up to row 1, Left into the heading
+    // The cursor to (1, 1): Up onto the heading row, Left into the heading
     // column, Right into the first block.
     void arrow_to_first_block() {
-        press(Qt::Key_Up, Qt::ControlModifier);
+        for (int i = 0; i < 8; i++) press(Qt::Key_Up);
         for (int i = 0; i < 4; i++) press(Qt::Key_Left);
         press(Qt::Key_Right);
     }
@@ -214,6 +215,37 @@ TEST_F(Road, LockedRotationKeepsItsDaysAndIsTold) {
         if (before[d - first] != held) continue;
         EXPECT_EQ(fx::day(s, d), held) << "locked day " << d << " keeps its value";
     }
+}
+
+TEST_F(Road, AClickOnAnotherCellEndsTheEditorAndMovesTheCursorThere) {
+    start(copy_sample());
+    arrow_to_first_block();
+    rect_rec other;
+    rel_coords++;
+    cell_rect(3, 2, &other);
+    rel_coords--;
+    QPoint at((other.left + other.right) / 2, (other.top + other.bottom) / 2);
+    bool clicked = false;
+    QTimer hand;
+    hand.setInterval(20);
+    int waited = 0;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (++waited > 200) hand.stop();
+        if (editor_drawing != 1 || clicked) return;
+        clicked = true;
+        hand.stop();
+        QTest::mouseClick(client(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+    hand.start();
+    QTest::keyClicks(client(), "q");
+    pump_program();
+    hand.stop();
+    pump_program();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(editor_drawing, 0);
+    EXPECT_EQ(editor_end_reason, EDIT_END_CLICK);
+    EXPECT_EQ(cursor_col, 3);
+    EXPECT_EQ(cursor_row, 2);
 }
 
 TEST_F(Road, CallPageRefusesAnUnmatchedName) {

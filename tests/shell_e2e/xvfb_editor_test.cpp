@@ -74,7 +74,7 @@ TEST_F(XvfbEditor, TypeAndCapture) {
         QTest::keyClick(client, k, m);
         pump_program();
     };
-    press(Qt::Key_Up, Qt::ControlModifier);
+    for (int i = 0; i < 8; i++) press(Qt::Key_Up);
     for (int i = 0; i < 4; i++) press(Qt::Key_Left);
     press(Qt::Key_Right);
     ASSERT_EQ(cursor_col, 1);
