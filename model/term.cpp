@@ -55,19 +55,64 @@ void put(char *line, int *len, const char *s, int n) {
 }
 
 int is_conversion_end(char c) {
-    return c == 'd' || c == 'x' || c == 'c' || c == 's' || c == 'g' || c == 'f' || c == '%' || c == ' ';
+    return strchr("dixucsgf% ", c) != nullptr;
 }
 
 // Flags, width and precision that are passed on to the system's formatting;
-// anything else in a conversion (length letters, '*') is dropped so that
-// the argument read always matches the conversion.
+// anything else in a conversion ('*', the length letters) is dropped so
+// that the argument read always matches the conversion.
 int is_passed_flag(char c) {
     return strchr("-+#0123456789.", c) != nullptr;
 }
 
+// The width of an integer argument, from the length letters of its
+// conversion: "l" a long, "ll", "j" and "q" a long long, "z" a size_t,
+// none (or "h") an int.
+enum int_width { ARG_INT, ARG_LONG, ARG_LLONG, ARG_SIZE };
+
+int_width conversion_width(const char *conv, int n) {
+    int longs = 0;
+    for (int i = 0; i < n; i++) {
+        if (conv[i] == 'l') longs++;
+        if (conv[i] == 'j' || conv[i] == 'q') longs = 2;
+        if (conv[i] == 'z' || conv[i] == 't') return ARG_SIZE;
+    }
+    return longs >= 2 ? ARG_LLONG : longs == 1 ? ARG_LONG : ARG_INT;
+}
+
+// Formats one integer argument of the given width; c is d, i, x or u.
+int format_int(char *out, size_t size, char *spec, int k, char c, int_width width, va_list *ap) {
+    spec[k++] = 'l';
+    spec[k++] = 'l';
+    spec[k++] = c == 'i' ? 'd' : c;
+    spec[k] = 0;
+    bool is_signed = c == 'd' || c == 'i';
+    long long sv = 0;
+    unsigned long long uv = 0;
+    switch (width) {
+    case ARG_INT:
+        sv = va_arg(*ap, int);
+        uv = (unsigned)sv;
+        break;
+    case ARG_LONG:
+        sv = va_arg(*ap, long);
+        uv = (unsigned long)sv;
+        break;
+    case ARG_LLONG:
+        sv = va_arg(*ap, long long);
+        uv = (unsigned long long)sv;
+        break;
+    case ARG_SIZE:
+        uv = va_arg(*ap, size_t);
+        sv = (long long)uv;
+        break;
+    }
+    return is_signed ? snprintf(out, size, spec, sv) : snprintf(out, size, spec, uv);
+}
+
 // Formats fmt into line (NUL-ended, at most LINE_MAX_CHARS characters);
 // returns the length.
-int format_line(char *line, const char *fmt, va_list ap) {
+int format_line(char *line, const char *fmt, va_list *ap) {
     int len = 0;
     line[0] = 0;
     for (const char *p = fmt; *p;) {
@@ -88,7 +133,7 @@ int format_line(char *line, const char *fmt, va_list ap) {
             c = 0;
         }
         if (!c) break; // the format ended inside a conversion
-        char spec[CONV_MAX + 3];
+        char spec[CONV_MAX + 5];
         int k = 0;
         spec[k++] = '%';
         for (int i = 0; i < n; i++)
@@ -97,19 +142,20 @@ int format_line(char *line, const char *fmt, va_list ap) {
         int w = 0;
         switch (c) {
         case 'd':
+        case 'i':
         case 'x':
+        case 'u':
+            w = format_int(out, sizeof out, spec, k, c, conversion_width(conv, n), ap);
+            break;
         case 'c':
             spec[k++] = c;
             spec[k] = 0;
-            if (c == 'x')
-                w = snprintf(out, sizeof out, spec, (unsigned)va_arg(ap, int));
-            else
-                w = snprintf(out, sizeof out, spec, va_arg(ap, int));
+            w = snprintf(out, sizeof out, spec, va_arg(*ap, int));
             break;
         case 's': {
             spec[k++] = 's';
             spec[k] = 0;
-            const char *s = va_arg(ap, const char *);
+            const char *s = va_arg(*ap, const char *);
             char cut[TEXT_ARG_MAX + 1];
             if (!s) s = "";
             size_t sl = strlen(s);
@@ -125,7 +171,7 @@ int format_line(char *line, const char *fmt, va_list ap) {
         case 'g':
             spec[k++] = c;
             spec[k] = 0;
-            w = snprintf(out, sizeof out, spec, va_arg(ap, double));
+            w = snprintf(out, sizeof out, spec, va_arg(*ap, double));
             break;
         default: // '%' or a blank: written as itself
             out[0] = c;
@@ -180,7 +226,7 @@ int term_printf(const char *fmt, ...) {
     char line[LINE_MAX_CHARS + 1];
     va_list ap;
     va_start(ap, fmt);
-    int len = format_line(line, fmt, ap);
+    int len = format_line(line, fmt, &ap);
     va_end(ap);
 
     if (!term_no_ring) term_line = (term_line + 1) % TERM_LINES;

@@ -7,9 +7,11 @@
 // only when the environment variable DBG is set or the command line forces
 // it (open_dbgf); without a file the ring is still filled.
 //
-// Conversions of term_printf: c, d, s and x take one 32-bit argument (s a
-// text), f and g one double; flags, width and precision may stand between
-// "%" and the conversion, upper-case conversions work as lower-case ones, a
+// Conversions of term_printf: c, d, i, u and x take one 32-bit argument, s a
+// text, f and g one double; the length letters l, ll and z make d, i, u and
+// x take a long, a long long or a size_t; flags, width and precision may
+// stand between "%" and the conversion, upper-case conversions work as
+// lower-case ones, a
 // text is written at most 600 characters long, and any other character
 // after "%" ("%" and a blank included) is written as itself. A line holds
 // at most 1,795 characters.
@@ -42,8 +44,10 @@ extern const char *dev_machine_domain; // compared with USERDOMAIN, ignoring cas
 extern const char *dev_machine_file;   // must open for reading
 
 // printf-like: writes to the debug log file and the Terminal ring when the
-// log is active; does nothing otherwise. Returns 0.
-int term_printf(const char *fmt, ...);
+// log is active; does nothing otherwise. Returns 0. The compiler checks each
+// call's arguments against its format, so a conversion the log would read
+// wrongly shows at build time.
+int term_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Opens the debug log when DBG is set or settings.dbg_force has bit 2; 1 when the
 // log is open after the call, 0 when it was open already or stays closed.
 int open_dbgf();

@@ -134,6 +134,12 @@ struct format_case {
     const char *expected;
 };
 
+// A format the compiler does not check: the log's own rules for what a
+// printf would refuse are what these cases test.
+const char *odd(const char *fmt) {
+    return fmt;
+}
+
 std::string ring() {
     return term_ring_line(0);
 }
@@ -141,7 +147,7 @@ std::string ring() {
 const format_case FORMAT_CASES[] = {
     {"upper-case S",
      [] {
-         term_printf("<%S>", "abc");
+         term_printf(odd("<%S>"), "abc");
          return ring();
      },
      "<abc>"},
@@ -181,33 +187,57 @@ const format_case FORMAT_CASES[] = {
          return ring();
      },
      "A|   42|7  |"},
-    {"length letter dropped",
+    {"unsigned, as the dispatcher logs a command number",
      [] {
-         term_printf("%ld", 12);
+         term_printf("do_command: %u is not in the program yet", 40123u);
          return ring();
      },
-     "12"},
+     "do_command: 40123 is not in the program yet"},
+    {"unsigned of a negative int",
+     [] {
+         term_printf("%u", -1);
+         return ring();
+     },
+     "4294967295"},
+    {"i with width",
+     [] {
+         term_printf("[%3i]", 7);
+         return ring();
+     },
+     "[  7]"},
+    {"long, as the year comparison logs its scores, then the next argument",
+     [] {
+         term_printf("%ld %ld %d%c", 5000000000L, -3L, 40, '%');
+         return ring();
+     },
+     "5000000000 -3 40%"},
+    {"long long and size_t",
+     [] {
+         term_printf("%lld|%zu|%lx", -9000000000LL, (size_t)12, 255L);
+         return ring();
+     },
+     "-9000000000|12|ff"},
     {"percent blank",
      [] {
-         term_printf("a% b");
+         term_printf(odd("a% b"));
          return ring();
      },
      "a b"},
     {"conversion without an end is dropped",
      [] {
-         term_printf("%q");
+         term_printf(odd("%q"));
          return ring();
      },
      ""},
     {"null text",
      [] {
-         term_printf("<%s>", (const char *)nullptr);
+         term_printf(odd("<%s>"), (const char *)nullptr);
          return ring();
      },
      "<>"},
     {"trailing percent",
      [] {
-         term_printf("50%");
+         term_printf(odd("50%"));
          return ring();
      },
      "50%"},
