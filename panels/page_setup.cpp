@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 #include "model/blocks.h"
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/period_moves.h"
 #include "model/text.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/block_pattern.h"
 #include "panels/box_refresh.h"
@@ -30,11 +32,13 @@
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/group_palette.h"
 #include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "tally/compute.h"
 #include "views/draw.h"
 #include "views/redraw.h"
@@ -43,12 +47,30 @@ win_rec *setup_box;
 unsigned char apply_to_all_blocks;
 
 enum {
-    IT_FIRST = 1068, SP_FIRST = 1067, IT_DAYS = 1070, SP_DAYS = 1069, IT_LAST = 1055, SP_LAST = 1066,
-    IT_WHOLE_YEAR = 1083, IT_ALL_PAGES = 1084,
-    IT_BEGIN = 1096, SP_BEGIN = 1097, IT_END = 1098, SP_END = 1099,
-    IT_BLOCKS = 1051, SP_BLOCKS = 1052, IT_TYPE_NAME = 1053, IT_UNIT = 1100, IT_COLOR = 1101,
-    NO_KIND = 255, BLOCKS_TYPED_MAX = 325, BLOCKS_SPIN_MAX = 60, TYPE_NAME_MAX = 30, MIN_TABLE_DAYS = 10,
+    IT_FIRST = 1068,
+    SP_FIRST = 1067,
+    IT_DAYS = 1070,
+    SP_DAYS = 1069,
+    IT_LAST = 1055,
+    SP_LAST = 1066,
+    IT_WHOLE_YEAR = 1083,
+    IT_ALL_PAGES = 1084,
+    IT_BEGIN = 1096,
+    SP_BEGIN = 1097,
+    IT_END = 1098,
+    SP_END = 1099,
+    IT_BLOCKS = 1051,
+    SP_BLOCKS = 1052,
+    IT_TYPE_NAME = 1053,
+    IT_UNIT = 1100,
+    IT_COLOR = 1101,
+    NO_KIND = 255,
+    BLOCKS_TYPED_MAX = 325,
+    BLOCKS_SPIN_MAX = 60,
+    TYPE_NAME_MAX = 30,
+    MIN_TABLE_DAYS = 10,
     PRESS_MAX = 100,
+    UNDO_SNAPSHOT = 28, // the whole schedule, written before the period changes
 };
 
 namespace {
@@ -57,11 +79,14 @@ unsigned char box_kind = NO_KIND; // the page type the box was made for
 int box_first, box_days;          // the first day and day count shown
 int box_last_blocks;              // the block count before the last change
 unsigned char days_typed;         // the day count is being typed
+unsigned char first_typed;        // a first day was typed and kept (Enter applies it)
+unsigned char last_typed;         // a last day was typed and kept (Enter applies it)
+unsigned char date_editing;       // the first or last day field is being typed in
 unsigned char blocks_spun;        // the spinner changed the block count
 int press_count;                  // presses of the spin arrow held
 int32_t box_pos[2];               // where the box was last
 
-const char *const unit_names[] = {"Days",          "1 Week blocks", "2 Week blocks",    "4 Week blocks",
+const char *const unit_names[] = {"Days",          "1 Week blocks",    "2 Week blocks", "4 Week blocks",
                                   "Custom blocks", "Custom, by month", nullptr};
 
 // The template for the current page, null for pages without a box.
@@ -149,6 +174,89 @@ void spin_block_page(win_rec *dlg, int item, int step) {
     after_dates_changed();
 }
 
+// The day a date field holds ("7/1/25", with or without its weekday; day
+// first where dates are written so), 0 when it holds no real date.
+int typed_day(win_rec *dlg, int item) {
+    char text[64];
+    get_dlg_item_text(dlg, item, text, sizeof text);
+    int month = 0, day = 0, year = 0;
+    if (sscanf(text, "%d/%d/%d", &month, &day, &year) != 3) return 0;
+    if (day_month_order) std::swap(month, day);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) return 0;
+    int jd = day_number(day, month, year);
+    date_rec d{};
+    if (!day_to_date(jd, &d) || d.month != month || d.day != day) return 0;
+    return jd;
+}
+
+// Checks the date typed into the first or last day field when the focus
+// leaves it. A good day inside the schedule is kept in the box (Enter
+// applies it); anything else is said and the field shows the box's day
+// again. Returns 1 when the typed day was kept.
+int check_typed_day(win_rec *dlg, int item) {
+    int jd = typed_day(dlg, item);
+    char text[200], first[16], last[16];
+    if (!jd) {
+        msg_ok(day_month_order ? "Please type the day as day/month/year, for example 1/7/25."
+                               : "Please type the day as month/day/year, for example 7/1/25.");
+    } else if (jd < sched_first_jd || jd > sched_last_jd) {
+        date_mdy(sched_first_jd, first, '/');
+        date_mdy(sched_last_jd, last, '/');
+        snprintf(text, sizeof text, "The schedule runs from %s to %s.\rPlease choose a day inside it.", first,
+                 last);
+        msg_ok(text);
+        jd = 0;
+    } else if (item == IT_LAST && jd < box_first) {
+        msg_ok("The last day cannot come before the first day.");
+        jd = 0;
+    }
+    if (!jd) {
+        if (item == IT_FIRST) first_typed = 0;
+        if (item == IT_LAST) last_typed = 0;
+        refresh_page_setup();
+        return 0;
+    }
+    if (item == IT_FIRST) {
+        int last = box_first + box_days - 1;
+        box_first = jd;
+        if (!last_typed) last = jd + box_days - 1;
+        box_days = last >= jd ? last - jd + 1 : 1;
+        first_typed = 1;
+    } else {
+        box_days = jd - box_first + 1;
+        last_typed = 1;
+    }
+    set_date_item(dlg, item, jd);
+    set_date_item(dlg, item == IT_FIRST ? IT_LAST : IT_FIRST,
+                  item == IT_FIRST ? box_first + box_days - 1 : box_first);
+    snprintf(text, sizeof text, "%d days", box_days);
+    set_text_if_changed(get_item(dlg, IT_DAYS), text);
+    return 1;
+}
+
+// Enter in the box: the kept first day, day count and last day become the
+// page's period, as one step to undo.
+void apply_typed_span(win_rec *dlg) {
+    if (date_editing) {
+        int item = get_control_id(get_focus());
+        if ((item == IT_FIRST || item == IT_LAST) && !check_typed_day(dlg, item)) return;
+    }
+    if (days_typed) {
+        days_typed = 0;
+        int days = get_item_int(dlg, IT_DAYS);
+        if (days > 0) box_days = days;
+    }
+    first_typed = last_typed = 0;
+    int first = box_first, days = box_days;
+    if (first < sched_first_jd) first = sched_first_jd;
+    if (first + days > sched_last_jd + 1) days = sched_last_jd + 1 - first;
+    if (cpg && days >= 1 && (first != cpg->jd || days != cpg->ndays)) {
+        if (undo_push(UNDO_SNAPSHOT, nullptr, 0, 0)) mark_modified();
+        apply_span(first, days);
+    }
+    refresh_page_setup();
+}
+
 void spin_call_page(int item, int step) {
     int first = box_first, days = box_days;
     if (item == SP_FIRST) first += step;
@@ -222,6 +330,9 @@ void take_color(win_rec *dlg) {
 intptr_t page_setup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG:
+        // Known before the first refresh, which fills the fields.
+        setup_box = dlg;
+        first_typed = last_typed = days_typed = date_editing = 0;
         place_dialog(dlg, box_pos);
         if (cpg && cpg->kind_field == PAGE_BLOCK) {
             fill_combo(dlg, IT_UNIT, unit_names, nullptr);
@@ -267,13 +378,18 @@ intptr_t page_setup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
         } else if (item == IT_TYPE_NAME && code == EDIT_KILLFOCUS) {
             edit_hook(-3);
             take_type_name(dlg);
+        } else if ((item == IT_FIRST || item == IT_LAST) && code == EDIT_CHANGE && !item_text_setting) {
+            date_editing = 1;
+        } else if ((item == IT_FIRST || item == IT_LAST) && code == EDIT_KILLFOCUS && date_editing) {
+            date_editing = 0;
+            check_typed_day(dlg, item);
+        } else if (item == ID_OK && code == BUTTON_CLICKED) {
+            apply_typed_span(dlg);
         } else if (item == IT_DAYS && code == EDIT_CHANGE && !item_text_setting) {
             days_typed = 1;
             box_days = get_item_int(dlg, IT_DAYS);
         } else if (item == IT_DAYS && code == EDIT_KILLFOCUS && days_typed) {
-            days_typed = 0;
-            apply_span(box_first, box_days);
-            refresh_page_setup();
+            apply_typed_span(dlg);
         } else if (item == IT_WHOLE_YEAR && code == BUTTON_CLICKED) {
             toggle_whole_year();
         } else if (item == IT_ALL_PAGES && code == BUTTON_CLICKED) {
@@ -301,7 +417,8 @@ void fill_color_combo(win_rec *dialog, int item) {
     win_rec *c = get_item(dialog, item);
     if (!c) return;
     list_reset(c);
-    for (int i = 0; i < GROUP_PALETTE_SIZE && group_palette[i]; i++) add_combo_item(dialog, item, group_palette[i], "");
+    for (int i = 0; i < GROUP_PALETTE_SIZE && group_palette[i]; i++)
+        add_combo_item(dialog, item, group_palette[i], "");
 }
 
 void select_group_combo(win_rec *dialog, int item, int id, int kind) {
@@ -370,7 +487,9 @@ int refresh_page_setup() {
     if (cpg->kind_field == PAGE_BLOCK) {
         snprintf(text, sizeof text, "Block schedule setup (%d days)", cpg->ndays);
         set_text_if_changed(dlg, text);
-        if (!calendar_view && !indirect_cells) {
+        // The page's values show while the box is greyed too (a view whose
+        // cells are not the page's days): only typing into them waits.
+        if (!calendar_view) {
             set_date_item(dlg, IT_BEGIN, cpg->jd);
             set_date_item(dlg, IT_END, cpg->jd + cpg->ndays - 1);
             skill_rec *t = (skill_rec *)find_obj(OBJ_SKILL, cpg->staff_type);
@@ -385,14 +504,16 @@ int refresh_page_setup() {
             return 0;
         }
     }
-    if (!days_typed) {
+    // What the user typed and the box kept stays until Enter applies it.
+    int typing = days_typed || first_typed || last_typed || date_editing;
+    if (!typing) {
         box_days = cpg->ndays;
+        box_first = cpg->jd;
         snprintf(text, sizeof text, "%d days", box_days);
         set_text_if_changed(get_item(dlg, IT_DAYS), text);
+        set_date_item(dlg, IT_FIRST, box_first);
+        set_date_item(dlg, IT_LAST, box_first + box_days - 1);
     }
-    box_first = cpg->jd;
-    set_date_item(dlg, IT_FIRST, box_first);
-    set_date_item(dlg, IT_LAST, box_first + box_days - 1);
     if (cpg->kind_field == PAGE_BLOCK && sch_hdr.bcyr) {
         for (int item : {IT_FIRST, IT_LAST, SP_FIRST, SP_LAST, IT_DAYS, SP_DAYS, IT_ALL_PAGES})
             enable_dlg_item(dlg, item, 0);

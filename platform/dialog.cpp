@@ -18,14 +18,19 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -268,7 +273,9 @@ intptr_t send_dlg_command(win_rec *dlg, int id, unsigned code) {
     return send_message(dlg, MSG_COMMAND, make_wparam((unsigned)id, code), (intptr_t)get_item(dlg, id));
 }
 
-// Enter presses the default button, Esc presses Cancel.
+// Enter presses the default button, Esc presses Cancel. A modeless box
+// without a Cancel button is closed by Esc the way its close control
+// closes it (MSG_CLOSE, which the box answers with its own close).
 static void press_key(win_rec *dlg, int vk) {
     dialog_rec *d = dialog_of(dlg);
     if (!d) return;
@@ -280,8 +287,19 @@ static void press_key(win_rec *dlg, int vk) {
     } else if (vk == VKEY_ESCAPE) {
         win_rec *b = get_item(dlg, ID_CANCEL);
         if (b && !is_enabled(b)) return;
+        if (!b && !d->modal && !(dlg->style & STYLE_CHILD)) {
+            send_message(dlg, MSG_CLOSE, 0, 0);
+            return;
+        }
         send_dlg_command(dlg, ID_CANCEL, BUTTON_CLICKED);
     }
+}
+
+// The push button (not a check box or radio button) that a key went to,
+// or null: Enter on it presses it, as Space does.
+static QPushButton *focused_push_button(QObject *o) {
+    auto *pb = qobject_cast<QPushButton *>(o);
+    return pb && pb->hasFocus() && pb->isEnabled() && pb->isVisible() ? pb : nullptr;
 }
 
 // Watches the keys of a dialog's controls for Enter and Esc.
@@ -310,6 +328,20 @@ class dialog_keys : public QObject {
         if (enter && qobject_cast<QPlainTextEdit *>(o)) return false;
         if (auto *c = qobject_cast<QComboBox *>(o))
             if (c->view() && c->view()->isVisible()) return false;
+        if (enter) {
+            if (QPushButton *pb = focused_push_button(o)) {
+                pb->click();
+                return true;
+            }
+        } else if (dlg->style & STYLE_CHILD) {
+            // A part of another dialog (the file dialog's added part): Esc
+            // ends the dialog it is part of, as it would from any other field.
+            QWidget *top = win_client_widget(dlg) ? win_client_widget(dlg)->window() : nullptr;
+            if (auto *host = qobject_cast<QDialog *>(top)) {
+                host->reject();
+                return true;
+            }
+        }
         press_key(dlg, enter ? VKEY_RETURN : VKEY_ESCAPE);
         return true;
     }
@@ -390,29 +422,99 @@ static void register_dialog_class() {
 // Making a dialog
 // ===========================================================================
 
+// The template's numbers (a control's least width and height, the box's
+// least size) are pixels at the font the templates were drawn for, whose
+// average character is 6 pixels wide and whose line is 13 high, as the
+// desktop's dialog units follow its dialog font. At the platform's font
+// they grow or shrink with the font measured, so that every text fits.
+enum { TEMPLATE_CHAR_W = 6, TEMPLATE_LINE_H = 13, BUTTON_LEAST_W = 80 };
+
+struct dlg_units {
+    double x, y; // pixels per template pixel, across and down
+};
+
+static dlg_units measure_units(QWidget *client) {
+    QFontMetricsF fm(client->font());
+    double avg =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    dlg_units u{avg / (double)TEMPLATE_CHAR_W, fm.height() / (double)TEMPLATE_LINE_H};
+    if (u.x < 0.5) u.x = 0.5;
+    if (u.y < 0.5) u.y = 0.5;
+    return u;
+}
+
+static int scaled(int v, double unit) {
+    return v > 0 ? (int)(v * unit + 0.5) : v;
+}
+
+// The room a push button needs: its label with a margin on each side of
+// one character, so that the label never touches the border.
+static int button_need(QWidget *wd, dlg_units u) {
+    auto *b = qobject_cast<QAbstractButton *>(wd);
+    if (!b) return 0;
+    QFontMetrics fm(b->font());
+    QString t = b->text();
+    t.replace("&&", "\x01");
+    t.remove('&');
+    int pad = (int)((double)TEMPLATE_CHAR_W * u.x + 0.5);
+    return fm.horizontalAdvance(t) + 2 * pad + 4;
+}
+
+// A vertical scroll bar in the cell right of a field (an edit or combo
+// box of one row) is that field's spinner. Per control: the index of its
+// field, -1 for none.
+static std::vector<int> spinner_buddies(const dlg_tmpl &t, const std::vector<win_rec *> &made) {
+    std::vector<int> out(t.ctls.size(), -1);
+    for (size_t i = 0; i < t.ctls.size(); i++) {
+        const ctl_tmpl &c = t.ctls[i];
+        if (!made[i] || c.kind != CTL_SCROLLBAR || !(c.style & CS_VERT) || c.rows != 1) continue;
+        for (size_t j = 0; j < t.ctls.size(); j++) {
+            const ctl_tmpl &b = t.ctls[j];
+            if (made[j] && (b.kind == CTL_EDIT || b.kind == CTL_COMBO) && b.row == c.row &&
+                b.col + b.cols == c.col && b.rows == 1) {
+                out[i] = (int)j;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // Lays the controls out on the template's grid and sizes the dialog.
 // A child dialog (a part of another window) lines up with its host's own
 // controls: no margin left and right.
 static void lay_out(win_rec *dlg, const dlg_tmpl &t, const std::vector<win_rec *> &made, int child) {
     QWidget *client = win_client_widget(dlg);
     if (!client) return;
+    dlg_units u = measure_units(client);
     QGridLayout *g = new QGridLayout(client);
-    g->setContentsMargins(child ? 0 : 11, child ? 4 : 11, child ? 0 : 11, child ? 4 : 11);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
+    int mx = scaled(11, u.x), my = scaled(11, u.y);
+    g->setContentsMargins(child ? 0 : mx, child ? scaled(4, u.y) : my, child ? 0 : mx,
+                          child ? scaled(4, u.y) : my);
+    g->setHorizontalSpacing(scaled(8, u.x));
+    g->setVerticalSpacing(scaled(6, u.y));
+    std::vector<int> buddy = spinner_buddies(t, made);
     for (size_t i = 0; i < t.ctls.size(); i++) {
         const ctl_tmpl &c = t.ctls[i];
         if (!made[i] || c.kind == CTL_GROUP) continue;
         QWidget *wd = made[i]->client;
-        if (c.width > 0) wd->setMinimumWidth(c.width);
-        if (c.height > 0) wd->setMinimumHeight(c.height);
-        if (c.kind == CTL_BUTTON && c.width <= 0) wd->setMinimumWidth(80);
+        // A spinner is no taller than its field: it does not make the row grow.
+        if (buddy[i] >= 0) wd->setMaximumHeight(made[buddy[i]]->client->sizeHint().height());
+        int least_w = scaled(c.width, u.x);
+        if (c.kind == CTL_BUTTON) {
+            if (c.width <= 0) least_w = scaled(BUTTON_LEAST_W, u.x);
+            if (!(c.style & CS_OWNERDRAW) && button_need(wd, u) > least_w) least_w = button_need(wd, u);
+        }
+        wd->setMinimumWidth(least_w > 0 ? least_w : 0);
+        wd->setMinimumHeight(c.height > 0 ? scaled(c.height, u.y) : 0);
         g->addWidget(wd, c.row, c.col, c.rows, c.cols);
     }
     for (auto &s : t.col_stretch) g->setColumnStretch(s.first, s.second);
     for (auto &s : t.row_stretch) g->setRowStretch(s.first, s.second);
     g->activate();
-    QSize want = g->sizeHint().expandedTo(QSize(t.min_w, t.min_h));
+    QSize want = g->sizeHint().expandedTo(QSize(scaled(t.min_w, u.x), scaled(t.min_h, u.y)));
+    // A wrapped text takes the height its width needs at the final width.
+    if (g->hasHeightForWidth()) want.setHeight(std::max(want.height(), g->heightForWidth(want.width())));
     g->setGeometry(QRect(QPoint(0, 0), want));
     // Group boxes frame the cells they span.
     for (size_t i = 0; i < t.ctls.size(); i++) {
@@ -427,7 +529,27 @@ static void lay_out(win_rec *dlg, const dlg_tmpl &t, const std::vector<win_rec *
     delete g;
     for (size_t i = 0; i < made.size(); i++)
         if (made[i]) made[i]->client->setGeometry(places[i]);
+    // A spinner sits on its field's right edge, as high as the field.
+    for (size_t i = 0; i < t.ctls.size(); i++) {
+        if (buddy[i] < 0) continue;
+        QRect field = places[(size_t)buddy[i]];
+        int w = made[i]->client->sizeHint().width();
+        made[i]->client->setGeometry(field.right() + 1, field.top(), w, field.height());
+    }
     move_window(dlg, 0, 0, want.width(), want.height(), 0);
+}
+
+// The texts of the statics and buttons, to tell whether the procedure
+// changed any while the dialog started.
+static std::vector<std::string> item_texts(const std::vector<win_rec *> &made, const dlg_tmpl &t) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < made.size(); i++) {
+        char buf[1024] = "";
+        if (made[i] && is_window(made[i]) && (t.ctls[i].kind == CTL_STATIC || t.ctls[i].kind == CTL_BUTTON))
+            get_window_text(made[i], buf, sizeof buf);
+        out.push_back(buf);
+    }
+    return out;
 }
 
 // Centres a dialog over its owner, or on the screen without one.
@@ -508,8 +630,28 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
     // procedure that sizes and places it.
     show_window(dlg, SHOW_SHOW);
     d->started = 1;
+    std::vector<std::string> texts = item_texts(made, t);
+    rect_rec placed;
+    get_window_rect(dlg, &placed);
     intptr_t r = proc ? proc(dlg, MSG_INITDIALOG, (uintptr_t)first, param) : 1;
     if (!is_window(dlg)) return nullptr;
+    // A prompt whose procedure put its own texts in (a message, button
+    // labels) is laid out again around them, keeping its middle where it was.
+    if (modal && !t.resizable && item_texts(made, t) != texts) {
+        rect_rec before;
+        get_window_rect(dlg, &before);
+        bool same_size = before.right - before.left == placed.right - placed.left &&
+                         before.bottom - before.top == placed.bottom - placed.top;
+        if (same_size) {
+            int cx = (before.left + before.right) / 2, cy = (before.top + before.bottom) / 2;
+            lay_out(dlg, t, made, 0);
+            rect_rec now, cr;
+            get_window_rect(dlg, &now);
+            get_client_rect(dlg, &cr);
+            move_window(dlg, cx - (now.right - now.left) / 2, cy - (now.bottom - now.top) / 2, cr.right,
+                        cr.bottom, 0);
+        }
+    }
     if (r && first && is_window(first)) set_focus(first);
     return dlg;
 }

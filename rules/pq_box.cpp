@@ -31,7 +31,12 @@ win_rec *pq_hwnd;
 static int16_t pq_min[2];
 static intptr_t pq_selected; // item data of the selected row, 0 none
 
-enum { PQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM, MAX_DAYS = 40, PQ_PICK = MSG_USER + 1, PQ_TYPING_TIMER = 30 };
+enum {
+    PQ_ANCHOR = ANCHOR_RIGHT | ANCHOR_BOTTOM,
+    MAX_DAYS = 40,
+    PQ_PICK = MSG_USER + 1,
+    PQ_TYPING_TIMER = 30
+};
 static unsigned char pq_typing; // a digit was typed less than a second ago
 
 static service_rec *pq_service() {
@@ -144,8 +149,8 @@ static void pick_row(win_rec *w, int i, int ctrl) {
     service_rec *svc = pq_service();
     if (i < 0) return; // the list settles its selection after the click
     intptr_t data = list_get_data(get_item(w, PQ_LIST), i);
-    if (svc && data > 0 && ctrl && pq_selected > 0 &&
-        row_slot(svc, pq_selected) >= 0 && slot_of(svc, (int)data) < 0) {
+    if (svc && data > 0 && ctrl && pq_selected > 0 && row_slot(svc, pq_selected) >= 0 &&
+        slot_of(svc, (int)data) < 0) {
         int k = add_prereq_alternative(svc, (int)pq_selected, (int)data);
         if (k >= 0) {
             mark_modified();
@@ -173,8 +178,8 @@ static intptr_t pq_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpa
     case MSG_INITDIALOG:
         pq_hwnd = w;
         pq_selected = 0;
-        dialog_layout_init(w, get_item(w, PQ_LIST), PQ_ANCHOR, pq_min, settings.pq_pos, settings.pq_size, 0.75,
-                           0.5);
+        dialog_layout_init(w, get_item(w, PQ_LIST), PQ_ANCHOR, pq_min, settings.pq_pos, settings.pq_size,
+                           0.75, 0.5);
         pq_refresh();
         return 1;
     case MSG_SIZE:
@@ -234,7 +239,7 @@ static intptr_t pq_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpa
 }
 
 void show_pq() {
-    open_box_once(&pq_hwnd, "PQ", "Staff Requirements box", pq_proc, &settings.pq_open);
+    open_box_once(&pq_hwnd, "PQ", "Prerequisites box", pq_proc, &settings.pq_open);
 }
 
 void close_pq() {

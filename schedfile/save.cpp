@@ -406,7 +406,10 @@ int confirm_save_changes() {
     if (ask_new_years()) yes = 1;
     if (cancelled) return 0;
     int changes = save_without_asking ? 1 : change_count + other_marks;
-    if (!cpg) return 0;
+    // The Save command saves a schedule that has no page yet too (a new
+    // one, whose first save asks for its name); the question before a
+    // close has nothing to save then.
+    if (!cpg && !save_without_asking) return 0;
     if ((changes || !doc_fn) && !load_depth) {
         if (!yes) {
             char text[PATH_SIZE + 40];

@@ -116,8 +116,10 @@ static void update_file_menu(menu_rec *m) {
     int state = get_menu_state(m, CMD_SAVE, MENU_BYCOMMAND);
     if (state >= 0) modify_menu(m, CMD_SAVE, (unsigned)state & ~MENU_OWNERDRAW, CMD_SAVE, text);
     int page = cpg != nullptr;
-    menu_item_state(m, CMD_SAVE, page, 0);
-    menu_item_state(m, CMD_SAVE_AS, page, 0);
+    // A new schedule can be saved before it has a page: Save As is always
+    // offered, Save too while the schedule has no file yet.
+    menu_item_state(m, CMD_SAVE, page || !file_doc_name(), 0);
+    menu_item_state(m, CMD_SAVE_AS, 1, 0);
     menu_item_state(m, CMD_PRINT, page, 0);
     menu_item_state(m, CMD_PRINT_PREVIEW, page, 0);
     build_recent_items(m, acad_sched ? 14 : 13);
@@ -145,7 +147,8 @@ static int position_of_sub(menu_rec *m, menu_rec *sub) {
 static void enable_sub(menu_rec *m, menu_rec *sub, int enabled) {
     int pos = position_of_sub(m, sub);
     if (pos >= 0)
-        enable_menu_item(m, (unsigned)pos, MENU_BYPOSITION | (enabled ? MENU_ENABLED : MENU_GRAYED | MENU_DISABLED));
+        enable_menu_item(m, (unsigned)pos,
+                         MENU_BYPOSITION | (enabled ? MENU_ENABLED : MENU_GRAYED | MENU_DISABLED));
 }
 
 static void update_move_popups(menu_rec *m) {
@@ -165,7 +168,8 @@ static void update_move_popups(menu_rec *m) {
         int at = remove_position(m);
         if (at >= 0 && (cvtd || month <= 7)) {
             move_all_menu = create_popup_menu();
-            insert_menu(m, (unsigned)at, MENU_BYPOSITION | MENU_POPUP, (uintptr_t)move_all_menu, "Move all to");
+            insert_menu(m, (unsigned)at, MENU_BYPOSITION | MENU_POPUP, (uintptr_t)move_all_menu,
+                        "Move all to");
         }
     } else if (month > 7 && (!cvtd || today - cvtd > 60)) {
         // The season of moving whole classes is over.
@@ -203,7 +207,8 @@ static void update_edit_menu(menu_rec *m) {
     int on_cell = page && cursor_col >= 1 && cursor_row >= 1 && cursor_row <= table_row_count &&
                   (calendar_view || cursor_col <= table_col_count);
     menu_item_state(m, CMD_FIND, page && cursor_row >= 1, 0);
-    menu_item_state(m, CMD_REMOVE, page && (cursor_row >= 1 || (block_page && cursor_cell_kind() == CK_NONE)), 0);
+    menu_item_state(m, CMD_REMOVE, page && (cursor_row >= 1 || (block_page && cursor_cell_kind() == CK_NONE)),
+                    0);
     menu_item_state(m, CMD_REPLACE, on_cell, 0);
     menu_item_state(m, CMD_CUT, on_cell, 0);
     menu_item_state(m, CMD_COPY, on_cell, 0);
@@ -265,7 +270,8 @@ static void place_item(menu_rec *m, unsigned id, const char *text, unsigned befo
 
 static void update_view_menu(menu_rec *m) {
     if (acad_sched) {
-        place_item(m, CMD_SPLIT_SW_DZ, "Split-block switch days", CMD_XCOV_MARKERS, svc_rows, settings.split_sw_dz);
+        place_item(m, CMD_SPLIT_SW_DZ, "Split-block switch days", CMD_XCOV_MARKERS, svc_rows,
+                   settings.split_sw_dz);
         place_item(m, CMD_SPOUSE_PROBLEMS, "Sph", CMD_SHOW_REQUESTS, call_page || shift_page,
                    settings.spouse_problems);
     }
@@ -301,7 +307,8 @@ static void update_options_menu(menu_rec *m) {
         place_item(m, CMD_FLAG_OFF_SERVICE, "Flag off-service assignments", CMD_ASTERISK_DUALS,
                    call_page || shift_page, settings.flag_off_service);
         place_item(m, CMD_FLAG_CONFLICTS,
-                   settings.flag_conflicts == 2 ? "Flag conflicting shifts && call" : "Flag conflicting shifts",
+                   settings.flag_conflicts == 2 ? "Flag conflicting shifts && call"
+                                                : "Flag conflicting shifts",
                    CMD_ASTERISK_DUALS, shift_page, settings.flag_conflicts);
     }
     char text[48];

@@ -19,6 +19,12 @@
 
 namespace {
 
+// Clicks a radio button on its mark, where a user clicks: a radio wider
+// than its label takes no click in its empty part.
+void click_radio(QWidget *radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+}
+
 struct DutyBox : DialogTest {
     fx::block_set b;
     void SetUp() override {
@@ -157,13 +163,13 @@ TEST_F(DutyBox, ACallLinesDutyAndTheReportFormFollowThePage) {
     EXPECT_EQ(text(0), "Duty-hour Report");
     EXPECT_TRUE(is_dlg_button_checked(duty_box_hwnd, WHR_RULE_FIRST + 1));
     EXPECT_EQ(text(WHR_MIN_LABEL), "Display only weeks under");
-    QTest::mouseClick(widget_of(duty_box_hwnd, WHR_RULE_FIRST + 2), Qt::LeftButton);
+    click_radio(widget_of(duty_box_hwnd, WHR_RULE_FIRST + 2));
     pump();
     EXPECT_EQ(duty_report_rule, 2);
     EXPECT_EQ(text(WHR_MIN_LABEL), "Display only weeks over");
     choose(WHR_MIN, "4 days on call");
     EXPECT_EQ(duty_report_min[2], 4);
-    QTest::mouseClick(widget_of(duty_box_hwnd, WHR_RULE_FIRST + 3), Qt::LeftButton);
+    click_radio(widget_of(duty_box_hwnd, WHR_RULE_FIRST + 3));
     pump();
     EXPECT_FALSE(is_enabled(get_item(duty_box_hwnd, WHR_MIN)));
 }
