@@ -82,6 +82,7 @@ unsigned char days_typed;         // the day count is being typed
 unsigned char first_typed;        // a first day was typed and kept (Enter applies it)
 unsigned char last_typed;         // a last day was typed and kept (Enter applies it)
 unsigned char date_editing;       // the first or last day field is being typed in
+unsigned char box_writing;        // the box writes its fields: their change notices are not typing
 unsigned char blocks_spun;        // the spinner changed the block count
 int press_count;                  // presses of the spin arrow held
 int32_t box_pos[2];               // where the box was last
@@ -136,7 +137,16 @@ int spin_step(unsigned code) {
 }
 
 void set_date_item(win_rec *dlg, int item, int day) {
+    box_writing++;
     set_item_date(dlg, item, day, 1, nullptr);
+    box_writing--;
+}
+
+// Writes a field's text as the box's own write (not typing).
+void set_field_text(win_rec *dlg, int item, const char *text) {
+    box_writing++;
+    set_text_if_changed(get_item(dlg, item), text);
+    box_writing--;
 }
 
 void spin_block_page(win_rec *dlg, int item, int step) {
@@ -230,7 +240,7 @@ int check_typed_day(win_rec *dlg, int item) {
     set_date_item(dlg, item == IT_FIRST ? IT_LAST : IT_FIRST,
                   item == IT_FIRST ? box_first + box_days - 1 : box_first);
     snprintf(text, sizeof text, "%d days", box_days);
-    set_text_if_changed(get_item(dlg, IT_DAYS), text);
+    set_field_text(dlg, IT_DAYS, text);
     return 1;
 }
 
@@ -378,6 +388,8 @@ intptr_t page_setup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
         } else if (item == IT_TYPE_NAME && code == EDIT_KILLFOCUS) {
             edit_hook(-3);
             take_type_name(dlg);
+        } else if (code == EDIT_CHANGE && box_writing) {
+            // The box's own write, not the user's typing.
         } else if ((item == IT_FIRST || item == IT_LAST) && code == EDIT_CHANGE && !item_text_setting) {
             date_editing = 1;
         } else if ((item == IT_FIRST || item == IT_LAST) && code == EDIT_KILLFOCUS && date_editing) {
@@ -493,9 +505,11 @@ int refresh_page_setup() {
             set_date_item(dlg, IT_BEGIN, cpg->jd);
             set_date_item(dlg, IT_END, cpg->jd + cpg->ndays - 1);
             skill_rec *t = (skill_rec *)find_obj(OBJ_SKILL, cpg->staff_type);
-            if (t) set_text_if_changed(get_item(dlg, IT_TYPE_NAME), t->name);
+            if (t) set_field_text(dlg, IT_TYPE_NAME, t->name);
             box_last_blocks = cpg->block_count;
+            box_writing++;
             set_item_number(dlg, IT_BLOCKS, page_col_count, nullptr);
+            box_writing--;
             win_rec *u = get_item(dlg, IT_UNIT);
             if (u && list_get_sel(u) != block_view) list_set_sel(u, block_view);
             select_group_combo(dlg, IT_COLOR, cpg->staff_type, OBJ_SKILL);
@@ -510,7 +524,7 @@ int refresh_page_setup() {
         box_days = cpg->ndays;
         box_first = cpg->jd;
         snprintf(text, sizeof text, "%d days", box_days);
-        set_text_if_changed(get_item(dlg, IT_DAYS), text);
+        set_field_text(dlg, IT_DAYS, text);
         set_date_item(dlg, IT_FIRST, box_first);
         set_date_item(dlg, IT_LAST, box_first + box_days - 1);
     }

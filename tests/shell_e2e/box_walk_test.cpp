@@ -16,7 +16,10 @@
 #include <vector>
 
 // The program's records before any Qt header (window_internal.h has Qt).
+#include "model/calendar.h"
 #include "model/objects.h"
+#include "model/pages.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "views/cursor.h"
 #include "platform/dialog.h"
@@ -29,11 +32,14 @@
 #include "schedfile/open.h"
 #include "schedfile/open_addon.h"
 #include "shell/commands.h"
+#include "shell/commands_file.h"
+#include "shell/prompts.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
+#include "support/pump.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 
@@ -57,6 +63,8 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -77,8 +85,7 @@ bool is_not_clicked(const QString &title) {
 // Runs the program's loop until seen() holds or ms pass.
 bool pump_until(const std::function<bool()> &seen, int ms) {
     for (int waited = 0; waited < ms && !seen(); waited += 20) {
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        pump_program(100000);
         plat_wait_step(20);
     }
     return seen();
@@ -310,34 +317,82 @@ void walk_menus(const std::string &out, const std::string &fixture, walk_result 
     }
 }
 
-struct BoxWalk : ScratchTest {};
+// The program started through its own entry on the fixture the outer run
+// names, on the X display, with the real file dialog.
+struct BoxWalk : ScratchTest {
+    std::string out, fixture, path;
+    intptr_t (*saved_welcome)() = nullptr;
+    bool started = false;
+
+    // Starts the program; false (the test skips) outside the inner run or
+    // for another fixture than the one the test is about (null: any).
+    bool start(const char *only) {
+        const char *spec = getenv(walk_env);
+        if (!spec) return false;
+        std::string s(spec);
+        size_t bar = s.find('|');
+        if (bar == std::string::npos) return false;
+        out = s.substr(0, bar), fixture = s.substr(bar + 1);
+        if (only && fixture != only) return false;
+        EXPECT_EQ(QGuiApplication::platformName(), QString("xcb"));
+        std::string src =
+            std::string(TARVEX_TEST_DATA) + (fixture == "call" ? "/schedfile/call_full.sch" : "/sample.sch");
+        set_env("KAVRI", dir.c_str());
+        path = dir + (fixture == "call" ? "Call 2025.sch" : "Residents 2025.sch");
+        write_all(path, read_file(src));
+        // As the program's own entry: schedules are chosen in the real file
+        // dialog with its added part.
+        filedlg_test_mode(0);
+        schedule_file_dialog = open_schedule_dialog;
+        msgbox_clear();
+        saved_welcome = startup_dialog_run;
+        startup_dialog_run = [] { return (intptr_t)-1; };
+        started = app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL);
+        EXPECT_TRUE(started);
+        if (!started || !main_hwnd) return false;
+        set_path(dir.c_str(), "rs.inn", &inn_fn);
+        move_window(main_hwnd, 0, 0, 780, 560, 1);
+        invalidate_rect(main_hwnd, nullptr, 1);
+        pump_until([] { return false; }, 1000);
+        return true;
+    }
+    void TearDown() override {
+        if (started) app_finish();
+        if (saved_welcome) startup_dialog_run = saved_welcome;
+        schedule_file_dialog = nullptr;
+        filedlg_test_mode(1);
+        ScratchTest::TearDown();
+    }
+    // Runs act once ready() holds, looking every 30 ms for up to 20 s while
+    // the program's loops (a modal box's among them) run.
+    static void when(std::function<bool()> ready, std::function<void()> act) {
+        auto *poll = new QTimer(qApp);
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, ready, act] {
+            *waited += 30;
+            bool now = ready();
+            if (!now && *waited < 20000) return;
+            poll->stop();
+            poll->deleteLater();
+            if (now) act();
+        });
+        poll->start(30);
+    }
+    // Types keys where the focus is in the window w, made active first.
+    static void type_keys(QWidget *w, std::initializer_list<Qt::Key> keys) {
+        w->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != w; i++) QTest::qWait(20);
+        for (Qt::Key k : keys) {
+            QWidget *f = QApplication::focusWidget();
+            QTest::keyClick(f && f->window() == w ? f : w, k);
+            QTest::qWait(30);
+        }
+    }
+};
 
 // The inner run: one fixture, every menu item.
 TEST_F(BoxWalk, EveryMenuItemsBox) {
-    const char *spec = getenv(walk_env);
-    if (!spec) GTEST_SKIP() << "runs only inside the Xvfb box walk";
-    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
-    std::string s(spec);
-    size_t bar = s.find('|');
-    ASSERT_NE(bar, std::string::npos);
-    std::string out = s.substr(0, bar), fixture = s.substr(bar + 1);
-    std::string src =
-        std::string(TARVEX_TEST_DATA) + (fixture == "call" ? "/schedfile/call_full.sch" : "/sample.sch");
-    set_env("KAVRI", dir.c_str());
-    std::string path = dir + (fixture == "call" ? "Call 2025.sch" : "Residents 2025.sch");
-    write_all(path, read_all(src));
-    // As the program's own entry: schedules are chosen in the real file
-    // dialog with its added part.
-    filedlg_test_mode(0);
-    schedule_file_dialog = open_schedule_dialog;
-    intptr_t (*saved_welcome)() = startup_dialog_run;
-    startup_dialog_run = [] { return (intptr_t)-1; };
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    ASSERT_NE(main_hwnd, nullptr);
-    move_window(main_hwnd, 0, 0, 780, 560, 1);
-    invalidate_rect(main_hwnd, nullptr, 1);
-    pump_until([] { return false; }, 1000);
+    if (!start(nullptr)) GTEST_SKIP() << "runs only inside the Xvfb box walk";
     // The cursor on the first day or block of the first row, as a user
     // picks a cell before opening the boxes about it (the cell is not what
     // this test drives).
@@ -356,30 +411,162 @@ TEST_F(BoxWalk, EveryMenuItemsBox) {
     for (auto &fault : res.faults) ADD_FAILURE() << fault;
     for (int i = 0; i < TOOL_BOX_COUNT; i++)
         EXPECT_FALSE(tool_boxes[i].window && *tool_boxes[i].window) << tool_boxes[i].name << " was left open";
-    app_finish();
-    startup_dialog_run = saved_welcome;
-    schedule_file_dialog = nullptr;
-    filedlg_test_mode(1);
 }
 
-void run_walk(const char *fixture) {
+// The date text a date field of the page setup box shows for a day.
+std::string date_text(int jd) {
+    char d[16];
+    date_mdy(jd, d, '/');
+    return std::string(d) + ", " + weekday_name(jd);
+}
+
+std::string item_text(win_rec *dlg, int id) {
+    char buf[80] = "";
+    get_dlg_item_text(dlg, id, buf, sizeof buf);
+    return buf;
+}
+
+// Page setup on the call schedule: the fields show the page's first day,
+// number of days and last day; a first day typed and left with Tab stays;
+// Enter makes it the page's, as one step that Undo takes back.
+TEST_F(BoxWalk, PageSetupOnTheCallSchedule) {
+    if (!start("call")) GTEST_SKIP() << "runs only inside the Xvfb walk of the call schedule";
+    ASSERT_NE(cpg, nullptr);
+    int first = cpg->jd, days = cpg->ndays;
+    post_message(main_hwnd, MSG_COMMAND, CMD_SETUP, 0);
+    ASSERT_TRUE(pump_until([] { return setup_box != nullptr; }, 5000));
+    win_rec *box = setup_box;
+    EXPECT_EQ(item_text(box, 1068), date_text(first));
+    EXPECT_EQ(item_text(box, 1070), std::to_string(days) + " days");
+    EXPECT_EQ(item_text(box, 1055), date_text(first + days - 1));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(out + "page_setup_call.png"),
+                                                         "PNG");
+    // A week later, typed as the user types it.
+    int wanted = first + 7;
+    char typed[16];
+    date_mdy(wanted, typed, '/');
+    auto *field = qobject_cast<QLineEdit *>(win_client_widget(get_item(box, 1068)));
+    ASSERT_NE(field, nullptr);
+    QWidget *top = field->window();
+    top->activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != top; i++) QTest::qWait(20);
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    type_keys(top, {Qt::Key_Tab});
+    pump_until([] { return false; }, 300);
+    EXPECT_EQ(item_text(box, 1068), date_text(wanted)) << "the typed day is kept after Tab";
+    EXPECT_EQ(cpg->jd, first) << "the page waits for Enter";
+    int steps = undo_top;
+    field->setFocus(Qt::MouseFocusReason);
+    type_keys(top, {Qt::Key_Return});
+    pump_until([&] { return cpg->jd != first; }, 3000);
+    EXPECT_EQ(cpg->jd, wanted);
+    EXPECT_EQ(undo_top, steps + 1) << "one step to undo";
+    EXPECT_EQ(item_text(box, 1068), date_text(wanted));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(out + "page_setup_call_typed.png"), "PNG");
+    // A day that is no date is said and the page's day comes back.
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, "13/45/25");
+    type_keys(top, {Qt::Key_Tab});
+    pump_until([] { return false; }, 300);
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_NE(std::string(msgbox_shown_text(msgbox_shown_count() - 1)).find("Please type the day"),
+              std::string::npos);
+    EXPECT_EQ(item_text(box, 1068), date_text(wanted));
+    undo_apply();
+    pump_until([] { return false; }, 300);
+    EXPECT_EQ(cpg->jd, first) << "Undo takes the period back";
+}
+
+// File New on the block sample, "New schedule file", a month, OK: the new
+// schedule is saved with Save As under a name, and that file opens again.
+TEST_F(BoxWalk, NewScheduleIsSavedAsAndOpensAgain) {
+    if (!start("block")) GTEST_SKIP() << "runs only inside the Xvfb walk of the block sample";
+    std::string saved = dir + "New schedule.sch";
+    int asked_month = 0, chose_kind = 0;
+    // FILENEW: Tab to "New schedule file" and Enter on it.
+    when([] { return active_modal_dialog() != nullptr; },
+         [&] {
+             QWidget *top = win_client_widget(active_modal_dialog())->window();
+             chose_kind = 1;
+             type_keys(top, {Qt::Key_Tab, Qt::Key_Return});
+             // The month the year begins in, where the time zone asks: OK takes the one shown.
+             when([&] { return active_modal_dialog() != nullptr && prompt_hwnd; },
+                  [&] {
+                      asked_month = 1;
+                      type_keys(win_client_widget(prompt_hwnd)->window(), {Qt::Key_Return});
+                  });
+         });
+    post_message(main_hwnd, MSG_COMMAND, CMD_NEW, 0);
+    pump_until([&] { return chose_kind && !active_modal_dialog() && !file_doc_name(); }, 20000);
+    EXPECT_EQ(file_doc_name(), nullptr) << "the new schedule is untitled";
+    // Save As in the file dialog: the name typed, Enter.
+    bool named = false;
+    when(
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QFileDialog *>(w) && w->isVisible()) return true;
+            return false;
+        },
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *fd = qobject_cast<QFileDialog *>(w))
+                    if (fd->isVisible()) {
+                        QLineEdit *name = fd->findChild<QLineEdit *>("fileNameEdit");
+                        if (name) {
+                            name->setText(QString::fromStdString(saved));
+                            named = true;
+                        }
+                        QGuiApplication::primaryScreen()->grabWindow(0).save(
+                            QString::fromStdString(out + "new_save_as.png"), "PNG");
+                        if (name) QTest::keyClick(name, Qt::Key_Return);
+                    }
+        });
+    post_message(main_hwnd, MSG_COMMAND, CMD_SAVE_AS, 0);
+    pump_until([&] { return file_doc_name() != nullptr; }, 20000);
+    EXPECT_TRUE(named);
+    ASSERT_NE(file_doc_name(), nullptr) << "Save As gave the new schedule its name";
+    EXPECT_EQ(std::string(file_doc_name()), saved);
+    ASSERT_TRUE(exists(saved));
+    int said = msgbox_shown_count();
+    clear_schedule();
+    file_open_schedule(saved.c_str());
+    ASSERT_NE(file_doc_name(), nullptr);
+    EXPECT_EQ(std::string(file_doc_name()), saved) << "the saved file opens again";
+    for (int i = said; i < msgbox_shown_count(); i++) ADD_FAILURE() << "on opening: " << msgbox_shown_text(i);
+    (void)asked_month;
+}
+
+// Runs one inner test on a display of its own, on the fixture.
+void run_inner(const char *test, const char *fixture) {
     if (getenv(walk_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
     std::string dir = xvfb_out_dir((std::string("box_walk_") + fixture).c_str());
     ASSERT_FALSE(dir.empty()) << "no temporary folder";
-    std::string spec = dir + "|" + fixture, err;
-    int ran = xvfb_run_inner("BoxWalk.*", walk_env, spec.c_str(), (dir + "walk").c_str(), &err);
-    printf("The photographs of the %s walk are in %s\n", fixture, dir.c_str());
+    std::string spec = dir + "|" + fixture, err, filter = std::string("BoxWalk.") + test;
+    int ran = xvfb_run_inner(filter.c_str(), walk_env, spec.c_str(), (dir + "walk").c_str(), &err);
+    printf("The photographs of %s on the %s fixture are in %s\n", test, fixture, dir.c_str());
     ASSERT_EQ(ran, 1) << err;
 }
 
 TEST(BoxWalkShot, EveryBoxOnTheBlockSample) {
-    run_walk("block");
+    run_inner("EveryMenuItemsBox", "block");
 }
 
 TEST(BoxWalkShot, EveryBoxOnTheCallSchedule) {
-    run_walk("call");
+    run_inner("EveryMenuItemsBox", "call");
+}
+
+TEST(BoxWalkShot, PageSetupOnTheCallSchedule) {
+    run_inner("PageSetupOnTheCallSchedule", "call");
+}
+
+TEST(BoxWalkShot, NewScheduleIsSavedAsAndOpensAgain) {
+    run_inner("NewScheduleIsSavedAsAndOpensAgain", "block");
 }
 
 } // namespace
