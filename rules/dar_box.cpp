@@ -12,6 +12,7 @@
 
 #include "model/master_service.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
@@ -36,7 +37,10 @@ unsigned char dar_mode;
 enum { DAR_ROWS = DAY_AFTER_LEN - 1, DAR_PICK = MSG_USER + 3, PICK_SHIFT = 1, PICK_CTRL = 2, PICK_ALT = 4 };
 
 service_rec *dar_line() {
-    if (!(call_page || shift_page) || person_view || !cur_row) return nullptr;
+    if (!(call_page || shift_page) || person_view) return nullptr;
+    // The cursor row's record, row 1 while the cursor is on no row.
+    select_row(cursor_row >= 1 ? cursor_row : 1);
+    if (!cur_row) return nullptr;
     service_rec *l = (service_rec *)find_obj(OBJ_LINE, cur_row->id);
     if (l != (service_rec *)cur_row || master_service_of(l)) return nullptr;
     return l;
@@ -110,9 +114,7 @@ void rebuild_links_now() {
 }
 
 // The cell that edit_day_after_rule last opened, for toggle_any_line_rule.
-static struct {
-    int line_id, line_unid, other_id, other_unid, bit, mode;
-} last_edit;
+static struct { int line_id, line_unid, other_id, other_unid, bit, mode; } last_edit;
 
 int edit_day_after_rule(service_rec *line, service_rec *other, int day_bit, int mode) {
     if (!line || !other || day_bit <= 0) return 0;
@@ -247,8 +249,12 @@ int dar_refresh() {
     snprintf(t, sizeof t, "Rules for %s", name);
     set_window_text(w, t);
     check_dlg_button(w, DAR_BY_WEEK, line->day_after.dawk ? CHECK_ON : CHECK_OFF);
-    for (int i = 0; i < ROW_LIST_MAX && row_list_cached[i] && i < DAR_ROWS; i++)
-        list_set_data(l, list_add(l, row_list_cached[i]->name), row_list_cached[i]->id);
+    // The page's lines in the order the page shows them, whether or not a
+    // painter has listed them since the lines last changed.
+    static obj_rec *rows[ROW_LIST_MAX + 1];
+    build_row_list(rows, cpg ? cpg->kind_field : PAGE_CALL);
+    for (int i = 0; i < ROW_LIST_MAX && rows[i] && i < DAR_ROWS; i++)
+        list_set_data(l, list_add(l, rows[i]->name), rows[i]->id);
     return 1;
 }
 

@@ -117,8 +117,8 @@ static void update_file_menu(menu_rec *m) {
     if (state >= 0) modify_menu(m, CMD_SAVE, (unsigned)state & ~MENU_OWNERDRAW, CMD_SAVE, text);
     int page = cpg != nullptr;
     // A new schedule can be saved before it has a page: Save As is always
-    // offered, Save too while the schedule has no file yet.
-    menu_item_state(m, CMD_SAVE, page || !file_doc_name(), 0);
+    // offered (its first save asks for the name).
+    menu_item_state(m, CMD_SAVE, page, 0);
     menu_item_state(m, CMD_SAVE_AS, 1, 0);
     menu_item_state(m, CMD_PRINT, page, 0);
     menu_item_state(m, CMD_PRINT_PREVIEW, page, 0);

@@ -121,11 +121,12 @@ TEST_F(DarBox, ShouldWorkModeAndByWeek) {
     pump();
     EXPECT_EQ(c.med_call->day_after.dawk, 1);
     fire_links_timer(100);
-    // Off a call page's line the box is idle.
-    cur_row = nullptr;
+    // In the person view, where the rows are no lines, the box is idle.
+    person_view = 1;
     dar_refresh();
     EXPECT_EQ(text(0), "Day-after rules");
     EXPECT_EQ(list()->count(), 0);
+    person_view = 0;
 }
 
 TEST_F(DarBox, CtrlClickOpensTheAddOnRuleAndOnlySetsTheDay) {
