@@ -1,11 +1,54 @@
-// Combined (master) services of the views.
+// Combined (master) services: whether a row belongs to an away service
+// shown on the schedule (see master_service.h).
 #include "model/master_service.h"
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/records.h"
+#include "model/view_flags.h"
+
+unsigned char member_index;
+unsigned char reading_day_row;
 
 int master_service_of(const service_rec *s) {
-    if (!s || acad_sched || s->parent <= 0) return 0;
-    const service_rec *svc = (const service_rec *)find_obj(OBJ_SERVICE, s->parent);
-    return svc && svc->vons ? svc->id : 0;
+    member_index = 0;
+    if (acad_sched || class_view || (person_view && !reading_day_row) || !s) return 0;
+    // A site record is no service: it is told apart before any service
+    // field is read.
+    if (find_in_list(s->id, site_list) == (const obj_rec *)s) return 0;
+    const service_rec *svc = s;
+    if (s->parent > 0) {
+        const service_rec *m = (const service_rec *)find_obj(OBJ_SERVICE, s->parent);
+        if (m) svc = m;
+    }
+    if (!svc->vons) return 0;
+    if (svc->cond) return svc->id;
+    if (s->parent <= 0) {
+        member_index = 1;
+        return svc->id;
+    }
+    int slots = svc->nlines < 0 ? -svc->nlines : svc->nlines;
+    member_index = 1;
+    for (int k = 0; k < slots && k < MAX_MEMBERS; k++)
+        if (svc->members[k] == s->id) member_index = (unsigned char)(k + 1);
+    return svc->id;
+}
+
+int master_service_any(const service_rec *s) {
+    unsigned char saved = class_view;
+    class_view = 0;
+    int id = master_service_of(s);
+    class_view = saved;
+    return id;
+}
+
+int master_service_plain(const service_rec *s) {
+    unsigned char saved = class_view;
+    int saved_person = person_view;
+    class_view = 0;
+    person_view = 0;
+    int id = master_service_of(s);
+    class_view = saved;
+    person_view = saved_person;
+    return id;
 }

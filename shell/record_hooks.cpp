@@ -44,6 +44,8 @@ static void views_hook(obj_rec *, int kind, int event) {
     if (event == RECORD_FREED && kind == OBJ_LINE) row_list_cached[0] = row_list_other[0] = nullptr;
     // What an applied year window replaced belongs to pages that go.
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_PAGE)) forget_block_windows();
+    // The slot caches hold the lines' overflow by id.
+    if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_LINE)) forget_service_caches();
 }
 
 // The schedule file's header values and the tally tweaks belong to the

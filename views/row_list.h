@@ -1,17 +1,58 @@
-// The painters' row lists of call and shift pages: the member lines of the
-// services of a page kind, in the order the pages show them.
+// The painters' row lists of call and shift pages and the service-day
+// caches: which lines are the page's rows, who stands in an away service's
+// slot rows on a day, and which lines a condensed service gathers into one
+// row.
 #pragma once
 
-struct obj_rec;
+#include <cstdint>
 
-enum { ROW_LIST_MAX = 800 };
+struct obj_rec;
+struct service_rec;
+struct staff_rec;
+struct day_array_rec;
+
+enum {
+    ROW_LIST_MAX = 800,    // rows of a page
+    AWAY_PEOPLE_MAX = 116, // people of an away service on a day
+    LINKED_MAX = 40,       // lines a condensed service gathers
+};
 
 // The current page's row list and the other kind's (shift rows on call
 // pages, call rows on shift pages), each null-ended.
 extern obj_rec *row_list_cached[ROW_LIST_MAX + 1];
 extern obj_rec *row_list_other[ROW_LIST_MAX + 1];
+extern int svc_cache_id;      // the away service whose slots were filled last
+extern uint32_t svc_cache_ms; // and when
+extern int linked_away_id;    // the away service of the row linked_service_rows looked at, 0 none
+extern obj_rec *linked_row;   // the condensed row linked_service_rows collected for
 
 // Fills rows (room for ROW_LIST_MAX + 1) with the member lines of the call
-// services (page type 2) or shift services (3), null-ended; returns their
-// number.
+// services (page type 2, or -1 in a call and shift schedule) or shift
+// services (3), in service order, null-ended. Type 9 copies the clinics
+// without an end and returns 0. Returns the number of rows.
 int build_row_list(obj_rec **rows, int page_type);
+// Whether the person is away on the service that day (day code 7).
+int person_on_service_day(int service_id, int day_index, const staff_rec *person);
+// With out null: the first such person's id (0 none); else stores every
+// such person in staff-list order (at most 116) and returns their number.
+int find_staff_assigned(int service_id, int day_index, staff_rec **out);
+staff_rec *first_staff_assigned(int service_id, int day_index);
+// The people beyond a slot's own on a day (overflow levels from 1), into
+// out when given; with day 0 whether the slot has any overflow.
+int count_overflow(const service_rec *slot, int day_index, staff_rec **out);
+// The overflow levels the last fill gave a slot.
+int overflow_levels(const service_rec *slot);
+// count_overflow plus 1 when the slot's own day value is set.
+int slot_staff_count(const service_rec *slot, int day_index);
+// Fills an away service's slot rows over the page's days from who is away
+// on it: person k to slot k mod N at level k div N. Rebuilt at most every
+// half second per service, and at once after any assignment changed.
+// Returns 0.
+int refresh_service_day_cache(service_rec *row, int row_number);
+// The lines a condensed service gathers (their day arrays, notes and
+// records, at most 40): their number; -1 for a condensed away service on
+// the schedule; -2 for a slot with overflow of an away service; else 0.
+int linked_service_rows(service_rec *row, day_array_rec **arrays_out, int row_number, void **notes_out,
+                        service_rec **recs_out);
+// Forgets every cache (the document is gone).
+void forget_service_caches();
