@@ -18,8 +18,12 @@ tree() {
   printf '#include "shell/settings.h"\n#include "panels/refresh.h"\n#include <cstdio>\n' >"$tmp/t/model/ok.cpp"
 }
 expect() { # expect <exit code> <what>
-  local got=0
-  "$check" "$tmp/t" >"$tmp/out" 2>&1 || got=$?
+  local got=0 out
+  # Read through a pipe, not into the file: the check's stderr passes through a
+  # process it does not wait for, and only the pipe's end of file says that it
+  # too has written everything.
+  out=$("$check" "$tmp/t" 2>&1) || got=$?
+  printf '%s\n' "$out" >"$tmp/out"
   if [ "$got" -ne "$1" ]; then
     echo "FAIL: $2: exit $got, wanted $1"; cat "$tmp/out"; fails=$((fails + 1))
   else
