@@ -5,31 +5,15 @@
 // costs on top of Qt's.
 #include <benchmark/benchmark.h>
 
-#include "platform/app.h"
 #include "platform/dc.h"
 #include "views/draw.h"
 #include "views/text_layout.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <cstdlib>
-
 enum { COLS = 800, ROWS = 60, CELL_W = 12, CELL_H = 10 };
 
-static void ensure_app() {
-    static int done = 0;
-    if (done) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "bench_draw";
-    static char *argv[] = {name, nullptr};
-    plat_init(1, argv);
-    done = 1;
-}
-
 static void BM_layer_cells(benchmark::State &state) {
-    ensure_app();
     dc_rec *dc = dc_create_image(COLS * CELL_W, ROWS * CELL_H);
     client_rect = {0, 0, COLS * CELL_W - 1, ROWS * CELL_H - 1};
     view_rect = client_rect;
@@ -54,7 +38,6 @@ static void BM_layer_cells(benchmark::State &state) {
 BENCHMARK(BM_layer_cells)->Unit(benchmark::kMillisecond);
 
 static void BM_bare_qpainter_cells(benchmark::State &state) {
-    ensure_app();
     QImage img(COLS * CELL_W, ROWS * CELL_H, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);

@@ -9,11 +9,8 @@
 #include <string>
 
 #include "model/text.h"
-#include "platform/app.h"
-#include "platform/msgbox.h"
-#include "platform/process.h"
 #include "shell/paths.h"
-#include "shell/record_hooks.h"
+#include "support/quiet_start.h"
 
 namespace {
 
@@ -34,15 +31,8 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
 } // namespace
 
 int main(int argc, char **argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
-    if (!plat_init(argc, argv)) return 2;
-    // The layers above the model forget records as the program does.
-    install_record_hooks();
-    // No test may wait on a person: boxes are answered by the test's script.
-    msgbox_test_mode(1);
-    // Nor open a browser: URLs are recorded instead.
-    url_test_mode(1);
+    if (!quiet_start(argc, argv)) return 2;
     // A process a test starts from this program (a death test, a clipboard
     // peer) shares the folder of the program that made it.
     char folder[] = "/tmp/tarvex_dataXXXXXX";
