@@ -15,6 +15,7 @@
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "platform/clipboard.h"
+#include "platform/file_facts.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -228,6 +229,17 @@ static void startup_action(int id) {
     }
 }
 
+int last_schedule_offered() {
+    if (!settings.last_path[0]) return 0;
+    // As every open does, only a regular file is read: opening a pipe left at
+    // the path would wait for a writer and hold the start.
+    if (plat_path_kind(settings.last_path) != PATH_FILE) return 0;
+    FILE *f = fopen(settings.last_path, "rb");
+    if (!f) return 0;
+    fclose(f);
+    return 1;
+}
+
 #if HAVE_DIALOGS
 static unsigned char open_posted; // the open dialog was asked for once at start
 
@@ -235,10 +247,9 @@ static intptr_t startup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
     switch (msg) {
     case MSG_INITDIALOG: {
         startup_hwnd = dlg;
-        FILE *f = settings.last_path[0] ? fopen(settings.last_path, "rb") : nullptr;
-        enable_dlg_item(dlg, 102, f != nullptr);
-        if (f) {
-            fclose(f);
+        int offered = last_schedule_offered();
+        enable_dlg_item(dlg, 102, offered);
+        if (offered) {
             char path[sizeof settings.last_path];
             snprintf(path, sizeof path, "%s", settings.last_path);
             path_shorten(path, 60);
@@ -251,7 +262,7 @@ static intptr_t startup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
             open_posted = 1;
             post_message(dlg, MSG_COMMAND, 101, 0);
         }
-        return f == nullptr;
+        return !offered;
     }
     case MSG_COMMAND:
         end_dialog(dlg, (intptr_t)(wparam & 0xFFFF));

@@ -59,6 +59,10 @@ void start_after_window();
 // when it was closed, -1 when it cannot be shown); null while the program has
 // no dialogs. Tests put their own answer there.
 extern intptr_t (*startup_dialog_run)();
+// 1 when the welcome offers "Open last schedule": the last schedule's path
+// names a regular file that can be read. 0 when there is none, it is gone,
+// unreadable, or not a file (a folder, a device, a pipe), never waiting on it.
+int last_schedule_offered();
 void startup_dialog_loop();
 // Applies settings.dbg_force: bit values 1 or 2 turn the debug log and the
 // Terminal window on; otherwise both close (the log file stays where it is).
