@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "model/undo.h"
+#include "platform/app.h"
+#include "platform/msgbox.h"
+#include "shell/record_hooks.h"
 #include "tests/fixture.h"
 #include "tests/schedfile/reader_helpers.h"
 
@@ -32,6 +35,21 @@ namespace {
 // Person ids a call schedule's lines can hold: the low twelve bits of a
 // line's day value, below its flag bits.
 const int LINE_PERSON_IDS = 4000;
+
+// The program's start as every test program makes it: the offscreen
+// application (text measures need its fonts), the layers' record hooks, and
+// message boxes answered unseen.
+void ensure_app() {
+    static int done = 0;
+    if (done) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static char name[] = "bench_open_save";
+    static char *argv[] = {name, nullptr};
+    plat_init(1, argv);
+    install_record_hooks();
+    msgbox_test_mode(1);
+    done = 1;
+}
 
 void generated_call(int people) {
     fresh_reader_state();
@@ -105,6 +123,7 @@ void generated_block(int people) {
 
 // The file of a generated schedule, written once per kind and size.
 const std::string &file_of(int block, int people) {
+    ensure_app();
     static std::string files[2][3];
     int slot = people <= 300 ? 0 : people <= 1200 ? 1 : 2;
     std::string &f = files[block][slot];
