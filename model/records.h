@@ -210,6 +210,12 @@ struct person_tally_rec {
     int32_t range_first, range_end; // the person's tally range
     int32_t fill_share;             // percent, 100 a full share
     int32_t fill_score, auto_score; // the autoscheduler's scores
+    int16_t ytd_target;             // by target: the target over the year-to-date window
+    int16_t period_actual;          // by target: the Total over the view period
+    int32_t points_total;           // the point total (column 15) when points are in use
+    int32_t credit_days;            // days credited with vacation credit in the window
+    uint8_t cycle_phase, cycle_len; // a repeating cycle of the person's block-view columns
+    uint8_t inactive;               // not employed in the window: no count at all
 };
 
 // A person's requests: begin day, length, kind and note of up to 80.
@@ -436,12 +442,12 @@ struct service_rec : obj_rec {
     int32_t name_check;                       // the name's check value when its hours were last parsed
     uint8_t name_hours_pos, name_hours_end;   // where the hours text lies in the name, 255 unset
     uint8_t line_kind;                        // a line made from a requirement: 3 day, 2 night
-    int16_t duty_wkday_tenths;                // duty hours on a weekday, tenths (compute_duty_hours; not saved)
-    int16_t duty_wkend_tenths;                //   and on a weekend day
-    uint8_t duty_counts;                      //   1 when the line counts as a call duty
-    uint8_t color;                            // its site's colour code (assign_site_colors)
-    uint8_t whos_on_separator;                // a separator bar precedes the line in the "Who's on" list
-    int8_t bar_color;                         //   the bar's colour code
+    int16_t duty_wkday_tenths; // duty hours on a weekday, tenths (compute_duty_hours; not saved)
+    int16_t duty_wkend_tenths; //   and on a weekend day
+    uint8_t duty_counts;       //   1 when the line counts as a call duty
+    uint8_t color;             // its site's colour code (assign_site_colors)
+    uint8_t whos_on_separator; // a separator bar precedes the line in the "Who's on" list
+    int8_t bar_color;          //   the bar's colour code
 };
 
 // ---- Staff types (kind 4) ----
@@ -479,8 +485,8 @@ struct hotspot_rec : obj_rec {
 enum { MAX_XCOV_MEMBERS = 120 };
 
 struct xcov_rec : obj_rec {
-    int32_t count;                     // member count
-    int16_t members[MAX_XCOV_MEMBERS]; // ROTS
+    int32_t count;                           // member count
+    int16_t members[MAX_XCOV_MEMBERS];       // ROTS
     uint8_t member_colors[MAX_XCOV_MEMBERS]; // the members' cross-cover slots (assign_color_slots)
     uint8_t colors_done;                     // member_colors were computed
 };

@@ -41,6 +41,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
+#include "tally/col_unit_cmd.h"
 #include "views/draw.h"
 #include "views/redraw.h"
 
@@ -149,11 +150,6 @@ static const unsigned unbuilt[] = {
     CMD_REQUESTS,
     CMD_REPLACE,
     CMD_FIND,
-    CMD_UNIT_DAY,
-    CMD_UNIT_1WK,
-    CMD_UNIT_2WK,
-    CMD_UNIT_4WK,
-    CMD_UNIT_CUSTOM,
     CMD_PV_ZOOM_OUT,
     CMD_PV_SHRINK,
     CMD_PV_ENLARGE,
@@ -407,6 +403,13 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_UPDATE:
         update_software();
         return 1;
+    case CMD_UNIT_DAY:
+    case CMD_UNIT_1WK:
+    case CMD_UNIT_2WK:
+    case CMD_UNIT_4WK:
+    case CMD_UNIT_CUSTOM:
+        column_unit_command((int)(id - CMD_UNIT_DAY));
+        return 1;
     }
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) {
         term_printf("do_command: %u is not in the program yet\n", id);
@@ -457,7 +460,12 @@ int command_has_handler(unsigned id) {
                                    CMD_HILITE,
                                    CMD_XCOV_MARKERS,
                                    CMD_XCOV_MARKERS2,
-                                   CMD_RELOAD_DOC};
+                                   CMD_RELOAD_DOC,
+                                   CMD_UNIT_DAY,
+                                   CMD_UNIT_1WK,
+                                   CMD_UNIT_2WK,
+                                   CMD_UNIT_4WK,
+                                   CMD_UNIT_CUSTOM};
     return in_list(own, sizeof own / sizeof own[0], id);
 }
 

@@ -1,22 +1,274 @@
-// The tally engine's counting, before the engine exists: there are no
-// tallies to compute, no service needs a person row in the by-service view
-// and no staff id is listed for one.
+// The tally engine's driver. See compute.h.
+//
+// compute_tallies is called after every change that moves assignments and
+// whenever the period, the column unit or the tally kind changes. It picks
+// the tally page (the call, shift or clinic page the all-staff view
+// counts), sets the window over that page's period, applies the column
+// unit to the current page, and then, per person, counts the tallies (the
+// all-staff view), derives the block-view cells (multi-day columns of a
+// block page) or points the row's current array at the day array. It swaps
+// global state (the current page's days) for the duration of a run and
+// restores it before returning. Its cost is persons x lines x days.
 #include "tally/compute.h"
 
-unsigned char tally_show_all_rows;
+#include <initializer_list>
 
-void compute_tallies(int unit) {
-    (void)unit;
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/pages.h"
+#include "model/records.h"
+#include "model/term.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "schedfile/header.h"
+#include "schedfile/reader.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "tally/block_cells.h"
+#include "tally/person_count.h"
+#include "tally/tally_ranges.h"
+#include "tally/weights.h"
+
+unsigned char tally_show_all_rows;
+page_rec *tally_page;
+int tally_window[2];
+int weight_precision;
+int points_mode;
+unsigned char tally_guard;
+unsigned char tally_split_known;
+
+page_rec *find_tally_page() {
+    page_rec *p = last_call_page_type ? find_page_by_type(last_call_page_type) : nullptr;
+    if (!p && last_call_page_type == 20) p = find_page_by_type(PAGE_CALL);
+    for (int t : {PAGE_CALL, PAGE_SHIFT, PAGE_CLINIC})
+        if (!p) p = find_page_by_type(t);
+    return p;
 }
 
-int tally_service_rows(const service_rec *s) {
-    (void)s;
+// ============================================================================
+// The period of the tally page
+// ============================================================================
+
+void trim_tally_period(page_rec *page) {
+    if (!page) return;
+    int first = day_index(page->jd);
+    if (first < 1) first = 1;
+    int end = first + page->ndays;
+    for (int i = first; i < end && i <= DAY_LAST_INDEX; i++) {
+        int staffed = 0;
+        for (obj_rec *o = line_list; o && !staffed; o = o->next) {
+            int v = o->days ? o->days->v[i] & 0x0fff : 0;
+            staffed = v && find_obj(OBJ_STAFF, v);
+        }
+        if (!staffed) continue;
+        if (i - first > 30) {
+            int shift = i - 1 - first;
+            page->jd += shift;
+            page->ndays -= shift;
+        }
+        break;
+    }
+}
+
+// Sets the tally page's days from the tally span: the custom range (a range
+// ending before its start becomes 30 days) or, in call schedules, the year
+// from 1 January of the page's year, trimmed.
+static void apply_tally_span(page_rec *tp) {
+    if (tally_span_mode == 2) {
+        int a = custom_tally_range[0], b = custom_tally_range[1];
+        if (b < a) {
+            if (a >= sched_first_jd && a <= sched_last_jd)
+                b = a + 30;
+            else
+                a = b - 30;
+            custom_tally_range[0] = a;
+            custom_tally_range[1] = b;
+        }
+        tp->jd = a;
+        tp->ndays = b - a + 1;
+        return;
+    }
+    if (!acad_sched) {
+        int year = day_year(tp->jd);
+        tp->jd = day_number(1, 1, year);
+        tp->ndays = day_number(1, 1, year + 1) - tp->jd;
+        trim_tally_period(tp);
+    }
+}
+
+// ============================================================================
+// The column unit
+// ============================================================================
+
+// Gives the current page a column unit, keeping the cursor on the day in
+// the middle of its old column.
+static void apply_unit(int unit) {
+    if (!acad_sched && !person_view && unit == 1) unit = 0;
+    if (cpg->col_unit == unit) return;
+    int mid = 0;
+    if (cursor_col > 0) {
+        int a = c2jd(cursor_col), b = c2jd(cursor_col + 1);
+        mid = a + (b - a - 1) / 2;
+    }
+    cpg->col_unit = (uint8_t)unit;
+    if (person_view && unit == 7) cpg->col_unit = 1;
+    set_cur_page_units(nullptr, 1);
+    if (settings.all_staff_view && cpg->kind_field == PAGE_BLOCK)
+        for (obj_rec *o = page_list; o; o = o->next)
+            if (o->kind_field == PAGE_BLOCK) ((page_rec *)o)->col_unit = (uint8_t)unit;
+    if (mid) {
+        int c = day_to_column(mid);
+        if (c < 1 && block_page && cursor_row == 0) c = 1;
+        if (c >= 1) {
+            cursor_col = cpg->cur_col = c;
+            if (cpg->scrlx >= c) cpg->scrlx = c - 1;
+        }
+    }
+}
+
+// ============================================================================
+// The block page end repair
+// ============================================================================
+
+static unsigned char repair_posted;
+
+// A block page in block columns whose last column ends away from the page's
+// end is put right: inside the schedule its day count follows the columns;
+// a page outside the schedule moves to 1 July with 13 blocks and the view
+// is rebuilt (command 104). Either way it is a change of the schedule.
+static void repair_block_end() {
+    if (!cpg || cpg->kind_field != PAGE_BLOCK || class_view || col_days != 0) return;
+    if (cpg->cols != cpg->block_count || cpg->cols < 1 || cpg->cols + 1 >= MAX_BLOCKS) return;
+    int end = cpg->block_starts[cpg->cols + 1];
+    int page_end = cpg->jd + cpg->ndays;
+    if (!end || end == page_end) return;
+    if (end > sched_first_jd && end < sched_last_jd && cpg->jd >= sched_first_jd) {
+        char a[DATE_TEXT_SIZE], b[DATE_TEXT_SIZE];
+        date_mdy(page_end, a, '/');
+        date_mdy(end, b, '/');
+        term_printf("Fix blpg end, %s -> %s, [%d %d]  %d - %d, %s\n", a, b, cpg->cols, cpg->block_count,
+                    cpg->jd, end, cpg->name);
+        cpg->ndays = end - cpg->jd;
+        mark_modified();
+        return;
+    }
+    int period = cpg->ndays;
+    if (cpg->cols >= 41 && (period <= 99 || (period >= 301 && period <= 1164)) && !repair_posted) {
+        repair_posted = 1;
+        cpg->jd = day_number(1, 7, sched_year);
+        if (cpg->ndays < 100) cpg->ndays = 365;
+        cpg->block_count = 13;
+        mark_modified();
+        if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, CMD_REFRESH, 0);
+        repair_posted = 0;
+    }
+}
+
+// ============================================================================
+// The run
+// ============================================================================
+
+// Whether a person is out of the window in a call schedule: the staff type
+// is hidden, the person quit by its first day or is hired after its last.
+static int person_inactive(const staff_rec *p, int first_jd, int last_jd) {
+    const skill_rec *t = (const skill_rec *)find_obj(OBJ_SKILL, p->kind_field);
+    if (t && !t->shown) return 1;
+    if (p->quit && p->quit <= first_jd && (!p->hire || p->hire <= p->quit)) return 1;
+    if (p->hire && p->hire > last_jd && (!p->quit || p->quit < p->hire)) return 1;
     return 0;
+}
+
+void compute_tallies(int unit) {
+    if (!cpg || load_depth > 0 || hdr_only_load) return;
+    tally_page = nullptr;
+    points_mode = 0;
+    if (!acad_sched && unit > 1 && unit != 7) unit = 0;
+
+    // Rows that are services, lines or clinics, and clinic pages: day
+    // columns, nothing to count.
+    if ((svc_rows && (acad_sched || unit == 0)) || cpg->kind_field == PAGE_CLINIC) {
+        if (cpg->col_unit != 0) {
+            cpg->col_unit = 0;
+            set_cur_page_units(nullptr, 1);
+        }
+        cpg->tallied = 1;
+        if (transposed_view) max_staffing_per_service();
+        return;
+    }
+
+    page_rec *tp = nullptr;
+    int saved_jd = cpg->jd, saved_ndays = cpg->ndays;
+    page_rec *tp_saved = nullptr;
+    int tp_jd = 0, tp_ndays = 0;
+    if (class_view) {
+        weight_precision = 0;
+        int kind = settings.tally_kind;
+        int no_points = (acad_sched && !sch_hdr.wbyd) || kind == TK_BY_TARGET ||
+                        (kind == TK_BY_SERVICE && !settings.weighted_tallies) || tally_guard;
+        points_mode = no_points ? 0 : day_weights_in_use();
+        if (points_mode && kind == TK_BY_SERVICE) points_mode = -points_mode;
+        if (kind == TK_BY_SERVICE) group_tally_lines(0);
+        tp = find_tally_page();
+        tally_page = tp;
+        if (tp && (tally_span_mode || kind == TK_BY_TARGET)) {
+            tp_saved = tp;
+            tp_jd = tp->jd;
+            tp_ndays = tp->ndays;
+            apply_tally_span(tp);
+        }
+    }
+
+    // The window, as day offsets.
+    const page_rec *wp = tp ? tp : cpg;
+    tally_window[0] = day_offset(wp->jd);
+    tally_window[1] = tally_window[0] + wp->ndays;
+    if (tally_window[0] < 0) tally_window[0] = 0;
+
+    apply_unit(unit);
+
+    tally_split_known = 1;
+    tally_tenths = any_split_lines();
+    int split_lines = tally_tenths;
+    int first_jd = day_of_index(tally_window[0] + 1), last_jd = day_of_index(tally_window[1]);
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        int own =
+            p->kind_field == cpg->staff_type || settings.all_staff_view || !acad_sched || !cpg->staff_type;
+        if (!own) continue;
+        if (class_view) {
+            tally_tenths = split_lines;
+            tally_person(p, tally_window[0], tally_window[1]);
+            if (!acad_sched && person_inactive(p, first_jd, last_jd)) p->tally.inactive = 1;
+        } else if (block_page && block_view) {
+            derive_block_cells(p);
+        } else {
+            p->days = p->base_days;
+        }
+    }
+    tally_split_known = 0;
+
+    if (transposed_view) max_staffing_per_service();
+    if (tp_saved) {
+        tp_saved->jd = tp_jd;
+        tp_saved->ndays = tp_ndays;
+    }
+    cpg->jd = saved_jd;
+    cpg->ndays = saved_ndays;
+    cpg->tallied = 1;
+    repair_block_end();
+}
+
+// ============================================================================
+// The by-service view
+// ============================================================================
+
+int tally_service_rows(const service_rec *s) {
+    return max_staff_of(s);
 }
 
 int tally_service_staff(const service_rec *s, int k, int index) {
-    (void)s;
-    (void)k;
-    (void)index;
-    return 0;
+    return nth_staff_on_day(s, index, k);
 }

@@ -1,10 +1,32 @@
-// What the model asks of the tally engine's counting.
+// The tally engine's driver: recounting every person's tally columns for
+// the current page, and the by-service view's rows and staff.
 #pragma once
 
+struct obj_rec;
+struct page_rec;
 struct service_rec;
 
-// Recomputes every tally of the current page for a column unit.
+// What the tally columns count (settings.tally_kind).
+enum tally_kind_code { TK_BY_DAY = 0, TK_BY_SERVICE = 1, TK_BY_TARGET = 2 };
+
+// Engine state of the last run.
+extern page_rec *tally_page;            // the page whose lines were counted, or null
+extern int tally_window[2];             // first and last day offset of the window
+extern int weight_precision;            // 0 whole points, 1 tenths, 2 hundredths
+extern int points_mode;                 // 0 no points; negative: weighted by-service tallies
+extern unsigned char tally_guard;       // raised around the inner by-day pass
+extern unsigned char tally_split_known; // any_split_lines was answered for this run
+
+// Recomputes the tallies of every person for the current page and applies
+// the column unit to the page. Does nothing while no page is current or a
+// schedule is being read.
 void compute_tallies(int unit);
+// The page the all-staff view tallies: the page of the call or shift type
+// last shown, else the first call, shift or clinic page; null when none.
+page_rec *find_tally_page();
+// The period trim of the tally page: a first staffed day more than 30 days
+// in starts the period on the day before it.
+void trim_tally_period(page_rec *page);
 // By-service view: how many person rows a service needs on the current
 // page, and the staff id the tallies list in row k of a service on a day
 // index.

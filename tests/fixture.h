@@ -25,10 +25,16 @@
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "rules/holidays.h"
+#include "rules/split_shift.h"
 #include "model/text.h"
 #include "schedfile/tmp_file.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+
+// model/cells.h's day writer, declared here because that header's cell
+// kinds share names with the rule conditions' kinds.
+int set_day_span(int col, day_array_rec *days, int value, int half);
 
 namespace fx {
 
@@ -138,6 +144,15 @@ inline void set_day(obj_rec *r, int index, int value) {
     if (r->days && index >= 1 && index <= DAY_LAST_INDEX) r->days->v[index] = (int16_t)value;
 }
 
+// A person's value over a column of the current block page, as the cell
+// writer leaves it: in the days, and in the block array that the tally
+// derives from them.
+inline void put_block(staff_rec *p, int col, int value) {
+    if (!p->days) p->base_days = p->days = new_day_array(p->id);
+    set_day_span(col, p->days, value, 0);
+    if (col >= 0 && col < MAX_BLOCKS) p->block_svc[col] = (int16_t)value;
+}
+
 inline int day(const obj_rec *r, int index) {
     return r->days ? r->days->v[index] : 0;
 }
@@ -204,6 +219,94 @@ inline call_set small_call(int year = 2025) {
     set_day(c.med_call, 1, c.ann->id);
     set_day(c.ann, 1, c.med_call->id << 4 | DAY_CODE_LINE);
     return c;
+}
+
+// A month of the call schedule above (January 2025; 1 January is a
+// Wednesday; jan(d) is the day index of January d), for the tallies. Line hours: "Med call"
+// 7:00-17:00, "Med night" 19:00-7:00, "Surg call" 8:00-18:00 with weekend
+// weights of 2. Away services Vacation and CME. Holidays: 1 January (a
+// holiday), 15 January ("Doesn't count toward tallies"), 20 January, a
+// Monday ("Tally as a weekend"). The block page "All" shows the all-staff
+// view and tallies the call page, which shows the month.
+//   Ann: Med call 1, 2, 20; Surg call 2, 4; Med night 3 (a Friday); a point
+//        adjustment of 2 on day 8, a day she does not work.
+//   Bo:  Med call 6 (its day carries the PTO-credit flag); Vacation 13-15,
+//        CME 27; asked off 22.
+//   Cy:  Med call 15, and with split the first part of Med call 9.
+//   Di:  Surg call 25 and 26 (a weekend), with split the partner of Med
+//        call 9 from noon.
+struct call_month_set : call_set {
+    page_rec *all;
+    service_rec *vacation, *cme;
+};
+
+// The day index of a day of January 2025 (a later day runs on into February).
+inline int jan(int d) {
+    return day_index(day_number(1, 1, 2025)) + d - 1;
+}
+
+inline void put_holiday(int slot, int day, int kind) {
+    holiday_tab.begin[slot] = day_number(day, 1, 2025);
+    holiday_tab.length[slot] = 1;
+    holiday_tab.kind[slot] = (uint8_t)kind;
+}
+
+inline call_month_set call_month(bool with_split = false) {
+    call_month_set m;
+    static_cast<call_set &>(m) = small_call(2025);
+    auto hours = [](service_rec *l, int start, int end) {
+        l->shift_start = start;
+        l->shift_end = end;
+        l->shift_len = end > start ? end - start : end + 96 - start;
+    };
+    hours(m.med_call, 28, 68);
+    hours(m.med_night, 76, 28);
+    hours(m.surg_call, 32, 72);
+    m.surg_call->weights[0] = m.surg_call->weights[6] = 200;
+    m.vacation = service("Vacation");
+    m.vacation->nlines = -1;
+    m.cme = service("CME");
+    m.cme->nlines = -1;
+    auto on = [](service_rec *l, staff_rec *p, int index) {
+        set_day(l, jan(index), p->id);
+        set_day(p, jan(index), l->id << 4 | DAY_CODE_LINE);
+    };
+    set_day(m.med_call, 1, 0);
+    set_day(m.ann, 1, 0);
+    on(m.med_call, m.ann, 1);
+    on(m.med_call, m.ann, 2);
+    on(m.med_call, m.ann, 20);
+    on(m.surg_call, m.ann, 2);
+    on(m.surg_call, m.ann, 4);
+    on(m.med_night, m.ann, 3);
+    m.ann->pajv = new_day_array(m.ann->id);
+    m.ann->pajv->v[jan(8)] = 2 * 200 + 1; // 2.00 points
+    on(m.med_call, m.bo, 6);
+    m.med_call->xpay = new_day_array(m.med_call->id);
+    m.med_call->xpay->v[jan(6)] = 64;
+    for (int i = 13; i <= 15; i++) set_day(m.bo, jan(i), m.vacation->id << 4 | 7);
+    set_day(m.bo, jan(27), m.cme->id << 4 | 7);
+    set_day(m.bo, jan(22), 2);
+    on(m.med_call, m.cy, 15);
+    on(m.surg_call, m.di, 25);
+    on(m.surg_call, m.di, 26);
+    if (with_split) {
+        on(m.med_call, m.cy, 9);
+        split_set_person(m.med_call, jan(9), m.di->id, 0);
+        split_set_time(m.med_call, jan(9), 48, 0);
+    }
+    init_holidays(0, 0);
+    put_holiday(0, 1, HK_HOLIDAY);
+    put_holiday(1, 15, HK_NO_TALLY);
+    put_holiday(2, 20, HK_AS_WEEKEND);
+    m.calls->jd = day_number(1, 1, 2025);
+    m.calls->ndays = 31;
+    m.all = page(PAGE_BLOCK, "All");
+    m.all->view_mode = VIEW_ALL_STAFF;
+    m.all->jd = m.calls->jd;
+    m.all->ndays = 31;
+    last_call_page_type = PAGE_CALL;
+    return m;
 }
 
 } // namespace fx

@@ -44,8 +44,8 @@ struct XcoverBox : DialogTest {
         b.wards->xcov = XC_FROM;
         b.page1->cols = 13;
         fx::show(b.page1);
-        b.bo->block_svc[2] = (int16_t)er->id;
-        b.ann->block_svc[2] = (int16_t)b.icu->id;
+        fx::put_block(b.bo, 2, er->id);
+        fx::put_block(b.ann, 2, b.icu->id);
         memset(xc_chosen, 0, sizeof xc_chosen);
         xc_halves = 0;
         undo_clear();
@@ -135,7 +135,7 @@ TEST_F(XcoverBox, HalfCheckBoxesStoreTheHalves) {
 }
 
 TEST_F(XcoverBox, ApplyToAllAsksAndAppliesOnThePage) {
-    b.bo->block_svc[5] = (int16_t)er->id;
+    fx::put_block(b.bo, 5, er->id);
     open_xcover_box();
     ASSERT_NE(xcover_hwnd, nullptr);
     click(0); // Bo covers ICU in block 2

@@ -100,8 +100,7 @@ void block_grid(fx::block_set &b, int n, int len) {
 // Puts a value into a block of a person, as the cell writer and the tally
 // of the person's blocks leave it.
 void put(staff_rec *p, int block, int value) {
-    set_day_span(block, p->days, value, 0);
-    p->block_svc[block] = (int16_t)value;
+    fx::put_block(p, block, value);
 }
 
 std::string blocks_holding(const staff_rec *p, int value, int count) {
@@ -139,7 +138,7 @@ TEST_F(Rows, ClinicWeeksOfTwoWeekBlocks) {
 TEST_F(Rows, ClinicWeeksLeftAlone) {
     struct Case {
         const char *name;
-        int split;       // the block's split byte
+        int split;       // 1: the block's days are mixed
         int crowded;     // the grid holds many other services
         int holds_value; // the block holds the value put
     } cases[] = {
@@ -153,7 +152,8 @@ TEST_F(Rows, ClinicWeeksLeftAlone) {
         put(b.ann, 1, 0);
         put(b.ann, 9, b.clinic->id);
         put(b.ann, 13, c.holds_value ? b.clinic->id : b.icu->id);
-        b.ann->block_split[13] = (uint8_t)c.split;
+        // A block of mixed days: its last day is on another service.
+        if (c.split == 1) b.ann->days->v[column_day_index(14) - 1] = (int16_t)b.icu->id;
         if (c.crowded)
             for (int t = 1; t <= 49; t += 4)
                 if (t != 9 && t != 13) put(b.ann, t, t % 8 == 1 ? b.icu->id : b.wards->id);

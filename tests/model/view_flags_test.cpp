@@ -450,7 +450,7 @@ TEST_F(ViewFlags, GotoPageRefreshRebuildsRowListsTitleAndScroll) {
     add_hotspot_rect(main_hwnd, "old tip", 0, 0, &r);
     int changes = assign_change_count;
     goto_page(c.calls, 1);
-    EXPECT_EQ(assign_change_count, changes + 1);
+    EXPECT_EQ(assign_change_count, changes + 2); // the refresh, and the tally ranges set anew
     EXPECT_EQ(row_list_cached[0], c.med_call);
     EXPECT_EQ(row_list_cached[1], c.med_night);
     EXPECT_EQ(row_list_cached[2], nullptr);

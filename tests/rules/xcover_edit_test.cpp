@@ -36,8 +36,8 @@ xc_env xc_setup() {
     e.b.page1->cols = e.b.page2->cols = 13; // thirteen blocks
     fx::show(e.b.page1);
     for (int col = 2; col <= 3; col++) {
-        e.b.ann->block_svc[col] = (int16_t)e.b.icu->id;
-        e.b.bo->block_svc[col] = (int16_t)e.er->id;
+        fx::put_block(e.b.ann, col, e.b.icu->id);
+        fx::put_block(e.b.bo, col, e.er->id);
     }
     memset(xc_chosen, 0, sizeof xc_chosen);
     xc_halves = 0;
@@ -69,10 +69,10 @@ TEST(XcoverEdit, GiversOfRotationCell) {
         const staff_rec *row;
         int col, count, first;
     } cases[] = {
-        {e.b.bo, 2, 1, e.b.icu->id},  // "To": the rotations Bo covers
-        {e.b.ann, 2, 1, e.er->id},    // "From": the givers' own rotations
-        {e.b.ann, 3, 0, 0},           // nobody covers ICU in block 3
-        {e.b.bo, 3, 0, 0},            // Bo covers nothing there
+        {e.b.bo, 2, 1, e.b.icu->id}, // "To": the rotations Bo covers
+        {e.b.ann, 2, 1, e.er->id},   // "From": the givers' own rotations
+        {e.b.ann, 3, 0, 0},          // nobody covers ICU in block 3
+        {e.b.bo, 3, 0, 0},           // Bo covers nothing there
     };
     for (auto &c : cases) {
         cursor_col = c.col;

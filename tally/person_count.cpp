@@ -1,0 +1,671 @@
+// Counting one person over a tally window. See person_count.h.
+//
+// The count runs in two passes. The line counter (ctcalls) walks every
+// counted line over the window and two days before it (so that a night
+// shift counted toward the next day reaches the first day) and fills
+// per-day working arrays: assignment units, nights, points, quarter hours
+// and the first and last quarter hour worked. The day walk then turns the
+// days of the window itself into the weekday slots and the totals of the
+// tally record. The working arrays are file-scope and sized for the longest
+// day range, so no person's count allocates.
+//
+// Index:
+//   - working state and small helpers
+//   - weights and adjustments
+//   - the line counter
+//   - away days
+//   - the by-service columns
+//   - the day walk and the by-day columns
+#include "tally/person_count.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "model/calendar.h"
+#include "model/custom_times.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/row_preds.h"
+#include "model/times.h"
+#include "model/view_flags.h"
+#include "rules/avail.h"
+#include "rules/holidays.h"
+#include "rules/split_days.h"
+#include "rules/split_shift.h"
+#include "rules/stats_staffing.h"
+#include "shell/settings.h"
+#include "tally/compute.h"
+#include "tally/day_slots.h"
+#include "tally/weights.h"
+
+const char *const tally_col_names[7] = {"Total", "Wkdy", "Wknd", "Holid", "Hours", "Nights", "Wkends"};
+
+int tally_tenths;
+int fri_night_units, fri_night_hours, sun_night_units, sun_night_hours;
+int tally_away_col, tally_pto_col, tally_last_col;
+int weekend_prev_gap, weekend_next_gap;
+
+// ============================================================================
+// Working state and small helpers
+// ============================================================================
+
+enum { WORK_LEN = 2 * DAY_ARRAY_LEN };
+
+// Per day index of the window (and the two days before it).
+static int32_t w_count[WORK_LEN];  // assignment units (1, or 10 in tenths, per assignment)
+static uint8_t w_nights[WORK_LEN]; // night shifts
+static double w_points[WORK_LEN];  // points
+static int32_t w_hours[WORK_LEN];  // quarter hours
+static int16_t w_first[WORK_LEN];  // first quarter hour worked, -1 none
+static int16_t w_last[WORK_LEN];   // last quarter hour worked
+static int32_t w_deduct[WORK_LEN]; // meal-break deduction, quarter hours
+static uint8_t w_adjust[WORK_LEN]; // a point adjustment is on the day
+static double w_adj_points[WORK_LEN];
+static uint8_t w_covered[WORK_LEN][QH_DAY]; // quarter hours covered (overlap removal)
+static uint8_t w_wkhol[WORK_LEN];           // weekend-like holidays worked
+static int8_t w_holiday[WORK_LEN];          // 1 holiday, -1 tallied as a weekend, 2 not counted
+
+// By service: the window's value per line id.
+static std::vector<int32_t> line_value;
+// The PTO-credit days (flag 64) of the person's lines in the window.
+static int pto_credit_days;
+static int any_pto_flags;
+
+int any_split_lines() {
+    for (obj_rec *o = line_list; o; o = o->next) {
+        const service_rec *l = (const service_rec *)o;
+        if (!l->spid) continue;
+        for (int i = 1; i <= DAY_LAST_INDEX; i++)
+            if (l->spid[i]) return 1;
+    }
+    return 0;
+}
+
+static int last_day_index() {
+    return day_slots - 1;
+}
+
+// The weekday of a day index, 0 Sunday, whatever order the calendar shows.
+static int index_weekday(int index) {
+    return weekday_plain(day_of_index(index));
+}
+
+// Whether the day is among the days the statistics tally includes.
+static int day_included(int index, int holiday) {
+    const service_rec *s = stats_staffing;
+    if (!s) return 1;
+    if (holiday && !s->sdoh && !settings.holidays_excluded) return 0;
+    return (s->weekdays >> index_weekday(index) & 1) != 0;
+}
+
+// 1 a holiday that tallies as one, -1 one tallied as a weekend, 2 one that
+// doesn't count toward tallies, 0 none.
+static int holiday_class(int index) {
+    holiday_no_tally = 0;
+    int k = holiday_kind_at(index);
+    if (k > 0) return 1;
+    if (k < 0) return -1;
+    return holiday_no_tally ? 2 : 0;
+}
+
+// The service a line belongs to (the line itself when it has none).
+static const service_rec *line_service(const service_rec *line) {
+    const obj_rec *s = line->parent > 0 ? find_obj(OBJ_SERVICE, line->parent) : nullptr;
+    return s ? (const service_rec *)s : line;
+}
+
+// The page whose lines the count reads: the engine's tally page, else the
+// current page.
+static const page_rec *count_page() {
+    return tally_page ? tally_page : cpg;
+}
+
+static int page_tallies_hours() {
+    const page_rec *p = count_page();
+    return p && p->kind_field != PAGE_CLINIC && p->tallies_hours;
+}
+
+static int tally_is_shift_page() {
+    return shift_page || (tally_page && tally_page->kind_field == PAGE_SHIFT);
+}
+
+int use_period_frames() {
+    return page_tallies_hours() && settings.half_days && !settings.tally_each_separately;
+}
+
+// ============================================================================
+// Weights and adjustments
+// ============================================================================
+
+int has_day_weights(const service_rec *r) {
+    if (!r) return 0;
+    for (int i = 0; i < 7; i++)
+        if (r->weights[i]) return 1;
+    return 0;
+}
+
+static double precision_scale() {
+    return weight_precision == 2 ? 1.0 : weight_precision == 1 ? 10.0 : 100.0;
+}
+
+double cell_points(const service_rec *line, int index, int slot, int holiday, double hours) {
+    (void)index;
+    if (!line || slot < 1 || slot > 7) return 0;
+    int w = line->weights[slot - 1];
+    if (holiday == 1 || holiday == -1) {
+        if (line->weights[10])
+            w = slot <= 3 ? line->weights[0] : line->weights[6];
+        else
+            w = line->weights[11];
+    }
+    double v = w;
+    if (page_tallies_hours()) v = line->weights[9] ? hours * 100 + w : w * hours;
+    return v / precision_scale();
+}
+
+// The person's point adjustment of a day as points at the weight precision.
+static double adjust_points(const staff_rec *p, int index) {
+    int h = get_point_adjust(p, index, 1);
+    if (!h) return 0;
+    double v = h / precision_scale();
+    return tally_tenths && weight_precision == 0 ? v * 10 : v;
+}
+
+// ============================================================================
+// The line counter
+// ============================================================================
+
+// The lines counted for a person, in tally order: each service's member
+// lines, services in list order.
+static void for_each_line(void (*fn)(service_rec *line, void *ctx), void *ctx) {
+    for (obj_rec *o = service_list; o; o = o->next) {
+        service_rec *s = (service_rec *)o;
+        for (int k = 0; k < s->nlines && k < MAX_MEMBERS; k++) {
+            obj_rec *l = find_obj(OBJ_LINE, s->members[k]);
+            if (l) fn((service_rec *)l, ctx);
+        }
+    }
+}
+
+// Whether a line counts on the tally page.
+static int line_counts(const service_rec *line) {
+    const service_rec *svc = line_service(line);
+    if (!line->vc.view_flags[2]) return 0;
+    if (acad_sched) {
+        const page_rec *tp = count_page();
+        int shift = tp && tp->kind_field == PAGE_SHIFT;
+        return shift ? is_shift_svc(svc) || is_shift_svc(line) : is_call_svc(svc) || is_call_svc(line);
+    }
+    return svc == line || svc->vc.view_flags[2];
+}
+
+struct count_ctx {
+    staff_rec *p;
+    int before, last; // the window: indexes before + 1 to last
+    int from;         // first index counted (two days before the window)
+    int by_service;   // all-staff view by service: per-line values
+    int hours;        // the page tallies hours
+};
+
+// Where a line's value goes by service: the line's own id, or the first
+// line of its combined service.
+static int value_slot(const service_rec *line) {
+    const service_rec *svc = line_service(line);
+    if (svc != line && svc->coty && svc->nlines > 0 && svc->cond <= 0) return svc->members[0];
+    return line->id;
+}
+
+static void count_line(service_rec *line, void *vctx) {
+    count_ctx &c = *(count_ctx *)vctx;
+    if (!line_counts(line)) return;
+    const day_array_rec *days = line->days;
+    if (settings.balance_original && line->snapshot && line->snapshot->days) days = line->snapshot->days;
+    if (!days) return;
+    int pid = c.p->id;
+    hour_tally_last_index = c.from - 1;
+    for (int i = c.from; i <= c.last; i++) {
+        int v = day_person(days->v[i]);
+        int part = 0;
+        if (v != pid) {
+            int role = split_day_of(line, i) ? split_role_of(line, i, pid) : 0;
+            if (!role) continue;
+            part = role;
+        }
+        int jd = day_of_index(i);
+        if (!svc_active_on(line, jd)) continue;
+        int hol = w_holiday[i];
+        if (!day_included(i, hol == 1 || hol == -1)) continue;
+        if (line->xpay && (line->xpay->v[i] & 64)) {
+            if (i > c.before) pto_credit_days++;
+        }
+        double hrs = shift_day_hours(line, i, nullptr, nullptr, pid, nullptr);
+        int start = last_shift.start, end = last_shift.end;
+        int night = is_night_shift(start, end, last_shift.length);
+        int split = split_day_of(line, i) != 0;
+        int d = i;
+        if (settings.nights_next_day && night) d = i + 1;
+        if (d > c.last) continue;
+        if (settings.nights_excluded && night) {
+            w_nights[d]++;
+            w_count[d] += tally_tenths ? 10 : 1;
+            continue;
+        }
+        // The unit of the assignment: a whole one, or in tenths the part's
+        // share of the shift.
+        int unit = 1;
+        double share = 1.0;
+        if (tally_tenths) {
+            unit = 10;
+            if (split && last_whole_hours > 0) {
+                share = hrs / last_whole_hours;
+                unit = (int)lround(share * 10);
+            }
+        }
+        int slot = index_weekday(d) + 1;
+        double pts = points_mode ? cell_points(line, d, slot, w_holiday[d], hrs) * share : 0;
+        if (points_mode && tally_tenths && weight_precision == 0) pts *= 10;
+        if (c.by_service) {
+            if (d > c.before) {
+                int32_t add = points_mode < 0 ? (int32_t)lround(pts)
+                              : c.hours       ? (int32_t)lround(hrs * 4)
+                                              : unit;
+                int k = value_slot(line);
+                if (k >= 0 && k < (int)line_value.size()) line_value[k] += add;
+            }
+        }
+        w_count[d] += unit;
+        w_points[d] += points_mode ? pts : line->cwt;
+        int q = (int)lround(hrs * 4);
+        if (w_first[d] < 0 || w_first[d] > start) w_first[d] = (int16_t)start;
+        if (w_last[d] < end) w_last[d] = (int16_t)end;
+        if (start == end)
+            memset(w_covered[d], 1, QH_DAY);
+        else
+            for (int t = start; t < end; t++) w_covered[d][t % QH_DAY] = 1;
+        if (night) w_nights[d]++;
+        w_deduct[d] += meal_break_q;
+        w_hours[d] += q;
+        // Friday shifts that run into the night join the weekends; late
+        // Sunday shifts join the weekdays.
+        int wd = index_weekday(d);
+        int fri = settings.weekend_fri_sat ? 4 : 5, sun = settings.weekend_fri_sat ? 6 : 0;
+        if (d > c.before && wd == fri && settings.fri_to_weekend && !settings.nights_next_day &&
+            (night || (split && settings.fri_split_weekend) || svc_late_end(start, end))) {
+            fri_night_units += unit;
+            fri_night_hours += q;
+        }
+        if (d > c.before && wd == sun && settings.sun_to_weekday && is_evening_time(start)) {
+            sun_night_units += unit;
+            sun_night_hours += q;
+        }
+        (void)part;
+    }
+}
+
+// ============================================================================
+// Away days
+// ============================================================================
+
+// The tallied away services in list order.
+static int is_tallied_away(const service_rec *s) {
+    return s && is_off_svc(s) && s->vc.view_flags[2];
+}
+
+int count_away_days(staff_rec *p, int before, int last, int after_col) {
+    int col = after_col;
+    int first_col = after_col + 1;
+    std::vector<int> away_ids;
+    for (obj_rec *o = service_list; o; o = o->next)
+        if (is_tallied_away((service_rec *)o) && col < TALLY_COLS) {
+            away_ids.push_back(o->id);
+            p->tally.cols[++col] = 0;
+        }
+    int away_total = 0, unavailable = 0;
+    int hours = page_tallies_hours();
+    for (int i = before + 1; i <= last && p->days; i++) {
+        int hol = w_holiday[i] == 1 || w_holiday[i] == -1;
+        if (!day_included(i, hol)) continue;
+        int wd = index_weekday(i);
+        if (settings.pto_weekdays_only && (wd == 0 || wd == 6 || hol)) continue;
+        int v = p->days->v[i];
+        int code = v & 15;
+        int unit = tally_tenths ? 10 : 1;
+        if (code == DC_AWAY) {
+            int sid = v >> 4 & 0x0fff;
+            for (size_t k = 0; k < away_ids.size(); k++) {
+                if (away_ids[k] != sid) continue;
+                int add = unit;
+                if (hours) {
+                    const service_rec *s = (const service_rec *)find_obj(OBJ_SERVICE, sid);
+                    add = s ? s->shift_len : 0;
+                }
+                p->tally.cols[first_col + (int)k] += add;
+                away_total += add;
+            }
+        } else if (code == DC_OFF) {
+            unavailable += unit;
+        }
+    }
+    tally_away_col = tally_pto_col = 0;
+    if (settings.tally_kind != TK_BY_DAY && class_view) {
+        if (away_ids.size() > 1 && col < TALLY_COLS) {
+            p->tally.cols[++col] = away_total;
+            tally_away_col = col;
+        }
+        if (any_pto_flags && col < TALLY_COLS) {
+            p->tally.cols[++col] = pto_credit_days * (tally_tenths ? 10 : 1);
+            tally_pto_col = col;
+        }
+    }
+    if (col < TALLY_COLS) p->tally.cols[++col] = unavailable;
+    return col;
+}
+
+void off_assignment_hours(staff_rec *p, int before, int last, uint8_t *marks, int32_t *hours) {
+    if (!p || !p->days) return;
+    for (int i = before + 1; i <= last; i++) {
+        int v = p->days->v[i];
+        if ((v & 15) != DC_AWAY) continue;
+        const service_rec *s = (const service_rec *)find_obj(OBJ_SERVICE, v >> 4 & 0x0fff);
+        if (!s || !is_off_svc(s)) continue;
+        hours[i] += s->shift_len;
+        if (!settings.tally_each_separately && hours[i] > QH_DAY) hours[i] = QH_DAY;
+        if (marks) marks[i] = 1;
+    }
+}
+
+int vac_credit_hours(staff_rec *p) {
+    (void)p;
+    return 0;
+}
+
+void compute_fill_share(staff_rec *p, int first, int last) {
+    if (!p) return;
+    p->tally.fill_share = 100;
+    const obj_rec *row = cur_row;
+    if (!row || !svc_rows || !p->days) return;
+    const service_rec *line = (const service_rec *)row;
+    int svc = line->parent > 0 ? line->parent : line->id;
+    int len = last - first + 1, n = 0;
+    for (int i = first < 1 ? 1 : first; i <= last && i <= DAY_LAST_INDEX; i++) n += p->days->v[i] == svc;
+    if (!n) return;
+    if (len > 10 && (n - len > 3 || len - n > 3)) p->tally.fill_share = n * 100 / len;
+}
+
+// ============================================================================
+// The by-service columns
+// ============================================================================
+
+static void by_service_columns(staff_rec *p, int before, int last) {
+    int32_t *col = p->tally.cols;
+    int c = 0;
+    for (obj_rec *o = service_list; o && c < TALLY_COLS; o = o->next) {
+        service_rec *s = (service_rec *)o;
+        if (acad_sched ? 0 : !s->vc.view_flags[2]) continue;
+        for (int k = 0; k < s->nlines && k < MAX_MEMBERS && c < TALLY_COLS; k++) {
+            const service_rec *l = (const service_rec *)find_obj(OBJ_LINE, s->members[k]);
+            if (!l || !line_counts(l)) continue;
+            // Lines of a combined service add to its first line's column.
+            if (k > 0 && value_slot(l) != l->id) continue;
+            int32_t v = line_value[l->id];
+            col[++c] = l->negt ? -v : v;
+        }
+    }
+    int lines = c;
+    if (lines >= 2 && c < TALLY_COLS) {
+        int32_t sum = 0;
+        for (int k = 1; k <= lines; k++) sum += col[k];
+        col[++c] = sum;
+    }
+    if (!acad_sched) c = count_away_days(p, before, last, c);
+    tally_last_col = c;
+}
+
+// ============================================================================
+// The day walk and the by-day columns
+// ============================================================================
+
+static void clear_work(int from, int last) {
+    for (int i = from; i <= last + 1 && i < WORK_LEN; i++) {
+        w_count[i] = w_hours[i] = w_deduct[i] = 0;
+        w_nights[i] = w_adjust[i] = w_wkhol[i] = 0;
+        w_points[i] = w_adj_points[i] = 0;
+        w_first[i] = w_last[i] = -1;
+        memset(w_covered[i], 0, QH_DAY);
+        w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
+    }
+}
+
+// The day's hours: the span from the first to the last quarter hour worked
+// (overlapping shifts once) less the break, or with assignments tallied
+// separately every assignment's own hours.
+static int day_hours(int i) {
+    if (settings.tally_each_separately || settings.nights_next_day || class_view)
+        return w_hours[i] - w_deduct[i];
+    if (w_first[i] < 0) return w_hours[i];
+    int covered = 0;
+    for (int q = 0; q < QH_DAY; q++) covered += w_covered[i][q];
+    int span = w_last[i] - w_first[i];
+    if (span <= 0) span = QH_DAY;
+    if (span > covered) span = covered;
+    return span - w_deduct[i];
+}
+
+// Half days of a day's span: a start from 7:00 to 12:00 is a morning, a
+// start by 18:00 with an end past noon an afternoon.
+static int half_day_count(int i) {
+    int s = w_first[i], e = w_last[i];
+    if (s < 0) return 0;
+    if (s == e) return 2;
+    int n = 0;
+    if (s >= 28 && s <= 48) n++;
+    if (s <= 72 && (e > 48 || e < s)) n++;
+    return n ? n : 1;
+}
+
+int tally_person(staff_rec *p, int before, int last) {
+    if (!p) return 0;
+    int top = last_day_index();
+    if (last > top) last = top;
+    if (last <= before) before = last - 30;
+    if (before < 0) before = 0;
+    if (last < 1) last = 1;
+    const page_rec *tp = count_page();
+    int hours_tally = page_tallies_hours();
+    int clinic_tally = tp && tp->kind_field == PAGE_CLINIC;
+    if (!tally_split_known)
+        tally_tenths = any_split_lines();
+    else if (tally_tenths < 0)
+        tally_tenths = 0;
+    if (!((class_view && !clinic_tally) || (!acad_sched && !person_view)) || hours_tally ||
+        settings.splits_full)
+        tally_tenths = 0;
+    int by_service = class_view && settings.tally_kind != TK_BY_DAY;
+    int from = before - 1 > 1 ? before - 1 : 1;
+    if (by_service) from = before + 1;
+    clear_work(from, last);
+    fri_night_units = fri_night_hours = sun_night_units = sun_night_hours = 0;
+    pto_credit_days = 0;
+    any_pto_flags = 0;
+    for (obj_rec *o = line_list; o && !any_pto_flags; o = o->next)
+        if (o->xpay)
+            for (int i = 1; i <= DAY_LAST_INDEX; i++)
+                if (o->xpay->v[i] & 64) {
+                    any_pto_flags = 1;
+                    break;
+                }
+    if (by_service) line_value.assign(next_obj_id[OBJ_LINE] + 1, 0);
+
+    count_ctx c{p, before, last, from, by_service, hours_tally};
+    int custom_hours = class_view && hours_tally && settings.ctly_open;
+    if (custom_hours) {
+        hour_tally_total = 0;
+        hour_tally_gathering = 1;
+    }
+    for_each_line(count_line, &c);
+    hour_tally_gathering = 0;
+    if (!by_service && (!class_view || !acad_sched) && settings.include_off_hours && !class_view)
+        off_assignment_hours(p, before, last, nullptr, w_hours);
+    for (int i = before + 1; i <= last; i++) {
+        double adj = adjust_points(p, i);
+        if (adj) {
+            w_adjust[i] = 1;
+            w_adj_points[i] = adj;
+        }
+    }
+
+    int32_t *col = p->tally.cols;
+    memset(col, 0, sizeof p->tally.cols);
+    p->tally.inactive = 1;
+
+    // Free weekends: the weeks from the first Sunday after the first day
+    // whose Saturday and Sunday both have no count.
+    int free_weekends = 0;
+    for (int i = before + 2; i <= last; i++) {
+        if (index_weekday(i) != 0) continue;
+        if (i - 1 > before && !w_count[i] && !w_count[i - 1]) free_weekends++;
+    }
+
+    if (by_service) {
+        by_service_columns(p, before, last);
+        for (int k = 1; k <= tally_last_col; k++)
+            if (col[k]) p->tally.inactive = 0;
+        return free_weekends;
+    }
+
+    int32_t slot_count[8] = {0}, slot_hours[8] = {0}, slot_nights[8] = {0};
+    int32_t hol_count[8] = {0}, hol_hours[8] = {0}, hol_nights[8] = {0};
+    double points = 0, hol_points = 0;
+    int32_t hour_acc = 0, holiday_total = 0, wkhol_total = 0, side_total = 0;
+    int unit1 = tally_tenths ? 10 : 1;
+    for (int i = before + 1; i <= last; i++) {
+        int slot = index_weekday(i) + 1;
+        int n = w_count[i];
+        if (!n) {
+            if (w_adjust[i]) points += w_adj_points[i];
+            continue;
+        }
+        if (settings.nights_excluded) n -= tally_tenths ? 10 * w_nights[i] : w_nights[i];
+        double day_pts = w_points[i] + (w_adjust[i] ? w_adj_points[i] : 0);
+        if (points_mode) points += day_pts;
+        int hrs = day_hours(i);
+        if (hours_tally && settings.half_days && !settings.tally_each_separately) hrs = half_day_count(i);
+        int32_t v;
+        if (class_view && hours_tally) {
+            v = hrs;
+            hour_acc += settings.tally_each_separately ? n : unit1;
+        } else {
+            if (!(tally_is_shift_page() || tally_tenths || settings.tally_each_separately || clinic_tally))
+                v = 1;
+            else if (tally_tenths && !settings.tally_each_separately && !hours_tally &&
+                     !settings.weighted_tallies)
+                v = n < 10 ? n : 10;
+            else
+                v = n;
+            if (points_mode && settings.weighted_tallies && v == 1) v = (int32_t)lround(day_pts);
+            hour_acc += hrs;
+        }
+        slot_count[slot] += v;
+        slot_hours[slot] += hrs;
+        slot_nights[slot] += w_nights[i];
+        int hk = w_holiday[i];
+        if (hk) {
+            int32_t hv = class_view && hours_tally ? hrs : settings.holidays_each_separately ? n : unit1;
+            if (hk == 2) {
+                side_total += hv;
+            } else {
+                holiday_total += hv;
+                if (hk == -1) {
+                    wkhol_total += hv;
+                    w_wkhol[i] = 1;
+                }
+                if (settings.holidays_excluded) {
+                    hol_count[slot] += v;
+                    hol_hours[slot] += hrs;
+                    hol_nights[slot] += w_nights[i];
+                    hol_points += day_pts;
+                }
+            }
+        }
+    }
+    (void)side_total;
+
+    // Weekends worked: every Saturday-Sunday pair with a count, from the
+    // Saturday on or before the window's first Sunday, and every run of
+    // worked weekend-like holidays.
+    int weekends = 0;
+    int first_sun = before + 1;
+    while (first_sun <= last && index_weekday(first_sun) != 0) first_sun++;
+    for (int sat = first_sun - 1; sat <= last; sat += 7) {
+        int a = sat > before && sat <= last && sat < WORK_LEN ? w_count[sat] : 0;
+        int b = sat + 1 > before && sat + 1 <= last ? w_count[sat + 1] : 0;
+        if (a || b) weekends++;
+    }
+    for (int i = before + 1; i <= last; i++)
+        if (w_wkhol[i] && !w_wkhol[i - 1 > 0 ? i - 1 : 0]) weekends++;
+
+    if (settings.holidays_excluded)
+        for (int s = 1; s <= 7; s++) {
+            slot_count[s] -= hol_count[s];
+            slot_hours[s] -= hol_hours[s];
+            slot_nights[s] -= hol_nights[s];
+        }
+    if (settings.holidays_excluded && stats_staffing && !stats_staffing->sdoh) points -= hol_points;
+
+    int32_t total = 0, wknd = 0;
+    for (int s = 1; s <= 7; s++) {
+        col[s] = slot_count[s];
+        total += slot_count[s];
+    }
+    // The weekend slots: Saturday and Sunday, or Friday and Saturday; with
+    // the Friday option the whole Friday joins them in block schedules.
+    int we1 = settings.weekend_fri_sat ? 6 : 1, we2 = 7, fri = settings.weekend_fri_sat ? 5 : 6;
+    wknd = slot_count[we1] + slot_count[we2];
+    if (settings.fri_to_weekend && acad_sched) wknd += slot_count[fri];
+    int32_t wkdy = total - wknd;
+    if (!acad_sched) {
+        int32_t fu = class_view && hours_tally ? fri_night_hours : fri_night_units;
+        int32_t su = class_view && hours_tally ? sun_night_hours : sun_night_units;
+        wkdy -= fu;
+        wknd += fu;
+        wknd -= su;
+        wkdy += su;
+    }
+    wkdy -= wkhol_total;
+    wknd += wkhol_total;
+    holiday_total -= wkhol_total;
+    col[TC_TOTAL] = total;
+    col[TC_WKDY] = wkdy;
+    col[TC_WKND] = wknd;
+    col[TC_HOLID] = holiday_total;
+
+    int32_t nights = 0;
+    for (int s = 1; s <= 7; s++) nights += slot_nights[s];
+    int vac = 0;
+    if (settings.tally_vac_credit && hours_tally && !acad_sched) {
+        count_away_days(p, before, last, TC_VAC_AWAY - 1);
+        vac = vac_credit_hours(p);
+        col[TC_WKENDS] = vac;
+    }
+    if (points_mode) {
+        col[TC_AWAY_POINTS] = 0;
+        col[TC_POINTS] = (int32_t)lround(points);
+        p->tally.points_total = col[TC_POINTS];
+    }
+    int hours_col = (!acad_sched && !clinic_tally && !person_view) || shift_page ||
+                    (tally_page && tally_page->kind_field == PAGE_SHIFT);
+    if (hours_col)
+        col[TC_HOURS] = hour_acc;
+    else
+        col[TC_HOURS] = (int32_t)lround(2 * points);
+    if (custom_hours) col[TC_HOURS] = hour_tally_total;
+    if (tally_is_shift_page() || (!acad_sched && tp && tp->kind_field == PAGE_CALL)) {
+        col[TC_NIGHTS] = nights;
+        col[TC_WKENDS] = weekends;
+    }
+    for (int k = 1; k <= TC_AWAY_POINTS; k++)
+        if (col[k]) p->tally.inactive = 0;
+    tally_last_col = TC_AWAY_POINTS;
+    return free_weekends;
+}
