@@ -164,10 +164,11 @@ int group_tally_lines(int mode) {
     int combined = 0;
     for (obj_rec *o = service_list; o; o = o->next) {
         service_rec *s = (service_rec *)o;
-        if (!s->coty || s->cond > 0 || s->nlines <= 0) continue;
+        int slots = svc_line_slots(s);
+        if (!s->coty || s->cond > 0 || slots <= 0) continue;
         combined++;
         int pos = 0;
-        for (int k = 0; k < s->nlines && k < MAX_MEMBERS; k++) {
+        for (int k = 0; k < slots && k < MAX_MEMBERS; k++) {
             int id = s->members[k];
             if (id <= 0 || id >= (int)group_pos.size()) continue;
             if (mode) group_pos[id] = (uint8_t)(++pos > 255 ? 255 : pos);

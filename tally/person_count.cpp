@@ -27,6 +27,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/row_preds.h"
+#include "model/rows.h"
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
@@ -181,7 +182,8 @@ static double adjust_points(const staff_rec *p, int index) {
 static void for_each_line(void (*fn)(service_rec *line, void *ctx), void *ctx) {
     for (obj_rec *o = service_list; o; o = o->next) {
         service_rec *s = (service_rec *)o;
-        for (int k = 0; k < s->nlines && k < MAX_MEMBERS; k++) {
+        int slots = svc_line_slots(s);
+        for (int k = 0; k < slots && k < MAX_MEMBERS; k++) {
             obj_rec *l = find_obj(OBJ_LINE, s->members[k]);
             if (l) fn((service_rec *)l, ctx);
         }
@@ -212,7 +214,7 @@ struct count_ctx {
 // line of its combined service.
 static int value_slot(const service_rec *line) {
     const service_rec *svc = line_service(line);
-    if (svc != line && svc->coty && svc->nlines > 0 && svc->cond <= 0) return svc->members[0];
+    if (svc != line && svc->coty && svc_line_slots(svc) > 0 && svc->cond <= 0) return svc->members[0];
     return line->id;
 }
 
@@ -403,7 +405,8 @@ static void by_service_columns(staff_rec *p, int before, int last) {
     for (obj_rec *o = service_list; o && c < TALLY_COLS; o = o->next) {
         service_rec *s = (service_rec *)o;
         if (acad_sched ? 0 : !s->vc.view_flags[2]) continue;
-        for (int k = 0; k < s->nlines && k < MAX_MEMBERS && c < TALLY_COLS; k++) {
+        int slots = svc_line_slots(s);
+        for (int k = 0; k < slots && k < MAX_MEMBERS && c < TALLY_COLS; k++) {
             const service_rec *l = (const service_rec *)find_obj(OBJ_LINE, s->members[k]);
             if (!l || !line_counts(l)) continue;
             // Lines of a combined service add to its first line's column.

@@ -1,0 +1,146 @@
+// Block-view cells from a person's days, the staff listed on a service's
+// day, and the weekly duty-hour tally that the duty rules judge.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fixture.h"
+#include "model/view_flags.h"
+#include "rules/duty_hours.h"
+#include "shell/settings.h"
+#include "tally/block_cells.h"
+#include "tally/compute.h"
+#include "tally/duty_tally.h"
+
+namespace {
+
+struct BlockCells : ::testing::Test {
+    void TearDown() override {
+        seven_day_split = 0;
+        clear_schedule();
+    }
+};
+
+// Runs of (value, days) from day index 10 on.
+using runs = std::vector<std::pair<int, int>>;
+
+TEST_F(BlockCells, AColumnIsOneServiceASplitAtItsHalfOrAMix) {
+    struct {
+        const char *name;
+        int per_col, seven;
+        runs days;
+        int main, second, split;
+    } cases[] = {
+        {"one service", 28, 0, {{1, 28}}, 1, 0, CELL_ONE},
+        {"no service", 28, 0, {{0, 28}}, 0, 0, CELL_ONE},
+        {"one service and free days", 28, 0, {{1, 20}, {0, 8}}, 1, 0, CELL_ONE},
+        {"two services split at the half", 28, 0, {{1, 14}, {2, 14}}, 1, 2, CELL_SPLIT},
+        {"two services not at the half", 28, 0, {{1, 13}, {2, 15}}, 2, 1, CELL_MIXED},
+        {"three services: the most frequent first", 28, 0, {{3, 6}, {1, 12}, {2, 10}}, 1, 2, CELL_MIXED},
+        {"equal others: the last of them second", 28, 0, {{1, 10}, {2, 9}, {3, 9}}, 1, 3, CELL_MIXED},
+        {"a week of 4 and 3 days", 7, 0, {{1, 4}, {2, 3}}, 1, 2, CELL_MIXED},
+        {"a week of 4 and 3 days, seven-day split", 7, 1, {{1, 4}, {2, 3}}, 1, 2, CELL_SPLIT},
+        {"a week of 3 and 4 days, seven-day split", 7, 1, {{1, 3}, {2, 4}}, 2, 1, CELL_MIXED},
+    };
+    for (auto &c : cases) {
+        int16_t days[DAY_ARRAY_LEN] = {0};
+        int at = 10;
+        for (auto &r : c.days)
+            for (int k = 0; k < r.second; k++) days[at++] = (int16_t)r.first;
+        int16_t main[MAX_BLOCKS] = {0}, second[MAX_BLOCKS] = {0};
+        uint8_t split[MAX_BLOCKS] = {0};
+        seven_day_split = (unsigned char)c.seven;
+        EXPECT_EQ(count_row_cells(days, 10, c.per_col, c.per_col, main, second, split, 1, 325, nullptr, 0), 1)
+            << c.name;
+        EXPECT_EQ(main[1], c.main) << c.name;
+        EXPECT_EQ(second[1], c.second) << c.name;
+        EXPECT_EQ(split[1], c.split) << c.name;
+    }
+}
+
+TEST_F(BlockCells, ColumnsStopAtTheirLimitAndTheLastDay) {
+    int16_t days[DAY_ARRAY_LEN] = {0};
+    int16_t main[MAX_BLOCKS] = {0}, second[MAX_BLOCKS] = {0};
+    uint8_t split[MAX_BLOCKS] = {0};
+    EXPECT_EQ(count_row_cells(days, 1, 70, 7, main, second, split, 1, 4, nullptr, 0), 4);
+    EXPECT_EQ(count_row_cells(days, DAY_LAST_INDEX - 20, 70, 7, main, second, split, 1, 325, nullptr, 0), 3);
+}
+
+TEST_F(BlockCells, APageInFourWeekColumnsShowsEachPersonsCellsAndListsItsStaff) {
+    fx::block_set b = fx::small_block();
+    b.page1->col_unit = 3; // four weeks
+    fx::show(b.page1);
+    int first = day_index(b.page1->jd);
+    for (int i = 0; i < 28; i++) {
+        fx::set_day(b.ann, first + i, i < 14 ? b.icu->id : b.wards->id);
+        fx::set_day(b.bo, first + i, i < 10 ? b.icu->id : i < 19 ? b.wards->id : b.clinic->id);
+    }
+    compute_tallies(cpg->col_unit);
+    EXPECT_EQ(b.ann->block_split[1], CELL_SPLIT);
+    EXPECT_EQ(b.ann->block_svc[1], b.icu->id);
+    EXPECT_EQ(b.ann->block_svc2[1], b.wards->id);
+    EXPECT_EQ(b.bo->block_split[1], CELL_MIXED);
+    EXPECT_EQ(b.bo->block_svc[1], b.icu->id);
+    // Who is on Wards in the first column: Ann's second half, Bo in a mix.
+    staff_rec *who[STAFF_LIST_MAX + 1];
+    int codes[STAFF_LIST_MAX + 1];
+    ASSERT_EQ(staff_on_service_day(b.wards, 1, who, codes), 2);
+    EXPECT_EQ(who[0], b.ann);
+    EXPECT_EQ(codes[0], 2);
+    EXPECT_EQ(who[1], b.bo);
+    EXPECT_EQ(codes[1], 3);
+    EXPECT_EQ(who[2], nullptr);
+    EXPECT_EQ(nth_staff_on_day(b.wards, 1, 1), b.bo->id);
+    EXPECT_EQ(nth_staff_on_day(b.wards, 1, 2), 0);
+}
+
+// A resident on Wards (five 8-hour weekdays) for four weeks from a Sunday;
+// with a call line every weekday (12 more hours, work after call).
+struct DutyTally : BlockCells {
+    fx::block_set b;
+    service_rec *calls = nullptr, *call_line = nullptr;
+    int first = 0;
+    void build(bool with_calls) {
+        b = fx::small_block();
+        fx::show(b.page1);
+        duty_week_start_day = 0;
+        first = day_index(day_number(3, 8, 2025)); // a Sunday
+        calls = fx::service("Night call");
+        calls->call_type = 1;
+        call_line = fx::line("Night call", calls);
+        for (int i = 0; i < 28; i++) {
+            fx::set_day(b.ann, first + i, b.wards->id);
+            int wd = weekday_plain(day_of_index(first + i));
+            if (with_calls && wd >= 1 && wd <= 5) fx::set_day(call_line, first + i, b.ann->id);
+        }
+        compute_duty_hours();
+        duty_week_first = day_of_index(first);
+    }
+};
+
+TEST_F(DutyTally, WeeksOfPlainWorkBreakNoRule) {
+    build(false);
+    EXPECT_GE(tally_duty_hours(b.ann, first, first + 27), 4);
+    duty_week_rec w[4];
+    duty_weeks_from(b.ann, 1, w, 4);
+    for (auto &k : w) {
+        EXPECT_EQ(k.hours, 40);
+        EXPECT_EQ(k.days_off, 2);
+        EXPECT_EQ(k.call_nights, 0);
+    }
+    EXPECT_EQ(duty_rules_broken(w, 4), 0);
+}
+
+TEST_F(DutyTally, WeekdayCallsBreakTheHoursCallsAndRestRules) {
+    build(true);
+    tally_duty_hours(b.ann, first, first + 27);
+    duty_week_rec w[4];
+    duty_weeks_from(b.ann, 1, w, 4);
+    EXPECT_GT(w[0].hours, 80);
+    EXPECT_EQ(w[0].call_nights, 5);
+    EXPECT_EQ(w[0].days_off, 2);
+    EXPECT_NE(w[0].rest_mask, 0); // a 7:00 start 4 hours after a call ended
+    EXPECT_EQ(duty_rules_broken(w, 4), 1 << DR_HOURS | 1 << DR_CALLS | 1 << DR_REST);
+}
+
+} // namespace
