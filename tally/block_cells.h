@@ -7,7 +7,7 @@
 // block_svc2, block_split and the xc_block_* arrays of the cross-cover
 // layer), element 0 of block_svc holding nothing. The same file lists the
 // staff on a service's day for the by-service view and groups the lines of
-// combined services into one tally column.
+// combined services into one tally column (tally/line_groups.h).
 #pragma once
 
 #include <cstdint>
@@ -34,11 +34,6 @@ int count_row_cells(const int16_t *days, int first, int ndays, int per_col, int1
                     uint8_t *split, int first_col, int col_limit, staff_rec *p, int xc);
 // Derives both layers of a person on the current block page.
 void derive_block_cells(staff_rec *p);
-// By service: numbers the lines of combined services within their service;
-// returns the number of combined services.
-int group_tally_lines(int mode);
-// The line's place in its combined service (0 not grouped, 1 first, 2 on).
-int tally_group_pos(const service_rec *line);
 // Up to 160 persons who work the service in a column of the current page
 // (a day index in day columns), with the code of the part worked: bits 0-1
 // 0 whole, 1 first half, 2 second half, 3 mixed; bit 2 the cross-cover

@@ -22,12 +22,14 @@
 #include "model/view_flags.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
+#include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "tally/block_cells.h"
+#include "tally/line_groups.h"
 #include "tally/person_count.h"
 #include "tally/tally_ranges.h"
 #include "tally/weights.h"
@@ -231,6 +233,14 @@ void compute_tallies(int unit) {
 
     tally_split_known = 1;
     tally_tenths = any_split_lines();
+    set_run_flags(any_pto_lines());
+    // One holiday map for the run instead of a search of the table per day.
+    static uint8_t run_holidays[DAY_ARRAY_LEN];
+    int own_map = !holiday_map;
+    if (own_map) {
+        build_holiday_map(run_holidays);
+        holiday_map = run_holidays;
+    }
     int split_lines = tally_tenths;
     int first_jd = day_of_index(tally_window[0] + 1), last_jd = day_of_index(tally_window[1]);
     for (obj_rec *o = staff_list; o; o = o->next) {
@@ -249,6 +259,7 @@ void compute_tallies(int unit) {
         }
     }
     tally_split_known = 0;
+    if (own_map) holiday_map = nullptr;
 
     if (transposed_view) max_staffing_per_service();
     if (tp_saved) {

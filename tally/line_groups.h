@@ -2,7 +2,13 @@
 // the statistics rows the page painter finishes after a paint.
 #pragma once
 
-// Groups the lines of combined services for the by-service tallies; 0.
+struct service_rec;
+
+// Numbers the lines of combined services (COTY on, COND not positive)
+// within their service for the by-service tallies; returns the number of
+// combined services.
 int group_tally_lines(int mode);
-// Finishes the statistics rows after a paint; 0.
+// The line's place in its combined service (0 not grouped, 1 first, 2 on).
+int tally_group_pos(const service_rec *line);
+// Finishes the statistics rows after a paint. Not built yet: 0.
 int compute_line_stats(int mode);

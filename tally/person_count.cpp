@@ -73,6 +73,18 @@ static std::vector<int32_t> line_value;
 static int pto_credit_days;
 static int any_pto_flags;
 
+int any_pto_lines() {
+    for (obj_rec *o = line_list; o; o = o->next)
+        if (o->xpay)
+            for (int i = 1; i <= DAY_LAST_INDEX; i++)
+                if (o->xpay->v[i] & 64) return 1;
+    return 0;
+}
+
+void set_run_flags(int pto) {
+    any_pto_flags = pto;
+}
+
 int any_split_lines() {
     for (obj_rec *o = line_list; o; o = o->next) {
         const service_rec *l = (const service_rec *)o;
@@ -230,6 +242,7 @@ static void count_line(service_rec *line, void *vctx) {
         int v = day_person(days->v[i]);
         int part = 0;
         if (v != pid) {
+            if (!line->spid) continue;
             int role = split_day_of(line, i) ? split_role_of(line, i, pid) : 0;
             if (!role) continue;
             part = role;
@@ -490,14 +503,7 @@ int tally_person(staff_rec *p, int before, int last) {
     clear_work(from, last);
     fri_night_units = fri_night_hours = sun_night_units = sun_night_hours = 0;
     pto_credit_days = 0;
-    any_pto_flags = 0;
-    for (obj_rec *o = line_list; o && !any_pto_flags; o = o->next)
-        if (o->xpay)
-            for (int i = 1; i <= DAY_LAST_INDEX; i++)
-                if (o->xpay->v[i] & 64) {
-                    any_pto_flags = 1;
-                    break;
-                }
+    if (!tally_split_known) any_pto_flags = any_pto_lines();
     if (by_service) line_value.assign(next_obj_id[OBJ_LINE] + 1, 0);
 
     count_ctx c{p, before, last, from, by_service, hours_tally};

@@ -75,6 +75,10 @@ int vac_credit_hours(staff_rec *p);
 // Whether any line has split shifts (refreshed by compute_tallies and by a
 // direct count).
 int any_split_lines();
+// Whether any line has a day flagged for PTO credit (flag 64), and the
+// answer a tally run keeps for all its persons.
+int any_pto_lines();
+void set_run_flags(int pto);
 // The value of the person in a line's day (flag bits dropped).
 inline int day_person(int v) {
     return v & 0x0fff;
