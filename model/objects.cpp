@@ -489,7 +489,7 @@ void page_defaults(page_rec *p) {
     p->photos = 1;
     p->apgc = 1;
     p->on_toolbar = 1;
-    p->frame[4] = 14;
+    p->frame[3] = 14; // FRAM value 4: the N of N-day periods (value 5 is the extra days on the left)
 
     int month = first_month();
     p->jd = day_number(1, month, sched_year);

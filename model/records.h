@@ -181,6 +181,8 @@ struct page_rec : obj_rec {
     char *pw_view[PAGE_PASSWORDS];          // PPWV (heap texts)
     char *pw_admin[PAGE_PASSWORDS];         // PPWA (heap texts)
     char *cfpg[PAGE_PASSWORDS];             // CFPG (heap texts)
+    int32_t window_first, window_days;      // block pages: the part of the year shown (0 the whole)
+    uint8_t window_partial;                 //   only that part is shown
 };
 
 // ---- Persons (kind 1) ----

@@ -39,6 +39,7 @@
 #include "model/cells.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
+#include "tally/period_box.h"
 #include "views/cursor.h"
 #include "views/drag_state.h"
 #include "views/geometry.h"
@@ -145,6 +146,9 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_COUNTDOWN:
         countdown_tick();
+        return 1;
+    case TIMER_PERIOD_BOX:
+        view_period_timer();
         return 1;
     case TIMER_DAY_LINKS:
         rebuild_links_now();

@@ -12,6 +12,7 @@
 #include "rules/rule_writer_state.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
+#include "shell/status_hooks.h"
 #include "tally/tally_hooks.h"
 #include "views/block_window.h"
 #include "views/row_list.h"
@@ -60,4 +61,5 @@ void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
     add_record_hook(views_hook);
+    install_status_hooks();
 }

@@ -14,6 +14,7 @@ enum timer_code : unsigned {
     TIMER_HEADING_PRESS = 13, // a press on a date heading: the count row follows
     TIMER_EDGE_SCROLL = 18,   // a dragged cell rests on an edge of the page
     TIMER_TIP = 15,
+    TIMER_PERIOD_BOX = 28, // the period box's extra days apply after a pause
     TIMER_DAY_LINKS = 35,
     TIMER_WEB_STATUS = 46,
     TIMER_RULE_RESULTS = 47,

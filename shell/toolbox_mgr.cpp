@@ -30,6 +30,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "tally/period_box.h"
 
 unsigned char reopening_boxes;
 
@@ -46,7 +47,8 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("cross cover", "XCOVER", xcover, xcover_hwnd, open_xcover_box, close_xcover_box),
     BOX("weekly clinics", "CLINIC", clinic, 1),
     BOX("call and shift patterns", "CPAT", cpat, 2),
-    BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box, close_staff_req_box),
+    BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box,
+         close_staff_req_box),
     BOX("staffed with", "STBY", stby, 4),
     BOX("works at", "WKAT", wkat, 5),
     BOXO("staff pool", "POOL", pool, pool_hwnd, show_pool, close_pool),
@@ -55,12 +57,14 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("font", "FONT", font, 9),
     BOXO("custom shift times", "LATE", late, late_hwnd, open_late_tool_box, close_late_box),
     BOX("post a note", "PNOTE", pnote, 11),
-    BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box, close_staff_dow_box),
+    BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box,
+         close_staff_dow_box),
     BOX("schedule content", "CONT", cont, 13),
     BOX("pairings", "PAIRS", pairs, 14),
     BOXO("prerequisites", "PQ", pq, pq_hwnd, show_pq, close_pq),
     BOX("workload targets", "TARGET", target, 16),
-    BOX("view and tally period", "TSPAN", tspan, 17),
+    BOXO("view and tally period", "TSPAN", tspan, view_period_hwnd, open_view_period_box,
+         close_view_period_box),
     BOX("clinic scheduling", "HALFD", halfd, 18),
     BOX("add or modify clinics", "ADD_CL", add_cl, 19),
     BOX("general setup", "EDLPP", edlpp, 20),

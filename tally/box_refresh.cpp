@@ -15,11 +15,6 @@ int cpat_refresh(int mode, int load) {
     return 0;
 }
 
-int refresh_view_period_box(int mode) {
-    (void)mode;
-    return 0;
-}
-
 int pattern_links_refresh() {
     return 0;
 }

@@ -8,7 +8,7 @@
 int refresh_targets_box();
 int pairs_refresh();
 int cpat_refresh(int mode, int load);
-int refresh_view_period_box(int mode);
+int refresh_view_period_box(int mode); // the period box (tally/period_box.cpp)
 int pattern_links_refresh();
 int refresh_autoscheduler(int mode);
 int refresh_template_box(int mode);

@@ -13,15 +13,12 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "panels/clinic_names.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rules/avail.h"
 #include "rules/requests.h"
 #include "rules/side_box.h"
-#include "views/export.h"
-#include "views/row_list.h"
-#include "web/xsched.h"
+#include "tally/tally_hooks.h"
 
 win_rec *avail_strip_hwnd;
 int8_t strip_day_width = 10;
@@ -38,7 +35,7 @@ static int ends_in_return(const char *text) {
 
 const char *status_text_sep(const char *text) {
     if (!text || !*text || ends_in_return(text)) return "";
-    return export_mode == 1 ? " " : "\r";
+    return status_hooks.tab_export && status_hooks.tab_export() ? " " : "\r";
 }
 
 const char *item_sep(const char *text) {
@@ -98,7 +95,7 @@ static const char *row_name(const obj_rec *r) {
     return r ? r->name : "";
 }
 
-enum { MAX_ITEMS = 6, ITEMS_TEXT_LIMIT = 200 };
+enum { MAX_ITEMS = 6, ITEMS_TEXT_LIMIT = 200, ROW_LIST_LIMIT = 800 };
 
 // The services the person works on the day, at most six.
 static void add_services(char *out, int size, staff_rec *p, int index) {
@@ -112,21 +109,18 @@ static void add_services(char *out, int size, staff_rec *p, int index) {
         if (other) add(out, size, " in %s", other);
         items++;
     };
-    obj_rec *const *lists[2] = {row_list_cached, acad_sched ? row_list_other : nullptr};
-    for (obj_rec *const *list : lists)
-        for (int k = 0; list && list[k] && k < ROW_LIST_MAX; k++) {
+    for (int other = 0; other <= (acad_sched ? 1 : 0) && status_hooks.row_list; other++) {
+        obj_rec *const *list = status_hooks.row_list(other);
+        for (int k = 0; list && list[k] && k < ROW_LIST_LIMIT; k++) {
             const obj_rec *r = list[k];
             if (r->days && index >= 1 && index <= DAY_LAST_INDEX && (r->days->v[index] & 0x0fff) == p->id)
                 item(row_name(r), nullptr);
         }
-    xsched_link_rec links[XSCHED_MAX_LINKS];
-    int n = xsched_person_links(p, links, XSCHED_MAX_LINKS);
-    for (int k = 0; k < n; k++) {
-        int there = index + links[k].day_offset;
-        if (there < 1 || there > DAY_LAST_INDEX || !links[k].other) continue;
-        for (obj_rec *l = links[k].lines; l; l = l->next)
-            if (l->days && (l->days->v[there] & 0x0fff) == links[k].other->id)
-                item(row_name(l), links[k].sched_name ? links[k].sched_name : "");
+    }
+    if (status_hooks.linked_lines) {
+        const char *lines[MAX_ITEMS], *scheds[MAX_ITEMS];
+        int n = status_hooks.linked_lines(p, index, lines, scheds, MAX_ITEMS);
+        for (int k = 0; k < n && k < MAX_ITEMS; k++) item(lines[k], scheds[k] ? scheds[k] : "");
     }
 }
 
@@ -137,7 +131,7 @@ static void add_clinics(char *out, int size, int flags, staff_rec *p, int index)
     static const char *const call_names[3] = {"in the AM", "in the PM", "Overnight"};
     for (int h = 0; h < 3; h++) {
         if (!(flags & bits[h])) continue;
-        const char *clinic = clinic_row_name(p, h, index);
+        const char *clinic = status_hooks.clinic_name ? status_hooks.clinic_name(p, h, index) : nullptr;
         const char *sep = ends_in_return(out) ? "" : flags == bits[h] ? " " : "\r";
         if (acad_sched)
             add(out, size, "%s%s %sclinic", sep, block_names[h], clinic ? "" : "weekly ");

@@ -13,6 +13,9 @@
 #include "model/view_flags.h"
 #include "tally/compute.h"
 
+status_hooks_rec status_hooks;
+int (*view_span_hook)(int flags);
+
 int tally_single_row(obj_rec *r) {
     if (!r) return 0;
     if (!cpg) return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 struct obj_rec;
+struct staff_rec;
 
 // Recounts one person: with persons as the current page's rows,
 // compute_tallies over that person alone (every other person keeps its
@@ -13,3 +14,24 @@ int tally_single_row(obj_rec *r);
 int tally_if_needed(int row);
 // Frees every tweak record and empties the tweak list.
 void clear_tweaks();
+
+// What the day status text needs from the layers above the tallies, set by
+// the shell at start (shell/status_hooks.cpp); a null hook leaves its part
+// of the text out.
+struct status_hooks_rec {
+    // The painters' row list of the current page (other: the other kind's).
+    obj_rec *const *(*row_list)(int other);
+    // 1 while the view is exported as tab text.
+    int (*tab_export)();
+    // The name of the person's clinic in a half-day of a day index, or null.
+    const char *(*clinic_name)(const staff_rec *p, int half, int index);
+    // The lines of loaded schedules of other groups that the person works
+    // on the day index: their names and their schedules' names, at most
+    // max; returns how many.
+    int (*linked_lines)(const staff_rec *p, int index, const char **lines, const char **scheds, int max);
+};
+extern status_hooks_rec status_hooks;
+// Applies the current page's day range as the view span (the panels' set_view_span),
+// set by the shell at start; null does nothing.
+extern int (*view_span_hook)(int flags);
+enum { VIEW_SPAN_NO_REPAINT = 1 };

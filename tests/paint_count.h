@@ -4,8 +4,12 @@
 // comes last).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
 
 // Counts paint events of the widgets it is installed on; counting is on
 // only while armed() says so (by default always).
@@ -17,3 +21,25 @@ struct PaintCount : QObject {
         return false;
     }
 };
+
+// Waits until a widget's window is mapped, exposed and has painted the
+// widget, running step (the program's loop) meanwhile, at most wait_ms.
+// Returns whether it was shown.
+template <class Step> inline bool wait_shown_painted(QWidget *client, int wait_ms, Step step) {
+    PaintCount paints;
+    client->installEventFilter(&paints);
+    client->update();
+    QElapsedTimer t;
+    t.start();
+    auto shown = [&] {
+        QWindow *h = client->window()->windowHandle();
+        return h && h->isExposed() && paints.n > 0;
+    };
+    while (!shown() && t.elapsed() < wait_ms) {
+        step();
+        QTest::qWait(20);
+    }
+    step();
+    client->removeEventFilter(&paints);
+    return shown();
+}

@@ -49,23 +49,8 @@ TEST_F(XvfbBox, ShowAndCapture) {
         if (!d) return;
         // Mapped, exposed and painted, the program's loop running meanwhile;
         // a loaded machine may take long.
-        QWidget *client = win_client_widget(d);
-        PaintCount paints;
-        client->installEventFilter(&paints);
-        client->update();
-        QElapsedTimer t;
-        t.start();
-        auto shown = [&] {
-            QWindow *h = client->window()->windowHandle();
-            return h && h->isExposed() && paints.n > 0;
-        };
-        while (!shown() && t.elapsed() < WAIT_MS) {
-            pump();
-            QTest::qWait(20);
-        }
-        pump();
-        client->removeEventFilter(&paints);
-        if (!shown()) faults.push_back("the box was not shown and painted");
+        if (!wait_shown_painted(win_client_widget(d), WAIT_MS, [] { pump(); }))
+            faults.push_back("the box was not shown and painted");
         rect_rec cr;
         get_client_rect(d, &cr);
         std::vector<QRect> placed;
@@ -133,37 +118,40 @@ TEST_F(XvfbBox, OpenDialogWithItsPart) {
                 if (d->isVisible()) return d;
         return nullptr;
     };
-    when([&] { return shown_dialog() != nullptr; }, [&] {
-        looked = true;
-        QFileDialog *fd = shown_dialog();
-        QLineEdit *field = nullptr;
-        QAbstractButton *open = nullptr;
-        for (QLineEdit *le : fd->findChildren<QLineEdit *>())
-            if (le->echoMode() == QLineEdit::Password) field = le;
-        for (QAbstractButton *b : fd->findChildren<QAbstractButton *>())
-            if (b->text() == "Open from Kavri") open = b;
-        if (!field || !open) faults.push_back("the added part is not in the dialog");
-        for (QWidget *w : {(QWidget *)field, (QWidget *)open}) {
-            if (!w) continue;
-            QRect g(w->mapTo(fd, QPoint(0, 0)), w->size());
-            if (!fd->rect().contains(g)) faults.push_back("a control of the part lies outside the dialog");
-            if (!w->isVisible()) faults.push_back("a control of the part is hidden");
-        }
-        if (open && QFontMetrics(open->font()).horizontalAdvance(open->text()) > open->width())
-            faults.push_back("the button's text is cut");
-        QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        if (!screen.contains(fd->frameGeometry()))
-            faults.push_back(
-                "the dialog is not whole on the screen: " + std::to_string(fd->frameGeometry().top()) + " " +
-                std::to_string(fd->frameGeometry().height()));
-        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        if (!shot.save(QString::fromLocal8Bit(out) + ".open.png", "PNG"))
-            faults.push_back("screenshot not saved");
-        fd->reject();
-    }, [&] {
-        faults.push_back("no open dialog shown");
-        if (QFileDialog *fd = visible_dialog()) fd->reject();
-    });
+    when([&] { return shown_dialog() != nullptr; },
+         [&] {
+             looked = true;
+             QFileDialog *fd = shown_dialog();
+             QLineEdit *field = nullptr;
+             QAbstractButton *open = nullptr;
+             for (QLineEdit *le : fd->findChildren<QLineEdit *>())
+                 if (le->echoMode() == QLineEdit::Password) field = le;
+             for (QAbstractButton *b : fd->findChildren<QAbstractButton *>())
+                 if (b->text() == "Open from Kavri") open = b;
+             if (!field || !open) faults.push_back("the added part is not in the dialog");
+             for (QWidget *w : {(QWidget *)field, (QWidget *)open}) {
+                 if (!w) continue;
+                 QRect g(w->mapTo(fd, QPoint(0, 0)), w->size());
+                 if (!fd->rect().contains(g))
+                     faults.push_back("a control of the part lies outside the dialog");
+                 if (!w->isVisible()) faults.push_back("a control of the part is hidden");
+             }
+             if (open && QFontMetrics(open->font()).horizontalAdvance(open->text()) > open->width())
+                 faults.push_back("the button's text is cut");
+             QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+             if (!screen.contains(fd->frameGeometry()))
+                 faults.push_back(
+                     "the dialog is not whole on the screen: " + std::to_string(fd->frameGeometry().top()) +
+                     " " + std::to_string(fd->frameGeometry().height()));
+             QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+             if (!shot.save(QString::fromLocal8Bit(out) + ".open.png", "PNG"))
+                 faults.push_back("screenshot not saved");
+             fd->reject();
+         },
+         [&] {
+             faults.push_back("no open dialog shown");
+             if (QFileDialog *fd = visible_dialog()) fd->reject();
+         });
     char path[200] = "";
     EXPECT_EQ(open_schedule_dialog("Open schedule", path, sizeof path, 2), 0);
     filedlg_test_mode(1);

@@ -173,7 +173,8 @@ TEST_F(Store, CallSchedulePageRunsTheCalendarYear) {
     EXPECT_EQ(p->kind_field, PAGE_CALL);
     EXPECT_EQ(p->slot_cur_row[5], 1);
     EXPECT_EQ(p->slot_cur_row[6], 0);
-    EXPECT_EQ(p->frame[4], 14);
+    EXPECT_EQ(p->frame[3], 14); // the N of N-day periods
+    EXPECT_EQ(p->frame[4], 0);  // no extra days
     EXPECT_EQ(p->block_count, 12);
     EXPECT_EQ(p->block_starts[1], p->jd);
     EXPECT_EQ(p->block_starts[13], p->jd + 365);

@@ -113,12 +113,14 @@ TEST_F(RowFill, ScrollPeriodToDayStepsByPeriodsUpTo155) {
     EXPECT_EQ(pg->ndays, 30);
     EXPECT_EQ(scroll_period_to_day(day_number(3, 2, 2025)), 1); // back again
     EXPECT_EQ(pg->jd, day_number(1, 2, 2025));
-    // Two-day periods: 155 steps do not reach a day 400 days on.
+    // Two-day periods: 155 steps do not reach a day 400 days on. The first
+    // step reaches the first period of the view bounds (1 December of the
+    // year before), the others move by two days.
     pg->frame[1] = 2;
     pg->jd = sched_first_jd;
     pg->ndays = 2;
     EXPECT_EQ(scroll_period_to_day(sched_first_jd + 400), 0);
-    EXPECT_EQ(pg->jd, sched_first_jd + 2 * 155);
+    EXPECT_EQ(pg->jd, day_number(1, 12, 2024) + 2 * 154);
     // Past the schedule's first day nothing moves.
     pg->jd = sched_first_jd;
     EXPECT_EQ(scroll_period_to_day(sched_first_jd - 20), 0);

@@ -1,0 +1,46 @@
+// The hooks of the day status text and the view period. See status_hooks.h.
+//
+// The status text is composed by the tallies, below the views, the boxes
+// and the web layer; the shell, which may call every layer, hands it the
+// painters' row lists, the export mode, the clinic names and the lines of
+// linked schedules, and the view period the boxes' view span.
+#include "shell/status_hooks.h"
+
+#include "model/records.h"
+#include "panels/clinic_names.h"
+#include "panels/view_span.h"
+#include "tally/tally_hooks.h"
+#include "views/export.h"
+#include "views/row_list.h"
+#include "web/xsched.h"
+
+static obj_rec *const *painter_rows(int other) {
+    return other ? row_list_other : row_list_cached;
+}
+
+static int exporting_tab_text() {
+    return export_mode == 1;
+}
+
+static int linked_lines(const staff_rec *p, int index, const char **lines, const char **scheds, int max) {
+    xsched_link_rec links[XSCHED_MAX_LINKS];
+    int n = xsched_person_links(p, links, XSCHED_MAX_LINKS), found = 0;
+    for (int k = 0; k < n && found < max; k++) {
+        int there = index + links[k].day_offset;
+        if (there < 1 || there > DAY_LAST_INDEX || !links[k].other) continue;
+        for (obj_rec *l = links[k].lines; l && found < max; l = l->next)
+            if (l->days && (l->days->v[there] & 0x0fff) == links[k].other->id) {
+                lines[found] = l->name;
+                scheds[found++] = links[k].sched_name ? links[k].sched_name : "";
+            }
+    }
+    return found;
+}
+
+void install_status_hooks() {
+    status_hooks.row_list = painter_rows;
+    status_hooks.tab_export = exporting_tab_text;
+    status_hooks.clinic_name = clinic_row_name;
+    status_hooks.linked_lines = linked_lines;
+    view_span_hook = set_view_span;
+}

@@ -1,0 +1,7 @@
+// What the day status text and the view period of the tallies need from
+// the views, the boxes and the web layer, handed to them through hooks.
+#pragma once
+
+// Sets status_hooks and view_span_hook (tally/tally_hooks.h); run with the
+// reset hooks.
+void install_status_hooks();

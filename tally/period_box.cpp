@@ -1,0 +1,309 @@
+// The "View &Tally by..." box. See period_box.h.
+//
+// Three templates share the control ids: "TSPAN" on call schedules,
+// "TSPAN2" on block schedules (with the start weekday list) and "TSPANC"
+// while a custom tally range is in use (with the "Start period on" date
+// buttons). In the all-staff view of a block page the box edits the
+// period of the call or shift page being tallied, captioned "Tally
+// over...". The extra-day arrows apply after a pause (timer 28), so that
+// a run of clicks re-tallies once.
+#include "tally/period_box.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "panels/refresh.h"
+#include "platform/dialog.h"
+#include "shell/box_common.h"
+#include "shell/dialog_helpers.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "shell/timers.h"
+#include "schedfile/reader.h"
+#include "tally/compute.h"
+#include "tally/tally_ranges.h"
+#include "tally/view_period.h"
+#include "views/redraw.h"
+
+win_rec *view_period_hwnd;
+static int box_page_type;
+
+enum { SLOW_SPINS = 10, NDAYS_MIN = 2, NDAYS_MAX = 366, EXTRA_MAX = 14 };
+static int spin_steps;
+
+// The page the box edits: the tally page in the all-staff view.
+static page_rec *box_page() {
+    if (class_view) return find_tally_page();
+    return cpg;
+}
+
+static const char *box_template() {
+    if (tally_span_mode == 2) return "TSPANC";
+    return acad_sched ? "TSPAN2" : "TSPAN";
+}
+
+// ============================================================================
+// Texts
+// ============================================================================
+
+int period_nav_tips(char *tip, int size, char *prev, char *next, int right_click) {
+    const char *kind = period_kind_text();
+    if (cpg && block_page) {
+        snprintf(tip, (size_t)size, "%d-week period\r(Hold Ctrl to move 1 week)",
+                 cpg->window_days ? cpg->window_days / 7 : 13);
+        snprintf(prev, (size_t)size, "Portion of year to view");
+        snprintf(next, (size_t)size, "Portion of year to view");
+        return 1;
+    }
+    if (today_visible() == 1)
+        snprintf(tip, (size_t)size, "Jump to today");
+    else
+        snprintf(tip, (size_t)size, "View one full %s%s", kind,
+                 right_click ? "\r(Right click to set view period.)" : "");
+    snprintf(prev, (size_t)size, "Previous %s", kind);
+    snprintf(next, (size_t)size, "Next %s", kind);
+    return 0;
+}
+
+// ============================================================================
+// Refresh
+// ============================================================================
+
+static void fill_shift_list(win_rec *w, page_rec *p) {
+    win_rec *c = get_item(w, VPB_SHIFT);
+    if (!c) return;
+    int n = p->frame[FR_KIND] > 1 ? p->frame[FR_KIND] : 1;
+    if (p->frame[FR_SHIFT] < 0 || p->frame[FR_SHIFT] >= n)
+        p->frame[FR_SHIFT] = ((p->frame[FR_SHIFT] % n) + n) % n;
+    list_reset(c);
+    char t[24];
+    for (int k = 0; k < n && k < NDAYS_MAX; k++) {
+        snprintf(t, sizeof t, "%d day%s", k, k == 1 ? "" : "s");
+        list_add(c, t);
+    }
+    list_set_sel(c, p->frame[FR_SHIFT]);
+}
+
+int refresh_view_period_box(int full) {
+    win_rec *w = view_period_hwnd;
+    if (!w || hdr_only_load) return 0;
+    if (!cpg) {
+        close_view_period_box();
+        return 0;
+    }
+    page_rec *p = box_page();
+    if (!p) return 0;
+    int kind = p->frame[FR_KIND];
+    if (full) {
+        if (acad_sched) {
+            win_rec *days = get_item(w, VPB_WEEKDAY);
+            if (days && list_count(days) == 0)
+                for (const char *d : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) list_add(days, d);
+        }
+        check_radio_button(w, VPB_ROTATION, VPB_NDAYS,
+                           kind == 0   ? VPB_ROTATION
+                           : kind == 1 ? VPB_MONTH
+                                       : VPB_NDAYS);
+        check_radio_button(w, VPB_HOURS, VPB_SHIFTS, p->tallies_hours ? VPB_HOURS : VPB_SHIFTS);
+        fill_shift_list(w, p);
+    }
+    char t[64];
+    snprintf(t, sizeof t, "%d", kind > 1 ? kind : p->frame[FR_NDAYS] > 1 ? p->frame[FR_NDAYS] : 28);
+    set_text_if_changed(get_item(w, VPB_NDAYS_VALUE), t);
+    snprintf(t, sizeof t, "%d", p->frame[FR_LEFT]);
+    set_text_if_changed(get_item(w, VPB_LEFT_VALUE), t);
+    snprintf(t, sizeof t, "%d", p->frame[FR_RIGHT]);
+    set_text_if_changed(get_item(w, VPB_RIGHT_VALUE), t);
+    int in_place = 1;
+    if (p == cpg) in_place = set_view_period(0);
+    enable_if_changed(get_item(w, VPB_NDAYS_VALUE), kind > 1);
+    enable_if_changed(get_item(w, VPB_SPIN), kind > 1);
+    enable_if_changed(get_item(w, VPB_SHIFT), kind > 1);
+    enable_if_changed(get_item(w, VPB_PREV), in_place);
+    enable_if_changed(get_item(w, VPB_NEXT), in_place);
+    enable_if_changed(get_item(w, VPB_SYNC), !in_place);
+    enable_if_changed(get_item(w, VPB_LEFT_LESS), p->frame[FR_LEFT] > 0);
+    enable_if_changed(get_item(w, VPB_LEFT_MORE), p->frame[FR_LEFT] < EXTRA_MAX);
+    enable_if_changed(get_item(w, VPB_RIGHT_LESS), p->frame[FR_RIGHT] > 0);
+    enable_if_changed(get_item(w, VPB_RIGHT_MORE), p->frame[FR_RIGHT] < EXTRA_MAX);
+    if (full) {
+        char tip[96], prev[64], next[64];
+        period_nav_tips(tip, sizeof tip, prev, next, 0);
+        set_item_tip(w, VPB_SYNC, tip, nullptr);
+        set_item_tip(w, VPB_PREV, prev, nullptr);
+        set_item_tip(w, VPB_NEXT, next, nullptr);
+        set_item_tip(w, VPB_LEFT_LESS, "Extra days to left of view period.", nullptr);
+        set_item_tip(w, VPB_RIGHT_MORE, "Extra days to right of view period.", nullptr);
+        snprintf(tip, sizeof tip, "%s extra days %s\r%s of view period.", "View", "left", "Left");
+        set_item_tip(w, VPB_LEFT_MORE, tip, nullptr);
+        snprintf(tip, sizeof tip, "%s extra days %s\r%s of view period.", "Remove", "right", "Right");
+        set_item_tip(w, VPB_RIGHT_LESS, tip, nullptr);
+    }
+    const char *caption = class_view ? "Tally over..." : acad_sched ? "View page by..." : nullptr;
+    if (caption) set_window_text(w, caption);
+    if (!acad_sched && cpg->col_unit == 7) set_text_if_changed(get_item(w, VPB_MONTH), "Year");
+    return 0;
+}
+
+// ============================================================================
+// Applying the box
+// ============================================================================
+
+int apply_view_period_box(int kind_change, int unit) {
+    win_rec *w = view_period_hwnd;
+    page_rec *p = box_page();
+    if (!w || !p) return 0;
+    int before[6];
+    for (int k = 0; k < 6; k++) before[k] = p->frame[k];
+    int hours = p->tallies_hours;
+    if (p->kind_field == PAGE_SHIFT || (!acad_sched && p->kind_field == PAGE_CALL) || unit)
+        hours = unit ? unit - 1 : is_dlg_button_checked(w, VPB_HOURS);
+    int n = get_dlg_item_int(w, VPB_NDAYS_VALUE, nullptr);
+    if (n < NDAYS_MIN) n = NDAYS_MIN;
+    if (n > NDAYS_MAX) n = NDAYS_MAX;
+    p->frame[FR_NDAYS] = n;
+    p->frame[FR_KIND] = is_dlg_button_checked(w, VPB_ROTATION) ? 0
+                        : is_dlg_button_checked(w, VPB_MONTH)  ? 1
+                                                               : n;
+    int shift = (int)list_get_sel(get_item(w, VPB_SHIFT));
+    p->frame[FR_SHIFT] = shift > 0 ? shift : 0;
+    int changed = hours != p->tallies_hours || kind_change;
+    for (int k = 0; k < 6; k++) changed |= before[k] != p->frame[k];
+    if (hours != p->tallies_hours) {
+        p->tallies_hours = (uint8_t)hours;
+        if (!acad_sched)
+            for (obj_rec *o = page_list; o; o = o->next) ((page_rec *)o)->tallies_hours = (uint8_t)hours;
+    }
+    if (!changed) return 0;
+    mark_modified();
+    set_tally_ranges();
+    page_rec *was = class_view && p != cpg ? set_cur_page_units(p, 1) : nullptr;
+    set_period_origin();
+    set_view_period(VP_APPLY | (was ? 0 : VP_REDRAW));
+    if (was) set_cur_page_units(was, 1);
+    compute_tallies(cpg->col_unit);
+    full_redraw();
+    refresh_view_period_box(1);
+    return 1;
+}
+
+int set_tally_unit(int unit) {
+    page_rec *p = box_page();
+    if (!p || p->tallies_hours == unit) return 0;
+    assign_change_count++;
+    if (view_period_hwnd)
+        check_radio_button(view_period_hwnd, VPB_HOURS, VPB_SHIFTS, unit ? VPB_HOURS : VPB_SHIFTS);
+    if (view_period_hwnd) return apply_view_period_box(0, unit + 1);
+    p->tallies_hours = (uint8_t)unit;
+    compute_tallies(cpg ? cpg->col_unit : 0);
+    return 1;
+}
+
+// One step of an extra-day arrow; the box applies after a pause.
+static void spin_extra(page_rec *p, int index, int dir) {
+    int v = p->frame[index] + dir;
+    if (v < 0 || v > EXTRA_MAX) return;
+    p->frame[index] = v;
+    int wide = p->ndays + dir;
+    if (index == FR_LEFT) p->jd -= dir;
+    p->ndays = wide;
+    refresh_view_period_box(0);
+    timer_start(TIMER_PERIOD_BOX, 500);
+}
+
+void view_period_timer() {
+    if (!view_period_hwnd) return;
+    compute_tallies(cpg ? cpg->col_unit : 0);
+    full_redraw();
+    refresh_all_views();
+}
+
+// ============================================================================
+// The box procedure
+// ============================================================================
+
+static intptr_t view_period_box_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    (void)lparam;
+    switch (msg) {
+    case MSG_INITDIALOG:
+        view_period_hwnd = w;
+        box_page_type = cpg ? cpg->kind_field : 0;
+        refresh_view_period_box(1);
+        return 1;
+    case MSG_MOVE:
+        save_box_pos(w, settings.tspan_pos);
+        return 1;
+    case MSG_CLOSE:
+        close_view_period_box();
+        return 1;
+    case MSG_VSCROLL: {
+        int code = (int)(wparam & 0xffff);
+        if (code != SCROLL_LINEUP && code != SCROLL_LINEDOWN) {
+            spin_steps = 0;
+            return 1;
+        }
+        int n = get_dlg_item_int(w, VPB_NDAYS_VALUE, nullptr);
+        int step = ++spin_steps > SLOW_SPINS ? 4 : 1;
+        n += code == SCROLL_LINEUP ? step : -step;
+        n = n < NDAYS_MIN ? NDAYS_MIN : n > NDAYS_MAX ? NDAYS_MAX : n;
+        set_dlg_item_int(w, VPB_NDAYS_VALUE, n);
+        apply_view_period_box(0, 0);
+        return 1;
+    }
+    case MSG_COMMAND: {
+        int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
+        page_rec *p = box_page();
+        switch (id) {
+        case VPB_SYNC:
+            set_view_period(VP_REDRAW | VP_APPLY);
+            full_redraw();
+            refresh_view_period_box(0);
+            return 1;
+        case VPB_PREV:
+        case VPB_NEXT:
+            set_view_period((id == VPB_NEXT ? VP_NEXT : VP_PREV) | VP_APPLY | VP_REDRAW);
+            full_redraw();
+            refresh_view_period_box(0);
+            return 1;
+        case VPB_HOURS:
+        case VPB_SHIFTS:
+            set_tally_unit(id == VPB_HOURS);
+            return 1;
+        case VPB_ROTATION:
+        case VPB_MONTH:
+        case VPB_NDAYS:
+            apply_view_period_box(1, 0);
+            return 1;
+        case VPB_SHIFT:
+            if (code == COMBO_SELCHANGE) apply_view_period_box(0, 0);
+            return 1;
+        case VPB_NDAYS_VALUE:
+            if (code == EDIT_KILLFOCUS) apply_view_period_box(0, 0);
+            return 1;
+        case VPB_LEFT_LESS:
+        case VPB_LEFT_MORE:
+            if (p) spin_extra(p, FR_LEFT, id == VPB_LEFT_MORE ? 1 : -1);
+            return 1;
+        case VPB_RIGHT_LESS:
+        case VPB_RIGHT_MORE:
+            if (p) spin_extra(p, FR_RIGHT, id == VPB_RIGHT_MORE ? 1 : -1);
+            return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}
+
+void open_view_period_box() {
+    open_box_once(&view_period_hwnd, box_template(), nullptr, view_period_box_proc, &settings.tspan_open);
+}
+
+void close_view_period_box() {
+    close_box(&view_period_hwnd, &settings.tspan_open);
+}

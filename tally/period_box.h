@@ -1,0 +1,53 @@
+// The "View &Tally by..." box: the view and tally period of the current
+// page (of the page being tallied in the all-staff view). Modeless, one at
+// a time; command 40091 opens it.
+#pragma once
+
+struct win_rec;
+
+// Control ids of "TSPAN", "TSPAN2" and "TSPANC".
+enum {
+    VPB_TARGETS = 1155,    // "Tgts": the workload targets box
+    VPB_SYNC = 1156,       // "Sync": show the period in place
+    VPB_PREV = 1157,       // "<<"
+    VPB_NEXT = 1158,       // ">>"
+    VPB_LEFT_LESS = 1177,  // "<" of the extra days left
+    VPB_LEFT_MORE = 1178,  // ">"
+    VPB_RIGHT_LESS = 1179, // "<" of the extra days right
+    VPB_RIGHT_MORE = 1180, // ">"
+    VPB_ROTATION = 1181,   // "Rotation"
+    VPB_MONTH = 1182,      // "Month" ("Year" on weekly summaries)
+    VPB_NDAYS = 1183,      // "N Days"
+    VPB_NDAYS_VALUE = 1184,
+    VPB_SPIN = 1185,  // spins N
+    VPB_SHIFT = 1186, // "Shift start date by"
+    VPB_LEFT_VALUE = 1187,
+    VPB_RIGHT_VALUE = 1188,
+    VPB_HOURS = 1189,
+    VPB_SHIFTS = 1190,
+    VPB_WEEKDAY = 1191, // TSPAN2: the start weekday list
+    VPB_START = 1395,   // TSPANC: "Start period on"
+    VPB_END = 1396,
+};
+
+extern win_rec *view_period_hwnd;
+
+// Opens the box in the template the schedule asks for (focuses it when
+// open).
+void open_view_period_box();
+// Closes it.
+void close_view_period_box();
+// Brings the box up to date (full: its lists and kind buttons too); does
+// nothing while it is closed. Returns 0.
+int refresh_view_period_box(int full);
+// Takes the box's setup into the page (kind_change: a kind button was
+// pressed; unit: 1 shifts, 2 hours, 0 as the box shows) and applies the
+// period. Returns 1 when anything changed.
+int apply_view_period_box(int kind_change, int unit);
+// Sets the tally unit (0 shifts, 1 hours) of the page the box edits.
+int set_tally_unit(int unit);
+// The tips of the period buttons; returns 1 on block pages.
+int period_nav_tips(char *tip, int size, char *prev, char *next, int right_click);
+// The deferred work of timer 28: re-tally and redraw after the extra days
+// were spun.
+void view_period_timer();
