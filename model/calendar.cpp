@@ -135,6 +135,8 @@ static void local_now(plat_tm *tm) {
 // Day numbers and dates
 // ============================================================================
 
+constexpr int DATE_PART_MAX = 100000; // the largest day or month a date may give
+
 static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 static int floor_div(int a, int b) {
@@ -143,8 +145,12 @@ static int floor_div(int a, int b) {
 
 // The day number of a date. Two-digit years follow the century rule; months
 // past 12 roll into later years; days outside the month run into the
-// neighbouring months.
+// neighbouring months. A date beyond any calendar (a year past 9999 either
+// way, a day or month past DATE_PART_MAX) has none: 0, as a text that is
+// no date (a pasted or typed number cannot overflow the count).
 int day_number(int day, int month, int year) {
+    if (year > 9999 || year < -9999 || month > DATE_PART_MAX || day > DATE_PART_MAX || day < -DATE_PART_MAX)
+        return 0;
     if (year == 0) {
         year = 2000;
     } else if (year >= 1 && year <= 95) {

@@ -59,6 +59,19 @@ TEST_F(Calendar, DayNumbersOfKnownDates) {
     for (auto &c : cases) EXPECT_EQ(day_number(c.d, c.m, c.y), c.jd) << c.d << "/" << c.m << "/" << c.y;
 }
 
+// A date beyond any calendar, as a pasted text can give, has no day number
+// (0, no date) instead of a count that overflows.
+TEST_F(Calendar, DatesBeyondAnyCalendarHaveNoDayNumber) {
+    struct {
+        int d, m, y;
+    } cases[] = {{1, 7, 869786873},      {1, 7, -869786873},    {2000000000, 1, 2025},
+                 {-2000000000, 1, 2025}, {1, 2000000000, 2025}, {1, 1, 10000}};
+    for (auto &c : cases) EXPECT_EQ(day_number(c.d, c.m, c.y), 0) << c.d << "/" << c.m << "/" << c.y;
+    EXPECT_EQ(parse_date_text("7/1/869786873"), 0);
+    EXPECT_EQ(parse_date_text("7/1/2024"), day_number(1, 7, 2024));
+    EXPECT_NE(day_number(31, 12, 9999), 0);
+}
+
 TEST_F(Calendar, TwoDigitYearsFollowTheCenturyRule) {
     struct {
         int base, yy, full;
