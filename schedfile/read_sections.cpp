@@ -25,6 +25,19 @@
 
 unsigned char accept_zaps;
 
+// Read limits: the most the reader takes of what a file offers; more is
+// cut off or, where it can only be damage, refused.
+enum {
+    CONT_LINE_MAX = 600,        // one continuation line of a CFPG text
+    VIEW_SIZE_MAX = 1000,       // a column width, row height or cell size in pixels
+    PRINT_SCALE_MAX = 100000,   // a print scale in tenths, either sign
+    BINARY_BLOCK_MAX = 1 << 20, // bytes an embedded binary block may claim (PYRO, XCBN)
+    PRIOR_ROT_TEXT_MAX = 2047,  // characters kept of a prior-year rotations block
+    PTGT_LIST_MAX = 160,        // page targets of one service
+    SBLK_BLOCK_MAX = 325,       // the highest block number a block rule names
+    PAOR_PAIRS_MAX = 189,       // slot and order pairs of one pattern
+};
+
 // Record rows name members of records that extend obj_rec; their offsets
 // are well defined here (no virtual bases).
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -252,10 +265,10 @@ static int read_slot_text(char **texts, int slots, const char *value, bool quote
 static int read_cfpg(char **texts, int slots, const char *value) {
     char buf[4 * READ_LINE_MAX];
     rd_text(buf, sizeof buf, value);
-    char next[602];
+    char next[CONT_LINE_MAX + 2];
     for (int len = (int)strlen(buf); len > 0 && buf[len - 1] == '\\';) {
         buf[len - 1] = '\n';
-        if (read_file_line(sch_fp, next, 1, 600) == 0 && (feof(sch_fp) || ferror(sch_fp))) break;
+        if (read_file_line(sch_fp, next, 1, CONT_LINE_MAX) == 0 && (feof(sch_fp) || ferror(sch_fp))) break;
         int add = (int)strlen(next);
         if (len + add + 1 > (int)sizeof buf) add = (int)sizeof buf - len - 1;
         memcpy(buf + len, next, add);
@@ -277,17 +290,17 @@ static void read_sizes(int32_t *dst, int n, const char *value, int cap) {
 
 static int read_page_line(page_rec *p, const char *tag, const char *value) {
     if (!memcmp(tag, "CW  ", 4))
-        read_sizes(p->col_width, VIEW_SLOTS, value, 1000);
+        read_sizes(p->col_width, VIEW_SLOTS, value, VIEW_SIZE_MAX);
     else if (!memcmp(tag, "CW1 ", 4))
-        read_sizes(p->name_width, VIEW_SLOTS, value, 1000);
+        read_sizes(p->name_width, VIEW_SLOTS, value, VIEW_SIZE_MAX);
     else if (!memcmp(tag, "RH1 ", 4))
-        read_sizes(p->head_height, VIEW_SLOTS, value, 1000);
+        read_sizes(p->head_height, VIEW_SLOTS, value, VIEW_SIZE_MAX);
     else if (!memcmp(tag, "RH  ", 4))
-        read_sizes(p->row_height, VIEW_SLOTS, value, 1000);
+        read_sizes(p->row_height, VIEW_SLOTS, value, VIEW_SIZE_MAX);
     else if (!memcmp(tag, "CSZW", 4))
-        read_sizes(p->cell_w, 16, value, 1000);
+        read_sizes(p->cell_w, 16, value, VIEW_SIZE_MAX);
     else if (!memcmp(tag, "CSZH", 4))
-        read_sizes(p->cell_h, 16, value, 1000);
+        read_sizes(p->cell_h, 16, value, VIEW_SIZE_MAX);
     else if (!memcmp(tag, "CVBW", 4))
         rd_row_into(p->block_starts, MAX_BLOCKS, value);
     else if (!memcmp(tag, "SPLT", 4))
@@ -307,7 +320,9 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
         int n = rd_parse(value);
         // Tenths; a scale beyond 10000 is no scale a printer has.
         for (int i = 0; i < n && i < 6; i++) {
-            int v = rd_nums[i] < -100000 ? -100000 : rd_nums[i] > 100000 ? 100000 : rd_nums[i];
+            int v = rd_nums[i] < -PRINT_SCALE_MAX  ? -PRINT_SCALE_MAX
+                    : rd_nums[i] > PRINT_SCALE_MAX ? PRINT_SCALE_MAX
+                                                   : rd_nums[i];
             p->print_scale[i] = (float)v / 10.0f;
         }
     } else if (!memcmp(tag, "TITL", 4)) {
@@ -355,11 +370,11 @@ static void read_pyro(staff_rec *s, const char *value) {
     int32_t v[2] = {};
     if (parse_int_list(value, v, 2) < 2) return;
     long n = v[1];
-    if (n < 0 || n > (1L << 20)) {
+    if (n < 0 || n > BINARY_BLOCK_MAX) {
         load_problems = 1;
         return;
     }
-    char *buf = (char *)local_alloc(2048);
+    char *buf = (char *)local_alloc(PRIOR_ROT_TEXT_MAX + 1);
     long kept = 0;
     for (long i = 0; i < n; i++) {
         int c = getc(sch_fp);
@@ -367,7 +382,7 @@ static void read_pyro(staff_rec *s, const char *value) {
             load_problems = 1;
             break;
         }
-        if (buf && kept < 2047) buf[kept++] = (char)c;
+        if (buf && kept < PRIOR_ROT_TEXT_MAX) buf[kept++] = (char)c;
     }
     if (buf) {
         buf[kept] = 0;
@@ -458,10 +473,10 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
         int n = rd_parse(value);
         if (n > 0) s->ptgt = rd_nums[0];
         if (n > 1 && value[0] && strchr(value, ' ')) {
-            if (!s->ptgt_list) s->ptgt_list = (int32_t *)local_alloc(162 * sizeof(int32_t));
+            if (!s->ptgt_list) s->ptgt_list = (int32_t *)local_alloc((PTGT_LIST_MAX + 2) * sizeof(int32_t));
             if (s->ptgt_list) {
                 int k = 0;
-                for (int i = 1; i < n && k < 160; i++) s->ptgt_list[k++] = rd_nums[i];
+                for (int i = 1; i < n && k < PTGT_LIST_MAX; i++) s->ptgt_list[k++] = rd_nums[i];
                 s->ptgt_list[k] = 0;
             }
         }
@@ -697,7 +712,7 @@ static int read_service_line(service_rec *s, int kind, const char *tag, const ch
     } else if (!memcmp(tag, "SBLK", 4)) {
         int n = rd_parse(value);
         int b = n ? rd_nums[0] : -1;
-        if (b < 0 || b > 325) return 1;
+        if (b < 0 || b > SBLK_BLOCK_MAX) return 1;
         int g = 0;
         for (; g < MAX_REQ_ENTRIES && 2 * g + 2 < n; g++) {
             s->req.block_req_types[b][g] = (int8_t)rd_nums[1 + 2 * g];
@@ -804,7 +819,7 @@ static int read_service_line(service_rec *s, int kind, const char *tag, const ch
 // XCBN: the older binary form of the whole xcov section.
 static void read_xcbn(const char *value) {
     long n = rd_int(value);
-    if (n < 0 || n > (1L << 20)) {
+    if (n < 0 || n > BINARY_BLOCK_MAX) {
         load_problems = 1;
         return;
     }
@@ -864,7 +879,7 @@ static int read_pattern_line(pattern_rec *p, const char *tag, const char *value)
         p->bpcd = (uint8_t)rd_int(value);
     } else if (!memcmp(tag, "PAOR", 4)) {
         int n = rd_parse(value);
-        for (int i = 0; 2 * i + 1 < n && i < 189; i++) {
+        for (int i = 0; 2 * i + 1 < n && i < PAOR_PAIRS_MAX; i++) {
             int slot = rd_nums[2 * i];
             if (slot >= 0 && slot < PATTERN_MAX_LEN) p->order[slot] = (int16_t)rd_nums[2 * i + 1];
         }

@@ -84,20 +84,28 @@ static int run_kind(int kind, int key, int click) {
     static const struct {
         int kind;
         unsigned cmd;
-    } commands[] = {{8, CMD_CALL_PAGE},    {9, CMD_SHIFT_PAGE}, {10, CMD_BLOCK_SCHEDULE},
-                    {11, CMD_TABLE},       {12, CMD_CALENDAR},  {13, CMD_STATISTICS},
-                    {16, CMD_TOOLBAR},     {17, CMD_INFOBOX},   {20, CMD_TALLY_PERIOD},
-                    {24, CMD_CLINIC_PAGE}, {32, CMD_GME_PAGE},  {38, CMD_NEWS}};
+    } commands[] = {{HOT_KIND_CALL_PAGE, CMD_CALL_PAGE},
+                    {HOT_KIND_SHIFT_PAGE, CMD_SHIFT_PAGE},
+                    {HOT_KIND_BLOCK_SCHEDULE, CMD_BLOCK_SCHEDULE},
+                    {HOT_KIND_TABLE, CMD_TABLE},
+                    {HOT_KIND_CALENDAR, CMD_CALENDAR},
+                    {HOT_KIND_STATISTICS, CMD_STATISTICS},
+                    {HOT_KIND_TOOLBAR, CMD_TOOLBAR},
+                    {HOT_KIND_INFOBOX, CMD_INFOBOX},
+                    {HOT_KIND_TALLY_PERIOD, CMD_TALLY_PERIOD},
+                    {HOT_KIND_CLINIC_PAGE, CMD_CLINIC_PAGE},
+                    {HOT_KIND_GME_PAGE, CMD_GME_PAGE},
+                    {HOT_KIND_NEWS, CMD_NEWS}};
     for (const auto &c : commands)
         if (c.kind == kind) {
             do_command(c.cmd, 0);
             return 1;
         }
     switch (kind) {
-    case 1:
+    case HOT_KIND_SIZE_FIRST:
     case 2:
     case 3:
-    case 4:
+    case HOT_KIND_SIZE_LAST:
         // The resize handles; on a call page Ctrl reverses the service order.
         if (right) return 0;
         if (call_page && (key_modifiers() & KEY_MOD_CTRL))
@@ -105,11 +113,11 @@ static int run_kind(int kind, int key, int click) {
         else
             drag_resize(kind);
         return 1;
-    case 5:
-        // A release before timer 14 fires goes to that staff type's page.
-        timer_start(14, double_click_time() / 2);
+    case HOT_KIND_STAFF_TYPE:
+        // A release before the timer fires goes to that staff type's page.
+        timer_start(TIMER_STAFF_TYPE_PRESS, double_click_time() / 2);
         return 1;
-    case 14:
+    case HOT_KIND_ALL_STAFF:
         if (block_page || clinic_page)
             do_command(CMD_ALL_STAFF, 0);
         else {
@@ -117,13 +125,13 @@ static int run_kind(int kind, int key, int click) {
             do_command(CMD_BLOCK_SCHEDULE, 0);
         }
         return 1;
-    case 15:
+    case HOT_KIND_CONTENT:
         if (right)
             not_built(kind, click); // the view-preset popup
         else
             do_command(CMD_CONTENT, 0);
         return 1;
-    case 19:
+    case HOT_KIND_HIGHLIGHT:
         if (right)
             not_built(kind, click); // the highlight popup
         else if (key_modifiers() & KEY_MOD_CTRL) {
@@ -132,32 +140,34 @@ static int run_kind(int kind, int key, int click) {
         } else
             do_command(CMD_HILITE, 0);
         return 1;
-    case 6:
+    case HOT_KIND_ADD_ROW:
         add_empty_row(); // the "Add a row" button under a block page's last row
         return 1;
-    case 23:
+    case HOT_KIND_STATUS:
         status_button();
         return 1;
-    case 25:
+    case HOT_KIND_PERSON_VIEW:
         if (right)
             not_built(kind, click); // the view-as popup
         else
             do_command(CMD_PERSON_VIEW, 1);
         return 1;
-    case 27:
+    case HOT_KIND_FLAG_TOGGLE:
         settings.hot_spot_27_flag = settings.hot_spot_27_flag ? 0 : 1;
         full_redraw();
         return 1;
-    case 30:
+    case HOT_KIND_SITE_VIEW:
         do_command(CMD_SITE_VIEW, 1);
         return 1;
     }
-    if (kind >= 100 && kind <= 200) {
+    if (kind >= HOT_KIND_PAGE_TAB_FIRST && kind <= HOT_KIND_PAGE_TAB_LAST) {
         page_tab(key, click);
         return 1;
     }
-    if ((kind >= 1 && kind <= 4) || (kind >= 28 && kind <= 37 && kind != 30 && kind != 32) ||
-        (kind >= 201 && kind <= 204) || (kind >= 302 && kind <= 313)) {
+    if ((kind >= HOT_KIND_BOXES_FIRST && kind <= HOT_KIND_BOXES_LAST && kind != HOT_KIND_SITE_VIEW &&
+         kind != HOT_KIND_GME_PAGE) ||
+        (kind >= HOT_KIND_UNBUILT_A_FIRST && kind <= HOT_KIND_UNBUILT_A_LAST) ||
+        (kind >= HOT_KIND_UNBUILT_B_FIRST && kind <= HOT_KIND_UNBUILT_B_LAST)) {
         not_built(kind, click);
         return 1;
     }
@@ -168,13 +178,13 @@ int hot_spot_click(int region, int click) {
     hotspot_rec *h = (hotspot_rec *)find_obj(OBJ_HOTSPOT, region);
     if (!h) return 0;
     int bits = h->command;
-    int kind = bits & 0xFFFF;
+    int kind = bits & HOT_KIND_MASK;
     if (click == HOT_RIGHT && !(bits & HOT_TAKES_RIGHT)) return 0;
     pressed_rect = {h->left, h->top, h->right, h->bottom};
     pressed_region = region;
     pressed_key = h->key;
     tip_cancel();
-    if (kind != 23) status_last_mark = 0;
+    if (kind != HOT_KIND_STATUS) status_last_mark = 0;
     int allowed = (click == HOT_LEFT && (bits & (HOT_TAKES_LEFT | HOT_TAKES_LEFT2))) ||
                   (click == HOT_RIGHT && (bits & HOT_TAKES_RIGHT)) ||
                   (click == HOT_DOUBLE && (bits & HOT_TAKES_DOUBLE));
@@ -185,10 +195,10 @@ int hot_spot_click(int region, int click) {
 }
 
 void hot_spot_release() {
-    if (tracked_timer != 14) return;
+    if (tracked_timer != TIMER_STAFF_TYPE_PRESS) return;
     timer_stop();
     hotspot_rec *h = (hotspot_rec *)find_obj(OBJ_HOTSPOT, pressed_region);
-    if (!h || (h->command & 0xFFFF) != 5) return;
+    if (!h || (h->command & HOT_KIND_MASK) != HOT_KIND_STAFF_TYPE) return;
     page_rec *pg = staff_type_page(pressed_key);
     if (pg && pg != cpg) goto_page(pg, 1);
 }

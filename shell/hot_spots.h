@@ -20,6 +20,45 @@ enum : int {
     HOT_NOT_PRESSED = 0x200000,
 };
 
+// The kind of a region: the low 16 bits of its kind word (HOT_KIND_MASK),
+// saying what a click on it does.
+enum hot_spot_kind : int {
+    HOT_KIND_MASK = 0xFFFF,
+    HOT_KIND_SIZE_FIRST =
+        1, // 1 to 4: drag a row height or column width (Ctrl on a call page: reverse the services)
+    HOT_KIND_SIZE_LAST = 4,
+    HOT_KIND_STAFF_TYPE =
+        5,                // a staff-type button: a release goes to the type's page, a double click does more
+    HOT_KIND_ADD_ROW = 6, // "Add a row" under a block page's last row
+    HOT_KIND_CALL_PAGE = 8,
+    HOT_KIND_SHIFT_PAGE = 9,
+    HOT_KIND_BLOCK_SCHEDULE = 10,
+    HOT_KIND_TABLE = 11,
+    HOT_KIND_CALENDAR = 12,
+    HOT_KIND_STATISTICS = 13,
+    HOT_KIND_ALL_STAFF = 14,
+    HOT_KIND_CONTENT = 15, // right press: the view-preset popup
+    HOT_KIND_TOOLBAR = 16,
+    HOT_KIND_INFOBOX = 17,
+    HOT_KIND_HIGHLIGHT = 19, // right press: the highlight popup; Ctrl: highlight availability
+    HOT_KIND_TALLY_PERIOD = 20,
+    HOT_KIND_STATUS = 23, // the status and news button
+    HOT_KIND_CLINIC_PAGE = 24,
+    HOT_KIND_PERSON_VIEW = 25, // right press: the view-as popup
+    HOT_KIND_FLAG_TOGGLE = 27, // flips the settings byte `hot_spot_27_flag`
+    HOT_KIND_BOXES_FIRST = 28, // 28 to 37 (but 30 and 32): boxes and marks not built yet
+    HOT_KIND_SITE_VIEW = 30,
+    HOT_KIND_GME_PAGE = 32,
+    HOT_KIND_BOXES_LAST = 37,
+    HOT_KIND_NEWS = 38,
+    HOT_KIND_PAGE_TAB_FIRST = 100, // 100 to 200: the page tab of a staff type (the region's key)
+    HOT_KIND_PAGE_TAB_LAST = 200,
+    HOT_KIND_UNBUILT_A_FIRST = 201, // 201 to 204 and 302 to 313: parts not built yet
+    HOT_KIND_UNBUILT_A_LAST = 204,
+    HOT_KIND_UNBUILT_B_FIRST = 302,
+    HOT_KIND_UNBUILT_B_LAST = 313,
+};
+
 extern rect_rec pressed_rect; // the rectangle of the region last pressed
 extern int pressed_region;    // its id, 0 none
 extern int pressed_key;       // its key

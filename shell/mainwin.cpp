@@ -162,16 +162,16 @@ int run_timer(unsigned id) {
     case TIMER_HEADING_PRESS:
         date_heading_steps = 0; // the count row below the table is not drawn yet
         return 1;
-    case 55:
+    case TIMER_WAIT_CTRL:
         do_command(CMD_WAIT_CTRL, 0);
         return 1;
-    case 58:
+    case TIMER_LEVEL_BAND:
         post_message(main_hwnd, MSG_COMMAND, CMD_LEVEL_BAND, 0);
         return 1;
-    case 61:
+    case TIMER_REPAINT_ROWS:
         post_message(main_hwnd, MSG_COMMAND, CMD_REPAINT_ROWS, cursor_row);
         return 1;
-    case 62:
+    case TIMER_REHIGHLIGHT:
         rehighlight_timer(1);
         return 1;
     }

@@ -10,9 +10,10 @@ struct win_rec;
 
 enum timer_code : unsigned {
     TIMER_FIRST = 10,
-    TIMER_CELL_DRAG = 10,     // a held press on a cell becomes a drag
-    TIMER_HEADING_PRESS = 13, // a press on a date heading: the count row follows
-    TIMER_EDGE_SCROLL = 18,   // a dragged cell rests on an edge of the page
+    TIMER_CELL_DRAG = 10,        // a held press on a cell becomes a drag
+    TIMER_HEADING_PRESS = 13,    // a press on a date heading: the count row follows
+    TIMER_STAFF_TYPE_PRESS = 14, // a staff-type button pressed: a release before it goes to the page
+    TIMER_EDGE_SCROLL = 18,      // a dragged cell rests on an edge of the page
     TIMER_TIP = 15,
     TIMER_PERIOD_BOX = 28, // the period box's extra days apply after a pause
     TIMER_DAY_LINKS = 35,
@@ -20,8 +21,12 @@ enum timer_code : unsigned {
     TIMER_RULE_RESULTS = 47,
     TIMER_AVAIL_VIEW = 48,
     TIMER_REPAINT_ALL = 54,
+    TIMER_WAIT_CTRL = 55, // the wait for the Ctrl key's release (CMD_WAIT_CTRL)
     TIMER_STATUS = 57,
+    TIMER_LEVEL_BAND = 58, // posts CMD_LEVEL_BAND
     TIMER_COUNTDOWN = 59,
+    TIMER_REPAINT_ROWS = 61, // posts CMD_REPAINT_ROWS for the cursor row
+    TIMER_REHIGHLIGHT = 62,  // the cursor row's highlight is redone
     TIMER_LAST = 63,
 };
 
