@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     msgbox_clear();
     undo_enabled = 0; // no snapshot files: nothing here undoes
     int choice = data[0];
-    std::string text((const char *)data + 1, size - 1); // stops at an embedded zero, as the clipboard's text does
+    // Read through c_str(): the text ends at an embedded zero, as the clipboard's does.
+    std::string text((const char *)data + 1, size - 1);
     if (choice & 4) {
         fx::call_set c = fx::small_call(2025);
         fx::show(c.calls);
