@@ -50,8 +50,6 @@ int cells_repainted;
 // settings block yet, so they hold their defaults here.
 uint8_t hl_call_schedules = 1, hl_value_list;
 
-enum { TIMER_REHIGHLIGHT = 62 };
-
 static int16_t prev_pin; // the pin before the last refresh
 
 // ---------------------------------------------------------------------------
