@@ -6,6 +6,14 @@
 // because stored day arrays and files depend on it. The schedule's day
 // range starts at `sched_first_jd`, counted without leap days from 1997, so
 // day index 1 lies a little over a month before the schedule's year.
+//
+// Index (each part begins at its banner below):
+//   - Clock source
+//   - Day numbers and dates
+//   - Weekdays and cycles
+//   - Schedule range and today
+//   - Day indexes
+//   - Time zones and clock texts
 #include "model/calendar.h"
 
 #include <cstdio>

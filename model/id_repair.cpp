@@ -1,5 +1,14 @@
 // Id repair after loading and when the web service renumbers a record.
 // See id_repair.h; every change is logged to the debug log.
+//
+// Index (each part begins at its banner below):
+//   - Small routines
+//   - Per-kind changes
+//   - Lines' file ids
+//   - Packing
+//   - Cross-cover groups
+//   - Duplicates and unique ids
+//   - References to missing records
 #include "model/id_repair.h"
 
 #include <cstdio>

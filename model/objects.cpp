@@ -2,6 +2,16 @@
 // with each kind's defaults, the lookups by id, unique id and text, the
 // deletion (with the held list while changes are tracked), reordering, and
 // the reset of the whole document.
+//
+// Index (each part begins at its banner below):
+//   - Store state
+//   - Sizes and kinds
+//   - The index by kind, id and unique id
+//   - Lookups
+//   - Defaults of new records
+//   - Deletion and freeing
+//   - Order
+//   - Reset
 #include "model/objects.h"
 
 #include <cstdint>

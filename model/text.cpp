@@ -3,6 +3,16 @@
 //
 // Characters are signed 8-bit; only A-Z and a-z have a case. Null texts
 // read as empty wherever a routine copies or measures.
+//
+// Index (each part begins at its banner below):
+//   - Heap texts
+//   - Copying and memory
+//   - Comparing and measuring
+//   - Editing in place
+//   - Tab-separated fields
+//   - Numbers and words
+//   - Dates as text
+//   - Paths
 #include "model/text.h"
 
 #include <cmath>

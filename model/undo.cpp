@@ -1,5 +1,14 @@
 // Undo and redo: the two stacks of steps, recording, taking back and the
 // snapshot files of the whole-schedule steps.
+//
+// Index (each part begins at its banner below):
+//   - Records by kind and id
+//   - Snapshot files
+//   - Coded rows
+//   - The stacks
+//   - Counting
+//   - Recording
+//   - Taking back
 #include "model/undo.h"
 
 #include <cstdio>

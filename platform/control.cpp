@@ -9,6 +9,13 @@
 //
 // Owner-drawn items are painted by the parent: a canvas of the item's size
 // is handed over in MSG_DRAWITEM and its picture is copied to the screen.
+//
+// Index (each part begins at its banner below):
+//   - Owner-drawn painting
+//   - Widgets of the classes
+//   - Procedures: texts, focus, destruction
+//   - Buttons, edits, trackbars
+//   - Lists and combo boxes
 #include "platform/control.h"
 
 #include "platform/codec.h"

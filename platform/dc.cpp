@@ -9,6 +9,16 @@
 // work. GDI's pixel rules are met with Qt's aliased cosmetic stroker: a flat
 // cap leaves out the last pixel of a line, as LineTo does, and shapes are
 // given their box less one pixel on the right and bottom.
+//
+// Index (each part begins at its banner below):
+//   - Stock objects
+//   - Recording
+//   - Painter state
+//   - Contexts
+//   - Selection and state
+//   - Lines and shapes
+//   - Text
+//   - System colours
 #include "platform/dc_internal.h"
 #include "platform/codec.h"
 

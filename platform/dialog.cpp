@@ -5,6 +5,12 @@
 // sizes the template's grid from what each control needs, then is taken
 // away, so that the controls stay where it put them and the program (the
 // resizable boxes' anchoring) moves them itself afterwards.
+//
+// Index (each part begins at its banner below):
+//   - Templates
+//   - The dialog class
+//   - Making a dialog
+//   - Items by id
 #include "platform/dialog.h"
 
 #include "platform/codec.h"

@@ -5,6 +5,16 @@
 // each item's QAction mirrors them at once. Qt's own checking on trigger is
 // undone, a "disabled but not grayed" item is an enabled action whose choice
 // is ignored, and the tab in an item text is Qt's shortcut column too.
+//
+// Index (each part begins at its banner below):
+//   - Mirroring items into actions
+//   - Owner-drawn pictures and the opening notice
+//   - Building
+//   - State
+//   - Bars on windows
+//   - Popups
+//   - Resource text
+//   - Accelerators
 #include "platform/menu.h"
 
 #include "platform/codec.h"

@@ -11,6 +11,19 @@
 // Window records are never reused: a destroyed window keeps its (emptied)
 // record until the layer shuts down, so a stale handle tests as dead
 // instead of pointing into freed memory.
+//
+// Index (each part begins at its banner below):
+//   - Widgets
+//   - Size and move notices
+//   - Layer set-up, classes
+//   - Creation and destruction
+//   - Procedures
+//   - Facts
+//   - Showing and placing
+//   - Enabling, focus, activation
+//   - Painting state
+//   - Scroll bars
+//   - Menu bars
 #include "platform/window_internal.h"
 
 #include "platform/codec.h"

@@ -9,6 +9,15 @@
 // A block copied in the other academic year carries the source's staff
 // table; persons are then mapped by id, unique id and abbreviation over the
 // whole id range, so that a person from id 500 up is not pasted as another.
+//
+// Index (each part begins at its banner below):
+//   - Checking a block
+//   - The staff map of a block from another year
+//   - Locks
+//   - Cell writes
+//   - Paste
+//   - Plain text into cells
+//   - The Edit commands
 #include "schedfile/clipboard.h"
 
 #include <cstring>

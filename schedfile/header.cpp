@@ -5,6 +5,17 @@
 // form or condition is their own (ACAD, MODN, YEAR, CSOP, WVP2, PGDR, WSRQ,
 // VURL, GMTO, ...) are table rows with a writer routine, so the order stays
 // in one place. The reader walks the same table for the plain rows.
+//
+// Index (each part begins at its banner below):
+//   - Lines with a form of their own
+//   - Lines whose values other modules keep
+//   - The kind of schedule and the days it fills (DWEB)
+//   - The header table
+//   - The data part
+//   - Time zone: GMTO and the TZL letters
+//   - Person names in mixed case (NCOK)
+//   - View-configuration groups
+//   - The RSIN settings block
 #include "schedfile/header.h"
 
 #include <cctype>

@@ -6,6 +6,15 @@
 // Day indexes in this file are those of the window after the change: the
 // arrays are moved first, then the patterns are read and continued against
 // the new window's 1 January (new_year_first).
+//
+// Index (each part begins at its banner below):
+//   - Moving arrays
+//   - Patterns carried into the new year
+//   - Recurring notes
+//   - Persons without assignments
+//   - The conversion
+//   - Before a year change
+//   - The software update
 #include "schedfile/new_year.h"
 
 #include <cstdio>

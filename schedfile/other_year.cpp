@@ -7,6 +7,16 @@
 // working copy, the other file is read with the live lists swapped out,
 // and the open year's header and data part are read back from that copy
 // (a header-only read) with the lists swapped out again.
+//
+// Index (each part begins at its banner below):
+//   - The year-file table
+//   - The two sets of lists and the links between the years' records
+//   - Matching
+//   - Reading, holding and dropping the other year
+//   - The two-year merge
+//   - Switching the open document to another year
+//   - The quick comparison
+//   - The close question's years
 #include "schedfile/other_year.h"
 
 #include <cstdio>

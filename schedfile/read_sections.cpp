@@ -3,6 +3,17 @@
 // load_mode), then each line of the kind's table. Plain lines are read back
 // through the writer's own rows; the lines the writer writes with a routine
 // of its own have a reader rule here, beside the bounds the fields need.
+//
+// Index (each part begins at its banner below):
+//   - Record head
+//   - Lines that several sections share
+//   - Section "page"
+//   - Section "staff"
+//   - Sections "service", "xln" and "clinic"
+//   - Line templates
+//   - Personal templates
+//   - Cross-cover groups, patterns, sites
+//   - Dispatch
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>

@@ -7,6 +7,14 @@
 // consumed, the ">" after a coded row) is passed over. Binary blocks are read
 // by the count their line announces, straight from the stream, so the loop
 // goes on at the next line.
+//
+// Index (each part begins at its banner below):
+//   - Lines and numbers
+//   - Header lines with a rule of their own
+//   - The data part
+//   - Sections
+//   - The loop
+//   - Another group's schedule
 #include "schedfile/reader.h"
 #include "schedfile/scrambler.h"
 

@@ -6,6 +6,18 @@
 // Every record's plain lines come from a table of its kind (tag, field,
 // condition) that the reader walks as well; lines with a form of their own
 // are rows with a writer routine, so each table is the section's order.
+//
+// Index (each part begins at its banner below):
+//   - Record rows
+//   - Record heads
+//   - The frame
+//   - View-content lines
+//   - Lines services, lines, clinics and persons share
+//   - Section "page"
+//   - Sections "service" and "clinic"
+//   - Section "xln"
+//   - All sections in order
+//   - Reading an undo snapshot back
 #include "schedfile/sections.h"
 
 #include <cstring>

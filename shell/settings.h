@@ -21,6 +21,11 @@
 // the second and third letters of `tz_letters`, the elements of `prompt_pos`,
 // `help_win_rect`, `fill_range`, `fill_weights`, `fill_day_kinds` and
 // `custom_tally_range`) are reached through that field.
+//
+// Index (each part begins at its banner below):
+//   - The record, field by field in offset order
+//   - The layout, pinned
+//   - The block in use and its defaults
 #pragma once
 
 #include <cstddef>
@@ -28,6 +33,8 @@
 
 constexpr int SETTINGS_SIZE = 2896;     // the size of the block as written
 constexpr int SETTINGS_MIN_SIZE = 2097; // the smallest stored block that is read
+
+// ---- The record, field by field in offset order ----
 
 #pragma pack(push, 1)
 struct settings_rec {
@@ -765,6 +772,8 @@ struct settings_rec {
 };
 #pragma pack(pop)
 
+// ---- The layout, pinned ----
+
 static_assert(sizeof(settings_rec) == SETTINGS_SIZE);
 static_assert(offsetof(settings_rec, main_rect) == 0);
 static_assert(offsetof(settings_rec, show_state) == 32);
@@ -1275,6 +1284,8 @@ static_assert(offsetof(settings_rec, staff_return_pto) == 2872);
 static_assert(offsetof(settings_rec, return_pto_days_ahead) == 2876);
 static_assert(offsetof(settings_rec, use_https) == 2894);
 static_assert(offsetof(settings_rec, notify_pto_decisions) == 2895);
+
+// ---- The block in use and its defaults ----
 
 // The block in use. It starts from the compiled-in defaults; rs.inn, the open
 // schedule, commands and boxes change it.

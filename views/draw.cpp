@@ -6,6 +6,15 @@
 // outside the clip, and a pen, brush or text colour reaches the context only
 // when it differs from the cached one. The caches are forgotten whenever the
 // target changes.
+//
+// Index (each part begins at its banner below):
+//   - State
+//   - Colours
+//   - Targets
+//   - Dash stepping
+//   - Lines and shapes
+//   - Text
+//   - Clipping
 #include "views/draw.h"
 #include "views/markup.h"
 #include "views/text_layout.h"

@@ -6,6 +6,13 @@
 // its own on a raised or lowered baseline in a smaller font, and every other
 // character is drawn (or only measured) at the text position, which then
 // moves on by the character's width less its overlap with the next one.
+//
+// Index (each part begins at its banner below):
+//   - Fonts
+//   - The engine
+//   - Word wrap
+//   - Cursors
+//   - Float rectangles
 #include "views/text_layout.h"
 #include "views/draw.h"
 #include "views/export.h"
