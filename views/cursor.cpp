@@ -271,8 +271,8 @@ void after_move(int oc, int orow) {
 int step_cursor(int dx, int dy, int flags) {
     if (!cpg) return 0;
     tip_cancel();
-    // Calendar pages step through the calendar painter's own routines,
-    // which come with the calendar format; until then the table's apply.
+    // Calendar pages step through the calendar painter's own routines
+    // (cal_step_cursor, cal_clamp_cursor), not built yet: the table's apply.
     int oc = cursor_col, orow = cursor_row, sx = cpg->scrlx, sy = cpg->scrly;
     recount();
     if (flags & STEP_MOVE) {
@@ -351,7 +351,9 @@ namespace {
 
 // Delete and Backspace on the cursor cell.
 void clear_cursor_cell() {
-    if (person_view) return; // the request codes of the person view come with its own boxes
+    // The person view's request codes (set_request_code, ppto_key) are not
+    // built yet: Delete there does nothing.
+    if (person_view) return;
     int id = cell_obj_id(cursor_col, cursor_row);
     int kind = obj_kind_of_cell(cursor_cell_kind());
     if (cursor_col == 0 || cursor_row == 0) {
@@ -363,6 +365,8 @@ void clear_cursor_cell() {
     if (!id && !selection && !(block_page && cursor_split_kind())) return;
     uint8_t fill = sel_pattern_fill;
     if (selection && r[3] > r[1]) sel_pattern_fill = 0;
+    // A clinic layer's erase item (clinic_cell_popup) and a split shift's
+    // "Remove split" (split_cell_popup) are not built yet: the cell is cleared.
     set_cursor_cell(0, nullptr, 1);
     sel_pattern_fill = fill;
     if (!selection && !svc_rows && id && kind >= 0 && !call_page && !count_references(kind, id, 1, 0))
@@ -432,6 +436,8 @@ void key_move(int key, int flags) {
     if (key >= VKEY_LEFT && key <= VKEY_DOWN) arrow_key = (unsigned char)key;
     int ctrl = ctrl_held();
     recount();
+    // With Ctrl in the person view (infobox_next_staff, set_request_code) and
+    // on a date heading (block_days_text, step_block_start): not built yet.
     if (ctrl && !person_view && key >= VKEY_LEFT && key <= VKEY_DOWN && cycle_cell_entry(key)) {
         in_key_move = 0;
         arrow_key = 0;
