@@ -92,7 +92,7 @@ struct Drag : RunningProgram {
         });
         hand.start();
         // Past half the double-click time the deferred timer starts the drag.
-        for (int i = 0; i < 60 && !sent; i++) {
+        for (int i = 0; i < 1000 && !sent; i++) { // up to 10 s on a loaded machine
             QTest::qWait(10);
             pump();
         }

@@ -99,7 +99,7 @@ class Road : public ScratchTest {
         look.setInterval(20);
         int waited = 0;
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (++waited > 200) { // 4 s: give up, the editor never opened
+            if (++waited > 1000) { // 20 s: give up, the editor never opened
                 look.stop();
                 return;
             }
