@@ -25,7 +25,7 @@ int cell_visible(int c, int r);
 // The rectangle of cell (c, r), sides inclusive; neighbouring cells share
 // their border pixel. Column -100 means the cursor cell. A cell that is not
 // visible (and, until the calendar painter measures its cells, a body cell
-// of the calendar format) gets (-1, -1, -1, -1) and the answer 0; cell
+// of the calendar format) is set to (-1, -1, -1, -1) and the answer 0; cell
 // (0, 0) always gets its rectangle. Returns 1 when a rectangle was given.
 int cell_rect(int c, int r, rect_rec *out);
 // The baseline start of a text centred in a rectangle.
