@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/schedule_io.h"
 #include "tests/schedfile/reader_helpers.h"
 
 namespace {
@@ -25,11 +26,7 @@ const std::string &large_file() {
 void BM_ReadLargeSchedule(benchmark::State &state) {
     std::string bytes = large_file();
     for (auto _ : state) {
-        FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
-        sch_fp = fp;
-        load_schedule();
-        sch_fp = nullptr;
-        fclose(fp);
+        load_schedule_bytes(bytes);
     }
     state.counters["file_bytes"] = (double)bytes.size();
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());

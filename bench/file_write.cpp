@@ -13,6 +13,7 @@
 #include "schedfile/header.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
+#include "bench/support/schedule_io.h"
 #include "tests/schedfile/reader_helpers.h"
 
 namespace {
@@ -29,13 +30,7 @@ void BM_WriteLargeSchedule(benchmark::State &state) {
     fill_save_info(&info, SCH_FULL);
     size_t bytes = 0;
     for (auto _ : state) {
-        char *buf = nullptr;
-        size_t size = 0;
-        FILE *fp = open_memstream(&buf, &size);
-        write_schedule(fp, &info);
-        fclose(fp);
-        bytes = size;
-        free(buf);
+        bytes = write_schedule_to_memory(&info);
     }
     state.counters["file_bytes"] = (double)bytes;
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);

@@ -27,6 +27,7 @@
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "shell/record_hooks.h"
+#include "bench/support/schedule_io.h"
 #include "tests/fixture.h"
 #include "tests/schedfile/reader_helpers.h"
 
@@ -141,11 +142,7 @@ void open_file(benchmark::State &state, int block) {
     const std::string &bytes = file_of(block, (int)state.range(0));
     std::string copy = bytes;
     for (auto _ : state) {
-        FILE *fp = fmemopen(copy.data(), copy.size(), "rb");
-        sch_fp = fp;
-        load_schedule();
-        sch_fp = nullptr;
-        fclose(fp);
+        load_schedule_bytes(copy);
     }
     state.counters["file_bytes"] = (double)bytes.size();
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
@@ -182,21 +179,11 @@ void read_lines_raw(benchmark::State &state, int block) {
 
 void save_file(benchmark::State &state, int block) {
     std::string bytes = file_of(block, (int)state.range(0));
-    FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
-    sch_fp = fp;
-    load_schedule(); // the schedule as the program holds it after opening
-    sch_fp = nullptr;
-    fclose(fp);
+    load_schedule_bytes(bytes); // the schedule as the program holds it after opening
     sch_save_info info = reader_fixed_info();
     size_t size_written = 0;
     for (auto _ : state) {
-        char *buf = nullptr;
-        size_t size = 0;
-        FILE *out = open_memstream(&buf, &size);
-        write_schedule(out, &info);
-        fclose(out);
-        size_written = size;
-        free(buf);
+        size_written = write_schedule_to_memory(&info);
     }
     state.counters["file_bytes"] = (double)size_written;
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)size_written);

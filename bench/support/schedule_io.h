@@ -1,0 +1,32 @@
+// The two steps the file benchmarks time, kept in one place so that the open
+// and save figures of every bench measure the same work: reading a whole
+// schedule from bytes in memory, and writing one into memory.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "schedfile/reader.h"
+#include "schedfile/tags.h"
+#include "schedfile/writer.h"
+
+// Reads the schedule held in bytes as File Open would, from a memory stream.
+inline void load_schedule_bytes(std::string &bytes) {
+    FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
+    sch_fp = fp;
+    load_schedule();
+    sch_fp = nullptr;
+    fclose(fp);
+}
+
+// Writes the open schedule into memory and returns the bytes written.
+inline size_t write_schedule_to_memory(const sch_save_info *info) {
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buf, &size);
+    write_schedule(out, info);
+    fclose(out);
+    free(buf);
+    return size;
+}
