@@ -304,6 +304,9 @@ static void drop_losing_page(int winner) {
     page_rec *won = first_page_of(winner);
     page_rec *lost = first_page_of(winner == PAGE_CALL ? PAGE_SHIFT : PAGE_CALL);
     if (!won || !lost) return;
+    // Pages are deleted by id; when a damaged file gave another page the
+    // same id, that page would go in its place, so the loser stays.
+    if (find_obj_prev(OBJ_PAGE, lost->id) != lost) return;
     term_printf("write_dweb: zap pg %d (%d)\n", lost->id, lost->kind_field);
     if (cpg == lost) {
         cpg = nullptr;

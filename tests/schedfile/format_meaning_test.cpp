@@ -270,6 +270,28 @@ TEST(Dweb, CallScheduleWritesItsKindAndDropsThePageThatLost) {
     EXPECT_EQ(rows_of_every_page(), rows);
 }
 
+// A damaged file can give the call and the shift page one id. The page that
+// lost cannot then be told from the winner by its id, so both stay: deleting
+// by id took the winner, the current page, and the save went on writing it.
+TEST(Dweb, PagesSharingAnIdAreBothKept) {
+    fresh();
+    fx::call_schedule(2025);
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    page_rec *shifts = fx::page(PAGE_SHIFT, "Shifts");
+    shifts->id = calls->id;
+    obj_index_rekey(OBJ_PAGE, shifts);
+    staff_rec *ann = fx::person("Ann Lee");
+    filled_lines("Medicine", 3, 20, 10, 40, ann->id);
+    goto_page(calls, 0);
+    std::string file = save_to_string();
+    EXPECT_EQ(dweb_line(file).rfind("DWEB=113 ", 0), 0u) << dweb_line(file);
+    EXPECT_EQ(cpg, calls);
+    int pages = 0;
+    for (obj_rec *p = page_list; p; p = p->next) pages++;
+    EXPECT_EQ(pages, 2);
+    EXPECT_NE(file.find("\nNAME=Shifts\n"), std::string::npos);
+}
+
 TEST(Dweb, BlockScheduleWithFewCallsIsABlockScheduleAndKeepsItsPages) {
     fresh();
     fx::block_schedule(2025);
