@@ -27,6 +27,7 @@
 #include "rules/box_refresh.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/new_year.h"
+#include "shell/browser.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
 #include "shell/hover_tips.h"
@@ -144,7 +145,6 @@ static const unsigned unbuilt[] = {
     CMD_COPY_IMAGE,
     CMD_BY_SERVICE,
     CMD_CLINIC_REPORT,
-    CMD_HELP,
     CMD_PV_ZOOM_IN,
     CMD_PV_PREV,
     CMD_PV_NEXT,
@@ -160,7 +160,6 @@ static const unsigned unbuilt[] = {
     CMD_GME_PAGE,
     CMD_TUTORIALS,
     CMD_HIGHLIGHT_POPUP,
-    CMD_NEWS,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -249,6 +248,12 @@ static int run_handler(unsigned id, intptr_t lparam) {
             return 1;
         }
     switch (id) {
+    case CMD_HELP:
+        open_service_page("Help.shtml");
+        return 1;
+    case CMD_NEWS:
+        open_service_page("Newsfeed.shtml");
+        return 1;
     case CMD_OPEN:
         file_open_cmd(nullptr);
         return 1;
@@ -408,7 +413,9 @@ int command_has_handler(unsigned id) {
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return 1;
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
-    static const unsigned own[] = {CMD_OPEN,
+    static const unsigned own[] = {CMD_HELP,
+                                   CMD_NEWS,
+                                   CMD_OPEN,
                                    CMD_EXIT,
                                    CMD_NEW,
                                    CMD_SAVE,

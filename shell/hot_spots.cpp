@@ -15,6 +15,7 @@
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "shell/browser.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/hover_tips.h"
@@ -158,6 +159,9 @@ static int run_kind(int kind, int key, int click) {
         return 1;
     case HOT_KIND_SITE_VIEW:
         do_command(CMD_SITE_VIEW, 1);
+        return 1;
+    case HOT_KIND_VIEW_HELP:
+        open_help_page_web(1);
         return 1;
     }
     if (kind >= HOT_KIND_PAGE_TAB_FIRST && kind <= HOT_KIND_PAGE_TAB_LAST) {

@@ -53,10 +53,11 @@ enum hot_spot_kind : int {
     HOT_KIND_NEWS = 38,
     HOT_KIND_PAGE_TAB_FIRST = 100, // 100 to 200: the page tab of a staff type (the region's key)
     HOT_KIND_PAGE_TAB_LAST = 200,
-    HOT_KIND_UNBUILT_A_FIRST = 201, // 201 to 204 and 302 to 313: parts not built yet
+    HOT_KIND_UNBUILT_A_FIRST = 201, // 201 to 204 and 302 to 312: parts not built yet
     HOT_KIND_UNBUILT_A_LAST = 204,
     HOT_KIND_UNBUILT_B_FIRST = 302,
-    HOT_KIND_UNBUILT_B_LAST = 313,
+    HOT_KIND_UNBUILT_B_LAST = 312,
+    HOT_KIND_VIEW_HELP = 313, // the service's help page for this view
 };
 
 extern rect_rec pressed_rect; // the rectangle of the region last pressed

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "rules/pq_box.h"
 #include "shell/commands.h"
+#include "shell/date_picker.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
@@ -32,6 +33,11 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
 
     if (key == 'S' && ctrl && !release && active != main_hwnd && main_hwnd) {
         post_message(main_hwnd, MSG_COMMAND, CMD_SAVE, 0);
+        return 1;
+    }
+    // The date picker closes on Esc without a choice.
+    if (picker_hwnd && key == VKEY_ESCAPE && !release) {
+        picker_escape();
         return 1;
     }
     if (question_box && active == question_box && !release) {

@@ -25,6 +25,7 @@
 #include "platform/wait.h"
 #include "platform/window.h"
 #include "schedfile/reader.h"
+#include "shell/browser.h"
 #include "shell/cmdline.h"
 #include "shell/commands_file.h"
 #include "shell/date_order.h"
@@ -220,8 +221,10 @@ static void startup_action(int id) {
         do_command(40054, 0);
         break;
     case 1408:
+        open_service_page("Contact.shtml");
+        break;
     case 40096:
-        term_printf("startup_proc: the service's pages are not in the program yet\n");
+        open_service_page("Help.shtml");
         break;
     case 1238:
         post_message(main_hwnd, MSG_COMMAND, 102, 0);
