@@ -61,6 +61,8 @@ const uint8_t *pass_type_colors;
 int tally_divisor = 1;
 int marker_w;
 int col_font_px, weekday_font_px;
+static int
+    date_baseline_up; // a tall heading's date: its baseline this far above the row's bottom (0 centred)
 int cell_size_class;
 uint8_t one_row_export;
 char dash_text[4] = "-";
@@ -168,7 +170,20 @@ static void fit_column_font() {
     }
     font_select(col_font_px, 0);
     int head = row_y_tab[1] - row_y_tab[0];
-    if (head > 1.5 * col_font_px && (int)(0.8 * head) > weekday_font_px) weekday_font_px = (int)(0.8 * head);
+    date_baseline_up = 0;
+    if (head > 1.5 * col_font_px && (int)(0.8 * head) > weekday_font_px) {
+        // A tall heading row gives the weekday a larger font, but the date
+        // stands on the row's last line and the weekday keeps to the room
+        // above it, so that neither runs over the other.
+        int up = font_descent + 2;
+        int room = head - up - font_ascent - 1;
+        int size = (int)(0.8 * head);
+        font_select(size, 0);
+        while (size > weekday_font_px && font_cell_h > room) font_select(--size, 0);
+        weekday_font_px = size;
+        date_baseline_up = up;
+        font_select(col_font_px, 0);
+    }
 }
 
 // The painted columns and rows (set-up step 16).
@@ -357,8 +372,9 @@ static void paint_column_heading(int c) {
         set_text_colors(1, -2);
         const char *wd = weekday_name(jd);
         int wx = cur_cell_rect.left + px2;
-        int wy = swapped_axes ? text_y : cur_cell_rect.top + font_cell_h;
+        int wy = swapped_axes ? text_y : cur_cell_rect.top + font_ascent + 1;
         draw_text(wd, wx, wy, (int)strlen(wd));
+        if (date_baseline_up && !swapped_axes) text_y = cur_cell_rect.bottom - date_baseline_up;
     }
     font_select(col_font_px, 0);
     draw_heading_lines(text, 1, color);

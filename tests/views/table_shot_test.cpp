@@ -213,7 +213,7 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     ASSERT_GT(call_row, 0);
     ASSERT_GT(night_row, 0);
     // Monday, Tuesday and Saturday of Med call; Tuesday of Med night.
-    photograph(out, "calls", {{1, call_row}, {2, call_row}, {6, call_row}, {2, night_row}});
+    photograph(out, "calls", {{1, call_row}, {2, call_row}, {6, call_row}, {2, night_row}, {1, 0}, {2, 0}});
     app_finish();
     clear_schedule();
 }
@@ -278,7 +278,7 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     QImage img(QString::fromStdString(dir + "calls.png"));
     ASSERT_FALSE(img.isNull());
     std::vector<cell_pos> cells = load_cells(dir + "calls.png.pos");
-    ASSERT_EQ(cells.size(), 4u);
+    ASSERT_EQ(cells.size(), 6u);
     EXPECT_GT(ink_in(img, cells[0]), 20) << "no name on Monday";
     EXPECT_GT(ink_in(img, cells[1]), 20) << "no name on Tuesday";
     // Saturday: a grey diagonal from the bottom left to the top right.
@@ -297,6 +297,20 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     }
     EXPECT_GT(grey, 8) << "no grey strike on an unstaffed day";
     EXPECT_GT(ink_in(img, cells[3]), 30) << "no names in the split shift";
+    // The day headings: the blue weekday stands above the black date.
+    for (int k = 4; k < 6; k++) {
+        const cell_pos &h = cells[k];
+        int blue_bottom = -1, black_top = -1;
+        for (int y = h.top + 3; y < h.bottom - 2; y++)
+            for (int x = h.left + 3; x < h.right - 2; x++) {
+                QColor cl = img.pixelColor(x, y);
+                if (cl.blue() > 150 && cl.red() < 90 && cl.green() < 90) blue_bottom = y;
+                if (cl.lightness() < 60 && black_top < 0) black_top = y;
+            }
+        EXPECT_GT(blue_bottom, 0) << "no weekday in heading " << k - 3;
+        EXPECT_GT(black_top, 0) << "no date in heading " << k - 3;
+        EXPECT_LT(blue_bottom, black_top) << "the weekday runs over the date in heading " << k - 3;
+    }
     printf("screenshots: %s\n", dir.c_str());
 }
 
