@@ -39,9 +39,11 @@
 #include "views/block_runs.h"
 #include "views/cell_marks.h"
 #include "views/clinic_cells.h"
+#include "views/count_row.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/geometry.h"
+#include "views/highlight.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/shift_dates.h"
@@ -181,6 +183,25 @@ static int split_arrow(const staff_rec *p, int col) {
     return 0;
 }
 
+// Adds a person's block cell to the highlight counts: a block of its own
+// with its halves, a day, or the days of a multi-day column (counted once
+// when one of them holds the highlighted code).
+static void count_block_cell(const staff_rec *p, int c, int r, int value) {
+    if (!hl_counts) return;
+    int col = page_col(c);
+    if (col_days == 0 && col >= 1 && col < MAX_BLOCKS && (p->block_svc[col] || p->block_split[col])) {
+        count_hl_cell(col, col, r, p->block_svc, p->block_svc2, p->block_split);
+        return;
+    }
+    int span[2];
+    col_day_span(col, 0, span);
+    int16_t shown = (int16_t)value;
+    int code = hl_codes[0] ? hl_codes[0] : hl_pins[0];
+    for (int i = span[0]; p->days && i <= span[1] && i >= 1 && i <= DAY_LAST_INDEX; i++)
+        if (p->days->v[i] == code) shown = (int16_t)code;
+    count_hl_cell(col, 0, r, &shown, nullptr, nullptr);
+}
+
 // A person's cell of a block page.
 static void paint_block_cell(int c, int r, int inside) {
     staff_rec *p = (staff_rec *)row_rec;
@@ -194,6 +215,7 @@ static void paint_block_cell(int c, int r, int inside) {
         value = p->days && i >= 1 && i <= DAY_LAST_INDEX ? p->days->v[i] : 0;
     }
     if (!value && !split) return;
+    count_block_cell(p, c, r, value);
     if (!inside) return;
     rect_rec *rc = &cur_cell_rect;
     service_rec *svc = value > 0 ? (service_rec *)find_obj(OBJ_SERVICE, value) : nullptr;
@@ -256,6 +278,8 @@ static void paint_line_cell(int c, int r, int inside) {
     int jd = day_of_index(index);
     int value = line->days ? line->days->v[index] : 0;
     rect_rec *rc = &cur_cell_rect;
+    if (value && line->days && hl_counts)
+        count_hl_cell(page_col(c), index, r, line->days->v, nullptr, nullptr);
     if (!inside) return;
     if (value > 0) {
         staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, value);
@@ -341,6 +365,9 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
         any = 1;
     }
     if (!any) return;
+    int shown = clinic_opts.shown_half < n ? clinic_opts.shown_half : 0;
+    if (hl_counts && arrays[shown] && halves[shown].staffed)
+        count_hl_cell(page_col(c), index, r, arrays[shown]->v, nullptr, nullptr);
     if (export_mode) {
         char text[400];
         clinic_cell_export_text(halves, n, export_mode == 2 && acad_sched ? "&nbsp;\r" : "\r", text,

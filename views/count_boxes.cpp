@@ -11,12 +11,16 @@
 #include "model/records.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "rules/staffing_levels.h"
+#include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "views/block_window.h"
 #include "views/cell_sizes.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
+#include "views/page_layout.h"
+#include "views/repaint.h"
 #include "views/text_layout.h"
 
 count_box_ctx count_ctx;
@@ -54,6 +58,36 @@ static int box_is_empty(int count) {
     return !counted && !level;
 }
 
+// A staffing level rule's time slots, one box a slot from the last slot at
+// the baseline upward. More than four slots would climb out of the band
+// above the heading row: the stack moves down into the heading row by the
+// extra slots instead, clipped at row 1's top.
+static int draw_level_stack(int x, int y, const int *px, int side) {
+    rect_rec saved;
+    get_clip_rect(&saved);
+    int shown = level_slot_count;
+    if (shown > 4) {
+        int bottom = row_y_tab[1] < saved.bottom ? row_y_tab[1] : saved.bottom;
+        set_clip(saved.left, saved.top, saved.right, bottom);
+        y += (shown - 4) * side;
+    }
+    for (int i = level_count - 1; i >= 0; i--) {
+        const staffing_level_rec &l = levels[i];
+        if (l.slot >= LEVEL_WHOLE_DAY) continue;
+        if (l.chain && l.current < 0) continue; // its condition does not hold on the day
+        int req = l.chain ? l.current : l.value;
+        int fill = req <= 0 ? 11 : l.count < req ? 74 : l.count > req ? 69 : 70;
+        count_box_color = (uint8_t)fill;
+        level_slot_sel = (int8_t)i;
+        draw_count_box(x, y, l.count, 0, 0, 0, px);
+        y -= side;
+    }
+    level_slot_sel = -1;
+    count_box_color = 11;
+    set_clip_r(&saved);
+    return 0;
+}
+
 int draw_count_box(int x, int y, int count, int half1, int half2, int required, const int *px) {
     int side = font_cell_h + px[2];
     int w = side;
@@ -61,6 +95,8 @@ int draw_count_box(int x, int y, int count, int half1, int half2, int required, 
     if (count_ctx.level_mode) w = w * 3 / 2;
     rect_rec box = {x, y - side, x + w, y};
     if (!printing && (box.left > client_rect.right || box.top > client_rect.bottom)) return 0;
+    if (count_ctx.level_mode && level_slot_count > 0 && level_slot_sel < 0 && level_count > 0)
+        return draw_level_stack(x, y, px, side);
     if (count == COUNT_NONE || (count == 0 && count_ctx.person_rows)) return 0;
     if (box_is_empty(count)) {
         if (printing) return 0;
@@ -114,6 +150,15 @@ int draw_count_box(int x, int y, int count, int half1, int half2, int required, 
     set_text_colors(15, -2);
     int tw = text_width(text, str_len(text));
     draw_text_at(text, box.left + (w - tw) / 2 + 1, box.bottom - (side - font_cell_h) / 2 - font_descent);
+    if (level_slot_sel >= 0 && level_slot_sel < level_count &&
+        levels[level_slot_sel].slot < LEVEL_WHOLE_DAY) {
+        // The slot's start time beside its box.
+        char at[24];
+        format_time_of_day(levels[level_slot_sel].slot, at, 0, 1, 0);
+        font_select(side - 1, 0);
+        set_text_colors(47, -2);
+        draw_text_at(at, box.right + px[2], box.bottom - font_descent);
+    }
     font_select(saved, 0);
     return 0;
 }

@@ -25,6 +25,8 @@
 #include "shell/settings.h"
 #include "shell/timers.h"
 #include "views/block_window.h"
+#include "panels/refresh.h"
+#include "views/count_boxes.h"
 #include "views/count_row.h"
 #include "views/draw.h"
 #include "views/geometry.h"
@@ -151,8 +153,20 @@ int resolve_cursor_code(int code) {
 }
 
 void reset_hl_counts() {
-    // The count arrays are the count row's, which is not built yet; a pass
-    // that finds them detached counts nothing.
+    if (!settings.hl_match && !count_mode) return;
+    if (sel_state || cursor_col < 1 || cursor_row < 1) return;
+    int kind = cell_kind_at(cursor_col, cursor_row);
+    if (kind == CK_DATE) return;
+    // Staff and hours are counted from 0; a service from 0 too unless the
+    // cursor cell is empty and whole, when there is nothing to count.
+    int start = COUNT_NONE;
+    if (clinic_layer || shift_page) start = 0;
+    if (kind == CK_SERVICE) {
+        int empty =
+            !(swapped_axes ? cell_obj_id(cursor_row, cursor_col) : cell_obj_id(cursor_col, cursor_row));
+        start = empty && cursor_split_kind() != 2 ? COUNT_NONE : 0;
+    }
+    attach_hl_counts(pass_hl_counts(), start);
 }
 
 void update_cursor_highlight() {

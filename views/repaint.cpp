@@ -149,6 +149,8 @@ static void check_level_rule() {
         level_rule_id = rule;
         eval_staffing_level_rule(rule);
         count_mode = 1;
+        level_slot_count = 0;
+        for (int i = 0; i < level_count; i++) level_slot_count += levels[i].slot < LEVEL_WHOLE_DAY;
         int slots = level_slot_count;
         if (slots && (!last_slot_count || rule != last_level_rule))
             post_message(main_hwnd, MSG_COMMAND, 116, rule == last_level_rule ? 1 : 5);

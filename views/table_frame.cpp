@@ -33,6 +33,7 @@
 #include "views/view_layout.h"
 #include "views/block_runs.h"
 #include "views/cell_paint.h"
+#include "views/count_row.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/geometry.h"
@@ -543,6 +544,8 @@ int render_page(const uint8_t *type_colors) {
     // The end of the pass.
     if (swapped_in_pass) swap_axes();
     swapped_in_pass = 0;
+    if (paint_nest == 1 && !export_mode && (hl_counts || count_mode)) draw_highlight_counts();
+    if (paint_nest == 1) attach_hl_counts(nullptr, 0);
     if (paint_nest == 1 && !export_mode) draw_page_heading(column_x(1));
     block_heading_style = saved_style;
     col_day_offset = 0;

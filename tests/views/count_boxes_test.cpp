@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,105 @@ TEST_F(CountBoxes, RulesAndTheAddRowButton) {
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0], "Add a row");
     EXPECT_EQ(((hotspot_rec *)first_obj(OBJ_HOTSPOT))->command, HOT_ADD_ROW);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Collecting the counts and the level stack
+
+#include "rules/staffing_levels.h"
+#include "views/count_row.h"
+#include "views/highlight.h"
+#include "views/repaint.h"
+
+namespace {
+
+// One cell added to the counts: its value, its second half, its split byte,
+// and what the column's whole, first- and second-half counts become.
+struct hl_case {
+    const char *name;
+    int value, second, split;
+    int n, a, b;
+};
+
+TEST(CountHlCell, ACellCountsWhereItHoldsTheHighlightedCode) {
+    fx::small_block();
+    const int WARDS = 7, ICU = 8;
+    const hl_case cases[] = {
+        {"the code", WARDS, 0, 0, 1, 0, 0},
+        {"another code", ICU, 0, 0, 255, 0, 0},
+        {"a split block's first half", WARDS, ICU, 2, 0, 1, 0},
+        {"its second half", ICU, WARDS, 2, 0, 0, 1},
+        {"both halves", WARDS, WARDS, 2, 0, 1, 1},
+        {"a multi-day column (split byte 1) counts whole", WARDS, ICU, 1, 1, 0, 0},
+    };
+    static hl_count_arrays_rec arrays;
+    hl_codes[0] = WARDS;
+    for (const hl_case &t : cases) {
+        attach_hl_counts(&arrays, COUNT_NONE);
+        int16_t v[3] = {0, (int16_t)t.value, 0}, s2[3] = {0, (int16_t)t.second, 0};
+        uint8_t sp[3] = {0, (uint8_t)t.split, 0};
+        count_hl_cell(5, 1, 2, v, s2, sp);
+        EXPECT_EQ(arrays.col_n[5], t.n) << t.name;
+        EXPECT_EQ(arrays.col_a[5], t.a) << t.name;
+        EXPECT_EQ(arrays.col_b[5], t.b) << t.name;
+        EXPECT_EQ(arrays.row_a[2], t.a) << t.name << " (row)";
+    }
+    // Two cells of a column add up; the row counts its own cells.
+    attach_hl_counts(&arrays, 0);
+    int16_t v[2] = {0, WARDS};
+    count_hl_cell(3, 1, 1, v, nullptr, nullptr);
+    count_hl_cell(3, 1, 2, v, nullptr, nullptr);
+    EXPECT_EQ(arrays.col_n[3], 2);
+    EXPECT_EQ(arrays.row_n[1], 1);
+    EXPECT_EQ(count_hl_cell(400, 1, 1, v, nullptr, nullptr), 0) << "columns past 399 are not counted";
+    // With nothing highlighted the column has no count.
+    hl_codes[0] = hl_pins[0] = 0;
+    count_hl_cell(3, 1, 1, v, nullptr, nullptr);
+    EXPECT_EQ(arrays.col_n[3], COUNT_NONE);
+    attach_hl_counts(nullptr, 0);
+    EXPECT_EQ(count_hl_cell(3, 1, 1, v, nullptr, nullptr), 0) << "detached: nothing counted";
+    clear_schedule();
+}
+
+TEST_F(CountBoxes, ASixSlotLevelStackReachesIntoTheHeadingRowClipped) {
+    count_ctx.level_mode = 1;
+    row_y_tab[1] = 120;
+    auto stack = [&](int slots) {
+        level_count = slots;
+        level_slot_count = (int8_t)slots;
+        for (int i = 0; i < slots; i++) levels[i] = staffing_level_rec{28 + 2 * i, 2, nullptr, i % 3 + 1, 2};
+        dc_record_clear(dc);
+        draw_count_box(50, 100, 0, 0, 0, 0, PX);
+        std::vector<int> ys;
+        for (const std::string &l : record_lines(dc, "text_out")) {
+            int x, y;
+            char s[32];
+            // The counts, not the slots' start times beside them.
+            if (sscanf(l.c_str(), "text_out %d %d \"%31[^\"]", &x, &y, s) == 3 &&
+                strspn(s, "0123456789") == strlen(s))
+                ys.push_back(y);
+        }
+        return ys;
+    };
+    std::vector<int> four = stack(4);
+    ASSERT_EQ(four.size(), 4u) << "one count a slot";
+    std::vector<int> six = stack(6);
+    ASSERT_EQ(six.size(), 6u);
+    int side = four[0] - four[1];
+    ASSERT_GT(side, 0) << "each slot one box higher";
+    EXPECT_EQ(six[0] - four[0], 2 * side) << "six slots sit two boxes lower";
+    bool clipped = false;
+    for (const std::string &l : record_lines(dc, "clip")) {
+        int a, t, r, b;
+        if (sscanf(l.c_str(), "clip %d %d %d %d", &a, &t, &r, &b) == 4 && b <= 121) clipped = true;
+    }
+    EXPECT_TRUE(clipped) << "clipped at row 1's top";
+    EXPECT_EQ(level_slot_sel, -1);
+    EXPECT_EQ(count_box_color, 11);
+    level_count = 0;
+    level_slot_count = 0;
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "paint_count.h"
@@ -129,6 +130,41 @@ TEST_F(XvfbTable, BlockScheduleCapture) {
     ASSERT_NE(cpg, nullptr);
     page_rec *pgy1 = cpg;
     photograph(out, "pgy1", {{1, 1}, {2, 1}, {3, 2}, {1, 4}});
+
+    // With Hilite on, a click on Ann Lee's Wards block: the count row above
+    // the headings counts Wards per block, the count column per person.
+    settings.hl_match = 1;
+    {
+        rect_rec rc;
+        rel_coords++;
+        cell_rect(1, 1, &rc);
+        rel_coords--;
+        QTest::mouseClick(win_client_widget(main_hwnd), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        menu_command(0);
+    }
+    EXPECT_EQ(cursor_col, 1);
+    EXPECT_EQ(cursor_row, 1);
+    {
+        // The count row's boxes sit right above the heading row.
+        rect_rec h1, h2;
+        rel_coords++;
+        cell_rect(1, 0, &h1);
+        cell_rect(2, 0, &h2);
+        rel_coords--;
+        std::vector<std::pair<int, int>> none;
+        photograph(out, "pgy1_counts", none);
+        FILE *f = fopen((out + "pgy1_counts.png.pos").c_str(), "w");
+        point_rec o{0, 0};
+        client_to_screen(main_hwnd, &o);
+        if (f) {
+            for (const rect_rec *h : {&h1, &h2})
+                fprintf(f, "%d %d %d %d\n", o.x + h->left, o.y + h->top - 22, o.x + h->left + 24,
+                        o.y + h->top - 1);
+            fclose(f);
+        }
+    }
+    settings.hl_match = 0;
 
     // The all-staff view tallies a call page; the sample has none yet.
     page_rec *call = new_page(PAGE_CALL, 0, 0);
@@ -249,6 +285,15 @@ TEST(XvfbTableShot, BlockPagesShowRotationsTalliesAndHalfDays) {
     ASSERT_EQ(cells.size(), 4u);
     for (size_t i = 0; i < cells.size(); i++)
         EXPECT_GT(ink_in(pgy1, cells[i]), 30) << "no rotation in block cell " << i;
+
+    QImage counts(QString::fromStdString(dir + "pgy1_counts.png"));
+    ASSERT_FALSE(counts.isNull());
+    cells = load_cells(dir + "pgy1_counts.png.pos");
+    ASSERT_EQ(cells.size(), 2u);
+    // Two residents are on Wards in block 1, none in block 2: a count in
+    // each box above the headings.
+    EXPECT_GT(ink_in(counts, cells[0]), 10) << "no count above block 1";
+    EXPECT_GT(ink_in(counts, cells[1]), 10) << "no count above block 2";
 
     QImage all(QString::fromStdString(dir + "allstaff.png"));
     ASSERT_FALSE(all.isNull());
