@@ -110,6 +110,7 @@ TEST_F(CountBoxes, RulesAndTheAddRowButton) {
 
 #include "rules/staffing_levels.h"
 #include "views/count_row.h"
+#include "views/text_layout.h"
 #include "views/highlight.h"
 #include "views/repaint.h"
 
@@ -166,6 +167,7 @@ TEST(CountHlCell, ACellCountsWhereItHoldsTheHighlightedCode) {
 TEST_F(CountBoxes, ASixSlotLevelStackReachesIntoTheHeadingRowClipped) {
     count_ctx.level_mode = 1;
     row_y_tab[1] = 120;
+    font_select(12, 0); // the count row selects its font before its boxes
     auto stack = [&](int slots) {
         level_count = slots;
         level_slot_count = (int8_t)slots;
