@@ -141,9 +141,7 @@ static uint8_t check_shared_columns() {
 
 // The scale of displayed tallies (set-up step 8).
 static int tally_scale() {
-    // Point decimals and tenths of shifts come with the tally engine, not
-    // built yet: tallies are whole numbers until then.
-    return 1;
+    return tally_display_divisor();
 }
 
 // The pass's switches (set-up step 11).

@@ -17,6 +17,8 @@
 #include "model/view_flags.h"
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
+#include "tally/compute.h"
+#include "tally/person_count.h"
 #include "shell/settings.h"
 #include "views/cell_sizes.h"
 #include "views/draw.h"
@@ -41,6 +43,19 @@ static const char *const by_day_names[15] = {"",     "Sun",   "Mon",   "Tue",   
 // Set-up
 // ============================================================================
 
+int tally_display_divisor() {
+    if (points_mode && weight_precision == 1) return 10;
+    if (points_mode && weight_precision == 2) return 100;
+    return tally_tenths >= 1 ? 10 : 1;
+}
+
+// Whether some line is counted in the tallies (its tally flag set).
+static int any_tally_flag() {
+    for (obj_rec *o = line_list; o; o = o->next)
+        if ((int8_t)((const service_rec *)o)->vc.view_flags[TALLY_FLAG_INDEX]) return 1;
+    return 0;
+}
+
 int prepare_tally_table() {
     tally_table_rec &t = tally_tab;
     t.kind = settings.tally_kind;
@@ -50,12 +65,13 @@ int prepare_tally_table() {
     t.vac_credit = settings.tally_vac_credit;
     t.page_hours = cpg ? cpg->tallies_hours : 0;
     t.hours_div = acad_sched && t.page_type == PAGE_CALL ? 2 : 4;
-    // not built yet: the tally engine's tenths, point precision and points
-    // column; until it counts, no tally is in tenths or carries points.
-    t.tenths = 0;
-    t.weight_precision = 0;
-    t.points_col = 0;
-    t.tally_div = 1;
+    t.tenths = tally_tenths;
+    if (!acad_sched && t.kind != 0 && t.tenths >= 1 && !any_tally_flag()) t.tenths = -1;
+    t.weight_precision = weight_precision;
+    // The layout's last by-day column of a calendar-year schedule is
+    // "Points"; weighted tallies carry their points in every column.
+    t.points_col = t.weighted ? 255 : (t.kind == 0 && !acad_sched ? page_col_count : 0);
+    t.tally_div = tally_display_divisor();
     if (t.kind == 1 || t.page_type == 20)
         t.total_col = 0;
     else

@@ -18,6 +18,10 @@ enum {
     TALLY_FLAG_INDEX = 2,       // the view-content flag the tallies read
 };
 
+// The divisor of displayed tallies: 10 or 100 for points with one or two
+// decimals, else 10 while shift counts are tenths, else 1.
+int tally_display_divisor();
+
 // The table's state for one pass, decided by prepare_tally_table.
 struct tally_table_rec {
     int kind;              // 0 by day, 1 by service, 2 by target

@@ -141,3 +141,50 @@ TEST_F(TallyTable, CellsShadeTotalsAndExport) {
 }
 
 } // namespace
+
+#include "tally/compute.h"
+#include "tally/person_count.h"
+
+namespace {
+
+// The table takes the engine's units: tenths, point decimals and the
+// points column of a calendar-year schedule's by-day table.
+TEST(TallyTableSetup, TakesTheEnginesUnits) {
+    struct Case {
+        const char *name;
+        int tenths, points, precision, weighted, cols;
+        int div, points_col;
+    } cases[] = {
+        {"whole counts", 0, 0, 0, 0, 13, 1, 13},
+        {"tenths of split shifts", 1, 0, 0, 0, 13, 10, 13},
+        {"points with one decimal", 0, 1, 1, 0, 13, 10, 13},
+        {"points with two decimals", 1, 1, 2, 0, 13, 100, 13},
+        {"weighted tallies", 0, 1, 1, 1, 13, 10, 255},
+    };
+    fx::small_call();
+    settings.tally_kind = 0;
+    for (const Case &c : cases) {
+        tally_tenths = c.tenths;
+        points_mode = c.points;
+        weight_precision = c.precision;
+        settings.weighted_tallies = (uint8_t)c.weighted;
+        page_col_count = c.cols;
+        prepare_tally_table();
+        EXPECT_EQ(tally_tab.tally_div, c.div) << c.name;
+        EXPECT_EQ(tally_tab.points_col, c.points_col) << c.name;
+        EXPECT_EQ(tally_tab.tenths, c.tenths) << c.name;
+    }
+    // Points of two decimals read as hundredths in the Points column.
+    tally_tenths = 0;
+    points_mode = 1;
+    weight_precision = 2;
+    settings.weighted_tallies = 0;
+    prepare_tally_table();
+    char out[40];
+    tally_value_text(13, 250, out, sizeof out);
+    EXPECT_STREQ(out, "2.5");
+    tally_tenths = points_mode = weight_precision = 0;
+    clear_schedule();
+}
+
+} // namespace
