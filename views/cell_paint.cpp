@@ -281,6 +281,14 @@ static void paint_line_cell(int c, int r, int inside) {
     if (value && line->days && hl_counts)
         count_hl_cell(page_col(c), index, r, line->days->v, nullptr, nullptr);
     if (!inside) return;
+    if (is_count_row(line)) {
+        // A count row's cells hold the day's level, not a person.
+        char num[16] = "";
+        if (value > 0 && shift_staffed_on_day(line, jd)) snprintf(num, sizeof num, "%d", value);
+        put_text(c, r, num, 15, 0);
+        day_staffed = -1;
+        return;
+    }
     if (value > 0) {
         staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, value);
         if (!p) {

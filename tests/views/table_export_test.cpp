@@ -249,3 +249,25 @@ TEST(TableExport, TheClinicColumnFollowsTheBlocks) {
 }
 
 } // namespace
+
+namespace {
+
+// A "Count::" line shows its day values as numbers, never as the person
+// whose id the number happens to be.
+TEST(TableExport, ACountRowShowsNumbers) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 3;
+    snprintf(c.surg_call->name, sizeof c.surg_call->name, "Count::Surg");
+    fx::set_day(c.surg_call, 1, (int16_t)c.ann->id);
+    fx::set_day(c.surg_call, 3, 2);
+    fx::show(c.calls);
+    std::vector<std::string> lines = export_lines();
+    ASSERT_EQ(lines.size(), 4u) << dump(lines);
+    char want[64];
+    snprintf(want, sizeof want, "Count::Surg\t%d\t\t2", c.ann->id);
+    EXPECT_EQ(lines[3], want) << dump(lines);
+    clear_schedule();
+}
+
+} // namespace
