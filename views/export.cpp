@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "model/view_flags.h"
+
 uint8_t export_mode;
 
 static std::string out;
@@ -10,6 +12,13 @@ static int out_col, out_row;
 
 int export_cell(int column, int row, const char *text, int) {
     if (!export_mode) return 0;
+    // A days-down pass paints with columns and rows exchanged; the text
+    // keeps the page as it stands on the screen.
+    if (swapped_axes == 2) {
+        int t = column;
+        column = row;
+        row = t;
+    }
     while (out_row < row) {
         out += "\n";
         out_col = 0;

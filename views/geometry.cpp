@@ -62,17 +62,24 @@ int cell_rect(int c, int r, rect_rec *out) {
     if (!out) return 0;
     *out = {-1, -1, -1, -1};
     if (!cpg) return 0;
+    // While a days-down pass paints, its columns are the screen's rows: the
+    // day offset and the scroll go with the axis they belong to.
+    int off_c = col_day_offset, off_r = 0;
     if (swapped_axes == 2) {
         int t = c;
         c = r;
         r = t;
+        off_c = 0;
+        off_r = col_day_offset;
     }
     if (c == -100) c = cursor_col, r = cursor_row;
     if (!(c == 0 && r == 0) && !cell_visible(c, r)) return 0;
     int saved = rel_coords;
     if (rel_coords) {
-        if (c != 0) c -= cpg->scrlx + col_day_offset;
-        if (r != 0) r -= cpg->scrly;
+        int sx = swapped_axes == 2 ? cpg->scrly : cpg->scrlx;
+        int sy = swapped_axes == 2 ? cpg->scrlx : cpg->scrly;
+        if (c != 0) c -= sx + off_c;
+        if (r != 0) r -= sy + off_r;
         rel_coords = 0;
     }
     if (calendar_view && c != 0 && r != 0) {

@@ -129,6 +129,12 @@ static int service_page_columns() {
     }
     if (acad_sched && swapped_axes == 0) add_period_bounds(cpg->jd, cpg->jd + cpg->ndays);
     if (clinic_layer || (shift_page && !calendar_view)) reset_hl_counts();
+    if (swapped_axes && !calendar_view) {
+        // Days down: the days are the rows and the lines, as the row walk
+        // counted them, the columns.
+        table_row_count = page_row_count = cols;
+        cols = page_col_count;
+    }
     return cols;
 }
 

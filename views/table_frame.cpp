@@ -374,6 +374,17 @@ static void paint_column_heading(int c) {
         int wy = swapped_axes ? text_y : cur_cell_rect.top + font_ascent + 1;
         draw_text(wd, wx, wy, (int)strlen(wd));
         if (date_baseline_up && !swapped_axes) text_y = cur_cell_rect.bottom - date_baseline_up;
+        if (swapped_axes) {
+            // Days down the weekday shares the date's line: the date keeps
+            // clear of it.
+            int after = wx + text_width(wd, (int)strlen(wd)) + px2;
+            font_select(col_font_px, 0);
+            int n = (int)strlen(text), w = text_width(text, n);
+            int x = (cur_cell_rect.left + cur_cell_rect.right - w) / 2;
+            set_text_colors(color, -2);
+            draw_text(text, x > after ? x : after, text_y, n);
+            return;
+        }
     }
     font_select(col_font_px, 0);
     draw_heading_lines(text, 1, color);
@@ -444,9 +455,12 @@ static int paint_row(int r) {
         cell_text_point(&cur_cell_rect, &p);
         text_x = p.x;
         text_y = p.y;
-        if (rect_intersects(&cur_cell_rect, &clip_rect) || export_mode) paint_row_heading(r);
+        if ((rect_intersects(&cur_cell_rect, &clip_rect) || export_mode) && export_row_only <= 0)
+            paint_row_heading(r);
     }
     for (int c = first_paint_col; c <= last_paint_col; c++) {
+        // A days-down export row is one day: the pass's column of that day.
+        if (export_row_only >= 0 && c != export_row_only + col_day_offset) continue;
         cell_rect(c, r, &cur_cell_rect);
         point_rec p;
         cell_text_point(&cur_cell_rect, &p);
@@ -533,10 +547,8 @@ int render_page(const uint8_t *type_colors) {
     collect_rows();
     // The row loop.
     int stop = paint_row(0);
-    for (int r = first_paint_row < 1 ? 1 : first_paint_row; r <= last_paint_row && stop != 2; r++) {
-        if (export_row_only >= 0 && r != export_row_only) continue;
+    for (int r = first_paint_row < 1 ? 1 : first_paint_row; r <= last_paint_row && stop != 2; r++)
         stop = paint_row(r);
-    }
     // The end of the pass.
     if (swapped_in_pass) swap_axes();
     swapped_in_pass = 0;

@@ -271,3 +271,33 @@ TEST(TableExport, ACountRowShowsNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+// A days-down call page: a row per day, the lines across; the export goes
+// a row at a time and leaves the page's counts and scroll as they were.
+TEST(TableExport, ADaysDownPageExportsARowAtATime) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 3;
+    c.calls->xpos = 1;
+    fx::set_day(c.med_night, 2, c.bo->id);
+    fx::show(c.calls);
+    ASSERT_TRUE(swapped_axes);
+    export_lines(); // lays the page out: the lines across, the days down
+    int cols = page_col_count, rows = page_row_count, sx = c.calls->scrlx, sy = c.calls->scrly;
+    EXPECT_EQ(cols, 3) << "a column per line";
+    EXPECT_EQ(rows, 3) << "a row per day";
+    std::vector<std::string> lines = export_lines();
+    ASSERT_EQ(lines.size(), 4u) << dump(lines);
+    EXPECT_EQ(lines[0], "\tMed call\tMed night\tSurg call") << dump(lines);
+    EXPECT_EQ(lines[1].rfind("\tAL"), lines[1].find('\t')) << "day 1: Ann on Med call\n" << dump(lines);
+    EXPECT_NE(lines[2].find("\t\tBC"), std::string::npos) << "day 2: Bo on Med night\n" << dump(lines);
+    EXPECT_EQ(page_col_count, cols);
+    EXPECT_EQ(page_row_count, rows);
+    EXPECT_EQ(c.calls->scrlx, sx);
+    EXPECT_EQ(c.calls->scrly, sy);
+    clear_schedule();
+}
+
+} // namespace

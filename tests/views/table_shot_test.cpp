@@ -250,6 +250,15 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     ASSERT_GT(night_row, 0);
     // Monday, Tuesday and Saturday of Med call; Tuesday of Med night.
     photograph(out, "calls", {{1, call_row}, {2, call_row}, {6, call_row}, {2, night_row}, {1, 0}, {2, 0}});
+    // The same page with its days down (the page's own option; its menu
+    // command comes with the view commands): a row per day, a column per
+    // line, Ann on Med call on the first day.
+    cpg->xpos = 1;
+    goto_page(cpg, 1);
+    ASSERT_TRUE(swapped_axes);
+    cpg->scrlx = cpg->scrly = 0;
+    photograph(out, "calls_down", {{call_row, 1}, {call_row, 2}, {night_row, 2}, {call_row, 0}});
+    cpg->xpos = 0;
     app_finish();
     clear_schedule();
 }
@@ -342,6 +351,14 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     }
     EXPECT_GT(grey, 8) << "no grey strike on an unstaffed day";
     EXPECT_GT(ink_in(img, cells[3]), 30) << "no names in the split shift";
+    QImage down(QString::fromStdString(dir + "calls_down.png"));
+    ASSERT_FALSE(down.isNull());
+    std::vector<cell_pos> dcells = load_cells(dir + "calls_down.png.pos");
+    ASSERT_EQ(dcells.size(), 4u);
+    EXPECT_GT(ink_in(down, dcells[0]), 20) << "days down: no name on the first day";
+    EXPECT_GT(ink_in(down, dcells[1]), 20) << "days down: no name on the second day";
+    EXPECT_GT(ink_in(down, dcells[2]), 30) << "days down: no split shift";
+    EXPECT_GT(ink_in(down, dcells[3]), 20) << "days down: no line name heading";
     // The day headings: the blue weekday stands above the black date.
     for (int k = 4; k < 6; k++) {
         const cell_pos &h = cells[k];
