@@ -19,6 +19,7 @@
 //   - Plain text into cells
 //   - The Edit commands
 #include "schedfile/clipboard.h"
+#include "schedfile/row_clip.h"
 
 #include <cstring>
 #include <vector>
@@ -642,7 +643,7 @@ int can_paste() {
     if (cpg && cursor_col >= 1 && cursor_row >= 1 && (calendar_view || cursor_col <= page_col_count) &&
         cursor_row <= page_row_count && clip_format_available(cb_format()))
         return 1;
-    if (paste_hours(0) || paste_clinics(0)) return 1;
+    if (paste_hours(0) || paste_clinics(0) || check_row_clipboard()) return 1;
     return cpg && cursor_row >= 1 && paste_text_cells(0);
 }
 

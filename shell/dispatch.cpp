@@ -28,7 +28,11 @@
 #include "schedfile/clipboard.h"
 #include "schedfile/new_year.h"
 #include "shell/browser.h"
+#include "schedfile/row_clip.h"
 #include "shell/commands.h"
+#include "shell/day_flags.h"
+#include "shell/popup_items.h"
+#include "shell/row_popup.h"
 #include "shell/commands_file.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
@@ -159,7 +163,6 @@ static const unsigned unbuilt[] = {
     CMD_OPEN_BACKUP,
     CMD_GME_PAGE,
     CMD_TUTORIALS,
-    CMD_HIGHLIGHT_POPUP,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -197,9 +200,8 @@ static void cmd_refresh() {
     if (key_state(VKEY_SHIFT) & 0x8000) {
         invalidate_rect(main_hwnd, nullptr, 0);
         update_window(main_hwnd);
-    }
-    // Without Shift the day mark of a service row's day is toggled; the
-    // per-day flags are not in the program yet.
+    } else
+        toggle_cursor_day_flag(DF_REMOTE); // the remote mark of the cursor row's day
 }
 
 // The call (40055), shift (40081) or clinic page (40114): the person view
@@ -294,7 +296,13 @@ static int run_handler(unsigned id, intptr_t lparam) {
         copy_command();
         return 1;
     case CMD_PASTE:
-        paste_command();
+        if (check_row_clipboard())
+            row_heading_popup('p'); // a copied schedule row on a row heading
+        else
+            paste_command();
+        return 1;
+    case CMD_HIGHLIGHT_POPUP:
+        highlight_popup();
         return 1;
     case CMD_BLOCK_SCHEDULE:
         select_start_page(1);

@@ -2,8 +2,7 @@
 //
 // A region's kind word holds the kind in its low 16 bits and the clicks it
 // takes above them. Kinds whose work lies in parts of the program not
-// built yet (drags, the popups of the page, the request and note marks)
-// take their click and say so in the debug log.
+// built yet take their click and say so in the debug log.
 #include "shell/hot_spots.h"
 
 #include "views/drag_state.h"
@@ -16,7 +15,15 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "shell/browser.h"
+#include "panels/refresh.h"
+#include "shell/cell_popup.h"
 #include "shell/commands.h"
+#include "shell/grid_popup.h"
+#include "shell/popup_items.h"
+#include "shell/popup_state.h"
+#include "shell/row_popup.h"
+#include "views/cursor.h"
+#include "views/geometry.h"
 #include "shell/dispatch.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
@@ -67,8 +74,8 @@ static void status_button() {
 
 // A page tab of a staff type: another type's page becomes current.
 static void page_tab(int type, int click) {
-    if ((key_modifiers() & KEY_MOD_CTRL) || click == HOT_RIGHT) {
-        not_built(100, click); // the type filter and the block-page popup
+    if (key_modifiers() & KEY_MOD_CTRL) {
+        not_built(100, click); // the type filter
         return;
     }
     page_rec *pg = staff_type_page(type);
@@ -77,6 +84,32 @@ static void page_tab(int type, int click) {
         if (settings.all_staff_view) settings.all_staff_view = 0;
         goto_page(pg, 1);
     }
+    if (click == HOT_RIGHT) block_page_popup(0, 1);
+}
+
+// Right presses on the marks and headings of the page; 1 when taken.
+static int right_on_page(int kind, int key) {
+    switch (kind) {
+    case HOT_KIND_REQUEST_MARK:
+        request_popup(key);
+        return 1;
+    case HOT_KIND_NOTE_MARK:
+        note_popup_pending = 1; // the cell menu that follows opens the note menu
+        return 0;
+    case HOT_KIND_SPLIT_MARK:
+        split_popup_pending = 1;
+        return 0;
+    case HOT_KIND_SWAP_FLAG:
+        swap_flag_popup();
+        return 1;
+    case HOT_KIND_DAY_HEADING:
+        hit_test_cell((pressed_rect.left + pressed_rect.right) / 2,
+                      (pressed_rect.top + pressed_rect.bottom) / 2, 0);
+        if (hit_col >= 1) goto_cell(hit_col, 0);
+        day_heading_popup(0);
+        return 1;
+    }
+    return -1;
 }
 
 // The work of a region of the given kind; returns 1 when the kind is known.
@@ -128,13 +161,13 @@ static int run_kind(int kind, int key, int click) {
         return 1;
     case HOT_KIND_CONTENT:
         if (right)
-            not_built(kind, click); // the view-preset popup
+            view_preset_popup();
         else
             do_command(CMD_CONTENT, 0);
         return 1;
     case HOT_KIND_HIGHLIGHT:
         if (right)
-            not_built(kind, click); // the highlight popup
+            highlight_popup();
         else if (key_modifiers() & KEY_MOD_CTRL) {
             settings.hl_avail = settings.hl_avail ? 0 : 1;
             if (settings.hl_match) full_redraw();
@@ -149,7 +182,7 @@ static int run_kind(int kind, int key, int click) {
         return 1;
     case HOT_KIND_PERSON_VIEW:
         if (right)
-            not_built(kind, click); // the view-as popup
+            view_as_popup();
         else
             do_command(CMD_PERSON_VIEW, 1);
         return 1;
@@ -163,6 +196,18 @@ static int run_kind(int kind, int key, int click) {
     case HOT_KIND_VIEW_HELP:
         open_help_page_web(1);
         return 1;
+    }
+    if (right && kind == HOT_KIND_TALLY_OPTIONS) {
+        if (tally_options_popup()) refresh_all_views();
+        return 1;
+    }
+    if (right && kind == HOT_KIND_REQUESTS) {
+        requests_button_popup();
+        return 1;
+    }
+    if (right) {
+        int taken = right_on_page(kind, key);
+        if (taken >= 0) return taken;
     }
     if (kind >= HOT_KIND_PAGE_TAB_FIRST && kind <= HOT_KIND_PAGE_TAB_LAST) {
         page_tab(key, click);

@@ -23,6 +23,9 @@
 #include "rules/dar_box.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
+#include "shell/cell_popup.h"
+#include "shell/day_flags.h"
+#include "shell/grid_popup.h"
 #include "shell/hot_spots.h"
 #include "shell/hover_tips.h"
 #include "shell/menus.h"
@@ -43,6 +46,7 @@
 #include "views/cursor.h"
 #include "views/drag_state.h"
 #include "views/geometry.h"
+#include "views/page_layout.h"
 #include "views/redraw.h"
 #include "views/draw.h"
 #include "views/inplace_edit.h"
@@ -200,6 +204,13 @@ static int on_keydown(uintptr_t key) {
         set_focus(main_hwnd);
         return 1;
     }
+    // Ctrl+L and Ctrl+E mark the cursor day locked or extra pay.
+    if ((key == 'L' || key == 'E') && !acad_sched && svc_rows)
+        return toggle_cursor_day_flag(key == 'L' ? DF_LOCK : DF_EXTRA_PAY);
+    if (key == 'B' && !acad_sched && call_lines_view && cursor_col == 0 && cursor_row >= 1) {
+        edit_whos_on_separator((service_rec *)cell_obj(0, cursor_row));
+        return 1;
+    }
     return 0;
 }
 
@@ -224,6 +235,19 @@ void update_hover_cursor(win_rec *w, intptr_t lparam) {
                                         : CURSOR_ARROW);
 }
 
+// The menu of the place a right press moved the cursor to.
+static void right_popup(int col, int row, int x, int y) {
+    if (person_view && !staff_rows()) {
+        term_printf("on_press: the person-day menu is not built yet\n");
+        return;
+    }
+    if (person_view) {
+        staff_name_popup();
+        return;
+    }
+    grid_popup(cell_kind_at(col, row), x, y);
+}
+
 // A press on the main window: a hot spot under the mouse takes it first;
 // otherwise the cursor goes to the pressed cell, and a left press arms the
 // deferred timer that turns a held press into a drag (13 on a date
@@ -236,12 +260,18 @@ static void on_press(int click, intptr_t lparam) {
     if (region && hot_spot_click(region, click)) return;
     hit_test_cell(x, y, 0);
     int col = hit_col, row = hit_row;
-    if (col < 0 || row < 0) return;
+    if (col < 0 || row < 0) {
+        // A right press above the grid of a block page opens the page's menu.
+        if (click == HOT_RIGHT && block_page && y < hdr_h) block_page_popup(0, 0);
+        return;
+    }
     keep_selection = 0;
     goto_cell(col, row);
     if (click == HOT_LEFT)
         timer_start(cell_kind_at(col, row) == CK_DATE ? TIMER_HEADING_PRESS : TIMER_CELL_DRAG,
                     double_click_time() / 2);
+    else
+        right_popup(col, row, x, y);
 }
 
 static void on_release(intptr_t lparam) {

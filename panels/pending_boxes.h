@@ -1,0 +1,23 @@
+// Boxes of this folder that the grid's menus open but that are not built
+// yet: each routine here says so in the debug log and changes nothing.
+#pragma once
+
+struct obj_rec;
+struct service_rec;
+
+// The note box on the cursor cell's note (not built yet).
+int open_note_box();
+// Pastes quick note slot (0: the copied note) into the cursor cell (not built yet).
+int note_paste(int mode, int slot);
+// Deletes the cursor cell's note (not built yet).
+int note_delete();
+// The special days box (not built yet).
+int open_spdy_dialog();
+// The staffing link box of the cursor row's line (not built yet).
+int show_xwl();
+// The calendar notification box (not built yet).
+int open_notify_dialog();
+// A view preset of the Content box (not built yet).
+int select_view_preset(int preset, int mode, int redraw);
+// Asks for the service pager of the cursor row's service (not built yet).
+int ask_service_pager();
