@@ -59,7 +59,7 @@ enum hot_spot_kind : int {
     HOT_KIND_UNBUILT_A_LAST = 204,
     HOT_KIND_UNBUILT_B_FIRST = 302,
     HOT_KIND_UNBUILT_B_LAST = 312,
-    HOT_KIND_VIEW_HELP = 313, // the service's help page for this view
+    HOT_KIND_VIEW_HELP = 313,    // the service's help page for this view
     HOT_KIND_REQUEST_MARK = 302, // right press: the request popup
     HOT_KIND_NOTE_MARK = 304,    // right press: the cell menu opens the note menu
     HOT_KIND_SWAP_FLAG = 309,    // the swap-flag popup
