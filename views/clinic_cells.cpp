@@ -14,6 +14,7 @@
 #include "rules/requests.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "tally/status_text.h"
 #include "views/cell_sizes.h"
 #include "views/count_boxes.h"
 #include "views/draw.h"
@@ -131,7 +132,21 @@ int draw_clinic_state(staff_rec *person, const rect_rec *r, int day, int flags) 
     if (flags & CDS_CALL_DAY) fill_rect_r(&inner, 12);
     if (flags & CDS_MARKED) draw_rect_outline_r(&inner, 12);
     if (flags & CDS_PENDING) fill_rect_r(&inner, 8);
-    // not built yet: the day's status text (the tally's day status) for the hover.
+    // The day's status text over the marks: the whole cell but its edge
+    // when a request or a hold outlines it, else the centre mark.
+    if (!printing && day >= 1 && day <= DAY_LAST_INDEX) {
+        char status[600];
+        unsigned st = ST_SERVICES | (flags & CDS_REQUEST ? ST_REQUEST : 0);
+        const day_array_rec *halves[3] = {person->clinic_am, person->clinic_pm, person->clinic_eve};
+        const unsigned half_bits[3] = {ST_AM, ST_PM, ST_EVE};
+        for (int h = 0; h < 3; h++)
+            if (halves[h] && halves[h]->v[day]) st |= half_bits[h];
+        cell_status_text(status, sizeof status, st, person, day_of_index(day), 0);
+        rect_rec tip = (flags & (CDS_REQUEST | CDS_HELD))
+                           ? rect_rec{outer.left + 3, outer.top + 3, outer.right - 3, outer.bottom - 3}
+                           : inner;
+        if (status[0]) add_hotspot_rect(main_hwnd, status, 0, 0, &tip);
+    }
     return fill;
 }
 

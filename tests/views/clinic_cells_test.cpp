@@ -11,6 +11,9 @@
 #include "record_target.h"
 #include "views/page_layout.h"
 #include "views/clinic_cells.h"
+#include "tally/status_text.h"
+#include "views/hotspots.h"
+#include "shell/mainwin.h"
 
 namespace {
 
@@ -128,6 +131,28 @@ TEST_F(ClinicCells, ThreeHalfDaysMoveTheFirstLineUp) {
     sscanf(record_lines(dc, "text_out")[0].c_str(), "text_out %*d %d", &y3);
     // With two: y - 12/2 - 6; with three: y - 6/2 - 6 - (6 + 12 + 1)/2.
     EXPECT_EQ(y2 - y3, 6);
+}
+
+// The day's state marks carry the day's status text: over the centre mark,
+// or over the cell inside its outline when a request outlines it.
+TEST_F(ClinicCells, TheDaysStateCarriesItsStatusText) {
+    ann->days = new_day_array(ann->id);
+    ann->clinic_am = new_day_array(ann->id);
+    ann->clinic_am->v[10] = (int16_t)peds->id;
+    rect_rec r = {10, 10, 109, 49};
+    char want[600];
+    cell_status_text(want, sizeof want, ST_SERVICES | ST_AM, ann, day_of_index(10), 0);
+    ASSERT_NE(want[0], 0);
+    draw_clinic_state(ann, &r, 10, CDS_CALL_DAY);
+    hotspot_rec *h = (hotspot_rec *)first_obj(OBJ_HOTSPOT);
+    ASSERT_NE(h, nullptr) << "a hover over the state";
+    EXPECT_EQ(std::string(h->text), std::string(want).substr(0, HOTSPOT_TEXT));
+    EXPECT_LT(h->right - h->left, 10) << "the centre mark";
+    remove_hotspots(main_hwnd, nullptr);
+    draw_clinic_state(ann, &r, 10, CDS_REQUEST);
+    h = (hotspot_rec *)first_obj(OBJ_HOTSPOT);
+    ASSERT_NE(h, nullptr);
+    EXPECT_GT(h->right - h->left, 80) << "the cell inside its outline";
 }
 
 } // namespace
