@@ -22,6 +22,8 @@
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/term.h"
+#include "model/times.h"
+#include "model/display_name.h"
 #include "model/view_flags.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
@@ -41,6 +43,7 @@
 #include "views/page_layout.h"
 #include "views/repaint.h"
 #include "views/row_list.h"
+#include "views/row_text.h"
 #include "views/text_layout.h"
 #include "views/total_row.h"
 
@@ -393,32 +396,85 @@ static void paint_column_heading(int c) {
 // ---------------------------------------------------------------------------
 // Row headings
 
+// The width of the clock mark drawn before a row heading's name in a cell
+// of the rectangle's height.
+static int clock_mark_width(const rect_rec *r) {
+    int h = r->bottom - r->top + 1;
+    int radius = (int)(h * (printing ? 0.3 : 0.4));
+    return 2 * (radius < 2 ? 2 : radius) + 2;
+}
+
+// The times a row heading shows right-aligned with the shift-times switch:
+// the line's hours on the cursor's day (the page's first day while the
+// cursor is off the body). Returns the length.
+static int heading_times(const obj_rec *row, char *out, int size) {
+    int col = cursor_col >= 1 && cursor_col <= page_col_count ? cursor_col : 1;
+    return row_display_text(row, out, size, column_day_index(col));
+}
+
 // The name of row r's record in column 0: its name, in the line's colour
-// on service pages, centred, in a smaller font when it does not fit.
+// on service pages, centred, in a smaller font when it does not fit; with
+// the shift-times switch the name starts at the left and the line's times
+// stand at the right, after the clock mark of a line whose name and hours
+// disagree; block tables may list the full name beside the abbreviation.
 static void paint_row_heading(int r) {
     if (!row_rec) return;
     const char *name = row_rec->name;
     int color = 15;
     if (svc_rows && !clinic_layer && !person_table_view && row_rec->kind_field >= 0 && call_lines_view)
         color = shift_color((const service_rec *)row_rec);
+    char times[64] = "";
+    if (sw_shift_times) heading_times(row_rec, times, sizeof times);
+    const char *full = nullptr;
+    if (block_page && acad_sched && settings.abbrev_with_name && !transposed_view && !svc_rows)
+        full = obj_display_name(row_rec);
+    if (full && !strcmp(full, name)) full = nullptr;
     if (export_mode) {
-        export_cell(0, r, name, color);
+        char text[2 * NAME_SIZE + 80];
+        if (times[0] && export_mode == 2 && swapped_axes)
+            snprintf(text, sizeof text, "%s<br>%s", name, times);
+        else if (times[0])
+            snprintf(text, sizeof text, "%s %s", name, times);
+        else if (full && export_mode == 2)
+            snprintf(text, sizeof text, "%s <b><i>%s</i></b>", name, full);
+        else
+            snprintf(text, sizeof text, "%s", name);
+        export_cell(0, r, text, color);
         return;
+    }
+    // The text at the right (times or full name) is in the small font, and
+    // the name keeps to the room it leaves.
+    const char *right = times[0] ? times : full;
+    int rn = right ? (int)strlen(right) : 0, rw = 0;
+    if (right) {
+        font_select(small_px, 0);
+        rw = text_width(right, rn) + scaled_px[3] + scaled_px[5];
     }
     int size = col_font_px;
     font_select(size, 0);
     int n = (int)strlen(name);
     int w = text_width(name, n);
-    int room = cur_cell_rect.right - cur_cell_rect.left;
+    int room = cur_cell_rect.right - cur_cell_rect.left - rw;
     while (w + 2 >= room && size > 8) {
         font_select(--size, 0);
         w = text_width(name, n);
     }
-    int x = sw_shift_times ? cur_cell_rect.left + scaled_px[5]
-                           : (cur_cell_rect.left + cur_cell_rect.right - w) / 2;
+    int x = (cur_cell_rect.left + cur_cell_rect.right - w) / 2;
+    if (full) x = cur_cell_rect.left + scaled_px[5];
+    if (sw_shift_times) {
+        x = cur_cell_rect.left + scaled_px[5];
+        if (shift_hours_check && call_lines_view &&
+            draw_hours_mismatch_mark((const service_rec *)row_rec, &cur_cell_rect, x))
+            x += clock_mark_width(&cur_cell_rect);
+    }
     set_text_colors(color, -2);
     draw_text(name, x, text_y, n);
-    if (size != col_font_px) font_select(col_font_px, 0);
+    if (right) {
+        font_select(small_px, 0);
+        set_text_colors(color, -2);
+        draw_text(right, cur_cell_rect.right - scaled_px[3] - text_width(right, rn), text_y, rn);
+    }
+    font_select(col_font_px, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -301,3 +301,44 @@ TEST(TableExport, ADaysDownPageExportsARowAtATime) {
 }
 
 } // namespace
+
+namespace {
+
+// Row headings carry more than the name where the options ask: a line's
+// times beside its name, a person's full name beside the abbreviation in
+// the HTML export of a block table.
+TEST(TableExport, RowHeadingsCarryTimesAndFullNames) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 2;
+    c.med_call->shift_start = 28; // 7 am to 5 pm
+    c.med_call->shift_end = 68;
+    settings.shift_times_shown = 1;
+    fx::show(c.calls);
+    std::vector<std::string> lines = export_lines();
+    settings.shift_times_shown = 0;
+    ASSERT_GE(lines.size(), 2u) << dump(lines);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find('\t')), "Med call 7a-5p") << dump(lines);
+
+    fx::block_set b = fx::small_block();
+    snprintf(b.ann->abbr, sizeof b.ann->abbr, "AL");
+    settings.abbrev_with_name = 1;
+    fx::show(b.page1);
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    export_reset();
+    export_mode = 2;
+    uint8_t on = repaint_on;
+    repaint_on = 245;
+    layout_paint_page();
+    repaint_on = on;
+    export_mode = 0;
+    end_record_target(dc);
+    free_font_cache(1);
+    settings.abbrev_with_name = 0;
+    std::string all = export_text();
+    EXPECT_NE(all.find("Ann Lee <b><i>"), std::string::npos) << all;
+    clear_schedule();
+}
+
+} // namespace

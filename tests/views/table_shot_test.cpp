@@ -250,6 +250,14 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     ASSERT_GT(night_row, 0);
     // Monday, Tuesday and Saturday of Med call; Tuesday of Med night.
     photograph(out, "calls", {{1, call_row}, {2, call_row}, {6, call_row}, {2, night_row}, {1, 0}, {2, 0}});
+    // Line times beside the line names.
+    settings.shift_times_shown = 1;
+    service_rec *med = (service_rec *)find_obj(OBJ_LINE, find_id_by_name(OBJ_LINE, "Med call"));
+    ASSERT_NE(med, nullptr);
+    med->shift_start = 28;
+    med->shift_end = 68;
+    photograph(out, "calls_times", {{0, call_row}});
+    settings.shift_times_shown = 0;
     // The same page with its days down (the page's own option; its menu
     // command comes with the view commands): a row per day, a column per
     // line, Ann on Med call on the first day.
@@ -351,6 +359,13 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     }
     EXPECT_GT(grey, 8) << "no grey strike on an unstaffed day";
     EXPECT_GT(ink_in(img, cells[3]), 30) << "no names in the split shift";
+    QImage times(QString::fromStdString(dir + "calls_times.png"));
+    ASSERT_FALSE(times.isNull());
+    std::vector<cell_pos> tcells = load_cells(dir + "calls_times.png.pos");
+    ASSERT_EQ(tcells.size(), 1u);
+    cell_pos right = tcells[0];
+    right.left = right.right - (right.right - right.left) / 3;
+    EXPECT_GT(ink_in(times, right), 10) << "no times at the right of the line's heading";
     QImage down(QString::fromStdString(dir + "calls_down.png"));
     ASSERT_FALSE(down.isNull());
     std::vector<cell_pos> dcells = load_cells(dir + "calls_down.png.pos");
