@@ -23,12 +23,12 @@
 
 namespace {
 
-// The page's tab text, one entry per line.
-std::vector<std::string> export_lines() {
+// The page's export text (tab text, or 2 the HTML pass), one entry per line.
+std::vector<std::string> export_lines(int mode = 1) {
     dc_rec *dc = begin_record_target(1280, 900);
     page_area = {0, 0, 1279, 899};
     export_reset();
-    export_mode = 1;
+    export_mode = (uint8_t)mode;
     // A layout pass paints nothing; with the export on its cells go out.
     uint8_t on = repaint_on;
     repaint_on = 245;
@@ -324,19 +324,9 @@ TEST(TableExport, RowHeadingsCarryTimesAndFullNames) {
     snprintf(b.ann->abbr, sizeof b.ann->abbr, "AL");
     settings.abbrev_with_name = 1;
     fx::show(b.page1);
-    dc_rec *dc = begin_record_target(1280, 900);
-    page_area = {0, 0, 1279, 899};
-    export_reset();
-    export_mode = 2;
-    uint8_t on = repaint_on;
-    repaint_on = 245;
-    layout_paint_page();
-    repaint_on = on;
-    export_mode = 0;
-    end_record_target(dc);
-    free_font_cache(1);
+    lines = export_lines(2);
     settings.abbrev_with_name = 0;
-    std::string all = export_text();
+    std::string all = dump(lines);
     EXPECT_NE(all.find("Ann Lee <b><i>"), std::string::npos) << all;
     clear_schedule();
 }
