@@ -205,19 +205,34 @@ struct xwl_link_rec {
     uint8_t xwlt, xwlb, xwts, xwlc; // XWLT, XWLB, XWTS, XWLC
 };
 
+// A person's comparison with the workload target.
+struct target_result_rec {
+    int32_t state;     // -1 under target, 0 on target, 1 over target
+    int32_t target;    // the target over the period (shifts or hours)
+    int32_t tolerance; // the allowed deviation
+    int32_t diff;      // actual minus target, whole units (truncated)
+    int32_t diff10;    // actual minus target, times 10
+};
+
 // The tally fields of a person: columns 1 to 385 (index 0 unused) whose
 // meaning depends on the tally kind, the tally range and the fill share.
 struct person_tally_rec {
     int32_t cols[TALLY_COLS + 1];
-    int32_t range_first, range_end; // the person's tally range
-    int32_t fill_share;             // percent, 100 a full share
-    int32_t fill_score, auto_score; // the autoscheduler's scores
-    int16_t ytd_target;             // by target: the target over the year-to-date window
-    int16_t period_actual;          // by target: the Total over the view period
-    int32_t points_total;           // the point total (column 15) when points are in use
-    int32_t credit_days;            // days credited with vacation credit in the window
-    uint8_t cycle_phase, cycle_len; // a repeating cycle of the person's block-view columns
-    uint8_t inactive;               // not employed in the window: no count at all
+    int32_t range_first, range_end;  // the person's tally range
+    int32_t fill_share;              // percent, 100 a full share
+    int32_t fill_score, auto_score;  // the autoscheduler's scores
+    int16_t ytd_target;              // by target: the target over the year-to-date window
+    int16_t period_actual;           // by target: the Total over the view period
+    int32_t points_total;            // the point total (column 15) when points are in use
+    int32_t credit_days;             // days credited with vacation credit in the window
+    uint8_t cycle_phase, cycle_len;  // a repeating cycle of the person's block-view columns
+    uint8_t inactive;                // not employed in the window: no count at all
+    int32_t period_target;           // by target: the year-to-date target from the monthly target, 0 none
+    int32_t target_cache;            // 0 not cached, else the cached colour code (1 on target)
+    target_result_rec target_result; // the cached comparison with the workload target
+    uint8_t pair_mark;               // listed as a partner of the cursor's person
+    int16_t pair_days;               // days worked together with the cursor's person
+    uint8_t no_take_flag;            // a tally tweak's probe: could take none of the giver's shifts
 };
 
 // A person's requests: begin day, length, kind and note of up to 80.
@@ -233,7 +248,7 @@ struct staff_rec : obj_rec {
     view_content_rec vc;              // VISR, VSET, AVSE, AVS2, AVS3
     uint8_t note_span;                // longest span of the person's notes
     xwl_link_rec xwl;                 // XWLD ... XWLC
-    int32_t points[6];                // PTS
+    int32_t points[12];               // PTS: preferred weekdays, in the weights' layout
     uint8_t msga;                     // MSGA
     uint8_t trll;                     // TRLL
     int8_t spouse_flag;               // SPOU #2

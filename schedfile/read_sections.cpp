@@ -470,7 +470,7 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
         return 1;
     if (!memcmp(tag, "PTS ", 4)) {
         int n = rd_parse(value);
-        for (int i = 0; i < n && i < 6; i++) s->points[i] = rd_nums[i];
+        for (int i = 0; i < n && i < 12; i++) s->points[i] = rd_nums[i];
     } else if (!memcmp(tag, "CLIN", 4)) {
         int n = rd_parse(value);
         for (int i = 0; i < n; i++)

@@ -132,11 +132,16 @@ static void put_staff_rows(const void *base, const tag_row *) {
 
 static void put_points(const void *base, const tag_row *) {
     const int32_t *v = ((const staff_rec *)base)->points;
+    // Files hold six values; the weekday box edits twelve, written only
+    // when one past the sixth is set, so older files stay byte for byte.
+    int n = 6;
+    for (int i = 6; i < 12; i++)
+        if (v[i]) n = 12;
     bool any = false;
-    for (int i = 0; i < 6; i++) any = any || v[i];
+    for (int i = 0; i < n; i++) any = any || v[i];
     if (!any) return;
     sch_printf("PTS =");
-    for (int i = 0; i < 6; i++) sch_printf("%d ", v[i]);
+    for (int i = 0; i < n; i++) sch_printf("%d ", v[i]);
     sch_write("\n", 1);
 }
 

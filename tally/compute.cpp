@@ -32,6 +32,9 @@
 #include "tally/line_groups.h"
 #include "tally/person_count.h"
 #include "tally/tally_ranges.h"
+#include "tally/targets.h"
+#include "tally/view_period.h"
+#include "rules/workload_target.h"
 #include "tally/weights.h"
 
 unsigned char tally_show_all_rows;
@@ -75,9 +78,165 @@ void trim_tally_period(page_rec *page) {
     }
 }
 
+// ============================================================================
+// The year-to-date window of the by-target tallies
+// ============================================================================
+
+// The year-to-date window of the last by-target run: its first and last
+// day (day numbers), 0 when none was found.
+static int ytd_first, ytd_last, ytd_months;
+
+// The first day of the month after the one holding jd.
+static int next_month_start(int jd) {
+    int m = month_of_day(jd), y = day_year(jd);
+    return m == 12 ? day_number(1, 1, y + 1) : day_number(1, m + 1, y);
+}
+
+// Months from the month of a to the month of b, both counted.
+static int months_between(int a, int b) {
+    int n = month_of_day(b) - month_of_day(a) + 1 + 12 * (day_year(b) - day_year(a));
+    return n;
+}
+
+// The first month of the year in which any line has an assignment: its
+// first day, 0 when none. Kept until the assignments or the year change.
+static int first_staffed_month(int year) {
+    static int known_year, known_count = -1, known;
+    if (known_year == year && known_count == assign_change_count) return known;
+    known_year = year;
+    known_count = assign_change_count;
+    known = 0;
+    for (int m = 1; m <= 12 && !known; m++) {
+        int a = day_number(1, m, year), b = m == 12 ? day_number(1, 1, year + 1) : day_number(1, m + 1, year);
+        for (obj_rec *o = line_list; o && !known; o = o->next) {
+            if (!o->days) continue;
+            for (int jd = a; jd < b && !known; jd++) {
+                int i = day_index(jd);
+                if (i >= 1 && i <= DAY_LAST_INDEX && (o->days->v[i] & 0x0fff)) known = a;
+            }
+        }
+    }
+    return known;
+}
+
+// The person's target over the year-to-date window from a monthly target,
+// by whole months or, hired or quitting inside a month, by days.
+static int ytd_person_target(const staff_rec *p, int monthly) {
+    int target = monthly * ytd_months;
+    int span = ytd_last + 1 - ytd_first;
+    int from = ytd_first, to = ytd_last + 1;
+    int mid_hire = 0;
+    if (p->hire) {
+        if (p->hire > ytd_last) return 0;
+        if (p->hire > ytd_first) {
+            if (day_of_month(p->hire) == 1) {
+                target = monthly * months_between(p->hire, ytd_last);
+            } else {
+                target = (int)((double)target * (to - p->hire) / span);
+                mid_hire = 1;
+            }
+            from = p->hire;
+        }
+    }
+    if (p->quit) {
+        if (p->quit < ytd_first) return 0;
+        if (p->quit < ytd_last) {
+            if (next_month_start(p->quit) == p->quit + 1 && !mid_hire)
+                target = monthly * months_between(from, p->quit);
+            else
+                target = (int)((double)monthly * ytd_months * (p->quit + 1 - from) / span);
+        }
+    }
+    return target;
+}
+
+// Finds the year-to-date window of the tally page shown in months and sets
+// every person's year-to-date target from the monthly target.
+static void set_ytd_targets(const page_rec *tp) {
+    ytd_first = ytd_last = ytd_months = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->tally.period_target = 0;
+    if (settings.target_days_on || tp->frame[FR_KIND] != 1) return;
+    int left = tp->frame[FR_LEFT] > 0 ? tp->frame[FR_LEFT] : 0,
+        right = tp->frame[FR_RIGHT] > 0 ? tp->frame[FR_RIGHT] : 0;
+    int first = tp->jd + left, days = tp->ndays - left - right;
+    if (days < 1) days = tp->ndays;
+    int start = 0;
+    if (sch_hdr.ytd_start_day) {
+        int y = day_year(first);
+        start = day_number(1, month_of_day(sch_hdr.ytd_start_day), y);
+        if (start > first) start = day_number(1, month_of_day(sch_hdr.ytd_start_day), y - 1);
+    } else {
+        start = first_staffed_month(day_year(first));
+    }
+    if (!start) return;
+    int mid = first + days / 2;
+    ytd_first = start;
+    ytd_last = next_month_start(mid) - 1;
+    ytd_months = month_of_day(mid) - month_of_day(start) + 1;
+    if (ytd_months <= 0) ytd_months += 12;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        int monthly = staff_workload_target(p);
+        if (monthly <= 0 || monthly > TARGET_NONE) continue;
+        p->tally.period_target = ytd_person_target(p, monthly);
+    }
+}
+
+// The view period's Total of every person, counted by day in an inner run,
+// kept as the period's actual.
+static void count_period_actuals(int unit) {
+    uint8_t kind = settings.tally_kind;
+    int span = tally_span_mode;
+    settings.tally_kind = TK_BY_DAY;
+    tally_span_mode = 0;
+    tally_guard = 1;
+    compute_tallies(unit);
+    tally_guard = 0;
+    tally_span_mode = span;
+    settings.tally_kind = kind;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        p->tally.period_actual = (int16_t)p->tally.cols[TC_TOTAL];
+    }
+}
+
+// The targets of every person over the tally page's period as it stands.
+static void keep_ytd_targets() {
+    clear_target_cache();
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        target_result_rec r{};
+        p->tally.ytd_target = (int16_t)(person_target(p, nullptr, &r) ? r.target : 0);
+    }
+    clear_target_cache();
+}
+
+// Columns 1 to 6 of the by-target tallies: the view period's target,
+// actual and difference, then the year-to-date window's.
+static void write_target_columns(const page_rec *tp) {
+    int hours = tp->kind_field != PAGE_CLINIC && tp->tallies_hours;
+    int mult = hours ? 4 : tally_tenths ? 10 : 1;
+    clear_target_cache();
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        int32_t *col = p->tally.cols;
+        int ytd_actual = col[TC_TOTAL];
+        col[TC_TOTAL] = p->tally.period_actual;
+        target_result_rec r{};
+        int target = person_target(p, nullptr, &r) ? r.target : 0;
+        col[1] = target * mult;
+        col[2] = p->tally.period_actual;
+        col[3] = col[2] - col[1];
+        col[4] = p->tally.ytd_target * mult;
+        col[5] = ytd_actual;
+        col[6] = col[5] - col[4];
+    }
+}
+
 // Sets the tally page's days from the tally span: the custom range (a range
 // ending before its start becomes 30 days) or, in call schedules, the year
-// from 1 January of the page's year, trimmed.
+// from 1 January of the page's year, trimmed; by target, from the
+// year-to-date window's start to the page's last day.
 static void apply_tally_span(page_rec *tp) {
     if (tally_span_mode == 2) {
         int a = custom_tally_range[0], b = custom_tally_range[1];
@@ -95,8 +254,10 @@ static void apply_tally_span(page_rec *tp) {
     }
     if (!acad_sched) {
         int year = day_year(tp->jd);
-        tp->jd = day_number(1, 1, year);
-        tp->ndays = day_number(1, 1, year + 1) - tp->jd;
+        int end = day_number(1, 1, year + 1);
+        if (settings.tally_kind == TK_BY_TARGET) end = tp->jd + tp->ndays;
+        tp->jd = settings.tally_kind == TK_BY_TARGET && ytd_first ? ytd_first : day_number(1, 1, year);
+        tp->ndays = end - tp->jd;
         trim_tally_period(tp);
     }
 }
@@ -214,12 +375,17 @@ void compute_tallies(int unit) {
         if (points_mode && kind == TK_BY_SERVICE) points_mode = -points_mode;
         if (kind == TK_BY_SERVICE) group_tally_lines(0);
         tp = find_tally_page();
+        if (tp && kind == TK_BY_TARGET && !tally_guard) {
+            set_ytd_targets(tp);
+            count_period_actuals(unit);
+        }
         tally_page = tp;
         if (tp && (tally_span_mode || kind == TK_BY_TARGET)) {
             tp_saved = tp;
             tp_jd = tp->jd;
             tp_ndays = tp->ndays;
             apply_tally_span(tp);
+            if (kind == TK_BY_TARGET) keep_ytd_targets();
         }
     }
 
@@ -242,6 +408,10 @@ void compute_tallies(int unit) {
         holiday_map = run_holidays;
     }
     int split_lines = tally_tenths;
+    // By target, the window's actual is the Total of a count by day; the
+    // columns are then overwritten by the targets and differences.
+    uint8_t kind = settings.tally_kind;
+    if (kind == TK_BY_TARGET) settings.tally_kind = TK_BY_DAY;
     int first_jd = day_of_index(tally_window[0] + 1), last_jd = day_of_index(tally_window[1]);
     for (obj_rec *o = staff_list; o; o = o->next) {
         staff_rec *p = (staff_rec *)o;
@@ -258,6 +428,7 @@ void compute_tallies(int unit) {
             p->days = p->base_days;
         }
     }
+    settings.tally_kind = kind;
     tally_split_known = 0;
     if (own_map) holiday_map = nullptr;
 
@@ -266,6 +437,10 @@ void compute_tallies(int unit) {
         tp_saved->jd = tp_jd;
         tp_saved->ndays = tp_ndays;
     }
+    if (tp && class_view && settings.tally_kind == TK_BY_TARGET && !tally_guard)
+        write_target_columns(tp);
+    else
+        clear_target_cache();
     cpg->jd = saved_jd;
     cpg->ndays = saved_ndays;
     cpg->tallied = 1;
