@@ -17,6 +17,7 @@
 #include "shell/mainwin.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
+#include "tally/targets_box.h"
 
 hook_rec *kbd_hook;
 win_rec *question_box;
@@ -56,6 +57,9 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     // Digits typed in the prerequisites box set the selected row's days.
     if (pq_hwnd && active == pq_hwnd && !release && !ctrl && key >= '0' && key <= '9' &&
         pq_type_digit((int)(key - '0')))
+        return 1;
+    // Digits and moves typed in the workload targets box edit its grid.
+    if (targets_hwnd && active == targets_hwnd && !release && !ctrl && targets_box_key((unsigned)key))
         return 1;
     if (key == VKEY_ESCAPE && release && active && active != main_hwnd) {
         if (startup_loop_on && getenv("DBG") && main_hwnd) {

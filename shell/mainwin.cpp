@@ -43,6 +43,7 @@
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "tally/period_box.h"
+#include "tally/targets_box.h"
 #include "views/cursor.h"
 #include "views/drag_state.h"
 #include "views/geometry.h"
@@ -153,6 +154,9 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_PERIOD_BOX:
         view_period_timer();
+        return 1;
+    case TIMER_TARGETS:
+        targets_timer();
         return 1;
     case TIMER_DAY_LINKS:
         rebuild_links_now();

@@ -15,6 +15,7 @@ enum timer_code : unsigned {
     TIMER_STAFF_TYPE_PRESS = 14, // a staff-type button pressed: a release before it goes to the page
     TIMER_EDGE_SCROLL = 18,      // a dragged cell rests on an edge of the page
     TIMER_TIP = 15,
+    TIMER_TARGETS = 27,    // after a target or availability edit: recount with fresh targets
     TIMER_PERIOD_BOX = 28, // the period box's extra days apply after a pause
     TIMER_DAY_LINKS = 35,
     TIMER_WEB_STATUS = 46,

@@ -31,6 +31,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "tally/period_box.h"
+#include "tally/targets_box.h"
 
 unsigned char reopening_boxes;
 
@@ -62,7 +63,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("schedule content", "CONT", cont, 13),
     BOX("pairings", "PAIRS", pairs, 14),
     BOXO("prerequisites", "PQ", pq, pq_hwnd, show_pq, close_pq),
-    BOX("workload targets", "TARGET", target, 16),
+    BOXO("workload targets", "TARGET", target, targets_hwnd, open_targets_box, close_targets_box),
     BOXO("view and tally period", "TSPAN", tspan, view_period_hwnd, open_view_period_box,
          close_view_period_box),
     BOX("clinic scheduling", "HALFD", halfd, 18),

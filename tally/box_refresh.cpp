@@ -1,10 +1,6 @@
 // Refreshing the tally and autoscheduler boxes. No box of these is built yet: each is closed.
 #include "tally/box_refresh.h"
 
-int refresh_targets_box() {
-    return 0;
-}
-
 int pairs_refresh() {
     return 0;
 }

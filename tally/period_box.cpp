@@ -26,7 +26,10 @@
 #include "shell/timers.h"
 #include "schedfile/reader.h"
 #include "tally/compute.h"
+#include "tally/box_refresh.h"
 #include "tally/tally_ranges.h"
+#include "tally/targets.h"
+#include "tally/targets_box.h"
 #include "tally/view_period.h"
 #include "views/redraw.h"
 
@@ -176,12 +179,15 @@ int apply_view_period_box(int kind_change, int unit) {
     for (int k = 0; k < 6; k++) changed |= before[k] != p->frame[k];
     if (hours != p->tallies_hours) {
         p->tallies_hours = (uint8_t)hours;
+        // Each table keeps the unit in use in its first half.
+        swap_target_halves();
         if (!acad_sched)
             for (obj_rec *o = page_list; o; o = o->next) ((page_rec *)o)->tallies_hours = (uint8_t)hours;
     }
     if (!changed) return 0;
     mark_modified();
     set_tally_ranges();
+    refresh_targets_box();
     page_rec *was = class_view && p != cpg ? set_cur_page_units(p, 1) : nullptr;
     set_period_origin();
     set_view_period(VP_APPLY | (was ? 0 : VP_REDRAW));
@@ -259,6 +265,9 @@ static intptr_t view_period_box_proc(win_rec *w, unsigned msg, uintptr_t wparam,
         int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
         page_rec *p = box_page();
         switch (id) {
+        case VPB_TARGETS:
+            open_targets_box();
+            return 1;
         case VPB_SYNC:
             set_view_period(VP_REDRAW | VP_APPLY);
             full_redraw();
