@@ -29,6 +29,7 @@
 #include "shell/row_popup.h"
 #include "shell/settings.h"
 #include "views/range_sel.h"
+#include "views/tally_table.h"
 
 namespace {
 
@@ -463,6 +464,37 @@ TEST_F(StaffName, ANameWithoutCommaOrBlankStaysWhole) {
     staff_name_build(&l);
     EXPECT_GE(pop_find(&l, "Override central feed && use Cher's contact info until "), 0);
     EXPECT_GE(pop_find(&l, "Show &only 'Fellow' staff"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The all-staff view by service: the first tally column is a line's; its
+// heading's menu takes it out of the totals and counts it negative.
+TEST(TallyColumn, ExcludeAndNegativeActOnTheColumnsLine) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.all);
+    uint8_t saved = settings.tally_kind;
+    settings.tally_kind = 1;
+    pop_list l{};
+    tally_column_build(&l, 1);
+    ASSERT_GT(l.n, 0);
+    service_rec *line = (service_rec *)tally_col_rec;
+    ASSERT_NE(line, nullptr);
+    int ex = pop_find(&l, "Exclude from &totals"),
+        neg = pop_find(&l, "Count as &negative in totals (subtract)");
+    ASSERT_GE(ex, 0);
+    ASSERT_GE(neg, 0);
+    tally_column_act(&l, pop_pick(&l, neg));
+    EXPECT_EQ(line->negt, 1);
+    tally_column_build(&l, 1);
+    EXPECT_EQ(tally_col_rec, line);
+    EXPECT_EQ(l.checks[pop_find(&l, "Count as &negative")], 1);
+    tally_column_act(&l, pop_pick(&l, pop_find(&l, "Exclude from &totals")));
+    EXPECT_EQ(line->vc.view_flags[TALLY_FLAG_INDEX], 0) << "the line leaves the tallies";
+    settings.tally_kind = saved;
+    clear_schedule();
 }
 
 } // namespace
