@@ -785,12 +785,12 @@ int block_page_build(pop_list *l) {
     skill_rec *sk = page_skill();
     const char *type = sk ? sk->name : "";
     bp.publish = pop_addf(l, cpg->web_publish, "&Publish %s schedules at Kavri", type);
-    if (!cpg->web_publish) bp.calendars = pop_add(l, "Let people create personal &calendars", cpg->publ != 0);
+    if (!cpg->web_publish) bp.calendars = pop_add(l, "Let people create personal &calendars", cpg->web_my);
     bp.photos = pop_add(l, "Staff ph&otos online", cpg->photos);
     if (sch_hdr.web_sid[0]) {
-        bp.group_paging = pop_addf(l, sch_hdr.pgrp != 0, "Allow &group paging to all %s", type);
+        bp.group_paging = pop_addf(l, cpg->apgc && sch_hdr.pgrp, "Allow &group paging to all %s", type);
         if (sch_hdr.pgrp && sch_hdr.gpli)
-            bp.send_group = pop_addf(l, 0, "Let %s staff send gro&up pages", type);
+            bp.send_group = pop_addf(l, cpg->gpgs, "Let %s staff send gro&up pages", type);
     }
     if (sk) bp.directory = pop_addf(l, sk->aopd, "Include a&ll %s staff in pager directory", type);
     pop_sep(l);
@@ -811,7 +811,16 @@ void block_page_act(pop_list *l, int letter, int from_hot_spot) {
     if (c < 0 || c >= l->n || !cpg) return;
     skill_rec *sk = page_skill();
     if (c == bp.photos) cpg->photos = !cpg->photos;
-    if (c == bp.group_paging) sch_hdr.pgrp = !sch_hdr.pgrp;
+    if (c == bp.calendars) cpg->web_my = !cpg->web_my;
+    if (c == bp.send_group) cpg->gpgs = !cpg->gpgs;
+    if (c == bp.group_paging) {
+        // Group paging switched on for the schedule starts with the page's flag off.
+        if (!sch_hdr.pgrp) {
+            sch_hdr.pgrp = 1;
+            cpg->apgc = 0;
+        }
+        cpg->apgc = !cpg->apgc;
+    }
     if (c == bp.directory && sk) sk->aopd = !sk->aopd;
     if (c == bp.publish) cpg->web_publish = !cpg->web_publish;
     if (c == bp.toolbar_icon) cpg->on_toolbar = !cpg->on_toolbar;
@@ -832,8 +841,6 @@ void block_page_act(pop_list *l, int letter, int from_hot_spot) {
         if (cpg) remove_list_entry(OBJ_PAGE, cpg->id);
         return;
     }
-    if (c == bp.calendars || c == bp.send_group)
-        term_printf("block_page_popup: the page's calendar and group-page flags are not built yet\n");
     mark_modified();
     if ((c == bp.publish && !from_hot_spot) || c == bp.toolbar_icon || c == bp.all_on_toolbar)
         redraw_header();

@@ -498,3 +498,35 @@ TEST(TallyColumn, ExcludeAndNegativeActOnTheColumnsLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The page menu of a block page: the staff type's name in its texts, the
+// publish flag, and group paging switched on for the schedule together with
+// the page's own flag.
+TEST(BlockPage, PublishAndGroupPagingOfThePage) {
+    fx::block_set b = fx::small_block(2025);
+    fx::show(b.page1);
+    snprintf(sch_hdr.web_sid, sizeof sch_hdr.web_sid, "%s", "7");
+    sch_hdr.pgrp = 0;
+    b.page1->apgc = 1;
+    pop_list l{};
+    block_page_build(&l);
+    EXPECT_EQ(std::string(l.items[0]), "&Publish PGY1 schedules at Kavri");
+    EXPECT_EQ(l.checks[0], b.page1->web_publish);
+    int g = pop_find(&l, "Allow &group paging to all PGY1");
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(l.checks[g], 0) << "the schedule has group paging off";
+    block_page_act(&l, pop_pick(&l, g), 0);
+    EXPECT_EQ(sch_hdr.pgrp, 1);
+    EXPECT_EQ(b.page1->apgc, 1) << "switching it on starts from the page's flag off, then turns it on";
+    int was = b.page1->web_publish;
+    block_page_build(&l);
+    block_page_act(&l, pop_pick(&l, 0), 0);
+    EXPECT_EQ(b.page1->web_publish, !was);
+    memset(sch_hdr.web_sid, 0, sizeof sch_hdr.web_sid);
+    sch_hdr.pgrp = 0;
+    clear_schedule();
+}
+
+} // namespace
