@@ -530,3 +530,33 @@ TEST(BlockPage, PublishAndGroupPagingOfThePage) {
 }
 
 } // namespace
+
+namespace {
+
+// Which Clipboard texts count as a row copy: the header and more than four
+// values within the first 60 characters.
+TEST(RowCopy, ARowCopyIsTheHeaderWithMoreThanFourValuesUpFront) {
+    struct {
+        const char *text;
+        int copy, values;
+    } cases[] = {
+        {"Tarvex: copy of schedule row 1 2 3 4 5", 1, 5},
+        {"Tarvex: copy of schedule row 1 2 3 4", 0, 4},
+        {"Tarvex: copy of schedule row", 0, 0},
+        {"Tarvex: copy of schedule row x 1 2 3 4 5", 0, 0},
+        {"Tarvex: copy of schedule row 99999999 -99999999 0 0 0", 1, 5},
+        {"tarvex: copy of schedule row 1 2 3 4 5", 0, 5}, // the callers test the header first
+        {"Tarvex: copy of schedule row                               1 2 3 4 5", 0, 5},
+    };
+    for (auto &k : cases) {
+        EXPECT_EQ(row_clip_is_copy(k.text), k.copy) << k.text;
+        int v[8] = {};
+        EXPECT_EQ(row_clip_parse(k.text, v, 8), k.values) << k.text;
+    }
+    int v[2];
+    row_clip_parse("Tarvex: copy of schedule row 99999999 -99999999", v, 2);
+    EXPECT_EQ(v[0], 32767) << "a value past 16 bits is held at the edge";
+    EXPECT_EQ(v[1], -32768);
+}
+
+} // namespace
