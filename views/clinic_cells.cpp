@@ -64,6 +64,43 @@ int clinic_clash_add(char *list, int size, const char *service, const char *type
     return 1;
 }
 
+// The clinic day array of a half-day (0 morning, 1 afternoon, 2 evening).
+static const day_array_rec *half_days(const staff_rec *p, int half) {
+    return half == 0 ? p->clinic_am : half == 1 ? p->clinic_pm : half == 2 ? p->clinic_eve : nullptr;
+}
+
+// Whether the service is in the pool of the other (a 0-ended list).
+static int pooled_with(const service_rec *s, int other) {
+    for (int i = 0; s && i < MAX_POOL && s->pool[i]; i++)
+        if (s->pool[i] == other) return 1;
+    return 0;
+}
+
+int clinic_same_time_text(const staff_rec *person, int half, int day, int nopool, char *out, int size) {
+    if (!out || size < 1) return 0;
+    out[0] = 0;
+    if (!person || !person->days || day < 1 || day > DAY_LAST_INDEX) return 0;
+    int svc_id = person->days->v[day];
+    const day_array_rec *mine = half_days(person, half);
+    if (svc_id <= 0 || !mine || !(mine->v[day] & 0xFFF) || (mine->v[day] & 0x1000)) return 0;
+    const service_rec *svc = (const service_rec *)find_obj(OBJ_SERVICE, svc_id);
+    if (!svc) return 0;
+    int found = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        const staff_rec *q = (const staff_rec *)o;
+        if (q == person || !q->days) continue;
+        int theirs = q->days->v[day];
+        int same = theirs == svc_id;
+        if (!same && (nopool || !pooled_with(svc, theirs))) continue;
+        const day_array_rec *h = half_days(q, half);
+        if (!h || !(h->v[day] & 0xFFF) || (h->v[day] & 0x1000)) continue;
+        const obj_rec *type = find_obj(OBJ_SKILL, q->kind_field);
+        clinic_clash_add(out, size, same ? svc->name : "pooled", type ? type->name : "", q->name);
+        found++;
+    }
+    return found;
+}
+
 int clinic_hours_text(int start_q, int end_q, char *out, int size) {
     char a[24], b[24];
     format_time_of_day(start_q, a, 0, 0, 0);
@@ -171,6 +208,16 @@ int draw_clinic_cells(const clinic_half_rec *halves, int n, const rect_rec *r, p
         if (is_cursor && !printing && i == clinic_opts.shown_half)
             fill_rect(r->left + 1, top, r->right - 1, bottom, 14);
         if (!h.clinic) continue;
+        if (clinic_opts.same_time && !(h.flags & CLS_DELETED)) {
+            char clashes[400];
+            if (clinic_same_time_text(person, i, day, clinic_opts.same_time_nopool, clashes,
+                                      sizeof clashes)) {
+                int p1 = cell_px(1);
+                rect_rec line = {r->left + p1, top + p1, r->right - p1, bottom - p1};
+                draw_rect_outline_r(&line, 1);
+                hover(clashes, line.left, line.top, line.right, line.bottom);
+            }
+        }
         int color = 15;
         if (h.staffed) {
             color = clinic_opts.day_flags & CDS_CALL_DAY ? 12 : 15;

@@ -49,6 +49,10 @@ struct clinic_cell_opts {
     uint8_t show_cancelled; // show cancelled clinics (also on paper)
     uint8_t shown_half;     // the half-day the layer shows (0 morning)
     uint16_t day_flags;     // the cell's clinic day state (CDS_ bits), set per cell
+    // Flag teammates who hold a clinic at the same time (the InfoBox's
+    // same-time flag sets it; 0 until that option exists), leaving out
+    // pooled services.
+    uint8_t same_time, same_time_nopool;
 };
 extern clinic_cell_opts clinic_opts;
 
@@ -60,6 +64,11 @@ const char *clinic_reason_text(int flags, int *mark_color);
 // next clash only ends it with "& others...". Returns 1 when the entry was
 // added.
 int clinic_clash_add(char *list, int size, const char *service, const char *type, const char *name);
+// The same-time clashes of a person's half-day on a day index: every other
+// person who works the person's service that day (or, unless nopool, one
+// pooled with it) and holds a clinic in the same half-day, collected into
+// out as clinic_clash_add does. Returns the number of clashes found.
+int clinic_same_time_text(const staff_rec *person, int half, int day, int nopool, char *out, int size);
 // The hover of a custom clinic time: "%s to %s\r%g hour%s".
 int clinic_hours_text(int start_q, int end_q, char *out, int size);
 // The hover of a clinic outside its weekdays.

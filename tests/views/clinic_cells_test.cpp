@@ -155,4 +155,41 @@ TEST_F(ClinicCells, TheDaysStateCarriesItsStatusText) {
     EXPECT_GT(h->right - h->left, 80) << "the cell inside its outline";
 }
 
+// Teammates with a clinic at the same time: the person's service that day,
+// or a pooled one (unless pooled services are left out).
+TEST_F(ClinicCells, SameTimeTeammatesAreCollected) {
+    skill_rec *pgy1 = fx::skill("PGY1");
+    service_rec *icu = fx::service("ICU"), *ccu = fx::service("CCU");
+    staff_rec *bo = fx::person("Bo Chen", pgy1->id), *cy = fx::person("Cy Diaz", pgy1->id);
+    ann->kind_field = pgy1->id;
+    icu->pool[0] = (int16_t)ccu->id;
+    const int day = 10;
+    for (staff_rec *p : {ann, bo, cy}) {
+        p->days = new_day_array(p->id);
+        p->clinic_am = new_day_array(p->id);
+        p->clinic_am->v[day] = (int16_t)peds->id;
+    }
+    ann->days->v[day] = (int16_t)icu->id;
+    bo->days->v[day] = (int16_t)icu->id;
+    cy->days->v[day] = (int16_t)ccu->id;
+    char out[400];
+    EXPECT_EQ(clinic_same_time_text(ann, 0, day, 0, out, sizeof out), 2);
+    EXPECT_STREQ(
+        out,
+        "Same clinic time as ICU PGY1 teammate Bo Chen.\rSame clinic time as pooled PGY1 teammate Cy Diaz.");
+    EXPECT_EQ(clinic_same_time_text(ann, 0, day, 1, out, sizeof out), 1) << "pooled services left out";
+    EXPECT_EQ(clinic_same_time_text(ann, 1, day, 0, out, sizeof out), 0) << "no afternoon clinic";
+    bo->clinic_am->v[day] |= 0x1000; // Bo's clinic is cancelled
+    EXPECT_EQ(clinic_same_time_text(ann, 0, day, 1, out, sizeof out), 0);
+    // Painted with the option on, the morning line is outlined in blue and
+    // explains itself.
+    clinic_opts.same_time = 1;
+    clinic_half_rec h[2] = {{peds, 1, 0, 0, -1, -1}, {nullptr, 0, 0, 0, -1, -1}};
+    rect_rec r = {10, 10, 109, 49};
+    draw_clinic_cells(h, 2, &r, point_rec{60, 35}, 0, ann, 1, 1, day);
+    std::vector<std::string> hov = hotspot_texts();
+    EXPECT_NE(std::find(hov.begin(), hov.end(), "Same clinic time as pooled PGY1 teammate Cy Diaz."),
+              hov.end());
+}
+
 } // namespace
