@@ -64,11 +64,15 @@ static void bump(uint8_t *a, int i) {
         a[i]++;
 }
 
-// Counts of the code that one value stands for: a cross-cover group counts
-// once for each of its members that is the highlighted code.
+// How many times one value counts for the code: once for the code or a
+// code pooled with it, and a cross-cover group once for each of its
+// members that is the code.
 static int matches(int value, int code) {
-    if (!code) return 0;
+    if (!code || !value) return 0;
     if (value == code) return 1;
+    // Codes highlighted with the code (a pooled list) count as the code.
+    for (const int16_t *e = hl_equivalents[0]; e && *e; e++)
+        if (*e == value) return 1;
     if (value > 10000) {
         int16_t members[64];
         int n = expand_group(value, members, 0, 63);

@@ -155,6 +155,13 @@ TEST(CountHlCell, ACellCountsWhereItHoldsTheHighlightedCode) {
     EXPECT_EQ(arrays.col_n[3], 2);
     EXPECT_EQ(arrays.row_n[1], 1);
     EXPECT_EQ(count_hl_cell(400, 1, 1, v, nullptr, nullptr), 0) << "columns past 399 are not counted";
+    // A code pooled with the highlighted one counts as it.
+    static const int16_t pooled[] = {ICU, 0};
+    hl_equivalents[0] = pooled;
+    int16_t icu[2] = {0, ICU};
+    count_hl_cell(3, 1, 3, icu, nullptr, nullptr);
+    EXPECT_EQ(arrays.col_n[3], 3);
+    hl_equivalents[0] = nullptr;
     // With nothing highlighted the column has no count.
     hl_codes[0] = hl_pins[0] = 0;
     count_hl_cell(3, 1, 1, v, nullptr, nullptr);
