@@ -236,6 +236,10 @@ int draw_highlight_counts() {
     font_select(small_px, 0);
     int px[10];
     scaled_sizes(px);
+    // The counts are kept by page column: the painter's day offset is not
+    // taken off the columns here.
+    int saved_offset = col_day_offset;
+    col_day_offset = 0;
     rel_coords++;
     count_ctx.hilite = settings.hl_match;
     // A count of 0 means nothing where the cells hold people (a person on
@@ -257,6 +261,7 @@ int draw_highlight_counts() {
         if (slots > 0) draw_page_heading(0);
     }
     rel_coords--;
+    col_day_offset = saved_offset;
     set_text_colors(15, -2);
     font_select(saved_font, 0);
     markup_on = saved_markup;

@@ -212,3 +212,75 @@ TEST_F(CountBoxes, ASixSlotLevelStackReachesIntoTheHeadingRowClipped) {
 }
 
 } // namespace
+
+#include "model/view_flags.h"
+#include "shell/settings.h"
+#include "model/calendar.h"
+#include "views/geometry.h"
+#include "views/text_layout.h"
+
+namespace {
+
+// The count texts a painted pass draws above the heading row, by the
+// page column under their box.
+std::vector<std::pair<int, std::string>> count_row_texts(dc_rec *dc) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const std::string &l : record_lines(dc, "text_out")) {
+        int x, y;
+        char s[32];
+        if (sscanf(l.c_str(), "text_out %d %d \"%31[^\"]", &x, &y, s) != 3 || y >= row_y_tab[0] ||
+            y < row_y_tab[0] - 16 || x < column_x_abs(1) || strspn(s, "0123456789") != strlen(s))
+            continue;
+        int col = 0;
+        for (int c = 1; c <= page_col_count; c++)
+            if (x >= column_x_abs(c)) col = c;
+        out.push_back({col, s});
+    }
+    return out;
+}
+
+// A painted pass of a block page with Hilite on and the cursor on Ann's
+// ICU block draws the count of ICU above each block.
+TEST(CountRow, ABlockPageCountsTheCursorsServicePerBlock) {
+    fx::block_set b = fx::small_block();
+    page_rec *p = b.page1;
+    int july = day_number(1, 7, 2025);
+    p->col_unit = 4;
+    p->block_count = 2;
+    p->block_starts[1] = (int16_t)july;
+    p->block_starts[2] = (int16_t)(july + 28);
+    p->block_starts[3] = (int16_t)(july + 56);
+    p->jd = july;
+    p->ndays = 56;
+    b.ann->block_svc[1] = (int16_t)b.icu->id;
+    b.bo->block_svc[1] = (int16_t)b.icu->id;
+    b.ann->block_svc[2] = (int16_t)b.wards->id;
+    // The people's days hold what their blocks show.
+    for (int d = 0; d < 28; d++) {
+        fx::set_day(b.ann, day_index(july + d), b.icu->id);
+        fx::set_day(b.bo, day_index(july + d), b.icu->id);
+        fx::set_day(b.ann, day_index(july + 28 + d), b.wards->id);
+    }
+    fx::show(p);
+    settings.hl_match = 1;
+    cursor_col = cursor_row = 1;
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    repaint_on = 1;
+    layout_hold = 1;
+    layout_paint_page();
+    layout_hold = 0;
+    std::vector<std::pair<int, std::string>> t = count_row_texts(dc);
+    end_record_target(dc);
+    free_font_cache(1);
+    settings.hl_match = 0;
+    std::string seen;
+    for (auto &e : t) seen += std::to_string(e.first) + ":" + e.second + " ";
+    ASSERT_EQ(t.size(), 2u) << seen;
+    EXPECT_EQ(t[0], std::make_pair(1, std::string("2"))) << "two on ICU in block 1";
+    EXPECT_EQ(t[1], std::make_pair(2, std::string("0"))) << "none in block 2";
+    EXPECT_EQ(hl_counts, nullptr) << "the pass detaches its counts";
+    clear_schedule();
+}
+
+} // namespace
