@@ -560,3 +560,46 @@ TEST(RowCopy, ARowCopyIsTheHeaderWithMoreThanFourValuesUpFront) {
 }
 
 } // namespace
+
+namespace {
+
+// Who's on: a plain line flips alone, Shift stores 255, and a line of a
+// combined service takes its service and the service's other lines along.
+TEST(WhosOn, ToggleByModifierAndCombinedService) {
+    fx::call_set c = fx::small_call(2025);
+    popup_mods_forced = 0;
+    c.med_call->onwo = 1;
+    whos_on_toggle(c.med_call);
+    EXPECT_EQ(c.med_call->onwo, 0);
+    EXPECT_EQ(c.med_night->onwo, 1) << "a plain line goes alone";
+    popup_mods_forced = KEY_MOD_SHIFT;
+    whos_on_toggle(c.med_call);
+    EXPECT_EQ(c.med_call->onwo, 255);
+    popup_mods_forced = 0;
+    c.surg->vons = 1; // combined
+    service_rec *second = fx::line("Surg late", c.surg);
+    c.surg_call->onwo = second->onwo = c.surg->onwo = 1;
+    whos_on_toggle(c.surg_call);
+    EXPECT_EQ(c.surg_call->onwo, 0);
+    EXPECT_EQ(second->onwo, 0);
+    EXPECT_EQ(c.surg->onwo, 0);
+    popup_mods_forced = -1;
+    clear_schedule();
+}
+
+// The view-as button's menu: the check follows the setting, and choosing
+// the other form changes it.
+TEST(ViewAs, ChecksAndSwitches) {
+    uint8_t saved = settings.view_as_table;
+    settings.view_as_table = 0;
+    pop_list l{};
+    view_as_build(&l);
+    EXPECT_EQ(items_of(l), (texts{"View as:", "    &Calendar - one person at a time",
+                                  "    &Table - everyone listed down left"}));
+    EXPECT_EQ(l.checks[1], 1);
+    view_as_act(&l, pop_pick(&l, 2));
+    EXPECT_EQ(settings.view_as_table, 1);
+    settings.view_as_table = saved;
+}
+
+} // namespace
