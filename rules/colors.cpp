@@ -144,8 +144,9 @@ int shift_color(const service_rec *line) {
 
 void clear_shown_marks() {
     if (print_painting) return;
-    for (obj_rec *o = service_list; o; o = o->next) ((service_rec *)o)->legend = 0;
-    for (obj_rec *o = line_list; o; o = o->next) ((service_rec *)o)->legend = 0;
+    // Only the shown bit: bit 1 (the footnote is listed) is the user's.
+    for (obj_rec *o = service_list; o; o = o->next) ((service_rec *)o)->legend &= (uint8_t)~1;
+    for (obj_rec *o = line_list; o; o = o->next) ((service_rec *)o)->legend &= (uint8_t)~1;
 }
 
 // Marks (in named, by rotation id) every rotation that some person's

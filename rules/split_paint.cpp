@@ -245,10 +245,9 @@ obj_rec *split_partner_at_cursor(obj_rec *r) {
     if (!line || line != (service_rec *)cur_row) return r;
     int index = column_day_index(cursor_col);
     if (!is_split_cell(line, index)) return r;
-    // The cell's rectangle is known for the table only: the calendar's
-    // cells are found by its own painter's probe.
+    // In calendar format cell_rect asks the calendar painter's probe.
     rect_rec cell;
-    if (calendar_view || !cell_rect(cursor_col, cursor_row, &cell)) return r;
+    if (!cell_rect(cursor_col, cursor_row, &cell)) return r;
     if (!probe_split_cell(&cell, line, index, mouse_pos)) return r;
     staff_rec *partner = split_partner_on(line, day_of_index(index));
     return partner ? partner : r;

@@ -50,6 +50,6 @@ void draw_split_marker(const rect_rec *r, int outline, int active);
 // region) and answers 1 when pt lies over the partner's part, else 0.
 int probe_split_cell(const rect_rec *r, service_rec *line, int index, point_rec pt);
 // The partner's record when the cursor cell is split and the mouse is over
-// the partner's part of it, else r. In calendar view, whose cells only
-// the calendar painter can place, always r.
+// the partner's part of it, else r (in calendar view the cell is placed by
+// the calendar painter).
 obj_rec *split_partner_at_cursor(obj_rec *r);

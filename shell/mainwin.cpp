@@ -39,6 +39,8 @@
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
 #include "views/highlight.h"
+#include "views/menu_items.h"
+#include "platform/menu.h"
 #include "model/cells.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
@@ -396,6 +398,14 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         return update_menus((menu_rec *)wparam, (int)lparam);
     case MSG_MENUCHAR:
         return 0;
+    case MSG_MEASUREITEM:
+        if (is_main && lparam && ((measure_item_rec *)lparam)->kind == OWNER_MENU)
+            return menu_item_size((measure_item_rec *)lparam);
+        break;
+    case MSG_DRAWITEM:
+        if (is_main && lparam && ((draw_item_rec *)lparam)->kind == OWNER_MENU)
+            return draw_menu_item((const draw_item_rec *)lparam);
+        break;
     case MSG_MOUSEMOVE:
         if (is_main && drag_mode) {
             drag_mouse(lparam);

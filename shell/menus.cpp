@@ -1,9 +1,8 @@
 // Menu updating.
 //
-// The owner-drawn look of the View, Options and Window items needs the
-// item painter of the views, which is not built yet; until it is, those
-// items keep their plain text form (the converted-once bytes are still kept)
-// so that no item shows blank.
+// The first opening of the View, Options and Window menus turns their
+// listed items owner-drawn; the main window measures and paints them
+// (views/menu_items.h).
 #include "shell/menus.h"
 
 #include <cctype>
@@ -33,8 +32,21 @@
 unsigned char menu_converted[MENU_TOPS];
 unsigned char popup_tracking;
 
-// The painter of owner-drawn menu items exists.
-static const int owner_drawn_painter = 0;
+// The items each drop-down turns owner-drawn when it first opens, 0-ended.
+static const unsigned owner_drawn_view[] = {40068, 40064, 40060, 40030, 40022, 40072,
+                                            40024, 40069, 40063, 40104, 40110, 0};
+static const unsigned owner_drawn_options[] = {40029, 40026, 40027, 40075, 40087, 0};
+static const unsigned owner_drawn_window[] = {40025, 40091, 40089, 40015, 40065,
+                                              40020, 40093, 40103, 40109, 0};
+
+// Makes the listed items of a drop-down owner-drawn (those not yet so: the
+// other schedule kind's menu bar has its own items).
+static void convert_owner_drawn(menu_rec *menu, const unsigned *ids) {
+    for (; ids && *ids; ids++) {
+        int state = get_menu_state(menu, *ids, MENU_BYCOMMAND);
+        if (state >= 0 && !(state & MENU_OWNERDRAW)) make_owner_drawn(menu, *ids);
+    }
+}
 
 void menu_item_state(menu_rec *menu, unsigned id, int enabled, int ticked) {
     enable_menu_item(menu, id, enabled ? MENU_ENABLED : (MENU_GRAYED | MENU_DISABLED));
@@ -424,9 +436,9 @@ int update_menus(menu_rec *menu, int position) {
     default:
         break;
     }
-    if (!menu_converted[top] && owner_drawn_painter) {
-        // The first opening would turn the listed items owner-drawn here.
-    }
+    if (top == MENU_VIEW) convert_owner_drawn(menu, owner_drawn_view);
+    if (top == MENU_OPTIONS) convert_owner_drawn(menu, owner_drawn_options);
+    if (top == MENU_WINDOW) convert_owner_drawn(menu, owner_drawn_window);
     if (top < MENU_TOPS) menu_converted[top] = 1;
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "views/box_refresh.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
@@ -133,6 +134,7 @@ int check_row_scroll(int relayout) {
 
 int clamp_cursor(int bits) {
     if (!cpg) return 0;
+    if (calendar_view) return cal_clamp_cursor(bits);
     int col = cursor_col, row = cursor_row, sx = cpg->scrlx, sy = cpg->scrly;
     if (cursor_col > table_col_count) cursor_col = table_col_count;
     if (cursor_row > table_row_count) cursor_row = table_row_count;
@@ -271,8 +273,7 @@ void after_move(int oc, int orow) {
 int step_cursor(int dx, int dy, int flags) {
     if (!cpg) return 0;
     tip_cancel();
-    // Calendar pages step through the calendar painter's own routines
-    // (cal_step_cursor, cal_clamp_cursor), not built yet: the table's apply.
+    if (calendar_view) return cal_step_cursor(dx, dy, flags & (STEP_MOVE | STEP_SCROLL));
     int oc = cursor_col, orow = cursor_row, sx = cpg->scrlx, sy = cpg->scrly;
     recount();
     if (flags & STEP_MOVE) {

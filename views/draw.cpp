@@ -730,6 +730,18 @@ void draw_ellipse(int cx, int cy, int r, int code, int widen, int fill) {
     }
 }
 
+void draw_ellipse_box(int x1, int y1, int x2, int y2, int code, int fill) {
+    rect_rec box = {x1, y1, x2, y2};
+    if (!shape_ok(code, &box)) return;
+    select_solid_pen(code);
+    if (fill) {
+        select_brush(code);
+        dc_ellipse(draw_dc, x1, y1, x2, y2);
+    } else {
+        dc_arc(draw_dc, x1, y1, x2, y2, x2, (y1 + y2) / 2, x2, (y1 + y2) / 2);
+    }
+}
+
 void fill_circle(int cx, int cy, int r, int code) {
     draw_ellipse(cx, cy, r, code, 0, 1);
 }

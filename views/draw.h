@@ -141,6 +141,8 @@ void fill_polygon(const plat_point *points, int n, int code);
 void draw_polygon(plat_point *points, int n, int code, int fill);
 void draw_ellipse(int cx, int cy, int r, int code, int widen, int fill);
 void fill_circle(int cx, int cy, int r, int code);
+// An ellipse inside the box (x1, y1)-(x2, y2), filled or outlined.
+void draw_ellipse_box(int x1, int y1, int x2, int y2, int code, int fill);
 void circle_outline(int cx, int cy, int r, int code);
 void draw_bitmap_centered(const char *name, const rect_rec *r, int w, int h, int offset);
 void set_dash(unsigned mask);

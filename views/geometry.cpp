@@ -17,6 +17,7 @@
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "views/view_layout.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
@@ -73,6 +74,8 @@ int cell_rect(int c, int r, rect_rec *out) {
         off_r = col_day_offset;
     }
     if (c == -100) c = cursor_col, r = cursor_row;
+    // The calendar painter places its own lines: columns are days.
+    if (calendar_view && !(c == 0 && r == 0)) return cal_cell_rect(c, r, out);
     if (!(c == 0 && r == 0) && !cell_visible(c, r)) return 0;
     int saved = rel_coords;
     if (rel_coords) {
@@ -81,12 +84,6 @@ int cell_rect(int c, int r, rect_rec *out) {
         if (c != 0) c -= sx + off_c;
         if (r != 0) r -= sy + off_r;
         rel_coords = 0;
-    }
-    if (calendar_view && c != 0 && r != 0) {
-        // The calendar painter measures its own cells; it is not built yet,
-        // so no calendar cell has a rectangle.
-        rel_coords = saved;
-        return 0;
     }
     *out = {column_x(c), row_y(r), column_x(c + 1), row_y(r + 1)};
     rel_coords = saved;
@@ -106,7 +103,12 @@ void cell_center(int c, int r, point_rec *p) {
 }
 
 int hit_test_cell(int x, int y, int move) {
-    if (!cpg || calendar_view) return 0;
+    if (!cpg) return 0;
+    if (calendar_view) {
+        int oc = cursor_col, orow = cursor_row;
+        if (!cal_hit_cell(x, y, move)) return 0;
+        return hit_col != oc || hit_row != orow;
+    }
     int saved = rel_coords;
     rel_coords = 0;
     int row = -1, col = -1;

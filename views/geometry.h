@@ -24,9 +24,10 @@ int column_x_abs(int c);
 int cell_visible(int c, int r);
 // The rectangle of cell (c, r), sides inclusive; neighbouring cells share
 // their border pixel. Column -100 means the cursor cell. A cell that is not
-// visible (and, until the calendar painter measures its cells, a body cell
-// of the calendar format) is set to (-1, -1, -1, -1) and the answer 0; cell
-// (0, 0) always gets its rectangle. Returns 1 when a rectangle was given.
+// visible is set to (-1, -1, -1, -1) and the answer 0; cell (0, 0) always
+// gets its rectangle. In calendar format a cell is a row's line in a day's
+// box (columns are the page's days), placed by the calendar painter.
+// Returns 1 when a rectangle was given.
 int cell_rect(int c, int r, rect_rec *out);
 // The baseline start of a text centred in a rectangle.
 void cell_text_point(const rect_rec *r, point_rec *p);
@@ -34,8 +35,8 @@ void cell_text_point(const rect_rec *r, point_rec *p);
 void cell_center(int c, int r, point_rec *p);
 // The cell under client pixel (x, y) into hit_col and hit_row (-1 none),
 // as page columns and rows; with move the cursor goes there. Returns 1
-// when that cell is not the cursor cell. Without a page (or in calendar
-// format, whose painter hit-tests itself) returns 0.
+// when that cell is not the cursor cell. Without a page returns 0; in
+// calendar format the calendar painter's probe answers.
 int hit_test_cell(int x, int y, int move);
 extern int hit_col, hit_row;
 // The rectangle of a range of page cells, its near corner moved onto the

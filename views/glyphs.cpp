@@ -2,11 +2,56 @@
 #include "views/glyphs.h"
 
 #include "views/draw.h"
+#include "views/page_layout.h"
 
 int glyph_r = 3;
 int glyph_step = 9;
 int glyph_cross = 2;
 int glyph_lift = 2;
+int heart_band_color = -1;
+
+void set_glyph_metrics() {
+    if (printing) {
+        glyph_r = (int)(2.5 * draw_scale);
+        if (glyph_r < 2) glyph_r = 2;
+        glyph_lift = 2 * glyph_r;
+    } else {
+        glyph_r = font_px > 16 ? 4 : 3;
+        glyph_lift = 2;
+    }
+    glyph_step = 2 * glyph_r + 3;
+    glyph_cross = glyph_r * 2 / 3 > 0 ? glyph_r * 2 / 3 : 1;
+}
+
+void draw_line_figure(int x, int y, int kind, int color) {
+    int r = glyph_r, c = glyph_cross;
+    switch (kind) {
+    case -1:
+        draw_line(x - r, y - r, x + r, y + r, color);
+        draw_line(x - r, y + r, x + r, y - r, color);
+        break;
+    case -2:
+        draw_line(x - r, y, x + r, y, color);
+        break;
+    case -3:
+        draw_line(x, y - r, x, y + r, color);
+        break;
+    case -4:
+        draw_line(x - r, y - r, x + r, y + r, color);
+        break;
+    case -5:
+        draw_line(x - r, y + r, x + r, y - r, color);
+        break;
+    case -6:
+        draw_line(x - c, y - c, x + c, y + c, color);
+        break;
+    case -7:
+        draw_line(x - c, y + c, x + c, y - c, color);
+        break;
+    default:
+        break;
+    }
+}
 
 // Red, blue, magenta, dark green, purple, slate, repeating.
 const uint8_t glyph_colors[20] = {12, 1, 13, 9, 4, 5, 12, 1, 13, 9, 4, 5, 12, 1, 13, 9, 4, 5, 12, 1};
@@ -106,6 +151,24 @@ void draw_marker_glyph(int x, int y, int kind, int color, int offset) {
         draw_line(x - r, y - r, x + r, y + r, color);
         draw_line(x - r, y + r, x + r, y - r, color);
         break;
+    case 51: {
+        // A heart: two lobes over a band of the background, and a point.
+        int rr = r + scaled_px[4], g = rr / 2;
+        draw_ellipse_box(x - g, y - g, x, y + g, color, 1);
+        draw_ellipse_box(x, y - g, x + g, y + g, color, 1);
+        fill_rect(x - g, y + 1, x + g, y + g, heart_band_color >= 0 ? heart_band_color : printing ? 0 : 16);
+        plat_point p[4] = {{x, y + rr}, {x + g, y}, {x - g, y}, {0, 0}};
+        draw_polygon(p, 3, color, 1);
+        break;
+    }
+    case 52: {
+        // A bent arrow: up-left, down, across, and its head.
+        plat_point p[4] = {{x - r / 2, y - r}, {x - r, y - r}, {x - r, y}, {x + r, y}};
+        draw_polyline(p, 4, color);
+        plat_point h[4] = {{x + r, y}, {x + r - 3, y - 3}, {x + r - 3, y + 3}, {0, 0}};
+        draw_polygon(h, 3, 1, 1);
+        break;
+    }
     case -8:
         draw_line(x - r, y, x + r, y, color);
         draw_line(x, y - r, x, y + r, color);

@@ -14,6 +14,16 @@ extern int glyph_r;     // half size of a glyph
 extern int glyph_step;  // distance between the glyphs of a row
 extern int glyph_cross; // half length of the thin diagonals
 extern int glyph_lift;  // how far a glyph row rises while printing
+// The colour of the band inside the heart (kind 51); -1: 16 on the screen,
+// 0 on paper. A menu item sets its own background there.
+extern int heart_band_color;
+// Sets the metrics for the target: the screen's sizes or, while printing,
+// sizes scaled by draw_scale. The page layout calls it before each paint.
+void set_glyph_metrics();
+// The line figures laid over glyphs, kinds -1 to -7: an X, a horizontal
+// and a vertical bar, falling and rising diagonals of size r (-4, -5) and
+// of the cross size (-6, -7). Other kinds draw nothing.
+void draw_line_figure(int x, int y, int kind, int color);
 // The colour codes of glyph codes 1 to 20 in a glyph row.
 extern const uint8_t glyph_colors[20];
 

@@ -9,6 +9,7 @@
 #include "model/view_flags.h"
 #include "shell/settings.h"
 #include "views/draw.h"
+#include "views/glyphs.h"
 #include "views/print_layout.h"
 
 uint8_t scaled_px[30];
@@ -80,6 +81,7 @@ void compute_scaled_sizes() {
     px2 = (uint8_t)(int)(draw_scale * 2);
     px3 = (int)(px2 * 1.5);
     px6 = (uint8_t)(3 * px2);
+    set_glyph_metrics();
 }
 
 // The paper branch: how many rows fit one sheet, and the centring of the

@@ -9,6 +9,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "views/view_layout.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
@@ -42,9 +43,7 @@ int redraw_cell(int c, int r) {
     int kind = cell_kind_at(c, r);
     if (!kind) return 0;
     if (calendar_view) {
-        // The calendar painter repaints its own cells; it is not built yet,
-        // so its cells are repainted with the band below the header.
-        redraw_all_cells();
+        redraw_cal_cells(c, r, c, r);
         return kind;
     }
     rect_rec rc;
@@ -68,7 +67,7 @@ void redraw_cells(int c1, int r1, int c2, int r2) {
         return;
     }
     if (calendar_view) {
-        redraw_all_cells();
+        redraw_cal_cells(c1, r1, c2, r2);
         return;
     }
     order_pair(&c1, &c2);

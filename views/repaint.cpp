@@ -48,6 +48,7 @@
 #include "views/count_boxes.h"
 #include "views/count_row.h"
 #include "views/cursor.h"
+#include "views/calendar.h"
 #include "views/legend.h"
 #include "views/print_layout.h"
 #include "views/redraw.h"
@@ -324,7 +325,10 @@ int layout_paint_page() {
     set_clip_r(&cut);
     repaint_on = body_on;
     if (calendar_view) {
-        // The calendar format paints itself; it is not built yet.
+        repaint_on = saved_on == 245 ? 0 : saved_on;
+        paint_calendar(type_colors);
+        set_clip_r(&saved_clip);
+        if (!printing) draw_legend(repaint_on);
         if (windowed) set_block_year_window(0);
     } else {
         band_allowed = cursor_bands_on;
@@ -345,6 +349,7 @@ int layout_paint_page() {
         render_page(type_colors);
         cpg->credit_flag = credit;
         set_clip_r(&saved_clip);
+        if (!printing) draw_legend(repaint_on);
         if (week_cols || cell_kind_at(cursor_col, cursor_row) == CK_DATE) draw_weekday_strip(1);
         draw_add_row_button(0);
         rel_coords = saved_rel;

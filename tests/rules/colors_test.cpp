@@ -166,7 +166,7 @@ TEST(CrossCoverSlots, FromRotationsSpreadOverSlotsAroundKeptOnesAndGroupsTakeThe
     EXPECT_EQ(from[1]->xccu, 1);
     EXPECT_EQ(from[2]->xccu, 3);
     EXPECT_EQ(giver->xccu, 0);
-    EXPECT_EQ(from[1]->legend, 0); // shown marks cleared
+    EXPECT_EQ(from[1]->legend, 2); // the shown mark cleared, the footnote bit kept
     xcov_rec *g = xcov_group_of(gid);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->colors_done, 1);

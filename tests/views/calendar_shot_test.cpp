@@ -1,0 +1,315 @@
+// The calendar format on a real X display, photographed: a fixture call
+// page of March 2025 with more lines than fit a day box, switched to the
+// calendar by its View menu item, the cursor moved by arrow keys; the View
+// menu dropped down by a click on its title, its items drawn by the
+// program; and a block page with its legend under the grid. Each picture
+// is taken once what it shows has been painted. The outer runs look at the
+// pixels inside the rectangles the inner run wrote. Skips where Xvfb is
+// missing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/pages.h"
+#include "model/records.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "platform/wait.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
+#include "schedfile/header.h"
+#include "schedfile/writer.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "views/calendar.h"
+#include "views/draw.h"
+#include "views/geometry.h"
+#include "views/legend.h"
+#include "views/page_layout.h"
+#include "support/files.h"
+#include "xvfb_run.h"
+#include "../shell/shell_fixture.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "paint_count.h"
+#include "support/pump_until.h"
+
+namespace {
+
+const char *const shot_env = "TARVEX_CALENDAR_SHOT";
+
+struct box_pos {
+    int left, top, right, bottom;
+};
+
+void save_rects(const std::string &path, const std::vector<rect_rec> &rects) {
+    FILE *f = fopen(path.c_str(), "w");
+    if (!f) return;
+    point_rec o{0, 0};
+    client_to_screen(main_hwnd, &o);
+    for (const rect_rec &r : rects)
+        fprintf(f, "%d %d %d %d\n", o.x + r.left, o.y + r.top, o.x + r.right, o.y + r.bottom);
+    fclose(f);
+}
+
+std::vector<box_pos> load_rects(const std::string &path) {
+    std::vector<box_pos> out;
+    FILE *f = fopen(path.c_str(), "r");
+    if (!f) return out;
+    box_pos p;
+    while (fscanf(f, "%d %d %d %d", &p.left, &p.top, &p.right, &p.bottom) == 4) out.push_back(p);
+    fclose(f);
+    return out;
+}
+
+// Runs the program's loop for a moment.
+void run_loop(int steps = 20) {
+    for (int i = 0; i < steps; i++) {
+        msg_rec m;
+        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
+        plat_wait_step(25);
+    }
+}
+
+// Repaints the window, waits until it has been painted on screen and saves
+// the screen as name.png in out, with the rectangles' places.
+void photograph(const std::string &out, const char *name, const std::vector<rect_rec> &rects) {
+    QWidget *top = win_client_widget(main_hwnd)->window();
+    static int painted;
+    painted = main_paints;
+    PaintCount view_shown;
+    view_shown.armed = [] { return main_paints != painted; };
+    win_client_widget(main_hwnd)->installEventFilter(&view_shown);
+    invalidate_rect(main_hwnd, nullptr, 1);
+    auto exposed = [top] { return top->windowHandle() && top->windowHandle()->isExposed(); };
+    EXPECT_TRUE(pump_until_seen([&] { return exposed() && view_shown.n > 0; })) << name << " was not painted";
+    win_client_widget(main_hwnd)->removeEventFilter(&view_shown);
+    std::string png = out + name + ".png";
+    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
+    save_rects(png + ".pos", rects);
+}
+
+// The menu bar's drop-down of that title, opened by a click on the title.
+QMenu *click_menu_title(const char *title) {
+    QWidget *top = win_client_widget(main_hwnd)->window();
+    QMenuBar *bar = top->findChild<QMenuBar *>();
+    if (!bar) return nullptr;
+    for (QAction *a : bar->actions()) {
+        if (a->text().remove('&') != QString::fromLatin1(title)) continue;
+        QRect g = bar->actionGeometry(a);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, g.center());
+        return a->menu();
+    }
+    return nullptr;
+}
+
+std::string save_fixture(const std::string &dir, const char *name) {
+    std::string path = dir + name;
+    FILE *fp = fopen(path.c_str(), "wb");
+    if (!fp) return "";
+    sch_save_info info;
+    fill_save_info(&info, SCH_FULL);
+    int rc = write_schedule(fp, &info);
+    fclose(fp);
+    clear_schedule();
+    return rc == 0 ? path : "";
+}
+
+struct XvfbCalendar : ScratchTest {};
+
+// March 2025 in calendar format, then the View menu dropped down.
+TEST_F(XvfbCalendar, CallCalendarCapture) {
+    const char *out_env = getenv(shot_env);
+    if (!out_env) GTEST_SKIP() << "runs only inside the Xvfb calendar test";
+    std::string out = out_env;
+    set_env("KAVRI", dir.c_str());
+    fx::call_set c = fx::small_call(2025);
+    int first = day_number(1, 3, 2025); // a Saturday
+    c.calls->jd = first;
+    c.calls->ndays = 31;
+    // More lines than a day box holds: its ". . ." marker shows.
+    const char *more[] = {"Med back", "Med late", "ICU day", "ICU night", "Peds", "Cards"};
+    for (const char *n : more) fx::line(n, c.med);
+    staff_rec *people[4] = {c.ann, c.bo, c.cy, c.di};
+    int d0 = day_index(first);
+    for (int d = 0; d < 31; d++) {
+        fx::set_day(c.med_call, d0 + d, people[d % 4]->id);
+        fx::set_day(c.med_night, d0 + d, people[(d + 1) % 4]->id);
+        fx::set_day(c.surg_call, d0 + d, people[(d + 2) % 4]->id);
+    }
+    std::string path = save_fixture(dir, "calls.sch");
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    ASSERT_NE(main_hwnd, nullptr);
+    move_window(main_hwnd, 10, 10, 1000, 720, 1);
+    post_message(main_hwnd, MSG_COMMAND, CMD_CALL_PAGE, 0);
+    run_loop();
+    ASSERT_TRUE(call_page) << "the call page is shown";
+    // View > Calendar format, by a click on the title and on the item.
+    QMenu *view = click_menu_title("View");
+    ASSERT_NE(view, nullptr) << "no View menu";
+    pump_until_seen([&] { return view->isVisible(); });
+    QAction *cal = nullptr;
+    for (QAction *a : view->actions())
+        if (a->text().remove('&').startsWith("Calendar")) cal = a;
+    ASSERT_NE(cal, nullptr) << "no Calendar format item";
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->actionGeometry(cal).center());
+    pump_until_seen([&] { return calendar_view != 0; });
+    run_loop();
+    ASSERT_TRUE(calendar_view) << "the calendar format is shown";
+    cpg->scrlx = cpg->scrly = 0;
+    // The cursor on 1 March's first line, then three days on by arrow keys.
+    cursor_col = 1;
+    cursor_row = 1;
+    QWidget *client = win_client_widget(main_hwnd);
+    client->activateWindow();
+    client->setFocus();
+    for (int i = 0; i < 3; i++) QTest::keyClick(client, Qt::Key_Right);
+    run_loop();
+    EXPECT_EQ(cursor_col, 4) << "the arrow keys move the cursor day by day";
+    // 1 March's box, its first line, and the box of 3 March (a Monday).
+    rect_rec box1, line1, box3;
+    cal_day_rect(first, &box1);
+    cal_cell_rect(1, 1, &line1);
+    cal_day_rect(first + 2, &box3);
+    photograph(out, "calendar", {box1, line1, box3});
+
+    // The View menu dropped down with its drawn items.
+    view = click_menu_title("View");
+    ASSERT_NE(view, nullptr);
+    PaintCount shown;
+    view->installEventFilter(&shown);
+    pump_until_seen([&] {
+        return view->isVisible() && view->windowHandle() && view->windowHandle()->isExposed() && shown.n > 0;
+    });
+    view->removeEventFilter(&shown);
+    ASSERT_TRUE(view->isVisible()) << "the View menu did not drop down";
+    QRect drop(view->mapToGlobal(QPoint(0, 0)), view->size());
+    point_rec o{0, 0};
+    client_to_screen(main_hwnd, &o);
+    rect_rec menu_r = {drop.left() - o.x, drop.top() - o.y, drop.right() - o.x, drop.bottom() - o.y};
+    std::string png = out + "viewmenu.png";
+    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
+    save_rects(png + ".pos", {menu_r});
+    view->hide();
+    app_finish();
+    clear_schedule();
+}
+
+// A block page with cross-cover markers and two footnotes under its grid.
+TEST_F(XvfbCalendar, BlockLegendCapture) {
+    const char *out_env = getenv(shot_env);
+    if (!out_env) GTEST_SKIP() << "runs only inside the Xvfb calendar test";
+    std::string out = out_env;
+    set_env("KAVRI", dir.c_str());
+    fx::block_set b = fx::small_block(2025);
+    // Ann on ICU and Bo on Wards through July: the rotations the cells show.
+    int july = day_number(1, 7, 2025);
+    for (int d = 0; d < 28; d++) {
+        fx::set_day(b.ann, day_index(july + d), b.icu->id);
+        fx::set_day(b.bo, day_index(july + d), b.wards->id);
+    }
+    std::string path = save_fixture(dir, "blocks.sch");
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    ASSERT_NE(main_hwnd, nullptr);
+    move_window(main_hwnd, 10, 10, 1000, 600, 1);
+    // The marks the legend lists, set on the schedule as read.
+    service_rec *icu = (service_rec *)find_obj(OBJ_SERVICE, find_id_by_name(OBJ_SERVICE, "ICU"));
+    service_rec *wards = (service_rec *)find_obj(OBJ_SERVICE, find_id_by_name(OBJ_SERVICE, "Wards"));
+    ASSERT_TRUE(icu && wards);
+    icu->legend = wards->legend = 2;
+    icu->glyph = 3;
+    wards->glyph = 5;
+    str_set("Pager 4411", &icu->fnot);
+    str_set("--- Charge nurse 5520", &wards->fnot);
+    settings.xcov_markers = 1;
+    sch_hdr.print_footnotes = 1;
+    run_loop();
+    ASSERT_TRUE(block_page);
+    rect_rec below;
+    rel_coords++;
+    cell_rect(0, page_row_count, &below);
+    rel_coords--;
+    rect_rec legend = {below.left, below.bottom + 2, client_rect.right - 20, below.bottom + 120};
+    photograph(out, "legend", {legend});
+    app_finish();
+    clear_schedule();
+}
+
+// Dark pixels (text and lines) inside a rectangle of the screen.
+int ink_in(const QImage &img, const box_pos &p, int inset = 2) {
+    int n = 0;
+    for (int y = p.top + inset; y <= p.bottom - inset && y < img.height(); y++)
+        for (int x = p.left + inset; x <= p.right - inset && x < img.width(); x++)
+            n += img.pixelColor(x, y).lightness() < 110;
+    return n;
+}
+
+std::string run_inner(const char *name, const char *filter) {
+    std::string dir = xvfb_out_dir(name);
+    if (dir.empty()) return "";
+    std::string err;
+    int ran = xvfb_run_inner(filter, shot_env, dir.c_str(), (dir + name).c_str(), &err);
+    EXPECT_EQ(ran, 1) << err;
+    return ran == 1 ? dir : "";
+}
+
+TEST(XvfbCalendarShot, CallPageShowsAMonthAndTheViewMenuItsDrawnItems) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    std::string dir = run_inner("xvfb_calendar", "XvfbCalendar.CallCalendarCapture");
+    ASSERT_FALSE(dir.empty());
+    QImage img(QString::fromStdString(dir + "calendar.png"));
+    ASSERT_FALSE(img.isNull());
+    std::vector<box_pos> r = load_rects(dir + "calendar.png.pos");
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_GT(r[0].right - r[0].left, 40) << "1 March has a box";
+    EXPECT_GT(ink_in(img, r[0]), 60) << "1 March's box holds its date and names";
+    EXPECT_GT(ink_in(img, r[1], 1), 10) << "a name on 1 March's first line";
+    EXPECT_GT(ink_in(img, r[2]), 60) << "3 March's box holds its names";
+    QImage menu(QString::fromStdString(dir + "viewmenu.png"));
+    ASSERT_FALSE(menu.isNull());
+    r = load_rects(dir + "viewmenu.png.pos");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_GT(r[0].bottom - r[0].top, 100) << "the View menu holds its items";
+    printf("screenshots: %s\n", dir.c_str());
+}
+
+TEST(XvfbCalendarShot, BlockPageShowsItsLegend) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    std::string dir = run_inner("xvfb_legend", "XvfbCalendar.BlockLegendCapture");
+    ASSERT_FALSE(dir.empty());
+    QImage img(QString::fromStdString(dir + "legend.png"));
+    ASSERT_FALSE(img.isNull());
+    std::vector<box_pos> r = load_rects(dir + "legend.png.pos");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_GT(ink_in(img, r[0]), 150) << "the legend's texts under the grid";
+    printf("screenshots: %s\n", dir.c_str());
+}
+
+} // namespace
