@@ -30,7 +30,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <cctype>
 #include <cstring>
@@ -137,6 +140,68 @@ static void build_widget(menu_rec *m) {
 // Owner-drawn pictures and the opening notice
 // ===========================================================================
 
+// An owner-drawn item shows the program's picture of it as the whole
+// item: the action carries the picture (and the one for the selected
+// state) and the menu's style paints it in place of Qt's own item.
+static const char *const od_plain = "tarvex_owner_drawn";
+static const char *const od_selected = "tarvex_owner_drawn_selected";
+
+// The action of a menu whose text an item option shows.
+static QAction *option_action(const QStyleOption *opt, const QWidget *w) {
+    auto *menu = qobject_cast<const QMenu *>(w);
+    auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt);
+    if (!menu || !mi) return nullptr;
+    if (!mi->rect.isEmpty())
+        if (QAction *a = menu->actionAt(mi->rect.center())) return a;
+    for (QAction *a : menu->actions())
+        if (a->text() == mi->text && a->property(od_plain).isValid()) return a;
+    return nullptr;
+}
+
+struct owner_draw_style : QProxyStyle {
+    QSize sizeFromContents(ContentsType t, const QStyleOption *opt, const QSize &size,
+                           const QWidget *w) const override {
+        if (t == CT_MenuItem)
+            if (QAction *a = option_action(opt, w)) {
+                QVariant v = a->property(od_plain);
+                if (v.isValid()) return v.value<QPixmap>().size();
+            }
+        return QProxyStyle::sizeFromContents(t, opt, size, w);
+    }
+    void drawControl(ControlElement e, const QStyleOption *opt, QPainter *p,
+                     const QWidget *w) const override {
+        if (e == CE_MenuItem)
+            if (QAction *a = option_action(opt, w)) {
+                bool sel = (opt->state & State_Selected) && a->property(od_selected).isValid();
+                QVariant v = a->property(sel ? od_selected : od_plain);
+                if (v.isValid()) {
+                    QPixmap pm = v.value<QPixmap>();
+                    QImage img = pm.toImage();
+                    // The item's background beyond the picture's width.
+                    if (img.width() > 0 && img.height() > 0)
+                        p->fillRect(opt->rect, QColor(img.pixel(img.width() - 1, img.height() / 2)));
+                    p->drawPixmap(opt->rect.topLeft(), pm);
+                    return;
+                }
+            }
+        QProxyStyle::drawControl(e, opt, p, w);
+    }
+};
+
+// The picture of one item drawn by the owner in a state, or a null pixmap.
+static QPixmap owner_picture(menu_rec *m, win_rec *owner, const menu_item &it, const measure_item_rec &mi,
+                             unsigned st) {
+    win_rec *cv = win_create_canvas(mi.width, mi.height);
+    if (!cv) return QPixmap();
+    draw_item_rec di{OWNER_MENU, 0, it.id,  DRAW_ENTIRE, st, cv, rect_rec{0, 0, mi.width, mi.height},
+                     it.data,    m, nullptr};
+    send_message(owner, MSG_DRAWITEM, 0, (intptr_t)&di);
+    QPixmap pm;
+    if (menu_alive(m) && win_backing(cv)) pm = QPixmap::fromImage(*win_backing(cv));
+    destroy_window(cv);
+    return pm;
+}
+
 static void draw_owner_items(menu_rec *m, win_rec *owner) {
     for (size_t i = 0; i < m->items.size(); i++) {
         menu_item &it = m->items[i];
@@ -144,18 +209,18 @@ static void draw_owner_items(menu_rec *m, win_rec *owner) {
         measure_item_rec mi{OWNER_MENU, 0, it.id, 0, 0, it.data};
         send_message(owner, MSG_MEASUREITEM, 0, (intptr_t)&mi);
         if (mi.width <= 0 || mi.height <= 0 || !is_window(owner) || !menu_alive(m)) continue;
-        win_rec *cv = win_create_canvas(mi.width, mi.height);
-        if (!cv) continue;
         unsigned st = 0;
         if (it.flags & MENU_GRAYED) st |= STATE_GRAYED;
         if (it.flags & MENU_DISABLED) st |= STATE_DISABLED;
         if (it.flags & MENU_CHECKED) st |= STATE_CHECKED;
-        draw_item_rec di{OWNER_MENU, 0, it.id,  DRAW_ENTIRE, st, cv, rect_rec{0, 0, mi.width, mi.height},
-                         it.data,    m, nullptr};
-        send_message(owner, MSG_DRAWITEM, 0, (intptr_t)&di);
-        if (menu_alive(m) && i < m->items.size() && m->items[i].action && win_backing(cv))
-            m->items[i].action->setIcon(QIcon(QPixmap::fromImage(*win_backing(cv))));
-        destroy_window(cv);
+        QPixmap plain = owner_picture(m, owner, it, mi, st);
+        QPixmap selected = menu_alive(m) ? owner_picture(m, owner, it, mi, st | STATE_SELECTED) : QPixmap();
+        if (!menu_alive(m) || i >= m->items.size() || !m->items[i].action || plain.isNull()) continue;
+        QAction *a = m->items[i].action;
+        a->setProperty(od_plain, plain);
+        if (!selected.isNull()) a->setProperty(od_selected, selected);
+        static owner_draw_style *style = new owner_draw_style();
+        if (m->qmenu && m->qmenu->style() != style) m->qmenu->setStyle(style);
     }
 }
 

@@ -159,9 +159,9 @@ static int system_font() {
 int menu_item_size(measure_item_rec *item) {
     if (!item) return 0;
     char label[80];
-    menu_item_label((int)item->item_id, label, sizeof label);
+    int shortcut = menu_item_label((int)item->item_id, label, sizeof label);
     static int ref_w;
-    int h = 16;
+    int h = 16, label_w = 0;
     dc_rec *dc = dc_create_record(8, 8);
     if (dc) {
         draw_state_rec st;
@@ -172,10 +172,16 @@ int menu_item_size(measure_item_rec *item) {
             const char *ref = "abcdefghikjlmnopqrstuv..  ";
             ref_w = text_width(ref, (int)strlen(ref));
         }
+        label_w = text_width(label, (int)strlen(label));
         draw_end_dc(nullptr, &st);
         dc_delete(dc);
     }
-    item->width = ((int)strlen(label) + 1) * ref_w / 29;
+    // The text's room by the reference width, then the icon area before it
+    // and the shortcut column after it, which the menu adds around the
+    // text; never narrower than the label as drawn.
+    int text_room = ((int)strlen(label) + 1) * ref_w / 29;
+    if (text_room < label_w + 4) text_room = label_w + 4;
+    item->width = menu_check_w + 6 + text_room + (shortcut ? (int)(2.4 * menu_check_w) + 4 : 0);
     item->height = h + 4;
     return 1;
 }
@@ -352,8 +358,16 @@ static void paint_menu_item(const draw_item_rec *item) {
     }
 }
 
+// The menu colours follow the system's, read once and after a change.
+static void menu_colors() {
+    static int loaded;
+    if (!loaded || sys_colors_reload) load_system_colors();
+    loaded = 1;
+}
+
 int draw_menu_item(const draw_item_rec *item) {
     if (!item || item->action == DRAW_FOCUS || item->ctl_id != 0) return 0;
+    menu_colors();
     uint8_t saved_on = repaint_on;
     repaint_on = 1;
     int done = 0;
@@ -459,6 +473,7 @@ int draw_q_combo_item(const draw_item_rec *item, win_rec *dialog, int control) {
         q_combo_top_index = -1;
     }
     if (item->action == DRAW_FOCUS) return 0;
+    menu_colors();
     char text[80] = "";
     if (item->control) list_get_text(item->control, (int)item->item_id, text, sizeof text);
     uint8_t saved_on = repaint_on;

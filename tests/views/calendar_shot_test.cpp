@@ -214,6 +214,21 @@ TEST_F(XvfbCalendar, CallCalendarCapture) {
     EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
     save_rects(png + ".pos", {menu_r});
     view->hide();
+    run_loop(4);
+    // The Options menu: "Highlight cells matching cursor cell" with its "^H".
+    QMenu *options = click_menu_title("Options");
+    ASSERT_NE(options, nullptr);
+    PaintCount opened;
+    options->installEventFilter(&opened);
+    pump_until_seen([&] {
+        return options->isVisible() && options->windowHandle() && options->windowHandle()->isExposed() &&
+               opened.n > 0;
+    });
+    options->removeEventFilter(&opened);
+    ASSERT_TRUE(options->isVisible()) << "the Options menu did not drop down";
+    QPixmap opt_shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(opt_shot.save(QString::fromStdString(out + "optionsmenu.png"), "PNG"));
+    options->hide();
     app_finish();
     clear_schedule();
 }
