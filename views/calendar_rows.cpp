@@ -39,6 +39,7 @@
 #include "views/hotspots.h"
 #include "views/icons.h"
 #include "views/page_layout.h"
+#include "views/repaint.h"
 #include "views/row_text.h"
 #include "views/text_layout.h"
 
@@ -57,10 +58,10 @@ static int name_w_pass[NAME_CACHE]; // the pass each width was measured in
 static int pass_number;
 
 // Collects the row records of the pass without leaving a row selected.
-static void collect_lines() {
+static void collect_lines(int rows) {
     obj_rec *saved = cur_row;
     pass_line_count = 0;
-    for (int j = 1; j <= cal_lines && j <= ROW_LIMIT; j++) {
+    for (int j = 1; j <= rows && j <= ROW_LIMIT; j++) {
         select_row(j);
         pass_lines[j] = cur_row;
         pass_line_count = j;
@@ -326,7 +327,15 @@ int draw_wants_to_work(int code, int x, const rect_rec *r) {
 
 int draw_line_name_marks(staff_rec *person, const service_rec *line, const rect_rec *r, int jd, int x) {
     if (!person || !shows_person_marks()) return x;
-    if (!pass_line_count) collect_lines();
+    // The table's cells ask outside a calendar pass: the rows are collected
+    // once a repaint.
+    static int collected_at = -1;
+    if (!calendar_view && collected_at != page_repaints) {
+        collect_lines(page_row_count);
+        collected_at = page_repaints;
+    } else if (calendar_view && !pass_line_count) {
+        collect_lines(cal_lines);
+    }
     if (settings.asterisk_duals) x = draw_assigned_twice_mark(person->id, r, jd, x);
     if (person->spouse && (settings.spouse_problems || !acad_sched)) x = draw_spouse_mark(person, r, jd, x);
     if (sch_hdr.fdif) x = draw_template_switch_mark(person->id, r, jd, line, x);
@@ -604,7 +613,7 @@ int paint_cal_rows(const uint8_t *key_buffer) {
     if (!cal_box_count) cal_lay_out_probe_first();
     pass_number++;
     font_select(font_px, 0);
-    collect_lines();
+    collect_lines(cal_lines);
     int cursor_jd = cpg->jd + cursor_col - 1;
     int rect_asked = cal_probe_rect != nullptr && cal_probe != CAL_PROBE_DAY;
     // The cursor on a day's date row: its band is the line.

@@ -38,6 +38,7 @@
 #include "shell/settings.h"
 #include "views/block_runs.h"
 #include "views/cell_marks.h"
+#include "views/calendar_rows.h"
 #include "views/clinic_cells.h"
 #include "views/count_row.h"
 #include "views/draw.h"
@@ -314,6 +315,7 @@ static void paint_line_cell(int c, int r, int inside) {
             }
             if (acad_sched && call_page) draw_rotation_label(p, index, rc, line);
             put_text(c, r, text, color, 0);
+            if (repaint_on && !export_mode) draw_line_name_marks(p, line, rc, jd, rc->right - 1);
             if (repaint_on && !export_mode)
                 mark_staff_misfit(p, line, rc->left, rc->top, rc->right, rc->bottom, main_hwnd, 0, jd);
         }

@@ -320,6 +320,31 @@ TEST_F(Calendar, TwoLinesOneDayAreMarkedOnBoth) {
     EXPECT_EQ(marks, 0) << "off without the option";
 }
 
+TEST_F(Calendar, TheTablesLineCellsCarryTheMarksToo) {
+    int first = day_number(2, 3, 2025);
+    int d = day_index(first);
+    fx::set_day(c.med_call, d, c.cy->id);
+    fx::set_day(c.surg_call, d, c.cy->id);
+    fx::set_day(c.med_night, d, c.di->id);
+    c.di->spouse = (int16_t)c.cy->id;
+    c.di->spouse_flag = 1;
+    settings.asterisk_duals = 1;
+    settings.spouse_problems = 1;
+    c.calls->jd = sched_first_jd;
+    c.calls->ndays = 120;
+    c.calls->view_mode = VIEW_TABLE;
+    c.calls->scrlx = d - 2;
+    fx::show(c.calls);
+    paint();
+    int twice = 0, spouse = 0;
+    for (auto &s : hotspot_texts()) {
+        twice += s == "Assigned to Med call & Surg call";
+        spouse += s.rfind("Spouse Cy Diaz on call for", 0) == 0;
+    }
+    EXPECT_EQ(twice, 2) << "both table cells carry the mark";
+    EXPECT_EQ(spouse, 1) << "Di's cell names her spouse's lines";
+}
+
 TEST_F(Calendar, UnstaffedSundayStrokes) {
     int sun = day_number(2, 3, 2025);
     c.med_call->weekdays = 0x7E; // not Sundays
