@@ -8,12 +8,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/custom_times.h"
 #include "model/day_array.h"
 #include "model/master_service.h"
+#include "model/memory.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/records.h"
@@ -54,6 +56,7 @@
 #include "shell/row_popup.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
+#include "tally/templates.h"
 #include "views/cursor.h"
 #include "views/range_sel.h"
 #include "views/redraw.h"
@@ -211,6 +214,7 @@ static struct {
     int paste_hours, copy_times, reset_times, reset_every, set_every;
     int prov_hours, prov_by_day;
     int begin, stop;
+    int clear_template;
 } rm;
 
 static int line_has_custom(const service_rec *l, int i) {
@@ -452,6 +456,18 @@ int rm_pop_build(pop_list *l) {
         rm.prov_hours = pop_addf(l, row->vhrs & 1, "Each provider has custom &hours for %s", row->name);
         if (row->vhrs & 1)
             rm.prov_by_day = pop_add(l, "       &Hours vary by day of week", (row->vhrs & 2) != 0);
+    }
+    // 8. The person's own template for this line.
+    staff_rec *who =
+        rm.person && find_obj(OBJ_STAFF, rm.person->id) == rm.person ? (staff_rec *)rm.person : nullptr;
+    if (row && who) {
+        line_template_rec *t = personal_template(who, row->id, 0);
+        if (t && t->length > 0) {
+            char d[24], wd[4];
+            pop_copy(wd, 3, weekday_name(t->base_day));
+            rm.clear_template = pop_addf(l, 0, "Clear %s's personal template for %s: %d-days from %s %s",
+                                         who->name, row->name, t->length, wd, md_text(t->base_day, d));
+        }
     }
     // 9. The staffing window.
     if (row && page_row && day_col && !acad_sched && row->days) {
@@ -724,6 +740,14 @@ void rm_pop_act(pop_list *l, int letter) {
         }
         mark_modified();
         goto_line_row(svc);
+    } else if (row && c == rm.clear_template) {
+        line_template_rec *t = personal_template((staff_rec *)rm.person, row->id, 0);
+        if (t) {
+            for (int16_t *rows : {t->tplt, t->tptm, t->tpsp, t->tpst, t->tp3i, t->tp3t}) local_free(rows);
+            *t = line_template_rec{};
+            mark_modified();
+            redraw_row(cursor_row);
+        }
     } else if (row && (c == rm.prov_hours || c == rm.prov_by_day)) {
         provider_hours(row, c == rm.prov_hours ? 1 : 2);
     } else if (letter == 'h') {

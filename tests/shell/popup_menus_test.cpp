@@ -28,6 +28,7 @@
 #include "shell/popup_state.h"
 #include "shell/row_popup.h"
 #include "shell/settings.h"
+#include "tally/templates.h"
 #include "views/range_sel.h"
 #include "views/tally_table.h"
 
@@ -600,6 +601,28 @@ TEST(ViewAs, ChecksAndSwitches) {
     view_as_act(&l, pop_pick(&l, 2));
     EXPECT_EQ(settings.view_as_table, 1);
     settings.view_as_table = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A person's own template for the cell's line is offered for clearing with
+// its length and first day, and clearing it empties the entry.
+TEST_F(Popups, APersonalTemplateIsClearedFromTheCell) {
+    int d = day_index(day_number(3, 3, 2025));
+    fx::set_day(c.med_call, d, c.bo->id);
+    line_template_rec *t = personal_template(c.bo, c.med_call->id, 1);
+    ASSERT_NE(t, nullptr);
+    t->length = 14;
+    t->base_day = day_number(3, 3, 2025); // a Monday
+    t->tplt = (int16_t *)local_alloc(14 * sizeof(int16_t));
+    at(c.med_call, col_of(d));
+    rm_pop_build(&l);
+    int i = pop_find(&l, "Clear Bo Chen's personal template for Med call: 14-days from Mo 3/3");
+    ASSERT_GE(i, 0) << "the item names the person, the line, the length and the first day";
+    rm_pop_act(&l, pop_pick(&l, i));
+    EXPECT_EQ(personal_template(c.bo, c.med_call->id, 0), nullptr);
 }
 
 } // namespace
