@@ -37,6 +37,7 @@
 static undo_rec *stack_a[UNDO_DEPTH], *stack_b[UNDO_DEPTH];
 undo_rec **undo_stack = stack_a, **redo_stack = stack_b;
 unsigned char undo_top, redo_top;
+undo_font_hooks_rec undo_font_hooks;
 unsigned char undo_enabled = 1;
 unsigned char change_count;
 unsigned char redo_level;
@@ -189,7 +190,8 @@ static int undo_load_snapshot(const undo_rec *u, int mode) {
     // The block view reads the cross-cover block values; the file keeps the days.
     if (block_page)
         for (obj_rec *o = staff_list; o; o = o->next)
-            if (!cpg || !cpg->staff_type || o->kind_field == cpg->staff_type) xc_blocks_from_days((staff_rec *)o);
+            if (!cpg || !cpg->staff_type || o->kind_field == cpg->staff_type)
+                xc_blocks_from_days((staff_rec *)o);
     if (cpg) {
         cursor_col = cpg->cur_col;
         cursor_row = cpg->cur_row;
@@ -396,6 +398,13 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
     case 19:
         if (object) arg = object->kind_bytes[KB_BIU];
         break;
+    case 21: {
+        arg = undo_font_hooks.size ? undo_font_hooks.size() : 0;
+        const char *face = undo_font_hooks.face ? undo_font_hooks.face() : nullptr;
+        len = snprintf((char *)payload, 100, "%s", face ? face : "") + 1;
+        if (len > 100) len = 100;
+        break;
+    }
     case 22:
         if (object) arg = object->kind_field;
         break;
@@ -610,6 +619,9 @@ void undo_apply() {
     case 19:
         if (r) r->kind_bytes[KB_BIU] = (uint8_t)u->arg;
         refresh_all_views();
+        break;
+    case 21:
+        if (undo_font_hooks.apply && u->len) undo_font_hooks.apply((const char *)u->payload, u->arg);
         break;
     case 22:
         if (r) r->kind_field = u->arg;

@@ -66,6 +66,15 @@ extern unsigned char redo_level;            // raised while a redo runs and an i
 extern unsigned char undo_snapshot_writing; // a snapshot file is being written
 extern unsigned char undo_bulk_running;     // a bulk operation records its own step: record nothing
 
+// The font step (kind 21) saves and applies the schedule font, which lives
+// above the model: the font box registers how to read and apply it.
+struct undo_font_hooks_rec {
+    int (*size)();                             // the font height in pixels
+    const char *(*face)();                     // the face name
+    void (*apply)(const char *face, int size); // makes them the font again, without a step
+};
+extern undo_font_hooks_rec undo_font_hooks;
+
 // Records a step before a change; 1 when a step was recorded, 0 when
 // recording is off. The caller makes the change and counts it with
 // mark_modified (which also takes the lock at a named document's first change). For kinds 10, 11, 18, 19, 21

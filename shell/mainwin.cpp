@@ -25,6 +25,7 @@
 #include "shell/dispatch.h"
 #include "shell/cell_popup.h"
 #include "shell/day_flags.h"
+#include "shell/font_box.h"
 #include "shell/grid_popup.h"
 #include "shell/hot_spots.h"
 #include "shell/hover_tips.h"
@@ -159,6 +160,9 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_TARGETS:
         targets_timer();
+        return 1;
+    case TIMER_FONT_APPLY:
+        font_box_apply(nullptr, 0);
         return 1;
     case TIMER_DAY_LINKS:
         rebuild_links_now();

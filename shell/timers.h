@@ -14,6 +14,7 @@ enum timer_code : unsigned {
     TIMER_HEADING_PRESS = 13,    // a press on a date heading: the count row follows
     TIMER_STAFF_TYPE_PRESS = 14, // a staff-type button pressed: a release before it goes to the page
     TIMER_EDGE_SCROLL = 18,      // a dragged cell rests on an edge of the page
+    TIMER_FONT_APPLY = 19,       // the font box applies what was typed after a pause
     TIMER_TIP = 15,
     TIMER_TARGETS = 27,    // after a target or availability edit: recount with fresh targets
     TIMER_PERIOD_BOX = 28, // the period box's extra days apply after a pause

@@ -26,6 +26,7 @@
 #include "rules/staff_req_box.h"
 #include "rules/travel_box.h"
 #include "rules/xcover_box.h"
+#include "shell/font_box.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -55,7 +56,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("staff pool", "POOL", pool, pool_hwnd, show_pool, close_pool),
     BOX("holidays", "DZOFF", holiday, 7),
     BOX("special requests", "DZOFF", dzoff, 8),
-    BOX("font", "FONT", font, 9),
+    BOXO("font", "FONT", font, font_box_hwnd, font_box_open, font_box_close),
     BOXO("custom shift times", "LATE", late, late_hwnd, open_late_tool_box, close_late_box),
     BOX("post a note", "PNOTE", pnote, 11),
     BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box,

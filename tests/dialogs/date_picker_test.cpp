@@ -20,14 +20,17 @@ static intptr_t host_proc(win_rec *, unsigned, uintptr_t, intptr_t) {
 
 struct PickerTest : DialogTest {
     win_rec *host = nullptr;
+    uint32_t colors[90];
     void SetUp() override {
         DialogTest::SetUp();
+        memcpy(colors, color_table, sizeof colors);
         load_system_colors(); // the grid's ground is the system's button face
         host = create_dialog("GETSTR", main_hwnd, host_proc, 0);
         ASSERT_NE(host, nullptr);
     }
     void TearDown() override {
         if (is_window(host)) end_dialog(host, 0);
+        memcpy(color_table, colors, sizeof colors);
         DialogTest::TearDown();
     }
     static QWidget *widget(int id) { return get_item(picker_hwnd, id)->frame; }
