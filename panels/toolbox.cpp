@@ -37,8 +37,10 @@ int place_dialog(win_rec *window, int32_t *position) {
     return 1;
 }
 
+win_rec *tutorial_panel;
+
 int refuse_during_tutorial(const char *what) {
-    if (!tutorial_playing) return 0;
+    if (!tutorial_panel) return 0;
     char t[160];
     snprintf(t, sizeof t, "You cannot %s while a help tutorial is running.", what ? what : "");
     msg_ok(t);

@@ -32,8 +32,11 @@ struct dlg_box_rec {
     unsigned char focus_main_on_move; // a move gives the focus back to the main window
 };
 
-// "You cannot %s while a help tutorial is running." with what, while a
-// tutorial plays: returns 1 (refused) after telling so, else 0.
+// The tutorial's text panel while it is up (set by the tutorial engine).
+extern win_rec *tutorial_panel;
+
+// "You cannot %s while a help tutorial is running." with what, while the
+// tutorial's panel is up: returns 1 (refused) after telling so, else 0.
 int refuse_during_tutorial(const char *what);
 // Opens the box: an open one only gets the focus; a beginner may be
 // refused by the gate (nothing changes then); else the modeless box is

@@ -21,6 +21,7 @@
 #include "rules/duty_hours.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
+#include "shell/tutorial_start.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
@@ -322,7 +323,8 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
             }
             return 1;
         case WHR_HELP:
-            return 1; // the tutorial "dutyhrs" is not in the program yet
+            tutorial_start_checked(0, "dutyhrs");
+            return 1;
         }
         if (id >= WHR_RULE_FIRST && id <= WHR_RULE_FIRST + 4) {
             duty_report_rule = id - WHR_RULE_FIRST;

@@ -46,6 +46,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
+#include "shell/tutorial.h"
 #include "tally/col_unit_cmd.h"
 #include "views/draw.h"
 #include "views/redraw.h"
@@ -162,7 +163,6 @@ static const unsigned unbuilt[] = {
     CMD_CLEAR_RULE_CACHE,
     CMD_OPEN_BACKUP,
     CMD_GME_PAGE,
-    CMD_TUTORIALS,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -250,6 +250,14 @@ static int run_handler(unsigned id, intptr_t lparam) {
             return 1;
         }
     switch (id) {
+    case 0:
+        // A tutorial that ended normally brings its chooser back.
+        if (!tutorial_reopen_due()) return 0;
+        tutorial_chooser_open();
+        return 1;
+    case CMD_TUTORIALS:
+        tutorial_chooser_open();
+        return 1;
     case CMD_HELP:
         open_service_page("Help.shtml");
         return 1;
@@ -421,7 +429,8 @@ int command_has_handler(unsigned id) {
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return 1;
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
-    static const unsigned own[] = {CMD_HELP,
+    static const unsigned own[] = {CMD_TUTORIALS,
+                                   CMD_HELP,
                                    CMD_NEWS,
                                    CMD_OPEN,
                                    CMD_EXIT,

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
+#include "panels/toolbox.h"
 #include "platform/window.h"
 #include "rules/pq_box.h"
 #include "shell/commands.h"
@@ -34,6 +35,17 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
 
     if (key == 'S' && ctrl && !release && active != main_hwnd && main_hwnd) {
         post_message(main_hwnd, MSG_COMMAND, CMD_SAVE, 0);
+        return 1;
+    }
+    // In the tutorial's panel Esc ends the panel (Stop) and Enter presses
+    // Continue; Esc elsewhere while the panel is up brings it forward.
+    if (tutorial_panel && !release && (key == VKEY_ESCAPE || key == VKEY_RETURN)) {
+        if (active == tutorial_panel)
+            post_message(tutorial_panel, MSG_COMMAND, key == VKEY_ESCAPE ? 601 : 602, 0);
+        else if (key == VKEY_ESCAPE)
+            set_focus(tutorial_panel);
+        else
+            return 0;
         return 1;
     }
     // The date picker closes on Esc without a choice.

@@ -28,6 +28,7 @@
 #include "shell/font_box.h"
 #include "shell/grid_popup.h"
 #include "shell/hot_spots.h"
+#include "shell/tutorial.h"
 #include "shell/hover_tips.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -459,7 +460,13 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
 intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     wndproc_depth++;
     intptr_t r = 0;
-    if (!(editor_drawing && w == main_hwnd && editor_key_handler(w, msg, wparam, lparam)))
+    // While the tutorial's panel is up the user's clicks and keys here are
+    // swallowed; its control messages go to the engine.
+    if (w == main_hwnd && tutorial_input_filter(w, msg))
+        r = 0;
+    else if (is_tutorial_msg(msg))
+        r = handle_tutorial_msg(w, msg, wparam, lparam);
+    else if (!(editor_drawing && w == main_hwnd && editor_key_handler(w, msg, wparam, lparam)))
         r = handle(w, msg, wparam, lparam);
     wndproc_depth--;
     if (wndproc_depth == 0 && busy_depth == 0)

@@ -19,6 +19,8 @@
 #include "shell/rsinn.h"
 #include "shell/startup.h"
 #include "shell/timers.h"
+#include "schedfile/save.h"
+#include "shell/tutorial.h"
 #include "views/draw.h"
 #include "web/hosted.h"
 #include "web/virtual_host.h"
@@ -41,6 +43,9 @@ static void final_pass() {
 
 int shutdown_app(int ask) {
     if (shutdown_guard) return 0;
+    // A tutorial ends first, so that the user's own settings reach rs.inn
+    // and the user's own schedule is the one the save question is about.
+    if (tutorial_playing) tutorial_break();
     shutdown_guard = 1;
     if (ask == 1 && page_list) {
         wait_key_release(VKEY_ESCAPE);

@@ -171,10 +171,10 @@ struct ToolboxKit : Toolbox {
         kit_open_flag = 0;
         kit_pos[0] = kit_pos[1] = 0;
         kit_inits = 0;
-        tutorial_playing = 0;
+        tutorial_panel = nullptr;
     }
     void TearDown() override {
-        tutorial_playing = 0;
+        tutorial_panel = nullptr;
         if (kit_window) toolbox_close(&kit_box);
         Toolbox::TearDown();
     }
@@ -208,15 +208,16 @@ TEST_F(ToolboxKit, OpeningAnOpenBoxOnlyFocusesItAndMovesAreSaved) {
     EXPECT_FALSE(is_window(first));
 }
 
+// While the tutorial's panel is up (any window stands for it here).
 TEST_F(ToolboxKit, ClosingIsRefusedWhileATutorialPlays) {
     ASSERT_EQ(toolbox_open(&kit_box), 1);
-    tutorial_playing = 1;
+    tutorial_panel = main_hwnd;
     EXPECT_EQ(toolbox_close(&kit_box), 0);
     ASSERT_EQ(msgbox_shown_count(), 1);
     EXPECT_STREQ(msgbox_shown_text(0), "You cannot close toolboxes while a help tutorial is running.");
     EXPECT_NE(kit_window, nullptr);
     EXPECT_EQ(kit_open_flag, 1);
-    tutorial_playing = 0;
+    tutorial_panel = nullptr;
     EXPECT_EQ(toolbox_close(&kit_box), 1);
     EXPECT_EQ(kit_window, nullptr);
 }
