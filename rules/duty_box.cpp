@@ -93,14 +93,16 @@ static service_rec *blk_record() {
 // whose first group holds the values.
 static service_rec *call_record(service_rec **svc) {
     service_rec *r = side_box_shift(0);
-    *svc = r && r->parent && find_obj(OBJ_LINE, r->id) == r ? (service_rec *)find_obj(OBJ_SERVICE, r->parent) : r;
+    *svc = r && r->parent && find_obj(OBJ_LINE, r->id) == r ? (service_rec *)find_obj(OBJ_SERVICE, r->parent)
+                                                            : r;
     return r;
 }
 
 // The time fields: the record's start (WHR_BEGIN) or end (WHR_HOME).
 static void fill_time(win_rec *w, int id, const service_rec *r) {
     char t[24] = "";
-    if (r) format_time_of_day((((id == WHR_HOME ? r->shift_end : r->shift_start) % 96) + 96) % 96, t, 0, 0, 0);
+    if (r)
+        format_time_of_day((((id == WHR_HOME ? r->shift_end : r->shift_start) % 96) + 96) % 96, t, 0, 0, 0);
     set_dlg_item_text(w, id, t);
     enable_dlg_item(w, id, acad_sched && r);
     enable_dlg_item(w, id == WHR_HOME ? WHR_HOME_SPIN : WHR_BEGIN_SPIN, acad_sched && r);
@@ -271,7 +273,8 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
         if (!acad_sched || !r || (code != SCROLL_LINEUP && code != SCROLL_LINEDOWN)) return 1;
         if (bar != WHR_BEGIN_SPIN && bar != WHR_HOME_SPIN) return 1;
         int home = bar == WHR_HOME_SPIN;
-        store_time(home ? WHR_HOME : WHR_BEGIN, (home ? r->shift_end : r->shift_start) + (code == SCROLL_LINEUP ? 1 : -1));
+        store_time(home ? WHR_HOME : WHR_BEGIN,
+                   (home ? r->shift_end : r->shift_start) + (code == SCROLL_LINEUP ? 1 : -1));
         refresh_duty_hour_box();
         return 1;
     }

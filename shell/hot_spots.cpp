@@ -234,7 +234,9 @@ int hot_spot_click(int region, int click) {
     pressed_key = h->key;
     tip_cancel();
     if (kind != HOT_KIND_STATUS) status_last_mark = 0;
-    int allowed = (click == HOT_LEFT && (bits & (HOT_TAKES_LEFT | HOT_TAKES_LEFT2))) ||
+    // A region drawn pressed while the button is down (the toolbar's
+    // buttons) is one a left press acts on.
+    int allowed = (click == HOT_LEFT && (bits & (HOT_TAKES_LEFT | HOT_TAKES_LEFT2 | HOT_DRAWN_PRESSED))) ||
                   (click == HOT_RIGHT && (bits & HOT_TAKES_RIGHT)) ||
                   (click == HOT_DOUBLE && (bits & HOT_TAKES_DOUBLE));
     if (!allowed) return 0;

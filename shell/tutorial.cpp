@@ -48,6 +48,7 @@
 
 float tut_pace = 0.5f;
 unsigned char tut_error;
+unsigned char tut_last_error;
 unsigned char tut_mod_keys;
 unsigned char tut_trace;
 unsigned char tut_no_texts;
@@ -186,7 +187,9 @@ int tutorial_delay(int base) {
     return (int)((1.0f - pace) * (float)base * 2.0f);
 }
 
-static tut_level_rec &lv() { return levels[tut_depth]; }
+static tut_level_rec &lv() {
+    return levels[tut_depth];
+}
 static int peekc() {
     tut_level_rec &l = lv();
     return l.pos < l.text.size() ? (unsigned char)l.text[l.pos] : -1;
@@ -214,7 +217,10 @@ static int read_hex() {
     int v = 0;
     for (;;) {
         int c = peekc();
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) break;
         getc_();
         v = v * 16 + d;
@@ -327,6 +333,14 @@ static int char_key(int c, int *shift) {
 }
 
 static void read_command(int letter);
+
+// The line end right after a command or a text belongs to it: only a line
+// end among typed characters types Enter.
+static void end_of_command() {
+    skip_blanks();
+    if (peekc() == '\r') getc_();
+    if (peekc() == '\n') getc_();
+}
 static int check_view_conditions();
 
 // Reads the next item into the state to play. Returns 0 at the end of the
@@ -365,6 +379,7 @@ static int tutorial_parse() {
             return 1;
         case '"':
             read_panel_text();
+            end_of_command();
             if (tut_no_texts) continue;
             set_control(TUT_SHOW_PANEL, 0);
             return 1;
@@ -372,6 +387,7 @@ static int tutorial_parse() {
             int letter = getc_();
             if (letter < 0) continue;
             read_command(letter);
+            end_of_command();
             if (item == IT_NONE) continue;
             return 1;
         }
@@ -412,11 +428,12 @@ static void read_command(int letter) {
         if (move_kind == 'x') {
             move_args[0] = read_hex();
         } else {
-            int n = move_kind == 'D' ? 3 : move_kind == 'E' || move_kind == 'R' || move_kind == 'r' ? 2
-                    : move_kind == 'c'                                                        ? 4
-                    : move_kind == 'h'                                                        ? 1
-                    : move_kind == 'e' || move_kind == 'X'                                    ? 0
-                                                                                              : 1;
+            int n = move_kind == 'D'                                           ? 3
+                    : move_kind == 'E' || move_kind == 'R' || move_kind == 'r' ? 2
+                    : move_kind == 'c'                                         ? 4
+                    : move_kind == 'h'                                         ? 1
+                    : move_kind == 'e' || move_kind == 'X'                     ? 0
+                                                                               : 1;
             for (int i = 0; i < n; i++) move_args[i] = read_int();
             if (move_kind == 'h') read_word(move_name, sizeof move_name);
         }
@@ -472,7 +489,8 @@ static void read_command(int letter) {
         read_quoted_raw(tut_link_text, sizeof tut_link_text);
         read_word(tut_link_word, sizeof tut_link_word);
         tut_link_word2[0] = 0;
-        if (strlen(tut_link_word) >= 4 && tut_link_word[3] == 'd') read_word(tut_link_word2, sizeof tut_link_word2);
+        if (strlen(tut_link_word) >= 4 && tut_link_word[3] == 'd')
+            read_word(tut_link_word2, sizeof tut_link_word2);
         set_control(TUT_NOOP, 0);
         return;
     case 'I': {
@@ -653,7 +671,8 @@ static int move_target(point_rec *p) {
             tut_error = TUT_ERR_CURSOR;
             return 0;
         }
-        point_rec c = {(cell.left + cell.right) / 2 + move_args[2], (cell.top + cell.bottom) / 2 + move_args[3]};
+        point_rec c = {(cell.left + cell.right) / 2 + move_args[2],
+                       (cell.top + cell.bottom) / 2 + move_args[3]};
         client_to_screen(main_hwnd, &c);
         *p = c;
         break;
@@ -757,7 +776,9 @@ static page_rec *block_page_n(int n) {
     return nullptr;
 }
 
-static void go_path(char *out, int size) { snprintf(out, (size_t)size, "%s/go.tut", tut_dir ? tut_dir : "tut"); }
+static void go_path(char *out, int size) {
+    snprintf(out, (size_t)size, "%s/go.tut", tut_dir ? tut_dir : "tut");
+}
 
 static void add_button(std::string *go, int kind) {
     char b[80];
@@ -808,7 +829,8 @@ static int check_view_conditions() {
             }
         } else if (!strcmp(word, "tbl") || !strcmp(word, "cndr")) {
             int want_table = !strcmp(word, "tbl") ? n != 0 : n == 0;
-            if (want_table == (calendar_view != 0)) add_button(&go, want_table ? HOT_KIND_TABLE : HOT_KIND_CALENDAR);
+            if (want_table == (calendar_view != 0))
+                add_button(&go, want_table ? HOT_KIND_TABLE : HOT_KIND_CALENDAR);
         } else if (!strcmp(word, "xcm")) {
             if ((settings.xcov_markers != 0) != (n != 0)) add_menu(&go, 3, 40030);
         } else if (!strcmp(word, "srq")) {
@@ -847,10 +869,23 @@ static unsigned char first_done;  // the first event was handed over
 static uint32_t last_time;
 static journal_rec last_ev;
 
+// Whether played input still waits in the program's queue: the next event
+// waits for it, as the desktop hands the next one only when the program
+// asks for input, so a text panel never overtakes the keys before it.
+static int input_waiting() {
+    msg_rec m;
+    return peek_message(&m, nullptr, MSG_KEYFIRST, MSG_KEYLAST, PEEK_NOREMOVE | PEEK_NOYIELD) ||
+           peek_message(&m, nullptr, MSG_MOUSEFIRST, MSG_MOUSELAST, PEEK_NOREMOVE | PEEK_NOYIELD);
+}
+
+static unsigned char filler; // the event handed over was only a wait
+
 int tutorial_hook_proc(int code, journal_rec *ev) {
     if (code == PLAY_GETNEXT) {
-        if (posted_wait) {
+        filler = 0;
+        if (posted_wait || input_waiting()) {
             *ev = {0, 0, 0, 0};
+            filler = 1;
             return 4;
         }
         if (!have_item) {
@@ -859,7 +894,8 @@ int tutorial_hook_proc(int code, journal_rec *ev) {
             move_prepared = 0;
         }
         if (tut_error && (item == IT_MOVE || item == IT_BUTTON)) {
-            term_printf("MAJOR ERR %d - reroute %c --> Unhook. %d\n", tut_error, item == IT_MOVE ? 'm' : 'b', tut_depth);
+            term_printf("MAJOR ERR %d - reroute %c --> Unhook. %d\n", tut_error, item == IT_MOVE ? 'm' : 'b',
+                        tut_depth);
             set_control(TUT_END_LEVEL, -1);
         }
         switch (item) {
@@ -889,11 +925,12 @@ int tutorial_hook_proc(int code, journal_rec *ev) {
         last_ev = *ev;
         if (!first_done) return 0;
         int wait = tutorial_delay(base_delay) + (int)(last_time - plat_tick_count());
-        if (item == IT_MOVE) wait = tutorial_delay(base_delay ? base_delay : 20) + (int)(last_time - plat_tick_count());
+        if (item == IT_MOVE)
+            wait = tutorial_delay(base_delay ? base_delay : 20) + (int)(last_time - plat_tick_count());
         return wait < 1 ? 0 : wait;
     }
     if (code == PLAY_SKIP) {
-        if (posted_wait) return 0;
+        if (filler) return 0;
         first_done = 1;
         last_time = plat_tick_count();
         switch (item) {
@@ -947,13 +984,17 @@ void tutorial_hook_off() {
     hook_on = 0;
 }
 
-int tutorial_hook_running() { return hook_on; }
+int tutorial_hook_running() {
+    return hook_on;
+}
 
 // ===========================================================================
 // Control messages
 // ===========================================================================
 
-int is_tutorial_msg(unsigned id) { return id >= TUT_MSG_FIRST && id <= TUT_MSG_LAST; }
+int is_tutorial_msg(unsigned id) {
+    return id >= TUT_MSG_FIRST && id <= TUT_MSG_LAST;
+}
 
 static float pace_before_change = -1;
 

@@ -51,17 +51,18 @@ enum {
 constexpr int TUT_MAX_LINKS = 10; // nested levels below the topic's own script
 constexpr int TUT_TEXT_SIZE = 1011;
 
-extern float tut_pace;              // 0 to 1, higher is faster; above 0.99 reads as 0.99
-extern unsigned char tut_error;     // the error that ends the tutorial, 0 none
-extern unsigned char tut_mod_keys;  // modifier bits of keys the tutorial holds down
-extern unsigned char tut_trace;     // "\P" / "\p"
-extern unsigned char tut_no_texts;  // "\R": texts are dropped from then on
-extern int tut_depth;               // nested levels now open (0: the topic's own script)
+extern float tut_pace;               // 0 to 1, higher is faster; above 0.99 reads as 0.99
+extern unsigned char tut_error;      // the error that ends the tutorial, 0 none
+extern unsigned char tut_last_error; // the error the last tutorial ended with
+extern unsigned char tut_mod_keys;   // modifier bits of keys the tutorial holds down
+extern unsigned char tut_trace;      // "\P" / "\p"
+extern unsigned char tut_no_texts;   // "\R": texts are dropped from then on
+extern int tut_depth;                // nested levels now open (0: the topic's own script)
 extern char tut_text[TUT_TEXT_SIZE]; // the last quoted text
 extern char tut_link_text[120], tut_link_word[64], tut_link_word2[64];
 extern int tut_caption_count;
 extern char tut_captions[4][80];
-extern win_rec *tut_remembered;     // the window "\@" remembered
+extern win_rec *tut_remembered; // the window "\@" remembered
 
 // ---- Scripts and levels ---------------------------------------------------------------
 // Opens "<tut_dir>/<topic>.tut" as level 0 (every earlier level closed).

@@ -87,7 +87,9 @@ static unsigned char saved_change_count, saved_lists_changed;
 static unsigned char saved_schedule; // the user's schedule waits in tmp.sch
 static char user_fn[PATH_SIZE];
 
-int tutorial_user_dclick() { return user_dclick > 10 ? user_dclick : 500; }
+int tutorial_user_dclick() {
+    return user_dclick > 10 ? user_dclick : 500;
+}
 
 void tutorial_tmp_path(char *out, int size) {
     snprintf(out, (size_t)size, "%stmp.sch", data_dir ? data_dir : "");
@@ -197,8 +199,8 @@ void tutorial_start_pending() {
 static int window_fit() {
     rect_rec r, wa;
     if (!main_hwnd || !get_window_rect(main_hwnd, &r)) return 0;
-    if (work_area(&wa) && (r.left + 5 < wa.left || r.top + 5 < wa.top || r.right - 5 > wa.right ||
-                           r.bottom - 5 > wa.bottom)) {
+    if (work_area(&wa) &&
+        (r.left + 5 < wa.left || r.top + 5 < wa.top || r.right - 5 > wa.right || r.bottom - 5 > wa.bottom)) {
         msg_ok("Tarvex window extends outside screen.");
         return 0;
     }
@@ -216,10 +218,11 @@ int tutorial_start(int, const char *topic) {
     if (!(linked ? tutorial_link(topic, 0) : tutorial_open(topic))) {
         char path[PATH_SIZE + 80], text[PATH_SIZE + 240];
         snprintf(path, sizeof path, "%s/%s.tut", tut_dir ? tut_dir : "tut", topic);
-        snprintf(text, sizeof text,
-                 "Could not open tutorial file:\r\r%s\r\rYou won't be able to learn about this\rtopic until the "
-                 "support file is installed.",
-                 path);
+        snprintf(
+            text, sizeof text,
+            "Could not open tutorial file:\r\r%s\r\rYou won't be able to learn about this\rtopic until the "
+            "support file is installed.",
+            path);
         if (linked) {
             snprintf(tut_text, sizeof tut_text, "%s", text);
             if (tut_caption_count < 4) snprintf(tut_captions[tut_caption_count++], 80, "File Open Error");
@@ -257,6 +260,7 @@ void tutorial_stop(int n) {
     set_double_click_time(tutorial_user_dclick());
     tutorial_close_files();
     unsigned char err = tut_error;
+    tut_last_error = err;
     if (err == TUT_ERR_CURSOR) tut_error_kind = 2;
     if (err == TUT_ERR_MENU) tut_error_kind = 1;
     tutorial_restore_state();
@@ -298,15 +302,20 @@ int tutorial_save_state(int once, const char *word) {
         tutorial_tmp_path(tmp, sizeof tmp);
         saved_schedule = 0;
         user_fn[0] = 0;
+        // Taken before the copy is saved: the save clears the change count.
+        saved_settings = settings;
+        saved_change_count = change_count;
+        saved_lists_changed = lists_changed;
         if (cpg) {
             FILE *left = fopen(tmp, "rb");
             if (left) {
                 fclose(left);
                 char text[PATH_SIZE + 200];
-                snprintf(text, sizeof text,
-                         "A schedule kept by an earlier tutorial is still waiting in\r\r%s\r\rOpen it to keep "
-                         "its changes, or remove it, before playing a tutorial.",
-                         tmp);
+                snprintf(
+                    text, sizeof text,
+                    "A schedule kept by an earlier tutorial is still waiting in\r\r%s\r\rOpen it to keep "
+                    "its changes, or remove it, before playing a tutorial.",
+                    tmp);
                 msg_ok(text);
                 return 0;
             }
@@ -317,9 +326,6 @@ int tutorial_save_state(int once, const char *word) {
             }
             saved_schedule = 1;
         }
-        saved_settings = settings;
-        saved_change_count = change_count;
-        saved_lists_changed = lists_changed;
         tut_state_saved = 1;
     }
     tool_windows_close();
@@ -361,7 +367,8 @@ void tutorial_restore_state() {
             remove(tmp);
         } else {
             char text[PATH_SIZE + 200];
-            snprintf(text, sizeof text, "Your schedule is kept in\r\r%s\r\rOpen it from there to go on with it.", tmp);
+            snprintf(text, sizeof text,
+                     "Your schedule is kept in\r\r%s\r\rOpen it from there to go on with it.", tmp);
             msg_ok(text);
         }
     }
@@ -448,8 +455,10 @@ static intptr_t panel_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_
             indicator_ticks++;
             for (int i = 0; i < indicator_ticks && i < 11; i++) dots[i] = '.';
             set_dlg_item_text(dlg, DINB_INDICATOR, dots);
-            if (indicator_ticks < 11) panel_timer(dlg, PT_TICK, 300);
-            else panel_timer(dlg, PT_GO, 2000);
+            if (indicator_ticks < 11)
+                panel_timer(dlg, PT_TICK, 300);
+            else
+                panel_timer(dlg, PT_GO, 2000);
         } else if (wparam == PT_GO && tut_auto_continue) {
             end_dialog(dlg, 1);
         }
@@ -534,7 +543,8 @@ int tutorial_input_filter(win_rec *w, unsigned msg) {
     if (!tutorial_panel) return 0;
     int mouse = (msg >= MSG_MOUSEFIRST && msg <= MSG_MOUSELAST) || (msg >= MSG_NCMOUSEMOVE && msg <= 0x00A9);
     if (w == main_hwnd && (mouse || msg == MSG_CHAR)) {
-        if (msg != MSG_MOUSEMOVE && msg != MSG_NCMOUSEMOVE) post_message(main_hwnd, MSG_COMMAND, CMD_TUT_CLICK, 0);
+        if (msg != MSG_MOUSEMOVE && msg != MSG_NCMOUSEMOVE)
+            post_message(main_hwnd, MSG_COMMAND, CMD_TUT_CLICK, 0);
         return 1;
     }
     if (w == main_hwnd && msg == MSG_COMMAND) {

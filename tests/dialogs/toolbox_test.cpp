@@ -223,8 +223,8 @@ TEST_F(ToolboxKit, ClosingIsRefusedWhileATutorialPlays) {
 }
 
 TEST_F(ToolboxKit, ABeginnerRefusedByTheGateGetsNoBoxFlagOrPlace) {
-    static const dlg_box_rec gated = {"GETSTR", "Alter ego box", &kit_window, &kit_open_flag, kit_pos, kit_proc,
-                                      0, 0};
+    static const dlg_box_rec gated = {"GETSTR", "Alter ego box", &kit_window, &kit_open_flag,
+                                      kit_pos,  kit_proc,        0,           0};
     uint8_t level = settings.skill_level;
     int year = sched_year;
     settings.skill_level = 2;

@@ -183,4 +183,13 @@ TEST_F(HotSpots, TheAddARowButtonAddsAnEmptyRow) {
     EXPECT_STREQ(last->name, "<>") << "an empty row";
 }
 
+// A toolbar button (a region drawn pressed while the button is down)
+// acts on a left press.
+TEST_F(HotSpots, AToolbarButtonActsOnALeftPress) {
+    int button = region(16 | HOT_DRAWN_PRESSED);
+    settings.show_toolbar = 0;
+    EXPECT_EQ(hot_spot_click(button, HOT_LEFT), 1);
+    EXPECT_EQ(settings.show_toolbar, 1);
+}
+
 } // namespace
