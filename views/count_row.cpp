@@ -120,9 +120,30 @@ int count_hl_cell(int col, int index, int row, const int16_t *values, const int1
     int k = matches(value, code);
     for (int i = 0; i < k; i++) {
         bump(h->col_n, col);
-        if (r) bump(h->row_n, r);
+        // A clinic layer counts its rows over every day of the page.
+        if (r && !clinic_layer) bump(h->row_n, r);
     }
     return k > 0;
+}
+
+int count_clinic_row(const staff_rec *person, int row) {
+    hl_count_arrays_rec *h = hl_counts;
+    int code = hl_codes[0] ? hl_codes[0] : hl_pins[0];
+    if (!h || !person || !code || row < 1 || row >= HL_COUNT_LEN) return 0;
+    int half = clinic_opts.shown_half;
+    const day_array_rec *a = half == 0   ? person->clinic_am
+                             : half == 1 ? person->clinic_pm
+                                         : person->clinic_eve;
+    int n = 0;
+    for (int c = 1; a && c <= page_col_count; c++) {
+        int i = column_day_index(c);
+        if (i < 1 || i > DAY_LAST_INDEX) continue;
+        int v = a->v[i];
+        if (v & 0x1000) continue; // a cancelled clinic is not staffed
+        n += matches(v & 0xFFF, code);
+    }
+    h->row_n[row] = (uint8_t)(n > 254 ? 254 : n);
+    return n;
 }
 
 // ============================================================================

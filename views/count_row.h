@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct staff_rec;
+
 enum { HL_COUNT_LEN = 400 };
 
 // The six count arrays of one pass: per view column and per shown row,
@@ -32,6 +34,9 @@ hl_count_arrays_rec *pass_hl_counts();
 // split bytes (either may be null). Returns 1 when the cell counted.
 int count_hl_cell(int col, int index, int row, const int16_t *values, const int16_t *second,
                   const uint8_t *split);
+// A clinic layer's row count: the days of the page on which the person
+// holds the highlighted clinic in the shown half-day. Returns the count.
+int count_clinic_row(const staff_rec *person, int row);
 // Draws the count row (and on block pages and clinic layers the count
 // column) from the counts or the level rule; 0.
 int draw_highlight_counts();

@@ -502,6 +502,7 @@ static int paint_row(int r) {
     row_rec = r > 0 && r <= pass_row_count ? pass_rows[r - 1] : nullptr;
     if (row_rec) cur_row = row_rec;
     if (r > 0 && total_row_linked && r == page_row_count) row_rec = total_row;
+    if (r > 0 && row_rec && clinic_layer && hl_counts) count_clinic_row((const staff_rec *)row_rec, r);
     // A "Count::" row shows the levels of its daily staffing level rule.
     if (r > 0 && row_rec && is_count_row(row_rec)) fill_level_row((service_rec *)row_rec, 0, 0);
     rel_coords++;

@@ -113,6 +113,49 @@ void menu_command(int cmd) {
     }
 }
 
+// A real left click at (dx, dy) inside cell (c, r) (-1: its middle), run
+// through the program's loop.
+void click_cell(int c, int r, int dx = -1, int dy = -1) {
+    rect_rec rc;
+    rel_coords++;
+    cell_rect(c, r, &rc);
+    rel_coords--;
+    QPoint at(dx < 0 ? (rc.left + rc.right) / 2 : rc.left + dx,
+              dy < 0 ? (rc.top + rc.bottom) / 2 : rc.top + dy);
+    QTest::mouseClick(win_client_widget(main_hwnd), Qt::LeftButton, Qt::NoModifier, at);
+    menu_command(0);
+}
+
+// Where the count boxes stand: the count row's box above column c's
+// heading, and the count column's box beside row r.
+rect_rec count_box_area(int c) {
+    rect_rec h;
+    rel_coords++;
+    cell_rect(c, 0, &h);
+    rel_coords--;
+    return {h.left, h.top - 22, h.left + 24, h.top - 1};
+}
+rect_rec count_column_area(int r) {
+    rect_rec h;
+    rel_coords++;
+    cell_rect(0, r, &h);
+    rel_coords--;
+    return {0, h.top, grid_x0 + 8, h.bottom};
+}
+
+// Photographs the window as name.png with the screen places of client
+// rectangles (rather than cells) beside it.
+void photograph_areas(const std::string &out, const char *name, const std::vector<rect_rec> &areas) {
+    photograph(out, name, {});
+    FILE *f = fopen((out + name + ".png.pos").c_str(), "w");
+    if (!f) return;
+    point_rec o{0, 0};
+    client_to_screen(main_hwnd, &o);
+    for (const rect_rec &a : areas)
+        fprintf(f, "%d %d %d %d\n", o.x + a.left, o.y + a.top, o.x + a.right, o.y + a.bottom);
+    fclose(f);
+}
+
 struct XvfbTable : ScratchTest {};
 
 // The sample's PGY1 page, its all-staff table, and a clinic layer.
@@ -134,36 +177,10 @@ TEST_F(XvfbTable, BlockScheduleCapture) {
     // With Hilite on, a click on Ann Lee's Wards block: the count row above
     // the headings counts Wards per block, the count column per person.
     settings.hl_match = 1;
-    {
-        rect_rec rc;
-        rel_coords++;
-        cell_rect(1, 1, &rc);
-        rel_coords--;
-        QTest::mouseClick(win_client_widget(main_hwnd), Qt::LeftButton, Qt::NoModifier,
-                          QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
-        menu_command(0);
-    }
+    click_cell(1, 1);
     EXPECT_EQ(cursor_col, 1);
     EXPECT_EQ(cursor_row, 1);
-    {
-        // The count row's boxes sit right above the heading row.
-        rect_rec h1, h2;
-        rel_coords++;
-        cell_rect(1, 0, &h1);
-        cell_rect(2, 0, &h2);
-        rel_coords--;
-        std::vector<std::pair<int, int>> none;
-        photograph(out, "pgy1_counts", none);
-        FILE *f = fopen((out + "pgy1_counts.png.pos").c_str(), "w");
-        point_rec o{0, 0};
-        client_to_screen(main_hwnd, &o);
-        if (f) {
-            for (const rect_rec *h : {&h1, &h2})
-                fprintf(f, "%d %d %d %d\n", o.x + h->left, o.y + h->top - 22, o.x + h->left + 24,
-                        o.y + h->top - 1);
-            fclose(f);
-        }
-    }
+    photograph_areas(out, "pgy1_counts", {count_box_area(1), count_box_area(2)});
     settings.hl_match = 0;
 
     // The all-staff view tallies a call page; the sample has none yet.
@@ -202,6 +219,12 @@ TEST_F(XvfbTable, BlockScheduleCapture) {
     goto_page(clinics, 1);
     ASSERT_TRUE(clinic_layer);
     photograph(out, "clinic", {{1, 1}, {2, 2}});
+    // With Hilite on, a click on a morning clinic: the count row counts
+    // the clinic per day, the count column per person.
+    settings.hl_match = 1;
+    click_cell(1, 1, -1, 4);
+    photograph_areas(out, "clinic_counts", {count_box_area(1), count_column_area(1)});
+    settings.hl_match = 0;
     app_finish();
     clear_schedule();
 }
@@ -281,6 +304,20 @@ int ink_in(const QImage &img, const cell_pos &p, int top = -1, int bottom = -1) 
     return n;
 }
 
+// One picture of the inner run and the places saved beside it; an empty
+// list when either is missing or the places are not n.
+struct shot {
+    QImage img;
+    std::vector<cell_pos> cells;
+};
+shot load_shot(const std::string &dir, const char *name, size_t n) {
+    shot s{QImage(QString::fromStdString(dir + name + ".png")), load_cells(dir + name + ".png.pos")};
+    EXPECT_FALSE(s.img.isNull()) << name;
+    EXPECT_EQ(s.cells.size(), n) << name;
+    if (s.img.isNull() || s.cells.size() != n) s.cells.clear();
+    return s;
+}
+
 // Runs the inner test of the filter; the pictures' folder, or "".
 std::string run_inner(const char *name, const char *filter) {
     std::string dir = xvfb_out_dir(name);
@@ -296,34 +333,41 @@ TEST(XvfbTableShot, BlockPagesShowRotationsTalliesAndHalfDays) {
     if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     std::string dir = run_inner("xvfb_table", "XvfbTable.BlockScheduleCapture");
     ASSERT_FALSE(dir.empty());
-    QImage pgy1(QString::fromStdString(dir + "pgy1.png"));
-    ASSERT_FALSE(pgy1.isNull());
-    std::vector<cell_pos> cells = load_cells(dir + "pgy1.png.pos");
-    ASSERT_EQ(cells.size(), 4u);
+    shot pgy1_shot = load_shot(dir, "pgy1", 4);
+    ASSERT_EQ(pgy1_shot.cells.size(), 4u);
+    const QImage &pgy1 = pgy1_shot.img;
+    std::vector<cell_pos> cells = pgy1_shot.cells;
     for (size_t i = 0; i < cells.size(); i++)
         EXPECT_GT(ink_in(pgy1, cells[i]), 30) << "no rotation in block cell " << i;
 
-    QImage counts(QString::fromStdString(dir + "pgy1_counts.png"));
-    ASSERT_FALSE(counts.isNull());
-    cells = load_cells(dir + "pgy1_counts.png.pos");
-    ASSERT_EQ(cells.size(), 2u);
+    shot counts_shot = load_shot(dir, "pgy1_counts", 2);
+    ASSERT_EQ(counts_shot.cells.size(), 2u);
+    const QImage &counts = counts_shot.img;
+    cells = counts_shot.cells;
     // Two residents are on Wards in block 1, none in block 2: a count in
     // each box above the headings.
     EXPECT_GT(ink_in(counts, cells[0]), 10) << "no count above block 1";
     EXPECT_GT(ink_in(counts, cells[1]), 10) << "no count above block 2";
 
-    QImage all(QString::fromStdString(dir + "allstaff.png"));
-    ASSERT_FALSE(all.isNull());
-    cells = load_cells(dir + "allstaff.png.pos");
-    ASSERT_EQ(cells.size(), 4u);
+    shot all_shot = load_shot(dir, "allstaff", 4);
+    ASSERT_EQ(all_shot.cells.size(), 4u);
+    const QImage &all = all_shot.img;
+    cells = all_shot.cells;
     EXPECT_GT(ink_in(all, cells[0]), 20) << "no tally heading in column 1";
     EXPECT_GT(ink_in(all, cells[1]), 20) << "no Total heading";
     EXPECT_GT(ink_in(all, cells[2]), 2) << "no tally in a person's cell";
 
-    QImage clinic(QString::fromStdString(dir + "clinic.png"));
-    ASSERT_FALSE(clinic.isNull());
-    cells = load_cells(dir + "clinic.png.pos");
-    ASSERT_EQ(cells.size(), 2u);
+    shot ccounts_shot = load_shot(dir, "clinic_counts", 2);
+    ASSERT_EQ(ccounts_shot.cells.size(), 2u);
+    const QImage &ccounts = ccounts_shot.img;
+    cells = ccounts_shot.cells;
+    EXPECT_GT(ink_in(ccounts, cells[0]), 10) << "no clinic count above the first day";
+    EXPECT_GT(ink_in(ccounts, cells[1]), 5) << "no clinic count beside the first person";
+
+    shot clinic_shot = load_shot(dir, "clinic", 2);
+    ASSERT_EQ(clinic_shot.cells.size(), 2u);
+    const QImage &clinic = clinic_shot.img;
+    cells = clinic_shot.cells;
     for (const cell_pos &p : cells) {
         int mid = (p.top + p.bottom) / 2;
         EXPECT_GT(ink_in(clinic, p, p.top + 1, mid), 15) << "no morning line";
@@ -337,10 +381,10 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     std::string dir = run_inner("xvfb_calls", "XvfbTable.CallScheduleCapture");
     ASSERT_FALSE(dir.empty());
-    QImage img(QString::fromStdString(dir + "calls.png"));
-    ASSERT_FALSE(img.isNull());
-    std::vector<cell_pos> cells = load_cells(dir + "calls.png.pos");
-    ASSERT_EQ(cells.size(), 6u);
+    shot img_shot = load_shot(dir, "calls", 6);
+    ASSERT_EQ(img_shot.cells.size(), 6u);
+    const QImage &img = img_shot.img;
+    std::vector<cell_pos> cells = img_shot.cells;
     EXPECT_GT(ink_in(img, cells[0]), 20) << "no name on Monday";
     EXPECT_GT(ink_in(img, cells[1]), 20) << "no name on Tuesday";
     // Saturday: a grey diagonal from the bottom left to the top right.
@@ -359,17 +403,17 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     }
     EXPECT_GT(grey, 8) << "no grey strike on an unstaffed day";
     EXPECT_GT(ink_in(img, cells[3]), 30) << "no names in the split shift";
-    QImage times(QString::fromStdString(dir + "calls_times.png"));
-    ASSERT_FALSE(times.isNull());
-    std::vector<cell_pos> tcells = load_cells(dir + "calls_times.png.pos");
-    ASSERT_EQ(tcells.size(), 1u);
+    shot times_shot = load_shot(dir, "calls_times", 1);
+    ASSERT_EQ(times_shot.cells.size(), 1u);
+    const QImage &times = times_shot.img;
+    std::vector<cell_pos> tcells = times_shot.cells;
     cell_pos right = tcells[0];
     right.left = right.right - (right.right - right.left) / 3;
     EXPECT_GT(ink_in(times, right), 10) << "no times at the right of the line's heading";
-    QImage down(QString::fromStdString(dir + "calls_down.png"));
-    ASSERT_FALSE(down.isNull());
-    std::vector<cell_pos> dcells = load_cells(dir + "calls_down.png.pos");
-    ASSERT_EQ(dcells.size(), 4u);
+    shot down_shot = load_shot(dir, "calls_down", 4);
+    ASSERT_EQ(down_shot.cells.size(), 4u);
+    const QImage &down = down_shot.img;
+    std::vector<cell_pos> dcells = down_shot.cells;
     EXPECT_GT(ink_in(down, dcells[0]), 20) << "days down: no name on the first day";
     EXPECT_GT(ink_in(down, dcells[1]), 20) << "days down: no name on the second day";
     EXPECT_GT(ink_in(down, dcells[2]), 30) << "days down: no split shift";
