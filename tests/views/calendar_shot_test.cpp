@@ -50,8 +50,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "paint_count.h"
-#include "support/pump_until.h"
+#include "support/main_shot.h"
 
 namespace {
 
@@ -93,16 +92,7 @@ void run_loop(int steps = 20) {
 // Repaints the window, waits until it has been painted on screen and saves
 // the screen as name.png in out, with the rectangles' places.
 void photograph(const std::string &out, const char *name, const std::vector<rect_rec> &rects) {
-    QWidget *top = win_client_widget(main_hwnd)->window();
-    static int painted;
-    painted = main_paints;
-    PaintCount view_shown;
-    view_shown.armed = [] { return main_paints != painted; };
-    win_client_widget(main_hwnd)->installEventFilter(&view_shown);
-    invalidate_rect(main_hwnd, nullptr, 1);
-    auto exposed = [top] { return top->windowHandle() && top->windowHandle()->isExposed(); };
-    EXPECT_TRUE(pump_until_seen([&] { return exposed() && view_shown.n > 0; })) << name << " was not painted";
-    win_client_widget(main_hwnd)->removeEventFilter(&view_shown);
+    EXPECT_TRUE(repaint_main_and_wait()) << name << " was not painted";
     std::string png = out + name + ".png";
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
@@ -275,22 +265,15 @@ TEST_F(XvfbCalendar, BlockLegendCapture) {
     clear_schedule();
 }
 
-// Dark pixels (text and lines) inside a rectangle of the screen.
 int ink_in(const QImage &img, const box_pos &p, int inset = 2) {
-    int n = 0;
-    for (int y = p.top + inset; y <= p.bottom - inset && y < img.height(); y++)
-        for (int x = p.left + inset; x <= p.right - inset && x < img.width(); x++)
-            n += img.pixelColor(x, y).lightness() < 110;
-    return n;
+    return ink_in_box(img, p.left, p.top, p.right, p.bottom, inset);
 }
 
 std::string run_inner(const char *name, const char *filter) {
-    std::string dir = xvfb_out_dir(name);
-    if (dir.empty()) return "";
     std::string err;
-    int ran = xvfb_run_inner(filter, shot_env, dir.c_str(), (dir + name).c_str(), &err);
-    EXPECT_EQ(ran, 1) << err;
-    return ran == 1 ? dir : "";
+    std::string dir = run_shot_inner(name, filter, shot_env, &err);
+    EXPECT_FALSE(dir.empty()) << err;
+    return dir;
 }
 
 TEST(XvfbCalendarShot, CallPageShowsAMonthAndTheViewMenuItsDrawnItems) {
