@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/text.h"
 #include "model/view_flags.h"
 #include "record_target.h"
 #include "schedfile/header.h"
@@ -414,6 +415,53 @@ TEST(CalendarPersonView, EntryTexts) {
         EXPECT_STREQ(buf, k.text) << k.code;
         EXPECT_EQ(color, k.color) << k.code;
     }
+}
+
+TEST_F(Calendar, TheLegendStandsUnderTheCalendarWithTheLinesFootnotes) {
+    sch_hdr.print_footnotes = 1;
+    c.med_night->legend = 2;
+    str_set("Beeper 77", &c.med_night->fnot);
+    str_set("Not listed", &c.surg_call->fnot); // its footnote bit is off
+    int first = day_number(2, 3, 2025);
+    show(c.calls, first, 14);
+    int bottom = cal_y0 + 2 * cal_box_h;
+    int seen = 0, other = 0;
+    for (auto &l : record_lines(dc, "text_out")) {
+        int x, y;
+        if (sscanf(l.c_str(), "text_out %d %d", &x, &y) != 2) continue;
+        if (l.find("\"Beeper 77\"") != std::string::npos) {
+            seen++;
+            EXPECT_GT(y, bottom) << "below the last week row";
+        }
+        other += l.find("Not listed") != std::string::npos;
+    }
+    sch_hdr.print_footnotes = 0;
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(Calendar, AClinicLayersHalvesExportWithTheCancelledOneMarked) {
+    page_rec *clin = fx::page(PAGE_CLINIC, "Clinics");
+    clin->staff_type = c.att->id;
+    service_rec *peds = fx::clinic("Peds"), *derm = fx::clinic("Derm");
+    int mon = day_number(3, 3, 2025);
+    int d = day_index(mon);
+    c.ann->clinic_am = new_day_array(c.ann->id);
+    c.ann->clinic_pm = new_day_array(c.ann->id);
+    c.ann->clinic_am->v[d] = (int16_t)peds->id;
+    c.ann->clinic_pm->v[d] = (int16_t)(derm->id | 0x1000);
+    clin->jd = mon;
+    clin->ndays = 7;
+    clin->view_mode = VIEW_CALENDAR;
+    fx::show(clin);
+    ASSERT_TRUE(clinic_layer);
+    export_reset();
+    export_mode = 2;
+    export_calendar();
+    export_mode = 0;
+    std::string t = export_text();
+    EXPECT_NE(t.find("Peds"), std::string::npos) << t;
+    EXPECT_NE(t.find("<b>canceled: Derm</b>"), std::string::npos) << t;
 }
 
 TEST_F(Calendar, ExportGivesDatesAndNamesByWeekBands) {
