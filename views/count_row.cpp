@@ -288,3 +288,15 @@ int draw_highlight_counts() {
     markup_on = saved_markup;
     return 0;
 }
+
+int clear_count_row() {
+    static hl_count_arrays_rec scratch;
+    hl_count_arrays_rec *held = hl_counts;
+    uint8_t on = settings.hl_match;
+    settings.hl_match = 0;
+    attach_hl_counts(&scratch, 0);
+    draw_highlight_counts();
+    hl_counts = held;
+    settings.hl_match = on;
+    return 0;
+}

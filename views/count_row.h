@@ -37,6 +37,9 @@ int count_hl_cell(int col, int index, int row, const int16_t *values, const int1
 // A clinic layer's row count: the days of the page on which the person
 // holds the highlighted clinic in the shown half-day. Returns the count.
 int count_clinic_row(const staff_rec *person, int row);
+// Draws the count row with highlighting off over zeroed scratch counts,
+// which clears every box it showed. Returns 0.
+int clear_count_row();
 // Draws the count row (and on block pages and clinic layers the count
 // column) from the counts or the level rule; 0.
 int draw_highlight_counts();

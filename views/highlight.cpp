@@ -237,7 +237,7 @@ int refresh_highlight(int only_if_on) {
         }
         hl_codes[1] = hl_pins[1] = 0;
     }
-    if (!only_if_on) draw_highlight_counts();
+    if (!only_if_on) clear_count_row();
     if (windowed) set_block_year_window(0);
     prev_pin = hl_pins[0];
     return changed;

@@ -284,3 +284,38 @@ TEST(CountRow, ABlockPageCountsTheCursorsServicePerBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// Clearing the count row leaves boxes without numbers: every box is
+// cleared to the background instead.
+TEST(CountRow, ClearingLeavesNoCounts) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    settings.hl_match = 1;
+    cursor_col = cursor_row = 1;
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    repaint_on = 1;
+    layout_hold = 1;
+    layout_paint_page(); // the page shown, its count row with it
+    layout_hold = 0;
+    dc_record_clear(dc);
+    clear_count_row();
+    int digits = 0;
+    for (const std::string &l : record_lines(dc, "text_out")) {
+        char s[32];
+        if (sscanf(l.c_str(), "text_out %*d %*d \"%31[^\"]", s) == 1 && strspn(s, "0123456789") == strlen(s))
+            digits++;
+    }
+    EXPECT_EQ(digits, 0);
+    EXPECT_GT(record_count(dc, "rectangle"), 0) << "the boxes are cleared";
+    EXPECT_EQ(hl_counts, nullptr) << "the scratch counts are not left attached";
+    EXPECT_EQ(settings.hl_match, 1);
+    end_record_target(dc);
+    free_font_cache(1);
+    settings.hl_match = 0;
+    clear_schedule();
+}
+
+} // namespace
