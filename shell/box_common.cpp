@@ -22,6 +22,13 @@ void close_box(win_rec **window, uint8_t *open_flag) {
     if (w) end_dialog(w, 0);
 }
 
+void save_box_size(win_rec *w, int32_t *size) {
+    rect_rec r;
+    if (!get_window_rect(w, &r)) return;
+    size[0] = r.right - r.left;
+    size[1] = r.bottom - r.top;
+}
+
 void save_box_pos(win_rec *w, int32_t *pos) {
     rect_rec r;
     get_window_rect(w, &r);

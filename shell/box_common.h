@@ -15,3 +15,5 @@ int open_box_once(win_rec **window, const char *tmpl, const char *gate, dlg_proc
 void close_box(win_rec **window, uint8_t *open_flag);
 // Keeps the box's top-left corner (at MSG_MOVE) in the saved pair.
 void save_box_pos(win_rec *w, int32_t *pos);
+// Keeps the box's size (at MSG_SIZE) in the saved pair.
+void save_box_size(win_rec *w, int32_t *size);

@@ -321,6 +321,10 @@ int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *re
     return h->id;
 }
 
+void remove_item_tips(win_rec *dialog) {
+    if (dialog) remove_hotspots(dialog, nullptr);
+}
+
 int set_item_tip_kind(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind) {
     int was = item_tip_kind;
     item_tip_kind = kind;

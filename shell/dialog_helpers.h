@@ -77,6 +77,8 @@ int format_time_of_day(int slot, char *out, int prefix, int style, int five_minu
 // in the item's client coordinates. Returns the region's id, 0 when the
 // item does not exist or nothing was registered.
 int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect);
+// Removes every hover text registered on a dialog's items.
+void remove_item_tips(win_rec *dialog);
 // The same with a tip kind of its own.
 int set_item_tip_kind(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind);
 // Registers like set_item_tip (a null dialog: rect directly on the main

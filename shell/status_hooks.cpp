@@ -8,8 +8,10 @@
 
 #include "model/records.h"
 #include "panels/clinic_names.h"
+#include "panels/notes.h"
 #include "panels/view_span.h"
 #include "tally/tally_hooks.h"
+#include "tally/weights.h"
 #include "views/export.h"
 #include "views/row_list.h"
 #include "web/xsched.h"
@@ -37,10 +39,20 @@ static int linked_lines(const staff_rec *p, int index, const char **lines, const
     return found;
 }
 
+// The sum of the tally-weight adjustments in the notes of a record's day.
+static double note_weight_adjust(const obj_rec *r, int index) {
+    if (!r || !r->notes || index < 0 || index >= NOTE_DAYS) return 0;
+    double sum = 0, v = 0;
+    for (const note_rec *n = r->notes[index]; n; n = n->next)
+        if (n->text && parse_weight_adj(n->text, &v)) sum += v;
+    return sum;
+}
+
 void install_status_hooks() {
     status_hooks.row_list = painter_rows;
     status_hooks.tab_export = exporting_tab_text;
     status_hooks.clinic_name = clinic_row_name;
     status_hooks.linked_lines = linked_lines;
     view_span_hook = set_view_span;
+    note_weight_hook = note_weight_adjust;
 }

@@ -31,7 +31,9 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "tally/pairs_box.h"
 #include "tally/period_box.h"
+#include "tally/points_box.h"
 #include "tally/targets_box.h"
 
 unsigned char reopening_boxes;
@@ -62,7 +64,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box,
          close_staff_dow_box),
     BOX("schedule content", "CONT", cont, 13),
-    BOX("pairings", "PAIRS", pairs, 14),
+    BOXO("pairings", "PAIRS", pairs, pairs_hwnd, show_pairs, close_pairs),
     BOXO("prerequisites", "PQ", pq, pq_hwnd, show_pq, close_pq),
     BOXO("workload targets", "TARGET", target, targets_hwnd, open_targets_box, close_targets_box),
     BOXO("view and tally period", "TSPAN", tspan, view_period_hwnd, open_view_period_box,
@@ -80,7 +82,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("prior-year rotations", "PYRO", pyro, 28),
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
     BOXO("day-after rules", "DAR", dar, dar_hwnd, open_dar_box, close_dar_box),
-    BOX("points", "POINTS", points, 31),
+    BOXO("points", "POINTS", points, points_hwnd, open_points_box, close_points_dialog),
     BOX("contacts", "CONTACT", contact, 32),
     BOX("staffing links", "XWL", xwl, 33),
     BOX("Rule Writer", "LOGIC", logic, 34),

@@ -1,10 +1,6 @@
 // Refreshing the tally and autoscheduler boxes. No box of these is built yet: each is closed.
 #include "tally/box_refresh.h"
 
-int pairs_refresh() {
-    return 0;
-}
-
 int cpat_refresh(int mode, int load) {
     (void)mode;
     (void)load;
@@ -22,9 +18,5 @@ int refresh_autoscheduler(int mode) {
 
 int refresh_template_box(int mode) {
     (void)mode;
-    return 0;
-}
-
-int refresh_points_dialog() {
     return 0;
 }

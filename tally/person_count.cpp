@@ -17,6 +17,7 @@
 //   - the by-service columns
 //   - the day walk and the by-day columns
 #include "tally/person_count.h"
+#include "tally/tally_hooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -180,6 +181,8 @@ double cell_points(const service_rec *line, int index, int slot, int holiday, do
 // The person's point adjustment of a day as points at the weight precision.
 static double adjust_points(const staff_rec *p, int index) {
     int h = get_point_adjust(p, index, 1);
+    // A note's weight adjustment is in points; kept in hundredths here.
+    if (p->notes && note_weight_hook) h += (int)std::lround(note_weight_hook(p, index) * 100);
     if (!h) return 0;
     double v = h / precision_scale();
     return tally_tenths && weight_precision == 0 ? v * 10 : v;

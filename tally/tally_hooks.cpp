@@ -15,6 +15,7 @@
 
 status_hooks_rec status_hooks;
 int (*view_span_hook)(int flags);
+double (*note_weight_hook)(const obj_rec *r, int index);
 
 int tally_single_row(obj_rec *r) {
     if (!r) return 0;
@@ -41,6 +42,3 @@ int tally_if_needed(int row) {
     }
     return row;
 }
-
-// Tweaks are not kept yet: there is none to free.
-void clear_tweaks() {}

@@ -34,4 +34,7 @@ extern status_hooks_rec status_hooks;
 // Applies the current page's day range as the view span (the panels' set_view_span),
 // set by the shell at start; null does nothing.
 extern int (*view_span_hook)(int flags);
+// The tally-weight adjustment (points) the notes of a record's day carry,
+// set by the shell at start; null counts none.
+extern double (*note_weight_hook)(const obj_rec *r, int index);
 enum { VIEW_SPAN_NO_REPAINT = 1 };

@@ -350,15 +350,9 @@ static intptr_t targets_box_proc(win_rec *w, unsigned msg, uintptr_t wparam, int
         set_item_tip(w, TGB_PAGE_SET, "Make targets relative to Content Box page sets", nullptr);
         refresh_targets_box();
         return 1;
-    case MSG_SIZE: {
-        // The template's grid stretches the list with the box; the size is kept.
-        rect_rec r;
-        if (get_window_rect(w, &r)) {
-            settings.target_size[0] = r.right - r.left;
-            settings.target_size[1] = r.bottom - r.top;
-        }
+    case MSG_SIZE:
+        save_box_size(w, settings.target_size);
         return 1;
-    }
     case MSG_MOVE:
         save_box_pos(w, settings.target_pos);
         return 1;

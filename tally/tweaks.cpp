@@ -1,0 +1,504 @@
+// Tally tweaks. See tweaks.h.
+//
+// A tweak tries every line the dragged column counts (or the one line of a
+// by-service column): each day the giver works the line, is not locked,
+// is of the column's kind and the receiver may take (the receiver is in
+// the day's selection list) is a slot; both persons are scored and the
+// slot with the smallest difference (receiver minus giver) is given to the
+// receiver. The move is then kept in the tweak list, with its changed
+// days, for undo and redo.
+#include "tally/tweaks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/assign.h"
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/memory.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/rows.h"
+#include "model/sel_list.h"
+#include "model/term.h"
+#include "model/text.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "rules/holidays.h"
+#include "rules/stats_staffing.h"
+#include "shell/settings.h"
+#include "tally/box_refresh.h"
+#include "tally/compute.h"
+#include "tally/fill_score.h"
+#include "tally/person_count.h"
+
+tweak_rec *tweak_list;
+tweak_rec *tweak_sel;
+uint8_t tweak_sel_index = 255;
+unsigned char tweak_redo;
+char tweak_message[420];
+
+enum { LINE_LOCK_MARKS = 0x0c, NO_BEST = 1215752191 };
+
+// ============================================================================
+// The state of one tweak run
+// ============================================================================
+
+static struct {
+    staff_rec *g, *r;
+    int column, column_mode; // the tally column; 1 by day, 0 one line
+    int weekday_mask;        // bit 0 Sunday
+    int holidays;            // holidays are covered
+    int first, last;         // day indexes tried
+    // Counters of the explanations.
+    int locked, could_take, considered, of_kind, holiday_days;
+    int anyone; // somebody could take one of the giver's days
+    // The best slot over all lines.
+    int best_diff, best_day;
+    service_rec *best_line;
+} tw;
+
+int tally_col_weekday(int col) {
+    if (col < 1 || col > 7) return col;
+    if (settings.monday_first && calendar_view) return col == 7 ? 1 : col + 1;
+    return col;
+}
+
+// The kind name of a column in the explanations.
+static const char *column_kind_name(int col) {
+    static const char *const days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    int wd = tally_col_weekday(col);
+    if (wd >= 1 && wd <= 7) return days[wd - 1];
+    if (col >= TC_TOTAL && col <= TC_HOLID) return tally_col_names[col - TC_TOTAL];
+    return "shift";
+}
+
+static int line_person(const service_rec *l, int i) {
+    return l->days ? day_person(l->days->v[i]) : 0;
+}
+
+static int line_locked(const service_rec *l, int i) {
+    return l->day_marks && (l->day_marks->v[i] & LINE_LOCK_MARKS);
+}
+
+// Whether an earlier tweak with the same giver, receiver and line moved
+// the day already.
+static int moved_before(const service_rec *l, int i) {
+    for (const tweak_rec *t = tweak_list; t; t = t->next) {
+        if (t->undone || t->row_id != l->id || t->from_id != tw.g->id || !tw.r || t->to_id != tw.r->id)
+            continue;
+        for (int k = 0; k < t->day_count; k++)
+            if (t->days[k] == i) return 1;
+    }
+    return 0;
+}
+
+// Whether the statistics view's "Days to include in tally" takes the day.
+static int tally_includes(int i, int holiday) {
+    const service_rec *s = stats_staffing;
+    if (!s) return 1;
+    int mask = s->weekdays & 127;
+    if (holiday && !(s->weekdays & 128)) return 0;
+    if (mask == 0 || mask == 127) return 1;
+    return (mask >> weekday_plain(day_of_index(i)) & 1) != 0;
+}
+
+// One line in tweak mode: the slots of the giver, each scored for the
+// receiver against the giver; the best is remembered. Assigns nothing.
+static void tweak_line(service_rec *l) {
+    int row = row_of_obj(l->id);
+    if (row > 0) select_row(row);
+    for (int i = tw.first; i <= tw.last; i++) {
+        if (line_person(l, i) != tw.g->id) continue;
+        if (line_locked(l, i)) {
+            tw.locked++;
+            continue;
+        }
+        int holiday = holiday_kind_at(i) != 0;
+        if (tw.column_mode) {
+            int wd = weekday_plain(day_of_index(i));
+            int of_weekday = tw.weekday_mask >> wd & 1;
+            if (holiday && (of_weekday || tw.holidays)) {
+                if (of_weekday) tw.holiday_days++;
+                if (!tw.holidays) continue;
+            } else if (!of_weekday) {
+                continue;
+            }
+        }
+        tw.of_kind++;
+        if (tw.r && moved_before(l, i)) continue;
+        tw.considered++;
+        int n = staff_sel_list_for_day(day_of_index(i));
+        int receiver = 0;
+        for (int k = 0; k < n; k++) {
+            obj_rec *o = sel_objs[k];
+            if (!o || find_obj(OBJ_STAFF, o->id) != o) continue;
+            if (o != tw.g) {
+                ((staff_rec *)o)->tally.no_take_flag = 0;
+                tw.anyone = 1;
+            }
+            if (tw.r && o == tw.r) receiver = 1;
+        }
+        if (!tw.r || !receiver) continue;
+        tw.could_take++;
+        if (!tally_includes(i, holiday)) continue;
+        int diff = fill_score(tw.r, l, i, tw.column) - fill_score(tw.g, l, i, tw.column);
+        if (tw.best_diff > diff) {
+            tw.best_diff = diff;
+            tw.best_day = i;
+            tw.best_line = l;
+        }
+    }
+}
+
+// ============================================================================
+// The list
+// ============================================================================
+
+static void free_tweak(tweak_rec *t) {
+    if (!t) return;
+    if (tweak_sel == t) clear_tweak_selection();
+    local_free(t->days);
+    local_free(t);
+}
+
+void clear_tweaks() {
+    while (tweak_list) {
+        tweak_rec *t = tweak_list;
+        tweak_list = t->next;
+        free_tweak(t);
+    }
+    tweak_sel = nullptr;
+    tweak_sel_index = 255;
+    tweak_redo = 0;
+}
+
+void clear_tweak_selection() {
+    tweak_sel = nullptr;
+    tweak_sel_index = 255;
+}
+
+int tweak_count() {
+    int n = 0;
+    for (const tweak_rec *t = tweak_list; t; t = t->next) n++;
+    return n;
+}
+
+// A short name of a person for the list: the abbreviation when the two
+// names are long or hold a comma.
+static void tweak_names(const staff_rec *g, const staff_rec *r, const char **a, const char **b) {
+    *a = g->name;
+    *b = r->name;
+    if (strlen(g->name) + strlen(r->name) > 10 || strchr(g->name, ',') || strchr(r->name, ',')) {
+        *a = shown_abbr(g);
+        *b = shown_abbr(r);
+    }
+}
+
+static void append(char *buf, size_t size, const char *fmt, const char *a, const char *b) {
+    size_t n = strlen(buf);
+    if (n + 1 >= size) return;
+    snprintf(buf + n, size - n, fmt, a, b);
+}
+
+// The explanation of a tweak that moved nothing.
+static void explain(const service_rec *line) {
+    const char *g = tw.g->name, *r = tw.r ? tw.r->name : "--";
+    if (tw.column_mode) {
+        const char *kind = column_kind_name(tw.column);
+        if (!tw.anyone && tw.of_kind)
+            snprintf(tweak_message, sizeof tweak_message, "No one else can take a %s shift from %s.", kind,
+                     g);
+        else if (tw.of_kind && tw.considered && !tw.could_take)
+            snprintf(tweak_message, sizeof tweak_message,
+                     "%s is not available for any of %s's %s assignments.", r, g, kind);
+        else if (tw.of_kind == 0 && tw.holiday_days && !tw.holidays)
+            snprintf(tweak_message, sizeof tweak_message, "%s's only %s assignment%s %s holiday%s.", g, kind,
+                     plural_s(tw.holiday_days), tw.holiday_days > 1 ? "are" : "is a",
+                     plural_s(tw.holiday_days));
+        else if (tw.locked && !tw.of_kind)
+            snprintf(tweak_message, sizeof tweak_message, "All %s shifts for %s are locked.", kind, g);
+        else if (!tw.of_kind)
+            snprintf(tweak_message, sizeof tweak_message, "%s doesn't have a %s to move.", g, kind);
+        else
+            snprintf(tweak_message, sizeof tweak_message,
+                     "%s is not available for any of %s's %s assignments.", r, g, kind);
+    } else if (!tw.anyone) {
+        snprintf(tweak_message, sizeof tweak_message, "No one else can take this shift from %s.", g);
+    } else {
+        snprintf(tweak_message, sizeof tweak_message, "%s is not available for any of %s's %s assignments.",
+                 r, g, line ? line->name : "--");
+    }
+}
+
+int record_tweak(const int16_t *d, const int16_t *k, int slot) {
+    service_rec *line = tw.best_line;
+    std::vector<int16_t> changed;
+    if (d && k)
+        for (int i = 1; i < DAY_ARRAY_LEN - 4 && i <= DAY_LAST_INDEX; i++)
+            if (d[i] != k[i]) changed.push_back((int16_t)i);
+    if (changed.empty() || !line || !tw.r) {
+        explain(line);
+        refresh_tweak_box();
+        return 0;
+    }
+    const char *a, *b;
+    tweak_names(tw.g, tw.r, &a, &b);
+    static const char *const wd[7] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    char text[TWEAK_TEXT_SIZE * 2];
+    snprintf(text, sizeof text, "%s,  %s  -->  %s,  %s  ", line->name, a, b,
+             wd[weekday_plain(day_of_index(changed[0]))]);
+    for (size_t i = 0; i < changed.size();) {
+        size_t j = i;
+        while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1) j++;
+        char first[40];
+        snprintf(first, sizeof first, "%s", index_date_text(changed[i]));
+        const char *prefix = i ? ", " : "";
+        if (j > i)
+            append(text, sizeof text, "%s%s  to  ", prefix, first),
+                append(text, sizeof text, "%s%s", "", index_date_text(changed[j]));
+        else
+            append(text, sizeof text, "%s%s", prefix, first);
+        i = j + 1;
+    }
+    if (changed.size() > 1) {
+        char n[16];
+        snprintf(n, sizeof n, "  (%d)", (int)changed.size());
+        append(text, sizeof text, "%s%s", n, "");
+    }
+    tweak_rec *t = (tweak_rec *)local_alloc(sizeof(tweak_rec));
+    int16_t *days = t ? (int16_t *)local_alloc(changed.size() * sizeof(int16_t)) : nullptr;
+    if (!t || !days) {
+        local_free(t);
+        term_printf("Failed to alloc tweak.\n");
+        refresh_tweak_box();
+        return 0;
+    }
+    t->day_slot = slot;
+    t->row_index = cursor_row;
+    size_t len = strnlen(text, sizeof t->text - 1); // cut to 119 characters
+    memcpy(t->text, text, len);
+    t->text[len] = 0;
+    t->from_id = (int16_t)tw.g->id;
+    t->to_id = (int16_t)tw.r->id;
+    t->row_id = (int16_t)line->id;
+    memcpy(days, changed.data(), changed.size() * sizeof(int16_t));
+    t->days = days;
+    t->day_count = (int)changed.size();
+    t->next = tweak_list;
+    tweak_list = t;
+    // The same move again, or its reverse, replaces the older record.
+    for (tweak_rec **p = &t->next; *p; p = &(*p)->next) {
+        tweak_rec *o = *p;
+        int same_people = (o->from_id == t->from_id && o->to_id == t->to_id) ||
+                          (o->from_id == t->to_id && o->to_id == t->from_id);
+        if (o->row_id != t->row_id || !same_people || o->day_count != t->day_count) continue;
+        if (memcmp(o->days, t->days, (size_t)t->day_count * sizeof(int16_t))) continue;
+        *p = o->next;
+        free_tweak(o);
+        break;
+    }
+    for (tweak_rec *o = t->next; o; o = o->next)
+        if (o->undone) {
+            o->redo_mark = 1;
+            break;
+        }
+    tweak_redo = 0;
+    clear_tweak_selection();
+    refresh_tweak_box();
+    return 0;
+}
+
+// ============================================================================
+// The run
+// ============================================================================
+
+// The line whose by-service column is col: the col-th tallied line.
+static service_rec *line_of_column(int col) {
+    int n = 0;
+    for (obj_rec *s = service_list; s; s = s->next) {
+        const service_rec *svc = (const service_rec *)s;
+        int slots = svc_line_slots(svc);
+        for (int k = 0; k < slots && k < MAX_MEMBERS; k++) {
+            service_rec *l = (service_rec *)find_obj(OBJ_LINE, svc->members[k]);
+            if (l && l->vc.view_flags[2] && ++n == col) return l;
+        }
+    }
+    return nullptr;
+}
+
+int auto_tweak_column(staff_rec *g, staff_rec *r, int column) {
+    memset(&tw, 0, sizeof tw);
+    tweak_message[0] = 0;
+    tw.g = g;
+    tw.r = r;
+    tw.column = column;
+    tw.best_diff = NO_BEST;
+    std::vector<service_rec *> lines;
+    if (settings.tally_kind == TK_BY_SERVICE) {
+        if (service_rec *l = line_of_column(column)) lines.push_back(l);
+    } else {
+        tw.column_mode = 1;
+        int wd = tally_col_weekday(column);
+        if (wd >= 1 && wd <= 7)
+            tw.weekday_mask = 1 << (wd - 1);
+        else if (column == TC_TOTAL)
+            tw.weekday_mask = 127;
+        else if (column == TC_WKDY)
+            tw.weekday_mask = 62;
+        else if (column == TC_WKND)
+            tw.weekday_mask = 65;
+        else if (column == TC_HOLID)
+            tw.holidays = 1;
+        for (obj_rec *o = line_list; o; o = o->next) {
+            service_rec *l = (service_rec *)o;
+            const service_rec *svc = (const service_rec *)find_obj(OBJ_SERVICE, l->parent);
+            if (!l->vc.view_flags[2] || (svc && svc->members[0] && svc->nlines < 0)) continue;
+            lines.push_back(l);
+        }
+    }
+    if (!g || lines.empty()) {
+        term_printf("auto_tweak, missing a node:  %p  %p  %p\n", (void *)g, (void *)r,
+                    lines.empty() ? nullptr : (void *)lines[0]);
+        return 0;
+    }
+    page_rec *tp = tally_page ? tally_page : cpg;
+    tw.first = tp ? day_index(tp->jd) : 1;
+    tw.last = tp ? tw.first + tp->ndays - 1 : DAY_LAST_INDEX;
+    if (tw.first < 1) tw.first = 1;
+    if (tw.last > DAY_LAST_INDEX) tw.last = DAY_LAST_INDEX;
+    int row_was = cursor_row, col_was = cursor_col;
+    unsigned char undo_was = undo_enabled;
+    undo_enabled = 0;
+    static uint8_t map[DAY_ARRAY_LEN];
+    int own_map = !holiday_map;
+    if (own_map) {
+        build_holiday_map(map);
+        holiday_map = map;
+    }
+    for (service_rec *l : lines) tweak_line(l);
+    int made = 0;
+    int before = r && column >= 1 && column <= TALLY_COLS ? r->tally.cols[column] : 0;
+    if (r && tw.best_line) {
+        service_rec *l = tw.best_line;
+        std::vector<int16_t> copy(DAY_ARRAY_LEN, 0);
+        if (l->days) memcpy(copy.data(), l->days->v, sizeof l->days->v);
+        int row = row_of_obj(l->id);
+        if (row > 0) {
+            select_row(row);
+            cursor_row = row;
+            assign_cells(tw.best_day, -row, r->id, 0, 0);
+        }
+        if (l->days) l->days->v[tw.best_day] = (int16_t)((l->days->v[tw.best_day] & ~0x0fff) | r->id);
+        int n = tweak_count();
+        record_tweak(l->days ? l->days->v : nullptr, copy.data(), tw.best_day);
+        made = tweak_count() >= n && tweak_list && tweak_list->row_id == l->id;
+        mark_modified();
+    } else if (r) {
+        record_tweak(nullptr, nullptr, 0);
+    }
+    if (own_map) holiday_map = nullptr;
+    undo_enabled = undo_was;
+    cursor_row = row_was;
+    cursor_col = col_was;
+    if (cursor_row > 0) select_row(cursor_row);
+    if (cpg) compute_tallies(cpg->col_unit);
+    if (made && column >= 1 && column <= TALLY_COLS && r->tally.cols[column] == before) {
+        const char *date = strstr(tweak_list->text, "  -->  ");
+        date = date ? strchr(date + 7, ',') : nullptr; // ",  We  1-15-25": the date after the weekday
+        if (date && strlen(date) > 7) date += 4;
+        snprintf(
+            tweak_message, sizeof tweak_message,
+            "%s was already working on %s. Tally stays at %d; Tally all as one in File/Pref's/Call tallies.",
+            r->name, date ? date + 3 : "", before);
+        term_printf("Tally number didn't chg!!!  %d  %s\n", before, r->name);
+    }
+    refresh_tweak_box();
+    return made;
+}
+
+int auto_tweak(staff_rec *g, staff_rec *r) {
+    return auto_tweak_column(g, r, cursor_col);
+}
+
+// ============================================================================
+// Undo and redo
+// ============================================================================
+
+tweak_rec *next_tweak() {
+    tweak_rec *last_undone = nullptr;
+    if (!tweak_redo) {
+        for (tweak_rec *t = tweak_list; t; t = t->next) {
+            if (t->redo_mark && t->undone) break;
+            if (!t->undone) return t;
+            last_undone = t;
+        }
+        if (last_undone) tweak_redo = 1;
+        return last_undone;
+    }
+    for (tweak_rec *t = tweak_list; t; t = t->next) {
+        if (!t->undone || (t->redo_mark && t->undone)) break;
+        last_undone = t;
+    }
+    if (last_undone) return last_undone;
+    tweak_redo = 0;
+    return tweak_list && !tweak_list->undone ? tweak_list : nullptr;
+}
+
+// Drops a tweak whose line is gone.
+static void drop_tweak(tweak_rec *t) {
+    for (tweak_rec **p = &tweak_list; *p; p = &(*p)->next)
+        if (*p == t) {
+            *p = t->next;
+            free_tweak(t);
+            return;
+        }
+}
+
+int undo_redo_tweak() {
+    tweak_rec *t = tweak_sel ? tweak_sel : next_tweak();
+    if (!t) return 0;
+    service_rec *l = (service_rec *)find_obj(OBJ_LINE, t->row_id);
+    if (!l || !l->days) {
+        snprintf(tweak_message, sizeof tweak_message,
+                 "The line of this tweak is gone; the tweak is dropped.");
+        drop_tweak(t);
+        refresh_tweak_box();
+        return 0;
+    }
+    int put = t->undone ? t->to_id : t->from_id;
+    int expect = t->undone ? t->from_id : t->to_id;
+    for (int k = 0; k < t->day_count; k++)
+        if (day_person(l->days->v[t->days[k]]) != expect) {
+            snprintf(tweak_message, sizeof tweak_message,
+                     "%s was changed on %s since this tweak: it was not %s.", l->name,
+                     index_date_text(t->days[k]), t->undone ? "redone" : "undone");
+            refresh_tweak_box();
+            return 0;
+        }
+    int row_was = cursor_row;
+    int row = row_of_obj(l->id);
+    unsigned char undo_was = undo_enabled;
+    undo_enabled = 0;
+    if (row > 0) {
+        select_row(row);
+        cursor_row = row;
+        assign_cells(t->day_slot, -row, put, 0, 0);
+    }
+    for (int k = 0; k < t->day_count; k++) {
+        int16_t &v = l->days->v[t->days[k]];
+        v = (int16_t)((v & ~0x0fff) | put);
+    }
+    undo_enabled = undo_was;
+    cursor_row = row_was;
+    if (cursor_row > 0) select_row(cursor_row);
+    t->undone = t->undone ? 0 : 1;
+    t->redo_mark = 0;
+    mark_modified();
+    if (cpg) compute_tallies(cpg->col_unit);
+    tweak_message[0] = 0;
+    refresh_tweak_box();
+    return 1;
+}
