@@ -231,6 +231,7 @@ static void picker_paint_grid(const rect_rec *grid) {
 
 // Paints the grid into the owner-drawn item's canvas.
 static void picker_paint(const draw_item_rec *di) {
+    load_system_colors(); // the grid's ground is the system's button face
     uint8_t saved_on = repaint_on;
     repaint_on = 1;
     dc_rec *dc = di->canvas ? dc_get_window(di->canvas) : nullptr;

@@ -16,6 +16,7 @@
 // page the earlier steps opened is on the screen.
 #include "shell/tutorial.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -178,9 +179,10 @@ static int base_delay;
 static char move_kind;
 static int move_args[4];
 static char move_name[64];
-static char pending_word[64]; // the "\-O" word
-static int combo_entry;       // "\e"
-static int tut_dclick = -1;   // "\D" (-1: not set)
+static char pending_word[64];      // the "\-O" word
+static int combo_entry;            // "\e"
+static int tut_dclick = -1;        // "\D" (-1: not set)
+static unsigned char reading_only; // tutorial_script_events: nothing is looked at or written
 
 int tutorial_delay(int base) {
     float pace = tut_pace > 0.99f ? 0.99f : tut_pace < 0 ? 0 : tut_pace;
@@ -557,6 +559,7 @@ static void read_command(int letter) {
 
 int tutorial_script_events(const char *text, journal_rec *out, int max) {
     tutorial_open_text(text);
+    reading_only = 1;
     int n = 0;
     while (n < max) {
         if (!tutorial_parse()) break;
@@ -574,6 +577,7 @@ int tutorial_script_events(const char *text, journal_rec *out, int max) {
             }
         }
     }
+    reading_only = 0;
     tutorial_close_files();
     return n;
 }
@@ -797,6 +801,10 @@ static void add_menu(std::string *go, int menu, int id) {
 static int check_view_conditions() {
     size_t g_at = lv().pos >= 2 ? lv().pos - 2 : 0; // the "\G" itself
     skip_line();
+    if (reading_only) {
+        while (isalnum(peekc())) skip_line();
+        return 0;
+    }
     std::string go;
     for (;;) {
         int c = peekc();

@@ -180,6 +180,7 @@ void tutorial_chooser_open() {
         post_message(main_hwnd, TUT_START_PENDING, 0, 0);
         return;
     }
+    load_system_colors(); // the buttons' faces are the system's
     create_dialog("DEMAIN", main_hwnd, chooser_proc, 0);
 }
 

@@ -281,6 +281,7 @@ int draw_owner_button(win_rec *dialog, int id, const draw_item_rec *di) {
     rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
     draw_state_rec st;
     save_window_draw_state(dc, &r, &st);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE); // the painter places text by its baseline
     paint_owner_button(id, &di->rect, text, pressed, disabled, owner_button_nopu);
     draw_end_dc(di->canvas, &st);
     dc_release_window(dc);
