@@ -1,4 +1,4 @@
-// Refreshing the rules and availability boxes. No box of these is built yet: each is closed.
+// Refreshing the rules and availability boxes not built yet: each is closed.
 #include "rules/box_refresh.h"
 
 int fill_requests_list(int holidays) {
@@ -11,11 +11,6 @@ int refresh_staffed_with_box() {
 }
 
 int refresh_works_at_box() {
-    return 0;
-}
-
-int refresh_rule_writer(int mode) {
-    (void)mode;
     return 0;
 }
 

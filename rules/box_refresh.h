@@ -24,6 +24,7 @@ int refresh_travel_box();
 int refresh_duty_hour_box();
 // The day-after rules box (rules/dar_box.cpp).
 int dar_refresh();
+// The Rule Writer follows the cursor cell (rules/rule_writer.cpp).
 int refresh_rule_writer(int mode);
 // The split shift box (rules/split_box.cpp).
 int refresh_split_box();

@@ -368,3 +368,12 @@ void close_dar_box() {
     if (writer_from_box) writer_close();
     writer_from_box = 0;
 }
+
+void dar_writer_closed() {
+    writer_from_box = 0;
+    if (dar_hwnd) invalidate_rect(get_item(dar_hwnd, DAR_LIST), nullptr, 0);
+}
+
+int dar_writer_flag() {
+    return writer_from_box;
+}

@@ -8,10 +8,17 @@
 struct win_rec;
 struct service_rec;
 
-enum { DAR_LIST = 1337, DAR_TEXT = 1342, DAR_OFF = 1345, DAR_ON = 1346, DAR_BY_WEEK = 1083, DAR_COL_WIDTH = 20 };
+enum {
+    DAR_LIST = 1337,
+    DAR_TEXT = 1342,
+    DAR_OFF = 1345,
+    DAR_ON = 1346,
+    DAR_BY_WEEK = 1083,
+    DAR_COL_WIDTH = 20
+};
 
-extern win_rec *dar_hwnd;       // the box, null while closed
-extern unsigned char dar_mode;  // 0 should-not ("Off rules"), 1 should ("On")
+extern win_rec *dar_hwnd;      // the box, null while closed
+extern unsigned char dar_mode; // 0 should-not ("Off rules"), 1 should ("On")
 
 // The line the box edits: the cursor row's line on a call or shift page
 // outside the person view, not a member of a combined service; else null.
@@ -55,4 +62,9 @@ void rebuild_links_now();
 void open_dar_box();
 // Closes the box, and the Rule Writer when the box opened it.
 void close_dar_box();
+// The Rule Writer closed: a Rule Writer the box opened is no longer open,
+// and the grid shows the add-on rules as they are now.
+void dar_writer_closed();
+// 1 while a Rule Writer the box opened is open.
+int dar_writer_flag();
 // dar_refresh (rules/box_refresh.h) refills the box.

@@ -412,6 +412,22 @@ int remove_day_after_rule(service_rec *line, int other_unid, int day_bit, int sh
     return rule;
 }
 
+int forget_addon_rule(int rule_id) {
+    int gone = 0;
+    for (obj_rec *o = line_list; o && rule_id > 0; o = o->next) {
+        day_after_rec &da = ((service_rec *)o)->day_after;
+        for (int k = 0; k < ADDON_RULES && da.addon_line[k] != 0;) {
+            if (da.addon_rule[k] != rule_id) {
+                k++;
+                continue;
+            }
+            drop_addon(da, k);
+            gone++;
+        }
+    }
+    return gone;
+}
+
 static int line_with_unid(int unid) {
     for (obj_rec *o = line_list; o; o = o->next)
         if ((int16_t)o->unid == unid) return 1;

@@ -69,6 +69,9 @@ int any_line_entry_shared(const service_rec *line, int other_unid, int day_bit, 
 // its rule; an any-line entry no other line shares becomes other_unid's
 // entry first. The removed rule's id, 0 when there was none.
 int remove_day_after_rule(service_rec *line, int other_unid, int day_bit, int should_work);
+// Drops every line's add-on entries that name the rule (a rule being
+// deleted). Returns how many went.
+int forget_addon_rule(int rule_id);
 
 // While the should-work assignment runs: 1 (cell assignment reads it).
 extern uint8_t day_after_running;

@@ -21,6 +21,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "rules/dar_box.h"
+#include "rules/rule_writer_hooks.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/cell_popup.h"
@@ -188,6 +189,12 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_REHIGHLIGHT:
         rehighlight_timer(1);
+        return 1;
+    case TIMER_RULE_RESULTS:
+        writer_typing_ended();
+        return 1;
+    case TIMER_REPAINT_ALL:
+        writer_repaint_timer();
         return 1;
     }
     return 0;

@@ -16,6 +16,7 @@
 #include "tally/tally_hooks.h"
 #include "views/block_window.h"
 #include "views/row_list.h"
+#include "views/rule_picture.h"
 
 // Rules: a new rule takes the Rule Writer's rule type; the rule being run or
 // written goes with its record, so nothing reaches the freed rule or its
@@ -62,4 +63,5 @@ void install_record_hooks() {
     add_record_hook(rules_hook);
     add_record_hook(views_hook);
     install_status_hooks();
+    install_rule_picture();
 }

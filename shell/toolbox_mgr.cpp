@@ -21,6 +21,8 @@
 #include "rules/duty_box.h"
 #include "rules/pool_box.h"
 #include "rules/pq_box.h"
+#include "rules/rule_writer.h"
+#include "rules/rule_writer_state.h"
 #include "rules/split_box.h"
 #include "rules/staff_dow_box.h"
 #include "rules/staff_req_box.h"
@@ -85,7 +87,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("points", "POINTS", points, points_hwnd, open_points_box, close_points_dialog),
     BOX("contacts", "CONTACT", contact, 32),
     BOX("staffing links", "XWL", xwl, 33),
-    BOX("Rule Writer", "LOGIC", logic, 34),
+    BOXO("Rule Writer", "LOGIC", logic, logic_dlg, open_logic_box, close_logic_box),
     BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),
     BOX("calendar subscriptions", "CSO1", cso1, 36),
     BOX("paging list", "LOPS", lops, 37),
