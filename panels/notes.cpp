@@ -1,8 +1,13 @@
 // Releasing the note chains of a record (the note box and the note lines of
-// the schedule file create them).
+// the schedule file create them), and forgetting a deleted rule as their
+// recipient.
 #include "panels/notes.h"
 
+#include <initializer_list>
+
 #include "model/memory.h"
+#include "model/objects.h"
+#include "model/records.h"
 #include "shell/mainwin.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
@@ -31,4 +36,20 @@ int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const c
     fill_polygon(corner, 3, color);
     if (hover && !printing) add_hotspot_rect(main_hwnd, hover, 0, 0, r);
     return 1;
+}
+
+int forget_note_recipient(int rule_id) {
+    if (rule_id <= 0) return 0;
+    int n = 0;
+    for (obj_rec *first : {staff_list, service_list, line_list, clinic_list, page_list})
+        for (obj_rec *o = first; o; o = o->next) {
+            if (!o->notes) continue;
+            for (int d = 0; d < NOTE_DAYS; d++)
+                for (note_rec *note = o->notes[d]; note; note = note->next)
+                    if (note->recipient == rule_id || note->recipient == -rule_id) {
+                        note->recipient = 0;
+                        n++;
+                    }
+        }
+    return n;
 }

@@ -24,6 +24,10 @@ enum { NOTE_DAYS = 1170 };
 // Frees every note of a record's chains and the table itself; sets *table to null.
 void free_note_chains(note_rec ***table);
 
+// Every note of every record whose recipient is the rule, or the rule
+// switched off, loses its recipient. Returns how many did.
+int forget_note_recipient(int rule_id);
+
 struct rect_rec;
 
 // Draws a cell's note marker (a small corner triangle in the colour code)

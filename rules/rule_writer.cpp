@@ -34,6 +34,7 @@
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "rules/box_refresh.h"
 #include "rules/choice_lists.h"
@@ -243,6 +244,13 @@ void rule_writer_check_current() {
     if (cur_rule && find_in_list(cur_rule->id, rule_list) == (obj_rec *)cur_rule) return;
     cur_rule = nullptr;
     cur_cond = nullptr;
+    // The selection the schedule file kept (RCST) comes back first.
+    if (rule_rec *kept = writer_rule_at(logic_rule_type, writer_rule_pos)) {
+        if (kept->kind_field != RT_ADDON) {
+            select_rule(kept->id, 1, -2);
+            return;
+        }
+    }
     for (obj_rec *o = rule_list; o; o = o->next)
         if (o->kind_field != RT_ADDON) {
             cur_rule = (rule_rec *)o;
@@ -945,6 +953,9 @@ static intptr_t logic_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t 
             if (code == COMBO_SELCHANGE) kind_chosen(w);
             return 1;
         case RW_PICTURE:
+            return 1;
+        case ID_CANCEL: // Esc, as the box's close control
+            close_logic_dialog(0);
             return 1;
         default:
             if (code == BUTTON_CLICKED) writer_command(id);

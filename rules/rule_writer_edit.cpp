@@ -26,7 +26,6 @@
 #include "model/records.h"
 #include "model/text.h"
 #include "model/undo.h"
-#include "panels/notes.h"
 #include "rules/choice_lists.h"
 #include "rules/cond_node.h"
 #include "rules/day_after.h"
@@ -500,16 +499,7 @@ static void clear_slot(int16_t *slot, int id) {
     if (*slot == id) *slot = 0;
 }
 
-// Every note of a record that names the rule as its recipient loses it (a
-// switched-off recipient is the negative id).
-static void forget_note_recipients(obj_rec *first, int id) {
-    for (obj_rec *o = first; o; o = o->next) {
-        if (!o->notes) continue;
-        for (int d = 0; d < NOTE_DAYS; d++)
-            for (note_rec *n = o->notes[d]; n; n = n->next)
-                if (n->recipient == id || n->recipient == -id) n->recipient = 0;
-    }
-}
+int (*note_recipients_forget)(int rule_id);
 
 void forget_rule_refs(int id) {
     if (id <= 0) return;
@@ -531,8 +521,7 @@ void forget_rule_refs(int id) {
         }
     }
     forget_addon_rule(id);
-    for (obj_rec *first : {staff_list, service_list, line_list, clinic_list, page_list})
-        forget_note_recipients(first, id);
+    if (note_recipients_forget) note_recipients_forget(id);
 }
 
 int writer_delete_rule(rule_rec *r) {

@@ -102,6 +102,9 @@ int writer_set_value(int value);
 
 // ---- Deleting ----
 
+// Set by the shell at start: every note whose recipient is the rule (or
+// the rule switched off) loses its recipient.
+extern int (*note_recipients_forget)(int rule_id);
 // Clears every reference to the rule: the line slots, the person slots,
 // pattern positions, day-after add-on entries and note recipients.
 void forget_rule_refs(int rule_id);

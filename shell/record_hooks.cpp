@@ -9,7 +9,9 @@
 #include "model/records.h"
 #include "rules/cond_node.h"
 #include "rules/rule_engine.h"
+#include "rules/rule_writer_edit.h"
 #include "rules/rule_writer_state.h"
+#include "panels/notes.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "shell/status_hooks.h"
@@ -64,4 +66,5 @@ void install_record_hooks() {
     add_record_hook(views_hook);
     install_status_hooks();
     install_rule_picture();
+    note_recipients_forget = forget_note_recipient;
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/memory.h"
+#include "panels/notes.h"
+#include "rules/rule_types.h"
 #include "platform/hooks.h"
 #include "rules/dar_box.h"
 #include "rules/day_after.h"
@@ -267,6 +271,14 @@ TEST_F(RuleWriterBox, DeleteLeavesNothingNamingTheRule) {
     c.med_call->day_after.addon_line[0] = (int16_t)c.surg_call->unid;
     c.med_call->day_after.addon_rule[0] = (int16_t)id;
     c.med_call->day_after.daor[0] = 2;
+    // A note on Bo's day 3 for the rule's people, one on the line switched off.
+    note_rec *notes[2];
+    for (int k = 0; k < 2; k++) {
+        obj_rec *on = k ? (obj_rec *)c.med_call : (obj_rec *)c.bo;
+        on->notes = (note_rec **)local_alloc(sizeof(note_rec *) * NOTE_DAYS);
+        notes[k] = on->notes[3] = (note_rec *)local_alloc(sizeof(note_rec));
+        notes[k]->recipient = k ? -id : id;
+    }
     open_rule_writer(id, RT_STAFFBY);
     msgbox_push_answer(ID_NO);
     click(RW_DELETE);
@@ -282,6 +294,14 @@ TEST_F(RuleWriterBox, DeleteLeavesNothingNamingTheRule) {
     EXPECT_EQ(pt->order[3], 0);
     EXPECT_EQ(c.med_call->day_after.addon_rule[0], 0);
     EXPECT_EQ(c.med_call->day_after.addon_line[0], 0);
+    EXPECT_EQ(notes[0]->recipient, 0);
+    EXPECT_EQ(notes[1]->recipient, 0);
+    // A rule given the id back is attached nowhere.
+    rule_rec *again = rx::rule("Again", RT_STAFFBY);
+    again->id = id;
+    obj_index_rekey(OBJ_RULE, again);
+    EXPECT_EQ(slot_rule(c.med_call->sbru, RT_STAFFBY), nullptr);
+    EXPECT_EQ(slot_rule(c.med_night->ccov, RT_CANCOVER), nullptr);
 }
 
 TEST_F(RuleWriterBox, DraggingTheThirdNodeToTheFarLeftMakesItFirst) {
@@ -376,6 +396,29 @@ TEST_F(RuleWriterBox, RightClickOnASectionOffersItsTitle) {
     EXPECT_EQ(got,
               (std::vector<std::string>{"&Insert condition", "&Delete condition", "",
                                         "&Create a copy of this condition", "Create a copy of this &rule"}));
+}
+
+TEST_F(RuleWriterBox, ARightClickOnTheSecondPlusOpensTheSectionMenu) {
+    rule_rec *r = rx::rule("Sections", RT_STAFFBY);
+    rx::cond(r, CK_STAFF, {c.ann->id});
+    rx::op(r, OP_OR);
+    cond_node *second = rx::op(r, OP_OR);
+    rx::cond(r, CK_STAFF, {c.bo->id});
+    open_rule_writer(r->id, RT_STAFFBY);
+    repaint_picture();
+    std::vector<std::string> shown;
+    when([] { return QApplication::activePopupWidget() != nullptr; },
+         [&shown] {
+             auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             for (QAction *a : m->actions())
+                 if (!a->isSeparator()) shown.push_back(a->text().toStdString());
+             QTest::keyClick(m, Qt::Key_Escape);
+         });
+    QTest::mouseClick(picture(), Qt::RightButton, {}, node_point(2));
+    pump();
+    EXPECT_EQ(cur_cond, second);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"&Insert condition", "&Delete condition", "Section &title..."}));
 }
 
 TEST_F(RuleWriterBox, TheSectionTitleIsEditedAndCancelKeepsIt) {
