@@ -32,10 +32,6 @@ int open_paging_list_box(service_rec *row) {
     (void)row;
     return not_yet("open_paging_list_box");
 }
-int open_rule_writer(int rule, int type) {
-    (void)rule, (void)type;
-    return not_yet("open_rule_writer");
-}
 int refresh_avail_view(int mode) {
     (void)mode;
     return not_yet("refresh_avail_view");

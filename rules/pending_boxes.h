@@ -16,7 +16,5 @@ int remove_requests(int table, int slot);
 int match_away_services(service_rec *row);
 // The paging list box of a line (not built yet).
 int open_paging_list_box(service_rec *row);
-// The Rule Writer on a rule of a type; rule -1 a new one (not built yet).
-int open_rule_writer(int rule, int type);
 // Refreshes the calendar's availability lists (not built yet).
 int refresh_avail_view(int mode);

@@ -22,6 +22,7 @@
 #include "panels/refresh.h"
 #include "platform/queue.h"
 #include "rules/pending_boxes.h"
+#include "rules/rule_writer.h"
 #include "schedfile/header.h"
 #include "shell/cell_popup.h"
 #include "shell/commands.h"
