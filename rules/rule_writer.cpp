@@ -297,10 +297,13 @@ rule_rec *select_rule(int value, int by_id, int refresh) {
     }
     rule_rec *r = writer_rule_at(logic_rule_type, pos);
     if (r && !r->last_cond && !r->first_cond) {
-        // A rule that never received a node is not kept.
+        // A rule that never received a node is not kept, unless the user
+        // says so.
+        int id = r->id;
         cur_rule = r;
+        cur_cond = nullptr;
         writer_command(RW_DELETE);
-        r = nullptr;
+        r = find_rule(id);
     }
     if (!r && value) r = writer_rule_at(logic_rule_type, 0);
     if (!r) {
@@ -355,6 +358,7 @@ static void mark_list(obj_rec *head) {
             o->selected = slot && cur_rule && *slot == cur_rule->id;
         }
     } else if (writer_results) {
+        // The caller lists the people who pass, then puts their marks back.
         logic_stafflt(1);
     } else if (logic_show_all) {
         for (obj_rec *o = head; o; o = o->next) o->selected = o == (obj_rec *)cur_rule;
@@ -378,17 +382,26 @@ static void fill_list(win_rec *w) {
         head = unavailable_choice(1);
     else
         head = cond_choice_list(writer_sel_kind);
-    mark_list(head);
     if (writer_results) {
+        // Who passes today; every person's marks are left as they were.
+        std::vector<uint8_t> kept;
+        for (obj_rec *o = staff_list; o; o = o->next) kept.push_back(o->selected);
+        mark_list(head);
         win_rec *l = get_item(w, RW_LIST);
         list_reset(l);
+        std::vector<obj_rec *> passed;
         for (obj_rec *o = staff_list; o; o = o->next) {
             const staff_rec *p = (const staff_rec *)o;
             if (!o->selected || (p->quit && p->quit < today_jd && p->quit > p->hire)) continue;
-            list_set_data(l, list_add(l, o->name), (intptr_t)o);
+            passed.push_back(o);
         }
+        size_t i = 0;
+        for (obj_rec *o = staff_list; o; o = o->next) o->selected = kept[i++];
+        // The list shows them chosen.
+        for (obj_rec *o : passed) list_set_data(l, list_add(l, o->name), (intptr_t)o);
         return;
     }
+    mark_list(head);
     fill_node_listbox(w, RW_LIST, head);
     if (writer_sel_kind == CK_OFF) unavailable_choice(0);
 }
@@ -718,14 +731,12 @@ static void delete_current(win_rec *w) {
     if (!cur_rule) return;
     char q[NAME_SIZE + 40];
     snprintf(q, sizeof q, "Delete rule \"%s\"?", cur_rule->name);
-    // A rule that never received a node goes without asking.
-    int ask = cur_rule->last_cond || cur_rule->first_cond;
-    if (ask && ask_yes_no_cancel(q, nullptr, 0) != 1) return;
+    if (ask_yes_no_cancel(q, nullptr, 0) != 1) return;
     int id = cur_rule->id, type = cur_rule->kind_field;
     writer_delete_rule(cur_rule);
     show_rule_results(nullptr, id);
     if (type == RT_RECIPIENTS || svc_rows) refresh_all_views();
-    if (w && ask) refresh_logic_dialog(1);
+    if (w) refresh_logic_dialog(1);
 }
 
 static void kind_chosen(win_rec *w) {
@@ -816,40 +827,63 @@ void writer_command(int id) {
 // picture across the box and the list below it taking what is left, so
 // that both stretch as the box is sized.
 enum { LAY_MARGIN = 6, LAY_GAP = 4, LAY_BUTTON = 28, LAY_ROW = 24, LAY_PICTURE = 72 };
-enum { BOX_DEFAULT_W = 440, BOX_DEFAULT_H = 400, BOX_LEAST_W = 12 * (LAY_BUTTON + LAY_GAP) + 2 * LAY_MARGIN };
+enum { BOX_DEFAULT_W = 460, BOX_DEFAULT_H = 400, BOX_LEAST_W = 12 * (LAY_BUTTON + LAY_GAP) + 2 * LAY_MARGIN };
 
-static void place(win_rec *w, int id, int x, int y, int width, int height) {
-    if (win_rec *c = get_item(w, id)) move_window(c, x, y, width, height, 1);
+// Moves a control; returns its right and bottom edge as it took the place
+// (a control keeps its least size, which may be more than asked).
+static point_rec place(win_rec *w, int id, int x, int y, int width, int height) {
+    point_rec end{x, y};
+    win_rec *c = get_item(w, id);
+    if (!c) return end;
+    move_window(c, x, y, width, height, 1);
+    rect_rec got;
+    if (!get_window_rect(c, &got)) return end;
+    end.x = x + (got.right - got.left);
+    end.y = y + (got.bottom - got.top);
+    return end;
+}
+
+// A row of buttons from x on; returns the row's right edge and raises *bottom.
+static int button_row(win_rec *w, const int *ids, int n, int x, int y, int *bottom) {
+    for (int i = 0; i < n; i++) {
+        point_rec end = place(w, ids[i], x, y, LAY_BUTTON, LAY_ROW);
+        x = end.x + LAY_GAP;
+        if (end.y > *bottom) *bottom = end.y;
+    }
+    return x - LAY_GAP;
 }
 
 static void layout_box(win_rec *w) {
     rect_rec cr;
     if (!get_client_rect(w, &cr)) return;
-    int width = cr.right - cr.left, height = cr.bottom - cr.top, step = LAY_BUTTON + LAY_GAP;
+    int width = cr.right - cr.left, height = cr.bottom - cr.top;
     if (width < BOX_LEAST_W) width = BOX_LEAST_W;
-    int x = LAY_MARGIN, y = LAY_MARGIN, inner = width - 2 * LAY_MARGIN;
-    int combo = (inner - 4 * step) / 2 - LAY_GAP;
-    place(w, RW_TYPE, x, y, combo, LAY_ROW);
-    place(w, RW_RULE, x + combo + LAY_GAP, y, combo, LAY_ROW);
-    int bx = x + 2 * (combo + LAY_GAP);
-    for (int id : {(int)RW_NEW, (int)RW_DELETE, (int)RW_SHOW_ALL, (int)RW_PUBLISH})
-        place(w, id, bx, y, LAY_BUTTON, LAY_ROW), bx += step;
-    y += LAY_ROW + LAY_GAP;
-    int kind_w = inner - 6 * step;
-    place(w, RW_KIND, x, y, kind_w, LAY_ROW);
-    bx = x + kind_w + LAY_GAP;
+    int x = LAY_MARGIN, y = LAY_MARGIN, inner = width - 2 * LAY_MARGIN, right = x + inner;
+    static const int rule_buttons[] = {RW_NEW, RW_DELETE, RW_SHOW_ALL, RW_PUBLISH};
     static const int kind_buttons[] = {RW_SELECT_ALL, RW_DESELECT_ALL, RW_RESULTS,
                                        RW_APPLY,      RW_APPLY2,       RW_ALL_SHIFTS};
-    for (int id : kind_buttons) place(w, id, bx, y, LAY_BUTTON, LAY_ROW), bx += step;
-    y += LAY_ROW + LAY_GAP;
-    place(w, RW_PICTURE, x, y, inner, LAY_PICTURE);
-    y += LAY_PICTURE + LAY_GAP;
-    bx = x;
     static const int node_buttons[] = {RW_REMOVE,     RW_ADD,      RW_OP_OPEN, 1437,
                                        1438,          1439,        1440,       RW_OP_NOT,
                                        RW_VALUE_DOWN, RW_VALUE_UP, RW_SPAN_UP, RW_SPAN_DOWN};
-    for (int id : node_buttons) place(w, id, bx, y, LAY_BUTTON, LAY_ROW), bx += step;
-    y += LAY_ROW + LAY_GAP;
+    // Each row's buttons are measured where they stand first, then the
+    // combos take the room left of them.
+    int bottom = y;
+    int used = button_row(w, rule_buttons, 4, x, y, &bottom) - x;
+    int combo = (inner - used - 2 * LAY_GAP) / 2;
+    place(w, RW_TYPE, x, y, combo, LAY_ROW);
+    place(w, RW_RULE, x + combo + LAY_GAP, y, combo, LAY_ROW);
+    button_row(w, rule_buttons, 4, right - used, y, &bottom);
+    y = (bottom > y + LAY_ROW ? bottom : y + LAY_ROW) + LAY_GAP;
+    bottom = y;
+    used = button_row(w, kind_buttons, 6, x, y, &bottom) - x;
+    place(w, RW_KIND, x, y, inner - used - LAY_GAP, LAY_ROW);
+    button_row(w, kind_buttons, 6, right - used, y, &bottom);
+    y = (bottom > y + LAY_ROW ? bottom : y + LAY_ROW) + LAY_GAP;
+    point_rec pic = place(w, RW_PICTURE, x, y, inner, LAY_PICTURE);
+    y = pic.y + LAY_GAP;
+    bottom = y;
+    button_row(w, node_buttons, 12, x, y, &bottom);
+    y = (bottom > y + LAY_ROW ? bottom : y + LAY_ROW) + LAY_GAP;
     int list_h = height - LAY_MARGIN - y;
     place(w, RW_LIST, x, y, inner, list_h > 40 ? list_h : 40);
 }

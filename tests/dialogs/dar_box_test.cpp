@@ -143,12 +143,20 @@ TEST_F(DarBox, CtrlClickOpensTheAddOnRuleAndOnlySetsTheDay) {
     EXPECT_EQ(da.dadz[0], 1 << 3);
     click(2, 3, Qt::ControlModifier); // set stays set
     EXPECT_EQ(da.dadz[0], 1 << 3);
-    // Without a rule for the day none can be made yet: nothing is recorded.
+    // Without a rule for the day the Rule Writer makes a new Add-on rule,
+    // recorded in the next free entry.
     click(2, 4, Qt::ControlModifier);
     EXPECT_EQ(da.dadz[0], 1 << 3 | 1 << 4);
-    EXPECT_EQ(da.addon_line[1], 0);
-    EXPECT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 4, 0), 0);
-    EXPECT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 3, 1), 0); // the other mode's
+    EXPECT_EQ(da.addon_line[1], (int16_t)c.surg_call->unid);
+    int made = da.addon_rule[1];
+    ASSERT_NE(find_obj(OBJ_RULE, made), nullptr);
+    EXPECT_EQ(find_obj(OBJ_RULE, made)->kind_field, RT_ADDON);
+    EXPECT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 4, 0), made);
+    int other = edit_day_after_rule(c.med_call, c.surg_call, 1 << 3, 1); // the other mode's
+    EXPECT_GT(other, 0);
+    EXPECT_NE(other, 7);
+    EXPECT_NE(other, made);
+    msgbox_push_answer(ID_YES); // "Clear the rule and its add-on rule?"
     // A plain click still clears.
     click(2, 4);
     EXPECT_EQ(da.dadz[0], 1 << 3);
@@ -210,6 +218,13 @@ TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
     EXPECT_EQ(b.daoi[0], 0);
 }
 
+// An Add-on rule as the Rule Writer makes one: with its first node.
+int addon_rule(const char *name) {
+    rule_rec *r = rx::rule(name, RT_ADDON);
+    rx::op(r, OP_NOP);
+    return r->id;
+}
+
 // An add-on entry on the cursor line's list for (who, bit, flag).
 void add_entry(day_after_rec &da, int k, int who, int rule, int bit, int flag = 0) {
     da.addon_line[k] = (int16_t)who;
@@ -221,7 +236,7 @@ void add_entry(day_after_rec &da, int k, int who, int rule, int bit, int flag = 
 TEST_F(DarBox, ClearingADayWithAnAddOnRuleAsksFirst) {
     open_dar_box();
     day_after_rec &da = c.med_call->day_after;
-    int id = rx::rule("Weekdays only", RT_ADDON)->id;
+    int id = addon_rule("Weekdays only");
     click(2, 3); // Surg call three days later
     add_entry(da, 0, (int16_t)c.surg_call->unid, id, 1 << 3);
     struct {
@@ -252,7 +267,7 @@ TEST_F(DarBox, ClearingADayWithAnAddOnRuleAsksFirst) {
 TEST_F(DarBox, AnAnyLineRuleOtherLinesUseStaysWhenOneDayGoes) {
     open_dar_box();
     day_after_rec &da = c.med_call->day_after;
-    int id = rx::rule("Any line", RT_ADDON)->id;
+    int id = addon_rule("Any line");
     click(1, 2);
     click(2, 2);
     add_entry(da, 0, -1, id, 1 << 2);
@@ -276,7 +291,7 @@ TEST_F(DarBox, AnAnyLineRuleOtherLinesUseStaysWhenOneDayGoes) {
 
 TEST_F(DarBox, RemovingAnAddOnRuleMovesTheLaterEntriesUp) {
     day_after_rec &da = c.med_call->day_after;
-    int a = rx::rule("First", RT_ADDON)->id, b = rx::rule("Second", RT_ADDON)->id;
+    int a = addon_rule("First"), b = addon_rule("Second");
     add_entry(da, 0, (int16_t)c.med_night->unid, a, 1 << 1);
     add_entry(da, 1, (int16_t)c.med_night->unid, b, 1 << 1, 1);
     EXPECT_EQ(remove_day_after_rule(c.med_call, (int16_t)c.surg_call->unid, 1 << 1, 0), 0); // none
@@ -290,7 +305,7 @@ TEST_F(DarBox, RemovingAnAddOnRuleMovesTheLaterEntriesUp) {
 TEST_F(DarBox, ShiftClickCancelStopsTheOtherRows) {
     open_dar_box();
     day_after_rec &da = c.med_call->day_after;
-    int id = rx::rule("Ruled", RT_ADDON)->id;
+    int id = addon_rule("Ruled");
     click(1, 1, Qt::ShiftModifier); // every row the day after
     add_entry(da, 0, (int16_t)c.med_night->unid, id, 1 << 1);
     msgbox_clear();
@@ -305,7 +320,7 @@ TEST_F(DarBox, ShiftClickCancelStopsTheOtherRows) {
 
 TEST_F(DarBox, TheApplyToAllShiftsButtonSwitchesTheLastEditedEntry) {
     day_after_rec &da = c.med_call->day_after;
-    int id = rx::rule("Ruled", RT_ADDON)->id;
+    int id = addon_rule("Ruled");
     add_entry(da, 0, (int16_t)c.surg_call->unid, id, 1 << 3);
     ASSERT_EQ(edit_day_after_rule(c.med_call, c.surg_call, 1 << 3, 0), id);
     EXPECT_EQ(toggle_any_line_rule(), -1);
