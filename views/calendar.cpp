@@ -383,7 +383,8 @@ int paint_cal_frame(void *data) {
             export_cell(b->col + (cal_margin ? 1 : 0), cal_export_row, label, grey ? 7 : 15);
             continue;
         }
-        staff_rec *pv = person_view ? (staff_rec *)cur_row : nullptr;
+        // The person view's person: the record the views fixed for select_row.
+        staff_rec *pv = person_view ? (staff_rec *)fixed_row_obj : nullptr;
         if (pv && find_obj(OBJ_STAFF, pv->id) != pv) pv = nullptr;
         if (pv) {
             if (!staff_active_share(pv, b->jd)) {

@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "record_target.h"
@@ -259,6 +260,29 @@ TEST_F(Calendar, SplitDaysAndThePersonsStaffDays) {
     bool found = false;
     for (auto &s : hotspot_texts()) found |= s == "Switch day";
     EXPECT_TRUE(found);
+}
+
+TEST_F(Calendar, APersonsPageMarksDaysOffStaffAndTheHireAndLastDays) {
+    int first = day_number(2, 3, 2025);
+    c.ann->hire = first + 3;
+    c.ann->quit = first + 10;
+    person_view = 1;
+    fixed_row_obj = c.ann;
+    show(c.calls, first, 14);
+    int off = 0;
+    for (auto &s : hotspot_texts()) off += s == "Not on staff";
+    std::vector<std::string> texts = record_lines(dc, "text_out");
+    auto drawn = [&](const char *t) {
+        std::string q = std::string("\"") + t + "\"";
+        for (auto &s : texts)
+            if (s.find(q) != std::string::npos) return true;
+        return false;
+    };
+    fixed_row_obj = nullptr;
+    person_view = 0;
+    EXPECT_EQ(off, 3 + 3) << "three days before the hire day and three after the last";
+    EXPECT_TRUE(drawn("Hire date"));
+    EXPECT_TRUE(drawn("Last day"));
 }
 
 // ---------------------------------------------------------------------------
