@@ -178,12 +178,23 @@ TEST_F(XvfbCalendar, CallCalendarCapture) {
     for (int i = 0; i < 3; i++) QTest::keyClick(client, Qt::Key_Right);
     run_loop();
     EXPECT_EQ(cursor_col, 4) << "the arrow keys move the cursor day by day";
-    // 1 March's box, its first line, and the box of 3 March (a Monday).
+    // A click on 10 March's second line puts the cursor there.
+    rect_rec target;
+    ASSERT_TRUE(cal_cell_rect(10, 2, &target));
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((target.left + target.right) / 2, (target.top + target.bottom) / 2));
+    run_loop();
+    EXPECT_EQ(cursor_col, 10) << "the click found the day";
+    EXPECT_EQ(cursor_row, 2) << "and the line";
+    // 1 March's box, its first line, the box of 3 March (a Monday) and the
+    // cursor's line.
     rect_rec box1, line1, box3;
     cal_day_rect(first, &box1);
     cal_cell_rect(1, 1, &line1);
     cal_day_rect(first + 2, &box3);
-    photograph(out, "calendar", {box1, line1, box3});
+    rect_rec cursor_line;
+    cal_cell_rect(cursor_col, cursor_row, &cursor_line);
+    photograph(out, "calendar", {box1, line1, box3, cursor_line});
 
     // The View menu dropped down with its drawn items.
     view = click_menu_title("View");
@@ -284,8 +295,12 @@ TEST(XvfbCalendarShot, CallPageShowsAMonthAndTheViewMenuItsDrawnItems) {
     QImage img(QString::fromStdString(dir + "calendar.png"));
     ASSERT_FALSE(img.isNull());
     std::vector<box_pos> r = load_rects(dir + "calendar.png.pos");
-    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r.size(), 4u);
     EXPECT_GT(r[0].right - r[0].left, 40) << "1 March has a box";
+    // The cursor's line is filled in the cursor colour (a yellow).
+    QColor mid = img.pixelColor(r[3].left + 3, (r[3].top + r[3].bottom) / 2);
+    EXPECT_GT(mid.red(), 200) << "the cursor line is marked";
+    EXPECT_LT(mid.blue(), 100) << "the cursor line is marked";
     EXPECT_GT(ink_in(img, r[0]), 60) << "1 March's box holds its date and names";
     EXPECT_GT(ink_in(img, r[1], 1), 10) << "a name on 1 March's first line";
     EXPECT_GT(ink_in(img, r[2]), 60) << "3 March's box holds its names";
