@@ -8,6 +8,8 @@
 #include "model/objects.h"
 #include "platform/dc.h"
 #include "views/draw.h"
+#include "views/repaint.h"
+#include "views/view_layout.h"
 
 // Makes a w x h recording context the main-window target, its whole area
 // the client, the view and the clip.
@@ -17,6 +19,19 @@ inline dc_rec *begin_record_target(int w, int h) {
     view_rect = client_rect;
     draw_begin(dc);
     set_clip_r(&client_rect);
+    return dc;
+}
+
+// Makes a w x h recording context the target and paints the current page
+// on it, its whole area the page area (no main window here: the layout is
+// held so that the area stays as set). Returns the context.
+inline dc_rec *paint_page_recorded(int w, int h) {
+    dc_rec *dc = begin_record_target(w, h);
+    page_area = {0, 0, w - 1, h - 1};
+    repaint_on = 1;
+    layout_hold = 1;
+    layout_paint_page();
+    layout_hold = 0;
     return dc;
 }
 

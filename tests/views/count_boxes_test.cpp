@@ -239,6 +239,15 @@ std::vector<std::pair<int, std::string>> count_row_texts(dc_rec *dc) {
     return out;
 }
 
+// Shows the page with Hilite on and the cursor on cell (1, 1), and paints
+// it on a recording target, which it returns.
+dc_rec *paint_with_cursor_on(page_rec *p) {
+    fx::show(p);
+    settings.hl_match = 1;
+    cursor_col = cursor_row = 1;
+    return paint_page_recorded(1280, 900);
+}
+
 // A painted pass of a block page with Hilite on and the cursor on Ann's
 // ICU block draws the count of ICU above each block.
 TEST(CountRow, ABlockPageCountsTheCursorsServicePerBlock) {
@@ -261,15 +270,7 @@ TEST(CountRow, ABlockPageCountsTheCursorsServicePerBlock) {
         fx::set_day(b.bo, day_index(july + d), b.icu->id);
         fx::set_day(b.ann, day_index(july + 28 + d), b.wards->id);
     }
-    fx::show(p);
-    settings.hl_match = 1;
-    cursor_col = cursor_row = 1;
-    dc_rec *dc = begin_record_target(1280, 900);
-    page_area = {0, 0, 1279, 899};
-    repaint_on = 1;
-    layout_hold = 1;
-    layout_paint_page();
-    layout_hold = 0;
+    dc_rec *dc = paint_with_cursor_on(p);
     std::vector<std::pair<int, std::string>> t = count_row_texts(dc);
     end_record_target(dc);
     free_font_cache(1);
@@ -291,15 +292,7 @@ namespace {
 // cleared to the background instead.
 TEST(CountRow, ClearingLeavesNoCounts) {
     fx::block_set b = fx::small_block();
-    fx::show(b.page1);
-    settings.hl_match = 1;
-    cursor_col = cursor_row = 1;
-    dc_rec *dc = begin_record_target(1280, 900);
-    page_area = {0, 0, 1279, 899};
-    repaint_on = 1;
-    layout_hold = 1;
-    layout_paint_page(); // the page shown, its count row with it
-    layout_hold = 0;
+    dc_rec *dc = paint_with_cursor_on(b.page1);
     dc_record_clear(dc);
     clear_count_row();
     int digits = 0;

@@ -119,12 +119,7 @@ TEST(TableExport, ALongCallPagePaintsOnlyTheRowsItShows) {
     count_page_rows();
     ASSERT_GT(page_row_count, 150);
     c.calls->scrly = 119;
-    dc_rec *dc = begin_record_target(1280, 900);
-    page_area = {0, 0, 1279, 899};
-    repaint_on = 1;
-    layout_hold = 1; // no main window here: the page area stays as set
-    layout_paint_page();
-    layout_hold = 0;
+    dc_rec *dc = paint_page_recorded(1280, 900);
     std::vector<std::string> texts = record_lines(dc, "text_out");
     end_record_target(dc);
     free_font_cache(1);
@@ -202,12 +197,7 @@ TEST(TablePaint, ALockedDayOfARowIsFaded) {
     c.med_call->xpay = new_day_array(c.med_call->id);
     c.med_call->xpay->v[2] = 0x04; // day 2 locked
     fx::show(c.calls);
-    dc_rec *dc = begin_record_target(1280, 900);
-    page_area = {0, 0, 1279, 899};
-    repaint_on = 1;
-    layout_hold = 1;
-    layout_paint_page();
-    layout_hold = 0;
+    dc_rec *dc = paint_page_recorded(1280, 900);
     // The text colour set before each name.
     std::string color_al, color_bc, last;
     for (const std::string &l : record_lines(dc, "")) {
