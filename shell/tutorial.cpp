@@ -847,6 +847,21 @@ static int check_view_conditions() {
             if ((settings.all_staff_view != 0) != (n != 0)) add_button(&go, HOT_KIND_ALL_STAFF);
         } else if (!strcmp(word, "hili")) {
             if ((settings.hl_match != 0) != (n != 0)) add_button(&go, HOT_KIND_HIGHLIGHT);
+        } else if (!strcmp(word, "clhu")) {
+            if ((clinic_layer != 0) != (n != 0)) add_button(&go, HOT_KIND_CLINIC_PAGE);
+        } else if (!strcmp(word, "svpg")) {
+            if ((svc_rows != 0) != (n != 0)) add_menu(&go, 5, 40115);
+        } else if (!strcmp(word, "cont")) {
+            int box = tool_box_index("CONT");
+            win_rec *open = box >= 0 && tool_boxes[box].window ? *tool_boxes[box].window : nullptr;
+            if ((open != nullptr) != (n != 0))
+                add_button(&go, HOT_KIND_CONTENT);
+            else if (open)
+                tut_remembered = open;
+        } else if (!strcmp(word, "mv")) {
+            settings.move_after_entry = 0;
+        } else if (!strcmp(word, "edom")) {
+            // Nothing to set here: the byte it cleared has no counterpart.
         } else {
             term_printf("tutorial: the view condition \"%s\" is not in the program yet\n", word);
         }

@@ -241,6 +241,34 @@ TEST_F(Tutorial, MetConditionsPlayNothing) {
     EXPECT_EQ(tut_last_error, 0);
 }
 
+// A condition not met is brought about by the steps written to "go.tut"
+// (here the calendar button), after which the conditions hold and the
+// file goes.
+TEST_F(Tutorial, UnmetConditionsArePlayedFirst) {
+    ASSERT_FALSE(calendar_view);
+    settings.move_after_entry = 2;
+    write_all(dir + "block.tut", "\\G\ntbl 0\nmv 0\n\"Now the calendar format.\"\n");
+    bool seen = false;
+    int calendar_seen = -1, move_seen = -1;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (tutorial_panel && !seen) {
+            seen = true;
+            calendar_seen = calendar_view;
+            move_seen = settings.move_after_entry;
+            send_dlg_command(tutorial_panel, 601, 0);
+        }
+    });
+    look.start();
+    choose(702);
+    EXPECT_TRUE(pump_until_seen([&] { return seen && !tutorial_playing; }));
+    EXPECT_EQ(calendar_seen, 1);
+    EXPECT_EQ(move_seen, 0);
+    EXPECT_EQ(tut_last_error, 0);
+    EXPECT_FALSE(exists(dir + "go.tut"));
+}
+
 TEST_F(Tutorial, AMissingScriptIsTold) {
     choose(703); // "Call": no call.tut in the folder
     pump_until_seen([] { return msgbox_shown_count() > 0; });
