@@ -102,7 +102,8 @@ static int open_from_service(win_rec *dlg) {
         read = show_backup_list() ? 1 : -1;
     } else {
         if (*t) snprintf(settings.web_login, sizeof settings.web_login, "%s", t);
-        read = web_transaction(4);
+        web_transaction(4);
+        read = web_failed || web_open_failed ? -1 : 1;
     }
     int done = 0;
     if (read <= 0 || web_open_failed) {

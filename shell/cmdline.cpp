@@ -8,9 +8,12 @@
 #include "platform/system.h"
 #include "shell/config.h"
 #include "shell/paths.h"
+#include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
 #include "web/virtual_host.h"
+#include "web/hosts.h"
+#include "web/ntlm.h"
 
 #include <cstdio>
 #include <cstring>
@@ -197,6 +200,10 @@ void check_parms(const char *cmdline) {
 
     int wine_host = is_virtual_app_host() && virtual_host_home();
     read_cfg(prog);
+    // The web client sends to the configuration's server and reads the
+    // proxy password through the program's secret protection.
+    custom_server = server_host, custom_server_size = (int)sizeof server_host;
+    proxy_pwd_reader = unprotect_secret;
 
     char data[PATH_SIZE];
     choose_data_folder(prog, wine_host, data, sizeof data);

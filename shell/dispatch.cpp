@@ -43,6 +43,7 @@
 #include "views/redraw.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "web/operations.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
@@ -134,7 +135,6 @@ static const unsigned unbuilt[] = {
     CMD_IMPROVE_CASE,
     CMD_REMOVE,
     CMD_GET_SWAPS,
-    CMD_WEB_OP10,
     CMD_GET_REQUESTS,
     CMD_INFOBOX,
     CMD_AUTOFILL,
@@ -156,7 +156,6 @@ static const unsigned unbuilt[] = {
     CMD_PV_PRINT,
     CMD_TRANSPOSE,
     CMD_SERVICE_REPORT,
-    CMD_PUBLISH,
     CMD_GENERAL_SETUP_AT,
     CMD_PERSON_VIEW,
     CMD_PV_CLOSE,
@@ -276,6 +275,12 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_SAVE:
         file_save_cmd();
+        return 1;
+    case CMD_PUBLISH:
+        run_web_dialog();
+        return 1;
+    case CMD_WEB_OP10:
+        web_transaction(10);
         return 1;
     case CMD_SAVE_AS:
         file_save_as_cmd();

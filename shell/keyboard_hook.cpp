@@ -1,7 +1,8 @@
 // The keyboard hook's routing rules. Only the rules whose boxes exist act:
 // Ctrl+S saves from any box, a question dialog answers to Y, N, C and Esc,
 // Esc in a box returns the focus to the main window, and Esc while the
-// start-up welcome runs with debugging on leaves the program.
+// start-up welcome runs with debugging on leaves the program; Esc during a
+// web transfer cancels it.
 #include "shell/keyboard_hook.h"
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
 #include "tally/targets_box.h"
+#include "web/transport.h"
 
 hook_rec *kbd_hook;
 win_rec *question_box;
@@ -33,6 +35,11 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     int ctrl = (key_state(VKEY_CONTROL) & 0x8000) != 0;
     win_rec *active = get_active_window();
 
+    // Escape cancels a running web transfer, wherever the focus is.
+    if (key == VKEY_ESCAPE && !release && web_busy) {
+        sock_err(SOCKERR_CANCEL, nullptr);
+        return 1;
+    }
     if (key == 'S' && ctrl && !release && active != main_hwnd && main_hwnd) {
         post_message(main_hwnd, MSG_COMMAND, CMD_SAVE, 0);
         return 1;

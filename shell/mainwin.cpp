@@ -58,6 +58,8 @@
 #include "views/inplace_edit.h"
 #include "views/text_layout.h"
 #include "views/repaint.h"
+#include "web/operations.h"
+#include "web/reply_packet.h"
 
 win_rec *main_hwnd;
 int wndproc_depth;
@@ -195,6 +197,15 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_REPAINT_ALL:
         writer_repaint_timer();
+        return 1;
+    case TIMER_WEB_QUEUE:
+        replay_web_queue();
+        return 1;
+    case TIMER_WEB_STATUS:
+        show_web_status();
+        return 1;
+    case TIMER_HTML_REPLY:
+        open_html_reply();
         return 1;
     }
     return 0;

@@ -28,14 +28,7 @@ unsigned char web_open_failed;
 char retrieval_entry[40];
 char retrieval_file[80];
 
-// Without the service's transport no operation reaches the service: each
-// reports the failure it is, and nothing is read.
-int web_transaction(int op) {
-    (void)op;
-    web_open_failed = 1;
-    return -1;
-}
-
+// Retrieving a schedule is not built yet: nothing is read.
 int retrieve_schedule(const char *name) {
     (void)name;
     web_open_failed = 1;

@@ -21,12 +21,12 @@ extern unsigned char web_open_failed;  // the last web operation reported a fail
 extern char retrieval_entry[40];       // the retrieval entry known to the web client, "" none
 extern char retrieval_file[80];        //   and its file name
 
-// Runs a web operation (4: open the year's schedule from the service).
+// Runs a web operation (web/operations.h); the outcome is in web_failed.
+int web_transaction(int op);
+extern unsigned char web_failed;
+// Fetches a schedule or a retrieval entry from the service and opens it.
 // Returns 1 when it read a document, 0 when it did not, -1 on a failure
 // (web_open_failed set).
-int web_transaction(int op);
-// Fetches a schedule or a retrieval entry from the service and opens it;
-// the same results.
 int retrieve_schedule(const char *name);
 // Fetches the list of server backups and shows it; 1 when shown.
 int show_backup_list();

@@ -1,0 +1,121 @@
+// HTTPS through curl against a TLS fake whose key and certificate the test
+// makes: curl checks the fake's certificate (the test names its own bundle
+// through curl's CURL_CA_BUNDLE), the query reaches the fake byte for byte
+// and never appears in curl's arguments, and every failure ends the
+// transfer without a plain-socket try.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "model/term.h"
+#include "platform/process.h"
+#include "shell/paths.h"
+#include "support/files.h"
+#include "web/fake_kavri.h"
+#include "web/web_fixture.h"
+
+namespace {
+
+// Runs a program from an argument vector and waits; its exit code.
+int run(const char *program, std::initializer_list<const char *> args) {
+    std::vector<const char *> v(args);
+    v.push_back(nullptr);
+    proc_spec spec = {};
+    spec.program = program;
+    spec.args = v.data();
+    proc_rec *p = proc_start(&spec);
+    if (!p) return -1;
+    proc_wait(p, 60000);
+    int code = proc_exit_code(p);
+    proc_release(p);
+    return code;
+}
+
+// A key and a self-signed certificate for 127.0.0.1 in the data folder.
+void make_cert(const std::string &stem) {
+    std::string key = stem + ".key", crt = stem + ".crt";
+    ASSERT_EQ(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.c_str(), "-out",
+                              crt.c_str(), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                              "subjectAltName=IP:127.0.0.1"}),
+              0);
+}
+
+class HttpsTest : public web_test {
+  protected:
+    std::string dir, args_log;
+    void SetUp() override {
+        web_test::SetUp();
+        dir = data_dir;
+        make_cert(dir + "ours");
+        setenv("CURL_CA_BUNDLE", (dir + "ours.crt").c_str(), 1);
+        // A stand-in for curl that notes its arguments and runs the real one.
+        args_log = dir + "curl_args.log";
+        std::string wrapper = dir + "curl_wrapper";
+        FILE *f = fopen(wrapper.c_str(), "w");
+        fprintf(f, "#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\nexec curl \"$@\"\n", args_log.c_str());
+        fclose(f);
+        chmod(wrapper.c_str(), 0700);
+        snprintf(curl_program, sizeof curl_program, "%s", wrapper.c_str());
+        curl_avail = -1;
+    }
+    void TearDown() override {
+        unsetenv("CURL_CA_BUNDLE");
+        snprintf(curl_program, sizeof curl_program, "%s", "curl");
+        curl_avail = -1;
+        web_test::TearDown();
+    }
+};
+
+TEST_F(HttpsTest, QueryArrivesByteForByteAndStaysOutOfArgumentsAndLog) {
+    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("SWCT=2\n")}; },
+                    (dir + "ours.crt").c_str(), (dir + "ours.key").c_str());
+    const char *query = "Msgo=2&Lo=it's \"q\" & !x&Syr=2025";
+    open_dbgf_forced();
+    ASSERT_EQ(Sock_send(nullptr, 0, fake.url().c_str(), query, nullptr, "Checking password"), 0) << msg();
+    ASSERT_EQ(fake.count(), 1);
+    std::string req = fake.requests()[0];
+    EXPECT_EQ(req.substr(req.find("\r\n\r\n") + 4), query);
+    EXPECT_NE(req.find("User-agent: Tarvex\r\n"), std::string::npos);
+    EXPECT_EQ(req.find("POST /cgi-bin/qvd HTTP/1.1\r\n"), 0u);
+    EXPECT_STREQ(reply_buf, "SWCT=2");
+
+    std::string args = read_file(args_log);
+    EXPECT_EQ(args.find("it's"), std::string::npos) << args;
+    EXPECT_EQ(args.find("-k\n"), std::string::npos);
+    EXPECT_EQ(args.find("--insecure"), std::string::npos);
+    for (int age = 0; age < TERM_LINES; age++)
+        EXPECT_EQ(std::string(term_ring_line(age)).find("it's"), std::string::npos);
+    close_dbgf();
+    // The per-user query file is gone.
+    EXPECT_EQ(read_file(dir + "curl_q.tmp"), "");
+}
+
+TEST_F(HttpsTest, EveryFailureEndsTheTransferWithoutPlainSockets) {
+    make_cert(dir + "foreign");
+    struct {
+        const char *name;
+        const char *cert; // the fake's certificate; its bundle stays ours
+        const char *program;
+        std::string reply;
+    } cases[] = {
+        {"foreign certificate", "foreign", nullptr, http_ok("A=1\n")},
+        {"missing curl", "ours", "/nonexistent/curl", http_ok("A=1\n")},
+        {"failing service", "ours", nullptr, "HTTP/1.0 500 Broken\r\nContent-Length: 0\r\n\r\n"},
+    };
+    for (auto &c : cases) {
+        if (c.program) snprintf(curl_program, sizeof curl_program, "%s", c.program);
+        curl_avail = -1;
+        fake_kavri fake([&](const std::string &, int) { return fake_reply{c.reply}; },
+                        (dir + c.cert + ".crt").c_str(), (dir + c.cert + ".key").c_str());
+        EXPECT_EQ(Sock_send(nullptr, 0, fake.url().c_str(), "Msgo=2&Lo=secret", nullptr, nullptr), 1)
+            << c.name;
+        EXPECT_EQ(web_err, SOCKERR_CONNECT) << c.name;
+        EXPECT_EQ(msg().rfind("Socket error:  connect, error # ", 0), 0u) << c.name << ": " << msg();
+        // A plain request would reach the fake without its TLS greeting and be refused there.
+        for (auto &r : fake.requests()) EXPECT_EQ(r.find("HTTP/1.0"), std::string::npos) << c.name;
+        snprintf(curl_program, sizeof curl_program, "%s", (dir + "curl_wrapper").c_str());
+    }
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// The state every web test starts from: no proxy, no custom server but the
+// fake's, no stored redirect, no transfer running, no operation in progress.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/process.h"
+#include "shell/settings.h"
+#include "web/hosts.h"
+#include "web/ntlm.h"
+#include "web/transport.h"
+
+inline char test_server[WEB_HOST_SIZE];
+
+class web_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        custom_server = test_server, custom_server_size = sizeof test_server;
+        test_server[0] = 0;
+        settings.proxy_text[0] = 0;
+        settings.use_https = 0;
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", "secret");
+        clear_redirect();
+        web_busy = 0, web_err = 0, web_cmd = 0, size_error = 0, curl_mode = 0, ssle_level = 0;
+        dl_fp = nullptr, dl_target = nullptr, no_reply_handling = 0, reply_marker = nullptr;
+        proxy_user[0] = 0, proxy_pwd_form[0] = 0, proxy_pwd_reader = nullptr;
+        str_free(&web_msg);
+        url_test_mode(1);
+        url_clear();
+    }
+    void TearDown() override {
+        custom_server = nullptr, custom_server_size = 0;
+        url_test_mode(0);
+    }
+    // The message of the last transfer, "" none.
+    static std::string msg() { return web_msg ? web_msg : ""; }
+};

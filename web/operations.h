@@ -1,0 +1,74 @@
+// The numbered web operations, their queue, their status windows and the
+// web dialog.
+//
+// web_transaction is the one entry through which the program runs an
+// operation: it queues the operation while a transfer runs, builds the
+// operation's query, runs the password check with the service and then the
+// operation's own transfer or routine, and leaves the outcome in
+// `web_failed`, `web_msg`, `web_err` and `size_error` for its caller.
+#pragma once
+
+struct win_rec;
+
+enum {
+    TIMER_WEB_QUEUE = 40, // replays a queued operation
+    WEB_QUEUE_SIZE = 10,
+    WEB_PWD_MAX = 20, // characters of the administrator password prompt
+};
+
+// Ids of the web windows' controls.
+enum {
+    IDC_WEB_LOGIN = 1220,
+    IDC_WEB_EMAIL = 1222,
+    IDC_WEB_CANCEL = 1228,
+    IDC_WEB_SAVE = 1350,
+    IDC_WEB_ADMIN = 1352,
+    IDC_WEB_OPEN = 1353,
+    IDC_WEB_VIEW = 1355,
+    IDC_STATUS_LINE1 = 1356,
+    IDC_STATUS_LINE2 = 1357,
+    IDC_SOCKERR_HELP = 10,
+    IDC_SOCKERR_PROXY = 1507,
+    IDC_SOCKERR_OK = 7,
+};
+
+extern unsigned char web_failed;      // the last operation failed
+extern unsigned char pending_checked; // the password check may be skipped
+extern unsigned char republish;       // a second publish runs
+extern char last_login[24];           // the login of the last password check that passed
+extern win_rec *web_hwnd;             // the web dialog or status window while one is open
+extern unsigned char status_open;     // a status window is open
+extern int web_year;                  // the year an operation asks for, 0: the schedule's
+extern int link_report;               // operation 10: the report 31 or 32 the link box asks for
+extern int link_group;                // operation 11: the chosen group, 0 none
+// Asks for the administrator password (at most WEB_PWD_MAX characters,
+// masked); 1 when one was given. Tests put their own answer here.
+extern int (*admin_password_prompt)(char *buf, int size);
+
+// Runs web operation op (1 to 17). Returns 0; the outcome is in
+// `web_failed` and the transfer's state.
+int web_transaction(int op);
+// Queues an operation while a transfer runs (at most ten; an eleventh is
+// dropped and logged), and replays the last queued on timer 40.
+void queue_web_op(int op);
+void replay_web_queue();
+int web_queue_count();
+// Opens a status window, hidden until timer 46 shows it (small: the one
+// without the view and administrator buttons). The window, or null.
+win_rec *open_status_window(int small);
+// Ends the open web dialog or status window.
+void close_status();
+// Shows a status window that is still hidden (timer 46).
+void show_web_status();
+// Runs the web dialog "PUB2WEB" modally; a pending `web_cmd` runs as soon
+// as it opens.
+void run_web_dialog();
+// The web dialog modeless, as an operation reopens it after a failure.
+win_rec *open_web_dialog();
+// The administrator-password prompt; 1 with a password in buf.
+int ask_admin_password(char *buf, int size);
+// Switches web-client mode on: the password check (five tries when the
+// service refuses the password), the publish and the check-out.
+int turn_on_web_client(int tries, int pack_ids);
+// Checks the schedule out from the service.
+int check_out_schedule(int tries, int arg);

@@ -1,0 +1,211 @@
+// The web windows: the status windows "PUBSENT" and "PUBSENT2" that show a
+// transfer's progress, the error box "SOCKERR", the web dialog "PUB2WEB",
+// the administrator-password prompt, and the switch to web-client mode.
+//
+// At most one web window is open (`web_hwnd`). A status window opens
+// hidden; timer 46 shows it only when the transfer takes longer than its
+// delay, so a quick exchange never flashes a window. Its Cancel ends the
+// running transfer. The password fields are masked and never logged.
+#include <cstdio>
+#include <cstring>
+
+#include "model/term.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "shell/messages.h"
+#include "shell/prompts.h"
+#include "shell/settings.h"
+#include "shell/timers.h"
+#include "web/client_state.h"
+#include "web/operations.h"
+#include "web/reply_packet.h"
+#include "web/transport.h"
+
+win_rec *web_hwnd;
+unsigned char status_open;
+
+// ---- Status windows ----------------------------------------------------------
+
+static intptr_t status_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    (void)lparam;
+    switch (msg) {
+    case MSG_INITDIALOG:
+        web_hwnd = dlg;
+        set_dlg_item_text(dlg, IDC_STATUS_LINE1, "Connecting to kavri server...");
+        status_open = 1;
+        return 1;
+    case MSG_COMMAND: {
+        int id = (int)(wparam & 0xFFFF);
+        if (id == IDC_WEB_VIEW || id == ID_OK) {
+            web_transaction(2);
+        } else if (id == IDC_WEB_CANCEL || id == ID_CANCEL) {
+            // Cancel ends a running transfer; afterwards it closes the window.
+            if (web_busy)
+                sock_err(SOCKERR_CANCEL, nullptr);
+            else
+                close_status();
+        } else if (id == IDC_WEB_ADMIN) {
+            web_transaction(1);
+        }
+        return 1;
+    }
+    case MSG_CLOSE:
+        close_status();
+        return 1;
+    }
+    return 0;
+}
+
+// Opens a status window hidden (small: "PUBSENT2"); the window.
+win_rec *open_status_window(int small) {
+    close_status();
+    win_rec *w = create_dialog(small ? "PUBSENT2" : "PUBSENT", main_hwnd, status_proc, 0);
+    if (w) show_window(w, SHOW_HIDE);
+    return w;
+}
+
+void close_status() {
+    win_rec *w = web_hwnd;
+    web_hwnd = nullptr;
+    status_open = 0;
+    if (w && is_window(w)) destroy_window(w);
+}
+
+void show_web_status() {
+    timer_kill(main_hwnd, TIMER_WEB_STATUS);
+    if (web_hwnd && is_window(web_hwnd)) show_window(web_hwnd, SHOW_SHOW);
+}
+
+// ---- The error box -------------------------------------------------------------
+
+static intptr_t sockerr_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    (void)lparam;
+    if (msg == MSG_INITDIALOG) {
+        set_dlg_item_text(dlg, 1358, web_msg ? web_msg : "");
+        return 1;
+    }
+    if (msg == MSG_COMMAND) {
+        int id = (int)(wparam & 0xFFFF);
+        if (id == IDC_SOCKERR_HELP) {
+            term_printf("sockerr_proc:  the service's help page is not built yet\n");
+        } else if (id == IDC_SOCKERR_PROXY) {
+            end_dialog(dlg, id);
+            if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, CMD_PREFERENCES, 8);
+        } else if (id == IDC_SOCKERR_OK || id == ID_OK || id == ID_CANCEL) {
+            end_dialog(dlg, id);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void show_sock_error() {
+    // A refusal in the service's own words is no communication error.
+    if (web_err && web_err != SOCKERR_SERVER) {
+        dialog_box("SOCKERR", main_hwnd, sockerr_proc, 0);
+    } else if (web_msg && web_msg[0]) {
+        msg_ok(web_msg);
+    }
+}
+
+// ---- The web dialog --------------------------------------------------------------
+
+static int dialog_modal;
+
+static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    (void)lparam;
+    switch (msg) {
+    case MSG_INITDIALOG:
+        web_hwnd = dlg;
+        set_dlg_item_text(dlg, IDC_WEB_LOGIN, settings.web_login);
+        if (web_cmd) post_message(dlg, MSG_COMMAND, (uintptr_t)web_cmd, 0);
+        return 1;
+    case MSG_COMMAND: {
+        int id = (int)(wparam & 0xFFFF);
+        static const struct {
+            int id, op;
+        } ops[] = {{1000, 5},  {1001, 6},         {1002, 7},         {1003, 8},  {1004, 9},
+                   {1006, 13}, {IDC_WEB_OPEN, 4}, {IDC_WEB_SAVE, 3}, {ID_OK, 3}, {IDC_WEB_ADMIN, 1}};
+        for (auto &o : ops)
+            if (o.id == id) {
+                web_transaction(o.op);
+                if (id >= 1000 && id <= 1006 && dialog_modal && web_hwnd == nullptr) end_dialog(dlg, 0);
+                return 1;
+            }
+        if (id == IDC_WEB_CANCEL || id == ID_CANCEL) {
+            if (web_hwnd == dlg) web_hwnd = nullptr;
+            if (dialog_modal)
+                end_dialog(dlg, 0);
+            else
+                destroy_window(dlg);
+        }
+        return 1;
+    }
+    }
+    return 0;
+}
+
+void run_web_dialog() {
+    dialog_modal = 1;
+    dialog_box("PUB2WEB", main_hwnd, pub2web_proc, 0);
+    dialog_modal = 0;
+    if (web_hwnd) web_hwnd = nullptr;
+    cancelled = web_cmd == 0;
+    web_cmd = 0;
+}
+
+win_rec *open_web_dialog() {
+    if (web_hwnd) return web_hwnd;
+    dialog_modal = 0;
+    return create_dialog("PUB2WEB", main_hwnd, pub2web_proc, 0);
+}
+
+// ---- The password and web-client mode ----------------------------------------------
+
+int ask_admin_password(char *buf, int size) {
+    buf[0] = 0;
+    prompt_dialog("GETPWD", "Please enter your administrator password:", buf,
+                  size < WEB_PWD_MAX + 1 ? size : WEB_PWD_MAX + 1, PROMPT_TEXT);
+    if (cancelled) buf[0] = 0;
+    return buf[0] != 0;
+}
+
+int turn_on_web_client(int tries, int pack_ids) {
+    (void)pack_ids;
+    settings.web_client_mode = 7;
+    web_transaction(7);
+    for (int n = 0; web_failed && n < 5; n++) {
+        show_sock_error();
+        // Only a refused password is worth asking for again.
+        if (!web_msg || strncmp(web_msg, "Invalid admin", 13)) break;
+        char pwd[WEB_PWD_MAX + 1];
+        if (!admin_password_prompt || !admin_password_prompt(pwd, sizeof pwd) || !pwd[0]) break;
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", pwd);
+        mem_zero(pwd, sizeof pwd);
+        web_transaction(7);
+    }
+    if (web_failed) {
+        settings.web_client_mode = 0;
+        msg_ok("I wasn't able to run as a web-client. Sorry.");
+        return 0;
+    }
+    web_transaction(3);
+    check_out_schedule(tries, 0);
+    settings.web_client_mode = web_failed ? 0 : 1;
+    return !web_failed;
+}
+
+int check_out_schedule(int tries, int arg) {
+    (void)tries, (void)arg;
+    swap_count = 0;
+    chko_busy = 1;
+    web_transaction(7);
+    if (web_failed) msg_ok("Couldn't check schedule out from Kavri.");
+    swap_count = 0, pending_checked = 0, chko_busy = 0;
+    return !web_failed;
+}
