@@ -102,7 +102,9 @@ static int open_from_service(win_rec *dlg) {
         read = show_backup_list() ? 1 : -1;
     } else {
         if (*t) snprintf(settings.web_login, sizeof settings.web_login, "%s", t);
+        open_field_up = 1;
         web_transaction(4);
+        open_field_up = 0;
         read = web_failed || web_open_failed ? -1 : 1;
     }
     int done = 0;

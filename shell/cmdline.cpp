@@ -6,12 +6,14 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "platform/system.h"
+#include "shell/browser.h"
 #include "shell/config.h"
 #include "shell/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
 #include "web/virtual_host.h"
+#include "web/browser_seam.h"
 #include "web/hosts.h"
 #include "web/ntlm.h"
 
@@ -204,6 +206,7 @@ void check_parms(const char *cmdline) {
     // proxy password through the program's secret protection.
     custom_server = server_host, custom_server_size = (int)sizeof server_host;
     proxy_pwd_reader = unprotect_secret;
+    browser_launch_hook = browser_launch, help_page_hook = open_help_page_web, escape_plus_hook = escape_plus;
 
     char data[PATH_SIZE];
     choose_data_folder(prog, wine_host, data, sizeof data);

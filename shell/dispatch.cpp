@@ -442,6 +442,8 @@ int command_has_handler(unsigned id) {
                                    CMD_NEW,
                                    CMD_SAVE,
                                    CMD_SAVE_AS,
+                                   CMD_PUBLISH,
+                                   CMD_WEB_OP10,
                                    CMD_STARTUP_LOOP,
                                    CMD_RECOUNT,
                                    CMD_REFRESH,

@@ -1,15 +1,22 @@
-// The seam to the shell's browser launch and plus escaping: the platform's
-// URL opener stands in for the browser launch (it records what it would
-// open in its test mode), and the escaping is the shell's one rule.
+// The seam to the shell's browser launch, help page and plus escaping.
 #include "web/browser_seam.h"
 
 #include "platform/process.h"
 
+int (*browser_launch_hook)(const char *url);
+int (*help_page_hook)(int page);
+int (*escape_plus_hook)(const char *text, char *out, int size);
+
 int web_browser_launch(const char *url) {
-    return plat_open_url(url);
+    return browser_launch_hook ? browser_launch_hook(url) : plat_open_url(url);
+}
+
+int web_help_page(int page) {
+    return help_page_hook ? help_page_hook(page) : 0;
 }
 
 int web_escape_plus(const char *text, char *out, int size) {
+    if (escape_plus_hook) return escape_plus_hook(text, out, size);
     int o = 0;
     for (const char *p = text ? text : ""; *p && o < size - 1; p++) {
         if (*p == '+') {

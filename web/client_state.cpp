@@ -11,6 +11,7 @@ unsigned char chko_busy;
 unsigned char no_checkout;
 unsigned char no_open_last;
 unsigned char web_department;
+unsigned char open_field_up;
 
 int fill_xwl_targets(win_rec *combo) {
     if (!combo) return 0;

@@ -24,6 +24,7 @@ extern char retrieval_file[80];        //   and its file name
 // Runs a web operation (web/operations.h); the outcome is in web_failed.
 int web_transaction(int op);
 extern unsigned char web_failed;
+extern unsigned char open_field_up; // the Open dialog's Kavri field asks: its caller tells a failure
 // Fetches a schedule or a retrieval entry from the service and opens it.
 // Returns 1 when it read a document, 0 when it did not, -1 on a failure
 // (web_open_failed set).

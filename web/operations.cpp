@@ -22,6 +22,7 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/settings.h"
 #include "shell/timers.h"
 #include "web/browser_seam.h"
@@ -248,7 +249,7 @@ int web_transaction(int op) {
         mem_zero(pwd, sizeof pwd);
         size_error = 0;
     }
-    int small = chko_busy || op == 9;
+    int small = open_field_up || open_dialog_field || chko_busy || op == 9;
     win_rec *status = open_status_window(small);
     timer_start(TIMER_WEB_STATUS, op == 3 ? 150 : settings.web_client_mode ? 800 : 600);
 
@@ -274,7 +275,12 @@ int web_transaction(int op) {
         web_cmd = 0;
         if (settings.web_client_mode == 7) return 0;
         if (op == 9) return 0;
-        if (!(op == 7 || op == 8 || op == 12 || op == 13 || op == 17) && !small && cpg) open_web_dialog();
+        // The open dialog keeps its own place: its caller tells the failure in a box.
+        if (small) {
+            if (web_msg && web_msg[0]) msg_ok(web_msg);
+            return 0;
+        }
+        if (!(op == 7 || op == 8 || op == 12 || op == 13 || op == 17) && cpg) open_web_dialog();
         show_sock_error();
         return 0;
     }
@@ -337,7 +343,11 @@ int web_queue_count() {
 
 void queue_web_op(int op) {
     if (queue_n >= WEB_QUEUE_SIZE) {
+        // Said even while the transfer keeps the log quiet.
+        unsigned char was = term_off;
+        term_off = 0;
         term_printf("queue_web_op:  queue full, dropped %d\n", op);
+        term_off = was;
         return;
     }
     queue_ops[queue_n++] = (unsigned char)op;

@@ -21,6 +21,7 @@
 #include "shell/prompts.h"
 #include "shell/settings.h"
 #include "shell/timers.h"
+#include "web/browser_seam.h"
 #include "web/client_state.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
@@ -92,7 +93,7 @@ static intptr_t sockerr_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
     if (msg == MSG_COMMAND) {
         int id = (int)(wparam & 0xFFFF);
         if (id == IDC_SOCKERR_HELP) {
-            term_printf("sockerr_proc:  the service's help page is not built yet\n");
+            web_help_page(79);
         } else if (id == IDC_SOCKERR_PROXY) {
             end_dialog(dlg, id);
             if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, CMD_PREFERENCES, 8);

@@ -448,6 +448,7 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
     std::vector<char> chunk(WEB_BUF_SIZE + 64);
     int body_seen = 0, expected = -1, body_line_checked = 0, first_body = 1;
     std::string carry;
+    std::string raw_tail; // the last bytes of the chunk as received
     uint32_t last_data = plat_tick_count(), last_shown = last_data;
     int rc = 0, done = 0;
     *received = 0;
@@ -475,7 +476,7 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         }
         if (n == 0) break; // the peer closed: the reply ends here
         last_data = plat_tick_count();
-        last_chunk.assign(chunk.data(), chunk.data() + n);
+        raw_tail.assign(chunk.data() + (n > 11 ? n - 11 : 0), chunk.data() + n);
         const char *body = chunk.data();
         int body_n = n;
         if (!head_done) {
@@ -521,6 +522,7 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
             carry.clear();
         }
         first_body = 0;
+        if (body_n > 0) last_chunk.assign(body, body + body_n);
         if (out && body_n > 0) {
             if (expect_mark && *received == 0 && body_n >= 6 && body[0] == '!' && body[5] == '!') {
                 int mark = atoi(std::string(body + 1, 4).c_str());
@@ -555,7 +557,7 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         if (expected >= 0 && body_seen >= expected) {
             term_printf("Drop out of recv() loop -- Got all the bytes!\n");
             done = 1;
-        } else if (n >= 11 && !memcmp(last_chunk.data() + n - 11, "EOSD=!{1}!\n", 11)) {
+        } else if (raw_tail == "EOSD=!{1}!\n") {
             term_printf("Drop out of recv() loop -- Found EOSD flag!\n");
             done = 1;
         }
