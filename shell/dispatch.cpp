@@ -434,6 +434,7 @@ int command_has_handler(unsigned id) {
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return 1;
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
+    if (id == CMD_PUBLISH || id == CMD_WEB_OP10) return 1; // the web client's
     static const unsigned own[] = {CMD_TUTORIALS,
                                    CMD_HELP,
                                    CMD_NEWS,
@@ -442,8 +443,6 @@ int command_has_handler(unsigned id) {
                                    CMD_NEW,
                                    CMD_SAVE,
                                    CMD_SAVE_AS,
-                                   CMD_PUBLISH,
-                                   CMD_WEB_OP10,
                                    CMD_STARTUP_LOOP,
                                    CMD_RECOUNT,
                                    CMD_REFRESH,
