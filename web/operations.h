@@ -25,6 +25,7 @@ enum {
     IDC_WEB_ADMIN = 1352,
     IDC_WEB_OPEN = 1353,
     IDC_WEB_VIEW = 1355,
+    IDC_WEB_ONLINE = 5,
     IDC_STATUS_LINE1 = 1356,
     IDC_STATUS_LINE2 = 1357,
     IDC_SOCKERR_HELP = 10,
@@ -63,6 +64,10 @@ void show_web_status();
 // Runs the web dialog "PUB2WEB" modally; a pending `web_cmd` runs as soon
 // as it opens.
 void run_web_dialog();
+// Forgets how the program reaches the service: the account id, the
+// custom server, the stored redirect and its login, the proxy and the
+// check-out string ("Online options..." with Ctrl and Shift).
+void reset_web_communication();
 // The web dialog modeless, as an operation reopens it after a failure.
 win_rec *open_web_dialog();
 // The administrator-password prompt; 1 with a password in buf.

@@ -23,6 +23,7 @@
 #include "shell/timers.h"
 #include "web/browser_seam.h"
 #include "web/client_state.h"
+#include "web/hosts.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
 #include "web/transport.h"
@@ -116,6 +117,25 @@ void show_sock_error() {
 
 // ---- The web dialog --------------------------------------------------------------
 
+// Trims blanks at both ends of a text in place.
+static void trim_text(char *t) {
+    char *s = t;
+    while (*s == ' ') s++;
+    int n = (int)strlen(s);
+    while (n > 0 && s[n - 1] == ' ') n--;
+    memmove(t, s, (size_t)n);
+    t[n] = 0;
+}
+
+void reset_web_communication() {
+    settings.web_sid[0] = 0;
+    no_checkout = 0;
+    set_custom_server("");
+    clear_redirect();
+    settings.proxy_text[0] = 0;
+    chko_str[0] = 0; // releasing the check-out at the service is not built yet
+}
+
 static int dialog_modal;
 
 static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
@@ -124,10 +144,12 @@ static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
     case MSG_INITDIALOG:
         web_hwnd = dlg;
         set_dlg_item_text(dlg, IDC_WEB_LOGIN, settings.web_login);
+        set_dlg_item_text(dlg, IDC_WEB_EMAIL, settings.contact_email);
         if (web_cmd) post_message(dlg, MSG_COMMAND, (uintptr_t)web_cmd, 0);
         return 1;
     case MSG_COMMAND: {
         int id = (int)(wparam & 0xFFFF);
+        unsigned code = (unsigned)((wparam >> 16) & 0xFFFF);
         static const struct {
             int id, op;
         } ops[] = {{1000, 5},  {1001, 6},         {1002, 7},         {1003, 8},  {1004, 9},
@@ -138,6 +160,23 @@ static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
                 if (id >= 1000 && id <= 1006 && dialog_modal && web_hwnd == nullptr) end_dialog(dlg, 0);
                 return 1;
             }
+        if (id == IDC_WEB_EMAIL && code == EDIT_KILLFOCUS) {
+            char t[100];
+            get_dlg_item_text(dlg, IDC_WEB_EMAIL, t, sizeof t);
+            trim_text(t);
+            snprintf(settings.contact_email, sizeof settings.contact_email, "%s", t);
+            return 1;
+        }
+        if (id == IDC_WEB_ONLINE) {
+            int mods = key_modifiers();
+            if ((mods & KEY_MOD_CTRL) && (mods & (KEY_MOD_SHIFT | KEY_MOD_ALT))) {
+                reset_web_communication();
+                msg_ok("Reset kavri communication system.");
+            } else if (main_hwnd) {
+                post_message(main_hwnd, MSG_COMMAND, CMD_PREFERENCES, 11);
+            }
+            return 1;
+        }
         if (id == IDC_WEB_CANCEL || id == ID_CANCEL) {
             if (web_hwnd == dlg) web_hwnd = nullptr;
             if (dialog_modal)

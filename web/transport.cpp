@@ -129,7 +129,8 @@ void set_status_text(win_rec *ctl, const char *caption, const char *text) {
 
 void web_pump() {
     msg_rec m;
-    while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) {
+    // Bounded: timers that fall due again at once must not hold the transfer.
+    for (int n = 0; n < 200 && peek_message(&m, nullptr, 0, 0, PEEK_REMOVE); n++) {
         if (m.message == MSG_QUIT) {
             post_quit_message((int)m.wparam);
             break;

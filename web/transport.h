@@ -111,7 +111,7 @@ void show_sock_error();
 // Shows "caption text" (or the text alone, cut to 218 characters) in a
 // status control and repaints it at once.
 void set_status_text(win_rec *ctl, const char *caption, const char *text);
-// Dispatches every pending message of the program.
+// Dispatches the program's pending messages (at most 200 at a time).
 void web_pump();
 // Splits a server text into host and path: a leading "http..." scheme up
 // to its two slashes is dropped, then the rest is cut at its first "/".

@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "fixture.h"
 #include "model/calendar.h"
+#include "model/undo.h"
+#include "platform/dialog.h"
+#include "schedfile/save.h"
+#include "support/files.h"
+#include "web/client_state.h"
 #include "model/term.h"
 #include "panels/xwl_list.h"
 #include "platform/messages.h"
@@ -215,6 +221,73 @@ TEST_F(OperationsTest, FiveRefusedPasswordsEndTheSwitchToWebClientMode) {
     ASSERT_GE(msgbox_shown_count(), 1);
     EXPECT_STREQ(msgbox_shown_text(msgbox_shown_count() - 1), "I wasn't able to run as a web-client. Sorry.");
     EXPECT_STREQ(msgbox_shown_text(0), "Invalid admin password\rWERR=1");
+}
+
+TEST_F(OperationsTest, OnlineOptionsWithCtrlAndShiftResetTheCommunication) {
+    snprintf(test_server, sizeof test_server, "%s", "http://127.0.0.1:9");
+    snprintf(settings.proxy_text, sizeof settings.proxy_text, "%s", "proxy.example 8080");
+    snprintf(settings.web_sid, sizeof settings.web_sid, "%s", "S42");
+    reset_web_communication();
+    EXPECT_STREQ(test_server, "");
+    EXPECT_STREQ(settings.proxy_text, "");
+    EXPECT_STREQ(settings.web_sid, "");
+    EXPECT_EQ(redir_location, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A window whose timer presses the status window's Cancel once a transfer runs.
+int cancel_ticks;
+intptr_t cancelling_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    if (msg == MSG_TIMER) {
+        if (web_busy && web_hwnd && ++cancel_ticks == 3) send_dlg_command(web_hwnd, IDC_WEB_CANCEL, 0);
+        set_timer(w, 1, 20);
+        return 0;
+    }
+    return default_window_proc(w, msg, wparam, lparam);
+}
+
+TEST_F(OperationsTest, TheStatusWindowsCancelEndsASlowReply) {
+    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("late\n"), 8000}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    register_class("web_cancel", cancelling_proc, 0, nullptr);
+    win_rec *w = create_window(0, "web_cancel", "cancel", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+    cancel_ticks = 0;
+    set_timer(w, 1, 20);
+    chko_busy = 1; // the small window, whose failure goes to a message box
+    web_transaction(7);
+    chko_busy = 0;
+    destroy_window(w);
+    EXPECT_EQ(web_failed, 1);
+    EXPECT_EQ(msg(), "Cancelled.");
+    EXPECT_GE(cancel_ticks, 3);
+    EXPECT_EQ(web_hwnd, nullptr);
+}
+
+TEST_F(OperationsTest, FailuresLeaveTheScheduleAndItsFileAsTheyWere) {
+    fx::small_block(2025);
+    std::string path = std::string(data_dir) + "kept.sch";
+    FILE *f = fopen(path.c_str(), "wb");
+    fputs("ACAD=1\nTOPG=1\n", f);
+    fclose(f);
+    str_set(path.c_str(), &doc_fn);
+    std::string before = read_file(path);
+    int changes = change_count, records = record_change_count;
+    for (const char *reply : {"garbage\n", "HTTP/1.0 404 No\r\n\r\n", "HTTP/1.0 200 OK\r\n\r\nWERR=1\n"}) {
+        fake_kavri fake([&](const std::string &, int) { return fake_reply{reply}; });
+        snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+        chko_busy = 1;
+        for (int op : {7, 13, 16, 4}) web_transaction(op);
+        chko_busy = 0;
+        EXPECT_EQ(web_failed, 1) << reply;
+    }
+    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(change_count, changes);
+    EXPECT_EQ(record_change_count, records);
+    str_free(&doc_fn);
+    remove(path.c_str());
 }
 
 } // namespace
