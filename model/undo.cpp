@@ -32,6 +32,7 @@
 #include "schedfile/writer.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "tally/compute.h"
 #include "views/redraw.h"
 
 static undo_rec *stack_a[UNDO_DEPTH], *stack_b[UNDO_DEPTH];
@@ -538,6 +539,8 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
         }
         undo_row_restore(day_row(r), p, avail, &lo, &hi);
     }
+    // The person of the recorded row is counted again.
+    tally_if_needed(u->cursor_row);
     cursor_col = u->cursor_col - ((u->flags & UF_COL_BACK) && !redo_level ? u->arg : 0);
     cursor_row = u->cursor_row;
     if (hi >= lo)

@@ -47,6 +47,7 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "tally/compute.h"
 #include "web/installer.h"
 
 unsigned char converting_back;
@@ -666,6 +667,7 @@ int start_next_year(int mode) {
     redo_clear();
     cpg = nullptr;
     goto_page((page_rec *)page_list, 0);
+    tally_new_year(sched_first_jd); // the periods and tally ranges of the new year
     refresh_hold--;
     mark_modified();
     refresh_all_views();

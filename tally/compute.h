@@ -32,5 +32,14 @@ void trim_tally_period(page_rec *page);
 // index.
 int tally_service_rows(const service_rec *s);
 int tally_service_staff(const service_rec *s, int k, int index);
+// For a row index above 0 on a block page, or on a call page in one-week
+// columns, recounts the row's person and returns 0; otherwise returns the
+// row index (undo of a row's days calls it).
+int tally_if_needed(int row);
+// A new academic year: pages with repeating N-day periods start on the
+// first period start on or after the year's first day (keeping their
+// phase), the current page's view period is applied and the tally ranges
+// are set for the year.
+void tally_new_year(int year_start);
 // The by-service view shows every service, needed or not.
 extern unsigned char tally_show_all_rows;

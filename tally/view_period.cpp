@@ -343,3 +343,24 @@ int ask_weeks_to_view(int flags) {
     }
     return changed;
 }
+
+// ============================================================================
+// A new academic year
+// ============================================================================
+
+void tally_new_year(int year_start) {
+    for (obj_rec *o = page_list; o; o = o->next) {
+        page_rec *p = (page_rec *)o;
+        int n = page_period_kind(p);
+        if (n < 2) continue;
+        // Repeating periods keep their phase: the first period start on or
+        // after the new year's start.
+        int base = period_origin() + page_period_shift(p);
+        int d = year_start - base;
+        int k = d >= 0 ? (d + n - 1) / n : -(-d / n);
+        p->jd = base + k * n - (p->frame[FR_LEFT] > 0 ? p->frame[FR_LEFT] : 0);
+        p->pero = k;
+    }
+    if (cpg) set_view_period(VP_APPLY);
+    set_tally_ranges();
+}
