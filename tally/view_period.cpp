@@ -361,6 +361,7 @@ void tally_new_year(int year_start) {
         p->jd = base + k * n - (p->frame[FR_LEFT] > 0 ? p->frame[FR_LEFT] : 0);
         p->pero = k;
     }
-    if (cpg) set_view_period(VP_APPLY);
+    // A block page shows its week window, which the year leaves alone.
+    if (cpg && cpg->kind_field != PAGE_BLOCK) set_view_period(VP_APPLY);
     set_tally_ranges();
 }
