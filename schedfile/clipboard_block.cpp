@@ -32,6 +32,7 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "views/block_window.h"
+#include "views/export.h"
 #include "views/range_sel.h"
 
 gmem_rec *cb_copy;
@@ -244,11 +245,15 @@ int clipboard_text(char *buf, int n, char **heap) {
 }
 
 int copy_view_to_clipboard(int mode) {
-    // The view's text and picture come from the export of the views, which
-    // is not in the program yet; nothing is put on the clipboard.
-    (void)mode;
-    term_printf("copy_view_to_clipboard: the view export is not in the program yet\n");
-    return 0;
+    int ok = 1;
+    if (mode & 1) ok = export_view_file();
+    // The picture of the page comes from the print renderer, which is not
+    // built yet: nothing goes on the clipboard for it.
+    if (mode & 2) {
+        term_printf("copy_view_to_clipboard: the page picture is not built yet\n");
+        ok = 0;
+    }
+    return ok;
 }
 
 // ---- Copy ----

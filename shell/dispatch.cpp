@@ -146,7 +146,6 @@ static const unsigned unbuilt[] = {
     CMD_PV_ENLARGE,
     CMD_PV_RESET,
     CMD_ALL_STAFF,
-    CMD_COPY_TEXT,
     CMD_COPY_IMAGE,
     CMD_BY_SERVICE,
     CMD_CLINIC_REPORT,
@@ -308,6 +307,9 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_COPY:
         copy_command();
         return 1;
+    case CMD_COPY_TEXT:
+        copy_view_to_clipboard(1);
+        return 1;
     case CMD_PASTE:
         if (check_row_clipboard())
             row_heading_popup('p'); // a copied schedule row on a row heading
@@ -451,6 +453,7 @@ int command_has_handler(unsigned id) {
                                    CMD_REDO,
                                    CMD_CUT,
                                    CMD_COPY,
+                                   CMD_COPY_TEXT,
                                    CMD_PASTE,
                                    CMD_BLOCK_SCHEDULE,
                                    CMD_KEYSTROKE_SAVER,

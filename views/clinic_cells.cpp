@@ -18,6 +18,7 @@
 #include "views/cell_sizes.h"
 #include "views/count_boxes.h"
 #include "views/draw.h"
+#include "views/export.h"
 #include "views/hotspots.h"
 #include "views/text_layout.h"
 
@@ -130,7 +131,10 @@ int clinic_cell_export_text(const clinic_half_rec *halves, int n, const char *se
     out[0] = 0;
     for (int i = 0; i < n && i < CLINIC_HALVES_MAX; i++) {
         if (!halves[i].clinic || !(halves[i].staffed || clinic_opts.show_cancelled)) continue;
-        int k = snprintf(out + len, size - len, "%s%s", len ? sep : "", caption(halves[i].clinic));
+        char esc[6 * NAME_SIZE];
+        const char *cap = caption(halves[i].clinic);
+        if (export_mode == 2) cap = html_escape(cap, esc, sizeof esc);
+        int k = snprintf(out + len, size - len, "%s%s", len ? sep : "", cap);
         if (k < 0 || len + k >= size) break;
         len += k;
     }

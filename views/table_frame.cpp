@@ -430,7 +430,13 @@ static void paint_row_heading(int r) {
         full = obj_display_name(row_rec);
     if (full && !strcmp(full, name)) full = nullptr;
     if (export_mode) {
-        char text[2 * NAME_SIZE + 80];
+        // The HTML form shows a record's own "<", ">", "&" and '"' as text.
+        char esc_name[6 * NAME_SIZE], esc_full[6 * NAME_SIZE];
+        if (export_mode == 2) {
+            name = html_escape(name, esc_name, sizeof esc_name);
+            if (full) full = html_escape(full, esc_full, sizeof esc_full);
+        }
+        char text[12 * NAME_SIZE + 80];
         if (times[0] && export_mode == 2 && swapped_axes)
             snprintf(text, sizeof text, "%s<br>%s", name, times);
         else if (times[0])

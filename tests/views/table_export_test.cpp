@@ -317,7 +317,8 @@ TEST(TableExport, RowHeadingsCarryTimesAndFullNames) {
     lines = export_lines(2);
     settings.abbrev_with_name = 0;
     std::string all = dump(lines);
-    EXPECT_NE(all.find("Ann Lee <b><i>"), std::string::npos) << all;
+    // The HTML form writes the name's spaces as "&nbsp;"; the tags stay.
+    EXPECT_NE(all.find("Ann&nbsp;Lee&nbsp;<b><i>"), std::string::npos) << all;
     clear_schedule();
 }
 

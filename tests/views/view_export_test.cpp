@@ -1,0 +1,195 @@
+// The view export: tab-text placement, the HTML cell rules, colours, and
+// the whole export of a page through the export file onto the clipboard.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/memory.h"
+#include "model/view_flags.h"
+#include "platform/msgbox.h"
+#include "record_target.h"
+#include "support/files.h"
+#include "schedfile/clipboard.h"
+#include "views/draw.h"
+#include "views/export.h"
+#include "views/page_layout.h"
+#include "views/repaint.h"
+#include "views/view_layout.h"
+#include "views/text_layout.h"
+
+namespace {
+
+// Runs fn with the export in a mode, from a clean state; the text written.
+template <class F> std::string exported(int mode, F fn) {
+    export_reset();
+    export_mode = (uint8_t)mode;
+    fn();
+    if (mode == 2) export_end_table(0);
+    export_mode = 0;
+    return export_text();
+}
+
+TEST(ViewExport, TabTextReachesEachCellWithTabsAndLineEnds) {
+    struct {
+        const char *name;
+        int cells[3][2];
+        const char *texts[3];
+        const char *want;
+    } cases[] = {
+        {"two cells of row 1", {{1, 1}, {3, 1}, {-1, -1}}, {"A", "B", nullptr}, "\n\tA\t\tB"},
+        {"a heading, then a row", {{2, 0}, {0, 1}, {1, 1}}, {"Jul", "Ann", "ICU"}, "\t\tJul\nAnn\tICU"},
+        {"an empty cell writes only its tabs", {{0, 2}, {2, 2}, {-1, -1}}, {"", "X", nullptr}, "\n\n\t\tX"},
+    };
+    for (const auto &c : cases) {
+        std::string t = exported(1, [&] {
+            for (int i = 0; i < 3 && c.cells[i][0] >= 0; i++)
+                export_cell(c.cells[i][0], c.cells[i][1], c.texts[i], 15);
+        });
+        EXPECT_EQ(t, c.want) << c.name;
+    }
+    export_reset();
+    EXPECT_EQ(export_cell(1, 1, "A", 15), 0) << "nothing while the export is off";
+    EXPECT_STREQ(export_text(), "");
+}
+
+TEST(ViewExport, HtmlCellsOpenTheTableRowAndCellOnce) {
+    std::string t = exported(2, [] {
+        export_cell(0, 1, "Ann", 15);
+        export_cell(2, 1, "PED\rDRM", 15);
+        export_cell(1, 3, "<nobr>a  b", 12);
+    });
+    EXPECT_EQ(t.find("<table cellspacing=0 border=0 cellpadding=0 >\n"), 0u) << t;
+    EXPECT_NE(t.find("<TR><td>Ann</TD><td >&nbsp;</td><td>PED<br>DRM</TD>"), std::string::npos) << t;
+    EXPECT_NE(t.find("<TR><TD> &nbsp; </TD>"), std::string::npos) << "the skipped row 2\n" << t;
+    EXPECT_NE(t.find("<font color=#ff0000><nobr>a &nbsp;b</font></TD>"), std::string::npos)
+        << "a red text in no-break mode, its font closed with the cell\n"
+        << t;
+    EXPECT_EQ(t.rfind("\n</table>\n"), t.size() - 10) << t;
+}
+
+TEST(ViewExport, HtmlAttributesAndQueuedTextsAreUsedOnce) {
+    std::string t = exported(2, [] {
+        export_attr.cell_bg = 11;
+        export_attr.center = 1;
+        export_queue_text("[", 0, 0);
+        export_queue_text("]", 1, 0);
+        export_queue_text("(", 1, -1);
+        export_cell(1, 1, "x", 15);
+        export_cell(2, 1, "y", 15);
+    });
+    EXPECT_NE(t.find("<td class=hl1 ALIGN=CENTER>[x(]</TD><td>y</TD>"), std::string::npos) << t;
+
+    export_reset();
+    std::string big(1219, 'a');
+    EXPECT_EQ(export_queue_text(big.c_str(), 0, 0), 1);
+    EXPECT_EQ(export_queue_text("b", 0, 1), 0) << "1220 bytes are refused";
+    export_clear_texts();
+}
+
+TEST(ViewExport, HtmlColoursAreSixHexDigits) {
+    char hex[8];
+    EXPECT_STREQ(export_color_hex(24, hex), "fbfdd3");
+    EXPECT_STREQ(export_color_hex(12, hex), "ff0000");
+    EXPECT_STREQ(export_color_hex(15, hex), "000000");
+    int8_t fade = fade_percent;
+    fade_percent = 50;
+    EXPECT_STREQ(export_color_hex(12, hex), "ff7f7f") << "faded halfway to white, truncated";
+    EXPECT_STREQ(export_color_hex(24, hex), "fbfdd3") << "24 is never faded";
+    fade_percent = fade;
+    char esc[40];
+    EXPECT_STREQ(html_escape("<b>&\"x\"", esc, sizeof esc), "&lt;b&gt;&amp;&quot;x&quot;");
+    EXPECT_STREQ(html_escape("a&b", esc, 4), "a") << "an escape that does not fit is left out";
+}
+
+std::string clipboard() {
+    char *text = nullptr;
+    clipboard_text(nullptr, 0, &text);
+    std::string s = text ? text : "";
+    str_free(&text);
+    return s;
+}
+
+int export_page() {
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    // The page as the screen last laid it out.
+    repaint_on = 245;
+    layout_paint_page();
+    repaint_on = 1;
+    int ok = export_view_file();
+    end_record_target(dc);
+    free_font_cache(1);
+    return ok;
+}
+
+TEST(ViewExport, AClinicLayerGoesOutAsOneHtmlTable) {
+    std::string dir = fx::use_temp_folder("vexp");
+    fx::block_set b = fx::small_block();
+    page_rec *p = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
+    int july = day_number(7, 7, 2025);
+    p->jd = july;
+    p->ndays = 7;
+    p->col_unit = 0;
+    service_rec *peds = fx::clinic("Peds");
+    snprintf(peds->abbr, sizeof peds->abbr, "P&D");
+    snprintf(b.bo->name, sizeof b.bo->name, "Bo <b>&");
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
+    fx::show(p);
+    ASSERT_TRUE(clinic_layer);
+    ASSERT_EQ(export_page(), 1);
+    std::string t = read_file(tmp_fn);
+    EXPECT_EQ(t.find("<html>\n"), 0u) << t;
+    EXPECT_EQ(t.rfind("</html>\n"), t.size() - 8) << t;
+    EXPECT_EQ(t.find("<table"), t.rfind("<table")) << "one table\n" << t;
+    EXPECT_NE(t.find("Ann Lee"), std::string::npos) << t;
+    EXPECT_NE(t.find("P&amp;D"), std::string::npos) << "a clinic's own & is text\n" << t;
+    EXPECT_NE(t.find("Bo &lt;b&gt;&amp;"), std::string::npos) << "a name's markup is text\n" << t;
+    EXPECT_EQ(t.find("<b>&"), std::string::npos) << t;
+    std::string cb = clipboard();
+    EXPECT_EQ(cb.find("<html>\r\n"), 0u) << "the clipboard's lines end in CR LF";
+    clear_schedule();
+}
+
+TEST(ViewExport, ABlockPageGoesOutAsTabTextUnderItsTitle) {
+    std::string dir = fx::use_temp_folder("vexp");
+    fx::block_set b = fx::small_block();
+    page_rec *p = b.page1;
+    int july = day_number(1, 7, 2025);
+    p->col_unit = 4;
+    p->block_count = 2;
+    p->block_starts[1] = (int16_t)july;
+    p->block_starts[2] = (int16_t)(july + 28);
+    p->block_starts[3] = (int16_t)(july + 56);
+    p->jd = july;
+    p->ndays = 56;
+    b.ann->block_svc[1] = (int16_t)b.icu->id;
+    fx::show(p);
+    ASSERT_EQ(export_page(), 1);
+    std::string t = read_file(tmp_fn);
+    EXPECT_EQ(t.find("\tPGY1"), 0u) << "the title centred by half the columns' tabs\n" << t;
+    size_t title_end = t.find("\n\n");
+    ASSERT_NE(title_end, std::string::npos) << t;
+    EXPECT_NE(t.find("PGY1"), std::string::npos) << t;
+    EXPECT_NE(t.find("\nAnn Lee\tICU"), std::string::npos) << t;
+    EXPECT_NE(t.find("\nBo Chen"), std::string::npos) << t;
+    EXPECT_EQ(t.find("<"), std::string::npos) << "no markup in tab text";
+    EXPECT_EQ(export_mode, 0);
+    EXPECT_EQ(repaint_on, 1);
+
+    // An export file that cannot be made leaves the clipboard alone.
+    text_to_clipboard("before");
+    str_set("/nonexistent-dir/Tarvex.tmp", &tmp_fn);
+    msgbox_test_mode(1);
+    msgbox_clear();
+    EXPECT_EQ(export_page(), 0);
+    EXPECT_EQ(clipboard(), "before");
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_NE(std::string(msgbox_shown_text(0)).find("/nonexistent-dir/Tarvex.tmp"), std::string::npos);
+    clear_schedule();
+}
+
+} // namespace
