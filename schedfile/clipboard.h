@@ -103,7 +103,11 @@ int text_to_clipboard(const char *text);
 // *heap); the length copied, 0 without text.
 int clipboard_text(char *buf, int n, char **heap = nullptr);
 // The current view onto the clipboard: bit 0 as text, bit 1 as a picture.
+// Returns 1 when all that was asked reached the clipboard.
 int copy_view_to_clipboard(int mode);
+// The view's text export, registered by the views at start (null: none):
+// writes the page through the export file onto the clipboard; 1 done.
+extern int (*view_text_export)();
 
 // ---- Copy and paste ----
 

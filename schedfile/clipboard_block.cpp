@@ -32,7 +32,6 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "views/block_window.h"
-#include "views/export.h"
 #include "views/range_sel.h"
 
 gmem_rec *cb_copy;
@@ -244,9 +243,11 @@ int clipboard_text(char *buf, int n, char **heap) {
     return copied;
 }
 
+int (*view_text_export)();
+
 int copy_view_to_clipboard(int mode) {
     int ok = 1;
-    if (mode & 1) ok = export_view_file();
+    if (mode & 1) ok = view_text_export ? view_text_export() : 0;
     // The picture of the page comes from the print renderer, which is not
     // built yet: nothing goes on the clipboard for it.
     if (mode & 2) {

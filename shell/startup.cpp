@@ -45,6 +45,8 @@
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
 #include "views/draw.h"
+#include "schedfile/clipboard.h"
+#include "views/export.h"
 
 accel_rec *accel_table;
 accel_rec *block_accel, *call_accel;
@@ -384,6 +386,7 @@ int app_start(const char *cmdline, int show_cmd) {
     shutdown_reset();
     shell_flags = 0;
     load_progress_hook = load_note;
+    view_text_export = export_view_file;
     busy_depth++;
     check_parms(cmdline ? cmdline : "");
     if (getenv("DBG")) open_dbgf();

@@ -119,7 +119,9 @@ int export_page() {
     repaint_on = 245;
     layout_paint_page();
     repaint_on = 1;
-    int ok = export_view_file();
+    // As the program registers it at start.
+    view_text_export = export_view_file;
+    int ok = copy_view_to_clipboard(1);
     end_record_target(dc);
     free_font_cache(1);
     return ok;
