@@ -264,12 +264,19 @@ static int open_cell(int color) {
 }
 
 // Writes a cell's text: line breaks as "<br>", spaces as "&nbsp;" (in
-// no-break mode every second space of a run).
+// no-break mode every second space of a run); tags are left as they are.
 static void write_html_text(const char *text) {
     std::string s;
-    int run = 0;
+    int run = 0, in_tag = 0;
     for (const char *p = text; *p; p++) {
-        if (*p == '\r' || *p == '\n') {
+        // The painters' own tags pass whole: a space inside one separates
+        // its attributes.
+        if (*p == '<') in_tag = 1;
+        if (in_tag) {
+            s += *p;
+            if (*p == '>') in_tag = 0;
+            run = 0;
+        } else if (*p == '\r' || *p == '\n') {
             s += "<br>";
             run = 0;
         } else if (*p == ' ') {

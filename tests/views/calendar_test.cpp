@@ -485,7 +485,9 @@ TEST_F(Calendar, AClinicLayersHalvesExportWithTheCancelledOneMarked) {
     export_mode = 0;
     std::string t = export_text();
     EXPECT_NE(t.find("Peds"), std::string::npos) << t;
-    EXPECT_NE(t.find("<b>canceled: Derm</b>"), std::string::npos) << t;
+    // The HTML form writes the text's spaces as "&nbsp;"; the tags stay.
+    EXPECT_NE(t.find("<b>canceled:&nbsp;Derm</b>"), std::string::npos) << t;
+    EXPECT_NE(t.find("<font style='font-size:80%'>"), std::string::npos) << "a tag keeps its spaces\n" << t;
 }
 
 TEST_F(Calendar, ExportGivesDatesAndNamesByWeekBands) {

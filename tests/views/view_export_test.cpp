@@ -60,6 +60,7 @@ TEST(ViewExport, HtmlCellsOpenTheTableRowAndCellOnce) {
         export_cell(0, 1, "Ann", 15);
         export_cell(2, 1, "PED\rDRM", 15);
         export_cell(1, 3, "<nobr>a  b", 12);
+        export_cell(2, 3, "<font style='x'>c d", 15);
     });
     EXPECT_EQ(t.find("<table cellspacing=0 border=0 cellpadding=0 >\n"), 0u) << t;
     EXPECT_NE(t.find("<TR><td>Ann</TD><td >&nbsp;</td><td>PED<br>DRM</TD>"), std::string::npos) << t;
