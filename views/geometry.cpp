@@ -23,7 +23,6 @@
 #include "views/redraw.h"
 #include "views/text_layout.h"
 
-char view_title_text[160];
 int hit_col = -1, hit_row = -1;
 
 int column_x(int c) {
@@ -186,12 +185,4 @@ void cell_range_rect(int c1, int r1, int c2, int r2, rect_rec *out) {
     if (out->top < page_area.top) out->top = page_area.top;
     if (out->right > page_area.right) out->right = page_area.right;
     if (out->bottom > page_area.bottom) out->bottom = page_area.bottom;
-}
-
-const char *view_title() {
-    view_title_text[0] = 0;
-    if (!cpg) return view_title_text;
-    snprintf(view_title_text, sizeof view_title_text, "%s  %s", cpg->name,
-             date_range_text(cpg->jd, cpg->ndays, nullptr));
-    return view_title_text;
 }

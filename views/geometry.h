@@ -47,7 +47,8 @@ void cell_range_rect(int c1, int r1, int c2, int r2, rect_rec *out);
 // into its view kind's slot.
 int count_visible_columns();
 int count_visible_rows();
-// Builds the title of the current view (the page's name and the dates it
-// shows) into view_title_text; returns it.
+// Builds the title of the current view ("PGY1 Block Schedule, 2025 -
+// 2026", "Call Schedule, 3/2 to 3/8, 2025") into view_title_text, its coded
+// form into view_title_codes (views/titles.h); returns view_title_text.
 const char *view_title();
 extern char view_title_text[160];

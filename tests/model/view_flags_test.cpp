@@ -461,7 +461,7 @@ TEST_F(ViewFlags, GotoPageRefreshRebuildsRowListsTitleAndScroll) {
     // The old page's region is gone; the new page's paint registers its own.
     for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
         EXPECT_STRNE(((hotspot_rec *)o)->text, "old tip");
-    EXPECT_EQ(std::string(view_title_text).rfind("Call  ", 0), 0u) << view_title_text;
+    EXPECT_EQ(std::string(view_title_text).rfind("Call Schedule, ", 0), 0u) << view_title_text;
     settings.tally_span_mode = 0;
 }
 

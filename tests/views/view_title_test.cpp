@@ -1,0 +1,88 @@
+// The view's title per view, the year pair of block titles and the
+// turn-round of "Surname, First" names.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/view_flags.h"
+#include "views/geometry.h"
+#include "views/titles.h"
+
+namespace {
+
+TEST(ViewTitle, EachViewNamesWhatItShows) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    EXPECT_STREQ(view_title(), "PGY1 Block Schedule, 2025 - 2026");
+
+    page_rec *clin = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
+    clin->jd = day_number(7, 7, 2025);
+    clin->ndays = 7;
+    clin->col_unit = 0;
+    fx::show(clin);
+    ASSERT_TRUE(clinic_layer);
+    EXPECT_STREQ(view_title(), "PGY1 Clinic Assignments, 7/7 to 7/13, 2025") << "the codes filled in";
+    EXPECT_STREQ(view_title_codes, "PGY1 Clinic Assignments, %1 to %2, %y");
+
+    fx::call_set c = fx::small_call();
+    c.calls->jd = day_number(2, 3, 2025);
+    c.calls->ndays = 7;
+    fx::show(c.calls);
+    EXPECT_STREQ(view_title(), "Call Schedule, 3/2 to 3/8, 2025");
+    clear_schedule();
+}
+
+TEST(ViewTitle, ABlockTitlesYearPairFollowsTheSchedule) {
+    fx::block_set b = fx::small_block(2021);
+    fx::show(b.page1);
+    struct {
+        const char *title, *want;
+        int renamed;
+    } cases[] = {
+        {"PGY1 Block Schedule, 2019-2020", "PGY1 Block Schedule, 2021-2022", 1},
+        {"3 Blocks, 2019 - 2020", "3 Blocks, 2021 - 2022", 1},
+        {"2 weeks 2019-2020 end", "2 weeks 2021-2022 end", 1},
+        {"Years 2019-2021", "Years 2019-2021", 0},
+        {"20192020", "20192020", 0},
+        {"No years", "No years", 0},
+    };
+    for (const auto &c : cases) {
+        char t[80];
+        snprintf(t, sizeof t, "%s", c.title);
+        EXPECT_EQ(title_year_rename(t), c.renamed) << c.title;
+        EXPECT_STREQ(t, c.want) << c.title;
+    }
+    clear_schedule();
+}
+
+TEST(ViewTitle, NamesTurnRoundAtTheComma) {
+    struct {
+        const char *name, *want;
+    } cases[] = {
+        {"Lee, Ann B.", "Ann B. Lee"},
+        {"Lee,Ann", "Ann Lee"},
+        {"Ann Lee", "Ann Lee"},
+        {", Ann", ", Ann"},
+        {"Lee, ", "Lee"},
+    };
+    for (const auto &c : cases) {
+        obj_rec r{};
+        snprintf(r.name, sizeof r.name, "%s", c.name);
+        char out[120];
+        int n = name_first_last(&r, out, sizeof out);
+        EXPECT_STREQ(out, c.want) << c.name;
+        EXPECT_EQ(n, (int)strlen(c.want)) << c.name;
+    }
+    char out[8] = "x";
+    EXPECT_EQ(name_first_last(nullptr, out, sizeof out), 0);
+    EXPECT_STREQ(out, "");
+    obj_rec r{};
+    snprintf(r.name, sizeof r.name, "Longname, Firstname");
+    EXPECT_EQ(name_first_last(&r, out, sizeof out), 7) << "cut to the buffer";
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The title of the current view, the year pair of block-page titles, and
+// the turn-round of "Surname, First" names.
+//
+// A title is composed with three codes for what the view shows: "%1" and
+// "%2" the first and last day, "%y" the year; view_title keeps the coded
+// title and gives the text with the codes filled in, which the page
+// heading, the export and the printout show.
+#include "views/titles.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/pages.h"
+#include "model/records.h"
+#include "model/rows.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "views/geometry.h"
+
+char view_title_text[160];
+char view_title_codes[TITLE_SIZE];
+
+int name_first_last(const obj_rec *r, char *out, int size) {
+    if (size <= 0) return 0;
+    out[0] = 0;
+    if (!r) return 0;
+    const char *name = r->name;
+    const char *comma = strchr(name, ',');
+    if (!comma || comma == name)
+        return snprintf(out, (size_t)size, "%s", name) >= size ? size - 1 : str_len(out);
+    const char *first = comma + 1;
+    while (*first == ' ') first++;
+    int first_len = str_len(first);
+    while (first_len > 0 && first[first_len - 1] == ' ') first_len--;
+    int last_len = (int)(comma - name);
+    while (last_len > 0 && name[last_len - 1] == ' ') last_len--;
+    // Nothing after the comma: the surname alone.
+    int n = first_len ? snprintf(out, (size_t)size, "%.*s %.*s", first_len, first, last_len, name)
+                      : snprintf(out, (size_t)size, "%.*s", last_len, name);
+    return n >= size ? size - 1 : n;
+}
+
+// The number of four digits at p (each a digit), else -1.
+static int four_digits(const char *p) {
+    int n = 0;
+    for (int i = 0; i < 4; i++) {
+        if (!isdigit((unsigned char)p[i])) return -1;
+        n = n * 10 + (p[i] - '0');
+    }
+    return n;
+}
+
+int title_year_rename(char *title) {
+    if (!title || !acad_sched || !block_page) return 0;
+    int y = sched_year;
+    char digit = (char)('0' + (y / 1000) % 10);
+    char *p = title;
+    for (int tries = 0; tries < 20; tries++) {
+        p = strchr(p, digit);
+        if (!p) return 0;
+        int n = four_digits(p);
+        if (n > 2000 && n < y) {
+            // The second year of the pair: the same digit again past the
+            // character after the first year, and the year after it.
+            char *q = strlen(p) > 5 ? strchr(p + 5, digit) : nullptr;
+            if (q && four_digits(q) == n + 1) {
+                char a[8], b[8];
+                snprintf(a, sizeof a, "%04d", y % 10000);
+                snprintf(b, sizeof b, "%04d", (y + 1) % 10000);
+                memcpy(p, a, 4);
+                memcpy(q, b, 4);
+                return 1;
+            }
+        }
+        p++;
+    }
+    return 0;
+}
+
+// Expands "%1", "%2" and "%y" of a coded title into out.
+static void expand_codes(const char *coded, char *out, int size) {
+    int n = 0;
+    char first[DATE_TEXT_SIZE], last[DATE_TEXT_SIZE], year[8];
+    date_md(cpg->jd, first, '/');
+    date_md(cpg->jd + (cpg->ndays > 0 ? cpg->ndays - 1 : 0), last, '/');
+    snprintf(year, sizeof year, "%d", day_year(cpg->jd));
+    for (const char *p = coded; *p && n < size - 1; p++) {
+        const char *rep = nullptr;
+        if (p[0] == '%' && (p[1] == '1' || p[1] == '2' || p[1] == 'y')) {
+            rep = p[1] == '1' ? first : p[1] == '2' ? last : year;
+            p++;
+        }
+        if (rep) {
+            int k = snprintf(out + n, (size_t)(size - n), "%s", rep);
+            n += k < size - n ? k : size - n - 1;
+        } else {
+            out[n++] = *p;
+        }
+    }
+    out[n] = 0;
+}
+
+// The persons of a staff type.
+static int type_members(int type) {
+    int n = 0;
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (o->kind_field == type) n++;
+    return n;
+}
+
+// The title of the current view with its codes (see view_title).
+static void compose(char *t, int size) {
+    select_row(999);
+    int rows = page_row_count;
+    char prefix[NAME_SIZE + 2] = "";
+    if (rows == 1 && (svc_rows || block_page || clinic_page || transposed_view)) {
+        select_row(1);
+        if (cur_row) {
+            snprintf(prefix, sizeof prefix, "%s", cur_row->name);
+            if (!svc_rows) prefix[0] = (char)toupper((unsigned char)prefix[0]);
+        }
+        select_row(999);
+    }
+    skill_rec *type = (skill_rec *)find_obj(OBJ_SKILL, cpg->staff_type);
+    const char *type_name = type ? type->name : "";
+    int several = several_skills_chosen || !type;
+    char first[DATE_TEXT_SIZE + 8], last[DATE_TEXT_SIZE + 8];
+    int last_jd = cpg->jd + (cpg->ndays > 0 ? cpg->ndays - 1 : 0);
+    if (class_view || person_view) {
+        date_mdy(cpg->jd, first, '/');
+        date_mdy(last_jd, last, '/');
+    } else {
+        date_md(cpg->jd, first, '/');
+        date_md(last_jd, last, '/');
+    }
+    const char *sp = several || !*type_name ? "" : " ";
+    const char *tn = several ? "" : type_name;
+    if (person_view) {
+        staff_rec *p = person_table_view ? nullptr : (staff_rec *)find_obj(OBJ_STAFF, person_view);
+        if (p)
+            snprintf(t, (size_t)size, "Work Preferences for %s, %s to %s", p->name, first, last);
+        else
+            snprintf(t, (size_t)size, "Work Preferences, %s to %s", first, last);
+    } else if (class_view) {
+        const char *noun = last_call_page_type == 3 ? "Shift" : "Call";
+        snprintf(t, (size_t)size, "%s%s%s Tally, %s to %s (%d days)", acad_sched ? tn : "",
+                 acad_sched ? sp : "", noun, first, last, last_jd - cpg->jd);
+    } else if (clinic_page && clinic_layer) {
+        // A prefix that names a clinic loses the word "Clinic" at its end.
+        int len = str_len(prefix);
+        for (int cut = 6; cut <= 7; cut++)
+            if (len >= cut && strncmp(prefix + len - cut, "Clinic", 6) == 0) {
+                prefix[len - cut] = 0;
+                break;
+            }
+        int own_type = !several && !prefix[0];
+        snprintf(t, (size_t)size, "%s%s%sClinic Assignments, %%1 to %%2, %%y", own_type ? tn : "",
+                 own_type ? sp : "", prefix);
+    } else if (clinic_page) {
+        snprintf(t, (size_t)size, "%sClinic Staffing Report, %%1 to %%2, %%y", prefix);
+    } else if (transposed_view) {
+        snprintf(t, (size_t)size, "%s%sService Staffing Report%s%s", tn, sp, prefix[0] ? " for " : "",
+                 prefix);
+    } else if (block_page && rows == 1 && type && type_members(type->id) > 2 && prefix[0]) {
+        snprintf(t, (size_t)size, "Block Schedule for %s, %d - %d", prefix, sched_year, sched_year + 1);
+    } else if (block_page && several) {
+        snprintf(t, (size_t)size, "%d - %d Block Schedule", sched_year, sched_year + 1);
+    } else if (block_page) {
+        snprintf(t, (size_t)size, "%s Block Schedule, %d - %d", type_name, sched_year, sched_year + 1);
+    } else if ((call_page || shift_page) && prefix[0]) {
+        snprintf(t, (size_t)size, "%s, %%1 to %%2, %%y", prefix);
+    } else {
+        snprintf(t, (size_t)size, "%s%s Schedule, %%1 to %%2, %%y", prefix, shift_page ? "Shift" : "Call");
+    }
+}
+
+const char *view_title() {
+    view_title_text[0] = view_title_codes[0] = 0;
+    if (!cpg) return view_title_text;
+    char t[400];
+    compose(t, sizeof t);
+    str_copy_n(t, view_title_codes, TITLE_SIZE - 1);
+    expand_codes(view_title_codes, view_title_text, sizeof view_title_text);
+    return view_title_text;
+}
