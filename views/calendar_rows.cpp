@@ -41,6 +41,7 @@
 #include "views/page_layout.h"
 #include "views/repaint.h"
 #include "views/row_text.h"
+#include "views/table_frame.h"
 #include "views/text_layout.h"
 
 // ===========================================================================
@@ -59,14 +60,15 @@ static int pass_number;
 
 // Collects the row records of the pass without leaving a row selected.
 static void collect_lines(int rows) {
-    obj_rec *saved = cur_row;
+    // One walk of the rows: selecting each row by number walks the rows
+    // before it again, which a repaint of a long page cannot afford.
+    static obj_rec *walked[ROW_LIMIT + 1];
+    int n = collect_page_rows(walked);
     pass_line_count = 0;
-    for (int j = 1; j <= rows && j <= ROW_LIMIT; j++) {
-        select_row(j);
-        pass_lines[j] = cur_row;
+    for (int j = 1; j <= rows && j <= n && j <= ROW_LIMIT; j++) {
+        pass_lines[j] = walked[j - 1];
         pass_line_count = j;
     }
-    cur_row = saved;
 }
 
 // ===========================================================================

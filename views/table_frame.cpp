@@ -79,22 +79,27 @@ static obj_rec *pass_rows[ROW_LIMIT + 1]; // the records of rows 1 and up, colle
 static int pass_row_count;
 
 // Collects the records of the page's rows without selecting any.
-static void collect_rows() {
+int collect_page_rows(obj_rec **rows) {
     obj_rec **saved = row_collect;
     int saved_count = row_collect_count;
     obj_rec *row = cur_row;
-    row_collect = pass_rows;
+    row_collect = rows;
     row_collect_count = 0;
-    pass_rows[0] = nullptr;
-    int rows = page_row_count, cols = page_col_count, table = table_row_count;
+    rows[0] = nullptr;
+    int page_rows = page_row_count, cols = page_col_count, table = table_row_count;
     select_row(ROW_COUNT_ONLY);
-    pass_row_count = row_collect_count;
-    page_row_count = rows;
+    int n = row_collect_count;
+    page_row_count = page_rows;
     page_col_count = cols;
     table_row_count = table;
     row_collect = saved;
     row_collect_count = saved_count;
     cur_row = row;
+    return n;
+}
+
+static void collect_rows() {
+    pass_row_count = collect_page_rows(pass_rows);
 }
 
 const char *row_caption(const obj_rec *r) {

@@ -51,6 +51,11 @@ extern uint8_t sw_color_by_type, sw_request_counts, sw_shift_times, sw_whos_on, 
 // Paints the body of the current page in table format. Returns 0, or -1
 // for the person view without its table form, which it does not paint.
 int render_page(const uint8_t *type_colors);
+// Collects the records of the current page's rows in one walk of the rows,
+// row 1's first, null-ended (rows needs room for ROW_LIMIT + 1). The page's
+// row and column counts and the current row stay as they were. Returns the
+// number of rows collected.
+int collect_page_rows(obj_rec **rows);
 // The text a painter shows for a row record: its full name in calendar
 // view, its abbreviation otherwise, "" for null.
 const char *row_caption(const obj_rec *r);
