@@ -23,7 +23,7 @@
 unsigned char forced_cell_kind;
 int last_cell_kind;
 unsigned char telc_view;
-unsigned char infobox_shows_service;
+service_rec *infobox_service;
 unsigned char cell_was_empty;
 unsigned char empty_cell_option;
 unsigned char day_index_mode;
@@ -53,8 +53,7 @@ static int kind_of(const page_rec *page, int c, int r) {
     if (blk) return c > 0 ? CK_SERVICE : CK_PERSON;
     if (t == PAGE_CLINIC && trans) return c == 0 ? CK_CLINIC : CK_PERSON;
     if (t == PAGE_CLINIC) return c > 0 ? CK_CLINIC : CK_PERSON;
-    if (current && person_view)
-        return c == 0 ? CK_PERSON : infobox_shows_service ? CK_SERVICE : CK_PERSON_FREE;
+    if (current && person_view) return c == 0 ? CK_PERSON : infobox_service ? CK_SERVICE : CK_PERSON_FREE;
     if (current && telc_view) return c == 0 ? CK_TELC_HEAD : CK_DATE;
     if (t == PAGE_CALL || t == PAGE_SHIFT) return c == 0 ? CK_SERVICE : CK_PERSON;
     if (t == PAGE_GME)

@@ -25,13 +25,13 @@ enum {
     CK_GME = 22,
 };
 
-extern unsigned char forced_cell_kind;      // nonzero: the answer for every cell
-extern int last_cell_kind;                  // the last answer of cell_kind_code
-extern unsigned char telc_view;             // the person-view variant kept with TELC
-extern unsigned char infobox_shows_service; // person view: the InfoBox shows a service
-extern unsigned char cell_was_empty;        // the last set_cell filled an empty cell
-extern unsigned char empty_cell_option;     // the settings' empty-cell option
-extern unsigned char day_index_mode;        // painters: columns are day indexes
+extern unsigned char forced_cell_kind;  // nonzero: the answer for every cell
+extern int last_cell_kind;              // the last answer of cell_kind_code
+extern unsigned char telc_view;         // the person-view variant kept with TELC
+extern service_rec *infobox_service;    // person view: the service the InfoBox shows for the day, or null
+extern unsigned char cell_was_empty;    // the last set_cell filled an empty cell
+extern unsigned char empty_cell_option; // the settings' empty-cell option
+extern unsigned char day_index_mode;    // painters: columns are day indexes
 
 // ---- Kinds ----
 

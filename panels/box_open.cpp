@@ -23,13 +23,7 @@ static int open_box(int i) {
 
 int infobox_is_open() {
     const tool_box_rec &b = tool_boxes[BOX_INFOBOX];
-    return b.window && *b.window;
-}
-
-int show_infobox() {
-    int open = open_box(BOX_INFOBOX);
-    refresh_all_views();
-    return open;
+    return b.window && *b.window && *b.open_flag;
 }
 
 int show_general_setup(int tab) {

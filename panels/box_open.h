@@ -1,8 +1,8 @@
 // Opening the InfoBox and the General setup from other subsystems.
 #pragma once
 
-// Creates or shows the InfoBox, then refreshes every box. Returns 1 when
-// the box is open afterwards.
+// Creates or shows the InfoBox, then refreshes every box (panels/infobox.h).
+// Returns 0.
 int show_infobox();
 // 1 while the InfoBox's window exists.
 int infobox_is_open();

@@ -55,9 +55,9 @@ enum {
 
 namespace {
 
-service_rec *late_line; // the line the box edits, or null
-int late_index;         // the cursor day's index, 0 on the row heading
-unsigned char late_setting; // the box writes into its own edits
+service_rec *late_line;      // the line the box edits, or null
+int late_index;              // the cursor day's index, 0 on the row heading
+unsigned char late_setting;  // the box writes into its own edits
 unsigned char late_typed[3]; // the start, end or meal-break edit was typed into
 
 int valid_index(int i) {
@@ -361,9 +361,9 @@ int late_box_refresh() {
     int custom = code != 0 || offsets_only_mark;
     const char *what = late_index ? (custom ? "Custom" : "Standard") : line->name;
     snprintf(text, sizeof text, "%s %s hr%s%s", what, hrs, h == 1.0 ? "" : "s",
-             late_index && start > saved.start   ? " - arrive late"
-             : late_index && end > saved.end     ? " - stay late"
-                                                 : "");
+             late_index && start > saved.start ? " - arrive late"
+             : late_index && end > saved.end   ? " - stay late"
+                                               : "");
     set_text_if_changed(dlg, text);
     snprintf(text, sizeof text, "%d mins", abs(line->meal_break));
     set_text_if_changed(get_item(dlg, LATE_MEAL), text);

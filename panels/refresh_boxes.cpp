@@ -1,16 +1,11 @@
 // Refreshing the tool boxes of the panels. No box of these is built yet: each is closed.
+// (The InfoBox's update_infobox lives with the box, panels/infobox.cpp.)
 #include "panels/refresh_boxes.h"
 
 unsigned char find_mode;
 
 int fill_content_list(int mode) {
     (void)mode;
-    return 0;
-}
-
-int update_infobox(int cell_kind, const char *text) {
-    (void)cell_kind;
-    (void)text;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 extern unsigned char find_mode;
 
 int fill_content_list(int mode);
+// The InfoBox (panels/infobox.cpp): re-targets it to the cursor cell.
 int update_infobox(int cell_kind, const char *text);
 int refresh_clinic_dialog();
 int clinic_box_refresh();

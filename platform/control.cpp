@@ -311,7 +311,8 @@ static QWidget *make_edit(win_rec *w, QWidget *pw) {
 
 static QWidget *make_list(win_rec *w, QWidget *pw) {
     QListWidget *l = new QListWidget(pw);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setSelectionMode((pending_style & CS_MULTISEL) ? QAbstractItemView::MultiSelection
+                                                      : QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
     if (pending_style & CS_OWNERDRAW) l->setItemDelegate(new owner_delegate(w, OWNER_LISTBOX, l));
     QObject::connect(l, &QListWidget::currentRowChanged, l, [w](int) { notify(w, LIST_SELCHANGE); });
@@ -753,6 +754,28 @@ int list_set_sel(win_rec *ctl, int index) {
         }
         return index < 0 ? (int)LIST_NONE : index;
     });
+}
+
+int list_select_item(win_rec *ctl, int index, int on) {
+    QListWidget *l = list_of(ctl);
+    if (!l || index < 0 || index >= l->count()) return 0;
+    return quietly(ctl, [&]() {
+        l->item(index)->setSelected(on != 0);
+        return 1;
+    });
+}
+
+int list_is_selected(win_rec *ctl, int index) {
+    QListWidget *l = list_of(ctl);
+    if (!l || index < 0 || index >= l->count()) return 0;
+    return l->item(index)->isSelected() ? 1 : 0;
+}
+
+int list_top_index(win_rec *ctl) {
+    QListWidget *l = list_of(ctl);
+    if (!l || !l->count()) return LIST_NONE;
+    QListWidgetItem *it = l->itemAt(2, 2);
+    return it ? l->row(it) : 0;
 }
 
 int list_find(win_rec *ctl, int after, const char *text, int exact) {

@@ -52,6 +52,7 @@ enum : uint32_t {
     CS_NUMBER = 0x0200,     // edit: digits only
     CS_VERT = 0x0400,       // scroll bar: vertical
     CS_CENTER = 0x0800,     // static: centred text
+    CS_MULTISEL = 0x1000,   // list: several entries may be selected, each click toggles one
 };
 
 // Notification codes (high word of MSG_COMMAND's wparam).
@@ -135,6 +136,13 @@ int list_item_rect(win_rec *ctl, int index, rect_rec *r);
 // Height of the entries (owner-drawn lists ask their parent with MSG_MEASUREITEM).
 int list_set_item_height(win_rec *ctl, int height);
 int list_get_item_height(win_rec *ctl);
+// Several-entry lists (CS_MULTISEL): selects (on 1) or deselects one
+// entry without telling the parent; 1 when the entry exists.
+int list_select_item(win_rec *ctl, int index, int on);
+// 1 when the entry is selected.
+int list_is_selected(win_rec *ctl, int index);
+// The index of the first entry shown at the top, LIST_NONE for an empty list.
+int list_top_index(win_rec *ctl);
 // Opens or closes a combo box's list.
 void combo_show_list(win_rec *ctl, int show);
 

@@ -78,13 +78,11 @@ static const struct {
     const char *word;
     uint32_t style;
 } flag_words[] = {
-    {"default", CS_DEFAULT},      {"ownerdraw", CS_OWNERDRAW},
-    {"multiline", CS_MULTILINE},  {"password", CS_PASSWORD},
-    {"readonly", CS_READONLY},    {"number", CS_NUMBER},
-    {"sorted", CS_SORTED},        {"droplist", CS_DROPLIST},
-    {"newgroup", CS_GROUPSTART},  {"wrap", CS_WRAP},
-    {"center", CS_CENTER},        {"vert", CS_VERT},
-    {"disabled", STYLE_DISABLED}, {"hidden", 0x80000000u},
+    {"default", CS_DEFAULT},   {"ownerdraw", CS_OWNERDRAW},  {"multiline", CS_MULTILINE},
+    {"password", CS_PASSWORD}, {"readonly", CS_READONLY},    {"number", CS_NUMBER},
+    {"sorted", CS_SORTED},     {"droplist", CS_DROPLIST},    {"newgroup", CS_GROUPSTART},
+    {"wrap", CS_WRAP},         {"center", CS_CENTER},        {"multisel", CS_MULTISEL},
+    {"vert", CS_VERT},         {"disabled", STYLE_DISABLED}, {"hidden", 0x80000000u},
 };
 static const uint32_t CS_HIDDEN = 0x80000000u; // template only: made invisible
 

@@ -22,7 +22,7 @@
 // are how many cells it spans (1 1 when left out). The grid's rows and columns
 // take the size their controls need; a group box frames the cells it spans.
 // FLAGS: default ownerdraw multiline password readonly number sorted
-// droplist newgroup wrap center vert disabled hidden, "width N" and
+// droplist newgroup wrap center multisel vert disabled hidden, "width N" and
 // "height N" (the control's least size), "limit N" (an edit's longest text).
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "model/sel_list.h"
 #include "model/times.h"
 #include "model/view_flags.h"
+#include "panels/infobox_hook.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/hooks.h"
@@ -351,10 +352,13 @@ hotspot_rec *set_item_hot_spot(win_rec *dialog, int item, const char *text, cons
 // The edit-field hook
 // ===========================================================================
 
-// Typing into an edit field of a box while the schedule's cursor cell is
-// the one being edited: the mouse is passed on unchanged until the views'
-// cell editing serves it.
+// Typing into an edit field of a box: a Ctrl+click in the InfoBox's pager
+// field asks for the paging server; every other mouse event passes on.
+// The keyboard hook hands this hook's keys to edit_hook_key.
 static intptr_t edit_hook_proc(int code, uintptr_t message, const mouse_hook_rec *info) {
+    if (code < 0) return call_next_mouse_hook(edit_hook_handle, code, message, info);
+    if (code == 3) return 0;
+    if (edit_hook_mouse((unsigned)message)) return 1;
     return call_next_mouse_hook(edit_hook_handle, code, message, info);
 }
 

@@ -136,7 +136,6 @@ static const unsigned unbuilt[] = {
     CMD_REMOVE,
     CMD_GET_SWAPS,
     CMD_GET_REQUESTS,
-    CMD_INFOBOX,
     CMD_AUTOFILL,
     CMD_REQUESTS,
     CMD_REPLACE,

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "panels/infobox_hook.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -16,6 +17,7 @@
 #include "rules/pq_box.h"
 #include "shell/commands.h"
 #include "shell/date_picker.h"
+#include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
@@ -31,6 +33,8 @@ static int is_release(intptr_t flags) {
 
 intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     if (code < 0) return call_next_key_hook(kbd_hook, code, key, flags);
+    // While a box's edit field is hooked, its keys go to the edit hook first.
+    if (edit_hook_on && edit_hook_key(key, flags)) return 1;
     int release = is_release(flags);
     int ctrl = (key_state(VKEY_CONTROL) & 0x8000) != 0;
     win_rec *active = get_active_window();

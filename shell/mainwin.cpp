@@ -45,6 +45,8 @@
 #include "views/menu_items.h"
 #include "platform/menu.h"
 #include "model/cells.h"
+#include "panels/infobox.h"
+#include "panels/infobox_proc.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "tally/period_box.h"
@@ -207,6 +209,9 @@ int run_timer(unsigned id) {
     case TIMER_HTML_REPLY:
         open_html_reply();
         return 1;
+    case TIMER_INFOBOX_FIELDS:
+        infobox_widen_field();
+        return 1;
     }
     return 0;
 }
@@ -334,7 +339,7 @@ static void on_char(uintptr_t ch, intptr_t lparam) {
     int kind = cursor_col == 0 ? CK_PERSON : cursor_cell_kind();
     if (kind != CK_PERSON && kind != CK_SERVICE && kind != CK_CLINIC && kind != CK_GME) return;
     post_message(main_hwnd, MSG_CHAR, ch, lparam);
-    infobox_match_hook = update_infobox;
+    infobox_match_hook = infobox_typed_match;
     enter_cell_text();
 }
 

@@ -27,8 +27,9 @@ enum timer_code : unsigned {
     TIMER_STATUS = 57,
     TIMER_LEVEL_BAND = 58, // posts CMD_LEVEL_BAND
     TIMER_COUNTDOWN = 59,
-    TIMER_REPAINT_ROWS = 61, // posts CMD_REPAINT_ROWS for the cursor row
-    TIMER_REHIGHLIGHT = 62,  // the cursor row's highlight is redone
+    TIMER_REPAINT_ROWS = 61,   // posts CMD_REPAINT_ROWS for the cursor row
+    TIMER_REHIGHLIGHT = 62,    // the cursor row's highlight is redone
+    TIMER_INFOBOX_FIELDS = 50, // the InfoBox lays its contact fields out again
     TIMER_LAST = 63,
 };
 

@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/hour_tally_box.h"
+#include "panels/infobox.h"
 #include "panels/late_box.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -41,6 +42,15 @@
 unsigned char reopening_boxes;
 
 static win_rec *box_windows[TOOL_BOX_COUNT];
+
+// The InfoBox is only shown and hidden; the Window menu and the toolbar
+// button ask a novice first.
+static void open_infobox_box() {
+    show_infobox();
+}
+static void close_infobox_box() {
+    hide_infobox(0);
+}
 
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
@@ -94,7 +104,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("special days", "SPDY", spdy, 38),
     BOX("page password", "COSET_PWD", coset_pwd, 39),
     BOX("pending requests", "PPTO", ppto, 40),
-    BOX("InfoBox", "DET", infobox, 41),
+    BOXO("InfoBox", "DET", infobox, infobox_hwnd, open_infobox_box, close_infobox_box),
 };
 
 int tool_box_index(const char *tmpl) {
@@ -164,9 +174,11 @@ void move_tool_boxes(int dx, int dy) {
 void tool_windows_close() {
     for (int i = 0; i < TOOL_BOX_COUNT; i++) {
         tool_box_rec &b = tool_boxes[i];
+        // The InfoBox stays as it is: it is only ever hidden, and its flag
+        // says whether it shows.
+        if (i == BOX_INFOBOX) continue;
         if (b.closer && *b.window) b.closer();
-        // The InfoBox is only hidden; its flag says whether it shows.
-        if (i != BOX_INFOBOX) *b.open_flag = 0;
+        *b.open_flag = 0;
     }
 }
 

@@ -32,7 +32,7 @@ struct ViewFlags : ::testing::Test {
         person_table_view = away_picker_mode = 0;
         settings.staffing_report = 0;
         forced_cell_kind = 0;
-        infobox_shows_service = 0;
+        infobox_service = nullptr;
         telc_view = 0;
         last_block_page_id = 0;
     }
@@ -585,7 +585,7 @@ TEST_F(ViewFlags, ForcedKindAndServiceInThePersonView) {
     fx::call_set c = fx::small_call();
     person_view = 1;
     fx::show(c.shifts);
-    infobox_shows_service = 1;
+    infobox_service = c.med;
     EXPECT_EQ(cell_kind_at(4, 1), CK_SERVICE);
     forced_cell_kind = CK_CLINIC;
     EXPECT_EQ(cell_kind_at(0, 0), CK_CLINIC);

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "platform/window_internal.h"
 #include "schedfile/writer.h"
+#include "panels/infobox.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
 #include "shell/startup.h"
@@ -63,6 +64,9 @@ TEST_F(XvfbMain, ShowAndCapture) {
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
+    // The InfoBox opens at start over the view; this picture is of the
+    // main window alone.
+    hide_infobox(1);
     move_window(main_hwnd, 20, 20, 700, 480, 1);
     // Each wait below is for what the photograph looks at, up to 30 s on a
     // loaded machine, the program's loop running meanwhile.

@@ -19,6 +19,7 @@
 #include "platform/wait.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
+#include "panels/infobox.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
 #include "shell/startup.h"
@@ -94,6 +95,7 @@ TEST_F(XvfbGrid, OpenSampleAndCapture) {
     ASSERT_FALSE(text.empty());
     write_all(path, text);
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    hide_infobox(1); // the InfoBox opens at start over the grid: the picture is of the grid
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 10, 10, 780, 560, 1);

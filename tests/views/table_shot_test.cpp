@@ -30,6 +30,7 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "panels/infobox.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
 #include "support/files.h"
@@ -167,6 +168,7 @@ TEST_F(XvfbTable, BlockScheduleCapture) {
     std::string path = dir + "sample.sch";
     write_all(path, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    hide_infobox(1); // the InfoBox opens at start over the grid: the picture is of the grid
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 10, 10, 900, 560, 1);
@@ -260,6 +262,7 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     fclose(fp);
     clear_schedule();
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    hide_infobox(1); // the InfoBox opens at start over the grid: the picture is of the grid
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 10, 10, 900, 560, 1);

@@ -1,0 +1,177 @@
+// The InfoBox's drawn items: its toggle buttons and a person's tally bar.
+//
+// Every picture draws through the drawing layer into the current drawing
+// target, so a test records the calls instead of looking at pixels; the
+// owner-drawn button's draw record only makes its canvas the target first.
+#include "panels/infobox_draw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/view_flags.h"
+#include "panels/infobox.h"
+#include "platform/dc.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "shell/dialog_helpers.h"
+#include "tally/person_count.h"
+#include "views/block_window.h"
+#include "views/draw.h"
+#include "views/icons.h"
+
+int tally_bar_offset[2];
+float tally_bar_scale[2] = {1.0f, 1.0f};
+unsigned char tally_bar_hours;
+char tally_bar_tip[300];
+
+enum { BAR_MAX_UNITS = 25, LONG_RANGE_DAYS = 320, TOGGLE_ON = 0, TOGGLE_OFF = 31, GLYPH = 15, GLYPH_OFF = 7 };
+
+int cell_unit() {
+    return 4;
+}
+
+int toggle_button_on(int id) {
+    obj_rec *s = cursor_service();
+    int ck = cpg ? cursor_cell_kind() : CK_NONE;
+    switch (id) {
+    case 1120:
+    case 1121:
+    case 1122:
+        return s && (ck == CK_SERVICE || ck == OBJ_LINE) && (s->kind_bytes[0] & (1 << (id - 1120))) != 0;
+    case 1123:
+        return s && block_page ? 0 : s && ((service_rec *)s)->spgr && ((service_rec *)s)->spgr[0];
+    default:
+        return 0;
+    }
+}
+
+void toggle_button_face(int id, const rect_rec *r, int on, int enabled) {
+    int l = r->left, t = r->top, rr = r->right - 1, b = r->bottom - 1;
+    fill_rect(l, t, rr, b, on ? TOGGLE_ON : TOGGLE_OFF);
+    int glyph = enabled ? GLYPH : GLYPH_OFF;
+    int cx = (l + rr) / 2, cy = (t + b) / 2;
+    switch (id) {
+    case 1120: // B: the letter drawn twice, one pixel apart
+        for (int dx = 0; dx < 2; dx++) {
+            draw_line(cx - 3 + dx, cy - 4, cx - 3 + dx, cy + 4, glyph);
+            draw_line(cx - 3 + dx, cy - 4, cx + 1 + dx, cy - 4, glyph);
+            draw_line(cx - 3 + dx, cy, cx + 1 + dx, cy, glyph);
+            draw_line(cx - 3 + dx, cy + 4, cx + 1 + dx, cy + 4, glyph);
+            draw_line(cx + 2 + dx, cy - 3, cx + 2 + dx, cy - 1, glyph);
+            draw_line(cx + 2 + dx, cy + 1, cx + 2 + dx, cy + 3, glyph);
+        }
+        break;
+    case 1121: // I: slanted strokes
+        draw_line(cx + 1, cy - 4, cx - 2, cy + 4, glyph);
+        draw_line(cx, cy - 4, cx + 3, cy - 4, glyph);
+        draw_line(cx - 3, cy + 4, cx, cy + 4, glyph);
+        break;
+    case 1122: // U: the letter underlined
+        draw_line(cx - 3, cy - 4, cx - 3, cy + 2, glyph);
+        draw_line(cx + 3, cy - 4, cx + 3, cy + 2, glyph);
+        draw_line(cx - 3, cy + 2, cx + 3, cy + 2, glyph);
+        draw_line(cx - 4, cy + 4, cx + 4, cy + 4, glyph);
+        break;
+    case 1123: { // L: a padlock on block pages, else a pager
+        rect_rec in{l + 3, t + 3, rr - 2, b - 2};
+        if (block_page) {
+            draw_lock_icon(&in, glyph, !on);
+        } else {
+            draw_rect_outline(cx - 3, cy - 4, cx + 3, cy + 4, glyph);
+            draw_line(cx - 1, cy - 2, cx + 1, cy - 2, glyph);
+        }
+        break;
+    }
+    case 1124: // H: a small clock
+        circle_outline(cx, cy, 4, glyph);
+        draw_line(cx, cy, cx, cy - 3, glyph);
+        draw_line(cx, cy, cx + 2, cy, glyph);
+        break;
+    case 1125: // p: a small back arrow
+        draw_line(cx - 3, cy, cx + 3, cy, glyph);
+        draw_line(cx - 3, cy, cx - 1, cy - 2, glyph);
+        draw_line(cx - 3, cy, cx - 1, cy + 2, glyph);
+        break;
+    default:
+        break;
+    }
+}
+
+int draw_toggle_button(const draw_item_rec *item) {
+    if (!item || !item->canvas) return 0;
+    dc_rec *dc = dc_get_window(item->canvas);
+    if (!dc) return 0;
+    draw_state_rec st;
+    rect_rec r = item->rect;
+    save_window_draw_state(dc, &r, &st);
+    set_clip_r(&r);
+    int narrowed = set_block_year_window(1);
+    int on = toggle_button_on((int)item->ctl_id);
+    if (narrowed) set_block_year_window(0);
+    toggle_button_face((int)item->ctl_id, &r, on, item->control ? is_enabled(item->control) : 1);
+    restore_draw_state(&st);
+    dc_release_window(dc);
+    return 1;
+}
+
+int draw_tally_bar(staff_rec *p, const rect_rec *r, win_rec *control, const int range[2], int x,
+                   int outline) {
+    tally_bar_tip[0] = 0;
+    if (!p || !r || !range || !list_show_tallies) return 0;
+    int days = range[1] - range[0];
+    int year = days > LONG_RANGE_DAYS;
+    int kind = year ? 1 : 0;
+    int idx[2] = {day_offset(range[0]) + 1, day_offset(range[1])};
+    double value = infobox_person_tally(p, idx, 0);
+    int free_weekends = infobox_free_weekends(p);
+    double hours = infobox_person_hours(p) * 0.25;
+    if (tally_tenths) value /= 10.0;
+    if (value == 0) return 0;
+    int colour = (free_weekends > 0 || year) ? 15 : acad_sched ? 14 : 12;
+    if (colour == 15 && !acad_sched && list_tally_line_only) colour = 7;
+    double shown = tally_bar_hours ? hours : value;
+    double length = (shown - tally_bar_offset[kind]) * tally_bar_scale[kind] + 2;
+    int units = (int)length;
+    if (units < 0) units = 1;
+    if (units > BAR_MAX_UNITS) units = BAR_MAX_UNITS;
+    if (units == 0) units = 1;
+    int u = cell_unit();
+    int top = r->bottom - u - 1, bottom = r->bottom - 1;
+    int grows_right = !acad_sched || !year;
+    int x1 = grows_right ? x + 2 : x - units * u, x2 = grows_right ? x + 2 + units * u : x;
+    if (x2 - x1 < 4) x2 = x1 + 4;
+    fill_rect(x1, top, x2, bottom, colour);
+    draw_rect_outline(x1, top, x2, bottom, outline);
+    for (int t = x1 + u; t < x2; t += u) draw_line(t, top, t, bottom, outline);
+    char text[24];
+    snprintf(text, sizeof text, "%g", value);
+    if (outline != 0 || !acad_sched)
+        draw_text(text, grows_right ? x2 + 3 : x1 - text_width(text, -1) - 3, bottom, -1);
+    char from[16], to[16];
+    date_mdy(range[0], from, '-');
+    date_mdy(range[1] - 1, to, '-');
+    int n = snprintf(tally_bar_tip, sizeof tally_bar_tip, year ? "for the year %s to %s" : "from %s to %s",
+                     from, to);
+    if (n < 0) n = 0;
+    char what[80];
+    int count = (int)value;
+    if (cpg && cpg->tallies_hours)
+        snprintf(what, sizeof what, "\r%g hrs in %g shift%s", hours, value, count == 1 ? "" : "s");
+    else
+        snprintf(what, sizeof what, "\r%g shift%s, %g hrs", value, count == 1 ? "" : "s", hours);
+    size_t have = strlen(tally_bar_tip);
+    snprintf(tally_bar_tip + have, sizeof tally_bar_tip - have, "%s", what);
+    if (!year && free_weekends == 0) {
+        have = strlen(tally_bar_tip);
+        snprintf(tally_bar_tip + have, sizeof tally_bar_tip - have, "\rNo weekend off!");
+    }
+    if (control) {
+        rect_rec tip{x1, top, x2, bottom};
+        set_item_tip(get_parent(control), get_control_id(control), tally_bar_tip, &tip);
+    }
+    return units;
+}

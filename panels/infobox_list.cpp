@@ -1,0 +1,213 @@
+// The InfoBox's selection list: the entries the cursor cell may take, put
+// into list 1047, with the listed people's tallies.
+//
+// The cost that shapes this file: the list is rebuilt on every cursor
+// move. Each person's tally is kept with the assignment change count, the
+// range and the cursor row as its key, so a move that changed no
+// assignment counts nobody again; and a list whose entries did not change
+// is left as it is, keeping its scroll position and selection.
+#include "panels/infobox.h"
+#include "panels/infobox_draw.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/objects.h"
+#include "model/periods.h"
+#include "model/records.h"
+#include "model/rows.h"
+#include "model/sel_list.h"
+#include "model/sort_rows.h"
+#include "model/view_flags.h"
+#include "panels/refresh.h"
+#include "platform/control.h"
+#include "tally/person_count.h"
+
+sel_stats_rec sel_stats;
+
+namespace {
+
+// One person's kept tally.
+struct tally_cache_rec {
+    int32_t changes, records, cleared; // assignment and record generations when taken
+    int32_t first, last, row;          // the range and cursor row
+    int32_t total;
+    int32_t hours, free_weekends; // quarter hours; weekends without work
+};
+
+std::vector<tally_cache_rec> tally_cache; // by person id
+
+unsigned char grouped_last = 255; // the grouping option at the last block-schedule fill
+
+void stats_reset() {
+    for (int s = 0; s < 2; s++) {
+        sel_stats.sum[s] = 0;
+        sel_stats.count[s] = 0;
+        sel_stats.min[s] = 999;
+        sel_stats.max[s] = 0;
+        sel_stats.scale[s] = 1;
+    }
+}
+
+void stats_add(int series, double v) {
+    if (v == 0) return;
+    sel_stats.sum[series] += v;
+    sel_stats.count[series]++;
+    if (v < sel_stats.min[series]) sel_stats.min[series] = v;
+    if (v > sel_stats.max[series]) sel_stats.max[series] = v;
+}
+
+// The range a listed person is tallied over: the page's span, or on block
+// schedules the block period of the person's staff type that holds the
+// cursor column's first day.
+void tally_range(const staff_rec *p, int range[2]) {
+    range[0] = day_offset(cpg->jd) + 1;
+    range[1] = range[0] + cpg->ndays - 1;
+    if (!acad_sched || cursor_col < 1) return;
+    int jd = day_of_index(column_day_index(cursor_col));
+    int bounds[4] = {0, 0, 0, 0};
+    if (block_periods((int)p->kind_field, jd, jd, bounds, nullptr, 4, nullptr, nullptr) >= 2 &&
+        bounds[1] > bounds[0]) {
+        range[0] = day_offset(bounds[0]) + 1;
+        range[1] = day_offset(bounds[1]);
+    }
+}
+
+} // namespace
+
+int infobox_person_tally(staff_rec *p, const int range[2], int day) {
+    (void)day;
+    if (!p || p->id <= 0 || !range) return 0;
+    if ((size_t)p->id >= tally_cache.size())
+        tally_cache.resize((size_t)p->id + 64, tally_cache_rec{-1, -1, -1, 0, 0, 0, 0, 0, 0});
+    tally_cache_rec &c = tally_cache[(size_t)p->id];
+    if (c.changes == assign_change_count && c.records == record_change_count &&
+        c.cleared == cleared_documents && c.first == range[0] && c.last == range[1] && c.row == cursor_row)
+        return c.total;
+    // The count writes the person's tally columns: the page's own tallies
+    // are put back afterwards. A target rule that does not apply is left
+    // alone: the count simply goes without it.
+    person_tally_rec keep = p->tally;
+    c.free_weekends = tally_person(p, range[0] - 1, range[1]);
+    c.hours = p->tally.cols[TC_HOURS];
+    int hours = cpg && cpg->tallies_hours && (shift_page || !acad_sched);
+    c.total = hours ? p->tally.cols[TC_HOURS] : p->tally.cols[TC_TOTAL];
+    p->tally = keep;
+    c.changes = assign_change_count;
+    c.records = record_change_count;
+    c.cleared = cleared_documents;
+    c.first = range[0];
+    c.last = range[1];
+    c.row = cursor_row;
+    return c.total;
+}
+
+int infobox_person_hours(const staff_rec *p) {
+    return p && p->id > 0 && (size_t)p->id < tally_cache.size() ? tally_cache[(size_t)p->id].hours : 0;
+}
+
+int infobox_free_weekends(const staff_rec *p) {
+    return p && p->id > 0 && (size_t)p->id < tally_cache.size() ? tally_cache[(size_t)p->id].free_weekends
+                                                                : 0;
+}
+
+int infobox_build_entries() {
+    int k = infobox_cell_kind;
+    if (!cpg || k <= 0 || k >= OBJ_KINDS) {
+        sel_list_clear();
+        return 0;
+    }
+    unsigned char keep_all = infobox_all_staff;
+    infobox_all_staff = !acad_sched && k == OBJ_STAFF && sel_list_mode == SEL_ALL_STAFF;
+    int keep_row = cursor_row;
+    build_sel_list(k);
+    infobox_all_staff = keep_all;
+    if (keep_row > 0) select_row(keep_row);
+    stats_reset();
+    if (svc_rows && !clinic_layer && list_show_tallies && k == OBJ_STAFF) {
+        int hours = cpg->tallies_hours && (shift_page || !acad_sched);
+        for (int i = 0; i < sel_count; i++) {
+            obj_rec *r = sel_objs[i];
+            if (!r || find_obj(OBJ_STAFF, r->id) != r) continue;
+            staff_rec *p = (staff_rec *)r;
+            int range[2];
+            tally_range(p, range);
+            stats_add(0, infobox_person_tally(p, range, cursor_col));
+        }
+        for (int s = 0; s < 2; s++) {
+            if (hours) {
+                sel_stats.min[s] *= 0.0625;
+                sel_stats.max[s] *= 0.0625;
+            }
+            double spread = sel_stats.max[s] - sel_stats.min[s];
+            sel_stats.scale[s] = spread <= 20 ? 1.0f : (float)(20.0 / spread);
+            tally_bar_offset[s] = sel_stats.count[s] ? (int)sel_stats.min[s] : 0;
+            tally_bar_scale[s] = sel_stats.scale[s];
+        }
+        tally_bar_hours = (unsigned char)hours;
+    }
+    return sel_count;
+}
+
+// The text of an entry: its name and, where it differs, its abbreviation.
+static void entry_text(const obj_rec *r, char *out, int size) {
+    if (r->abbr[0] && strcmp(r->abbr, r->name) != 0)
+        snprintf(out, (size_t)size, "%s   %s", r->name, r->abbr);
+    else
+        snprintf(out, (size_t)size, "%s", r->name);
+}
+
+void fill_sel_list() {
+    if (refresh_hold || list_refill_pending) return;
+    win_rec *list = infobox_item(IB_LIST);
+    if (!list) return;
+    if (block_page && cursor_cell_kind() == CK_DATE) {
+        char t[120];
+        const char *type = cpg ? obj_name(OBJ_SKILL, cpg->staff_type) : nullptr;
+        snprintf(t, sizeof t, "%s Block #%d", type ? type : "", cursor_col);
+        list_reset(list);
+        list_set_data(list, list_add(list, t), 1);
+        return;
+    }
+    infobox_build_entries();
+    int n = list_count(list);
+    if (acad_sched) {
+        // Changed in place: entries no longer offered go, the others stay.
+        unsigned char grouped = (unsigned char)group_staff_by_type();
+        if (grouped != grouped_last) {
+            list_reset(list);
+            grouped_last = grouped;
+            n = 0;
+        }
+        for (int i = n - 1; i >= 0; i--) {
+            int id = (int)list_get_data(list, i);
+            int kept = 0;
+            for (int j = 0; j < sel_count && !kept; j++) kept = sel_ids[j] == id;
+            if (!kept) list_delete(list, i);
+        }
+        n = list_count(list);
+        for (int j = 0; j < sel_count; j++) {
+            int there = 0;
+            for (int i = 0; i < n && !there; i++) there = list_get_data(list, i) == sel_ids[j];
+            if (there || !sel_objs[j]) continue;
+            char t[160];
+            entry_text(sel_objs[j], t, sizeof t);
+            list_set_data(list, list_add(list, t), sel_ids[j]);
+        }
+        return;
+    }
+    // A list that already holds these entries in this order stays.
+    int same = n == sel_count;
+    for (int i = 0; same && i < n; i++) same = list_get_data(list, i) == sel_ids[i];
+    if (same) return;
+    list_reset(list);
+    for (int j = 0; j < sel_count; j++) {
+        if (!sel_objs[j]) continue;
+        char t[160];
+        entry_text(sel_objs[j], t, sizeof t);
+        list_set_data(list, list_add(list, t), sel_ids[j]);
+    }
+}

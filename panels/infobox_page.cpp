@@ -1,0 +1,517 @@
+// The InfoBox's pages: which page a cell gets, copying a page template's
+// controls into the box when the page changes, and filling the page.
+//
+// A page is a dialog template (resources/dialog/). It is made as a child
+// dialog of the box only long enough to read its controls' kinds, ids,
+// texts, styles and places, which are made again as the box's own
+// controls; so one procedure (infobox_proc) serves every page and a
+// control id means one thing on every page. While the page stays the same
+// its controls stay and only their contents change.
+//
+// Sections: choosing the page; copying a template; filling the page.
+#include "panels/infobox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/rows.h"
+#include "model/sel_list.h"
+#include "model/term.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "panels/infobox_proc.h"
+#include "panels/refresh.h"
+#include "platform/control.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "rules/holidays.h"
+#include "schedfile/header.h"
+#include "shell/dialog_helpers.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "views/shift_dates.h"
+
+char infobox_notice[400];
+int infobox_owner_page;
+unsigned char list_refill_pending;
+
+static int name_top; // the top of the copied controls: below the name fields, or 4
+
+// ============================================================================
+// Choosing the page
+// ============================================================================
+
+static const char *const kind_pages[12] = {"PAGE", "STAFF", "ROT", "TIME", "sk",   "pb",
+                                           "xc",   "xln",   "cpa", "CLI",  "SITE", "LISTS"};
+
+static const char *const weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
+
+// The all-staff view of a call, shift or clinic page.
+static int all_staff_view() {
+    return cpg && cpg->view_mode == VIEW_ALL_STAFF && cpg->kind_field != PAGE_BLOCK;
+}
+
+static int cursor_jd() {
+    return day_of_index(column_day_index(cursor_col > 0 ? cursor_col : 1));
+}
+
+// The line of the cursor row on a page of service rows, or null.
+static service_rec *cursor_line() {
+    if (!cpg || !svc_rows || cursor_row < 1) return nullptr;
+    select_row(cursor_row);
+    obj_rec *r = cur_row;
+    if (!r) return nullptr;
+    if (find_obj(OBJ_LINE, r->id) == r || find_obj(OBJ_SERVICE, r->id) == r) return (service_rec *)r;
+    return nullptr;
+}
+
+// The notice pages of a line that needs no staff, or is not in use, on
+// the cursor day: the page name with its notice, or null.
+static const char *line_notice_page() {
+    service_rec *line = cursor_line();
+    if (!line || cursor_col < 1) return nullptr;
+    int jd = cursor_jd();
+    int wd = weekday_plain(jd);
+    if (line->weekdays != 127 && line->weekdays && !(line->weekdays & (1 << wd))) {
+        snprintf(infobox_notice, sizeof infobox_notice, "%s does not need to be staffed on %s%s.", line->name,
+                 weekday_names[wd], "'s");
+        return "INF_DOW";
+    }
+    if (svc_inactive_on(line, jd)) {
+        char day[24], when[24];
+        date_mdy(jd, day, '-');
+        int n =
+            snprintf(infobox_notice, sizeof infobox_notice, "%s is not in use on %s.\r\r", line->name, day);
+        if (n < 0 || n >= (int)sizeof infobox_notice) n = (int)strlen(infobox_notice);
+        if (line->end_day && jd >= line->end_day) {
+            date_mdy(line->end_day + 1, when, '-');
+            snprintf(infobox_notice + n, sizeof infobox_notice - (size_t)n, "It stopped being staffed on %s.",
+                     when);
+        } else {
+            date_mdy(line->start_day, when, '-');
+            snprintf(infobox_notice + n, sizeof infobox_notice - (size_t)n,
+                     "It begins as an active shift on %s.", when);
+        }
+        size_t have = strlen(infobox_notice);
+        snprintf(infobox_notice + have, sizeof infobox_notice - have,
+                 "\r\rRight click on the schedule to adjust when you begin or stop staffing %s.", line->name);
+        return "INF_EBSO";
+    }
+    return nullptr;
+}
+
+const char *choose_infobox_page(int kind) {
+    infobox_multi = 0;
+    infobox_notice[0] = 0;
+    infobox_kind = cpg ? kind : IBK_SPECIAL;
+    const char *list_page = acad_sched ? (infobox_site_mode ? "LISTNS_GME" : "LISTS") : "LISTS_PP";
+    const char *page = nullptr;
+    if (!acad_sched && !cpg) page = "EMPTY";
+    if (!acad_sched && cpg && person_view) {
+        if (kind == IBK_OFFSCH) {
+            page = "OFFSCH";
+        } else {
+            page = "MYPG_INFO";
+            infobox_kind = IBK_MYPAGE;
+        }
+    }
+    if (page) return page;
+    page = cpg && kind >= 0 && kind <= IBK_LIST ? (kind == IBK_LIST ? list_page : kind_pages[kind]) : "EMPTY";
+    int ck = cpg ? cursor_cell_kind() : CK_NONE;
+    if ((kind == IBK_PAGE || kind == IBK_TIME) && cpg && (svc_rows || clinic_page)) {
+        page = "CALLPG";
+        infobox_kind = IBK_TIME;
+    }
+    if (kind == IBK_SERVICE) {
+        page = !acad_sched ? "ROT_PP" : shift_page ? "SHIFT" : "ROT";
+    } else {
+        if (kind == IBK_PERSON) {
+            if (block_page) page = "STAFFB";
+            obj_rec *first = cell_obj(1, 1);
+            if (svc_rows && !transposed_view && first && find_obj(OBJ_STAFF, first->id) == first &&
+                sel_list_mode != 0) {
+                page = list_page;
+                infobox_kind = IBK_LIST;
+            }
+        }
+        if (infobox_kind == IBK_LIST && ck == CK_CLINIC && !infobox_site_mode) page = "LISTCLINS";
+        if (!infobox_site_mode && infobox_kind == IBK_LIST &&
+            (ck == CK_SERVICE || (block_page && sel_state))) {
+            page = first_obj(OBJ_SERVICE) ? "LISTNS" : "INF_RL";
+            infobox_multi = 1;
+        }
+    }
+    if ((strcmp(page, "LISTCLINS") == 0 || kind == IBK_CLINIC) && settings.clinics_closed_holidays && cpg &&
+        holiday_at_day(column_day_index(cursor_col > 0 ? cursor_col : 1))) {
+        infobox_kind = IBK_SPECIAL;
+        return "NOHOLCLIN";
+    }
+    if (swapped_axes) {
+        infobox_kind = IBK_SPECIAL;
+        return "UNXPOSE";
+    }
+    if (transposed_view) {
+        infobox_kind = IBK_SPECIAL;
+        return "IBSVC";
+    }
+    if (all_staff_view()) {
+        if (last_call_page_type == 20) {
+            infobox_kind = IBK_LIST;
+            return "DTYHRS";
+        }
+        infobox_kind = IBK_TALLY;
+        return "TALLY";
+    }
+    if (infobox_kind == IBK_LIST && svc_rows && !clinic_layer && (sel_list_mode <= 1 || !acad_sched)) {
+        const char *notice = line_notice_page();
+        if (notice) return notice;
+    }
+    return page;
+}
+
+// ============================================================================
+// Copying a template
+// ============================================================================
+
+struct page_copy_rec {
+    win_rec *page;
+    int dx, dy; // from the template's client to the box's client
+};
+
+// Edit fields read with the limits of what they hold.
+static int field_limit(int id) {
+    switch (id) {
+    case IB_PAGER:
+    case IB_PHONE:
+        return 60;
+    case IB_EMAIL:
+        return 80;
+    case IB_NOTE:
+        return 220;
+    case IB_FOOTNOTE:
+        return 400;
+    case IB_ABBR2:
+    case IB_CLINIC_ABBR:
+        return 10;
+    case IB_TARGET:
+    case IB_YEAR_TARGET:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+static int copy_page_control(win_rec *c, void *arg) {
+    page_copy_rec *pc = (page_copy_rec *)arg;
+    if (get_parent(c) != pc->page) return 1;
+    if (infobox_ctl_count >= INFOBOX_MAX_CTLS) {
+        term_printf("kcct > MAX_CTLS!!!!\n");
+        return 1;
+    }
+    rect_rec r;
+    get_window_rect(c, &r);
+    point_rec tl{r.left, r.top};
+    screen_to_client(pc->page, &tl);
+    char text[299];
+    get_window_text(c, text, sizeof text);
+    uint32_t style = control_style(c);
+    int kind = control_kind(c);
+    // Only the toggle buttons are drawn yet: the other drawn buttons show
+    // their captions as plain buttons.
+    int id = get_control_id(c);
+    if (kind == CTL_BUTTON && !((id >= 1120 && id <= 1125) || id == 1427)) style &= ~(uint32_t)CS_OWNERDRAW;
+    int h = r.bottom - r.top;
+    if (kind == CTL_COMBO) h += 120;
+    win_rec *copy = create_control(kind, get_control_id(c), text, style, tl.x + pc->dx, tl.y + pc->dy,
+                                   r.right - r.left, kind == CTL_COMBO ? r.bottom - r.top : h, infobox_hwnd);
+    if (!copy) return 1;
+    if (kind == CTL_EDIT && field_limit(get_control_id(c)))
+        edit_limit_text(copy, field_limit(get_control_id(c)));
+    infobox_ctls[infobox_ctl_count++] = copy;
+    if (infobox_ctl_count == INFOBOX_MAX_CTLS) term_printf("kcct > MAX_CTLS!!!!\n");
+    return 1;
+}
+
+static intptr_t copy_page_controls(win_rec *, unsigned, uintptr_t, intptr_t) {
+    return 0;
+}
+
+// Replaces the box's page controls by those of the template.
+static void copy_page(const char *name) {
+    for (int i = 0; i < infobox_ctl_count; i++)
+        if (infobox_ctls[i]) destroy_window(infobox_ctls[i]);
+    infobox_ctl_count = 0;
+    if (edit_hook_on && main_hwnd) set_focus(main_hwnd);
+    win_rec *page = create_child_dialog(name, infobox_hwnd, copy_page_controls, 0);
+    if (!page) return;
+    page_copy_rec pc{page, 4, name_top};
+    enum_child_windows(page, copy_page_control, &pc);
+    destroy_window(page);
+}
+
+// The box's size around its controls.
+static void size_to_page() {
+    rect_rec box, client;
+    get_window_rect(infobox_hwnd, &box);
+    get_client_rect(infobox_hwnd, &client);
+    int w = 0, h = name_top;
+    win_rec *name = infobox_item(IB_NAME), *abbr = infobox_item(IB_ABBR);
+    for (win_rec *c : {name, abbr}) {
+        if (!c || !is_visible(c)) continue;
+        rect_rec r;
+        get_window_rect(c, &r);
+        point_rec br{r.right, r.bottom};
+        screen_to_client(infobox_hwnd, &br);
+        if (br.x > w) w = br.x;
+    }
+    for (int i = 0; i < infobox_ctl_count; i++) {
+        rect_rec r;
+        if (!infobox_ctls[i] || !get_window_rect(infobox_ctls[i], &r)) continue;
+        point_rec br{r.right, r.bottom};
+        screen_to_client(infobox_hwnd, &br);
+        if (br.x > w) w = br.x;
+        if (br.y > h) h = br.y;
+    }
+    w += 6;
+    h += 6;
+    if (w < 200) w = 200;
+    int fw = (box.right - box.left) - client.right, fh = (box.bottom - box.top) - client.bottom;
+    if (w != client.right || h != client.bottom)
+        move_window(infobox_hwnd, box.left, box.top, w + fw, h + fh, 1);
+    (void)fw;
+    (void)fh;
+}
+
+void infobox_fit_page() {
+    win_rec *list = infobox_item(IB_LIST);
+    if (!list || !infobox_page || strncmp(infobox_page, "LIST", 4) != 0) return;
+    rect_rec client, r;
+    get_client_rect(infobox_hwnd, &client);
+    get_window_rect(list, &r);
+    point_rec tl{r.left, r.top};
+    screen_to_client(infobox_hwnd, &tl);
+    int h = client.bottom - tl.y - 4;
+    if (h > 20) move_window(list, tl.x, tl.y, client.right - tl.x - 4, h, 1);
+}
+
+// ============================================================================
+// Filling the page
+// ============================================================================
+
+static void set_item(int id, const char *text) {
+    set_text_if_changed(infobox_item(id), text ? text : "");
+}
+
+static void show_item(int id, int show) {
+    win_rec *w = infobox_item(id);
+    if (w && (is_visible(w) != 0) != (show != 0)) show_window(w, show ? SHOW_NA : SHOW_HIDE);
+}
+
+static void set_number(int id, int n) {
+    char t[16];
+    snprintf(t, sizeof t, "%d", n);
+    set_item(id, t);
+}
+
+// The person fields of a staff page.
+static void fill_person(staff_rec *p, char *caption, int size) {
+    if (!p) return;
+    const char *type = obj_name(OBJ_SKILL, p->kind_field);
+    if (infobox_kind == IBK_MYPAGE)
+        snprintf(caption, (size_t)size, "%s: %s%s", type ? type : "", "", p->name);
+    else
+        snprintf(caption, (size_t)size, "%s%sStaff member", type ? type : "", type ? " " : "");
+    set_item(IB_ABBR2, p->abbr2);
+    set_item(IB_PAGER, p->pager);
+    set_item(IB_PHONE, p->phone);
+    set_item(IB_EMAIL, p->email);
+    set_item(IB_NOTE, p->note_text);
+    set_number(IB_TARGET, p->ptgt);
+    set_number(IB_YEAR_TARGET, p->ptgy);
+    int range[2] = {cpg ? day_offset(cpg->jd) + 1 : 1, cpg ? day_offset(cpg->jd) + cpg->ndays : 1};
+    int hours = cpg && cpg->tallies_hours;
+    int total = infobox_person_tally(p, range, cursor_col);
+    int count = hours ? total / 4 : total;
+    char t[24] = "";
+    if (count) snprintf(t, sizeof t, "- %d -", count);
+    set_item(IB_SCHEDULED, t);
+    win_rec *combo = infobox_item(1245);
+    if (combo && !list_count(combo)) {
+        fill_combo_sel_list(infobox_hwnd, 1245);
+        int n = list_count(combo);
+        for (int i = 0; i < n; i++)
+            if (list_get_data(combo, i) == p->id) list_set_sel(combo, i);
+    }
+}
+
+static const char *const block_titles[4] = {"Individual detail", "Team summary", "All staff",
+                                            "All on-call staff"};
+static const char *const call_titles[4] = {"", "Available staff", "All staff",
+                                           "Staff already assigned to a shift/service"};
+
+// The list page's caption and current entry.
+static void fill_list(char *caption, int size) {
+    if (!cpg || !svc_rows || infobox_site_mode) {
+        if (infobox_site_mode) {
+            obj_rec *s = cursor_service();
+            snprintf(caption, (size_t)size, "GME Site for %s", s ? s->name : "");
+        } else {
+            snprintf(caption, (size_t)size, "Selection list");
+        }
+    } else {
+        int mode = sel_list_mode <= 3 ? sel_list_mode : 0;
+        const char *title = (acad_sched ? block_titles : call_titles)[mode ? mode : 1];
+        snprintf(caption, (size_t)size, "%s", title[0] ? title : "Selection list");
+        service_rec *line = cursor_line();
+        if (line && mode == 1 && call_page) {
+            char day[16];
+            date_md(cursor_jd(), day, '-');
+            snprintf(caption, (size_t)size, acad_sched ? "%s Team for %s" : "%s Staff available for %s",
+                     line->name, day);
+        }
+    }
+    win_rec *list = infobox_item(IB_LIST);
+    obj_rec *r = cur_cell_obj();
+    if (list && r && !infobox_multi)
+        for (int i = list_count(list) - 1; i >= 0; i--)
+            if (list_get_data(list, i) == r->id) {
+                list_set_sel(list, i);
+                break;
+            }
+}
+
+// The service page's caption and footnote.
+static void fill_service(char *caption, int size) {
+    obj_rec *r = cursor_service();
+    if (!r) {
+        term_printf("NORO!\n");
+        snprintf(caption, (size_t)size, "Rotation");
+        for (int i = 0; i < infobox_ctl_count; i++) enable_window(infobox_ctls[i], 0);
+        return;
+    }
+    service_rec *s = (service_rec *)r;
+    set_item(IB_FOOTNOTE, s->fnot);
+    snprintf(caption, (size_t)size, "Rotation");
+    if ((shift_page || !acad_sched) && s->call_type) {
+        snprintf(caption, (size_t)size, "%s shift, %g hours", s->name, s->shift_len / 4.0);
+    } else if (block_page && block_view && !split_half_mode && cursor_col > 0) {
+        int span[2];
+        col_day_span(cursor_col, 0, span);
+        snprintf(caption, (size_t)size, "%d %s days", span[1] - span[0], s->name);
+    }
+    show_item(IB_ABBR, 0);
+}
+
+void fill_infobox_page(int kind) {
+    if (!infobox_hwnd) return;
+    const char *page = choose_infobox_page(kind);
+    list_refill_pending = 0;
+    int same = infobox_page && strcmp(infobox_page, page) == 0 &&
+               (infobox_owner_page == 0 || (cpg && infobox_owner_page == cpg->id));
+    int names =
+        !(infobox_kind == IBK_LIST || strcmp(page, "CALLPG") == 0 || strcmp(page, "UNXPOSE") == 0 ||
+          strcmp(page, "IBSVC") == 0 || strcmp(page, "NOHOLCLIN") == 0 || strcmp(page, "TALLY") == 0 ||
+          strcmp(page, "INF_DOW") == 0 || strcmp(page, "INF_EBSO") == 0 || infobox_kind == IBK_MYPAGE);
+    if (!same) {
+        infobox_owner_page = acad_sched && infobox_kind == IBK_SERVICE && cpg ? cpg->id : 0;
+        infobox_page = page;
+        show_item(IB_NAME, names);
+        show_item(IB_ABBR, names);
+        rect_rec r;
+        win_rec *name = infobox_item(IB_NAME);
+        name_top = 4;
+        if (names && name && get_window_rect(name, &r)) {
+            point_rec br{r.right, r.bottom};
+            screen_to_client(infobox_hwnd, &br);
+            name_top = br.y + 4;
+        }
+        copy_page(page);
+        size_to_page();
+        infobox_fit_page();
+    } else {
+        show_item(IB_NAME, names);
+        show_item(IB_ABBR, names);
+    }
+    if (infobox_item(IB_LIST)) fill_sel_list();
+    char caption[200] = "";
+    switch (infobox_kind) {
+    case IBK_PAGE:
+        if (block_page && cpg) snprintf(caption, sizeof caption, "%s", cpg->name);
+        break;
+    case IBK_PERSON:
+    case IBK_MYPAGE: {
+        obj_rec *r = infobox_kind == IBK_MYPAGE || person_view ? cell_obj(0, cursor_row > 0 ? cursor_row : 1)
+                                                               : cur_cell_obj();
+        if (r && find_obj(OBJ_STAFF, r->id) == r) fill_person((staff_rec *)r, caption, sizeof caption);
+        break;
+    }
+    case IBK_SERVICE:
+        fill_service(caption, sizeof caption);
+        break;
+    case IBK_TIME:
+        if (cpg && strcmp(page, "CALLPG") == 0) {
+            set_number(1070, cpg->ndays);
+            char t[24];
+            snprintf(t, sizeof t, "%d days", cpg->ndays);
+            set_item(1070, t);
+            snprintf(caption, sizeof caption, "%s",
+                     clinic_page ? "Clinic Staffing Report"
+                     : call_page ? "Call schedule"
+                                 : "Shift schedule");
+        } else if (cpg) {
+            int span[2];
+            col_day_span(cursor_col > 0 ? cursor_col : 1, 0, span);
+            char t[40], d[24];
+            int days = span[1] - span[0];
+            snprintf(t, sizeof t, days == 1 ? "%d day" : "%d days", days);
+            set_item(1059, t);
+            date_mdy(day_of_index(span[0]), d, '-');
+            set_item(1054, d);
+            date_mdy(day_of_index(span[1] - 1), d, '-');
+            snprintf(t, sizeof t, "to  %s", d);
+            set_item(1055, t);
+            const char *type = obj_name(OBJ_SKILL, cpg->staff_type);
+            snprintf(caption, sizeof caption, "%s Block #%d", type ? type : "", cursor_col);
+        }
+        break;
+    case IBK_CLINIC: {
+        obj_rec *r = cur_cell_obj();
+        set_item(IB_CLINIC_ABBR, r ? r->abbr2 : "");
+        set_item(IB_FOOTNOTE, r ? ((service_rec *)r)->fnot : "");
+        show_item(IB_ABBR, 0);
+        snprintf(caption, sizeof caption, "%s Clinic", tri_state_name(cursor_half - 1));
+        break;
+    }
+    case IBK_LIST:
+        if (infobox_notice[0]) {
+            set_item(IB_NOTICE, infobox_notice);
+            show_item(IB_LIST, 0);
+            snprintf(caption, sizeof caption, "Selection list");
+        } else {
+            fill_list(caption, sizeof caption);
+        }
+        break;
+    case IBK_OFFSCH:
+        snprintf(caption, sizeof caption, "Off-schedule assignment");
+        break;
+    case IBK_TALLY:
+        snprintf(caption, sizeof caption, "Call tallies");
+        break;
+    default:
+        snprintf(caption, sizeof caption, "Infobox");
+        break;
+    }
+    if (!caption[0]) snprintf(caption, sizeof caption, "Infobox");
+    char shown[240];
+    if (settings.skill_level != 0)
+        snprintf(shown, sizeof shown, "Infobox... %s", caption);
+    else
+        snprintf(shown, sizeof shown, "%s", caption);
+    set_text_if_changed(infobox_hwnd, shown);
+}

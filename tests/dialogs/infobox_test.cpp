@@ -1,0 +1,422 @@
+// The InfoBox following the cursor: which page each cell gets on block and
+// call schedules, controls kept between two cells of one page, list picks
+// and typed names assigned with one undo step, the multi-entry list's
+// marks, the contact fields' e-mail questions, the note field's keys, the
+// multi-line paste and hiding the box.
+#include "dialog_fixture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <cstring>
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/rows.h"
+#include "model/sel_list.h"
+#include "model/undo.h"
+#include "model/view_flags.h"
+#include "panels/infobox.h"
+#include "panels/infobox_hook.h"
+#include "panels/infobox_proc.h"
+#include "platform/clipboard.h"
+#include "platform/input.h"
+#include "schedfile/clipboard.h"
+#include "schedfile/save.h"
+
+namespace {
+
+struct InfoBox : DialogTest {
+    void SetUp() override {
+        DialogTest::SetUp();
+        settings.skill_level = 0;
+        settings.infobox_pos[0] = settings.infobox_pos[1] = 0;
+        sel_list_mode = 0;
+        email_prompts = 0;
+        email_prompt_person = 0;
+        domain_asked = 0;
+        settings.staff_email_domain[0] = 0;
+        settings.clinics_closed_holidays = 0;
+        lists_changed = 1;
+    }
+    void TearDown() override {
+        edit_hook(-1);
+        if (infobox_hwnd && is_window(infobox_hwnd)) destroy_window(infobox_hwnd);
+        infobox_hwnd = nullptr;
+        infobox_page = nullptr;
+        infobox_ctl_count = 0;
+        infobox_kind = infobox_cell_kind = IBK_RESET;
+        infobox_edit_id = 0;
+        settings.infobox_open = 0;
+        tutorial_playing = 0;
+        person_view = 0;
+        DialogTest::TearDown();
+    }
+    // Shows the box on the current page with the cursor on a cell.
+    static void at(int col, int row) {
+        cursor_col = col;
+        cursor_row = row;
+        if (!infobox_hwnd) show_infobox();
+        update_infobox(-100, nullptr);
+    }
+    static int row_of(const obj_rec *r) {
+        count_page_rows();
+        for (int i = 1; i <= page_row_count; i++)
+            if (cell_obj(0, i) == r) return i;
+        return 0;
+    }
+    static QListWidget *list() {
+        win_rec *l = infobox_item(IB_LIST);
+        return l ? qobject_cast<QListWidget *>(l->client) : nullptr;
+    }
+    static int list_index_of(const char *name) {
+        win_rec *l = infobox_item(IB_LIST);
+        return l ? list_find(l, -1, name, 0) : -1;
+    }
+    static void command(int id, unsigned code) {
+        infobox_proc(infobox_hwnd, MSG_COMMAND, make_wparam((unsigned)id, code), 0);
+    }
+    // Types text into a field as the user would: the field gets the focus
+    // (the hook goes on), the text is typed, and the focus goes back.
+    static void type_into(int id, const char *text) {
+        win_rec *w = infobox_item(id);
+        ASSERT_NE(w, nullptr) << id;
+        command(id, EDIT_SETFOCUS);
+        set_window_text(w, "");
+        set_window_text(w, text);
+        infobox_typed = 1;
+        command(id, EDIT_KILLFOCUS);
+    }
+    static int asked(const char *text) {
+        int n = 0;
+        for (int i = 0; i < msgbox_shown_count(); i++)
+            if (msgbox_shown_text(i) && strstr(msgbox_shown_text(i), text)) n++;
+        return n;
+    }
+};
+
+// ---- Pages --------------------------------------------------------------------
+
+TEST_F(InfoBox, PageForEachCursorCell) {
+    // Block schedule: a person's heading cell, and a person cell of a call
+    // page whose list mode is "All staff".
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    EXPECT_STREQ(infobox_page, "STAFFB");
+    EXPECT_EQ(infobox_kind, IBK_PERSON);
+
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    service_rec *line = fx::line("ICU call", b.icu);
+    fx::set_day(line, day_offset(calls->jd) + 1, b.ann->id);
+    fx::show(calls);
+    sel_list_mode = SEL_ALL_STAFF;
+    at(1, row_of(line));
+    EXPECT_STREQ(infobox_page, "LISTS") << "a person cell with the all-staff list shows the list page";
+    EXPECT_EQ(infobox_kind, IBK_LIST);
+}
+
+TEST_F(InfoBox, LinePagesTellWhyNobodyIsNeeded) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    int first = c.calls->jd;
+    // The first Sunday of the page, as a column.
+    int sunday_col = 1;
+    while (weekday_plain(first + sunday_col - 1) != 0) sunday_col++;
+    c.med_night->weekdays = 127 & ~1; // not on Sundays
+    at(sunday_col, row_of(c.med_night));
+    EXPECT_STREQ(infobox_page, "INF_DOW");
+    EXPECT_STREQ(infobox_notice, "Med night does not need to be staffed on Sunday's.");
+
+    // A line whose last active day lies before the cursor day.
+    c.surg_call->end_day = first + 2;
+    at(6, row_of(c.surg_call));
+    EXPECT_STREQ(infobox_page, "INF_EBSO");
+    char day[24], after[24], want[400];
+    date_mdy(first + 5, day, '-');
+    date_mdy(first + 3, after, '-');
+    snprintf(
+        want, sizeof want,
+        "Surg call is not in use on %s.\r\rIt stopped being staffed on %s.\r\rRight click on the schedule "
+        "to adjust when you begin or stop staffing Surg call.",
+        day, after);
+    EXPECT_STREQ(infobox_notice, want);
+    char shown[400];
+    get_dlg_item_text(infobox_hwnd, IB_NOTICE, shown, sizeof shown);
+    EXPECT_STREQ(shown, want);
+}
+
+TEST_F(InfoBox, ClinicListOnAHolidayWhenClinicsClose) {
+    fx::block_set b = fx::small_block();
+    service_rec *derm = fx::clinic("Derm");
+    (void)derm;
+    page_rec *cl = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
+    fx::show(cl);
+    // A holiday on the page's first day, in a free slot of the table.
+    int slot = 0;
+    while (slot < MAX_REQUESTS && holiday_tab.length[slot]) slot++;
+    ASSERT_LT(slot, MAX_REQUESTS);
+    int col = 1;
+    holiday_tab.begin[slot] = day_of_index(column_day_index(col));
+    holiday_tab.length[slot] = 1;
+    ASSERT_TRUE(holiday_at_day(column_day_index(col)));
+    settings.clinics_closed_holidays = 1;
+    at(col, 1);
+    EXPECT_STREQ(infobox_page, "NOHOLCLIN");
+    EXPECT_EQ(infobox_kind, IBK_SPECIAL);
+    settings.clinics_closed_holidays = 0;
+    at(col, 1);
+    EXPECT_STRNE(infobox_page, "NOHOLCLIN");
+    holiday_tab.begin[slot] = 0;
+    holiday_tab.length[slot] = 0;
+}
+
+TEST_F(InfoBox, TwoPersonCellsKeepTheControlsAndRefillThem) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    snprintf(b.ann->pager, sizeof b.ann->pager, "555-0101");
+    snprintf(b.bo->pager, sizeof b.bo->pager, "555-0202");
+    at(0, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "STAFFB");
+    ASSERT_GT(infobox_ctl_count, 0);
+    win_rec *first = infobox_ctls[0];
+    win_rec *pager = infobox_item(IB_PAGER);
+    char text[64];
+    get_dlg_item_text(infobox_hwnd, IB_PAGER, text, sizeof text);
+    EXPECT_STREQ(text, "555-0101");
+    at(0, row_of(b.bo));
+    EXPECT_EQ(infobox_ctls[0], first) << "the page's controls were made again";
+    EXPECT_EQ(infobox_item(IB_PAGER), pager);
+    get_dlg_item_text(infobox_hwnd, IB_PAGER, text, sizeof text);
+    EXPECT_STREQ(text, "555-0202");
+    get_dlg_item_text(infobox_hwnd, IB_NAME, text, sizeof text);
+    EXPECT_STREQ(text, "Bo Chen");
+}
+
+// ---- Assigning ----------------------------------------------------------------
+
+TEST_F(InfoBox, PickedEntryLandsWithOneUndoStep) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    at(3, row_of(c.surg_call));
+    ASSERT_STREQ(infobox_page, "LISTS_PP");
+    int at_bo = list_index_of("Bo Chen");
+    ASSERT_GE(at_bo, 0);
+    undo_clear();
+    int before = undo_top;
+    list_set_sel(infobox_item(IB_LIST), at_bo);
+    command(IB_LIST, LIST_SELCHANGE);
+    EXPECT_EQ(cell_obj_id(3, row_of(c.surg_call)), c.bo->id);
+    EXPECT_EQ(undo_top, before + 1);
+    undo_apply();
+    EXPECT_EQ(cell_obj_id(3, row_of(c.surg_call)), 0);
+}
+
+TEST_F(InfoBox, TypedNameAssignsRenamesOrAdds) {
+    // The exact name of another person assigns that person.
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    int row = row_of(c.med_call);
+    fx::set_day(c.med_call, column_day_index(1), c.ann->id);
+    at(1, row);
+    ASSERT_EQ(cell_obj_id(1, row), c.ann->id);
+    type_into(IB_NAME, "Cy Diaz");
+    EXPECT_EQ(cell_obj_id(1, row), c.cy->id);
+    EXPECT_STREQ(c.ann->name, "Ann Lee");
+
+    // On a call page's row heading the text renames the line, even when
+    // it is the name of a person.
+    at(0, row);
+    msgbox_clear();
+    msgbox_push_answer(ID_YES);
+    type_into(IB_NAME, "Cy Diaz");
+    EXPECT_EQ(asked("Rename \"Med call\" to \"Cy Diaz\"?"), 1);
+    EXPECT_STREQ(c.med_call->name, "Cy Diaz");
+
+    // A new name asks to rename, and on a block page to add.
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    fx::put_block(b.ann, 1, b.icu->id);
+    at(1, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "ROT");
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    msgbox_push_answer(ID_NO);
+    type_into(IB_NAME, "Neuro");
+    EXPECT_EQ(asked("Rename \"ICU\" to \"Neuro\"?"), 1);
+    EXPECT_EQ(asked("Add \"Neuro\""), 1);
+    EXPECT_STREQ(b.icu->name, "ICU");
+}
+
+TEST_F(InfoBox, MultiEntryCellSelectsEachPartInTypedOrder) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    cursor_col = 2;
+    cursor_row = row_of(b.bo);
+    show_infobox();
+    update_infobox(CK_SERVICE, "Wards/ICU");
+    ASSERT_STREQ(infobox_page, "LISTNS");
+    ASSERT_TRUE(infobox_multi);
+    ASSERT_EQ(sel_marks.count, 2);
+    EXPECT_EQ(sel_marks.index[0], list_index_of("Wards"));
+    EXPECT_EQ(sel_marks.index[1], list_index_of("ICU"));
+    EXPECT_TRUE(list_is_selected(infobox_item(IB_LIST), list_index_of("ICU")));
+
+    // Nineteen parts: the eighteen first are kept.
+    std::string many;
+    for (int i = 0; i < 17; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "Svc%02d", i);
+        fx::service(name);
+        many += std::string(name) + "/";
+    }
+    many += "ICU/Wards";
+    update_infobox(CK_SERVICE, many.c_str());
+    EXPECT_EQ(sel_marks.count, SEL_MARKS_KEPT);
+    EXPECT_EQ(sel_marks.index[17], list_index_of("ICU"));
+}
+
+// ---- Person fields ------------------------------------------------------------
+
+TEST_F(InfoBox, EmailInPagerOrPhoneFieldIsOfferedAMove) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    const char *question = "Email addresses go in the bottom box.\rYou put an email into the Pager field."
+                           "\r\rShould I move the email to the correct spot?";
+    at(0, row_of(b.ann));
+    // Seven digits or more in the pager field: a pager gateway, no question.
+    type_into(IB_PAGER, "5551234567@txt.example.com");
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_STREQ(b.ann->pager, "5551234567@txt.example.com");
+    // The same in the telephone field asks.
+    msgbox_push_answer(ID_YES);
+    type_into(IB_PHONE, "5551234567@txt.example.com");
+    EXPECT_EQ(asked("into the Tel field"), 1);
+    EXPECT_STREQ(b.ann->email, "5551234567@txt.example.com");
+    EXPECT_STREQ(b.ann->phone, "");
+    // Not twice running for one person.
+    msgbox_clear();
+    type_into(IB_PAGER, "ann@example.com");
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    // At most four times a run: Bo, Ann and Bo again are asked, Ann's
+    // fifth case is not.
+    msgbox_clear();
+    staff_rec *people[4] = {b.bo, b.ann, b.bo, b.ann};
+    for (staff_rec *p : people) {
+        at(0, row_of(p));
+        msgbox_push_answer(ID_NO);
+        type_into(IB_PAGER, p == b.ann ? "ann@example.org" : "bo@example.org");
+    }
+    EXPECT_EQ(asked(question), 3);
+    EXPECT_EQ(email_prompts, 4);
+    EXPECT_STREQ(b.ann->pager, "ann@example.org") << "a No keeps the text where it was typed";
+}
+
+TEST_F(InfoBox, DefaultDomainAskedOnceARunAlsoAfterNo) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    msgbox_push_answer(ID_NO);
+    type_into(IB_EMAIL, "ann@example.com");
+    EXPECT_EQ(asked("as the default email domain for staff?"), 1);
+    EXPECT_STREQ(b.ann->email, "ann@example.com");
+    at(0, row_of(b.bo));
+    type_into(IB_EMAIL, "bo@example.com");
+    EXPECT_EQ(asked("as the default email domain for staff?"), 1);
+}
+
+TEST_F(InfoBox, WeekdayButtonSteps) {
+    struct {
+        int optin;
+        int from, to;
+    } cases[] = {{1, 0, 1}, {1, 1, 2}, {1, 2, 0}, {0, 0, 2}, {0, 2, 0}, {0, 1, 2}, {1, 7, 1}};
+    for (auto &k : cases)
+        EXPECT_EQ(next_weekday_code(k.from, k.optin), k.to) << "opt-in " << k.optin << " from " << k.from;
+}
+
+TEST_F(InfoBox, NoteKeepsEnterAndEscapeCancels) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    win_rec *note = infobox_item(IB_NOTE);
+    ASSERT_NE(note, nullptr);
+    set_focus(note);
+    pump();
+    ASSERT_EQ(infobox_edit_id, IB_NOTE);
+    cancelled = 0;
+    EXPECT_EQ(edit_hook_key(VKEY_RETURN, 0), 0) << "Enter makes a new line in the note";
+    set_window_text(note, "on leave");
+    EXPECT_EQ(edit_hook_key(VKEY_ESCAPE, 0), 1);
+    EXPECT_EQ(edit_hook_key(VKEY_ESCAPE, (intptr_t)0x80000000u), 1);
+    pump();
+    EXPECT_EQ(get_focus(), main_hwnd);
+    EXPECT_EQ(b.ann->note_text, nullptr) << "Escape cancelled the note";
+
+    // Enter in another field ends it and applies it.
+    win_rec *pager = infobox_item(IB_PAGER);
+    set_focus(pager);
+    pump();
+    cancelled = 0;
+    set_window_text(pager, "4411");
+    infobox_typed = 1;
+    EXPECT_EQ(edit_hook_key(VKEY_RETURN, 0), 1);
+    EXPECT_EQ(edit_hook_key(VKEY_RETURN, (intptr_t)0x80000000u), 1);
+    pump();
+    EXPECT_STREQ(b.ann->pager, "4411");
+}
+
+TEST_F(InfoBox, MultiLinePasteFillsRowsAsOneUndoStep) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    count_page_rows();
+    int rows = page_row_count;
+    ASSERT_GE(rows, 2);
+    at(0, 1);
+    command(IB_PAGER, EDIT_SETFOCUS);
+    std::string text;
+    for (int i = 0; i < rows + 3; i++) text += "pg" + std::to_string(i) + "\r\n";
+    text_to_clipboard(text.c_str());
+    ASSERT_EQ(multiln_cbtext(), 1);
+    undo_clear();
+    change_count = 0;
+    EXPECT_EQ(multiline_paste(), rows) << "the paste stops at the page's last row";
+    EXPECT_EQ(undo_top, 1);
+    EXPECT_GT(change_count, 0);
+    for (int i = 1; i <= rows; i++) {
+        staff_rec *p = (staff_rec *)cell_obj(0, i);
+        EXPECT_EQ(std::string(p->pager), "pg" + std::to_string(i - 1));
+    }
+    text_to_clipboard("one line");
+    EXPECT_EQ(multiln_cbtext(), 0);
+}
+
+// ---- Hiding -------------------------------------------------------------------
+
+TEST_F(InfoBox, HidingByLevel) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    at(0, 1);
+    ASSERT_TRUE(is_visible(infobox_hwnd));
+    settings.skill_level = 1;
+    hide_infobox(0);
+    EXPECT_TRUE(is_visible(infobox_hwnd));
+    EXPECT_EQ(asked("You can't close the InfoBox in novice mode."), 1);
+    tutorial_playing = 1;
+    msgbox_clear();
+    hide_infobox(0);
+    EXPECT_EQ(asked("while a help tutorial is running."), 1);
+    EXPECT_TRUE(is_visible(infobox_hwnd));
+    tutorial_playing = 0;
+    settings.skill_level = 0;
+    msgbox_clear();
+    hide_infobox(0);
+    EXPECT_FALSE(is_visible(infobox_hwnd));
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_EQ(settings.infobox_open, 0);
+    EXPECT_TRUE(is_window(infobox_hwnd)) << "the box is only hidden";
+}
+
+} // namespace
