@@ -113,7 +113,7 @@ int draw_toggle_button(const draw_item_rec *item) {
     int on = toggle_button_on((int)item->ctl_id);
     if (narrowed) set_block_year_window(0);
     toggle_button_face((int)item->ctl_id, &r, on, item->control ? is_enabled(item->control) : 1);
-    restore_draw_state(&st);
+    draw_end_dc(item->canvas, &st);
     dc_release_window(dc);
     return 1;
 }

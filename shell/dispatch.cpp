@@ -118,7 +118,7 @@ static const box_cmd_rec box_cmds[] = {
     {CMD_SPOUSE, "SPOUSE"},       {CMD_ALTER_EGO, "AEGO"},        {CMD_AUTOSCHEDULER, "CALL_BRAIN"},
     {CMD_TEMPLATE, "TEMPLATE"},   {CMD_DAY_AFTER, "DAR"},         {CMD_RULE_WRITER, "LOGIC"},
     {CMD_SUBSCRIPTIONS, "CSO1"},  {CMD_PENDING_REQUESTS, "PPTO"}, {CMD_NOTE_BOX, "PNOTE"},
-    {CMD_GENERAL_SETUP, "EDLPP"},
+    {CMD_GENERAL_SETUP, "EDLPP"}, {CMD_INFOBOX, "DET"},
 };
 
 // ---------------------------------------------------------------------------

@@ -409,8 +409,11 @@ TEST_F(BoxWalk, EveryMenuItemsBox) {
         fclose(f);
     }
     for (auto &fault : res.faults) ADD_FAILURE() << fault;
-    for (int i = 0; i < TOOL_BOX_COUNT; i++)
+    // The InfoBox is made once and only hidden: its window stays.
+    for (int i = 0; i < TOOL_BOX_COUNT; i++) {
+        if (i == BOX_INFOBOX) continue;
         EXPECT_FALSE(tool_boxes[i].window && *tool_boxes[i].window) << tool_boxes[i].name << " was left open";
+    }
 }
 
 // The date text a date field of the page setup box shows for a day.

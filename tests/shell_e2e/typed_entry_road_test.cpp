@@ -29,6 +29,7 @@
 #include "schedfile/writer.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
+#include "panels/infobox.h"
 #include "shell/startup.h"
 #include "views/cursor.h"
 #include "views/draw.h"
@@ -267,6 +268,8 @@ TEST_F(Road, CallPageRefusesAnUnmatchedName) {
         pump_program();
     }
     ASSERT_TRUE(call_page);
+    // The InfoBox opens at start; closed, the refusal also says to open it.
+    hide_infobox(1);
     arrow_to_first_block();
     EXPECT_EQ(cursor_col, 1);
     EXPECT_EQ(cursor_row, 1);

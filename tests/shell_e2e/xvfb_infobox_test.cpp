@@ -1,0 +1,180 @@
+// The InfoBox on a real X display, photographed: the program opens a small
+// call schedule through its own entry under Xvfb; arrow keys put the cursor
+// on a line's row heading, where the InfoBox shows the line's page
+// (ROT_PP), and a click on Ann's cell makes it show her person page
+// (STAFF). Each picture is taken once the box shows that page and has
+// painted it. The outer run checks what a person sees in the box: its name
+// field's text and more than a blank face.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "fixture.h"
+#include "model/cells.h"
+#include "model/sel_list.h"
+#include "panels/infobox.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/wait.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
+#include "schedfile/writer.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "views/geometry.h"
+#include "xvfb_run.h"
+#include "../shell/shell_fixture.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "support/pump_until.h"
+
+namespace {
+
+const char *const shot_env = "TARVEX_INFOBOX_SHOT";
+
+struct XvfbInfoBox : ScratchTest {};
+
+// Photographs the screen once the box shows the page and writes the box's
+// screen rectangle beside the picture.
+bool shoot(const std::string &path, const char *page) {
+    bool shown = pump_until_seen([&] {
+        return infobox_hwnd && is_visible(infobox_hwnd) && infobox_page && strcmp(infobox_page, page) == 0 &&
+               win_client_widget(infobox_hwnd)->window()->windowHandle() &&
+               win_client_widget(infobox_hwnd)->window()->windowHandle()->isExposed();
+    });
+    if (!shown) return false;
+    // A few steps more, so the screen has the box's last paint.
+    for (int i = 0; i < 8; i++) {
+        pump_program(100000);
+        plat_wait_step(25);
+    }
+    QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (!pic.save(QString::fromStdString(path), "PNG")) return false;
+    rect_rec r, name;
+    get_window_rect(infobox_hwnd, &r);
+    get_window_rect(infobox_item(IB_NAME), &name);
+    FILE *f = fopen((path + ".pos").c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "%d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, name.left, name.top, name.right,
+            name.bottom);
+    fclose(f);
+    return true;
+}
+
+// The inner run: the program on the fixture, the cursor moved by keys and
+// a click, the screen captured for each page.
+TEST_F(XvfbInfoBox, FollowAndCapture) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb InfoBox test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    fx::call_set c = fx::small_call(2025);
+    int first = day_offset(c.calls->jd) + 1;
+    fx::set_day(c.med_call, first, c.ann->id);
+    snprintf(c.ann->pager, sizeof c.ann->pager, "555-0101");
+    snprintf(c.ann->email, sizeof c.ann->email, "ann@example.org");
+    str_set("On call Mondays", &c.ann->note_text);
+    std::string path = dir + "Calls 2025.sch";
+    FILE *fp = fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    sch_save_info info;
+    fill_save_info(&info, SCH_FULL);
+    ASSERT_EQ(write_schedule(fp, &info), 0);
+    fclose(fp);
+    clear_schedule();
+
+    intptr_t (*saved_welcome)() = startup_dialog_run;
+    startup_dialog_run = [] { return (intptr_t)-1; };
+    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    move_window(main_hwnd, 10, 10, 760, 520, 1);
+    settings.skill_level = 0;
+    sel_list_mode = 0; // the person page rather than the list of who may take the cell
+    QWidget *client = win_client_widget(main_hwnd);
+    ASSERT_TRUE(pump_until_seen(
+        [&] { return client->window()->windowHandle() && client->window()->windowHandle()->isExposed(); }));
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    ASSERT_TRUE(cpg && cpg->kind_field == PAGE_CALL) << "the call page is not the one shown";
+    key_state_reset();
+    auto press = [&](Qt::Key k) {
+        QTest::keyClick(client, k);
+        pump_program(100000);
+    };
+    // Up and left to the first line's row heading.
+    for (int i = 0; i < 8; i++) press(Qt::Key_Up);
+    for (int i = 0; i < 6; i++) press(Qt::Key_Left);
+    int row = 0;
+    count_page_rows();
+    for (int r = 1; r <= page_row_count; r++)
+        if (cell_obj(0, r) && strcmp(cell_obj(0, r)->name, "Med call") == 0) row = r;
+    ASSERT_GT(row, 0);
+    while (cursor_row < row) press(Qt::Key_Down);
+    ASSERT_EQ(cursor_col, 0);
+    std::string base(out);
+    EXPECT_TRUE(shoot(base + "_line.png", "ROT_PP")) << "the line's page never showed";
+
+    // A click on Ann's cell.
+    rect_rec cell;
+    cell_rect(1, row, &cell);
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    pump_program(100000);
+    EXPECT_TRUE(shoot(base + "_person.png", "STAFF"))
+        << "Ann's page never showed (cursor " << cursor_col << "," << cursor_row << ")";
+    app_finish();
+    startup_dialog_run = saved_welcome;
+    clear_schedule();
+}
+
+// The box's rectangle in the picture holds the name field's dark text on
+// its light face, and more colours than a blank window.
+void check_picture(const std::string &shot) {
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull()) << shot;
+    int l = 0, t = 0, r = 0, b = 0, nl = 0, nt = 0, nr = 0, nb = 0;
+    FILE *f = fopen((shot + ".pos").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d %d %d", &l, &t, &r, &b, &nl, &nt, &nr, &nb), 8);
+    fclose(f);
+    ASSERT_GT(r - l, 100) << shot;
+    ASSERT_GT(b - t, 40) << shot;
+    int dark = 0;
+    for (int y = nt + 2; y < nb - 2 && y < img.height(); y++)
+        for (int x = nl + 2; x < nr - 2 && x < img.width(); x++)
+            dark += img.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 20) << "no name in the box's name field; picture: " << shot;
+    std::set<QRgb> colours;
+    for (int y = t; y < b && y < img.height(); y += 2)
+        for (int x = l; x < r && x < img.width(); x += 2) colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 6u) << "the box is a blank face; picture: " << shot;
+    printf("InfoBox picture: %s\n", shot.c_str());
+}
+
+TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string dir = xvfb_out_dir("xvfb_infobox");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
+    std::string base = dir + "infobox", err;
+    int ran = xvfb_run_inner("XvfbInfoBox.*", shot_env, base.c_str(), (dir + "xvfb_infobox").c_str(), &err);
+    ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
+    check_picture(base + "_line.png");
+    check_picture(base + "_person.png");
+}
+
+} // namespace
