@@ -68,6 +68,8 @@ unsigned char infobox_multi;
 unsigned char split_half_mode;
 unsigned char half_edit = 1;
 unsigned char heading_hover;
+obj_rec *infobox_cell_rec;
+unsigned char infobox_retargeting;
 sel_marks_rec sel_marks;
 
 unsigned char list_show_tallies = 1;
@@ -264,8 +266,10 @@ int update_infobox(int kind, const char *text) {
         snprintf(infobox_text, sizeof infobox_text, "%s", cell);
         infobox_match = match_objs(OBJ_SERVICE, infobox_text, MATCH_EXACT) ? found_obj : nullptr;
         found_obj = nullptr;
+        infobox_cell_rec = cpg ? cur_cell_obj() : nullptr;
+        infobox_retargeting = 1;
         if (cpg && !block_view) {
-            found_obj = cur_cell_obj();
+            found_obj = infobox_cell_rec;
             found = found_obj != nullptr;
         }
     }
@@ -314,6 +318,7 @@ int update_infobox(int kind, const char *text) {
     }
     if (window_held) set_block_year_window(0);
     infobox_track_cursor(0);
+    infobox_retargeting = 0;
     found_obj = shown;
     return 0;
 }

@@ -89,6 +89,8 @@ extern unsigned char split_half_mode;   // the cursor block is split in halves, 
 extern unsigned char half_edit;         // which half the box edits: 1 first, 2 second
 extern unsigned char heading_hover;     // the mouse is off the cells: the first date heading is shown
 extern sel_marks_rec sel_marks;
+extern obj_rec *infobox_cell_rec;         // while re-targeting: the cursor cell's record, taken once
+extern unsigned char infobox_retargeting; // update_infobox runs
 extern sel_stats_rec sel_stats;
 extern int infobox_owner_page; // the page id the controls were copied for, 0 none, 255 after a reset
 extern unsigned char list_refill_pending; // a list refill waits for the next page filling
@@ -128,6 +130,8 @@ obj_rec *cursor_service();
 obj_rec *cursor_master_service();
 // Fills list 1047 of the page from the selection list.
 void fill_sel_list();
+// The index of the last entry of list 1047 with that id, -1 for none.
+int infobox_list_index_of(int id);
 // Assigns the chosen list entries to the cursor cell (source 1 the list's
 // current entry, 2 the remembered one; mode 2 forgets the marks first);
 // with text_out the joined names are only copied there (120 bytes). Returns

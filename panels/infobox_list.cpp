@@ -40,7 +40,10 @@ struct tally_cache_rec {
 
 std::vector<tally_cache_rec> tally_cache; // by person id
 
-unsigned char grouped_last = 255; // the grouping option at the last block-schedule fill
+unsigned char grouped_last = 255;
+
+int32_t stats_key[8] = {
+    -1}; // what the statistics were last taken for // the grouping option at the last block-schedule fill
 
 void stats_reset() {
     for (int s = 0; s < 2; s++) {
@@ -126,15 +129,30 @@ int infobox_build_entries() {
     build_sel_list(k);
     infobox_all_staff = keep_all;
     if (keep_row > 0) select_row(keep_row);
+    if (!(svc_rows && !clinic_layer && list_show_tallies && k == OBJ_STAFF)) {
+        stats_reset();
+        stats_key[0] = -1;
+        return sel_count;
+    }
+    // The same people, assignments, page and cursor line as last time: the
+    // statistics stand.
+    int32_t key[8] = {assign_change_count, record_change_count,         cleared_documents, cpg->id,
+                      cursor_row,          acad_sched ? cursor_col : 0, sel_count,         0};
+    uint32_t sum = 0;
+    for (int i = 0; i < sel_count; i++) sum = sum * 31u + (uint32_t)sel_ids[i];
+    key[7] = (int32_t)(sum & 0x7FFFFFFF);
+    if (memcmp(key, stats_key, sizeof key) == 0) return sel_count;
+    memcpy(stats_key, key, sizeof key);
     stats_reset();
-    if (svc_rows && !clinic_layer && list_show_tallies && k == OBJ_STAFF) {
+    {
         int hours = cpg->tallies_hours && (shift_page || !acad_sched);
+        // The list holds people here (its kind is staff); on call and
+        // shift schedules every one is tallied over the page's span.
+        int range[2];
         for (int i = 0; i < sel_count; i++) {
-            obj_rec *r = sel_objs[i];
-            if (!r || find_obj(OBJ_STAFF, r->id) != r) continue;
-            staff_rec *p = (staff_rec *)r;
-            int range[2];
-            tally_range(p, range);
+            staff_rec *p = (staff_rec *)sel_objs[i];
+            if (!p) continue;
+            if (i == 0 || acad_sched) tally_range(p, range);
             stats_add(0, infobox_person_tally(p, range, cursor_col));
         }
         for (int s = 0; s < 2; s++) {
@@ -160,54 +178,84 @@ static void entry_text(const obj_rec *r, char *out, int size) {
         snprintf(out, (size_t)size, "%s", r->name);
 }
 
+// The ids list 1047 holds, in its order, kept beside the control so that
+// comparing and searching never asks the control; tied to the control it
+// was taken from (a new page's list starts empty).
+static std::vector<int> shown_ids;
+static win_rec *shown_list;
+
+static void shown_reset(win_rec *list) {
+    list_reset(list);
+    shown_ids.clear();
+    shown_list = list;
+}
+
+static void shown_add(win_rec *list, const obj_rec *r, int id) {
+    char t[160];
+    entry_text(r, t, sizeof t);
+    list_set_data(list, list_add(list, t), id);
+    shown_ids.push_back(id);
+}
+
+int infobox_list_index_of(int id) {
+    if (shown_list != infobox_item(IB_LIST)) return -1;
+    for (int i = (int)shown_ids.size() - 1; i >= 0; i--)
+        if (shown_ids[(size_t)i] == id) return i;
+    return -1;
+}
+
 void fill_sel_list() {
     if (refresh_hold || list_refill_pending) return;
     win_rec *list = infobox_item(IB_LIST);
     if (!list) return;
+    if (list != shown_list || (int)shown_ids.size() != list_count(list)) shown_reset(list);
     if (block_page && cursor_cell_kind() == CK_DATE) {
         char t[120];
         const char *type = cpg ? obj_name(OBJ_SKILL, cpg->staff_type) : nullptr;
         snprintf(t, sizeof t, "%s Block #%d", type ? type : "", cursor_col);
-        list_reset(list);
+        shown_reset(list);
         list_set_data(list, list_add(list, t), 1);
+        shown_ids.push_back(-1);
         return;
     }
     infobox_build_entries();
-    int n = list_count(list);
     if (acad_sched) {
-        // Changed in place: entries no longer offered go, the others stay.
+        // Changed in place: entries no longer offered go, the others stay
+        // where they are and are not added again.
         unsigned char grouped = (unsigned char)group_staff_by_type();
         if (grouped != grouped_last) {
-            list_reset(list);
+            shown_reset(list);
             grouped_last = grouped;
-            n = 0;
         }
-        for (int i = n - 1; i >= 0; i--) {
-            int id = (int)list_get_data(list, i);
-            int kept = 0;
-            for (int j = 0; j < sel_count && !kept; j++) kept = sel_ids[j] == id;
-            if (!kept) list_delete(list, i);
-        }
-        n = list_count(list);
+        std::vector<unsigned char> offered, there;
         for (int j = 0; j < sel_count; j++) {
-            int there = 0;
-            for (int i = 0; i < n && !there; i++) there = list_get_data(list, i) == sel_ids[j];
-            if (there || !sel_objs[j]) continue;
-            char t[160];
-            entry_text(sel_objs[j], t, sizeof t);
-            list_set_data(list, list_add(list, t), sel_ids[j]);
+            if (sel_ids[j] <= 0) continue;
+            if ((size_t)sel_ids[j] >= offered.size()) offered.resize((size_t)sel_ids[j] + 1, 0);
+            offered[(size_t)sel_ids[j]] = 1;
+        }
+        for (int i = (int)shown_ids.size() - 1; i >= 0; i--) {
+            int id = shown_ids[(size_t)i];
+            if (id > 0 && (size_t)id < offered.size() && offered[(size_t)id]) continue;
+            list_delete(list, i);
+            shown_ids.erase(shown_ids.begin() + i);
+        }
+        for (int id : shown_ids) {
+            if (id <= 0) continue;
+            if ((size_t)id >= there.size()) there.resize((size_t)id + 1, 0);
+            there[(size_t)id] = 1;
+        }
+        for (int j = 0; j < sel_count; j++) {
+            int id = sel_ids[j];
+            if (!sel_objs[j] || (id > 0 && (size_t)id < there.size() && there[(size_t)id])) continue;
+            shown_add(list, sel_objs[j], id);
         }
         return;
     }
     // A list that already holds these entries in this order stays.
-    int same = n == sel_count;
-    for (int i = 0; same && i < n; i++) same = list_get_data(list, i) == sel_ids[i];
+    int same = (int)shown_ids.size() == sel_count;
+    for (int i = 0; same && i < sel_count; i++) same = shown_ids[(size_t)i] == sel_ids[i];
     if (same) return;
-    list_reset(list);
-    for (int j = 0; j < sel_count; j++) {
-        if (!sel_objs[j]) continue;
-        char t[160];
-        entry_text(sel_objs[j], t, sizeof t);
-        list_set_data(list, list_add(list, t), sel_ids[j]);
-    }
+    shown_reset(list);
+    for (int j = 0; j < sel_count; j++)
+        if (sel_objs[j]) shown_add(list, sel_objs[j], sel_ids[j]);
 }

@@ -377,13 +377,9 @@ static void fill_list(char *caption, int size) {
         }
     }
     win_rec *list = infobox_item(IB_LIST);
-    obj_rec *r = cur_cell_obj();
-    if (list && r && !infobox_multi)
-        for (int i = list_count(list) - 1; i >= 0; i--)
-            if (list_get_data(list, i) == r->id) {
-                list_set_sel(list, i);
-                break;
-            }
+    obj_rec *r = infobox_retargeting ? infobox_cell_rec : cur_cell_obj();
+    int at = list && r && !infobox_multi ? infobox_list_index_of(r->id) : -1;
+    if (at >= 0 && list_get_sel(list) != at) list_set_sel(list, at);
 }
 
 // The service page's caption and footnote.

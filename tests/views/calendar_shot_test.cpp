@@ -26,6 +26,7 @@
 #include "platform/window_internal.h"
 #include "schedfile/header.h"
 #include "schedfile/writer.h"
+#include "panels/infobox.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
@@ -150,6 +151,7 @@ TEST_F(XvfbCalendar, CallCalendarCapture) {
     std::string path = save_fixture(dir, "calls.sch");
     ASSERT_FALSE(path.empty());
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    hide_infobox(1); // the InfoBox opens at start over the page: the picture is of the page
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 10, 10, 1000, 720, 1);
@@ -250,6 +252,7 @@ TEST_F(XvfbCalendar, BlockLegendCapture) {
     std::string path = save_fixture(dir, "blocks.sch");
     ASSERT_FALSE(path.empty());
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    hide_infobox(1); // the InfoBox opens at start over the page: the picture is of the page
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     ASSERT_NE(main_hwnd, nullptr);
     move_window(main_hwnd, 10, 10, 1000, 600, 1);
