@@ -105,6 +105,13 @@ int draw_toggle_button(const draw_item_rec *item) {
     if (!item || !item->canvas) return 0;
     dc_rec *dc = dc_get_window(item->canvas);
     if (!dc) return 0;
+    // The off face is the system's button face: the system colours are
+    // taken once, as the menus take them.
+    static bool colours_taken;
+    if (!colours_taken) {
+        load_system_colors();
+        colours_taken = true;
+    }
     draw_state_rec st;
     rect_rec r = item->rect;
     save_window_draw_state(dc, &r, &st);

@@ -25,6 +25,7 @@
 #include "platform/clipboard.h"
 #include "platform/input.h"
 #include "schedfile/clipboard.h"
+#include "panels/toolbox.h"
 #include "schedfile/save.h"
 
 namespace {
@@ -404,12 +405,12 @@ TEST_F(InfoBox, HidingByLevel) {
     hide_infobox(0);
     EXPECT_TRUE(is_visible(infobox_hwnd));
     EXPECT_EQ(asked("You can't close the InfoBox in novice mode."), 1);
-    tutorial_playing = 1;
+    tutorial_panel = main_hwnd; // a tutorial's panel is up
     msgbox_clear();
     hide_infobox(0);
     EXPECT_EQ(asked("while a help tutorial is running."), 1);
     EXPECT_TRUE(is_visible(infobox_hwnd));
-    tutorial_playing = 0;
+    tutorial_panel = nullptr;
     settings.skill_level = 0;
     msgbox_clear();
     hide_infobox(0);
