@@ -1,6 +1,7 @@
 // Help and the service's pages: which address each opens, the two URL
 // escapes, what is refused and the message that names the local help
 // page, and the waited-for helper programs.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -86,7 +87,7 @@ TEST_F(BrowserTest, pages_by_command_and_host) {
 TEST_F(BrowserTest, numbered_help_pages_always_https) {
     EXPECT_EQ(open_help_page_web(159), 1);
     EXPECT_EQ(last_url(), "https://www.kavri.net/cgi-bin/qvd?Page=Help:159");
-    strcpy(server_host, "127.0.0.1");
+    snprintf(server_host, sizeof server_host, "%s", "127.0.0.1");
     open_help_page_web(1);
     EXPECT_EQ(last_url(), "https://127.0.0.1/cgi-bin/qvd?Page=Help:1");
 }
