@@ -37,7 +37,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/avail.h"
-#include "rules/person_target.h"
+#include "rules/workload_target.h"
 #include "shell/dialog_helpers.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"

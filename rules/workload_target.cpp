@@ -15,7 +15,7 @@ int staff_workload_target(const staff_rec *p) {
 // not built yet: the dated targets of the table are not kept.
 int set_person_target(staff_rec *p, int target, int day) {
     (void)day;
-    if (!p) return 0;
+    if (!p || p->ptgt == target) return 0;
     p->ptgt = target;
     return 1;
 }

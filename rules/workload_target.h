@@ -7,5 +7,5 @@ struct staff_rec;
 // the person has no own target.
 int staff_workload_target(const staff_rec *p);
 // Sets the person's fixed workload target (day: the day number of a dated
-// target, or 0). Returns 1.
+// target, or 0). Returns 1 when it changed.
 int set_person_target(staff_rec *p, int target, int day);
