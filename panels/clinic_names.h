@@ -3,6 +3,11 @@
 
 struct staff_rec;
 
-// The name of the person's clinic in a half-day (0 morning, 1 afternoon,
-// 2 evening) of a day index, or null when there is none.
-const char *clinic_row_name(const staff_rec *p, int half, int index);
+// Which half-day clinic_row_name reads.
+enum { CLINIC_WHICH_AM = 1, CLINIC_WHICH_PM = 2, CLINIC_WHICH_EVE = 4 };
+
+// The name of the clinic in the person's evening (which 4), morning (which
+// 1) or afternoon (any other value) array at a day index. The entry is
+// looked up with its flag bits, so a cancelled or kept entry names no
+// clinic. Null without a person, an entry or its clinic.
+const char *clinic_row_name(const staff_rec *p, int which, int index);

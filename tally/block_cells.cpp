@@ -6,6 +6,7 @@
 // longer than 5 days (a one-week column only with the seven-day option);
 // anything else is a mix shown by its most frequent value.
 #include "tally/block_cells.h"
+#include "tally/clinic_tally.h"
 
 #include <cstring>
 #include <vector>
@@ -190,6 +191,7 @@ static int person_code(const staff_rec *p, const service_rec *svc, int column) {
 }
 
 int staff_on_service_day(const service_rec *svc, int column, staff_rec **persons, int *codes) {
+    if (clinic_page) return staff_on_clinic_day(svc, column, persons, codes);
     int n = 0;
     if (svc)
         for (obj_rec *o = staff_list; o && n < STAFF_LIST_MAX; o = o->next) {
@@ -223,7 +225,9 @@ int max_staff_of(const service_rec *svc) {
 
 void max_staffing_per_service() {
     if (max_staffing_off || !cpg) return;
-    max_staff.assign(next_obj_id[OBJ_SERVICE] + 1, 0);
+    // A clinic page's rows are clinics.
+    int kind = clinic_page ? OBJ_CLINIC : OBJ_SERVICE;
+    max_staff.assign(next_obj_id[kind] + 1, 0);
     int first = 1, last;
     if (calendar_view || clinic_page || !block_view) {
         first = day_index(cpg->jd);
@@ -232,7 +236,7 @@ void max_staffing_per_service() {
         last = cpg->cols;
     }
     if (first < 1) first = 1;
-    for (obj_rec *o = service_list; o; o = o->next) {
+    for (obj_rec *o = clinic_page ? clinic_list : service_list; o; o = o->next) {
         int best = 0;
         for (int c = first; c <= last && c <= DAY_LAST_INDEX; c++) {
             int n = staff_on_service_day((service_rec *)o, c, nullptr, nullptr);

@@ -29,6 +29,7 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "tally/block_cells.h"
+#include "tally/clinic_tally.h"
 #include "tally/line_groups.h"
 #include "tally/person_count.h"
 #include "tally/tally_ranges.h"
@@ -334,6 +335,21 @@ static void repair_block_end() {
 // The run
 // ============================================================================
 
+// Numbers the clinics of a clinic tally page and places the clinics
+// without a number: from column 385 downward, or, when they are few beside
+// the numbered ones, right after the numbered columns and their sum.
+static void number_clinics_for_tally() {
+    int n = tally_clinic_count = number_tally_clinics(tally_clinic_map);
+    int m = 0;
+    for (obj_rec *o = clinic_list; o; o = o->next)
+        if (!(o->id > 0 && o->id < DAY_ARRAY_LEN && tally_clinic_map[o->id])) m++;
+    tally_clinic_extra = m;
+    if (m < 20 && m / 2 < n && n + m < 30)
+        tally_clinic_extra_col = n + (n >= 2 ? 2 : 1);
+    else
+        tally_clinic_extra_col = TALLY_COLS;
+}
+
 // Whether a person is out of the window in a call schedule: the staff type
 // is hidden, the person quit by its first day or is hired after its last.
 static int person_inactive(const staff_rec *p, int first_jd, int last_jd) {
@@ -347,6 +363,7 @@ static int person_inactive(const staff_rec *p, int first_jd, int last_jd) {
 void compute_tallies(int unit) {
     if (!cpg || load_depth > 0 || hdr_only_load) return;
     tally_page = nullptr;
+    tally_clinic_count = tally_clinic_extra = 0;
     points_mode = 0;
     if (!acad_sched && unit > 1 && unit != 7) unit = 0;
 
@@ -375,6 +392,7 @@ void compute_tallies(int unit) {
         if (points_mode && kind == TK_BY_SERVICE) points_mode = -points_mode;
         if (kind == TK_BY_SERVICE) group_tally_lines(0);
         tp = find_tally_page();
+        if (tp && tp->kind_field == PAGE_CLINIC) number_clinics_for_tally();
         if (tp && kind == TK_BY_TARGET && !tally_guard) {
             set_ytd_targets(tp);
             count_period_actuals(unit);

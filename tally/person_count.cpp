@@ -37,6 +37,7 @@
 #include "rules/split_shift.h"
 #include "rules/stats_staffing.h"
 #include "shell/settings.h"
+#include "tally/clinic_tally.h"
 #include "tally/compute.h"
 #include "tally/day_slots.h"
 #include "tally/weights.h"
@@ -105,8 +106,7 @@ static int index_weekday(int index) {
     return weekday_plain(day_of_index(index));
 }
 
-// Whether the day is among the days the statistics tally includes.
-static int day_included(int index, int holiday) {
+int tally_day_included(int index, int holiday) {
     const service_rec *s = stats_staffing;
     if (!s) return 1;
     if (holiday && !s->sdoh && !settings.holidays_excluded) return 0;
@@ -253,7 +253,7 @@ static void count_line(service_rec *line, void *vctx) {
         int jd = day_of_index(i);
         if (!svc_active_on(line, jd)) continue;
         int hol = w_holiday[i];
-        if (!day_included(i, hol == 1 || hol == -1)) continue;
+        if (!tally_day_included(i, hol == 1 || hol == -1)) continue;
         if (line->xpay && (line->xpay->v[i] & 64)) {
             if (i > c.before) pto_credit_days++;
         }
@@ -343,7 +343,7 @@ int count_away_days(staff_rec *p, int before, int last, int after_col) {
     int hours = page_tallies_hours();
     for (int i = before + 1; i <= last && p->days; i++) {
         int hol = w_holiday[i] == 1 || w_holiday[i] == -1;
-        if (!day_included(i, hol)) continue;
+        if (!tally_day_included(i, hol)) continue;
         int wd = index_weekday(i);
         if (settings.pto_weekdays_only && (wd == 0 || wd == 6 || hol)) continue;
         int v = p->days->v[i];
@@ -441,6 +441,26 @@ static void by_service_columns(staff_rec *p, int before, int last) {
     tally_last_col = c;
 }
 
+// The by-service columns of a clinic tally page: the numbered clinics, their
+// sum, then the clinics without a number where compute_tallies put them.
+static void by_clinic_columns(staff_rec *p, const int32_t *counts) {
+    int32_t *col = p->tally.cols;
+    int n = tally_clinic_count, c = 0;
+    for (int k = 1; k <= n && k <= TALLY_COLS; k++) col[++c] = counts[k];
+    if (n >= 2 && c < TALLY_COLS) {
+        int32_t sum = 0;
+        for (int k = 1; k <= n; k++) sum += counts[k];
+        col[++c] = sum;
+    }
+    for (int j = 0; j < tally_clinic_extra; j++) {
+        // From 385 downward, or moved to follow the numbered columns.
+        int to = tally_clinic_extra_col == TALLY_COLS ? TALLY_COLS - j : tally_clinic_extra_col + j;
+        if (to > 0 && to <= TALLY_COLS) col[to] = counts[TALLY_COLS - j];
+        if (to > c) c = to;
+    }
+    tally_last_col = c;
+}
+
 // ============================================================================
 // The day walk and the by-day columns
 // ============================================================================
@@ -515,7 +535,23 @@ int tally_person(staff_rec *p, int before, int last) {
         hour_tally_total = 0;
         hour_tally_gathering = 1;
     }
-    for_each_line(count_line, &c);
+    // A block page tallying a clinic page counts clinic sessions instead of
+    // lines.
+    static int32_t clinic_counts[DAY_ARRAY_LEN];
+    int32_t cancelled = 0;
+    if (clinic_tally && class_view) {
+        if (by_service) {
+            memset(clinic_counts, 0, sizeof clinic_counts);
+            count_clinic_sessions(p, before + 1, last, clinic_counts, 1);
+        } else {
+            w_count[0] = 0;
+            count_clinic_sessions(p, before + 1, last, w_count, 0);
+            cancelled = w_count[0];
+            w_count[0] = 0;
+        }
+    } else {
+        for_each_line(count_line, &c);
+    }
     hour_tally_gathering = 0;
     if (!by_service && (!class_view || !acad_sched) && settings.include_off_hours && !class_view)
         off_assignment_hours(p, before, last, nullptr, w_hours);
@@ -540,7 +576,10 @@ int tally_person(staff_rec *p, int before, int last) {
     }
 
     if (by_service) {
-        by_service_columns(p, before, last);
+        if (clinic_tally && class_view)
+            by_clinic_columns(p, clinic_counts);
+        else
+            by_service_columns(p, before, last);
         for (int k = 1; k <= tally_last_col; k++)
             if (col[k]) p->tally.inactive = 0;
         return free_weekends;
@@ -676,6 +715,7 @@ int tally_person(staff_rec *p, int before, int last) {
         col[TC_NIGHTS] = nights;
         col[TC_WKENDS] = weekends;
     }
+    if (clinic_tally && class_view && settings.track_cancelled_clinics) col[TC_HOLID] = cancelled;
     for (int k = 1; k <= TC_AWAY_POINTS; k++)
         if (col[k]) p->tally.inactive = 0;
     tally_last_col = TC_AWAY_POINTS;

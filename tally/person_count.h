@@ -75,6 +75,9 @@ int vac_credit_hours(staff_rec *p);
 // Whether any line has split shifts (refreshed by compute_tallies and by a
 // direct count).
 int any_split_lines();
+// Whether a day index is among the days the tallies include ("Days to
+// include in tally"; holidays only when those settings include them).
+int tally_day_included(int index, int holiday);
 // Whether any line has a day flagged for PTO credit (flag 64), and the
 // answer a tally run keeps for all its persons.
 int any_pto_lines();

@@ -131,7 +131,7 @@ static void add_clinics(char *out, int size, int flags, staff_rec *p, int index)
     static const char *const call_names[3] = {"in the AM", "in the PM", "Overnight"};
     for (int h = 0; h < 3; h++) {
         if (!(flags & bits[h])) continue;
-        const char *clinic = status_hooks.clinic_name ? status_hooks.clinic_name(p, h, index) : nullptr;
+        const char *clinic = status_hooks.clinic_name ? status_hooks.clinic_name(p, 1 << h, index) : nullptr;
         const char *sep = ends_in_return(out) ? "" : flags == bits[h] ? " " : "\r";
         if (acad_sched)
             add(out, size, "%s%s %sclinic", sep, block_names[h], clinic ? "" : "weekly ");

@@ -21,8 +21,9 @@ struct status_hooks_rec {
     obj_rec *const *(*row_list)(int other);
     // 1 while the view is exported as tab text.
     int (*tab_export)();
-    // The name of the person's clinic in a half-day of a day index, or null.
-    const char *(*clinic_name)(const staff_rec *p, int half, int index);
+    // The name of the person's clinic in a half-day (1 morning, 2
+    // afternoon, 4 evening) of a day index, or null.
+    const char *(*clinic_name)(const staff_rec *p, int which, int index);
     // The lines of loaded schedules of other groups that the person works
     // on the day index: their names and their schedules' names, at most
     // max; returns how many.
