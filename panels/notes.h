@@ -13,10 +13,11 @@ struct note_rec {
     float adjust;       // tally adjustment
     int32_t recipient;  // a rule id (negative: switched off)
     int32_t start, end; // meeting start and end (quarter hours with 5-minute offsets)
-    uint8_t options[2];
-    uint8_t changed;
-    char *text;     // heap text
-    note_rec *next; // next note of the day
+    uint8_t options[2]; // 5-minute offsets of the start and end
+    uint8_t changed;    // set by every change; the changes-only save writes the note
+    int32_t start_day;  // the day index at which note_at_day found the note beginning
+    char *text;         // heap text
+    note_rec *next;     // next note of the day
 };
 
 enum { NOTE_DAYS = 1170 };

@@ -9,16 +9,6 @@ static int not_yet(const char *what) {
     return 0;
 }
 
-int open_note_box() {
-    return not_yet("open_note_box");
-}
-int note_paste(int mode, int slot) {
-    (void)mode, (void)slot;
-    return not_yet("note_paste");
-}
-int note_delete() {
-    return not_yet("note_delete");
-}
 int open_spdy_dialog() {
     return not_yet("open_spdy_dialog");
 }

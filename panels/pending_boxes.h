@@ -5,12 +5,6 @@
 struct obj_rec;
 struct service_rec;
 
-// The note box on the cursor cell's note (not built yet).
-int open_note_box();
-// Pastes quick note slot (0: the copied note) into the cursor cell (not built yet).
-int note_paste(int mode, int slot);
-// Deletes the cursor cell's note (not built yet).
-int note_delete();
 // The special days box (not built yet).
 int open_spdy_dialog();
 // The staffing link box of the cursor row's line (not built yet).

@@ -34,11 +34,6 @@ int clinic_rows_resort_check() {
     return 0;
 }
 
-int note_box_refresh(int mode) {
-    (void)mode;
-    return 0;
-}
-
 int refresh_xwl_box() {
     return 0;
 }

@@ -31,6 +31,8 @@
 #include "panels/box_refresh.h"
 #include "panels/late_box.h"
 #include "panels/notes.h"
+#include "panels/note_box.h"
+#include "panels/note_ops.h"
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
@@ -645,11 +647,11 @@ void rm_pop_act(pop_list *l, int letter) {
         return;
     }
     if (letter >= '1' && letter <= '9' && quick_note_slot(c) > 0) {
-        note_paste(1, quick_note_slot(c));
+        note_paste(quick_note_slot(c), 1);
         return;
     }
     if (c == quick_paste) {
-        note_paste(1, 0);
+        note_paste(0, 1);
         return;
     }
     if (c == rm.times) {

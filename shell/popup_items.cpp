@@ -12,6 +12,7 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "panels/note_ops.h"
 #include "panels/notes.h"
 #include "platform/queue.h"
 #include "schedfile/header.h"
@@ -203,12 +204,6 @@ const char *quick_note_text(int slot) {
     const obj_rec &chain = doc_notes[person_view ? 1 : 0];
     note_rec *n = chain.notes ? chain.notes[slot - 1] : nullptr;
     return n && n->text && n->text[0] ? n->text : nullptr;
-}
-
-// The copied note of the note box; the note box is not built yet, so
-// nothing is ever copied.
-static const char *copied_note_text() {
-    return nullptr;
 }
 
 int add_quick_note_items(pop_list *l, const char *cell_note) {

@@ -15,6 +15,7 @@
 #include "panels/hour_tally_box.h"
 #include "panels/infobox.h"
 #include "panels/late_box.h"
+#include "panels/note_box.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -52,6 +53,14 @@ static void close_infobox_box() {
     hide_infobox(0);
 }
 
+// The note box's opener and closer answer whether they did it.
+static void open_note_tool_box() {
+    open_note_box();
+}
+static void close_note_tool_box() {
+    close_note_box();
+}
+
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
 
@@ -72,7 +81,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("special requests", "DZOFF", dzoff, 8),
     BOXO("font", "FONT", font, font_box_hwnd, font_box_open, font_box_close),
     BOXO("custom shift times", "LATE", late, late_hwnd, open_late_tool_box, close_late_box),
-    BOX("post a note", "PNOTE", pnote, 11),
+    BOXO("post a note", "PNOTE", pnote, note_box_hwnd, open_note_tool_box, close_note_tool_box),
     BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box,
          close_staff_dow_box),
     BOX("schedule content", "CONT", cont, 13),
