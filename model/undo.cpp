@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "model/blocks.h"
+#include "model/calendar.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/rows.h"
@@ -646,8 +647,20 @@ void undo_apply() {
         break;
     case 24:
         if (cpg && u->len == sizeof cpg->block_starts) {
+            // A step that names the old column unit (arg = unit + 1) also
+            // moved the people's block values: they go back onto the old
+            // blocks with it.
+            int old_index[MAX_BLOCKS + 1];
+            for (int c = 0; c < MAX_BLOCKS; c++) old_index[c] = column_day_index(c);
+            old_index[MAX_BLOCKS] = old_index[MAX_BLOCKS - 1];
             memcpy(cpg->block_starts, u->payload, u->len);
             cpg->block_count = (int32_t)u->flags;
+            if (u->arg > 0) {
+                cpg->col_unit = (uint8_t)(u->arg - 1);
+                set_cur_page_units(nullptr, 1);
+                remap_block_assignments(1, cpg->block_count, old_index);
+                compute_tallies(cpg->col_unit);
+            }
             full_redraw();
         }
         break;

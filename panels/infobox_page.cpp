@@ -25,6 +25,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/infobox_proc.h"
+#include "panels/service_settings.h"
 #include "panels/refresh.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -382,6 +383,31 @@ static void fill_list(char *caption, int size) {
     if (at >= 0 && list_get_sel(list) != at) list_set_sel(list, at);
 }
 
+// The call-type, cross-cover and line-count combos of a service page,
+// with the entries of the service selected, and the buttons' captions.
+static void fill_service_combos(service_rec *s) {
+    if (infobox_item(IB_CALL_TYPE)) {
+        fill_call_types(infobox_hwnd, IB_CALL_TYPE, acad_sched ? 15 : 8);
+        select_call_type(infobox_hwnd, IB_CALL_TYPE, s->call_type);
+    }
+    win_rec *x = infobox_item(IB_XCOVER);
+    if (x) {
+        static const char *const xc[] = {"No x-cover", "X-cover", "Use x-cover", nullptr};
+        fill_combo(infobox_hwnd, IB_XCOVER, xc, nullptr);
+        list_set_sel(x, s->xcov <= 2 ? s->xcov : 0);
+    }
+    win_rec *c = infobox_item(IB_LINE_COUNT);
+    if (c) {
+        fill_line_counts(infobox_hwnd, IB_LINE_COUNT, -111);
+        service_rec *m = s->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, s->parent) : nullptr;
+        list_set_sel(c, line_count_index(m ? m : s));
+    }
+    show_staffed_by_caption(s, nullptr, 0);
+    show_pool_caption(s, nullptr, 0);
+    if (infobox_item(IB_XCOVER_BTN) && acad_sched) show_xcover_caption(s, nullptr, 0);
+    show_service_times(infobox_hwnd, s);
+}
+
 // The service page's caption and footnote.
 static void fill_service(char *caption, int size) {
     obj_rec *r = cursor_service();
@@ -393,6 +419,7 @@ static void fill_service(char *caption, int size) {
     }
     service_rec *s = (service_rec *)r;
     set_item(IB_FOOTNOTE, s->fnot);
+    fill_service_combos(s);
     snprintf(caption, (size_t)size, "Rotation");
     if ((shift_page || !acad_sched) && s->call_type) {
         snprintf(caption, (size_t)size, "%s shift, %g hours", s->name, s->shift_len / 4.0);

@@ -27,7 +27,9 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
+#include "panels/block_pattern.h"
 #include "panels/infobox_draw.h"
+#include "panels/service_settings.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
@@ -37,6 +39,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/avail.h"
+#include "rules/box_refresh.h"
 #include "rules/workload_target.h"
 #include "shell/dialog_helpers.h"
 #include "shell/hover_tips.h"
@@ -341,6 +344,18 @@ intptr_t command(win_rec *dlg, int id, int code) {
     case IB_LIST:
         if (code == LIST_SELCHANGE) apply_infobox_selection(nullptr, 0, 1);
         if (code == LIST_DBLCLK && svc_rows && list_busy_bar) apply_infobox_selection(nullptr, 0, 2);
+        return 1;
+    case IB_CALL_TYPE:
+    case IB_XCOVER:
+    case IB_LINE_COUNT:
+        if (code == COMBO_SELCHANGE) {
+            set_line_count(0, 0, 0, nullptr);
+            refresh_xcover_box();
+            focus_main();
+        }
+        return 1;
+    case IB_BLOCK_PATTERN:
+        if (code == COMBO_SELCHANGE) set_block_pattern(dlg, IB_BLOCK_PATTERN, 0);
         return 1;
     case IB_STATUS:
         if (code == COMBO_SELCHANGE) {
