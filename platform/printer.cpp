@@ -25,6 +25,12 @@ int printer_name(int i, char *buf, int size) {
     return qs_to_cp_buf(names[i], buf, size);
 }
 
+int printer_exists(const char *name) {
+    QPrinterInfo info =
+        name && *name ? QPrinterInfo::printerInfo(cp_to_qs(name)) : QPrinterInfo::defaultPrinter();
+    return info.isNull() ? 0 : 1;
+}
+
 int printer_default_name(char *buf, int size) {
     if (!buf || size <= 0) return 0;
     buf[0] = 0;

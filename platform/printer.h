@@ -26,6 +26,8 @@ struct printer_job_rec {
 // Number of installed printers, and the name of printer i (0 past the end).
 int printer_count();
 int printer_name(int i, char *buf, int size);
+// 1 when a printer of that name is installed ("" the default: when there is one).
+int printer_exists(const char *name);
 // The default printer's name; 0 (and "") when there is none.
 int printer_default_name(char *buf, int size);
 

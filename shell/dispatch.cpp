@@ -44,6 +44,7 @@
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/operations.h"
+#include "panels/print_box.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
@@ -127,7 +128,6 @@ static const box_cmd_rec box_cmds[] = {
 
 static const unsigned unbuilt[] = {
     CMD_LOAD_REQUEST_PACKET,
-    CMD_PRINT,
     CMD_PRINT_PREVIEW,
     CMD_PREFERENCES,
     CMD_LAUNCH_INSTALLER,
@@ -308,6 +308,9 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_COPY_TEXT:
         copy_view_to_clipboard(1);
+        return 1;
+    case CMD_PRINT:
+        print_command(0);
         return 1;
     case CMD_PASTE:
         if (check_row_clipboard())

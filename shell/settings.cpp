@@ -116,7 +116,7 @@ static const struct {
     {992, 1000},  {1036, 1044}, {1300, -1}, {1336, 1344}, {1356, 1364}, {1480, -1}, {1548, -1},
     {1564, -1},   {1584, 1592}, {1756, -1}, {1772, 1780}, {1936, -1},   {2068, -1}, {2080, 2088},
     {2100, 2108}, {2156, 2164}, {2192, -1}, {2448, -1},   {2580, 2588}, {2664, -1}, {2700, -1},
-    {2844, 2852},
+    {2844, 2852}, {264, -1},
 };
 
 // Saved rectangles (left, top, right, bottom): the main window, the help window.
@@ -126,6 +126,7 @@ static const int16_t saved_rects[] = {0, 964};
 static const struct {
     int16_t at, width;
 } block_texts[] = {
+    {272, 128},              // printer_text
     {545, 180},              // last_path
     {1070, 100},             // contact_email
     {1173, 24},              // web_login
@@ -219,6 +220,7 @@ static const struct {
     {&settings_rec::remember_pwd, 7},
     {&settings_rec::web_client_mode, 1u << 0 | 1u << 1 | 1u << 7},
     {&settings_rec::name_display, 7},
+    {&settings_rec::paper_size, 7},
 };
 
 void settings_hold_ranges(settings_rec *s) {

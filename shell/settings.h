@@ -106,7 +106,18 @@ struct settings_rec {
     uint8_t f0234; // 234: reserved, meaning unknown (read by tally)
     uint8_t rsv_0235[19];
     uint8_t f0254; // 254: reserved, meaning unknown (read by tally)
-    uint8_t rsv_0255[277];
+    // 255: the PRINT box's choices kept between runs: the pen width on paper
+    // (1 to 20; 0 reads as 1), portrait (1) or landscape (0), the paper (0
+    // Letter, 1 Legal, 2 A3), whether the chosen printer is kept, the box's
+    // last top-left corner and the kept printer's name
+    uint8_t print_line_weight;
+    uint8_t print_portrait;
+    uint8_t paper_size;
+    uint8_t remember_printer;
+    uint8_t rsv_0259[5];
+    int32_t print_box_pos[2]; // 264
+    char printer_text[128];   // 272
+    uint8_t rsv_0400[132];
     int32_t f0532;        // 532: reserved, meaning unknown (read by views)
     int32_t f0536;        // 536: reserved, meaning unknown (read by views)
     uint8_t f0540;        // 540: reserved, meaning unknown (read by views)
@@ -824,6 +835,12 @@ static_assert(offsetof(settings_rec, f0226) == 226);
 static_assert(offsetof(settings_rec, f0227) == 227);
 static_assert(offsetof(settings_rec, f0234) == 234);
 static_assert(offsetof(settings_rec, f0254) == 254);
+static_assert(offsetof(settings_rec, print_line_weight) == 255);
+static_assert(offsetof(settings_rec, print_portrait) == 256);
+static_assert(offsetof(settings_rec, paper_size) == 257);
+static_assert(offsetof(settings_rec, remember_printer) == 258);
+static_assert(offsetof(settings_rec, print_box_pos) == 264);
+static_assert(offsetof(settings_rec, printer_text) == 272);
 static_assert(offsetof(settings_rec, f0532) == 532);
 static_assert(offsetof(settings_rec, f0536) == 536);
 static_assert(offsetof(settings_rec, f0540) == 540);

@@ -35,8 +35,13 @@ int draw_page_heading(int x) {
     int size = printing ? (int)(font_px * 1.6) : font_px;
     text_style_set(0);
     int cell_h = font_select(size, 0);
+    // The title goes through the formatted-text engine only when it holds
+    // markup: plain text stays one run, so that a printed or copied
+    // picture keeps it as one text.
     uint8_t markup = markup_on;
-    markup_on = 1;
+    markup_on = 0;
+    for (int i = 0; title[i] && !markup_on; i++)
+        if (markup_token(title, i, 0)) markup_on = 1;
     set_text_colors(15, -2);
     int w = text_width(title, str_len(title));
     int left = column_x(1), right = column_x(page_col_count + 1);

@@ -10,7 +10,9 @@
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/glyphs.h"
+#include "views/page_heading.h"
 #include "views/print_layout.h"
+#include "views/print_sheets.h"
 
 uint8_t scaled_px[30];
 uint8_t mark_px = 2, mark_px1 = 2, mark_span = 6, mark_gap = 2, px2 = 2;
@@ -86,15 +88,16 @@ void compute_scaled_sizes() {
 
 // The paper branch: how many rows fit one sheet, and the centring of the
 // grid on the sheet. Runs only while printing.
+// The height of the grid and the legend on paper, from the table values
+// just set.
+static int paper_height() {
+    int r = calendar_view ? print_job.cal_last_row : page_row_count + 1;
+    int y = r == 0 ? row_y_tab[0] : r == 1 ? row_y_tab[1] : r * kind_row_height() + row_y_tab[2];
+    return y + print_job.legend_h - row_y_tab[0];
+}
+
 static void fit_paper(int kind) {
-    int last_row = calendar_view ? print_job.cal_last_row : page_row_count + 1;
-    int m = row_y_tab[0];
-    {
-        // y of the bottom row, from the table values just set
-        int r = last_row;
-        int y = r == 0 ? row_y_tab[0] : r == 1 ? row_y_tab[1] : r * kind_row_height() + row_y_tab[2];
-        m = y + print_job.legend_h - row_y_tab[0];
-    }
+    int m = paper_height();
     int printable = print_job.page_bottom - print_job.top_offset - print_job.margin;
     int rows_are_people = !svc_rows || person_view || calendar_view;
     int fit_applies = calendar_view && print_job.page_fit;
@@ -113,6 +116,20 @@ static void fit_paper(int kind) {
             if (!print_job.multi_sheet) set_print_rows(n);
         }
     }
+    // The first layout of a print run divides the page into sheets; every
+    // layout of a sheet then shows only the rows that start on it.
+    if (!print_pages && print_output != 2) {
+        if (calendar_view) {
+            print_pages = print_pass = 1;
+        } else {
+            int fit = print_job.rows_per_sheet;
+            plan_print_sheets((fit > 0 && fit < page_row_count ? fit : page_row_count) + 1);
+            print_job.multi_sheet = print_pages > 1;
+        }
+        heading_sheets = print_pages;
+    }
+    heading_sheet = print_pass;
+    if (hide_other_sheet_rows()) m = paper_height();
     // Centring: on a sheet with room left, the grid moves to its middle.
     if (m < print_job.page_h) {
         int top = (int)(draw_scale * 48);

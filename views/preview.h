@@ -1,6 +1,9 @@
-// The print preview's state, which other parts test to stay out of it.
+// The print preview: the current page as it will print, shown on a white
+// sheet in the main window.
 #pragma once
 
-// 1 while the print preview shows the pages. The preview is not in the
-// program yet, so it stays 0.
+// 0 closed, 1 opening, 2 open.
 extern unsigned char preview_state;
+
+// Opens the preview when on is set and it is closed; closes it otherwise.
+void set_preview_mode(int on);

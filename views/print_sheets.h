@@ -21,3 +21,11 @@ int plan_sheet_rows(const int *lines, int rows, int limit, int16_t *row_sheet);
 // for the current page's rows (days-down pages: rows / limit + 1) and
 // print_pass 1. Returns print_pages.
 int plan_print_sheets(int limit);
+// On a divided table page, hides for the sheet being printed every row
+// record none of whose rows starts on that sheet (its view flag negated)
+// and recounts the rows; once per sheet, the page's rows counted whole.
+// Returns 1 when rows were hidden now.
+int hide_other_sheet_rows();
+// Gives every row hidden for a sheet its view flag back and recounts the
+// rows; nothing when none is hidden.
+void show_all_sheet_rows();

@@ -1,0 +1,251 @@
+// Printing through the PRINT box, answered as a user does: the sample's
+// PGY1 page printed to a PDF that pdftotext reads back, a long page
+// divided into sheets that each carry "pg n of m", a printer that cannot
+// start, and the metafile pseudo-printer's file.
+#include "dialog_fixture.h"
+#include "fixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../platform/dc_tools.h"
+#include "model/view_flags.h"
+#include "panels/print_box.h"
+#include "platform/msgbox.h"
+#include "schedfile/open.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+#include "shell/paths.h"
+#include "support/files.h"
+#include "views/print.h"
+#include "views/print_sheets.h"
+#include "views/draw.h"
+#include "views/page_layout.h"
+#include "../shell/shell_fixture.h"
+
+namespace {
+
+struct PrintBoxTest : DialogTest {
+    std::string dir;
+    std::string old_tmp;
+    void SetUp() override {
+        DialogTest::SetUp();
+        msgbox_test_mode(1);
+        dir = fx::use_temp_folder("print_box");
+        set_path(dir.c_str(), "Tarvex.wmf", &wmf_fn);
+        const char *t = getenv("TMPDIR");
+        old_tmp = t ? t : "";
+        setenv("TMPDIR", dir.c_str(), 1);
+        settings.print_portrait = 0;
+        settings.paper_size = 0;
+        settings.print_color = 1;
+        print_device = {};
+    }
+    void TearDown() override {
+        if (old_tmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", old_tmp.c_str(), 1);
+        clear_schedule();
+        DialogTest::TearDown();
+        // TARVEX_KEEP_PRINTS keeps the files printed, to look at.
+        std::string rm = "rm -rf '" + dir + "'";
+        if (!getenv("TARVEX_KEEP_PRINTS")) (void)!system(rm.c_str());
+    }
+    void open_sample() {
+        std::string doc = dir + "sample.sch";
+        write_all(doc, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
+        ASSERT_EQ(open_schedule(doc.c_str()), 1);
+        ASSERT_NE(cpg, nullptr);
+    }
+    // The text pdftotext reads from a PDF of the scratch folder.
+    std::string pdf_text(const char *name) {
+        std::string pdf = dir + name, txt = pdf + ".txt";
+        if (run_tool({"pdftotext", "-layout", pdf, txt}) != 0) return "";
+        return read_file(txt);
+    }
+    // Clicks a button of the PRINT box once it is up.
+    static void click_when_up(int id) {
+        while_up([id] {
+            QWidget *w = widget_of(print_box_hwnd, id);
+            ASSERT_NE(w, nullptr);
+            QTest::mouseClick(w, Qt::LeftButton);
+        });
+    }
+};
+
+TEST_F(PrintBoxTest, OkPrintsTheSamplePageToAPdf) {
+    open_sample();
+    click_when_up(1);
+    std::string caption;
+    when([] { return print_box_hwnd != nullptr; },
+         [&caption] {
+             char text[64];
+             get_window_text(print_box_hwnd, text, sizeof text);
+             caption = text;
+         });
+    do_command(CMD_PRINT, 0);
+    EXPECT_EQ(caption, "Print");
+    EXPECT_EQ(msgbox_shown_count(), 0) << msgbox_shown_text(0);
+    std::string text = pdf_text("Tarvex.pdf");
+    ASSERT_FALSE(text.empty());
+    for (const char *want : {"PGY1 Block Schedule, 2025 - 2026", "Ann Lee", "Bo Chen", "Wards"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    char stamp[80];
+    date_stamp(stamp, sizeof stamp);
+    std::string month(stamp, 3);
+    EXPECT_NE(text.find(month), std::string::npos) << "the date stamp\n" << text;
+    EXPECT_EQ(text.find("pg 1 of"), std::string::npos) << "one sheet carries no sheet number";
+    EXPECT_EQ(print_output, 0);
+    EXPECT_TRUE(is_enabled(main_hwnd));
+}
+
+// 120 one-line rows on a sheet that holds 50: three sheets, each its own
+// document, with rows 1-50, 51-100 and 101-120.
+TEST_F(PrintBoxTest, ALongPageDividesIntoNumberedSheets) {
+    fx::block_set b = fx::small_block();
+    for (int i = 0; i < 118; i++) {
+        char name[20];
+        snprintf(name, sizeof name, "Res %03d", i + 3);
+        fx::person(name, b.pgy1->id);
+    }
+    fx::show(b.page1);
+    count_page_rows();
+    ASSERT_EQ(page_row_count, 120);
+    int16_t sheets[PRINT_ROWS_MAX + 1] = {};
+    EXPECT_EQ(plan_sheet_rows(nullptr, 120, 51, sheets), 3);
+    EXPECT_EQ(sheets[50], 1);
+    EXPECT_EQ(sheets[51], 2);
+    EXPECT_EQ(sheets[101], 3);
+    EXPECT_EQ(sheets[120], 3);
+    // Portrait Letter holds fewer rows than the page: the print divides it.
+    settings.print_portrait = 1;
+    click_when_up(1);
+    do_command(CMD_PRINT, 0);
+    EXPECT_GE(print_pages, 3);
+    std::string all;
+    for (int s = 1; s <= print_pages; s++) {
+        char name[32];
+        snprintf(name, sizeof name, s == 1 ? "Tarvex.pdf" : "Tarvex-%d.pdf", s);
+        std::string t = pdf_text(name);
+        char want[32];
+        snprintf(want, sizeof want, "pg %d of %d", s, print_pages);
+        EXPECT_NE(t.find(want), std::string::npos) << name << "\n" << t;
+        all += t;
+    }
+    // Every row printed once, on the sheet it starts on.
+    for (const char *name : {"Ann Lee", "Res 003", "Res 060", "Res 120"}) {
+        size_t at = all.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(all.find(name, at + 1), std::string::npos) << name << " printed twice";
+    }
+    count_page_rows();
+    EXPECT_EQ(page_row_count, 120) << "every row shows again after printing";
+}
+
+TEST_F(PrintBoxTest, APrinterThatCannotStartIsTold) {
+    open_sample();
+    setenv("TMPDIR", "/nonexistent-print-folder", 1);
+    int scroll = cpg->scrly, cols = page_col_count;
+    float scale = draw_scale;
+    click_when_up(1);
+    do_command(CMD_PRINT, 0);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Unable to start print job");
+    EXPECT_EQ(print_output, 0);
+    EXPECT_EQ(printing, 0);
+    EXPECT_EQ(pen_width, 1);
+    EXPECT_EQ(cpg->scrly, scroll);
+    EXPECT_EQ(page_col_count, cols);
+    EXPECT_EQ(draw_scale, scale);
+    EXPECT_TRUE(is_enabled(main_hwnd));
+}
+
+// Cancel restores what the box changed; its frame neither prints nor asks.
+TEST_F(PrintBoxTest, CancelAndCloseDoNotPrint) {
+    open_sample();
+    settings.print_line_weight = 2;
+    while_up([] {
+        QTest::mouseClick(widget_of(print_box_hwnd, PRINT_PORTRAIT_BTN), Qt::LeftButton);
+        EXPECT_EQ(settings.print_portrait, 1);
+        QTest::mouseClick(widget_of(print_box_hwnd, 2), Qt::LeftButton);
+    });
+    EXPECT_EQ(print_command(0), 0);
+    EXPECT_EQ(settings.print_portrait, 0);
+    while_up([] { send_message(print_box_hwnd, MSG_CLOSE, 0, 0); });
+    EXPECT_EQ(print_command(0), 0);
+    EXPECT_EQ(filedlg_shown_count(), 0);
+    struct stat st;
+    EXPECT_NE(stat((dir + "Tarvex.pdf").c_str(), &st), 0);
+}
+
+// The metafile pseudo-printer asks for the file; a portrait Letter page
+// carries the whole sheet widened by 50 in its header.
+TEST_F(PrintBoxTest, WindowsMetafileWritesThePlaceableFile) {
+    open_sample();
+    settings.print_portrait = 1;
+    std::string wmf = dir + "page.wmf";
+    filedlg_push_answer(wmf.c_str());
+    while_up([] {
+        QComboBox *c = qobject_cast<QComboBox *>(widget_of(print_box_hwnd, PRINT_DEVICE));
+        ASSERT_NE(c, nullptr);
+        int i = c->findText("Windows Metafile");
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+        QTest::mouseClick(widget_of(print_box_hwnd, 1), Qt::LeftButton);
+    });
+    EXPECT_EQ(print_command(0), 1);
+    ASSERT_EQ(filedlg_shown_count(), 1);
+    EXPECT_STREQ(filedlg_shown_title(0), "Metafile name:");
+    std::string bytes = read_file(wmf);
+    ASSERT_GT(bytes.size(), 60u);
+    const uint8_t want[22] = {0xd7, 0xcd, 0xc6, 0x9a, 0x00, 0x00, 0xce, 0xff, 0xce, 0xff, 0x52,
+                              0x13, 0xf2, 0x18, 0x40, 0x02, 0x00, 0x00, 0x00, 0x00, 0xf1, 0x5e};
+    EXPECT_EQ(memcmp(bytes.data(), want, 22), 0);
+    std::string svg = dir + "page.svg";
+    ASSERT_EQ(run_tool({"wmf2svg", "-o", svg, wmf}), 0);
+    std::string text = read_file(svg);
+    for (const char *w : {"PGY1 Block Schedule, 2025 - 2026", "Ann Lee", "Bo Chen"})
+        EXPECT_NE(text.find(w), std::string::npos) << w;
+}
+
+TEST(PrintFiles, SheetNamesAndCopies) {
+    struct {
+        const char *path;
+        int sheet;
+        const char *want;
+    } names[] = {{"/a/page.wmf", 1, "/a/page.wmf"},
+                 {"/a/page.wmf", 2, "/a/page-2.wmf"},
+                 {"/a.b/page", 3, "/a.b/page-3"}};
+    for (const auto &c : names) {
+        char out[64];
+        sheet_file_name(c.path, c.sheet, out, sizeof out);
+        EXPECT_STREQ(out, c.want);
+    }
+    std::string dir = fx::use_temp_folder("print_files");
+    std::string a = dir + "a", b = dir + "b", empty = dir + "empty";
+    write_all(a, std::string(3000, 'x'));
+    write_all(empty, "");
+    EXPECT_EQ(copy_file(a.c_str(), a.c_str(), 1), 0) << "onto itself";
+    EXPECT_EQ(copy_file(nullptr, b.c_str(), 1), 0);
+    EXPECT_EQ(copy_file((dir + "none").c_str(), b.c_str(), 1), 0);
+    EXPECT_EQ(copy_file(empty.c_str(), b.c_str(), 1), 0) << "nothing read";
+    EXPECT_EQ(copy_file(a.c_str(), b.c_str(), 1), 1);
+    EXPECT_EQ(read_file(b).size(), 3000u);
+    EXPECT_EQ(copy_file(b.c_str(), (dir + "c").c_str(), 0), 1);
+    struct stat st;
+    EXPECT_NE(stat(b.c_str(), &st), 0) << "the source goes without keep";
+    FILE *in = fopen(a.c_str(), "rb"), *out = fopen((dir + "d").c_str(), "wb");
+    EXPECT_EQ(copy_stream(in, out), 3000);
+    fclose(in);
+    fclose(out);
+    std::string rm = "rm -rf '" + dir + "'";
+    (void)!system(rm.c_str());
+}
+
+} // namespace
