@@ -456,6 +456,7 @@ int command_has_handler(unsigned id) {
                                    CMD_CUT,
                                    CMD_COPY,
                                    CMD_COPY_TEXT,
+                                   CMD_PRINT,
                                    CMD_PASTE,
                                    CMD_BLOCK_SCHEDULE,
                                    CMD_KEYSTROKE_SAVER,
