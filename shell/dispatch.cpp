@@ -439,6 +439,7 @@ int command_has_handler(unsigned id) {
         if (b.id == id) return 1;
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
     if (id == CMD_PUBLISH || id == CMD_WEB_OP10) return 1; // the web client's
+    if (id == CMD_PRINT) return 1;                         // printing's
     static const unsigned own[] = {CMD_TUTORIALS,
                                    CMD_HELP,
                                    CMD_NEWS,
@@ -456,7 +457,6 @@ int command_has_handler(unsigned id) {
                                    CMD_CUT,
                                    CMD_COPY,
                                    CMD_COPY_TEXT,
-                                   CMD_PRINT,
                                    CMD_PASTE,
                                    CMD_BLOCK_SCHEDULE,
                                    CMD_KEYSTROKE_SAVER,
