@@ -45,6 +45,7 @@ int weight_precision;
 int points_mode;
 unsigned char tally_guard;
 unsigned char tally_split_known;
+unsigned tally_run_serial;
 
 page_rec *find_tally_page() {
     page_rec *p = last_call_page_type ? find_page_by_type(last_call_page_type) : nullptr;
@@ -416,6 +417,7 @@ void compute_tallies(int unit) {
     apply_unit(unit);
 
     tally_split_known = 1;
+    if (!++tally_run_serial) tally_run_serial = 1;
     tally_tenths = any_split_lines();
     set_run_flags(any_pto_lines());
     // One holiday map for the run instead of a search of the table per day.

@@ -16,6 +16,7 @@ extern int weight_precision;            // 0 whole points, 1 tenths, 2 hundredth
 extern int points_mode;                 // 0 no points; negative: weighted by-service tallies
 extern unsigned char tally_guard;       // raised around the inner by-day pass
 extern unsigned char tally_split_known; // any_split_lines was answered for this run
+extern unsigned tally_run_serial;       // counts the runs: what a run gathered once is kept by it
 
 // Recomputes the tallies of every person for the current page and applies
 // the column unit to the page. Does nothing while no page is current or a

@@ -101,9 +101,21 @@ static int last_day_index() {
     return day_slots - 1;
 }
 
-// The weekday of a day index, 0 Sunday, whatever order the calendar shows.
+// The weekday of every day index, 0 Sunday, whatever order the calendar
+// shows; made again when the schedule's first day moves.
+static int8_t weekday_of[WORK_LEN];
+static int weekdays_from, weekdays_made;
+
+static void ensure_weekdays() {
+    int first = day_of_index(1);
+    if (weekdays_made && weekdays_from == first) return;
+    weekdays_made = 1;
+    weekdays_from = first;
+    for (int i = 0; i < WORK_LEN; i++) weekday_of[i] = (int8_t)weekday_plain(first + i - 1);
+}
+
 static int index_weekday(int index) {
-    return weekday_plain(day_of_index(index));
+    return index >= 0 && index < WORK_LEN ? weekday_of[index] : weekday_plain(day_of_index(index));
 }
 
 int tally_day_included(int index, int holiday) {
@@ -223,6 +235,7 @@ struct count_ctx {
     int from;         // first index counted (two days before the window)
     int by_service;   // all-staff view by service: per-line values
     int hours;        // the page tallies hours
+    int overlap;      // overlapping hours are counted once (the covered map is kept)
 };
 
 // Where a line's value goes by service: the line's own id, or the first
@@ -233,9 +246,10 @@ static int value_slot(const service_rec *line) {
     return line->id;
 }
 
-static void count_line(service_rec *line, void *vctx) {
-    count_ctx &c = *(count_ctx *)vctx;
-    if (!line_counts(line)) return;
+// Counts one line of the tally page for the person (the caller has
+// checked that the line counts).
+static void count_line(service_rec *line, count_ctx *ctx) {
+    count_ctx &c = *ctx;
     const day_array_rec *days = line->days;
     if (settings.balance_original && line->snapshot && line->snapshot->days) days = line->snapshot->days;
     if (!days) return;
@@ -297,10 +311,12 @@ static void count_line(service_rec *line, void *vctx) {
         int q = (int)lround(hrs * 4);
         if (w_first[d] < 0 || w_first[d] > start) w_first[d] = (int16_t)start;
         if (w_last[d] < end) w_last[d] = (int16_t)end;
-        if (start == end)
+        if (!c.overlap) {
+        } else if (start == end) {
             memset(w_covered[d], 1, QH_DAY);
-        else
+        } else {
             for (int t = start; t < end; t++) w_covered[d][t % QH_DAY] = 1;
+        }
         if (night) w_nights[d]++;
         w_deduct[d] += meal_break_q;
         w_hours[d] += q;
@@ -319,6 +335,24 @@ static void count_line(service_rec *line, void *vctx) {
         }
         (void)part;
     }
+}
+
+// The lines a tally run counts, gathered once per run: which lines count
+// depends on the tally page, not on the person.
+static std::vector<service_rec *> run_lines;
+static unsigned lines_run;
+
+static void gather_line(service_rec *line, void *) {
+    if (line_counts(line)) run_lines.push_back(line);
+}
+
+static void count_lines(count_ctx *c) {
+    if (!tally_split_known || !tally_run_serial || lines_run != tally_run_serial) {
+        run_lines.clear();
+        for_each_line(gather_line, nullptr);
+        lines_run = tally_split_known ? tally_run_serial : 0;
+    }
+    for (service_rec *line : run_lines) count_line(line, c);
 }
 
 // ============================================================================
@@ -465,23 +499,39 @@ static void by_clinic_columns(staff_rec *p, const int32_t *counts) {
 // The day walk and the by-day columns
 // ============================================================================
 
-static void clear_work(int from, int last) {
+// The run the holiday classes were last taken for (every day index at
+// once), 0 none.
+static unsigned holidays_run;
+
+static void clear_work(int from, int last, int overlap) {
+    // Within one tally run every person meets the same holidays.
+    int cached = tally_split_known && tally_run_serial && holidays_run == tally_run_serial;
+    if (tally_split_known && !cached) {
+        for (int i = 0; i < WORK_LEN; i++)
+            w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
+        holidays_run = tally_run_serial;
+        cached = 1;
+    }
+    if (!tally_split_known) holidays_run = 0;
     for (int i = from; i <= last + 1 && i < WORK_LEN; i++) {
         w_count[i] = w_hours[i] = w_deduct[i] = 0;
         w_nights[i] = w_adjust[i] = w_wkhol[i] = 0;
         w_points[i] = w_adj_points[i] = 0;
         w_first[i] = w_last[i] = -1;
-        memset(w_covered[i], 0, QH_DAY);
-        w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
+        if (overlap) memset(w_covered[i], 0, QH_DAY);
+        if (!cached) w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
     }
 }
 
 // The day's hours: the span from the first to the last quarter hour worked
 // (overlapping shifts once) less the break, or with assignments tallied
 // separately every assignment's own hours.
+static int overlap_counted_once() {
+    return !(settings.tally_each_separately || settings.nights_next_day || class_view);
+}
+
 static int day_hours(int i) {
-    if (settings.tally_each_separately || settings.nights_next_day || class_view)
-        return w_hours[i] - w_deduct[i];
+    if (!overlap_counted_once()) return w_hours[i] - w_deduct[i];
     if (w_first[i] < 0) return w_hours[i];
     int covered = 0;
     for (int q = 0; q < QH_DAY; q++) covered += w_covered[i][q];
@@ -523,13 +573,15 @@ int tally_person(staff_rec *p, int before, int last) {
     int by_service = class_view && settings.tally_kind != TK_BY_DAY;
     int from = before - 1 > 1 ? before - 1 : 1;
     if (by_service) from = before + 1;
-    clear_work(from, last);
+    ensure_weekdays();
+    int overlap = overlap_counted_once();
+    clear_work(from, last, overlap);
     fri_night_units = fri_night_hours = sun_night_units = sun_night_hours = 0;
     pto_credit_days = 0;
     if (!tally_split_known) any_pto_flags = any_pto_lines();
     if (by_service) line_value.assign(next_obj_id[OBJ_LINE] + 1, 0);
 
-    count_ctx c{p, before, last, from, by_service, hours_tally};
+    count_ctx c{p, before, last, from, by_service, hours_tally, overlap};
     int custom_hours = class_view && hours_tally && settings.ctly_open;
     if (custom_hours) {
         hour_tally_total = 0;
@@ -550,12 +602,12 @@ int tally_person(staff_rec *p, int before, int last) {
             w_count[0] = 0;
         }
     } else {
-        for_each_line(count_line, &c);
+        count_lines(&c);
     }
     hour_tally_gathering = 0;
     if (!by_service && (!class_view || !acad_sched) && settings.include_off_hours && !class_view)
         off_assignment_hours(p, before, last, nullptr, w_hours);
-    for (int i = before + 1; i <= last; i++) {
+    for (int i = before + 1; i <= last && (p->pajv || (p->notes && note_weight_hook)); i++) {
         double adj = adjust_points(p, i);
         if (adj) {
             w_adjust[i] = 1;
