@@ -8,12 +8,18 @@
 
 #include "model/records.h"
 #include "panels/clinic_names.h"
+#include "panels/infobox.h"
 #include "panels/notes.h"
 #include "panels/view_span.h"
+#include "shell/dialog_helpers.h"
+#include "shell/dispatch.h"
 #include "tally/tally_hooks.h"
 #include "tally/weights.h"
+#include "views/draw.h"
 #include "views/export.h"
+#include "views/owner_button.h"
 #include "views/row_list.h"
+#include "views/toolbar.h"
 #include "web/xsched.h"
 
 static obj_rec *const *painter_rows(int other) {
@@ -48,7 +54,16 @@ static double note_weight_adjust(const obj_rec *r, int index) {
     return sum;
 }
 
+static void repaint_infobox_item(int id) {
+    if (infobox_hwnd) invalidate_item(infobox_hwnd, id);
+}
+
 void install_status_hooks() {
+    period_box_hooks.draw_button = draw_owner_button;
+    period_box_hooks.load_colors = load_system_colors;
+    period_box_hooks.toolbar_button = refresh_toolbar_button;
+    period_box_hooks.infobox_item = repaint_infobox_item;
+    period_box_hooks.command = do_command;
     status_hooks.row_list = painter_rows;
     status_hooks.tab_export = exporting_tab_text;
     status_hooks.clinic_name = clinic_row_name;

@@ -2,6 +2,6 @@
 // the views, the boxes and the web layer, handed to them through hooks.
 #pragma once
 
-// Sets status_hooks and view_span_hook (tally/tally_hooks.h); run with the
+// Sets status_hooks, view_span_hook and period_box_hooks (tally/tally_hooks.h); run with the
 // reset hooks.
 void install_status_hooks();

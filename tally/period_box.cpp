@@ -10,33 +10,45 @@
 #include "tally/period_box.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "shell/box_common.h"
+#include "shell/commands.h"
+#include "shell/date_picker.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/timers.h"
 #include "schedfile/reader.h"
 #include "tally/compute.h"
 #include "tally/box_refresh.h"
+#include "tally/tally_hooks.h"
 #include "tally/tally_ranges.h"
 #include "tally/targets.h"
 #include "tally/targets_box.h"
 #include "tally/view_period.h"
 #include "views/redraw.h"
 
+period_box_hooks_rec period_box_hooks;
 win_rec *view_period_hwnd;
 static int box_page_type;
+static const char *open_template = "";
+static unsigned char reopening;
 
 enum { SLOW_SPINS = 10, NDAYS_MIN = 2, NDAYS_MAX = 366, EXTRA_MAX = 14 };
+// The toolbar button and the InfoBox option that show the box open.
+enum { TOOLBAR_TALLY_RANGE = 0x20014, INFOBOX_TALLY_RANGE = 1119 };
 static int spin_steps;
 
 // The page the box edits: the tally page in the all-staff view.
@@ -74,6 +86,179 @@ int period_nav_tips(char *tip, int size, char *prev, char *next, int right_click
 }
 
 // ============================================================================
+// Stored views
+// ============================================================================
+
+enum { VIEW_SLOT_COUNT = 5, SETUP_VALUES = 5 };
+
+static const char *const view_slot_names[VIEW_SLOT_COUNT] = {
+    "Reset all views", "Kavri calendar", "Kavri table", "Tarvex calendar", "Tarvex table"};
+
+// A slot holds the setup's kind, shift, N and extra days (FRAM values 2 to
+// 6); all zero is empty.
+static int slot_empty(const page_rec *p, int slot) {
+    for (int k = 0; k < SETUP_VALUES; k++)
+        if (p->slot_frame[slot][k]) return 0;
+    return 1;
+}
+
+static int slot_differs(const page_rec *p, int slot) {
+    for (int k = 0; k < SETUP_VALUES; k++)
+        if (p->slot_frame[slot][k] != p->frame[FR_KIND + k]) return 1;
+    return 0;
+}
+
+static void save_slot(page_rec *p, int slot) {
+    for (int k = 0; k < SETUP_VALUES; k++) p->slot_frame[slot][k] = p->frame[FR_KIND + k];
+}
+
+// Applies the page's setup to the page, the page being tallied in the
+// all-staff view, and counts the tallies again.
+static void apply_setup(page_rec *p) {
+    page_rec *was = class_view && p != cpg ? set_cur_page_units(p, 1) : nullptr;
+    set_period_origin();
+    set_view_period(VP_APPLY | VP_NO_KEYS | (was ? 0 : VP_REDRAW));
+    if (was) set_cur_page_units(was, 1);
+    set_tally_ranges();
+    compute_tallies(cpg ? cpg->col_unit : 0);
+    full_redraw();
+}
+
+int reset_all_views_span(int slot) {
+    page_rec *p = box_page();
+    if (!p || slot < 0 || slot >= VIEW_SLOT_COUNT) return 0;
+    if (slot == 0) {
+        int differs = 0;
+        for (int s = 1; s < VIEW_SLOT_COUNT; s++) differs |= !slot_empty(p, s) && slot_differs(p, s);
+        if (!differs) return 0;
+        char q[80];
+        snprintf(q, sizeof q, "Reset all views to the %s?",
+                 class_view ? "current schedule display" : "date span on screen now");
+        if (!ask_yes_no(q)) return 0;
+        memset(p->slot_frame, 0, sizeof p->slot_frame);
+        p->tsvn = 0;
+        mark_modified();
+        refresh_view_period_box(1);
+        return 1;
+    }
+    if (!p->tsvn) {
+        for (int s = 1; s < VIEW_SLOT_COUNT; s++)
+            if (slot_empty(p, s)) save_slot(p, s);
+    } else if (p->tsvn < VIEW_SLOT_COUNT) {
+        save_slot(p, p->tsvn);
+    }
+    if (slot_empty(p, slot)) save_slot(p, slot);
+    for (int k = 0; k < SETUP_VALUES; k++) p->frame[FR_KIND + k] = p->slot_frame[slot][k];
+    p->tsvn = (uint8_t)slot;
+    mark_modified();
+    // Odd slots are calendar views, even ones tables.
+    int calendar = slot & 1;
+    if (p == cpg && calendar != (p->view_mode == VIEW_CALENDAR))
+        if (period_box_hooks.command) period_box_hooks.command(calendar ? CMD_CALENDAR : CMD_TABLE, 0);
+    refresh_view_period_box(1);
+    apply_setup(p);
+    return 1;
+}
+
+static void fill_view_list(win_rec *w, const page_rec *p) {
+    win_rec *c = get_item(w, VPB_VIEWS);
+    if (!c) return;
+    if (list_count(c) != VIEW_SLOT_COUNT) {
+        list_reset(c);
+        for (const char *name : view_slot_names) list_add(c, name);
+    }
+    list_set_sel(c, p->tsvn > 0 && p->tsvn < VIEW_SLOT_COUNT ? p->tsvn : -1); // slot 0 is never chosen
+    // Stored views belong to call and shift pages.
+    enable_if_changed(c, p->kind_field == PAGE_CALL || p->kind_field == PAGE_SHIFT);
+}
+
+// ============================================================================
+// The date buttons
+// ============================================================================
+
+int period_date_of(int id) {
+    page_rec *p = box_page();
+    if (!p) return 0;
+    int left = p->frame[FR_LEFT] > 0 ? p->frame[FR_LEFT] : 0,
+        right = p->frame[FR_RIGHT] > 0 ? p->frame[FR_RIGHT] : 0;
+    int first = p->jd + left, last = p->jd + p->ndays - 1 - right;
+    if (last < first) last = first;
+    if (tally_span_mode == 2) {
+        int k = id == VPB_END;
+        // A range end still unset takes the period's day and keeps it.
+        if (!custom_tally_range[k]) custom_tally_range[k] = k ? last : first;
+        return custom_tally_range[k];
+    }
+    return id == VPB_END ? last : first;
+}
+
+// The days a date button may pick.
+static void date_limits(int *lo, int *hi) {
+    if (acad_sched) {
+        *lo = sched_first_jd;
+        *hi = sched_last_jd;
+    } else {
+        *lo = day_number(1, 1, first_year);
+        *hi = day_number(31, 1, last_year + 1);
+    }
+}
+
+int set_period_date(int id, int day) {
+    page_rec *p = box_page();
+    if (!p || !day) return 0;
+    if (tally_span_mode == 2) {
+        int k = id == VPB_END;
+        period_date_of(VPB_START);
+        period_date_of(VPB_END);
+        int before[2] = {custom_tally_range[0], custom_tally_range[1]};
+        custom_tally_range[k] = day;
+        if (custom_tally_range[1] < custom_tally_range[0]) custom_tally_range[1 - k] = k ? day - 1 : day + 1;
+        if (custom_tally_range[0] == before[0] && custom_tally_range[1] == before[1]) return 0;
+        if (view_period_hwnd) {
+            invalidate_item(view_period_hwnd, VPB_START);
+            invalidate_item(view_period_hwnd, VPB_END);
+        }
+        compute_tallies(cpg ? cpg->col_unit : 0);
+        full_redraw();
+        refresh_all_views();
+        return 1;
+    }
+    if (id != VPB_START) return 0;
+    int n = p->frame[FR_KIND];
+    if (n > 1) {
+        // The N-day periods are shifted to start on the day.
+        int base = period_origin();
+        int shift = ((day - base) % n + n) % n;
+        int left = p->frame[FR_LEFT] > 0 ? p->frame[FR_LEFT] : 0;
+        if (shift == p->frame[FR_SHIFT] && p->jd == day - left) return 0;
+        p->frame[FR_SHIFT] = shift;
+        p->jd = day - left;
+        mark_modified();
+        apply_setup(p);
+        refresh_view_period_box(1);
+        return 1;
+    }
+    page_rec *was = class_view && p != cpg ? set_cur_page_units(p, 1) : nullptr;
+    int old = p->jd;
+    int shown = jump_to_day(day);
+    if (was) set_cur_page_units(was, 1);
+    if (class_view) {
+        compute_tallies(cpg ? cpg->col_unit : 0);
+        full_redraw();
+    }
+    refresh_view_period_box(1);
+    return shown && p->jd != old;
+}
+
+// Opens the date picker under a date button and takes its day.
+static void pick_period_date(win_rec *w, int id) {
+    int lo, hi;
+    date_limits(&lo, &hi);
+    int day = period_date_of(id);
+    if (pick_date(w, id, &day, lo, hi, id == VPB_END)) set_period_date(id, day);
+}
+
+// ============================================================================
 // Refresh
 // ============================================================================
 
@@ -99,6 +284,15 @@ int refresh_view_period_box(int full) {
         close_view_period_box();
         return 0;
     }
+    // A page of another type, or a tally range of another kind, wants its
+    // own template: the box opens again in it.
+    if (strcmp(box_template(), open_template) != 0 || (svc_rows && cpg->kind_field != box_page_type)) {
+        reopening = 1;
+        close_box(&view_period_hwnd, &settings.tspan_open);
+        open_view_period_box();
+        reopening = 0;
+        return 0;
+    }
     page_rec *p = box_page();
     if (!p) return 0;
     int kind = p->frame[FR_KIND];
@@ -114,6 +308,7 @@ int refresh_view_period_box(int full) {
                                        : VPB_NDAYS);
         check_radio_button(w, VPB_HOURS, VPB_SHIFTS, p->tallies_hours ? VPB_HOURS : VPB_SHIFTS);
         fill_shift_list(w, p);
+        fill_view_list(w, p);
     }
     char t[64];
     snprintf(t, sizeof t, "%d", kind > 1 ? kind : p->frame[FR_NDAYS] > 1 ? p->frame[FR_NDAYS] : 28);
@@ -147,6 +342,8 @@ int refresh_view_period_box(int full) {
         snprintf(tip, sizeof tip, "%s extra days %s\r%s of view period.", "Remove", "right", "Right");
         set_item_tip(w, VPB_RIGHT_LESS, tip, nullptr);
     }
+    for (int id : {VPB_START, VPB_END})
+        if (get_item(w, id)) set_text_if_changed(get_item(w, id), date_text(period_date_of(id)));
     const char *caption = class_view ? "Tally over..." : acad_sched ? "View page by..." : nullptr;
     if (caption) set_window_text(w, caption);
     if (!acad_sched && cpg->col_unit == 7) set_text_if_changed(get_item(w, VPB_MONTH), "Year");
@@ -186,6 +383,8 @@ int apply_view_period_box(int kind_change, int unit) {
     }
     if (!changed) return 0;
     mark_modified();
+    // A stored view in use follows the setup.
+    if (!acad_sched && p->tsvn > 0 && p->tsvn < VIEW_SLOT_COUNT) save_slot(p, p->tsvn);
     set_tally_ranges();
     refresh_targets_box();
     page_rec *was = class_view && p != cpg ? set_cur_page_units(p, 1) : nullptr;
@@ -234,9 +433,10 @@ void view_period_timer() {
 // ============================================================================
 
 static intptr_t view_period_box_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
-    (void)lparam;
     switch (msg) {
     case MSG_INITDIALOG:
+        // The drawn buttons' faces are the system's.
+        if (period_box_hooks.load_colors) period_box_hooks.load_colors();
         view_period_hwnd = w;
         box_page_type = cpg ? cpg->kind_field : 0;
         refresh_view_period_box(1);
@@ -247,6 +447,14 @@ static intptr_t view_period_box_proc(win_rec *w, unsigned msg, uintptr_t wparam,
     case MSG_CLOSE:
         close_view_period_box();
         return 1;
+    case MSG_DRAWITEM: {
+        const draw_item_rec *di = (const draw_item_rec *)lparam;
+        if (!di) return 0;
+        // A date button's caption is its day, set before it is drawn.
+        if (di->ctl_id == VPB_START || di->ctl_id == VPB_END)
+            set_text_if_changed(get_item(w, di->ctl_id), date_text(period_date_of(di->ctl_id)));
+        return period_box_hooks.draw_button ? period_box_hooks.draw_button(w, di->ctl_id, di) : 0;
+    }
     case MSG_VSCROLL: {
         int code = (int)(wparam & 0xffff);
         if (code != SCROLL_LINEUP && code != SCROLL_LINEDOWN) {
@@ -291,6 +499,13 @@ static intptr_t view_period_box_proc(win_rec *w, unsigned msg, uintptr_t wparam,
         case VPB_SHIFT:
             if (code == COMBO_SELCHANGE) apply_view_period_box(0, 0);
             return 1;
+        case VPB_VIEWS:
+            if (code == COMBO_SELCHANGE) reset_all_views_span((int)list_get_sel(get_item(w, VPB_VIEWS)));
+            return 1;
+        case VPB_START:
+        case VPB_END:
+            pick_period_date(w, id);
+            return 1;
         case VPB_NDAYS_VALUE:
             if (code == EDIT_KILLFOCUS) apply_view_period_box(0, 0);
             return 1;
@@ -310,9 +525,15 @@ static intptr_t view_period_box_proc(win_rec *w, unsigned msg, uintptr_t wparam,
 }
 
 void open_view_period_box() {
-    open_box_once(&view_period_hwnd, box_template(), nullptr, view_period_box_proc, &settings.tspan_open);
+    if (!view_period_hwnd) open_template = box_template();
+    open_box_once(&view_period_hwnd, open_template, nullptr, view_period_box_proc, &settings.tspan_open);
+    if (!reopening && period_box_hooks.toolbar_button) period_box_hooks.toolbar_button(TOOLBAR_TALLY_RANGE);
 }
 
 void close_view_period_box() {
+    if (view_period_hwnd && refuse_during_tutorial("close toolboxes")) return;
     close_box(&view_period_hwnd, &settings.tspan_open);
+    // The toolbar button and the InfoBox's option show whether it is open.
+    if (period_box_hooks.toolbar_button) period_box_hooks.toolbar_button(TOOLBAR_TALLY_RANGE);
+    if (period_box_hooks.infobox_item) period_box_hooks.infobox_item(INFOBOX_TALLY_RANGE);
 }

@@ -26,8 +26,9 @@ enum {
     VPB_HOURS = 1189,
     VPB_SHIFTS = 1190,
     VPB_WEEKDAY = 1191, // TSPAN2: the start weekday list
-    VPB_START = 1395,   // TSPANC: "Start period on"
-    VPB_END = 1396,
+    VPB_VIEWS = 1192,   // "Setup view:": the stored views
+    VPB_START = 1395,   // TSPANC: "Start period on" (the custom range's first day)
+    VPB_END = 1396,     //   the custom range's last day
 };
 
 extern win_rec *view_period_hwnd;
@@ -48,6 +49,25 @@ int apply_view_period_box(int kind_change, int unit);
 int set_tally_unit(int unit);
 // The tips of the period buttons; returns 1 on block pages.
 int period_nav_tips(char *tip, int size, char *prev, char *next, int right_click);
+// The stored views of the page the box edits: slot 0 clears them all (after
+// asking when one differs from the page's setup); slots 1 to 4 ("Kavri
+// calendar", "Kavri table", "Tarvex calendar", "Tarvex table") save the
+// setup in use into its slot, take the chosen one (an empty one takes the
+// setup in use) and switch the page to the slot's calendar (odd) or table
+// (even) view. Returns 1 when the setup changed.
+int reset_all_views_span(int slot);
+// The day a date button (VPB_START, VPB_END) shows: the custom tally range's
+// first or last day while it is in use (an unset end taken from the page
+// being tallied, and kept), else the period's first or last day without
+// the extra days.
+int period_date_of(int id);
+// A day picked on a date button: with the custom tally range it becomes
+// the range's first or last day (an end before the start puts the other
+// end one day away) and the tallies are counted over it; otherwise on
+// "Start period on" an N-day period starts on it (the shift follows) and
+// a month or rotation moves to the period holding it. Returns 1 when
+// anything changed.
+int set_period_date(int id, int day);
 // The deferred work of timer 28: re-tally and redraw after the extra days
 // were spun.
 void view_period_timer();

@@ -1,6 +1,8 @@
 // The tally engine's entry points that the data model calls.
 #pragma once
 
+#include <cstdint>
+
 #include "tally/compute.h"
 
 struct obj_rec;
@@ -37,3 +39,17 @@ extern int (*view_span_hook)(int flags);
 // set by the shell at start; null counts none.
 extern double (*note_weight_hook)(const obj_rec *r, int index);
 enum { VIEW_SPAN_NO_REPAINT = 1 };
+
+struct win_rec;
+struct draw_item_rec;
+
+// What the "View &Tally by..." box needs from the layers above the tallies,
+// set by the shell at start; a null hook does nothing.
+struct period_box_hooks_rec {
+    int (*draw_button)(win_rec *dialog, int id, const draw_item_rec *di); // paints an owner-drawn button
+    void (*load_colors)();                                                // takes the system's colours
+    void (*toolbar_button)(int code);                                     // repaints a toolbar button
+    void (*infobox_item)(int id);                                         // repaints an InfoBox control
+    intptr_t (*command)(uintptr_t command, intptr_t arg);                 // runs a command
+};
+extern period_box_hooks_rec period_box_hooks;

@@ -65,8 +65,7 @@ void period_bounds(int *first, int *end) {
     *end = b;
 }
 
-// The day the N-day periods count from.
-static int period_origin() {
+int period_origin() {
     return acad_sched ? first_block_page_day() : day_number(1, 12, first_year - 1);
 }
 

@@ -43,6 +43,10 @@ int compute_view_period(int flags, int mods, int *first, int *len);
 // when an N-day period is moved by months instead (over 42 days and not
 // whole weeks, or over 98 days).
 int view_period_days(int direction, int *months);
+// The day the N-day periods count from (before their shift): the first
+// block day in block schedules, 1 December of the year before in call
+// schedules.
+int period_origin();
 // Recounts the page's period index from the origin; returns it.
 int set_period_origin();
 // "%d-day period", "rotation", "block" or "month".

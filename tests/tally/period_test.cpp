@@ -3,10 +3,16 @@
 // pages and a jump to a day out of reach.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fixture.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "shell/messages.h"
+#include "tally/person_count.h"
+#include "tally/compute.h"
+#include "tally/period_box.h"
+#include "tally/tally_ranges.h"
 #include "tally/view_period.h"
 
 namespace {
@@ -115,6 +121,91 @@ TEST_F(Period, WeeksToViewOfABlockPage) {
     EXPECT_EQ(set_weeks_to_view(52), 1);
     EXPECT_EQ(b.page1->window_partial, 0) << "above 40 weeks: the whole year";
     EXPECT_EQ(set_weeks_to_view(52), 0);
+}
+
+TEST_F(Period, StoredViewsKeepTheirSetupAndTheirViewMode) {
+    page(d(1, 3), 31, 1); // March, as a month
+    auto setup = [&] {
+        const int32_t *f = c.calls->frame;
+        return std::vector<int>{f[FR_KIND], f[FR_SHIFT], f[FR_NDAYS], f[FR_LEFT], f[FR_RIGHT]};
+    };
+    std::vector<int> month = setup();
+    EXPECT_EQ(reset_all_views_span(0), 0) << "nothing stored: nothing to reset, nothing asked";
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    // "Kavri table": every empty slot takes the setup in use.
+    EXPECT_EQ(reset_all_views_span(2), 1);
+    EXPECT_EQ(c.calls->tsvn, 2);
+    for (int s = 1; s <= 4; s++) EXPECT_EQ(c.calls->slot_frame[s][0], 1) << s;
+    EXPECT_EQ(c.calls->view_mode, VIEW_TABLE);
+    // The box changes the setup to 28-day periods; "Tarvex calendar" keeps
+    // them in the slot in use and shows its own month in calendar view.
+    c.calls->frame[FR_KIND] = c.calls->frame[FR_NDAYS] = 28;
+    std::vector<int> days28 = setup();
+    EXPECT_EQ(reset_all_views_span(3), 1);
+    EXPECT_EQ(setup(), month);
+    EXPECT_EQ(c.calls->tsvn, 3);
+    EXPECT_EQ(c.calls->view_mode, VIEW_CALENDAR);
+    EXPECT_EQ(c.calls->ndays, 31);
+    EXPECT_EQ(reset_all_views_span(2), 1);
+    EXPECT_EQ(setup(), days28);
+    EXPECT_EQ(c.calls->view_mode, VIEW_TABLE);
+    EXPECT_EQ(c.calls->ndays, 28);
+    // Slot 0 asks before it clears every slot; No keeps them.
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(reset_all_views_span(0), 0);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Reset all views to the date span on screen now?");
+    EXPECT_EQ(c.calls->slot_frame[3][0], 1);
+    msgbox_push_answer(ID_YES);
+    EXPECT_EQ(reset_all_views_span(0), 1);
+    EXPECT_EQ(c.calls->tsvn, 0);
+    for (int s = 1; s <= 4; s++) EXPECT_EQ(c.calls->slot_frame[s][0], 0) << s;
+}
+
+TEST_F(Period, StartPeriodOnShiftsNDayPeriodsAndMovesMonths) {
+    int origin = d(1, 12, 2024);
+    page(origin + 5 * 28, 28, 28, 0, 2, 0);
+    // 10 March: the 28-day periods now start on it, shifted by its distance
+    // from the origin's multiples of 28.
+    EXPECT_EQ(set_period_date(VPB_START, d(10, 3)), 1);
+    EXPECT_EQ(c.calls->frame[FR_SHIFT], (d(10, 3) - origin) % 28);
+    EXPECT_EQ(c.calls->jd, d(10, 3) - 2);
+    EXPECT_EQ(period_date_of(VPB_START), d(10, 3));
+    EXPECT_EQ(period_date_of(VPB_END), d(10, 3) + 27);
+    EXPECT_EQ(set_period_date(VPB_START, d(10, 3)), 0) << "already so";
+    EXPECT_EQ(set_period_date(VPB_END, d(20, 3)), 0) << "only the start moves a period";
+    page(d(1, 3), 31, 1);
+    EXPECT_EQ(set_period_date(VPB_START, d(12, 6)), 1);
+    EXPECT_EQ(c.calls->jd, d(1, 6));
+    EXPECT_EQ(c.calls->ndays, 30);
+}
+
+TEST_F(Period, TheCustomTallyRangesDateButtons) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.all);
+    tally_span_mode = 2;
+    custom_tally_range[0] = custom_tally_range[1] = 0;
+    // Unset ends take the tallied month's first and last day, and keep them.
+    EXPECT_EQ(period_date_of(VPB_START), d(1, 1));
+    EXPECT_EQ(period_date_of(VPB_END), d(31, 1));
+    EXPECT_EQ(custom_tally_range[1], d(31, 1));
+    struct {
+        int id, day, first, last;
+    } cases[] = {
+        {VPB_START, d(10, 1), d(10, 1), d(31, 1)},
+        {VPB_END, d(5, 1), d(4, 1), d(5, 1)},      // an end before the start: the start one day before
+        {VPB_START, d(20, 1), d(20, 1), d(21, 1)}, // a start past the end: the end one day after
+        {VPB_END, d(26, 1), d(20, 1), d(26, 1)},
+    };
+    for (auto &k : cases) {
+        EXPECT_EQ(set_period_date(k.id, k.day), 1);
+        EXPECT_EQ(custom_tally_range[0], k.first);
+        EXPECT_EQ(custom_tally_range[1], k.last);
+    }
+    // 20 to 26 January: Di's Surg call weekend of the 25th and 26th.
+    EXPECT_EQ(m.di->tally.cols[TC_TOTAL], 2);
+    EXPECT_EQ(m.ann->tally.cols[TC_TOTAL], 1) << "Ann's 20th";
+    tally_span_mode = 0;
 }
 
 } // namespace

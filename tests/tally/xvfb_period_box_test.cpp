@@ -26,7 +26,10 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "tally/compute.h"
+#include "model/text.h"
+#include "shell/dialog_helpers.h"
 #include "tally/period_box.h"
+#include "tally/tally_ranges.h"
 #include "tally/view_period.h"
 
 static const char *const shot_env = "TARVEX_PERIOD_SHOT";
@@ -65,6 +68,25 @@ TEST_F(XvfbPeriodBox, ShowAndCapture) {
     pump();
     EXPECT_EQ(m.calls->jd, day_number(1, 2, 2025));
     EXPECT_EQ(m.calls->ndays, 28);
+    // A custom tally range: the box opens again with its date buttons.
+    tally_span_mode = 2;
+    custom_tally_range[0] = day_number(6, 1, 2025);
+    custom_tally_range[1] = day_number(19, 1, 2025);
+    compute_tallies(cpg->col_unit);
+    refresh_view_period_box(1);
+    d = view_period_hwnd;
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(wait_shown_painted(win_client_widget(d), WAIT_MS, [] { pump(); }))
+        << "the custom range's box was not shown and painted";
+    char date[32] = "";
+    get_window_text(get_item(d, VPB_START), date, sizeof date);
+    EXPECT_STREQ(date, date_text(day_number(6, 1, 2025)));
+    get_window_text(get_item(d, VPB_END), date, sizeof date);
+    EXPECT_STREQ(date, date_text(day_number(19, 1, 2025)));
+    std::string custom = std::string(out) + ".custom.png";
+    QPixmap shot2 = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot2.save(QString::fromStdString(custom), "PNG"));
+    tally_span_mode = 0;
     do_command(CMD_TALLY_PERIOD, 0); // the command closes the open box
     pump();
     EXPECT_EQ(view_period_hwnd, nullptr);
@@ -81,5 +103,7 @@ TEST(XvfbPeriodBoxShot, TheBoxIsPhotographed) {
     ASSERT_EQ(ran, 1) << err;
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
-    printf("period box screenshot: %s\n", shot.c_str());
+    QImage custom(QString::fromStdString(shot + ".custom.png"));
+    ASSERT_FALSE(custom.isNull()) << "the custom range's box was not photographed";
+    printf("period box screenshots: %s and %s.custom.png\n", shot.c_str(), shot.c_str());
 }
