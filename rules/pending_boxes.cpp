@@ -24,10 +24,6 @@ int remove_requests(int table, int slot) {
     (void)table, (void)slot;
     return not_yet("remove_requests");
 }
-int match_away_services(service_rec *row) {
-    (void)row;
-    return not_yet("match_away_services");
-}
 int open_paging_list_box(service_rec *row) {
     (void)row;
     return not_yet("open_paging_list_box");

@@ -12,8 +12,6 @@ int set_request_kind(int table, int slot, int kind);
 int show_assign_dialog(int slot);
 // Removes a request (not built yet).
 int remove_requests(int table, int slot);
-// Moves a line's service to the work preferences (not built yet).
-int match_away_services(service_rec *row);
 // The paging list box of a line (not built yet).
 int open_paging_list_box(service_rec *row);
 // Refreshes the calendar's availability lists (not built yet).

@@ -41,6 +41,7 @@
 #include "rules/day_after.h"
 #include "rules/holidays.h"
 #include "rules/pending_boxes.h"
+#include "rules/request_entry.h"
 #include "rules/split_box.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/clipboard_imports.h"

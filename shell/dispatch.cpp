@@ -41,6 +41,8 @@
 #include "views/highlight.h"
 #include "views/offsched.h"
 #include "views/redraw.h"
+#include "views/person_view.h"
+#include "panels/refresh.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/operations.h"
@@ -155,7 +157,6 @@ static const unsigned unbuilt[] = {
     CMD_TRANSPOSE,
     CMD_SERVICE_REPORT,
     CMD_GENERAL_SETUP_AT,
-    CMD_PERSON_VIEW,
     CMD_PV_CLOSE,
     CMD_CLEAR_RULE_CACHE,
     CMD_OPEN_BACKUP,
@@ -204,12 +205,21 @@ static void cmd_refresh() {
 // The call (40055), shift (40081) or clinic page (40114): the person view
 // is left and the block page shown is remembered for the way back.
 static void show_page_of_type(unsigned id) {
-    if (person_view) {
-        person_view = 0;
-        set_cur_page(nullptr);
-    }
+    if (person_view) enter_person_view(0);
     if (block_page && cpg) last_block_page_id = cpg->id;
     godpg(id == CMD_CALL_PAGE ? PAGE_CALL : id == CMD_SHIFT_PAGE ? PAGE_SHIFT : PAGE_CLINIC, 0);
+}
+
+// The person view (40120): one person's own schedule, on or off.
+static void person_view_cmd() {
+    if (person_view)
+        enter_person_view(0);
+    else {
+        if (class_view && cpg) set_view_mode(view_before_all_staff());
+        if (!enter_person_view(1)) return;
+    }
+    full_redraw();
+    refresh_all_views();
 }
 
 // Call statistics (40060): the all-staff view of a block page tallies the
@@ -219,10 +229,7 @@ static void statistics_view() {
         set_view_mode(view_before_all_staff());
         return;
     }
-    if (person_view) {
-        person_view = 0;
-        set_cur_page(nullptr);
-    }
+    if (person_view) enter_person_view(0);
     if (!acad_sched) {
         godpg(last_call_page_type, 0);
         return;
@@ -349,12 +356,12 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_STATISTICS:
         statistics_view();
         return 1;
+    case CMD_PERSON_VIEW:
+        person_view_cmd();
+        return 1;
     case CMD_TABLE:
     case CMD_CALENDAR:
-        if (person_view) {
-            person_view = 0;
-            set_cur_page(nullptr);
-        }
+        if (person_view) enter_person_view(0);
         set_view_mode(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
         return 1;
     case CMD_SETUP:

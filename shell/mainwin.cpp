@@ -60,6 +60,7 @@
 #include "views/inplace_edit.h"
 #include "views/text_layout.h"
 #include "views/repaint.h"
+#include "views/person_view.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
 
@@ -282,6 +283,9 @@ static void right_popup(int col, int row, int x, int y) {
     grid_popup(cell_kind_at(col, row), x, y);
 }
 
+// Set while a double click is handled as one more left press.
+static int press_is_double;
+
 // A press on the main window: a hot spot under the mouse takes it first;
 // otherwise the cursor goes to the pressed cell, and a left press arms the
 // deferred timer that turns a held press into a drag (13 on a date
@@ -301,6 +305,7 @@ static void on_press(int click, intptr_t lparam) {
     }
     keep_selection = 0;
     goto_cell(col, row);
+    if (click == HOT_LEFT && person_view && person_view_click(press_is_double)) return;
     if (click == HOT_LEFT)
         timer_start(cell_kind_at(col, row) == CK_DATE ? TIMER_HEADING_PRESS : TIMER_CELL_DRAG,
                     double_click_time() / 2);
@@ -323,6 +328,12 @@ static void on_release(intptr_t lparam) {
 static void on_double_click(intptr_t lparam) {
     int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
     if (region && hot_spot_click(region, HOT_DOUBLE)) return;
+    if (request_entry_on()) { // one more left click, which steps the request
+        press_is_double = 1;
+        on_press(HOT_LEFT, lparam);
+        press_is_double = 0;
+        return;
+    }
     int det = tool_box_index("DET");
     if (cpg && det >= 0 && !*tool_boxes[det].open_flag)
         do_command(CMD_INFOBOX, 0);

@@ -339,8 +339,13 @@ struct settings_rec {
     // 1374: the away picker's selected entry index in its sorted combo (0 simple yes/no, 1 select by shift, 2
     // and above a service or view only)
     uint8_t picker_mode;
-    uint8_t f1375; // 1375: reserved, meaning unknown (read by model, rules, views)
-    uint8_t rsv_1376[100];
+    uint8_t f1375;                 // 1375: reserved, meaning unknown (read by model, rules, views)
+    uint8_t request_entry_off;     // 1376: clicks in the person view do not set requests
+    uint8_t request_color;         // 1377: the colour kind (0-4) given to a new request
+    uint8_t assign_remove_request; // 1378: the Assign box removes the request it assigned
+    uint8_t rsv_1379;
+    int32_t picker_site; // 1380: the away picker's site (0 all sites)
+    uint8_t rsv_1384[92];
     uint8_t pager_hash_ids_only; // 1476: paging: only ids preceded by '#' (EPFL)
     // 1477: web: staff submit the number of shifts or hours desired (WVGT)
     uint8_t web_staff_desired_counts;
@@ -1000,6 +1005,7 @@ static_assert(offsetof(settings_rec, tt_size) == 1364);
 static_assert(offsetof(settings_rec, tt_open) == 1372);
 static_assert(offsetof(settings_rec, f1373) == 1373);
 static_assert(offsetof(settings_rec, picker_mode) == 1374);
+static_assert(offsetof(settings_rec, picker_site) == 1380);
 static_assert(offsetof(settings_rec, f1375) == 1375);
 static_assert(offsetof(settings_rec, pager_hash_ids_only) == 1476);
 static_assert(offsetof(settings_rec, web_staff_desired_counts) == 1477);

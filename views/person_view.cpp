@@ -1,0 +1,174 @@
+// The person view of a call and shift schedule. See person_view.h.
+//
+// `person_view` holds the id of the person shown (0: the view is off); the
+// calendar painter reads the person through `fixed_row_obj`, which the
+// view sets while it shows one person as a calendar.
+#include "views/person_view.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/pages.h"
+#include "model/row_preds.h"
+#include "model/rows.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "platform/system.h"
+#include "rules/avail.h"
+#include "rules/away_use.h"
+#include "rules/request_entry.h"
+#include "shell/settings.h"
+#include "views/redraw.h"
+#include "views/geometry.h"
+
+uint32_t last_request_step_tick;
+
+enum { TYPE_AHEAD_MAX = 24, TYPE_AHEAD_PAUSE_MS = 1600, STEP_RUN_MS = 2000 };
+
+// The page's cursor and scroll when the view was entered.
+static struct {
+    int page_id;
+    int col, row, scrlx, scrly;
+} saved_place;
+
+static char typed[TYPE_AHEAD_MAX + 1];
+static uint32_t typed_tick;
+
+int request_entry_on() {
+    return person_view && !settings.request_entry_off && !person_table_view;
+}
+
+// Makes the record the view shows follow person_view, and the view flags,
+// rows and title follow the view.
+static void fix_person_row() {
+    staff_rec *s = person_view_staff();
+    fixed_row_obj = s && !person_table_view && request_mode() != PICK_BY_SHIFT ? s : nullptr;
+    request_entry_view = (uint8_t)(request_entry_on() && request_mode() != PICK_BY_SHIFT);
+    away_picker_mode = (uint8_t)(request_mode() == PICK_BY_SHIFT);
+    set_cur_page_units(nullptr, 1);
+    if (cpg) count_page_rows();
+    if (cpg) view_title();
+}
+
+// The person to show on entering: the cursor row's person, else the one
+// shown last, else the first person.
+static staff_rec *person_to_show(int last_id) {
+    if (cur_row && find_obj(OBJ_STAFF, cur_row->id) == cur_row) return (staff_rec *)cur_row;
+    staff_rec *s = (staff_rec *)find_obj(OBJ_STAFF, last_id);
+    return s ? s : (staff_rec *)staff_list;
+}
+
+int enter_person_view(int on) {
+    static int last_shown;
+    if (on) {
+        if (acad_sched || person_view || !staff_list) return 0;
+        staff_rec *s = person_to_show(last_shown);
+        int type = last_call_page_type == PAGE_SHIFT ? PAGE_SHIFT : PAGE_CALL;
+        if (!cpg || (cpg->kind_field != PAGE_CALL && cpg->kind_field != PAGE_SHIFT)) godpg(type, 0);
+        if (!cpg) return 0;
+        saved_place = {cpg->id, cursor_col, cursor_row, cpg->scrlx, cpg->scrly};
+        person_view = s->id;
+        last_shown = s->id;
+        cursor_row = 1;
+        if (cursor_col < 1) cursor_col = 1;
+        cpg->scrly = 0;
+        fix_person_row();
+        count_away_use(0);
+        return 1;
+    }
+    if (!person_view) return 0;
+    last_shown = person_view;
+    person_view = 0;
+    fixed_row_obj = nullptr;
+    request_entry_view = 0;
+    away_picker_mode = 0;
+    set_cur_page_units(nullptr, 1);
+    if (cpg && cpg->id == saved_place.page_id) {
+        cursor_col = saved_place.col;
+        cursor_row = saved_place.row;
+        cpg->scrlx = saved_place.scrlx;
+        cpg->scrly = saved_place.scrly;
+    }
+    scan_away_services();
+    if (cpg) count_page_rows();
+    if (cpg) view_title();
+    return 1;
+}
+
+int infobox_set_staff(staff_rec *s) {
+    if (!s) s = (staff_rec *)staff_list;
+    if (!s || find_obj(OBJ_STAFF, s->id) != s) return 0;
+    if (!person_view) return 0;
+    if (person_view == s->id && fixed_row_obj == (person_table_view ? nullptr : s)) return 0;
+    person_view = s->id;
+    fix_person_row();
+    count_away_use(0);
+    full_redraw();
+    if (away_picker_redraw) away_picker_redraw();
+    return 1;
+}
+
+int infobox_next_staff(int direction) {
+    staff_rec *now = person_view_staff();
+    if (!now || !staff_list) return 0;
+    // The persons at the current site, in list order.
+    staff_rec *first = nullptr, *last = nullptr, *prev = nullptr, *next = nullptr;
+    int passed = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        if (p != now && !staff_at_site(p, cur_site_id)) continue;
+        if (!first) first = p;
+        last = p;
+        if (p == now) {
+            passed = 1;
+            continue;
+        }
+        if (!passed) prev = p;
+        if (passed && !next) next = p;
+    }
+    staff_rec *to = direction > 0 ? (next ? next : first) : (prev ? prev : last);
+    return to && to != now ? infobox_set_staff(to) : 0;
+}
+
+// Whether the person's name, or with abbr its abbreviation, begins with the
+// typed letters (ASCII case ignored).
+static int begins_with_typed(const staff_rec *p, int abbr) {
+    return str_prefix_nocase(typed, abbr ? p->abbr : p->name);
+}
+
+int list_type_ahead(int letter) {
+    uint32_t now = plat_tick_count();
+    size_t n = strlen(typed);
+    if (now - typed_tick >= TYPE_AHEAD_PAUSE_MS) n = 0;
+    typed_tick = now;
+    if (n < TYPE_AHEAD_MAX) typed[n++] = (char)tolower(letter);
+    typed[n] = 0;
+    staff_rec *now_shown = person_view_staff();
+    // From the person after the current one round to the current one.
+    for (int abbr = 0; abbr < 2; abbr++) {
+        obj_rec *start = now_shown && now_shown->next ? now_shown->next : staff_list;
+        for (obj_rec *o = start;;) {
+            if (begins_with_typed((staff_rec *)o, abbr))
+                return infobox_set_staff((staff_rec *)o) || o == now_shown;
+            o = o->next ? o->next : staff_list;
+            if (o == start) break;
+        }
+    }
+    return 0;
+}
+
+int person_view_click(int dbl) {
+    if (!request_entry_on() || !cpg || cursor_col < 1 || cursor_row < 1) return 0;
+    uint32_t now = plat_tick_count();
+    int recent = last_request_step_tick && now - last_request_step_tick < STEP_RUN_MS;
+    if (dbl && recent) return 0; // the first press of the pair stepped already
+    if (!dbl && !recent) return 0;
+    if (dbl) dblclick_depth++;
+    int done = set_request_code(1, 0);
+    if (dbl) dblclick_depth--;
+    last_request_step_tick = plat_tick_count();
+    if (!last_request_step_tick) last_request_step_tick = 1;
+    return done;
+}

@@ -1,0 +1,37 @@
+// The person view of a call and shift schedule: one person's own
+// schedule as a calendar, on whose day cells the person's requests are
+// entered. Entering and leaving it, the person it shows, stepping to the
+// next person and finding one by typing the beginning of a name, and the
+// clicks that set requests.
+#pragma once
+
+#include <cstdint>
+
+struct staff_rec;
+
+// Switches the person view on (call schedules only: the call or shift
+// page last shown, row 1, the cursor and scroll of the page kept for the
+// way back) or off (the page's cursor and scroll restored). Returns 1 when
+// the view changed.
+int enter_person_view(int on);
+// Makes a person the one shown (null: the first person). With request
+// entry in the person view the person is the cursor row's record instead.
+// Returns 1 when the person changed.
+int infobox_set_staff(staff_rec *s);
+// The next (+1) or previous (-1) person, wrapping, among persons at the
+// current site. Returns 1 when the person changed.
+int infobox_next_staff(int direction);
+// Adds a letter to the typed buffer (emptied after a pause of 1.6 seconds
+// or more) and shows the first person after the current one whose name,
+// else whose abbreviation, begins with the buffer. Returns 1 when one was
+// found.
+int list_type_ahead(int letter);
+// Whether clicks on the person view's day cells set requests now.
+int request_entry_on();
+// A left press (dbl 0) or the second press of a double click (dbl 1) on a
+// day cell of the person view, the cursor already on it: steps the
+// request when it was a double click or came within 2 seconds of the last
+// step. Returns 1 when a step ran.
+int person_view_click(int dbl);
+// The tick count of the last step made by a click (0 none).
+extern uint32_t last_request_step_tick;
