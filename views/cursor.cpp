@@ -45,6 +45,8 @@
 #include "views/view_layout.h"
 #include "views/range_sel.h"
 #include "views/redraw.h"
+#include "views/person_view.h"
+#include "rules/request_entry.h"
 #include "views/text_layout.h"
 #include "views/toolbar.h"
 
@@ -426,6 +428,23 @@ int cycle_cell_entry(int key) {
     return 1;
 }
 
+// Shift with an arrow, page or Home/End key in the person view extends the
+// cursor day's request: to the week's start or end, every 7th day, the
+// page's earlier or later days, or the days at or before / after the
+// weekday. Returns 1 when the key was such a step.
+int person_view_key_step(int key) {
+    static const struct {
+        int key, step;
+    } steps[] = {{VKEY_LEFT, -2},   {VKEY_RIGHT, 2}, {VKEY_UP, -7},    {VKEY_DOWN, 7},
+                 {VKEY_PRIOR, -32}, {VKEY_NEXT, 32}, {VKEY_HOME, -70}, {VKEY_END, 70}};
+    for (const auto &k : steps)
+        if (k.key == key) {
+            set_request_code(k.step, 1);
+            return 1;
+        }
+    return 0;
+}
+
 } // namespace
 
 void key_move(int key, int flags) {
@@ -436,6 +455,10 @@ void key_move(int key, int flags) {
     in_key_move = 1;
     if (key >= VKEY_LEFT && key <= VKEY_DOWN) arrow_key = (unsigned char)key;
     int ctrl = ctrl_held();
+    if (person_view && shift_held() && request_entry_on() && person_view_key_step(key)) {
+        in_key_move = 0;
+        return;
+    }
     recount();
     // With Ctrl in the person view (infobox_next_staff, set_request_code) and
     // on a date heading (block_days_text, step_block_start): not built yet.

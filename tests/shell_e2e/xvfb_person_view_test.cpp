@@ -1,0 +1,132 @@
+// The person view on a real X display, photographed: the program started
+// through its own entry under Xvfb on the January call schedule, the person
+// view asked for as the toolbar asks (command 40120), then real mouse
+// clicks on a day cell: a double click enters the request, a single click
+// soon after steps it again, Shift+PgDn copies it over the page's later
+// days. The screen is captured once the view is painted; the outer run
+// checks the day values the clicks left and that the calendar is drawn.
+// Skips where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture.h"
+#include "model/view_flags.h"
+#include "platform/wait.h"
+#include "platform/window.h"
+#include "rules/request_entry.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "views/calendar.h"
+#include "views/geometry.h"
+#include "views/page_layout.h"
+#include "views/redraw.h"
+#include "xvfb_run.h"
+#include "../shell/shell_fixture.h"
+#include "support/files.h"
+#include "support/pump.h"
+
+#include "platform/window_internal.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "support/main_shot.h"
+#include "support/shown_program.h"
+
+namespace {
+
+const char *const shot_env = "TARVEX_PERSON_VIEW_SHOT";
+
+struct XvfbPersonView : ScratchTest {};
+
+// The inner run: writes the day values the clicks left beside the picture.
+TEST_F(XvfbPersonView, ClickAndCapture) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb person-view test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 10, 10, 1100, 760);
+    ASSERT_TRUE(program.started);
+    QWidget *client = win_client_widget(main_hwnd);
+    fx::call_month_set m = fx::call_month();
+    settings.picker_mode = 0;
+    settings.request_entry_off = 0;
+    fx::show(m.calls);
+    cursor_col = 1;
+    cursor_row = 3; // Cy's row is not shown on a line page; the first person is taken
+    full_redraw();
+    pump_for(200);
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_for(400);
+    ASSERT_NE(person_view, 0) << "the person view did not open";
+    staff_rec *p = person_view_staff();
+    ASSERT_NE(p, nullptr);
+    // The centre of the box of 8 January.
+    rect_rec r;
+    rel_coords++;
+    int got = cal_cell_rect(8, 1, &r);
+    rel_coords--;
+    ASSERT_TRUE(got) << "no box for 8 January";
+    QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, at);
+    pump_for(200);
+    int after_double = (uint16_t)fx::day(p, fx::jan(8));
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, at);
+    pump_for(200);
+    int after_single = (uint16_t)fx::day(p, fx::jan(8));
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, at);
+    pump_for(200);
+    QTest::keyClick(client, Qt::Key_PageDown, Qt::ShiftModifier);
+    pump_for(300);
+    repaint_main_and_wait();
+    pump_for(300);
+    QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
+    std::string shot = std::string(out) + "person_view.png";
+    ASSERT_TRUE(pic.save(QString::fromStdString(shot), "PNG"));
+    QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    std::string facts = shot + ".txt";
+    if (FILE *f = fopen(facts.c_str(), "w")) {
+        fprintf(f, "%d %d %d %d %d %d %d %d\n", after_double, after_single, (uint16_t)fx::day(p, fx::jan(8)),
+                (uint16_t)fx::day(p, fx::jan(20)), (uint16_t)fx::day(p, fx::jan(7)), origin.x() + r.left,
+                origin.y() + r.top, cursor_col);
+        fclose(f);
+    }
+}
+
+TEST(XvfbPersonViewShot, ClicksOnADayCellEnterTheRequestAndShiftPgDnCopiesIt) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string err;
+    std::string dir = run_shot_inner("person_view", "XvfbPersonView.*", shot_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    std::string shot = dir + "person_view.png";
+    std::string text = read_file(shot + ".txt");
+    int dbl = -1, single = -1, third = -1, later = -1, before = -1, x = 0, y = 0, col = 0;
+    ASSERT_EQ(
+        sscanf(text.c_str(), "%d %d %d %d %d %d %d %d", &dbl, &single, &third, &later, &before, &x, &y, &col),
+        8)
+        << text;
+    EXPECT_EQ(dbl, 2) << "a double click asks the day off (opt-out)";
+    EXPECT_EQ(single, 3) << "a click within two seconds steps on";
+    EXPECT_EQ(third, 2);
+    EXPECT_EQ(later, 2) << "Shift+PgDn copied the value over the later days";
+    EXPECT_EQ(before, 0) << "earlier days are left alone";
+    EXPECT_EQ(col, 8);
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    printf("person view picture: %s\n", shot.c_str());
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The program started through its own entry on a real X display, its main
+// window placed and exposed, for the screenshot tests' inner runs; ended
+// through its own shutdown when the object goes. Include after the
+// program's own headers (Qt comes last).
+#pragma once
+
+#include <string>
+
+#include "model/objects.h"
+#include "platform/wait.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "../shell/shell_fixture.h"
+#include "support/pump.h"
+
+#include <QWidget>
+#include <QWindow>
+
+// Runs the program's loop for about ms milliseconds.
+inline void pump_for(int ms) {
+    for (int i = 0; i < ms / 10; i++) {
+        pump_program();
+        plat_wait_step(10);
+    }
+}
+
+struct shown_program {
+    intptr_t (*saved_welcome)() = nullptr;
+    bool started = false;
+    // Starts (the caller has pointed KAVRI at dir) with rs.inn in dir, the welcome not shown,
+    // the main window at (x, y) of w x h; started says whether it came up.
+    shown_program(const std::string &dir, int x, int y, int w, int h) {
+        saved_welcome = startup_dialog_run;
+        startup_dialog_run = [] { return (intptr_t)-1; };
+        if (!app_start("", SHOW_NORMAL)) return;
+        started = true;
+        set_path(dir.c_str(), "rs.inn", &inn_fn);
+        move_window(main_hwnd, x, y, w, h, 1);
+        QWidget *top = win_client_widget(main_hwnd)->window();
+        for (int i = 0; i < 1200 && !(top->windowHandle() && top->windowHandle()->isExposed()); i++) {
+            pump_program();
+            plat_wait_step(25);
+        }
+    }
+    ~shown_program() {
+        if (started) app_finish();
+        startup_dialog_run = saved_welcome;
+        clear_schedule();
+    }
+    shown_program(const shown_program &) = delete;
+    shown_program &operator=(const shown_program &) = delete;
+};
