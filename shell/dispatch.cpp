@@ -47,6 +47,7 @@
 #include "shell/settings.h"
 #include "web/operations.h"
 #include "panels/print_box.h"
+#include "views/preview.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
@@ -130,7 +131,6 @@ static const box_cmd_rec box_cmds[] = {
 
 static const unsigned unbuilt[] = {
     CMD_LOAD_REQUEST_PACKET,
-    CMD_PRINT_PREVIEW,
     CMD_PREFERENCES,
     CMD_LAUNCH_INSTALLER,
     CMD_SITE_VIEW,
@@ -142,22 +142,13 @@ static const unsigned unbuilt[] = {
     CMD_REQUESTS,
     CMD_REPLACE,
     CMD_FIND,
-    CMD_PV_ZOOM_OUT,
-    CMD_PV_SHRINK,
-    CMD_PV_ENLARGE,
-    CMD_PV_RESET,
     CMD_ALL_STAFF,
     CMD_COPY_IMAGE,
     CMD_BY_SERVICE,
     CMD_CLINIC_REPORT,
-    CMD_PV_ZOOM_IN,
-    CMD_PV_PREV,
-    CMD_PV_NEXT,
-    CMD_PV_PRINT,
     CMD_TRANSPOSE,
     CMD_SERVICE_REPORT,
     CMD_GENERAL_SETUP_AT,
-    CMD_PV_CLOSE,
     CMD_CLEAR_RULE_CACHE,
     CMD_OPEN_BACKUP,
     CMD_GME_PAGE,
@@ -236,6 +227,41 @@ static void statistics_view() {
     }
     if (!block_page) select_start_page(1);
     if (block_page) set_view_mode(VIEW_ALL_STAFF);
+}
+
+// The print preview's menu commands; nothing while it is closed.
+static void preview_command(unsigned id) {
+    if (!preview_state) return;
+    switch (id) {
+    case CMD_PV_ZOOM_OUT:
+        preview_save_rect(1);
+        break;
+    case CMD_PV_SHRINK:
+        adjust_print_scale(-0.1f);
+        break;
+    case CMD_PV_ENLARGE:
+        adjust_print_scale(0.1f);
+        break;
+    case CMD_PV_RESET:
+        adjust_print_scale(0);
+        break;
+    case CMD_PV_ZOOM_IN:
+        msg_ok(
+            "Click and drag to draw a zoom rectangle on the preview.\rWhen you release the mouse button, the "
+            "area within the\rzoom rectangle will fill the preview screen.");
+        break;
+    case CMD_PV_PREV:
+    case CMD_PV_NEXT:
+        if (preview_item_enabled(id)) preview_turn_page(id == CMD_PV_PREV ? -1 : 1);
+        break;
+    case CMD_PV_PRINT:
+        end_preview();
+        print_command(1);
+        break;
+    case CMD_PV_CLOSE:
+        end_preview();
+        break;
+    }
 }
 
 // Runs one table handler; returns 1 when the id has one.
@@ -318,6 +344,20 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_PRINT:
         print_command(0);
+        return 1;
+    case CMD_PRINT_PREVIEW:
+        set_preview_mode(1);
+        return 1;
+    case CMD_PV_ZOOM_OUT:
+    case CMD_PV_SHRINK:
+    case CMD_PV_ENLARGE:
+    case CMD_PV_RESET:
+    case CMD_PV_ZOOM_IN:
+    case CMD_PV_PREV:
+    case CMD_PV_NEXT:
+    case CMD_PV_PRINT:
+    case CMD_PV_CLOSE:
+        preview_command(id);
         return 1;
     case CMD_PASTE:
         if (check_row_clipboard())
@@ -446,7 +486,11 @@ int command_has_handler(unsigned id) {
         if (b.id == id) return 1;
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
     if (id == CMD_PUBLISH || id == CMD_WEB_OP10) return 1; // the web client's
-    if (id == CMD_PRINT) return 1;                         // printing's
+    if (id == CMD_PRINT || id == CMD_PRINT_PREVIEW) return 1; // printing's
+    if (id >= CMD_PV_ZOOM_OUT && id <= CMD_PV_RESET) return 1;
+    if (id == CMD_PV_ZOOM_IN || id == CMD_PV_PREV || id == CMD_PV_NEXT || id == CMD_PV_PRINT ||
+        id == CMD_PV_CLOSE)
+        return 1;
     static const unsigned own[] = {CMD_TUTORIALS,
                                    CMD_HELP,
                                    CMD_NEWS,

@@ -43,6 +43,7 @@
 #include "shell/view_layout.h"
 #include "views/highlight.h"
 #include "views/menu_items.h"
+#include "views/preview.h"
 #include "platform/menu.h"
 #include "model/cells.h"
 #include "panels/infobox.h"
@@ -356,6 +357,8 @@ static void on_char(uintptr_t ch, intptr_t lparam) {
 
 static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     int is_main = w == main_hwnd;
+    // The print preview takes the window's painting, keys and mouse.
+    if (is_main && preview_state && preview_message(msg, wparam, lparam)) return 0;
     switch (msg) {
     case MSG_COMMAND:
         return do_command(wparam, lparam);

@@ -7,6 +7,7 @@
 // the page area with its edge. A page scrolled where no bar is needed any
 // more is scrolled back and repainted.
 #include "views/view_layout.h"
+#include "views/preview.h"
 
 #include "model/records.h"
 #include "model/view_flags.h"
@@ -67,7 +68,8 @@ int view_layout(int repaint) {
         scrollbars_hide();
         return 0;
     }
-    if (printing || layout_hold) return 0;
+    // The preview keeps the main window's scroll bars hidden.
+    if (printing || layout_hold || preview_state) return 0;
     // The main window's client area; without one (painting into another
     // target) the drawing layer's.
     rect_rec client = client_rect;
