@@ -71,9 +71,11 @@ namespace {
 const char *const walk_env = "TARVEX_BOX_WALK";
 
 // Items not clicked: they end the program, or go to the web or a browser,
-// which a test on a display of its own cannot follow.
+// which a test on a display of its own cannot follow; the print preview
+// puts a menu bar of its own in place of the one being walked (its own
+// test photographs it).
 const char *const not_clicked[] = {
-    "Exit", "Publish to Kavri", "Contents", "News", "Update Tarvex", "Self-running tutorials",
+    "Exit", "Publish to Kavri", "Contents", "News", "Update Tarvex", "Self-running tutorials", "Print Preview",
 };
 
 bool is_not_clicked(const QString &title) {
