@@ -75,7 +75,8 @@ const char *const walk_env = "TARVEX_BOX_WALK";
 // puts a menu bar of its own in place of the one being walked (its own
 // test photographs it).
 const char *const not_clicked[] = {
-    "Exit", "Publish to Kavri", "Contents", "News", "Update Tarvex", "Self-running tutorials", "Print Preview",
+    "Exit",          "Publish to Kavri",       "Contents",      "News",
+    "Update Tarvex", "Self-running tutorials", "Print Preview",
 };
 
 bool is_not_clicked(const QString &title) {
