@@ -2,8 +2,6 @@
 // (The InfoBox's update_infobox lives with the box, panels/infobox.cpp.)
 #include "panels/refresh_boxes.h"
 
-unsigned char find_mode;
-
 int fill_content_list(int mode) {
     (void)mode;
     return 0;
@@ -57,10 +55,6 @@ int refresh_special_days_box() {
 }
 
 int fill_password_dialog() {
-    return 0;
-}
-
-int refresh_find_dialog() {
     return 0;
 }
 

@@ -22,6 +22,8 @@
 #include "model/start_page.h"
 #include "model/term.h"
 #include "model/view_flags.h"
+#include "panels/find_box.h"
+#include "panels/find_ops.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rules/box_refresh.h"
@@ -135,13 +137,10 @@ static const unsigned unbuilt[] = {
     CMD_LAUNCH_INSTALLER,
     CMD_SITE_VIEW,
     CMD_IMPROVE_CASE,
-    CMD_REMOVE,
     CMD_GET_SWAPS,
     CMD_GET_REQUESTS,
     CMD_AUTOFILL,
     CMD_REQUESTS,
-    CMD_REPLACE,
-    CMD_FIND,
     CMD_ALL_STAFF,
     CMD_COPY_IMAGE,
     CMD_BY_SERVICE,
@@ -471,6 +470,15 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_UNIT_CUSTOM:
         column_unit_command((int)(id - CMD_UNIT_DAY));
         return 1;
+    case CMD_REPLACE:
+        show_replace_box();
+        return 1;
+    case CMD_FIND:
+        show_find_box();
+        return 1;
+    case CMD_REMOVE:
+        show_remove_box();
+        return 1;
     }
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) {
         term_printf("do_command: %u is not in the program yet\n", id);
@@ -536,7 +544,10 @@ int command_has_handler(unsigned id) {
                                    CMD_UNIT_1WK,
                                    CMD_UNIT_2WK,
                                    CMD_UNIT_4WK,
-                                   CMD_UNIT_CUSTOM};
+                                   CMD_UNIT_CUSTOM,
+                                   CMD_REPLACE,
+                                   CMD_FIND,
+                                   CMD_REMOVE};
     return in_list(own, sizeof own / sizeof own[0], id);
 }
 
@@ -567,13 +578,12 @@ intptr_t do_command(uintptr_t wparam, intptr_t lparam) {
     } else if (popup_capture) {
         popup_choice = (unsigned char)(id - 15);
     } else if (id >= CMD_MOVE_ALL_FIRST && id <= CMD_MOVE_ALL_LAST) {
-        // Moving a whole staff type belongs to the staff pages' box, not built yet.
-        term_printf("do_command: moving all staff to page %u is not in the program yet\n", id - 410);
-    } else if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) {
-        // Ids 311-330 move staff as well; the move is not built yet.
-        popup_choice = (unsigned char)(id - 15);
+        move_all_staff_to_page((int)id - 410);
     } else if (id >= CMD_MOVE_TO_FIRST && id <= CMD_MOVE_TO_LAST) {
-        term_printf("do_command: moving staff to page %u is not in the program yet\n", id - 310);
+        // Outside a popup, ids 311-330 move staff like the rest of the range.
+        move_staff_to_page((int)id - 310);
+    } else if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) {
+        popup_choice = (unsigned char)(id - 15);
     } else if (id >= CMD_TUT_MENU_FIRST && id <= CMD_TUT_MENU_LAST) {
         // The tutorial's dummy menus are not in the program yet.
     } else if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
