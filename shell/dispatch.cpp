@@ -132,25 +132,10 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LOAD_REQUEST_PACKET,
-    CMD_PREFERENCES,
-    CMD_LAUNCH_INSTALLER,
-    CMD_SITE_VIEW,
-    CMD_IMPROVE_CASE,
-    CMD_GET_SWAPS,
-    CMD_GET_REQUESTS,
-    CMD_AUTOFILL,
-    CMD_REQUESTS,
-    CMD_ALL_STAFF,
-    CMD_COPY_IMAGE,
-    CMD_BY_SERVICE,
-    CMD_CLINIC_REPORT,
-    CMD_TRANSPOSE,
-    CMD_SERVICE_REPORT,
-    CMD_GENERAL_SETUP_AT,
-    CMD_CLEAR_RULE_CACHE,
-    CMD_OPEN_BACKUP,
-    CMD_GME_PAGE,
+    CMD_LOAD_REQUEST_PACKET, CMD_PREFERENCES,      CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW, CMD_IMPROVE_CASE,
+    CMD_GET_SWAPS,           CMD_GET_REQUESTS,     CMD_AUTOFILL,         CMD_REQUESTS,  CMD_ALL_STAFF,
+    CMD_COPY_IMAGE,          CMD_BY_SERVICE,       CMD_CLINIC_REPORT,    CMD_TRANSPOSE, CMD_SERVICE_REPORT,
+    CMD_GENERAL_SETUP_AT,    CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,      CMD_GME_PAGE,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
