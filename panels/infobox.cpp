@@ -27,6 +27,7 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "panels/infobox_cmds.h"
 #include "panels/infobox_proc.h"
 #include "panels/toolbox.h"
 #include "panels/refresh.h"
@@ -106,6 +107,7 @@ int show_infobox() {
     } else {
         infobox_kind = IBK_RESET;
         infobox_cell_kind = IBK_RESET;
+        load_list_options();
         infobox_hwnd = create_dialog("DET", main_hwnd, infobox_proc, 0);
         if (infobox_hwnd) {
             settings.infobox_open = 1;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "model/blocks.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
@@ -24,8 +25,11 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "panels/block_dates.h"
+#include "panels/block_pattern.h"
 #include "panels/infobox_proc.h"
 #include "panels/service_settings.h"
+#include "panels/view_span.h"
 #include "panels/refresh.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -223,6 +227,13 @@ static int copy_page_control(win_rec *c, void *arg) {
     get_window_text(c, text, sizeof text);
     uint32_t style = control_style(c);
     int kind = control_kind(c);
+    // A scroll bar keeps no control state of its own: the page's spin bars
+    // are all vertical.
+    const char *cls = get_class_name(c);
+    if (!kind && cls && strcmp(cls, "SCROLLBAR") == 0) {
+        kind = CTL_SCROLLBAR;
+        style |= CS_VERT;
+    }
     // Only the toggle buttons are drawn yet: the other drawn buttons show
     // their captions as plain buttons.
     int id = get_control_id(c);
@@ -383,6 +394,30 @@ static void fill_list(char *caption, int size) {
     if (at >= 0 && list_get_sel(list) != at) list_set_sel(list, at);
 }
 
+// The block page's spinner values, split day, number of blocks, block
+// pattern and detail checks.
+static void fill_block_controls() {
+    if (!load_block_spinners()) return;
+    char t[40], d[24];
+    date_mdy(span_start + half_day, d, '-');
+    snprintf(t, sizeof t, "split %s", d);
+    item_text_setting = 1;
+    set_item(IB_BLOCK_HALF, t);
+    set_number(IB_BLOCK_COUNT, cpg->block_count);
+    item_text_setting = 0;
+    win_rec *c = infobox_item(IB_BLOCK_PATTERN);
+    if (c) {
+        static const char *const patterns[] = {"Days",          "1 Week blocks", "2 Week blocks",
+                                               "4 Week blocks", "Custom blocks", "Custom, by month",
+                                               nullptr};
+        if (list_count(c) != 6) fill_combo(infobox_hwnd, IB_BLOCK_PATTERN, patterns, nullptr);
+        list_set_sel(c, cpg->col_unit <= 5 ? cpg->col_unit : 4);
+    }
+    win_rec *lock = infobox_item(IB_LOCK_DETAIL), *fit = infobox_item(IB_FIT_DETAIL);
+    if (lock) button_set_check(lock, lock_block_detail ? CHECK_ON : CHECK_OFF);
+    if (fit) button_set_check(fit, lock_block_detail ? CHECK_OFF : CHECK_ON);
+}
+
 // The call-type, cross-cover and line-count combos of a service page,
 // with the entries of the service selected, and the buttons' captions.
 static void fill_service_combos(service_rec *s) {
@@ -479,10 +514,15 @@ void fill_infobox_page(int kind) {
         break;
     case IBK_TIME:
         if (cpg && strcmp(page, "CALLPG") == 0) {
-            set_number(1070, cpg->ndays);
             char t[24];
             snprintf(t, sizeof t, "%d days", cpg->ndays);
+            item_text_setting = 1;
             set_item(1070, t);
+            win_rec *pub = infobox_item(1216);
+            if (pub) button_set_check(pub, cpg->publ >= cpg->jd + cpg->ndays ? CHECK_ON : CHECK_OFF);
+            item_text_setting = 0;
+            span_start = cpg->jd;
+            span_days = cpg->ndays;
             snprintf(caption, sizeof caption, "%s",
                      clinic_page ? "Clinic Staffing Report"
                      : call_page ? "Call schedule"
@@ -501,6 +541,7 @@ void fill_infobox_page(int kind) {
             set_item(1055, t);
             const char *type = obj_name(OBJ_SKILL, cpg->staff_type);
             snprintf(caption, sizeof caption, "%s Block #%d", type ? type : "", cursor_col);
+            fill_block_controls();
         }
         break;
     case IBK_CLINIC: {

@@ -7,7 +7,7 @@
 // hook is on applies the text; the hook (infobox_hook.cpp) turns Enter,
 // Escape and Tab into focus changes, so leaving a field is what applies it.
 // The commands of the list-option buttons and of the service, block, view
-// and tally pages are not in the program yet: their ids answer 0.
+// and tally pages, and the spin scroll bars, are infobox_cmds.cpp's.
 //
 // Sections: messages; the name and abbreviation fields; the person
 // fields; contact-field layout; paging servers.
@@ -27,9 +27,8 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
-#include "panels/block_pattern.h"
+#include "panels/infobox_cmds.h"
 #include "panels/infobox_draw.h"
-#include "panels/service_settings.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
@@ -39,7 +38,6 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/avail.h"
-#include "rules/box_refresh.h"
 #include "rules/workload_target.h"
 #include "shell/dialog_helpers.h"
 #include "shell/hover_tips.h"
@@ -271,8 +269,10 @@ void weekday_clicked(int id) {
 // is an edit field of the box.
 int edit_field_command(win_rec *dlg, int id, int code) {
     if (code == EDIT_CHANGE) {
+        // The page's number fields (blocks, block length, view days) are
+        // the page commands'.
         if (edit_hook_on && infobox_edit_id == id && !item_text_setting) infobox_typed = 1;
-        return 1;
+        return id != 1051 && id != 1059 && id != 1070 && id != 1208;
     }
     int set = code == EDIT_SETFOCUS;
     if (!set && code != EDIT_KILLFOCUS) return 0;
@@ -345,18 +345,6 @@ intptr_t command(win_rec *dlg, int id, int code) {
         if (code == LIST_SELCHANGE) apply_infobox_selection(nullptr, 0, 1);
         if (code == LIST_DBLCLK && svc_rows && list_busy_bar) apply_infobox_selection(nullptr, 0, 2);
         return 1;
-    case IB_CALL_TYPE:
-    case IB_XCOVER:
-    case IB_LINE_COUNT:
-        if (code == COMBO_SELCHANGE) {
-            set_line_count(0, 0, 0, nullptr);
-            refresh_xcover_box();
-            focus_main();
-        }
-        return 1;
-    case IB_BLOCK_PATTERN:
-        if (code == COMBO_SELCHANGE) set_block_pattern(dlg, IB_BLOCK_PATTERN, 0);
-        return 1;
     case IB_STATUS:
         if (code == COMBO_SELCHANGE) {
             staff_rec *p = field_person();
@@ -373,7 +361,7 @@ intptr_t command(win_rec *dlg, int id, int code) {
             weekday_clicked(id);
             return 1;
         }
-        return 0;
+        return infobox_page_command(dlg, id, code);
     }
 }
 
@@ -430,6 +418,8 @@ intptr_t infobox_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lpa
         if (di && ((di->ctl_id >= 1120 && di->ctl_id <= 1125) || di->ctl_id == 1427)) draw_toggle_button(di);
         return 1;
     }
+    case MSG_VSCROLL:
+        return infobox_spin(dlg, (int)(wparam & 0xFFFF), (win_rec *)lparam);
     case MSG_COMMAND:
         return command(dlg, (int)(wparam & 0xFFFF), (int)((wparam >> 16) & 0xFFFF)) ? 1 : 0;
     default:

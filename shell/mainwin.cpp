@@ -46,10 +46,12 @@
 #include "views/preview.h"
 #include "platform/menu.h"
 #include "model/cells.h"
+#include "panels/block_dates.h"
 #include "panels/infobox.h"
 #include "panels/infobox_proc.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
+#include "panels/view_span.h"
 #include "tally/period_box.h"
 #include "tally/targets_box.h"
 #include "views/cursor.h"
@@ -213,6 +215,15 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_INFOBOX_FIELDS:
         infobox_widen_field();
+        return 1;
+    case TIMER_BLOCK_DATES:
+        apply_block_dates();
+        return 1;
+    case TIMER_BLOCK_COUNT:
+        apply_block_count_field();
+        return 1;
+    case TIMER_VIEW_SPAN:
+        view_span_timer();
         return 1;
     }
     return 0;

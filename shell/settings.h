@@ -88,8 +88,8 @@ struct settings_rec {
     uint8_t rsv_0166[2];
     int32_t f0168; // 168: reserved, meaning unknown (read by panels)
     int32_t f0172; // 172: reserved, meaning unknown (read by panels)
-    uint8_t f0176; // 176: reserved, meaning unknown (read by panels)
-    uint8_t f0177; // 177: reserved, meaning unknown (read by panels)
+    uint8_t infobox_list_opts; // 176: the InfoBox list's option buttons, a bit each
+    uint8_t infobox_name_mode; // 177: the InfoBox list's names (0 both, 1 name, 2 abbreviation)
     uint8_t rsv_0178[2];
     int32_t spouse_pos[2]; // 180: spouse box ("SPOUSE"): saved top-left x, y
     int32_t stby_pos[2];   // 188: staffed with box ("STBY"): saved top-left x, y
@@ -141,7 +141,7 @@ struct settings_rec {
     uint8_t f0752;
     uint8_t f0753; // 753: reserved, meaning unknown (read by panels)
     uint8_t f0754; // 754: reserved, meaning unknown (read by model, panels)
-    uint8_t f0755; // 755: reserved, meaning unknown (read by panels)
+    uint8_t infobox_clinic_flags; // 755: the InfoBox's clinic flags (same time, with call, no pools)
     uint8_t rsv_0756[4];
     uint8_t cal_labels_in_cells; // 760: calendar format "Row headings in each cell" (menu 40073)
     uint8_t rsv_0761[3];
@@ -186,7 +186,7 @@ struct settings_rec {
     // 853: block table lists the abbreviation with the full name (40086)
     uint8_t abbrev_with_name;
     uint8_t asterisk_duals;     // 854: asterisk duals (40087)
-    uint8_t f0855;              // 855: reserved, meaning unknown (read by panels)
+    uint8_t infobox_flag_switches; // 855: the InfoBox's "Flag switches"
     uint8_t cal_weekday_header; // 856: calendar format "Show day of week at top" (menu 40088)
     uint8_t rsv_0857[3];
     int32_t target_pos[2];  // 860: workload targets box ("TARGET"): saved top-left x, y
@@ -826,8 +826,8 @@ static_assert(offsetof(settings_rec, dzoff_open) == 164);
 static_assert(offsetof(settings_rec, show_requests) == 165);
 static_assert(offsetof(settings_rec, f0168) == 168);
 static_assert(offsetof(settings_rec, f0172) == 172);
-static_assert(offsetof(settings_rec, f0176) == 176);
-static_assert(offsetof(settings_rec, f0177) == 177);
+static_assert(offsetof(settings_rec, infobox_list_opts) == 176);
+static_assert(offsetof(settings_rec, infobox_name_mode) == 177);
 static_assert(offsetof(settings_rec, spouse_pos) == 180);
 static_assert(offsetof(settings_rec, stby_pos) == 188);
 static_assert(offsetof(settings_rec, stby_size) == 196);
@@ -864,7 +864,7 @@ static_assert(offsetof(settings_rec, f0751) == 751);
 static_assert(offsetof(settings_rec, f0752) == 752);
 static_assert(offsetof(settings_rec, f0753) == 753);
 static_assert(offsetof(settings_rec, f0754) == 754);
-static_assert(offsetof(settings_rec, f0755) == 755);
+static_assert(offsetof(settings_rec, infobox_clinic_flags) == 755);
 static_assert(offsetof(settings_rec, cal_labels_in_cells) == 760);
 static_assert(offsetof(settings_rec, cont_pos) == 764);
 static_assert(offsetof(settings_rec, cont_size) == 772);
@@ -894,7 +894,7 @@ static_assert(offsetof(settings_rec, cpat_pos) == 844);
 static_assert(offsetof(settings_rec, cpat_open) == 852);
 static_assert(offsetof(settings_rec, abbrev_with_name) == 853);
 static_assert(offsetof(settings_rec, asterisk_duals) == 854);
-static_assert(offsetof(settings_rec, f0855) == 855);
+static_assert(offsetof(settings_rec, infobox_flag_switches) == 855);
 static_assert(offsetof(settings_rec, cal_weekday_header) == 856);
 static_assert(offsetof(settings_rec, target_pos) == 860);
 static_assert(offsetof(settings_rec, target_size) == 868);

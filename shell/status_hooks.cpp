@@ -7,6 +7,7 @@
 #include "shell/status_hooks.h"
 
 #include "model/records.h"
+#include "panels/block_dates.h"
 #include "panels/clinic_names.h"
 #include "panels/infobox.h"
 #include "panels/notes.h"
@@ -15,6 +16,7 @@
 #include "shell/dispatch.h"
 #include "tally/tally_hooks.h"
 #include "tally/weights.h"
+#include "views/cursor.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/owner_button.h"
@@ -68,6 +70,7 @@ void install_status_hooks() {
     status_hooks.tab_export = exporting_tab_text;
     status_hooks.clinic_name = clinic_row_name;
     status_hooks.linked_lines = linked_lines;
-    view_span_hook = set_view_span;
+    view_span_hook = apply_page_view_span;
+    block_date_key_hook = block_date_key;
     note_weight_hook = note_weight_adjust;
 }

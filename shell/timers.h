@@ -11,13 +11,16 @@ struct win_rec;
 enum timer_code : unsigned {
     TIMER_FIRST = 10,
     TIMER_CELL_DRAG = 10,        // a held press on a cell becomes a drag
+    TIMER_BLOCK_DATES = 12,      // the InfoBox's typed block length applies after a pause
     TIMER_HEADING_PRESS = 13,    // a press on a date heading: the count row follows
     TIMER_STAFF_TYPE_PRESS = 14, // a staff-type button pressed: a release before it goes to the page
     TIMER_EDGE_SCROLL = 18,      // a dragged cell rests on an edge of the page
     TIMER_FONT_APPLY = 19,       // the font box applies what was typed after a pause
     TIMER_TIP = 15,
-    TIMER_TARGETS = 27,    // after a target or availability edit: recount with fresh targets
-    TIMER_PERIOD_BOX = 28, // the period box's extra days apply after a pause
+    TIMER_BLOCK_COUNT = 16, // the InfoBox's typed number of blocks applies after a pause
+    TIMER_VIEW_SPAN = 17,   // the InfoBox's view span applies (typed or spun)
+    TIMER_TARGETS = 27,     // after a target or availability edit: recount with fresh targets
+    TIMER_PERIOD_BOX = 28,  // the period box's extra days apply after a pause
     TIMER_DAY_LINKS = 35,
     TIMER_WEB_STATUS = 46,
     TIMER_RULE_RESULTS = 47,

@@ -57,6 +57,7 @@
 unsigned char keep_selection, select_hold, arrow_key, in_key_move, view_scrolled, cursor_moving,
     advance_pending;
 int key_cursor[2];
+int (*block_date_key_hook)(int key);
 char selection_caption[64];
 
 namespace {
@@ -460,8 +461,13 @@ void key_move(int key, int flags) {
         return;
     }
     recount();
-    // With Ctrl in the person view (infobox_next_staff, set_request_code) and
-    // on a date heading (block_days_text, step_block_start): not built yet.
+    // With Ctrl in the person view (infobox_next_staff, set_request_code): not built yet.
+    if (ctrl && !person_view && key >= VKEY_LEFT && key <= VKEY_DOWN && cursor_row == 0 && cursor_col > 0 &&
+        cursor_cell_kind() == CK_DATE && block_date_key_hook && block_date_key_hook(key)) {
+        in_key_move = 0;
+        arrow_key = 0;
+        return;
+    }
     if (ctrl && !person_view && key >= VKEY_LEFT && key <= VKEY_DOWN && cycle_cell_entry(key)) {
         in_key_move = 0;
         arrow_key = 0;

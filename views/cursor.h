@@ -17,6 +17,10 @@ extern unsigned char cursor_moving;   // a move repaints and refreshes
 extern unsigned char advance_pending; // an entry filled the cursor cell: the cursor is to advance
 extern int key_cursor[2];             // the cursor when the last key arrived
 extern int heading_steps;             // moves from one date heading to another since the count row was drawn
+// Ctrl with an arrow on a block's date heading: the block's length (Left,
+// Right) or first day (Up, Down) steps; the InfoBox's block dates register
+// it at start. Returns 1 when the key was taken.
+extern int (*block_date_key_hook)(int key);
 
 // Step flags of step_cursor.
 enum { STEP_MOVE = 1, STEP_SCROLL = 2, STEP_PAGING = 8 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "infobox_support.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/undo.h"
@@ -26,12 +27,7 @@ struct ServiceSettings : DialogTest {
         msgbox_test_mode(1);
     }
     void TearDown() override {
-        if (infobox_hwnd && is_window(infobox_hwnd)) destroy_window(infobox_hwnd);
-        infobox_hwnd = nullptr;
-        infobox_page = nullptr;
-        infobox_ctl_count = 0;
-        infobox_kind = infobox_cell_kind = IBK_RESET;
-        settings.infobox_open = 0;
+        forget_infobox();
         DialogTest::TearDown();
     }
     // A call schedule whose Medicine has three lines, lines 2 and 3

@@ -1,0 +1,32 @@
+// The InfoBox's page commands: the selection list's option buttons, the
+// controls of the service, block, view and tally pages, the two date
+// buttons and the spin scroll bars.
+#pragma once
+
+#include <cstdint>
+
+struct win_rec;
+
+// View options the page buttons switch, kept in the settings block (see
+// load_list_options); list_show_tallies and the others of infobox.h too.
+extern unsigned char list_show_targets;     // "S": workload targets in the list
+extern unsigned char list_show_xcov;        // "X": cross-coverage markers
+extern unsigned char list_block_snippet;    // "3": a block-schedule snippet in each item
+extern unsigned char list_name_mode;        // 0 abbreviation and name, 1 name only, 2 abbreviation only
+extern unsigned char clinic_same_time_flag; // "||": members with clinic at the same time
+extern unsigned char clinic_flag_with_call; //   Ctrl: clinic and on call
+extern unsigned char clinic_flag_nopool;    //   Alt: pooled services left out
+extern unsigned char flag_switches;         // "Flag switches"
+extern int spin_hold;                       // 255 while a spin bar steps, 1 when it stepped the person row
+
+// Takes the view options from the settings block, and puts them back.
+void load_list_options();
+void store_list_options();
+
+// A WM_COMMAND of a page control (id, notification code); 1 when handled.
+int infobox_page_command(win_rec *dlg, int id, int code);
+// A WM_VSCROLL of a spin scroll bar (its scroll code and window); 1 when handled.
+int infobox_spin(win_rec *dlg, int code, win_rec *bar);
+// The publish-through question of check box 1216 for the page's day span:
+// returns the day to store (the new one, or the old one when declined).
+int publish_through_day(int checked);
