@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
@@ -139,8 +140,10 @@ static QString registered_mime(int format) {
     return QString::fromLatin1(m.data(), (qsizetype)m.size());
 }
 
+static const char *const IMAGE_MIME = "image/png";
+
 static int format_known(int format) {
-    return format == CLIP_TEXT || !registered_mime(format).isEmpty();
+    return format == CLIP_TEXT || format == CLIP_IMAGE || !registered_mime(format).isEmpty();
 }
 
 // ---- State ----------------------------------------------------------------
@@ -257,6 +260,10 @@ static void publish() {
             std::string t = block_text(b);
             md->setText(text_for_others(t));
             md->setData(QString::fromLatin1(TEXT_BYTES_MIME), QByteArray(t.data(), (qsizetype)t.size()));
+        } else if (kv.first == CLIP_IMAGE) {
+            QByteArray png((const char *)b->bytes, (qsizetype)b->size);
+            md->setData(QString::fromLatin1(IMAGE_MIME), png);
+            md->setImageData(QImage::fromData(png, "PNG"));
         } else {
             md->setData(registered_mime(kv.first), QByteArray((const char *)b->bytes, (qsizetype)b->size));
         }
@@ -326,7 +333,7 @@ gmem_rec *clip_get_data(int format) {
             b = block_of_bytes(t.data(), t.size(), 1);
         }
     } else {
-        QString mime = registered_mime(format);
+        QString mime = format == CLIP_IMAGE ? QString::fromLatin1(IMAGE_MIME) : registered_mime(format);
         if (md->hasFormat(mime)) {
             QByteArray raw = md->data(mime);
             b = block_of_bytes(raw.constData(), (size_t)raw.size(), 0);
@@ -343,5 +350,6 @@ int clip_format_available(int format) {
     const QMimeData *md = cb->mimeData();
     if (!md) return 0;
     if (format == CLIP_TEXT) return md->hasText() || md->hasFormat(QString::fromLatin1(TEXT_BYTES_MIME));
+    if (format == CLIP_IMAGE) return md->hasFormat(QString::fromLatin1(IMAGE_MIME)) ? 1 : 0;
     return md->hasFormat(registered_mime(format)) ? 1 : 0;
 }

@@ -41,7 +41,9 @@ int gmem_free(gmem_rec *block);
 
 // ---- Clipboard ------------------------------------------------------------
 
-enum { CLIP_TEXT = 1 };
+// CLIP_IMAGE: a picture as the bytes of a PNG file (other programs see
+// an image).
+enum { CLIP_TEXT = 1, CLIP_IMAGE = 2 };
 
 // The id of a format registered by name (0xC000 and up); 0 for an empty or
 // over-long (255+) name.

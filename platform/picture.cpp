@@ -2,10 +2,17 @@
 // playback maps the frame onto the destination rectangle, so clips recorded
 // in the picture scale with it.
 #include "platform/picture.h"
+#include "platform/clipboard.h"
 #include "platform/dc_internal.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 
 #include <QPainter>
 #include <QPicture>
+
+#include <cstring>
 
 struct picture_rec {
     QPicture pic;
@@ -54,4 +61,32 @@ int picture_play(dc_rec *dc, const picture_rec *pic, int fl, int ft, int fr, int
     p->drawPicture(0, 0, pic->pic);
     p->restore();
     return 1;
+}
+
+gmem_rec *picture_png_block(const picture_rec *pic, int fl, int ft, int fr, int fb, int w, int h) {
+    if (!pic || w <= 0 || h <= 0 || fr == fl || fb == ft) return nullptr;
+    QImage img(w, h, QImage::Format_RGB32);
+    if (img.isNull()) return nullptr;
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale((double)w / (fr - fl), (double)h / (fb - ft));
+        p.translate(-fl, -ft);
+        p.drawPicture(0, 0, pic->pic);
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    if (!img.save(&buf, "PNG")) return nullptr;
+    gmem_rec *b = gmem_alloc((size_t)png.size());
+    void *bytes = b ? gmem_lock(b) : nullptr;
+    if (!bytes) {
+        if (b) gmem_free(b);
+        return nullptr;
+    }
+    memcpy(bytes, png.constData(), (size_t)png.size());
+    gmem_unlock(b);
+    return b;
 }

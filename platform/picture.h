@@ -19,3 +19,9 @@ void picture_delete(picture_rec *pic);
 // can't show pictures.
 int picture_play(dc_rec *dc, const picture_rec *pic, int fl, int ft, int fr, int fb, int dl, int dt, int dr,
                  int db);
+
+struct gmem_rec;
+// The picture's frame (fl, ft, fr, fb) drawn on white into a w x h image,
+// as the bytes of a PNG file in a new memory block; null when w or h is not
+// positive or memory runs out.
+gmem_rec *picture_png_block(const picture_rec *pic, int fl, int ft, int fr, int fb, int w, int h);

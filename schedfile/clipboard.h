@@ -108,6 +108,9 @@ int copy_view_to_clipboard(int mode);
 // The view's text export, registered by the views at start (null: none):
 // writes the page through the export file onto the clipboard; 1 done.
 extern int (*view_text_export)();
+// The view's picture, registered by the views at start (null: none): puts
+// an image of the page and its placeable metafile on the clipboard; 1 done.
+extern int (*view_picture_export)();
 
 // ---- Copy and paste ----
 

@@ -244,16 +244,12 @@ int clipboard_text(char *buf, int n, char **heap) {
 }
 
 int (*view_text_export)();
+int (*view_picture_export)();
 
 int copy_view_to_clipboard(int mode) {
     int ok = 1;
     if (mode & 1) ok = view_text_export ? view_text_export() : 0;
-    // The picture of the page comes from the print renderer, which is not
-    // built yet: nothing goes on the clipboard for it.
-    if (mode & 2) {
-        term_printf("copy_view_to_clipboard: the page picture is not built yet\n");
-        ok = 0;
-    }
+    if (mode & 2) ok = (view_picture_export ? view_picture_export() : 0) && ok;
     return ok;
 }
 

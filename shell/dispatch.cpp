@@ -132,10 +132,12 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LOAD_REQUEST_PACKET, CMD_PREFERENCES,      CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW, CMD_IMPROVE_CASE,
-    CMD_GET_SWAPS,           CMD_GET_REQUESTS,     CMD_AUTOFILL,         CMD_REQUESTS,  CMD_ALL_STAFF,
-    CMD_COPY_IMAGE,          CMD_BY_SERVICE,       CMD_CLINIC_REPORT,    CMD_TRANSPOSE, CMD_SERVICE_REPORT,
-    CMD_GENERAL_SETUP_AT,    CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,      CMD_GME_PAGE,
+    CMD_LOAD_REQUEST_PACKET, CMD_PREFERENCES,    CMD_LAUNCH_INSTALLER,
+    CMD_SITE_VIEW,           CMD_IMPROVE_CASE,   CMD_GET_SWAPS,
+    CMD_GET_REQUESTS,        CMD_AUTOFILL,       CMD_REQUESTS,
+    CMD_ALL_STAFF,           CMD_BY_SERVICE,     CMD_CLINIC_REPORT,
+    CMD_TRANSPOSE,           CMD_SERVICE_REPORT, CMD_GENERAL_SETUP_AT,
+    CMD_CLEAR_RULE_CACHE,    CMD_OPEN_BACKUP,    CMD_GME_PAGE,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -326,6 +328,9 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_COPY_TEXT:
         copy_view_to_clipboard(1);
         return 1;
+    case CMD_COPY_IMAGE:
+        copy_view_to_clipboard(2);
+        return 1;
     case CMD_PRINT:
         print_command(0);
         return 1;
@@ -478,8 +483,8 @@ int command_has_handler(unsigned id) {
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return 1;
     if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
-    if (id == CMD_PUBLISH || id == CMD_WEB_OP10) return 1; // the web client's
-    if (id == CMD_PRINT || id == CMD_PRINT_PREVIEW) return 1; // printing's
+    if (id == CMD_PUBLISH || id == CMD_WEB_OP10) return 1;                            // the web client's
+    if (id == CMD_PRINT || id == CMD_PRINT_PREVIEW || id == CMD_COPY_IMAGE) return 1; // printing's
     if (id >= CMD_PV_ZOOM_OUT && id <= CMD_PV_RESET) return 1;
     if (id == CMD_PV_ZOOM_IN || id == CMD_PV_PREV || id == CMD_PV_NEXT || id == CMD_PV_PRINT ||
         id == CMD_PV_CLOSE)

@@ -47,6 +47,7 @@
 #include "views/draw.h"
 #include "schedfile/clipboard.h"
 #include "views/export.h"
+#include "views/print.h"
 
 accel_rec *accel_table;
 accel_rec *block_accel, *call_accel;
@@ -387,6 +388,7 @@ int app_start(const char *cmdline, int show_cmd) {
     shell_flags = 0;
     load_progress_hook = load_note;
     view_text_export = export_view_file;
+    view_picture_export = copy_page_picture;
     busy_depth++;
     check_parms(cmdline ? cmdline : "");
     if (getenv("DBG")) open_dbgf();

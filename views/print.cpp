@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "model/view_flags.h"
+#include "platform/clipboard.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -466,6 +467,86 @@ void sheet_file_name(const char *path, int sheet, char *out, int size) {
     snprintf(out, (size_t)size, "%.*s-%d%s", (int)(dot - path), path, sheet, dot);
 }
 
+// The window origin (y at 24, x at 26) and extent (y at 34, x at 36)
+// that the recording left as placeholders at the head of a metafile.
+static void fill_placeholders(uint8_t *bytes, int n, int left, int top, int right, int bottom) {
+    if (n < 38) return;
+    const int values[4][2] = {{24, top}, {26, left}, {34, bottom - top}, {36, right - left}};
+    for (const auto &v : values) {
+        bytes[v[0]] = (uint8_t)(v[1] & 255);
+        bytes[v[0] + 1] = (uint8_t)((v[1] >> 8) & 255);
+    }
+}
+
+int placeable_bytes(const metafile_rec *mf, int left, int top, int right, int bottom, uint8_t *out,
+                    int size) {
+    int n = 0;
+    const uint8_t *bits = metafile_bits(mf, &n);
+    if (!bits || n <= 0) return 0;
+    int total = 22 + n;
+    if (!out) return total;
+    uint8_t head[22];
+    placeable_header(left, top, right, bottom, head);
+    int k = size < 22 ? size : 22;
+    if (k > 0) memcpy(out, head, (size_t)k);
+    int rest = size - 22 < n ? size - 22 : n;
+    if (rest > 0) {
+        memcpy(out + 22, bits, (size_t)rest);
+        fill_placeholders(out + 22, rest, left, top, right, bottom);
+    }
+    return total;
+}
+
+int placeable_clip_format() {
+    static int id;
+    if (!id) id = clip_register_format("Placeable Metafile");
+    return id;
+}
+
+int copy_page_picture() {
+    if (!cpg) return 0;
+    print_output = PRINT_TO_CLIPBOARD;
+    print_pages = print_pass = 0;
+    if (!render_print_page()) return 0;
+    metafile_rec *mf = clipboard_metafile;
+    clipboard_metafile = nullptr;
+    rect_rec box = drawn_extent;
+    // The same page once more as a picture, for the image.
+    picture_rec *kept = preview_picture;
+    preview_picture = nullptr;
+    print_output = PRINT_TO_PREVIEW;
+    print_pages = print_pass = 0;
+    render_print_page();
+    picture_rec *pic = preview_picture;
+    preview_picture = kept;
+    print_output = 0;
+    drawn_extent = box; // the extent stays the Clipboard picture's
+    // 144 dots per inch: a quarter of the metafile's units.
+    gmem_rec *png = picture_png_block(pic, box.left, box.top, box.right, box.bottom,
+                                      (box.right - box.left) / 4, (box.bottom - box.top) / 4);
+    picture_delete(pic);
+    int size = placeable_bytes(mf, box.left, box.top, box.right, box.bottom, nullptr, 0);
+    gmem_rec *wmf = size > 0 ? gmem_alloc((size_t)size) : nullptr;
+    uint8_t *bytes = wmf ? (uint8_t *)gmem_lock(wmf) : nullptr;
+    if (bytes) {
+        placeable_bytes(mf, box.left, box.top, box.right, box.bottom, bytes, size);
+        gmem_unlock(wmf);
+    }
+    metafile_delete(mf);
+    int ok = 0;
+    if (png && bytes && clip_open(main_hwnd)) {
+        if (clip_empty() && clip_set_data(CLIP_IMAGE, png)) {
+            png = nullptr;
+            ok = clip_set_data(placeable_clip_format(), wmf);
+            if (ok) wmf = nullptr;
+        }
+        clip_close();
+    }
+    if (png) gmem_free(png);
+    if (wmf) gmem_free(wmf);
+    return ok;
+}
+
 int write_placeable_metafile(const char *path, const char *from_path, int left, int top, int right,
                              int bottom) {
     if (!path || !*path || !from_path) return 0;
@@ -483,15 +564,7 @@ int write_placeable_metafile(const char *path, const char *from_path, int left, 
     size_t n;
     int first = 1;
     while (ok && (n = fread(block, 1, sizeof block, in)) > 0) {
-        if (first && n >= 38) {
-            // The window origin (y at 24, x at 26) and extent (y at 34, x
-            // at 36) that the recording left as placeholders.
-            const int values[4][2] = {{24, top}, {26, left}, {34, bottom - top}, {36, right - left}};
-            for (const auto &v : values) {
-                block[v[0]] = (uint8_t)(v[1] & 255);
-                block[v[0] + 1] = (uint8_t)((v[1] >> 8) & 255);
-            }
-        }
+        if (first) fill_placeholders(block, (int)n, left, top, right, bottom);
         first = 0;
         ok = fwrite(block, 1, n, out) == n;
     }

@@ -70,6 +70,20 @@ int write_placeable_metafile(const char *path, const char *from_path, int left, 
 // else "-n" put before the extension.
 void sheet_file_name(const char *path, int sheet, char *out, int size);
 
+// The placeable form of a metafile for the box (left, top, right,
+// bottom): the 22-byte header, then the metafile with its window origin
+// and extent set to the box. Writes at most size bytes to out (null: only
+// counts) and returns the bytes the whole form takes (0 without a
+// metafile).
+int placeable_bytes(const metafile_rec *mf, int left, int top, int right, int bottom, uint8_t *out, int size);
+// Copy page as an image: the page rendered for the Clipboard as a
+// metafile of the drawn area and as a picture of it; the picture goes on
+// the Clipboard as an image, the placeable metafile beside it under the
+// "Placeable Metafile" format. Returns 1 when both were put there.
+int copy_page_picture();
+// The Clipboard format of the placeable metafile.
+int placeable_clip_format();
+
 // Copies file from to file to in blocks of 1024 bytes; 1 when more than 0
 // bytes were read and all were written. Refuses (0) a missing name, the
 // same name twice and a file that cannot be opened. Deletes from after a

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 
 #include <string>
@@ -23,6 +24,10 @@
 #include "shell/paths.h"
 #include "support/files.h"
 #include "views/print.h"
+#include "views/print_extent.h"
+#include "platform/clipboard.h"
+#include "platform/metafile.h"
+#include "schedfile/clipboard.h"
 #include "views/print_sheets.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
@@ -212,6 +217,70 @@ TEST_F(PrintBoxTest, WindowsMetafileWritesThePlaceableFile) {
     std::string text = read_file(svg);
     for (const char *w : {"PGY1 Block Schedule, 2025 - 2026", "Ann Lee", "Bo Chen"})
         EXPECT_NE(text.find(w), std::string::npos) << w;
+}
+
+// Copy page as an image: an image of the drawn area and, beside it, the
+// placeable metafile of the same box, its placeholders filled.
+TEST_F(PrintBoxTest, CopyPageAsAnImagePutsThePictureOnTheClipboard) {
+    open_sample();
+    view_picture_export = copy_page_picture;
+    do_command(CMD_COPY_IMAGE, 0);
+    rect_rec box = drawn_extent;
+    EXPECT_LT(box.left, box.right);
+    EXPECT_GT(box.left, -50) << "the drawn area, not the whole sheet";
+    EXPECT_EQ(clipboard_picture_w, (int)((box.right - box.left) * 4.409722));
+    ASSERT_TRUE(clip_open(main_hwnd));
+    gmem_rec *png = clip_get_data(CLIP_IMAGE);
+    gmem_rec *wmf = clip_get_data(placeable_clip_format());
+    ASSERT_NE(png, nullptr);
+    ASSERT_NE(wmf, nullptr);
+    QImage img = QImage::fromData((const uchar *)gmem_lock(png), (int)gmem_size(png), "PNG");
+    gmem_unlock(png);
+    std::string bytes((const char *)gmem_lock(wmf), gmem_size(wmf));
+    gmem_unlock(wmf);
+    clip_close();
+    ASSERT_FALSE(img.isNull());
+    if (getenv("TARVEX_KEEP_PRINTS")) img.save(QString::fromStdString(dir + "clip.png"));
+    EXPECT_EQ(img.width(), (box.right - box.left) / 4);
+    int ink = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2) ink += img.pixelColor(x, y).lightness() < 110;
+    EXPECT_GT(ink, 100) << "the page is drawn in the image";
+    uint8_t head[22];
+    placeable_header(box.left, box.top, box.right, box.bottom, head);
+    ASSERT_GT(bytes.size(), 60u);
+    EXPECT_EQ(memcmp(bytes.data(), head, 22), 0);
+    auto word = [&bytes](int at) { return (int16_t)((uint8_t)bytes[at] | (uint8_t)bytes[at + 1] << 8); };
+    EXPECT_EQ(word(22 + 24), box.top);
+    EXPECT_EQ(word(22 + 26), box.left);
+    EXPECT_EQ(word(22 + 34), box.bottom - box.top);
+    EXPECT_EQ(word(22 + 36), box.right - box.left);
+    std::string wmf_path = dir + "clip.wmf", svg = dir + "clip.svg";
+    write_all(wmf_path, bytes);
+    ASSERT_EQ(run_tool({"wmf2svg", "-o", svg, wmf_path}), 0);
+    EXPECT_NE(read_file(svg).find("Ann Lee"), std::string::npos);
+}
+
+// A drawing that covers (100, 200)-(1000, 800), widened by 50: the
+// placeholders become the origin (50, 150) and the extent 1000 x 700.
+TEST(PrintFiles, PlaceableBytesFillThePlaceholders) {
+    dc_rec *dc = dc_create_metafile();
+    dc_set_window_org(dc, 4, 5);
+    dc_set_window_ext(dc, 6, 7);
+    dc_move_to(dc, 100, 200);
+    dc_line_to(dc, 1000, 800);
+    metafile_rec *mf = dc_close_metafile(dc);
+    int n = placeable_bytes(mf, 50, 150, 1050, 850, nullptr, 0);
+    std::vector<uint8_t> b((size_t)n);
+    EXPECT_EQ(placeable_bytes(mf, 50, 150, 1050, 850, b.data(), n), n);
+    metafile_delete(mf);
+    auto word = [&b](int at) { return b[at] | b[at + 1] << 8; };
+    EXPECT_EQ(word(0), 0xCDD7);
+    EXPECT_EQ(word(22 + 24), 150);
+    EXPECT_EQ(word(22 + 26), 50);
+    EXPECT_EQ(word(22 + 34), 700);
+    EXPECT_EQ(word(22 + 36), 1000);
+    EXPECT_EQ(placeable_bytes(nullptr, 0, 0, 1, 1, nullptr, 0), 0);
 }
 
 TEST(PrintFiles, SheetNamesAndCopies) {
