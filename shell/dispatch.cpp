@@ -44,6 +44,7 @@
 #include "views/offsched.h"
 #include "views/redraw.h"
 #include "views/person_view.h"
+#include "panels/away_picker.h"
 #include "panels/refresh.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
@@ -179,15 +180,22 @@ static void cmd_refresh() {
         toggle_cursor_day_flag(DF_REMOTE); // the remote mark of the cursor row's day
 }
 
+// Leaves the person view and takes its picker away.
+static void leave_person_view() {
+    enter_person_view(0);
+    show_away_picker();
+}
+
 // The call (40055), shift (40081) or clinic page (40114): the person view
 // is left and the block page shown is remembered for the way back.
 static void show_page_of_type(unsigned id) {
-    if (person_view) enter_person_view(0);
+    if (person_view) leave_person_view();
     if (block_page && cpg) last_block_page_id = cpg->id;
     godpg(id == CMD_CALL_PAGE ? PAGE_CALL : id == CMD_SHIFT_PAGE ? PAGE_SHIFT : PAGE_CLINIC, 0);
 }
 
-// The person view (40120): one person's own schedule, on or off.
+// The person view (40120): one person's own schedule, on or off, with its
+// away picker in the toolbar.
 static void person_view_cmd() {
     if (person_view)
         enter_person_view(0);
@@ -195,6 +203,7 @@ static void person_view_cmd() {
         if (class_view && cpg) set_view_mode(view_before_all_staff());
         if (!enter_person_view(1)) return;
     }
+    show_away_picker();
     full_redraw();
     refresh_all_views();
 }
@@ -206,7 +215,7 @@ static void statistics_view() {
         set_view_mode(view_before_all_staff());
         return;
     }
-    if (person_view) enter_person_view(0);
+    if (person_view) leave_person_view();
     if (!acad_sched) {
         godpg(last_call_page_type, 0);
         return;
@@ -390,7 +399,7 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_TABLE:
     case CMD_CALENDAR:
-        if (person_view) enter_person_view(0);
+        if (person_view) leave_person_view();
         set_view_mode(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
         return 1;
     case CMD_SETUP:

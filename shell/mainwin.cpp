@@ -317,7 +317,11 @@ static void on_press(int click, intptr_t lparam) {
     }
     keep_selection = 0;
     goto_cell(col, row);
-    if (click == HOT_LEFT && person_view && person_view_click(press_is_double)) return;
+    // Clicks on the person view's days set requests; they start no drag.
+    if (click == HOT_LEFT && request_entry_on()) {
+        person_view_click(press_is_double);
+        return;
+    }
     if (click == HOT_LEFT)
         timer_start(cell_kind_at(col, row) == CK_DATE ? TIMER_HEADING_PRESS : TIMER_CELL_DRAG,
                     double_click_time() / 2);

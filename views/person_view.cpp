@@ -15,6 +15,7 @@
 #include "model/rows.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "platform/input.h"
 #include "platform/system.h"
 #include "rules/avail.h"
 #include "rules/away_use.h"
@@ -97,6 +98,13 @@ int enter_person_view(int on) {
     return 1;
 }
 
+void person_view_refresh() {
+    if (!person_view) return;
+    fix_person_row();
+    count_away_use(0);
+    full_redraw();
+}
+
 int infobox_set_staff(staff_rec *s) {
     if (!s) s = (staff_rec *)staff_list;
     if (!s || find_obj(OBJ_STAFF, s->id) != s) return 0;
@@ -160,15 +168,21 @@ int list_type_ahead(int letter) {
 }
 
 int person_view_click(int dbl) {
+    static uint32_t press_step_tick; // when a single press last stepped
     if (!request_entry_on() || !cpg || cursor_col < 1 || cursor_row < 1) return 0;
     uint32_t now = plat_tick_count();
     int recent = last_request_step_tick && now - last_request_step_tick < STEP_RUN_MS;
-    if (dbl && recent) return 0; // the first press of the pair stepped already
+    // The second press of a double click whose first press stepped already.
+    if (dbl && press_step_tick && now - press_step_tick <= (uint32_t)double_click_time()) {
+        press_step_tick = 0;
+        return 0;
+    }
     if (!dbl && !recent) return 0;
     if (dbl) dblclick_depth++;
     int done = set_request_code(1, 0);
     if (dbl) dblclick_depth--;
     last_request_step_tick = plat_tick_count();
     if (!last_request_step_tick) last_request_step_tick = 1;
+    press_step_tick = dbl ? 0 : last_request_step_tick;
     return done;
 }

@@ -14,6 +14,9 @@ struct staff_rec;
 // way back) or off (the page's cursor and scroll restored). Returns 1 when
 // the view changed.
 int enter_person_view(int on);
+// Brings the view up to a new picker mode or request-entry setting: its
+// rows, title and counts, redrawn.
+void person_view_refresh();
 // Makes a person the one shown (null: the first person). With request
 // entry in the person view the person is the cursor row's record instead.
 // Returns 1 when the person changed.

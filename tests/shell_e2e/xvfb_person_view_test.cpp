@@ -15,6 +15,7 @@
 #include "model/view_flags.h"
 #include "platform/wait.h"
 #include "platform/window.h"
+#include "panels/away_picker.h"
 #include "rules/request_entry.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
@@ -25,6 +26,7 @@
 #include "views/geometry.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
+#include "views/person_view.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 #include "support/files.h"
@@ -40,6 +42,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <QComboBox>
+#include <QAbstractItemView>
+
+#include "dialogs/combo_widget.h"
 
 #include "support/main_shot.h"
 #include "support/shown_program.h"
@@ -89,11 +95,40 @@ TEST_F(XvfbPersonView, ClickAndCapture) {
     pump_for(200);
     QTest::keyClick(client, Qt::Key_PageDown, Qt::ShiftModifier);
     pump_for(300);
+    // The away picker: dropped down with a real click, photographed open,
+    // Vacation chosen with the keys; a double click on 9 January grants it.
+    ASSERT_NE(away_picker_hwnd, nullptr) << "no away picker";
+    auto *cb = qobject_cast<QComboBox *>(win_client_widget(get_item(away_picker_hwnd, 1051)));
+    ASSERT_NE(cb, nullptr);
+    std::string entries = combo_texts(cb);
+    QTest::mouseClick(cb, Qt::LeftButton);
+    pump_for(400);
+    std::string shot = std::string(out) + "person_view.png";
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(shot + ".open.png"), "PNG"));
+    int vac = cb->findText(".Vacation");
+    for (int i = cb->currentIndex(); i < vac; i++) QTest::keyClick(cb->view(), Qt::Key_Down);
+    QTest::keyClick(cb->view(), Qt::Key_Return);
+    pump_for(300);
+    int mode = settings.picker_mode, service = picker_service;
+    rel_coords++;
+    cal_cell_rect(9, 1, &r);
+    rel_coords--;
+    QPoint at9((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, at9);
+    pump_for(300);
+    int vacation_day = (uint16_t)fx::day(p, fx::jan(9));
     repaint_main_and_wait();
     pump_for(300);
     QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
-    std::string shot = std::string(out) + "person_view.png";
     ASSERT_TRUE(pic.save(QString::fromStdString(shot), "PNG"));
+    std::string picker = shot + ".picker";
+    if (FILE *f = fopen(picker.c_str(), "w")) {
+        fprintf(f, "%d %d %d %d\n%s\n%d %d %d\n", mode, service == m.vacation->id,
+                vacation_day == (m.vacation->id << 4 | 7), vacation_day, entries.c_str(), person_view,
+                request_entry_on(), cursor_col);
+        fclose(f);
+    }
     QPoint origin = client->mapToGlobal(QPoint(0, 0));
     std::string facts = shot + ".txt";
     if (FILE *f = fopen(facts.c_str(), "w")) {
@@ -123,7 +158,14 @@ TEST(XvfbPersonViewShot, ClicksOnADayCellEnterTheRequestAndShiftPgDnCopiesIt) {
     EXPECT_EQ(third, 2);
     EXPECT_EQ(later, 2) << "Shift+PgDn copied the value over the later days";
     EXPECT_EQ(before, 0) << "earlier days are left alone";
-    EXPECT_EQ(col, 8);
+    EXPECT_EQ(col, 9) << "the cursor follows the last click";
+    std::string picker = read_file(shot + ".picker");
+    int mode = -1, chosen = 0, granted = 0, value = 0;
+    ASSERT_EQ(sscanf(picker.c_str(), "%d %d %d %d", &mode, &chosen, &granted, &value), 4) << picker;
+    EXPECT_EQ(chosen, 1) << "Vacation chosen in the picker: " << picker;
+    EXPECT_EQ(granted, 1) << "a double click in an away mode grants it: " << value;
+    EXPECT_NE(picker.find("!!Simple Yes/No,!Select by shift,.CME,.Vacation,zzzView only"), std::string::npos)
+        << "the picker's order: " << picker;
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     printf("person view picture: %s\n", shot.c_str());

@@ -1,0 +1,330 @@
+// The away picker: the drop-down list in the main window's toolbar that
+// chooses what a click in the person view enters. See away_picker.h.
+//
+// The list's texts carry sort prefixes that are never drawn: "!!" and "!"
+// put the two modes first, "." the away services of a colour class below
+// 15, ";%d." the ordered ones, and "zzz" "View only" last. Each item's data
+// is its service id (-101 for "View only", 0 for the modes).
+#include "panels/away_picker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/row_preds.h"
+#include "model/view_flags.h"
+#include "platform/control.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "rules/avail.h"
+#include "rules/away_use.h"
+#include "rules/person_lines.h"
+#include "rules/request_entry.h"
+#include "schedfile/header.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "rules/cond_node.h"
+#include "rules/rule_engine.h"
+#include "tally/targets.h"
+#include "tally/weights.h"
+#include "views/avail_marks.h"
+#include "views/calendar_rows.h"
+#include "views/draw.h"
+#include "views/person_view.h"
+#include "views/toolbar.h"
+
+win_rec *away_picker_hwnd;
+static const char *picker_tmpl; // the template the picker was made from
+int16_t picker_order[PICKER_ORDER_MAX + 1];
+
+enum { PICK_LIST = 1051, SITE_LIST = 1052, PICKER_X_GAP = 12 };
+enum { COLOR_MODE = 15, COLOR_VIEW_ONLY = 44, COLOR_ORDERED_HIGH = 84 };
+enum { COLOR_OVER = 56, COLOR_UNDER = 9, COLOR_EQUAL = 7 };
+
+// ============================================================================
+// Allowances
+// ============================================================================
+
+int count_person_marked_days(staff_rec *s, int a, int b) {
+    if (!s) return 0;
+    if (a == -11) {
+        count_away_use(1);
+        a = day_index(away_window_first);
+        b = a + away_window_days - 1;
+    } else if (a <= 0) {
+        if (!cpg) return 0;
+        a = day_index(cpg->jd);
+        b = a + cpg->ndays - 1;
+    }
+    if (a < 1) a = 1;
+    if (b > DAY_LAST_INDEX) b = DAY_LAST_INDEX;
+    int days = 0, hundredths = 0;
+    for (int d = a; d <= b; d++) {
+        for (obj_rec *o = line_list; o; o = o->next) {
+            const service_rec *l = (const service_rec *)o;
+            if (l->days && l->days->v[d] == s->id && l->xpay && (l->xpay->v[d] & 0x40)) days++;
+        }
+        if (s->xpay && (s->xpay->v[d] & 0x40)) hundredths += get_point_adjust(s, d, 2);
+    }
+    return days + hundredths / 100;
+}
+
+int away_limit_for(staff_rec *s, const service_rec *away, int *used) {
+    *used = away && away->id < AWAY_SERVICE_IDS ? away_use[away->id] : 0;
+    if (!s || !away || s->tgtr <= 0 || !rule_has_cond_kind(s->tgtr, CK_OFF)) return -1;
+    // The Target rule counts the person's days on the away service over
+    // the away-count window against the days it allows.
+    count_away_use(1);
+    target_result_rec r = {};
+    int colour = 0;
+    if (!away_window_days ||
+        !person_target_for(s, &colour, &r, away->id, 0, away_window_days, away_window_first))
+        return -1;
+    *used = r.target + r.diff;
+    return r.target;
+}
+
+// ============================================================================
+// Filling
+// ============================================================================
+
+// The text an away service is listed under, with its sort prefix.
+static void listed_text(const service_rec *s, char *out, int size) {
+    int cls = service_class(s);
+    int at = -1;
+    for (int i = 0; i < PICKER_ORDER_MAX && picker_order[i]; i++)
+        if (picker_order[i] == s->id) at = i;
+    if (cls < 15)
+        snprintf(out, (size_t)size, ".%s", s->name);
+    else if (at >= 0)
+        snprintf(out, (size_t)size, ";%d.%s", at, s->name);
+    else
+        snprintf(out, (size_t)size, "%s", s->name);
+}
+
+// The shown text of a listed one: its sort prefix left off.
+const char *picker_shown_text(const char *t) {
+    if (t[0] == '!') return t[1] == '!' ? t + 2 : t + 1;
+    if (t[0] == '.') return t + 1;
+    if (!strncmp(t, "zzz", 3)) return t + 3;
+    if (t[0] == ';') {
+        const char *dot = strchr(t, '.');
+        return dot ? dot + 1 : t;
+    }
+    return t;
+}
+
+int fill_away_picker() {
+    win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, PICK_LIST) : nullptr;
+    if (!list) return 0;
+    list_reset(list);
+    list_set_data(list, list_add(list, "!!Simple Yes/No"), 0);
+    list_set_data(list, list_add(list, "!Select by shift"), 0);
+    int longest = 0, aways = 0;
+    char t[NAME_SIZE + 16];
+    for (obj_rec *o = service_list; o; o = o->next) {
+        const service_rec *s = (const service_rec *)o;
+        if (!is_off_svc(s)) continue;
+        listed_text(s, t, sizeof t);
+        list_set_data(list, list_add(list, t), s->id);
+        int n = (int)strlen(s->name);
+        if (n > longest) longest = n;
+        aways++;
+    }
+    list_set_data(list, list_add(list, "zzzView only"), PICK_VIEW_ONLY);
+    int mode = settings.picker_mode;
+    if (mode >= 2) {
+        intptr_t data = mode < list_count(list) ? list_get_data(list, mode) : 0;
+        if (mode >= list_count(list) || (!aways && data != PICK_VIEW_ONLY) ||
+            (data != PICK_VIEW_ONLY && !find_obj(OBJ_SERVICE, (int)data)))
+            mode = settings.picker_mode = 0;
+    }
+    list_set_sel(list, mode);
+    picker_service = mode >= 2 ? (int)list_get_data(list, mode) : 0;
+    count_away_use(0);
+    return longest;
+}
+
+// ============================================================================
+// Drawing
+// ============================================================================
+
+int picker_count_text(const service_rec *s, char *out, int size) {
+    staff_rec *p = person_view_staff();
+    int used = 0;
+    int allowed = p ? away_limit_for(p, s, &used) : -1;
+    if (p && allowed >= 0) {
+        allowed = prorate_limit(p, allowed);
+        if (s->id == vac_service_id()) used += count_person_marked_days(p, -11, 0);
+    }
+    if (allowed >= 0) {
+        if (used)
+            snprintf(out, (size_t)size, "%d / %d", used, allowed);
+        else
+            snprintf(out, (size_t)size, "/ %d", allowed);
+        return used > allowed ? COLOR_OVER : used < allowed ? COLOR_UNDER : COLOR_EQUAL;
+    }
+    if (used)
+        snprintf(out, (size_t)size, "%d", used);
+    else
+        out[0] = 0;
+    return COLOR_EQUAL;
+}
+
+static void draw_picker_item(const draw_item_rec *di) {
+    if (!di->canvas || (int)di->item_id < 0) return;
+    char t[NAME_SIZE + 16] = "";
+    list_get_text(di->control, (int)di->item_id, t, sizeof t);
+    dc_rec *dc = dc_get_window(di->canvas);
+    if (!dc) return;
+    rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
+    draw_state_rec st;
+    save_window_draw_state(dc, &r, &st);
+    set_clip_r(&r);
+    fill_rect(r.left, r.top, r.right, r.bottom, (di->state & STATE_SELECTED) ? 36 : 0);
+    int cy = (r.top + r.bottom) / 2;
+    int data = (int)di->item_data;
+    const service_rec *s = data > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, data) : nullptr;
+    int colour = COLOR_MODE;
+    int x = r.left + 3;
+    if (data == PICK_VIEW_ONLY) {
+        colour = COLOR_VIEW_ONLY;
+        x += 14;
+    } else if (!s) {
+        x += draw_marker(avail_optin() ? 1 : 2, x, cy, -1, nullptr) + 4;
+    } else {
+        int cls = service_class(s);
+        colour = cls >= 15 && t[0] == ';' ? COLOR_ORDERED_HIGH : cls;
+        x += draw_marker(7, x, cy, colour, s) + 4;
+    }
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    int th = line_height();
+    int baseline = r.top + (r.bottom - r.top + 1 - th) / 2 + th * 4 / 5;
+    set_bk_transparent(1);
+    const char *shown = picker_shown_text(t);
+    set_text_colors(colour == COLOR_VIEW_ONLY ? COLOR_VIEW_ONLY : 15, -2);
+    draw_text(shown, x, baseline, (int)strlen(shown));
+    if (s) {
+        char c[32];
+        int cc = picker_count_text(s, c, sizeof c);
+        if (c[0]) {
+            set_text_colors(cc, -2);
+            draw_text(c, r.right - 4 - text_width(c, (int)strlen(c)), baseline, (int)strlen(c));
+        }
+    }
+    draw_end_dc(di->canvas, &st);
+    dc_release_window(dc);
+}
+
+// ============================================================================
+// The child dialog
+// ============================================================================
+
+// A new entry chosen in the list: the mode, the service and the view.
+static void picker_selected(win_rec *list) {
+    int i = list_get_sel(list);
+    if (i < 0) return;
+    int was = settings.picker_mode;
+    settings.picker_mode = (uint8_t)i;
+    picker_service = i >= 2 ? (int)list_get_data(list, i) : 0;
+    if (was != i) {
+        person_view_refresh();
+        show_away_picker();
+    }
+    set_focus(main_hwnd);
+}
+
+static intptr_t picker_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    switch (msg) {
+    case MSG_INITDIALOG:
+        away_picker_hwnd = w;
+        fill_away_picker();
+        return 1;
+    case MSG_DRAWITEM: {
+        auto *di = (draw_item_rec *)lparam;
+        if (di->ctl_id == PICK_LIST) draw_picker_item(di);
+        return 1;
+    }
+    case MSG_COMMAND: {
+        int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
+        if (id == PICK_LIST && (code == COMBO_SELCHANGE || code == COMBO_CLOSEUP)) {
+            picker_selected(get_item(w, PICK_LIST));
+            return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}
+
+// Repaints the list's items: the counts follow each request step.
+static void redraw_picker() {
+    if (away_picker_hwnd) invalidate_rect(get_item(away_picker_hwnd, PICK_LIST), nullptr, 0);
+}
+
+int show_away_picker() {
+    const char *want = nullptr;
+    if (person_view && !acad_sched) {
+        want = "MPDD";
+        if (settings.picker_mode == PICK_BY_SHIFT) {
+            static service_rec *lines[STAFF_LINES_MAX + 1];
+            list_staff_lines(person_view_staff(), lines, 0);
+            if (count_line_sites(lines) > 1) want = "MPDD2";
+        }
+    }
+    if (away_picker_hwnd && picker_tmpl != want) close_away_picker();
+    if (!want) return away_picker_hwnd != nullptr;
+    if (away_picker_hwnd) {
+        fill_away_picker();
+        return 0;
+    }
+    picker_tmpl = want;
+    win_rec *w = create_child_dialog(want, main_hwnd, picker_proc, 0);
+    if (!w) return 0;
+    away_picker_hwnd = w;
+    away_picker_redraw = redraw_picker;
+    rect_rec r;
+    get_window_rect(w, &r);
+    move_window(w, tb_right + PICKER_X_GAP, 2, r.right - r.left, r.bottom - r.top, 1);
+    show_window(w, SHOW_NORMAL);
+    return 1;
+}
+
+void close_away_picker() {
+    if (away_picker_hwnd) destroy_window(away_picker_hwnd);
+    away_picker_hwnd = nullptr;
+    picker_tmpl = nullptr;
+    away_picker_redraw = nullptr;
+}
+
+int picker_select_service(int service_id) {
+    win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, PICK_LIST) : nullptr;
+    if (!list) return 0;
+    for (int i = 2; i < list_count(list); i++)
+        if ((int)list_get_data(list, i) == service_id) {
+            list_set_sel(list, i);
+            settings.picker_mode = (uint8_t)i;
+            picker_service = service_id;
+            return 1;
+        }
+    return 0;
+}
+
+int away_picker_key(int letter) {
+    win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, PICK_LIST) : nullptr;
+    if (!list) return 0;
+    char t[NAME_SIZE + 16];
+    for (int i = 2; i < list_count(list); i++) {
+        if ((int)list_get_data(list, i) <= 0) continue;
+        list_get_text(list, i, t, sizeof t);
+        const char *shown = picker_shown_text(t);
+        if (shown[0] && (shown[0] | 0x20) == (letter | 0x20)) {
+            list_set_sel(list, i);
+            picker_selected(list);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The away picker: the drop-down list in the main window's toolbar that
+// chooses what a click in the person view enters ("Simple Yes/No",
+// "Select by shift", an away service, or "View only"), with the current
+// person's days of each away service used against the allowance.
+#pragma once
+
+#include <cstdint>
+
+struct service_rec;
+struct staff_rec;
+struct win_rec;
+
+enum { PICKER_ORDER_MAX = 6 };
+
+extern win_rec *away_picker_hwnd;
+// The picker order: up to 6 away service ids, 0-ended (the file's TOPO).
+extern int16_t picker_order[PICKER_ORDER_MAX + 1];
+
+// Creates (or keeps) the picker in the person view of a call schedule and
+// closes it elsewhere; a picker of the wrong template is made again.
+// Returns 1 when the picker window changed.
+int show_away_picker();
+void close_away_picker();
+// Fills the list: the two modes, the away services with their sort
+// prefixes, "View only"; selects picker_mode (0 when its service is gone).
+// Returns the longest service name's length.
+int fill_away_picker();
+// Selects the entry of the service; 1 when found.
+int picker_select_service(int service_id);
+// Chooses the first away service whose name begins with the letter; 1 when
+// one was found.
+int away_picker_key(int letter);
+// The text of an entry as drawn: its sort prefix left off.
+const char *picker_shown_text(const char *listed);
+// The right-aligned count of an away service for the person shown: "%d / %d"
+// (used, allowed) against an allowance, else the use alone ("" for none).
+// Returns its colour: 56 over, 9 under, 7 equal.
+int picker_count_text(const service_rec *s, char *out, int size);
+// The allowed days of the away service for the person (-1 no limit) and,
+// in used, the days used.
+int away_limit_for(staff_rec *s, const service_rec *away, int *used);
+// The person's days marked for extra pay and vacation credit: a = -11 the
+// away-count window, a <= 0 the current page, else the day indexes a..b.
+int count_person_marked_days(staff_rec *s, int a, int b);
