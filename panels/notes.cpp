@@ -27,17 +27,6 @@ void free_note_chains(note_rec ***table) {
     *table = nullptr;
 }
 
-int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover) {
-    (void)note;
-    if (!r || r->right <= r->left || r->bottom <= r->top) return 0;
-    int size = (r->bottom - r->top) / 3;
-    if (size < 3) size = 3;
-    plat_point corner[3] = {{r->right - size, r->top}, {r->right, r->top}, {r->right, r->top + size}};
-    fill_polygon(corner, 3, color);
-    if (hover && !printing) add_hotspot_rect(main_hwnd, hover, 0, 0, r);
-    return 1;
-}
-
 int forget_note_recipient(int rule_id) {
     if (rule_id <= 0) return 0;
     int n = 0;

@@ -31,7 +31,10 @@ int forget_note_recipient(int rule_id);
 
 struct rect_rec;
 
-// Draws a cell's note marker (a small corner triangle in the colour code)
-// over the rectangle and registers the hover text over it, when given.
+// Draws a cell's note marker (panels/note_marks.cpp): a triangle in the
+// cell's top-left corner in the colour code, filled (in 0 for a private
+// note on screen, 16 for a negative weight), with the hover text given or
+// the note's tip; with dot a centre dot instead of the tip's squares.
 // Returns 1 when drawn.
-int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover);
+int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key = 0,
+                     int dot = 0);

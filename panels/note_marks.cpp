@@ -1,0 +1,298 @@
+// Note markers and info flags. See note_marks.h.
+//
+// Every marker registers its hover text where it is drawn; a hover text is
+// cut to the region's 118 + 138 characters, never written past them, so a
+// long note (1340 characters with attendees and times) only loses its
+// tail in the tip. While printing nothing goes to the screen's hover list:
+// no squares, no ticks, no info flags, and private notes only with their
+// preference.
+#include "panels/note_marks.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/view_flags.h"
+#include "panels/infobox.h"
+#include "panels/note_ops.h"
+#include "panels/notes.h"
+#include "shell/dialog_helpers.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "views/legend.h"
+#include "views/page_layout.h"
+
+win_rec *flag_info_dialog;
+unsigned char legend_numbering;
+int legend_numbered;
+int last_note_number;
+unsigned char note_box_open;
+int note_list_pos;
+
+enum { MARKER = 8, NOTE_COLOR_WEIGHT = 5 };
+
+static const char *const short_months[12] = {"Jan",  "Feb", "Mar",  "Apr", "May", "June",
+                                             "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+
+// The legend's numbered notes, their identity kept to share numbers.
+struct numbered_rec {
+    uint8_t publish, color;
+    char text[120];
+};
+static numbered_rec numbered[LEGEND_NUMBERS_MAX];
+
+// ============================================================================
+// Texts
+// ============================================================================
+
+int note_span_text(const note_rec *note, int first_day, char *buf, int size) {
+    if (!buf || size < 1) return 0;
+    buf[0] = 0;
+    if (!note || note->span < 2) return 0;
+    int last = first_day + note->span - 1;
+    date_rec a, b;
+    day_to_date(first_day, &a);
+    day_to_date(last, &b);
+    const char *ma = short_months[(a.month + 11) % 12], *mb = short_months[(b.month + 11) % 12];
+    if (note->span < 3) return snprintf(buf, (size_t)size, "%s %d & %d", ma, a.day, b.day);
+    if (a.month == b.month)
+        return snprintf(buf, (size_t)size, "%s %d - %d, %d days", ma, a.day, b.day, note->span);
+    return snprintf(buf, (size_t)size, "%s %d - %s %d, %d days", ma, a.day, mb, b.day, note->span);
+}
+
+// Appends to a tip, never past its room.
+static void tip_add(char *buf, int size, const char *text) {
+    size_t len = strlen(buf);
+    if ((int)len + 1 >= size) return;
+    snprintf(buf + len, (size_t)size - len, "%s", text);
+}
+
+int note_tip_text(const note_rec *note, int x, int y, int offset, char *buf, int size) {
+    if (!buf || size < 1) return 0;
+    buf[0] = 0;
+    if (!note) return 0;
+    tip_add(buf, size, note->text ? note->text : "");
+    if (printing) return (int)strlen(buf);
+    int attendees = 0;
+    const obj_rec *rule = note->recipient > 0 ? find_obj(OBJ_RULE, note->recipient) : nullptr;
+    if (rule) {
+        fill_rect(x, y, x + 1, y + 1, 1);
+        tip_add(buf, size, "\r\rAttendee list:  ");
+        tip_add(buf, size, rule->name);
+        attendees = 1;
+        y += 3;
+    }
+    if (note->start || note->end) {
+        if (!attendees) y += offset;
+        fill_rect(x, y, x + 1, y + 1, 12);
+        char a[24] = "", b[24] = "", t[60];
+        format_time_of_day(note->start, a, 0, 0, note->options[0]);
+        format_time_of_day(note->end, b, 0, 0, note->options[1]);
+        snprintf(t, sizeof t, "%s%s - %s", attendees ? "\r" : "\r\r", a, b);
+        tip_add(buf, size, t);
+    }
+    return (int)strlen(buf);
+}
+
+// ============================================================================
+// Legend numbers
+// ============================================================================
+
+int draw_note_number(const note_rec *note, int x, int y, int size, int colour) {
+    last_note_number = 0;
+    if (!note || !legend_numbering) return 0;
+    if (legend_note_count() == 0) legend_numbered = 0;
+    const char *text = note->text ? note->text : "";
+    int n = 0;
+    if (colour != 7)
+        for (int i = 0; i < legend_numbered && !n; i++)
+            if (numbered[i].publish == note->publish && numbered[i].color == note->color &&
+                strncmp(numbered[i].text, text, sizeof numbered[i].text - 1) == 0)
+                n = i + 1;
+    if (!n) {
+        if (legend_numbered >= LEGEND_NUMBERS_MAX) return 0;
+        numbered_rec *r = &numbered[legend_numbered];
+        r->publish = note->publish;
+        r->color = note->color;
+        snprintf(r->text, sizeof r->text, "%s", text);
+        legend_add_note(text, colour);
+        n = ++legend_numbered;
+    }
+    char t[8];
+    snprintf(t, sizeof t, "%d", n);
+    set_text_colors(colour == 1 || colour == 15 ? 0 : 15, -2);
+    int w = text_width(t, (int)strlen(t));
+    draw_text(t, x + (size - w) / 2, y + size * (n > 9 ? 68 : 80) / 100, (int)strlen(t));
+    last_note_number = n;
+    return n;
+}
+
+// ============================================================================
+// Markers
+// ============================================================================
+
+static int marker_size() {
+    int s = scaled_px[MARKER];
+    return s > 2 ? s : MARKER;
+}
+
+int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key,
+                     int dot) {
+    if (!r || r->right <= r->left || r->bottom <= r->top) return 0;
+    int size = marker_size();
+    if (printing && !settings.print_color) color = 16;
+    int fill = color;
+    if (note && !printing && note->publish == 0) fill = 0;
+    if (note && note->adjust < 0) fill = 16;
+    plat_point corner[4] = {{r->left, r->top}, {r->left + size, r->top}, {r->left, r->top + size}, {0, 0}};
+    fill_polygon(corner, 3, fill);
+    draw_polygon(corner, 3, color, 0);
+    if (note_box_open && (key >> 4) == note_list_pos && key) fill_polygon(corner, 3, 0);
+    char tip[NOTE_TIP_SIZE + 1] = "";
+    if (dot) {
+        fill_rect(r->left + size / 3, r->top + size / 3, r->left + size / 3 + 1, r->top + size / 3 + 1, 8);
+        key |= 2;
+    } else if (note && !printing) {
+        note_tip_text(note, r->left + size + 2, r->top + 1, 0, tip, sizeof tip);
+    }
+    if (note && legend_numbering) draw_note_number(note, r->left + size / 5, r->top + size / 5, size, color);
+    const char *text = hover ? hover : note ? (tip[0] ? tip : note->text) : nullptr;
+    if (text && !printing)
+        add_hotspot(main_hwnd, text, 0, key, r->left, r->top, r->left + size, r->top + size);
+    return 1;
+}
+
+// The folded-corner note shape of a calendar cell at (x, y).
+static void folded_corner(int x, int y, int colour, int filled) {
+    int s = marker_size();
+    plat_point p[6] = {{x, y}, {x + s - 3, y}, {x + s, y + 3}, {x + s, y + s}, {x, y + s}, {0, 0}};
+    if (filled) fill_polygon(p, 5, colour);
+    draw_polygon(p, 5, colour, 0);
+}
+
+// The small triangle of a tally-weight adjustment at a cell's bottom:
+// filled for a positive weight, only outlined for a negative one.
+static void weight_triangle(const note_rec *note, int x, int bottom) {
+    int s = marker_size() / 2 + 1;
+    x += note->adjust < 0 ? scaled_px[2] : scaled_px[1];
+    plat_point p[4] = {{x, bottom}, {x + 2 * s, bottom}, {x + s, bottom - s}, {0, 0}};
+    fill_polygon(p, 3, printing ? 0 : 16);
+    if (note->adjust > 0) fill_polygon(p, 3, 41);
+    draw_polygon(p, 3, 41, 0);
+}
+
+// The three strokes of a private note's tick.
+static void private_tick(int x, int y, int colour, int filled) {
+    int c = colour == 1 ? 0 : colour == 14 ? (filled ? 7 : 15) : 15;
+    draw_line(x + 1, y + 4, x + 3, y + 6, c);
+    draw_line(x + 3, y + 6, x + 7, y + 1, c);
+    draw_line(x + 2, y + 4, x + 3, y + 5, c);
+}
+
+int draw_notes(const note_rec *note, int publish, int x, int y, int colour, int filled, int day,
+               const rect_rec *r) {
+    if (!note) return 0;
+    if (person_view && !calendar_view) return 0;
+    int size = marker_size();
+    if (!calendar_view && r) {
+        draw_note_marker(note, r, colour, nullptr, 0, 0);
+        if (note->color == NOTE_COLOR_WEIGHT && note->adjust != 0) weight_triangle(note, r->left, r->bottom);
+        return size;
+    }
+    int shift = 0, pos = 0;
+    for (const note_rec *n = note; n; n = n->next, pos++) {
+        int pub = n == note ? publish : n->publish;
+        if (printing && pub == 0 && !settings.print_private_notes) continue;
+        int c = n == note ? colour : colour == 7 ? 7 : note_color(n, 0);
+        int fill = n == note ? filled : 1;
+        if (printing) c = !settings.print_color ? 44 : c == 14 ? 25 : c;
+        int px = x + shift;
+        folded_corner(px, y, c, fill);
+        if (note_box_open && pos == note_list_pos && note->next)
+            folded_corner(px, y, cursor_row == 0 && day == cursor_col ? 0 : c, 0);
+        if (legend_numbering) draw_note_number(n, px, y, size, c);
+        if (!printing && pub == 0) private_tick(px, y, c, fill);
+        if (!printing) {
+            char tip[NOTE_TIP_SIZE + 1], span[60];
+            note_tip_text(n, px + size + 2, y, 3, tip, sizeof tip);
+            if (n->span > 1 &&
+                note_span_text(n, day_of_index(n->start_day > 0 ? n->start_day : day), span, sizeof span)) {
+                tip_add(tip, sizeof tip, "\r\r");
+                tip_add(tip, sizeof tip, span);
+            }
+            rect_rec hr{px, y, px + 11, y + 11};
+            add_hotspot_rect(main_hwnd, tip, NOTE_HOVER_KIND, (fill & 1) | (pos << 4), &hr);
+        }
+        if (n->color == NOTE_COLOR_WEIGHT && n->adjust != 0) weight_triangle(n, px, y + size + 4);
+        shift += size + 2;
+    }
+    return shift + size;
+}
+
+// ============================================================================
+// Info flags
+// ============================================================================
+
+int draw_flag_info(const char *text, int flag, int x, int y, int kind, int size, int colour, int key) {
+    if (printing) return 0;
+    int d = size > 0 ? size : (flag ? 7 : 8) + (kind == FLAG_WHOS_ON ? 2 : 0);
+    int right = kind == 3 || kind == -4 || kind == FLAG_WHOS_ON || kind == FLAG_VALUE;
+    int w = kind == -2 && !calendar_view ? 8 * d : d;
+    int h = kind == -2 && !calendar_view ? d - 1 : d;
+    int x2 = right ? x + w : x - w;
+    plat_point p[4] = {{x, y}, {x2, y}, {x, y + h}, {0, 0}};
+    int fill = -2;
+    if (kind >= 0 && flag) {
+        note_rec n{};
+        n.color = (uint8_t)flag;
+        fill = note_color(&n, 0);
+    } else if (kind == FLAG_WHOS_ON) {
+        if (!calendar_view) fill = flag;
+    } else if (kind < 0 && !calendar_view) {
+        fill = colour;
+    }
+    if (fill != -2) fill_polygon(p, 3, fill);
+    if (kind == FLAG_WHOS_ON && calendar_view) draw_polygon(p, 3, flag, 0);
+    if (!flag && kind != 3) draw_polygon(p, 3, colour, 0);
+    if (!text || kind == 0) return 1;
+    rect_rec r{right ? x : x2, y, right ? x2 : x, y + h};
+    if (kind == FLAG_LIST) {
+        if (infobox_hwnd) set_item_tip(infobox_hwnd, 1047, text, &r);
+    } else if (kind == FLAG_WRITER) {
+        if (flag_info_dialog) set_item_tip(flag_info_dialog, 1434, text, &r);
+    } else if (kind == FLAG_VALUE || kind == FLAG_WHOS_ON) {
+        add_hotspot_rect(main_hwnd, text, 311 | (8 << 16), kind == FLAG_VALUE ? -1 : key, &r);
+    } else {
+        add_hotspot_rect(main_hwnd, text, 0, 0, &r);
+    }
+    return 1;
+}
+
+int draw_flag_info_text(const char *text, int x, int y) {
+    return draw_flag_info(text, 0, x, y, FLAG_WRITER);
+}
+
+int draw_flag_info_value(const char *text, int value, int x, int y) {
+    return draw_flag_info(text, 0, x, y, FLAG_VALUE, 0, value);
+}
+
+int draw_whos_on_marks(const service_rec *s, int x, int y) {
+    if (!s || !s->whos_on_separator) return 0;
+    char t[NOTE_TIP_SIZE + 1];
+    snprintf(t, sizeof t, "Separator bar above this shift in \"Who's on\" list");
+    const char *bar = s->wohd;
+    if (bar && *bar) {
+        char cut[64];
+        if (strlen(bar) > 60)
+            snprintf(cut, sizeof cut, "%.57s...", bar);
+        else
+            snprintf(cut, sizeof cut, "%s", bar);
+        tip_add(t, sizeof t, "\r\r");
+        tip_add(t, sizeof t, cut);
+    }
+    return draw_flag_info(t, s->bar_color, x, y, FLAG_WHOS_ON, 0, 7, s->id);
+}

@@ -1,0 +1,62 @@
+// Note markers and info flags in the schedule's cells: a folded corner in
+// calendar cells, a corner triangle in table cells, the weight triangle of
+// a tally-weight adjustment, the attendee and meeting squares, the private
+// tick and the legend numbers of a printed page; and the small triangles
+// that flag staff types, persons and the "Who's on" marks of a service row.
+// (draw_note_marker itself is declared in panels/notes.h, where the cell
+// painters of the model already reach it.)
+#pragma once
+
+#include <cstdint>
+
+struct note_rec;
+struct rect_rec;
+struct service_rec;
+struct win_rec;
+
+enum {
+    LEGEND_NUMBERS_MAX = 140, // notes past this many get no legend number
+    NOTE_HOVER_KIND = 304 | (28 << 16),
+    NOTE_TIP_SIZE = 118 + 138, // a hover region's text and its continuation
+    FLAG_LIST = 33,            // draw_flag_info kind: the InfoBox's list 1047
+    FLAG_WRITER = 34,          //   control 1434 of the Rule Writer
+    FLAG_VALUE = -1,           //   a given value in the caller's colour
+    FLAG_WHOS_ON = -3,         //   a "Who's on" mark, the value a colour code
+};
+
+// The legend's note numbering of a printed page: on while a page with a
+// legend of its notes is drawn (its count is the legend's), off otherwise.
+extern win_rec *flag_info_dialog; // the Rule Writer, whose control 1434 takes kind-34 tips
+extern unsigned char legend_numbering;
+extern int legend_numbered;         // notes numbered so far
+extern int last_note_number;        // the number the last draw_note_number gave, 0 none
+extern unsigned char note_box_open; // the note box or the custom shift times box is open
+extern int note_list_pos;           // the day list's current position in that box
+
+// "Jan 5 & 6", "Jan 5 - 9, 5 days", "Jan 30 - Feb 2, 4 days" for a note
+// spanning days from its first day. Returns the length.
+int note_span_text(const note_rec *note, int first_day, char *buf, int size);
+// The hover text of a note: its text, on screen with its attendee list and
+// meeting times, drawing their small squares from (x, y) (offset moves the
+// time square down in the calendar view). Cut to the hover region's room.
+// Returns the length.
+int note_tip_text(const note_rec *note, int x, int y, int offset, char *buf, int size);
+// The legend number of a note: an equal earlier note's (same publish byte,
+// colour and text) or the next; drawn centred at (x, y) in a box of size.
+// Returns the number, 0 when none is given.
+int draw_note_number(const note_rec *note, int x, int y, int size, int colour);
+// A day's notes at point (x, y) of a calendar cell, or, in table views, as
+// the cell marker of rectangle r: the first note and the further ones of
+// its list to the right. Returns the width used.
+int draw_notes(const note_rec *note, int publish, int x, int y, int colour, int filled, int day,
+               const rect_rec *r);
+// A small right-angled triangle hanging from (x, y), filled by kind (see
+// the .cpp), with its hover text; size 0 takes the default. Nothing while
+// printing. Returns 1 when drawn.
+int draw_flag_info(const char *text, int flag, int x, int y, int kind, int size = 0, int colour = 7,
+                   int key = 0);
+int draw_flag_info_text(const char *text, int x, int y);
+int draw_flag_info_value(const char *text, int value, int x, int y);
+// The marks of a service row in the "Who's on" list: its separator bar
+// (with the bar's text, cut to 60 characters) in the bar's colour.
+int draw_whos_on_marks(const service_rec *s, int x, int y);

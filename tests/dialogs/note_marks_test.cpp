@@ -1,0 +1,181 @@
+// Note markers and info flags as recorded drawing calls: the folded corner
+// of calendar cells and the corner triangle of table cells, the weight
+// triangle by sign, the private tick on screen only, what printing leaves
+// out; the span texts; legend numbers shared by equal notes and stopping
+// at 140; a long note's tip cut to the hover region's room.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/view_flags.h"
+#include "panels/note_marks.h"
+#include "panels/notes.h"
+#include "record_target.h"
+#include "shell/settings.h"
+#include "views/hotspots.h"
+#include "views/legend.h"
+
+namespace {
+
+struct NoteMarks : ::testing::Test {
+    note_rec a{}, b{};
+    char text_a[8] = "Call me", text_b[8] = "Other";
+    dc_rec *dc = nullptr;
+    void SetUp() override {
+        fx::call_schedule(2025);
+        a.publish = b.publish = 1;
+        a.text = text_a;
+        b.text = text_b;
+        calendar_view = 0;
+        person_view = 0;
+        printing = 0;
+        legend_numbering = 0;
+        dc = begin_record_target(200, 200);
+        repaint_on = 1;
+    }
+    void TearDown() override {
+        end_record_target(dc);
+        printing = 0;
+        calendar_view = 0;
+        legend_numbering = 0;
+        legend_clear_notes();
+        settings.print_private_notes = settings_defaults.print_private_notes;
+        settings.print_color = settings_defaults.print_color;
+    }
+    // Filled shapes in a colour, and outlines (polylines) of n points.
+    int fills(int code) {
+        char c[16];
+        snprintf(c, sizeof c, "%06x", code_color(code));
+        int n = 0;
+        for (const char *kind : {"fill_rgn", "fill_rect"})
+            for (auto &l : record_lines(dc, kind))
+                if (l.find(c) != std::string::npos) n++;
+        return n;
+    }
+    int outlines(int points) {
+        return record_count(dc, ("polyline " + std::to_string(points) + " ").c_str());
+    }
+};
+
+TEST_F(NoteMarks, SpanTexts) {
+    struct {
+        int day, month, span;
+        const char *text;
+    } cases[] = {
+        {5, 1, 2, "Jan 5 & 6"},
+        {5, 1, 5, "Jan 5 - 9, 5 days"},
+        {30, 1, 4, "Jan 30 - Feb 2, 4 days"},
+        {5, 1, 1, ""},
+    };
+    for (auto &k : cases) {
+        a.span = k.span;
+        char t[60];
+        note_span_text(&a, day_number(k.day, k.month, 2025), t, sizeof t);
+        EXPECT_STREQ(t, k.text);
+    }
+}
+
+TEST_F(NoteMarks, CalendarCellsGetAFoldedCornerTableCellsATriangle) {
+    calendar_view = 1;
+    draw_notes(&a, 1, 10, 10, 10, 1, 1, nullptr);
+    EXPECT_EQ(outlines(6), 1) << "a five-point shape, closed";
+    calendar_view = 0;
+    rect_rec r{50, 50, 90, 70};
+    draw_notes(&a, 1, 0, 0, 10, 1, 1, &r);
+    EXPECT_EQ(outlines(4), 1) << "a triangle, closed";
+    auto tri = record_lines(dc, "polyline 4 ");
+    ASSERT_EQ(tri.size(), 1u);
+    EXPECT_EQ(tri[0].rfind("polyline 4 50 50 ", 0), 0u) << "from the top-left corner";
+}
+
+TEST_F(NoteMarks, WeightTriangleFilledWhenPositiveOutlinedWhenNegative) {
+    a.color = 5;
+    rect_rec r{50, 50, 90, 70};
+    for (float w : {1.5f, -1.5f}) {
+        end_record_target(dc);
+        dc = begin_record_target(200, 200);
+        repaint_on = 1;
+        a.adjust = w;
+        draw_notes(&a, 1, 0, 0, 10, 1, 1, &r);
+        EXPECT_EQ(fills(41), w > 0 ? 1 : 0) << w;
+        EXPECT_GE(outlines(4), 2) << "marker and weight triangle outlined";
+    }
+}
+
+TEST_F(NoteMarks, PrivateTickOnScreenPrivateNotesPrintedOnlyWithThePreference) {
+    calendar_view = 1;
+    a.publish = 0;
+    draw_notes(&a, 0, 10, 10, 10, 1, 1, nullptr);
+    EXPECT_EQ(record_count(dc, "line_to"), 3) << "the tick's three strokes";
+
+    struct {
+        int pref, drawn;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (auto &k : cases) {
+        end_record_target(dc);
+        dc = begin_record_target(200, 200);
+        repaint_on = 1;
+        printing = 1;
+        settings.print_private_notes = (uint8_t)k.pref;
+        int before = record_count(dc, "polyline 6 ");
+        draw_notes(&a, 0, 10, 10, 10, 1, 1, nullptr);
+        EXPECT_EQ(record_count(dc, "polyline 6 ") - before, k.drawn) << k.pref;
+        printing = 0;
+    }
+}
+
+TEST_F(NoteMarks, PrintingDrawsNoSquaresNoInfoFlags) {
+    new_obj(OBJ_RULE, "Team");
+    a.recipient = found_obj->id;
+    a.start = 32;
+    a.end = 40;
+    char tip[NOTE_TIP_SIZE + 1];
+    note_tip_text(&a, 0, 0, 0, tip, sizeof tip);
+    EXPECT_EQ(record_count(dc, "rectangle"), 2) << "the attendee and the meeting squares";
+    EXPECT_NE(std::string(tip).find("Attendee list:  Team"), std::string::npos);
+    end_record_target(dc);
+    dc = begin_record_target(200, 200);
+    repaint_on = 1;
+    printing = 1;
+    note_tip_text(&a, 0, 0, 0, tip, sizeof tip);
+    EXPECT_STREQ(tip, "Call me");
+    EXPECT_EQ(draw_flag_info("info", 3, 20, 20, 1), 0);
+    EXPECT_EQ(record_count(dc, "fill_rgn") + record_count(dc, "rectangle") + record_count(dc, "polyline"), 0);
+}
+
+TEST_F(NoteMarks, LegendNumbersSharedByEqualNotesAndStopAt140) {
+    legend_numbering = 1;
+    legend_clear_notes();
+    note_rec same = a;
+    EXPECT_EQ(draw_note_number(&a, 0, 0, 8, 10), 1);
+    EXPECT_EQ(draw_note_number(&b, 0, 0, 8, 10), 2);
+    EXPECT_EQ(draw_note_number(&same, 0, 0, 8, 10), 1) << "same publish byte, colour and text";
+    same.publish = 0;
+    EXPECT_EQ(draw_note_number(&same, 0, 0, 8, 10), 3);
+    static char texts[150][8];
+    for (int i = 4; i <= 145; i++) {
+        snprintf(texts[i], sizeof texts[i], "n%d", i);
+        note_rec n{};
+        n.text = texts[i];
+        draw_note_number(&n, 0, 0, 8, 10);
+        EXPECT_EQ(last_note_number, i <= LEGEND_NUMBERS_MAX ? i : 0) << i;
+    }
+    EXPECT_EQ(draw_note_number(&a, 0, 0, 8, 10), 1) << "an earlier note keeps its number";
+}
+
+TEST_F(NoteMarks, LongNoteTipStaysInTheHoverRoom) {
+    std::string text(1340, 'x');
+    a.text = text.data();
+    a.span = 5;
+    calendar_view = 1;
+    draw_notes(&a, 1, 10, 10, 10, 1, 1, nullptr);
+    auto tips = hotspot_texts();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_LE((int)tips.back().size(), NOTE_TIP_SIZE);
+}
+
+} // namespace
