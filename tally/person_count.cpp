@@ -19,6 +19,7 @@
 #include "tally/person_count.h"
 #include "tally/tally_hooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
+#include "model/text.h"
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
@@ -40,6 +42,8 @@
 #include "tally/clinic_tally.h"
 #include "tally/compute.h"
 #include "tally/day_slots.h"
+#include "tally/targets.h"
+#include "tally/view_period.h"
 #include "tally/weights.h"
 
 const char *const tally_col_names[7] = {"Total", "Wkdy", "Wknd", "Holid", "Hours", "Nights", "Wkends"};
@@ -364,9 +368,41 @@ static int is_tallied_away(const service_rec *s) {
     return s && is_off_svc(s) && s->vc.view_flags[2];
 }
 
+// Services credited with vacation credit: names that read as vacation
+// ("Vac...", "CME...", "PTO..."), at most 40.
+enum { VAC_CREDIT_MAX = 40 };
+
+static int vacation_like(const service_rec *s) {
+    static const char *const starts[] = {"Vac", "CME", "PTO"};
+    for (const char *t : starts)
+        if (str_prefix_nocase(t, s->name)) return 1;
+    return 0;
+}
+
+// The holidays of the window on which the person works for the company
+// (hired and not quit).
+static int window_holidays(const staff_rec *p, int before, int last) {
+    int n = 0;
+    for (int i = before + 1; i <= last && i < WORK_LEN; i++) {
+        if (!w_holiday[i]) continue;
+        int jd = day_of_index(i);
+        if ((p->hire && jd < p->hire) || (p->quit && jd > p->quit)) continue;
+        n++;
+    }
+    return n;
+}
+
 int count_away_days(staff_rec *p, int before, int last, int after_col) {
     int col = after_col;
     int first_col = after_col + 1;
+    std::vector<int> credited;
+    p->tally.credit_days = 0;
+    if (settings.tally_vac_credit) {
+        for (obj_rec *o = service_list; o && (int)credited.size() < VAC_CREDIT_MAX; o = o->next)
+            if (is_off_svc((service_rec *)o) && vacation_like((service_rec *)o)) credited.push_back(o->id);
+        if (settings.vac_credit_holidays && staff_fte(p) >= 50)
+            p->tally.credit_days += window_holidays(p, before, last);
+    }
     std::vector<int> away_ids;
     for (obj_rec *o = service_list; o; o = o->next)
         if (is_tallied_away((service_rec *)o) && col < TALLY_COLS) {
@@ -385,6 +421,11 @@ int count_away_days(staff_rec *p, int before, int last, int after_col) {
         int unit = tally_tenths ? 10 : 1;
         if (code == DC_AWAY) {
             int sid = v >> 4 & 0x0fff;
+            // A credited service's weekday (any day with the seventh) is a
+            // day of vacation credit.
+            if ((settings.vac_credit_seventh || (wd != 0 && wd != 6)) &&
+                std::find(credited.begin(), credited.end(), sid) != credited.end())
+                p->tally.credit_days++;
             for (size_t k = 0; k < away_ids.size(); k++) {
                 if (away_ids[k] != sid) continue;
                 int add = unit;
@@ -428,8 +469,23 @@ void off_assignment_hours(staff_rec *p, int before, int last, uint8_t *marks, in
 }
 
 int vac_credit_hours(staff_rec *p) {
-    (void)p;
-    return 0;
+    if (!p || p->tally.credit_days <= 0 || !page_tallies_hours() || !settings.tally_vac_credit) return 0;
+    const page_rec *tp = count_page();
+    int days = tp ? tp->ndays : 0;
+    if (tp)
+        days -= (tp->frame[FR_LEFT] > 0 ? tp->frame[FR_LEFT] : 0) +
+                (tp->frame[FR_RIGHT] > 0 ? tp->frame[FR_RIGHT] : 0);
+    if (days <= 0) return 0;
+    // The target's share of a day: a fifth of its week (a seventh with the
+    // option), over the credit days.
+    uint8_t cached = p->tally.target_cache;
+    target_result_rec kept = p->tally.target_result, r{};
+    int has = person_target(p, nullptr, &r);
+    p->tally.target_cache = cached;
+    p->tally.target_result = kept;
+    if (!has || r.target <= 0) return 0;
+    double per_day = (double)r.target / days * 7.0 / (settings.vac_credit_seventh ? 7.0 : 5.0);
+    return (int)((per_day * p->tally.credit_days + 0.1) * 4);
 }
 
 void compute_fill_share(staff_rec *p, int first, int last) {
@@ -750,6 +806,8 @@ int tally_person(staff_rec *p, int before, int last) {
         count_away_days(p, before, last, TC_VAC_AWAY - 1);
         vac = vac_credit_hours(p);
         col[TC_WKENDS] = vac;
+        // Counted by day in the all-staff view, the credit joins the total.
+        if (class_view) col[TC_TOTAL] += vac;
     }
     if (points_mode) {
         col[TC_AWAY_POINTS] = 0;

@@ -174,6 +174,47 @@ TEST_F(Tallies, ACombinedServiceAddsItsSecondLineToTheFirstLinesColumn) {
     EXPECT_EQ(cols(m.ann, 3), (row{4, 2, 6}));
 }
 
+TEST_F(Tallies, VacationCreditAddsAFifthOfTheWeeklyTargetPerCreditDay) {
+    // Bo's target is 160 hours over the 31 days of January; Vacation 13-15
+    // and CME 27 are four weekdays away, 1, 15 and 20 January holidays.
+    struct {
+        const char *name;
+        int holidays, seventh;
+        int credit_days, credit_q;
+    } cases[] = {
+        {"a fifth of the week per weekday away", 0, 0, 4, 116},        // (160/31*7/5*4 + 0.1)*4
+        {"holidays credited too", 1, 0, 7, 202},                       // (160/31*7/5*7 + 0.1)*4
+        {"a seventh of the week, every day away counts", 0, 1, 4, 82}, // (160/31*4 + 0.1)*4
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fx::call_month_set m = fx::call_month();
+        use({});
+        settings.tally_vac_credit = 1;
+        settings.vac_credit_holidays = (uint8_t)c.holidays;
+        settings.vac_credit_seventh = (uint8_t)c.seventh;
+        m.calls->tallies_hours = 1;
+        m.bo->ptgt = 160;
+        m.vacation->shift_len = 32; // 8 hours a day away
+        fx::show(m.all);
+        compute_tallies(cpg->col_unit);
+        EXPECT_EQ(m.bo->tally.credit_days, c.credit_days);
+        // Counted in hours by day, the credit joins Bo's 10 hours of Med call.
+        EXPECT_EQ(m.bo->tally.cols[TC_TOTAL], 40 + c.credit_q);
+        // The away columns after column 40: Vacation's and CME's hours.
+        EXPECT_EQ(m.bo->tally.cols[TC_VAC_AWAY], 3 * 32);
+        EXPECT_EQ(m.ann->tally.credit_days, c.holidays ? 3 : 0);
+    }
+    // Without the option nothing is credited.
+    fx::call_month_set m = fx::call_month();
+    use({});
+    m.calls->tallies_hours = 1;
+    m.bo->ptgt = 160;
+    fx::show(m.all);
+    compute_tallies(cpg->col_unit);
+    EXPECT_EQ(m.bo->tally.cols[TC_TOTAL], 40);
+}
+
 TEST_F(Tallies, OneRowsRecountLeavesEveryOtherPersonAlone) {
     fx::call_month_set m = fx::call_month();
     use({});
