@@ -157,7 +157,7 @@ int scroll_period_to_day(int day) {
     for (int step = 0; step < PERIOD_SCROLL_STEPS; step++) {
         if (day >= cpg->jd && day < cpg->jd + cpg->ndays) return 1;
         int jd = cpg->jd, ndays = cpg->ndays;
-        set_view_period(VP_APPLY | (day < jd ? VP_PREV : VP_NEXT));
+        set_view_period(VP_APPLY | VP_STAY | (day < jd ? VP_PREV : VP_NEXT));
         int before_first = cpg->jd < sched_first_jd && (!acad_sched || day < sched_first_jd + 10);
         if (cpg->jd == jd || before_first) {
             cpg->jd = jd;

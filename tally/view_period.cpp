@@ -20,7 +20,9 @@
 #include "panels/refresh.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
+#include "schedfile/new_year.h"
 #include "tally/compute.h"
+#include "tally/day_slots.h"
 #include "tally/tally_hooks.h"
 #include "tally/tally_ranges.h"
 #include "views/redraw.h"
@@ -222,14 +224,62 @@ int compute_view_period(int flags, int mods, int *out_first, int *out_len) {
     return *out_first == cpg->jd && *out_len == cpg->ndays;
 }
 
+int year_to_switch(int first, int len, int dir) {
+    if (acad_sched || !dir || day_slots > DAY_ARRAY_LEN || len < 1) return 0;
+    int a = days_from_new_year(first), b = days_from_new_year(first + len - 1);
+    if (a < 0 || b < 0) return 0;
+    int y = day_year(first);
+    if (dir > 0) {
+        if (y <= last_year) return 0;
+        if ((a <= 31 && a < b) || (cpg && day_year(cpg->jd) == y)) return y;
+        return 0;
+    }
+    if (first - sched_first_jd < 100 && y < sched_year && b <= 31 && b < a) return y;
+    return 0;
+}
+
+// Moves to the year (advance_year_check refuses one too far ahead, opens
+// the year's file when it is known and asks for it otherwise) and shows
+// the period there on the page of the same type. 1 when the other year is
+// open.
+static int move_to_year(int year, int first, int len) {
+    int type = cpg->kind_field;
+    int open_year = acad_sched ? sched_year : first_year;
+    if (!advance_year_check(year, 0, 0, 0) || cancelled) return 0;
+    if ((acad_sched ? sched_year : first_year) == open_year) return 0;
+    page_rec *p = find_page_by_type(type);
+    if (p && p != cpg) set_cur_page_units(p, 1);
+    if (cpg && cpg->kind_field == type) {
+        cpg->jd = first;
+        cpg->ndays = len;
+        set_period_origin();
+        if (cpg->scrlx > len) cpg->scrlx = 0;
+        compute_tallies(cpg->col_unit);
+    }
+    return 1;
+}
+
 int set_view_period(int flags) {
     if (!cpg) return 0;
     if (acad_sched && block_page && !class_view) return ask_weeks_to_view(flags), 1;
     page_rec *before = enter_tally_page();
     int first = 0, len = 0;
-    int same = compute_view_period(flags, flags & VP_NO_KEYS ? 0 : key_modifiers(), &first, &len);
+    int mods = flags & VP_NO_KEYS ? 0 : key_modifiers();
+    int same = compute_view_period(flags, mods, &first, &len);
     if (same < 0) {
         leave_tally_page(before);
+        return 0;
+    }
+    // A move past the open years goes to the other year's file (not with
+    // Alt held).
+    int dir = flags & VP_NEXT ? 1 : flags & VP_PREV ? -1 : 0;
+    int year = (flags & VP_APPLY) && !(flags & VP_STAY) && !same && !before && !(mods & KEY_MOD_ALT)
+                   ? year_to_switch(first, len, dir)
+                   : 0;
+    if (year) {
+        int moved = move_to_year(year, first, len);
+        full_redraw();
+        if (moved) refresh_all_views();
         return 0;
     }
     int old_first = cpg->jd;
@@ -273,7 +323,9 @@ int jump_to_day(int day) {
     int moved = 0;
     for (int step = 0; step < 150 && !(day >= cpg->jd && day < cpg->jd + cpg->ndays); step++) {
         int was = cpg->jd;
-        set_view_period(day < cpg->jd ? VP_PREV | VP_APPLY | VP_NO_KEYS : VP_NEXT | VP_APPLY | VP_NO_KEYS);
+        // The steps stay in the open years: the day is looked for on the
+        // page as it is.
+        set_view_period((day < cpg->jd ? VP_PREV : VP_NEXT) | VP_APPLY | VP_NO_KEYS | VP_STAY);
         if (cpg->jd == was) break;
         moved = 1;
     }

@@ -19,6 +19,7 @@ enum {
     VP_NEXT = 4,       // the next period
     VP_PREV = 8,       // the previous period
     VP_NO_KEYS = 0x20, // ignore the modifier keys (the arrow keys)
+    VP_STAY = 0x40,    // never move to another year's file (the steps of a jump to a day)
 };
 
 // Indexes of the period setup in a page's FRAM values.
@@ -34,6 +35,14 @@ int page_period_shift(const page_rec *p); // days the N-day periods are shifted
 // 15 December or 15 January of the year, Shift on short pages to the month
 // end. Returns 1 when the page already shows exactly the computed period.
 int set_view_period(int flags);
+// The year a move of the period in direction dir (1 next, -1 previous) to
+// the days first to first + len - 1 goes to in another year's file, or 0:
+// in call schedules (the years not merged), a period near 1 January that
+// starts after the last open year (starting within 31 days of it and nearer
+// than its end, or the page already in that year), or, moving back from
+// the schedule's first 100 days, one in the year before that ends within
+// 31 days of 1 January and nearer than its start.
+int year_to_switch(int first, int len, int dir);
 // The period set_view_period computes, for modifier keys mods
 // (KEY_MOD_CTRL, KEY_MOD_SHIFT): its first day and length with the extra
 // days. Returns 1 when the page shows it already, 0 when not, -1 when the
