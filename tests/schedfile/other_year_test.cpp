@@ -23,31 +23,18 @@
 #include "shell/paths.h"
 #include "shell/rsinn.h"
 #include "tests/fixture.h"
+#include "tests/support/year_files.h"
 
 namespace {
 
 struct OtherYearTest : testing::Test {
     std::string dir, y25, y26;
     void SetUp() override {
-        dir = fx::use_temp_folder("other_year");
+        dir = fx::begin_year_files("other_year");
         y25 = dir + "call25.sch";
         y26 = dir + "call26.sch";
-        fx::use_backup_folder(dir);
-        str_free(&doc_fn);
-        clear_year_files(1);
-        msgbox_clear();
-        cancelled = 0;
-        change_count = 0;
     }
-    void TearDown() override {
-        unload_other_year(0);
-        clear_year_files(1);
-        str_free(&doc_fn);
-        undo_clear();
-        redo_clear();
-        fx::forget_backup_folder();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { fx::end_year_files(dir); }
     static service_rec *line_named(const char *name) {
         int id = find_id_by_name(OBJ_LINE, name);
         return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;

@@ -3,15 +3,13 @@
 // year's file on January.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "fixture.h"
 #include "model/pages.h"
-#include "model/undo.h"
 #include "platform/msgbox.h"
 #include "schedfile/open.h"
-#include "schedfile/other_year.h"
+#include "support/year_files.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
 #include "tally/day_slots.h"
@@ -22,25 +20,13 @@ namespace {
 struct YearSwitch : ::testing::Test {
     std::string dir, y25, y26;
     void SetUp() override {
-        dir = fx::use_temp_folder("year_switch");
+        dir = fx::begin_year_files("year_switch");
         y25 = dir + "call25.sch";
         y26 = dir + "call26.sch";
-        fx::use_backup_folder(dir);
-        str_free(&doc_fn);
-        clear_year_files(1);
         msgbox_test_mode(1);
-        msgbox_clear();
-        cancelled = 0;
-        change_count = 0;
     }
     void TearDown() override {
-        unload_other_year(0);
-        clear_year_files(1);
-        str_free(&doc_fn);
-        undo_clear();
-        redo_clear();
-        fx::forget_backup_folder();
-        std::filesystem::remove_all(dir);
+        fx::end_year_files(dir);
         msgbox_clear();
         msgbox_test_mode(0);
         clear_schedule();
