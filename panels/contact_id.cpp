@@ -1,33 +1,68 @@
 // A person's outside-system id, from the contact entries.
 //
-// A contact entry is a label, a TAB, a value, a TAB and a one-character
-// flag; the first null slot ends a person's entries.
+// The id is a number; what else an entry's value holds around it (a "#",
+// letters after it, a sign) is dropped, so "++ID#  0042x" is 42.
 #include "panels/contact_id.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "model/records.h"
 #include "model/text.h"
+#include "panels/contacts.h"
 
-const char *contact_id(const staff_rec *p) {
-    static char id[100];
-    if (!p) return nullptr;
+char contact_id_text[101];
+
+// The index of the person's id entry, -1 none; its value (after "++ID#" for
+// note entries) into value.
+static int id_entry(const staff_rec *p, char *value) {
+    value[0] = 0;
     for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++) {
-        const char *e = p->contacts[i];
-        char label[100], value[100];
-        tab_field_copy_n(e, label, sizeof label - 1);
-        int tab = str_find_char(e, '\t');
-        const char *rest = tab >= 0 ? e + tab + 1 : "";
-        tab_field_copy_n(rest, value, sizeof value - 1);
-        str_trim(label);
-        str_trim(value);
-        if (str_equal_nocase(label, "id") && value[0]) {
-            str_copy_n(value, id, sizeof id - 1);
-            return id;
+        char l[CONTACT_LABEL_MAX + 1], v[CONTACT_VALUE_MAX + 1], f[2];
+        split_contact_entry(l, v, f, p->contacts[i]);
+        str_trim(l);
+        if (str_equal_nocase(l, "id")) {
+            str_copy_n(v, value, 100);
+            return i;
         }
-        if (str_prefix("++ID#", value) && value[5]) {
-            str_copy_n(value + 5, id, sizeof id - 1);
-            str_trim(id);
-            return id;
+        if (str_equal_nocase(l, "note") && str_prefix("++ID#", v)) {
+            str_copy_n(v + 5, value, 100);
+            return i;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+int contact_id(const staff_rec *p) {
+    contact_slot = -1;
+    contact_id_text[0] = 0;
+    if (!p) return 0;
+    char value[101];
+    int slot = id_entry(p, value);
+    if (slot < 0) return 0;
+    contact_slot = slot;
+    str_trim(value);
+    snprintf(contact_id_text, sizeof contact_id_text, "%s", value);
+    str_keep_numeric(value);
+    str_trim(value);
+    long n = labs(strtol(value, nullptr, 10));
+    return n > 0 && n < 0x7fffffff ? (int)n : -1;
+}
+
+int set_contact_id(staff_rec *p, const char *value) {
+    if (!p) return MAX_CONTACTS;
+    char old[101];
+    int slot = id_entry(p, old);
+    if (!value || !value[0]) {
+        if (slot >= 0) remove_contact_at(p, slot);
+        return slot >= 0 ? slot : 0;
+    }
+    if (slot < 0)
+        for (slot = 0; slot < MAX_CONTACTS && p->contacts[slot];) slot++;
+    if (slot >= MAX_CONTACTS) return MAX_CONTACTS;
+    char entry[CONTACT_ENTRY_MAX + 1];
+    format_contact_entry("id", value, "", entry);
+    str_set(entry, &p->contacts[slot]);
+    return slot;
 }

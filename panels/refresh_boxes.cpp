@@ -36,11 +36,6 @@ int refresh_xwl_box() {
     return 0;
 }
 
-int refresh_contact_dialog(int mode) {
-    (void)mode;
-    return 0;
-}
-
 int refresh_notify_box(int mode) {
     (void)mode;
     return 0;

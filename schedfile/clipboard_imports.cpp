@@ -130,8 +130,9 @@ static staff_rec *clinic_line_person(const char *word) {
         if (r) return (staff_rec *)r;
     }
     for (obj_rec *o = staff_list; o; o = o->next) {
-        const char *id = contact_id((staff_rec *)o);
-        if ((id && str_equal_nocase(id, word)) || str_equal(o->abbr, word)) return (staff_rec *)o;
+        int id = contact_id((staff_rec *)o);
+        if ((id != 0 && str_equal_nocase(contact_id_text, word)) || str_equal(o->abbr, word))
+            return (staff_rec *)o;
     }
     return nullptr;
 }
@@ -355,8 +356,8 @@ staff_rec *find_person_by_name(const char *name, const char *type_text) {
 static staff_rec *find_person_by_ref(const char *text) {
     if (!text || !text[0]) return nullptr;
     for (obj_rec *o = staff_list; o; o = o->next) {
-        const char *id = contact_id((staff_rec *)o);
-        if (id && str_equal(id, text)) return (staff_rec *)o;
+        int id = contact_id((staff_rec *)o);
+        if (id != 0 && str_equal(contact_id_text, text)) return (staff_rec *)o;
     }
     return is_number(text) ? (staff_rec *)find_obj_uid(OBJ_STAFF, atoi(text)) : nullptr;
 }

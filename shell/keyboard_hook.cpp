@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "panels/contact_box.h"
 #include "panels/infobox_hook.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -77,6 +78,8 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
             return 1;
         }
     }
+    // The contact box steps, stores and clears its entries by key.
+    if (contact_hwnd && active == contact_hwnd && contact_box_key((unsigned)key, flags)) return 1;
     // Digits typed in the prerequisites box set the selected row's days.
     if (pq_hwnd && active == pq_hwnd && !release && !ctrl && key >= '0' && key <= '9' &&
         pq_type_digit((int)(key - '0')))

@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/hour_tally_box.h"
+#include "panels/contact_box.h"
 #include "panels/infobox.h"
 #include "panels/late_box.h"
 #include "panels/note_box.h"
@@ -60,6 +61,9 @@ static void open_note_tool_box() {
 static void close_note_tool_box() {
     close_note_box();
 }
+static void open_contact_tool_box() {
+    open_contact_dialog(nullptr);
+}
 
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
@@ -104,7 +108,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
     BOXO("day-after rules", "DAR", dar, dar_hwnd, open_dar_box, close_dar_box),
     BOXO("points", "POINTS", points, points_hwnd, open_points_box, close_points_dialog),
-    BOX("contacts", "CONTACT", contact, 32),
+    BOXO("contacts", "CONTACT", contact, contact_hwnd, open_contact_tool_box, close_contact_box),
     BOX("staffing links", "XWL", xwl, 33),
     BOXO("Rule Writer", "LOGIC", logic, logic_dlg, open_logic_box, close_logic_box),
     BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),

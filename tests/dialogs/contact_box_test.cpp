@@ -1,0 +1,233 @@
+// Contact entries: the entry routines, the file's PCON lines, and the
+// "Contact" box driven by its keys.
+#include "dialog_fixture.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include <string>
+
+#include "../schedfile/reader_helpers.h"
+#include "fixture.h"
+#include "model/cells.h"
+#include "panels/contact_box.h"
+#include "panels/contact_id.h"
+#include "panels/contacts.h"
+#include "panels/refresh_boxes.h"
+#include "platform/input.h"
+#include "shell/keyboard_hook.h"
+
+namespace {
+
+void add(staff_rec *p, const char *label, const char *value, const char *flag = "") {
+    char e[CONTACT_ENTRY_MAX + 1];
+    format_contact_entry(label, value, flag, e);
+    int i = 0;
+    while (i < MAX_CONTACTS && p->contacts[i]) i++;
+    ASSERT_LT(i, MAX_CONTACTS);
+    str_set(e, &p->contacts[i]);
+}
+
+std::string entry(const staff_rec *p, int i) {
+    return p->contacts[i] ? p->contacts[i] : "";
+}
+
+struct Contacts : DialogTest {
+    fx::block_set b;
+    void SetUp() override {
+        DialogTest::SetUp();
+        b = fx::small_block();
+        contact_pick = 0;
+        key_state_reset();
+    }
+    void TearDown() override {
+        close_contact_box();
+        key_state_reset();
+        DialogTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(Contacts, PrivateCellEntryWithItsCarrier) {
+    add(b.ann, "pager", "555-0101");
+    add(b.ann, "cell>>v", "555-0199", "-");
+    EXPECT_EQ(find_contact_slot(b.ann, "CELL"), 1);
+    EXPECT_EQ(contact_entry_hidden(b.ann->contacts[1]), 1);
+    EXPECT_EQ(contact_entry_hidden(b.ann->contacts[0]), 0);
+    char label[CONTACT_LABEL_MAX + 1] = "cell>>v";
+    EXPECT_EQ(is_cell_entry(label, 1), 'v');
+    EXPECT_STREQ(label, "cell") << "cut at >>";
+    char plain[] = "email";
+    EXPECT_EQ(is_cell_entry(plain, 0), 0);
+    EXPECT_EQ(is_email_entry(plain, 0), 1);
+}
+
+TEST_F(Contacts, OutsideIds) {
+    struct {
+        const char *label, *value;
+        int id;
+    } cases[] = {{"note", "++ID#  0042x", 42}, {"id", "-17", 17}, {"ID", "none", -1}, {"pager", "555", 0}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.value);
+        free_contacts(b.bo);
+        add(b.bo, k.label, k.value);
+        EXPECT_EQ(contact_id(b.bo), k.id);
+    }
+    EXPECT_EQ(contact_id(nullptr), 0);
+    free_contacts(b.bo);
+}
+
+TEST_F(Contacts, SetEntryAddsReplacesAndRemovesKeepingThemPacked) {
+    EXPECT_EQ(set_contact_entry(b.ann, "pager", "1"), 0);
+    EXPECT_EQ(set_contact_entry(b.ann, "cell", "2"), 1);
+    EXPECT_EQ(set_contact_entry(b.ann, "email", "a@b"), 2);
+    EXPECT_EQ(set_contact_entry(b.ann, "CELL", "22"), 1);
+    EXPECT_EQ(entry(b.ann, 1), "cell\t22\t") << "its own label kept, no flag";
+    EXPECT_EQ(set_contact_entry(b.ann, "cell", ""), 1);
+    EXPECT_EQ(entry(b.ann, 0), "pager\t1\t");
+    EXPECT_EQ(entry(b.ann, 1), "email\ta@b\t");
+    EXPECT_EQ(b.ann->contacts[2], nullptr);
+    EXPECT_EQ(set_contact_entry(b.ann, "home", ""), 0) << "nothing to remove";
+    for (int i = 0; i < MAX_CONTACTS; i++) set_contact_entry(b.ann, ("x" + std::to_string(i)).c_str(), "v");
+    EXPECT_GE(set_contact_entry(b.ann, "full", "v"), MAX_CONTACTS);
+}
+
+TEST_F(Contacts, FindStaffByContactTakesTheLaterPerson) {
+    add(b.ann, "pager", "555-1234");
+    add(b.cy, "pager", "555-1234");
+    EXPECT_EQ(find_staff_by_contact("pager", "555-1234"), b.cy->id);
+    EXPECT_EQ(found_obj, (obj_rec *)b.cy);
+    EXPECT_EQ(find_staff_by_contact("pager", "555-12"), 0);
+    EXPECT_EQ(found_obj, nullptr);
+}
+
+TEST_F(Contacts, LinkEntryNeedsASection) {
+    snprintf(b.ann->xwl.xwld, sizeof b.ann->xwl.xwld, "Cardiology 2025");
+    snprintf(b.ann->xwl.xwls, sizeof b.ann->xwl.xwls, "--");
+    EXPECT_EQ(store_link_entry(b.ann), -1);
+    EXPECT_EQ(b.ann->contacts[0], nullptr);
+    snprintf(b.ann->xwl.xwls, sizeof b.ann->xwl.xwls, "Fellows");
+    link_entry_index = -1;
+    EXPECT_EQ(store_link_entry(b.ann), 0);
+    EXPECT_EQ(entry(b.ann, 0), "LinkTo\tFellows in Cardiology 2025\t");
+    link_entry_index = -1;
+    EXPECT_EQ(store_link_entry(b.ann), 0) << "stored once";
+    EXPECT_EQ(b.ann->contacts[1], nullptr);
+}
+
+TEST_F(Contacts, PconLinesRoundTrip) {
+    fresh_reader_state();
+    holiday_tab.selected = -1;
+    b = fx::small_block();
+    goto_page(b.page1, 0);
+    add(b.ann, "pager", "555-0101");
+    add(b.ann, "cell>>v", "555-0199", "-");
+    add(b.ann, "note", "++ID# 42");
+    std::string file = save_to_string();
+    ASSERT_NE(file.find("PCON=cell>>v\t555-0199\t-\n"), std::string::npos);
+    msgbox_test_mode(1);
+    load_from_string(file);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    obj_rec *ann = find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Ann Lee"));
+    ASSERT_NE(ann, nullptr);
+    staff_rec *p = (staff_rec *)ann;
+    EXPECT_EQ(entry(p, 0), "pager\t555-0101\t");
+    EXPECT_EQ(entry(p, 1), "cell>>v\t555-0199\t-");
+    EXPECT_EQ(entry(p, 2), "note\t++ID# 42\t");
+    EXPECT_EQ(contact_id(p), 42);
+}
+
+// ---- The box ----
+
+namespace {
+
+struct ContactBox : Contacts {
+    void TearDown() override {
+        remove_keyboard_hook();
+        Contacts::TearDown();
+    }
+    void SetUp() override {
+        Contacts::SetUp();
+        fx::show(b.page1);
+        goto_page(b.page1, 0);
+        cursor_col = 1;
+        cursor_row = row_of_obj(b.ann->id);
+        install_keyboard_hook();
+        ASSERT_EQ(open_contact_dialog(nullptr), 1);
+        pump();
+        ASSERT_EQ(contact_person, b.ann);
+    }
+    void key(int vk, Qt::Key qk, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget *w = widget_of(contact_hwnd, CONTACT_VALUE);
+        w->setFocus();
+        QKeyEvent down(QEvent::KeyPress, qk, mods);
+        QCoreApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, qk, mods);
+        QCoreApplication::sendEvent(w, &up);
+        (void)vk;
+        pump();
+    }
+    std::string label() {
+        char t[60];
+        get_dlg_item_text(contact_hwnd, CONTACT_LABEL, t, sizeof t);
+        return t;
+    }
+};
+
+} // namespace
+
+TEST_F(ContactBox, EnterStoresTheFieldsAndEmptyEnterStepsTheLabel) {
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0101");
+    key(VKEY_RETURN, Qt::Key_Return);
+    EXPECT_EQ(entry(b.ann, 0), "pager\t555-0101\t+");
+    char value[40];
+    get_dlg_item_text(contact_hwnd, CONTACT_VALUE, value, sizeof value);
+    EXPECT_STREQ(value, "") << "the fields are cleared for the next entry";
+
+    struct {
+        const char *from;
+        bool shift;
+        const char *to;
+    } cases[] = {{"email", false, "pager"},
+                 {"email", true, "note"},
+                 {"npi", false, "pager"},
+                 {"pager", true, "email"},
+                 {"cell", false, "home"}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(std::string(k.from) + (k.shift ? " shift" : ""));
+        win_rec *c = get_item(contact_hwnd, CONTACT_LABEL);
+        list_set_sel(c, list_find(c, -1, k.from, 1));
+        pump();
+        set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "");
+        key(VKEY_RETURN, Qt::Key_Return, k.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(label(), k.to);
+    }
+    EXPECT_EQ(b.ann->contacts[1], nullptr) << "an empty value stores nothing";
+}
+
+TEST_F(ContactBox, ArrowsStepTheLabelOrTheSelectedEntry) {
+    add(b.ann, "pager", "1");
+    add(b.ann, "cell", "2");
+    refresh_contact_dialog(1);
+    key(VKEY_DOWN, Qt::Key_Down); // empty fields: the label steps
+    EXPECT_EQ(label(), "cell");
+    EXPECT_EQ(contact_sel, -1);
+    auto *list = qobject_cast<QListWidget *>(widget_of(contact_hwnd, CONTACT_LIST));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(1); // a click on the second entry
+    pump();
+    EXPECT_EQ(contact_sel, 1);
+    EXPECT_EQ(label(), "cell");
+    key(VKEY_UP, Qt::Key_Up);
+    EXPECT_EQ(contact_sel, 0);
+    EXPECT_EQ(label(), "pager");
+    key(VKEY_NEXT, Qt::Key_PageDown);
+    EXPECT_EQ(contact_sel, 1);
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "22");
+    pump();
+    EXPECT_EQ(entry(b.ann, 1), "cell\t22\t") << "a selected entry is stored as typed, its flag kept";
+    key(VKEY_ESCAPE, Qt::Key_Escape);
+    EXPECT_EQ(contact_sel, -1);
+}
