@@ -34,7 +34,6 @@
 #include "platform/window.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/dialog_layout.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -52,7 +51,6 @@ char note_no_phi_domain[64];
 
 namespace {
 
-int16_t note_box_min[2];
 uint8_t note_typing;      // the text field is being typed in: the refresh leaves it alone
 uint8_t recipient_busy;   // note_cycle_recipient runs (the Rule Writer pumps messages)
 uint8_t select_whole = 1; // a refresh selects the whole text
@@ -73,7 +71,10 @@ void draw_note_button(const draw_item_rec *di) {
     if (!dc) return;
     rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
     draw_state_rec st;
+    uint8_t saved_on = repaint_on;
+    repaint_on = 1; // the grid may be drawing off: the box's buttons are drawn all the same
     save_window_draw_state(dc, &r, &st);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
     note_rec *n = current_note();
     int disabled = di->control && !is_enabled(di->control);
     int glyph = disabled ? 7 : 15;
@@ -136,12 +137,14 @@ void draw_note_button(const draw_item_rec *di) {
     } else {
         set_bk_transparent(1);
         set_text_colors(glyph, -2);
-        int w = text_width(letter, 1);
-        draw_text(letter, (r.left + r.right - w) / 2, (r.top + r.bottom) / 2 + line_height() / 3, 1);
+        int w = text_width(letter, 1), h = line_height() > 0 ? line_height() : 12;
+        if (h > r.bottom - r.top) h = r.bottom - r.top;
+        draw_text(letter, (r.left + r.right - w) / 2, (r.top + r.bottom) / 2 + h / 3, 1);
     }
     draw_rect_outline(r.left, r.top, r.right, r.bottom, 15);
     draw_end_dc(di->canvas, &st);
     dc_release_window(dc);
+    repaint_on = saved_on;
 }
 
 void redraw_buttons() {
@@ -422,14 +425,13 @@ static intptr_t note_box_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intp
     switch (msg) {
     case MSG_INITDIALOG:
         note_box_hwnd = dlg;
-        dialog_layout_init(dlg, get_item(dlg, PNOTE_TEXT), ANCHOR_RIGHT | ANCHOR_BOTTOM, note_box_min,
-                           settings.pnote_pos, settings.pnote_size, 0.6, 0.6);
+        // The template's stretching row and column let the text field grow with the box.
+        place_dialog(dlg, settings.pnote_pos);
         note_box_refresh(select_whole ? 1 : 0);
         set_focus(get_item(dlg, PNOTE_TEXT));
         return 0;
     case MSG_SIZE:
-        dialog_layout_control(dlg, get_item(dlg, PNOTE_TEXT), ANCHOR_RIGHT | ANCHOR_BOTTOM, note_box_min,
-                              settings.pnote_pos, settings.pnote_size);
+        save_box_size(dlg, settings.pnote_size);
         return 0;
     case MSG_MOVE:
         save_box_pos(dlg, settings.pnote_pos);
