@@ -54,6 +54,7 @@ float image_shift[2];
 uint8_t print_ok;
 int print_dpi[2];
 uint8_t print_cancelled;
+win_rec *print_progress_hwnd;
 picture_rec *preview_picture;
 metafile_rec *clipboard_metafile;
 int clipboard_picture_w, clipboard_picture_h;
@@ -124,6 +125,7 @@ static intptr_t print_abort_dlg_proc(win_rec *dlg, unsigned msg, uintptr_t wpara
         print_ok = 0;
         print_cancelled = 1;
         if (run) run->progress = nullptr;
+        print_progress_hwnd = nullptr;
         destroy_window(dlg);
         if (main_hwnd) {
             enable_window(main_hwnd, 1);
@@ -151,6 +153,7 @@ int print_abort_proc() {
 // Opening and closing an output
 
 static void free_run() {
+    print_progress_hwnd = nullptr;
     delete run;
     run = nullptr;
     print_output = 0;
@@ -200,6 +203,7 @@ static int open_printer(printer_job_rec *job) {
     if (!preview_state) {
         run->progress = create_dialog("ABDB", main_hwnd, print_abort_dlg_proc, 0);
         if (run->progress) show_window(run->progress, SHOW_NORMAL);
+        print_progress_hwnd = run->progress;
         if (main_hwnd) enable_window(main_hwnd, 0);
     }
     print_ok = (uint8_t)(dc_start_doc(run->dc, "Tarvex Scheduler") && dc_start_page(run->dc));

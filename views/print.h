@@ -29,11 +29,12 @@ struct print_device_rec {
 extern print_device_rec print_device;
 extern const char *const metafile_printer; // "Windows Metafile"
 
-extern int print_copies;        // 1 to 20, back to 1 whenever the PRINT box opens
-extern float image_shift[2];    // x, y in inches: where the printed image moves on the sheet
-extern uint8_t print_ok;        // the job started and was not cancelled
-extern int print_dpi[2];        // dots per inch across and down of the output being rendered
-extern uint8_t print_cancelled; // the progress box's Cancel stopped the job
+extern int print_copies;                    // 1 to 20, back to 1 whenever the PRINT box opens
+extern float image_shift[2];                // x, y in inches: where the printed image moves on the sheet
+extern uint8_t print_ok;                    // the job started and was not cancelled
+extern int print_dpi[2];                    // dots per inch across and down of the output being rendered
+extern uint8_t print_cancelled;             // the progress box's Cancel stopped the job
+extern struct win_rec *print_progress_hwnd; // the progress box while a printer job runs
 // The preview's picture of the page, made by a render for the preview.
 extern picture_rec *preview_picture;
 // The Clipboard picture's metafile after a render for the Clipboard (the

@@ -283,6 +283,69 @@ TEST(PrintFiles, PlaceableBytesFillThePlaceholders) {
     EXPECT_EQ(placeable_bytes(nullptr, 0, 0, 1, 1, nullptr, 0), 0);
 }
 
+// Cancel in the progress box stops the sheet being printed and the
+// sheets after it: nothing of the job is written.
+TEST_F(PrintBoxTest, CancelInTheProgressBoxStopsTheJob) {
+    fx::block_set b = fx::small_block();
+    for (int i = 0; i < 118; i++) {
+        char name[20];
+        snprintf(name, sizeof name, "Res %03d", i + 3);
+        fx::person(name, b.pgy1->id);
+    }
+    fx::show(b.page1);
+    settings.print_portrait = 1;
+    snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
+    std::string caption;
+    when([] { return print_progress_hwnd != nullptr; },
+         [&caption] {
+             char text[64];
+             get_window_text(print_progress_hwnd, text, sizeof text);
+             caption = text;
+             QTest::mouseClick(widget_of(print_progress_hwnd, 2), Qt::LeftButton);
+         });
+    EXPECT_EQ(print_command(1), 1) << "the first sheet was begun, then cancelled";
+    EXPECT_EQ(caption, "Printing Schedule");
+    EXPECT_EQ(print_cancelled, 1);
+    struct stat st;
+    EXPECT_NE(stat((dir + "Tarvex-2.pdf").c_str(), &st), 0) << "no sheet after the cancel";
+    EXPECT_TRUE(is_enabled(main_hwnd));
+    EXPECT_EQ(print_progress_hwnd, nullptr);
+}
+
+// Black and white: colours print black but the greys and the fills that
+// mean something on paper; in colour only code 11 changes.
+TEST(PrintFiles, ColourRemapOfAnOutput) {
+    struct {
+        int code, mono, colour;
+    } cases[] = {{0, 0, 0},    {1, 22, 1},   {12, 22, 12}, {19, 19, 19}, {20, 0, 20},
+                 {7, 7, 7},    {11, 16, 60}, {25, 16, 25}, {24, 24, 24}, {37, 34, 37},
+                 {59, 59, 59}, {72, 59, 72}, {15, 22, 15}, {45, 22, 45}};
+    for (int mono = 1; mono >= 0; mono--) {
+        set_print_remap(mono);
+        for (const auto &c : cases)
+            EXPECT_EQ(color_remap[c.code], mono ? c.mono : c.colour) << "code " << c.code << " mono " << mono;
+    }
+    set_color_remap(-1, -1);
+    EXPECT_EQ(color_remap[11], 11);
+}
+
+TEST(PrintFiles, PaperInDeviceUnits) {
+    struct {
+        int paper, portrait, w, h;
+    } cases[] = {{0, 1, 4896, 6336}, {0, 0, 6336, 4896}, {1, 0, 8064, 4896}, {2, 0, 9547, 6735}};
+    uint8_t paper = settings.paper_size, portrait = settings.print_portrait;
+    for (const auto &c : cases) {
+        settings.paper_size = (uint8_t)c.paper;
+        settings.print_portrait = (uint8_t)c.portrait;
+        int w, h;
+        page_device_rect(576, 576, &w, &h);
+        EXPECT_EQ(w, c.w) << c.paper << " " << c.portrait;
+        EXPECT_EQ(h, c.h) << c.paper << " " << c.portrait;
+    }
+    settings.paper_size = paper;
+    settings.print_portrait = portrait;
+}
+
 TEST(PrintFiles, SheetNamesAndCopies) {
     struct {
         const char *path;

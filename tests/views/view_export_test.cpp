@@ -19,6 +19,13 @@
 #include "views/repaint.h"
 #include "views/view_layout.h"
 #include "views/text_layout.h"
+#include "xvfb_run.h"
+#include "../platform/dc_tools.h"
+#include "../shell/shell_fixture.h"
+
+#include <QImage>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -155,6 +162,24 @@ TEST(ViewExport, AClinicLayerGoesOutAsOneHtmlTable) {
     std::string cb = clipboard();
     EXPECT_EQ(cb.find("<html>\r\n"), 0u) << "the clipboard's lines end in CR LF";
     clear_schedule();
+
+    // A browser shows the copied table: headless chromium photographs the
+    // clipboard's HTML saved to a file (where chromium is installed).
+    if (!xvfb_have_program("chromium")) GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+    std::string html = dir + "clinic.html", png = dir + "clinic.png";
+    write_all(html, cb);
+    std::string shot = "--screenshot=" + png;
+    std::vector<std::string> args = {
+        "chromium", "--headless",    "--disable-gpu", "--hide-scrollbars", "--window-size=800,400",
+        shot,       "file://" + html};
+    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+    ASSERT_EQ(run_tool(args), 0);
+    QImage img(QString::fromStdString(png));
+    ASSERT_FALSE(img.isNull());
+    int ink = 0;
+    for (int y = 0; y < img.height(); y++)
+        for (int x = 0; x < img.width(); x++) ink += img.pixelColor(x, y).lightness() < 110;
+    EXPECT_GT(ink, 200) << "the table's names and clinics are drawn; see " << png;
 }
 
 TEST(ViewExport, ABlockPageGoesOutAsTabTextUnderItsTitle) {
