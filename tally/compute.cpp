@@ -433,6 +433,7 @@ void compute_tallies(int unit) {
     uint8_t kind = settings.tally_kind;
     if (kind == TK_BY_TARGET) settings.tally_kind = TK_BY_DAY;
     int first_jd = day_of_index(tally_window[0] + 1), last_jd = day_of_index(tally_window[1]);
+    int bini_rows = 0, bini_filled = 0; // the rows and filled cells of a page set to "BINI"
     for (obj_rec *o = staff_list; o; o = o->next) {
         staff_rec *p = (staff_rec *)o;
         int own =
@@ -444,12 +445,20 @@ void compute_tallies(int unit) {
             if (!acad_sched && person_inactive(p, first_jd, last_jd)) p->tally.inactive = 1;
         } else if (block_page && block_view) {
             derive_block_cells(p);
+            if (cpg->bini) {
+                bini_rows++;
+                for (int col = 1; col <= cpg->cols && col < MAX_BLOCKS; col++)
+                    bini_filled += p->block_svc[col] != 0;
+            }
         } else {
             p->days = p->base_days;
         }
     }
     settings.tally_kind = kind;
     tally_split_known = 0;
+    // A page set to "BINI" keeps the setting only while at most a fifth of
+    // its cells are filled.
+    if (bini_rows && cpg->cols > 0 && bini_filled * 5 > bini_rows * cpg->cols) cpg->bini = 0;
     if (own_map) holiday_map = nullptr;
 
     if (transposed_view) max_staffing_per_service();

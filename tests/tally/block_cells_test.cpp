@@ -94,6 +94,24 @@ TEST_F(BlockCells, APageInFourWeekColumnsShowsEachPersonsCellsAndListsItsStaff) 
     EXPECT_EQ(nth_staff_on_day(b.wards, 1, 2), 0);
 }
 
+TEST_F(BlockCells, APageSetToBiniKeepsItOnlyWhileAFifthOfItsCellsAreFilled) {
+    fx::block_set b = fx::small_block();
+    b.page1->col_unit = 3; // four weeks
+    b.page1->bini = 1;
+    fx::show(b.page1);
+    int first = day_index(b.page1->jd);
+    int cells = 2 * cpg->cols; // Ann's and Bo's columns
+    // Ann's first columns filled, up to a fifth of the cells: the setting stays.
+    int fifth = cells / 5;
+    for (int i = 0; i < 28 * fifth; i++) fx::set_day(b.ann, first + i, b.icu->id);
+    compute_tallies(cpg->col_unit);
+    EXPECT_EQ(b.page1->bini, 1) << fifth << " of " << cells;
+    // One column more: past a fifth, it is turned off.
+    for (int i = 0; i < 28 * (fifth + 1); i++) fx::set_day(b.ann, first + i, b.icu->id);
+    compute_tallies(cpg->col_unit);
+    EXPECT_EQ(b.page1->bini, 0);
+}
+
 // A resident on Wards (five 8-hour weekdays) for four weeks from a Sunday;
 // with a call line every weekday (12 more hours, work after call).
 struct DutyTally : BlockCells {
