@@ -351,6 +351,21 @@ static void number_clinics_for_tally() {
         tally_clinic_extra_col = TALLY_COLS;
 }
 
+// Call schedules: whether a long tally period (a custom range over a week,
+// or a view period of 11 days and more) reaches over the open years from
+// more than 4 days before the first to 5 days and more after the last (3
+// or 4 days when the page shows months with fewer extra days); it is then
+// counted from the schedule's first day.
+static int reaches_over_the_years(const page_rec *tp) {
+    if (acad_sched) return 0;
+    int kind = page_period_kind(tp);
+    if (!((tally_span_mode == 2 && tp->ndays > 7) || (tally_span_mode == 0 && kind >= 11))) return 0;
+    int before = day_number(1, 1, first_year) - tp->jd;
+    int after = tp->jd + tp->ndays - day_number(1, 1, last_year + 1);
+    int right = tp->frame[FR_RIGHT] > 0 ? tp->frame[FR_RIGHT] : 0;
+    return before > 4 && (after >= 5 || (after >= 3 && kind == 1 && right < after));
+}
+
 // Whether a person is out of the window in a call schedule: the staff type
 // is hidden, the person quit by its first day or is hired after its last.
 static int person_inactive(const staff_rec *p, int first_jd, int last_jd) {
@@ -413,6 +428,7 @@ void compute_tallies(int unit) {
     tally_window[0] = day_offset(wp->jd);
     tally_window[1] = tally_window[0] + wp->ndays;
     if (tally_window[0] < 0) tally_window[0] = 0;
+    if (tp && reaches_over_the_years(tp)) tally_window[0] = 0;
 
     apply_unit(unit);
 

@@ -275,6 +275,30 @@ TEST_F(Tallies, ACustomRangeEndingBeforeItsStartBecomesThirtyDays) {
     EXPECT_EQ(m.di->tally.cols[TC_TOTAL], 2);
 }
 
+TEST_F(Tallies, ARangeOverTheWholeYearCountsFromTheSchedulesFirstDay) {
+    fx::call_month_set m = fx::call_month();
+    use({});
+    fx::show(m.all);
+    tally_span_mode = 2;
+    struct {
+        int first, last;
+        bool from_start;
+    } cases[] = {
+        {day_number(20, 12, 2024), day_number(10, 1, 2026), true},
+        {day_number(29, 12, 2024), day_number(10, 1, 2026), false}, // only 3 days before the year
+        {day_number(20, 12, 2024), day_number(3, 1, 2026), false},  // only 3 days after it
+    };
+    for (auto &c : cases) {
+        custom_tally_range[0] = c.first;
+        custom_tally_range[1] = c.last;
+        compute_tallies(cpg->col_unit);
+        if (c.from_start)
+            EXPECT_EQ(tally_window[0], 0) << c.first;
+        else
+            EXPECT_EQ(tally_window[0], day_offset(c.first)) << c.first;
+    }
+}
+
 TEST_F(Tallies, ANewColumnUnitKeepsTheCursorsDay) {
     fx::block_set b = fx::small_block();
     b.page1->col_unit = 0;
