@@ -7,6 +7,7 @@
 
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_preds.h"
 #include "model/rows.h"
 
 static std::vector<uint8_t> group_pos;
@@ -27,7 +28,9 @@ int group_tally_lines(int mode) {
         for (int k = 0; k < slots && k < MAX_MEMBERS; k++) {
             int id = s->members[k];
             if (id <= 0 || id >= (int)group_pos.size()) continue;
-            if (mode) group_pos[id] = (uint8_t)(++pos > 255 ? 255 : pos);
+            // Only lines active in the page's span take a place.
+            const service_rec *line = (const service_rec *)find_obj(OBJ_LINE, id);
+            if (mode && line && svc_in_page_span(line)) group_pos[id] = (uint8_t)(++pos > 255 ? 255 : pos);
         }
     }
     return combined;
