@@ -91,7 +91,8 @@ void compute_scaled_sizes() {
 // The height of the grid and the legend on paper, from the table values
 // just set.
 static int paper_height() {
-    int r = calendar_view ? print_job.cal_last_row : page_row_count + 1;
+    // A calendar the painter has not measured yet counts its week rows.
+    int r = calendar_view && print_job.cal_last_row ? print_job.cal_last_row : page_row_count + 1;
     int y = r == 0 ? row_y_tab[0] : r == 1 ? row_y_tab[1] : r * kind_row_height() + row_y_tab[2];
     return y + print_job.legend_h - row_y_tab[0];
 }

@@ -258,6 +258,7 @@ static int open_print_job() {
     print_job.page_w = run->page_w;
     print_job.page_h = run->page_h;
     print_job.page_bottom = run->page_h;
+    print_aspect = run->page_w > 0 ? (float)run->page_h / (float)run->page_w : 0;
     int mono = !settings.print_color || dc_device_caps(run->dc, CAPS_NUMCOLORS) == 2;
     set_print_remap(mono);
     run->saved.replace = 1;

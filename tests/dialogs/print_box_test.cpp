@@ -16,6 +16,7 @@
 
 #include "../platform/dc_tools.h"
 #include "model/view_flags.h"
+#include "model/pages.h"
 #include "panels/print_box.h"
 #include "platform/msgbox.h"
 #include "schedfile/open.h"
@@ -74,6 +75,16 @@ struct PrintBoxTest : DialogTest {
         if (run_tool({"pdftotext", "-layout", pdf, txt}) != 0) return "";
         return read_file(txt);
     }
+    // A block page of 120 one-line rows: Ann Lee, Bo Chen, Res 003 to Res 120.
+    static void show_long_page() {
+        fx::block_set b = fx::small_block();
+        for (int i = 0; i < 118; i++) {
+            char name[20];
+            snprintf(name, sizeof name, "Res %03d", i + 3);
+            fx::person(name, b.pgy1->id);
+        }
+        fx::show(b.page1);
+    }
     // Clicks a button of the PRINT box once it is up.
     static void click_when_up(int id) {
         while_up([id] {
@@ -113,13 +124,7 @@ TEST_F(PrintBoxTest, OkPrintsTheSamplePageToAPdf) {
 // 120 one-line rows on a sheet that holds 50: three sheets, each its own
 // document, with rows 1-50, 51-100 and 101-120.
 TEST_F(PrintBoxTest, ALongPageDividesIntoNumberedSheets) {
-    fx::block_set b = fx::small_block();
-    for (int i = 0; i < 118; i++) {
-        char name[20];
-        snprintf(name, sizeof name, "Res %03d", i + 3);
-        fx::person(name, b.pgy1->id);
-    }
-    fx::show(b.page1);
+    show_long_page();
     count_page_rows();
     ASSERT_EQ(page_row_count, 120);
     int16_t sheets[PRINT_ROWS_MAX + 1] = {};
@@ -286,13 +291,7 @@ TEST(PrintFiles, PlaceableBytesFillThePlaceholders) {
 // Cancel in the progress box stops the sheet being printed and the
 // sheets after it: nothing of the job is written.
 TEST_F(PrintBoxTest, CancelInTheProgressBoxStopsTheJob) {
-    fx::block_set b = fx::small_block();
-    for (int i = 0; i < 118; i++) {
-        char name[20];
-        snprintf(name, sizeof name, "Res %03d", i + 3);
-        fx::person(name, b.pgy1->id);
-    }
-    fx::show(b.page1);
+    show_long_page();
     settings.print_portrait = 1;
     snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
     std::string caption;
@@ -310,6 +309,25 @@ TEST_F(PrintBoxTest, CancelInTheProgressBoxStopsTheJob) {
     EXPECT_NE(stat((dir + "Tarvex-2.pdf").c_str(), &st), 0) << "no sheet after the cancel";
     EXPECT_TRUE(is_enabled(main_hwnd));
     EXPECT_EQ(print_progress_hwnd, nullptr);
+}
+
+// A call page in calendar format prints its week rows of day boxes with
+// the lines beside them, and the screen lays out as before.
+TEST_F(PrintBoxTest, ACalendarPagePrints) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    ASSERT_TRUE(calendar_view);
+    int rows = page_row_count;
+    snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
+    EXPECT_EQ(print_command(1), 1);
+    EXPECT_EQ(print_pages, 1);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    std::string text = pdf_text("Tarvex.pdf");
+    for (const char *want : {"Sun", "Sat", "5 January", "Med call", "Surg call"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(page_row_count, rows);
+    EXPECT_EQ(draw_scale, 1.0f);
 }
 
 // Black and white: colours print black but the greys and the fills that
