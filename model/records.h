@@ -183,6 +183,7 @@ struct page_rec : obj_rec {
     char *cfpg[PAGE_PASSWORDS];             // CFPG (heap texts)
     int32_t window_first, window_days;      // block pages: the part of the year shown (0 the whole)
     uint8_t window_partial;                 //   only that part is shown
+    int32_t alt_publish_date;               // the first call page: alternate last day to publish + 1, 0 none
 };
 
 // ---- Persons (kind 1) ----
@@ -465,6 +466,11 @@ struct service_rec : obj_rec {
     uint8_t color;             // its site's colour code (assign_site_colors)
     uint8_t whos_on_separator; // a separator bar precedes the line in the "Who's on" list
     int8_t bar_color;          //   the bar's colour code
+    uint8_t alpha_groups[16]; // services: member of online alpha-paging group g (8 to 15 the modified groups)
+    uint8_t notify_flags[5];  // services: calendar sync, untimed, busy, reminders, change notices
+    uint8_t alt_publish;      // lines: follow the alternate publish date
+    int8_t group_no;          // lines: same-name group listed as one item, 0 none
+    uint8_t group_listed;     // lines: scratch while the Content box fills its list
 };
 
 // ---- Staff types (kind 4) ----

@@ -18,10 +18,6 @@ int show_xwl() {
 int open_notify_dialog() {
     return not_yet("open_notify_dialog");
 }
-int select_view_preset(int preset, int mode, int redraw) {
-    (void)preset, (void)mode, (void)redraw;
-    return not_yet("select_view_preset");
-}
 int ask_service_pager() {
     return not_yet("ask_service_pager");
 }

@@ -11,7 +11,5 @@ int open_spdy_dialog();
 int show_xwl();
 // The calendar notification box (not built yet).
 int open_notify_dialog();
-// A view preset of the Content box (not built yet).
-int select_view_preset(int preset, int mode, int redraw);
 // Asks for the service pager of the cursor row's service (not built yet).
 int ask_service_pager();

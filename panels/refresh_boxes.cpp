@@ -2,11 +2,6 @@
 // (The InfoBox's update_infobox lives with the box, panels/infobox.cpp.)
 #include "panels/refresh_boxes.h"
 
-int fill_content_list(int mode) {
-    (void)mode;
-    return 0;
-}
-
 int refresh_clinic_dialog() {
     return 0;
 }
@@ -46,10 +41,6 @@ int refresh_prior_rotations() {
 }
 
 int refresh_special_days_box() {
-    return 0;
-}
-
-int fill_password_dialog() {
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // The find, replace and remove box's mode (2: Remove); 0 while it is closed.
 extern unsigned char find_mode;
 
+// The Content box (panels/content_box.cpp).
 int fill_content_list(int mode);
 // The InfoBox (panels/infobox.cpp): re-targets it to the cursor cell.
 int update_infobox(int cell_kind, const char *text);
@@ -23,6 +24,7 @@ int refresh_contact_dialog(int mode);
 int refresh_notify_box(int mode);
 int refresh_prior_rotations();
 int refresh_special_days_box();
+// The password box (panels/passwords.cpp).
 int fill_password_dialog();
 int refresh_find_dialog();
 int refresh_ppto_box(int mode);

@@ -633,6 +633,13 @@ template <class F> static auto quietly(win_rec *ctl, F f) {
     return r;
 }
 
+void list_redraw(win_rec *ctl) {
+    if (QListWidget *l = list_of(ctl)) {
+        l->viewport()->update();
+        l->update();
+    }
+}
+
 void list_reset(win_rec *ctl) {
     quietly(ctl, [&]() {
         if (QListWidget *l = list_of(ctl)) l->clear();

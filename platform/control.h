@@ -109,6 +109,8 @@ int edit_get_sel(win_rec *ctl, int *start, int *end);
 
 // ---- List boxes and combo boxes (the same calls serve both) ------------------------------
 void list_reset(win_rec *ctl);
+// Paints every entry of an owner-drawn list again (its marks changed).
+void list_redraw(win_rec *ctl);
 // Adds an entry: at its alphabetical place with CS_SORTED (case ignored),
 // else at the end. Returns its index.
 int list_add(win_rec *ctl, const char *text);

@@ -24,6 +24,7 @@
 #include "model/row_preds.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "model/view_presets.h"
 #include "rules/avail.h"
 #include "rules/colors.h"
 #include "panels/refresh.h"
@@ -188,6 +189,12 @@ static void choose_page() {
         }
     }
     if (!target && !acad_sched) target = last_call;
+    // The preset the file names is the one in force: its copies become the
+    // rows each view shows.
+    content_mode = (signed char)sch_hdr.cose[1];
+    same_table_calendar = (uint8_t)(sch_hdr.cose[3] != 0);
+    page_sets_locked = (uint8_t)(sch_hdr.loks != 0);
+    load_view_preset(sch_hdr.cose[0], sch_hdr.cose[2]);
     cpg = nullptr;
     if (target) goto_page(target, 0);
 }

@@ -8,6 +8,7 @@
 #include "model/daylight.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
+#include "model/view_presets.h"
 #include "platform/system.h"
 #include "shell/settings.h"
 #include "web/checkout_user.h"
@@ -95,6 +96,14 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
                    (info->form == SCH_CHANGES ? 0 : TG_FULL) | (info->form == SCH_UNDO ? 0 : TG_NO_UNDO));
 
     clear_change_counters();
+    // The file keeps all 32 preset sets: the flags in force go into the
+    // current preset's copies first.
+    store_view_preset_flags();
+    sch_hdr.cose[0] = view_preset;
+    sch_hdr.cose[1] = content_mode;
+    sch_hdr.cose[2] = view_preset_kind;
+    sch_hdr.cose[3] = same_table_calendar;
+    sch_hdr.loks = page_sets_locked;
     write_marker();
     write_header();
     write_rsin();

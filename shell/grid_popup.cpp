@@ -18,6 +18,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/box_refresh.h"
+#include "panels/content_presets.h"
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
 #include "platform/queue.h"
@@ -422,16 +423,15 @@ void view_as_popup() {
 
 int view_preset_build(pop_list *l) {
     pop_clear(l);
-    // Which Content-box modes keep presets is the Content box's, not built
-    // yet: the presets are offered without a check mark.
-    for (int n = 1; n <= 8; n++) pop_addf(l, 0, "Page &%d", n);
+    if (!content_mode_has_presets()) return 0;
+    for (int n = 1; n <= 8; n++) pop_addf(l, n - 1 == view_preset, "Page &%d", n);
     return l->n;
 }
 
 void view_preset_popup() {
     if (cur_site_id) return;
     pop_list l;
-    view_preset_build(&l);
+    if (!view_preset_build(&l)) return;
     int letter = pop_show(&l);
     if (letter >= '1' && letter <= '8') select_view_preset(letter - '1', 4, 1);
 }

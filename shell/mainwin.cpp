@@ -47,6 +47,8 @@
 #include "platform/menu.h"
 #include "model/cells.h"
 #include "panels/block_dates.h"
+#include "model/row_preds.h"
+#include "panels/content_presets.h"
 #include "panels/infobox.h"
 #include "panels/infobox_proc.h"
 #include "panels/refresh.h"
@@ -244,6 +246,12 @@ static int on_keydown(uintptr_t key) {
     }
     if (!acad_sched && (key == 'D' || key == '1' || key == 'M') && (block_view || call_lines_view)) {
         do_command(key == 'D' ? CMD_UNIT_DAY : CMD_UNIT_1WK, 0);
+        return 1;
+    }
+    // Ctrl with a digit chooses that preset of the plain kind: Ctrl itself
+    // is not taken for the Ctrl kind.
+    if (key >= '1' && key <= '8') {
+        if (!cur_site_id) select_view_preset((int)(key - '1'), 0, 1);
         return 1;
     }
     if (key == VKEY_OEM_PLUS) {

@@ -11,12 +11,16 @@
 #include "rules/rule_engine.h"
 #include "rules/rule_writer_edit.h"
 #include "rules/rule_writer_state.h"
+#include "model/view_presets.h"
+#include "panels/content_box.h"
 #include "panels/notes.h"
+#include "panels/page_title.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "shell/status_hooks.h"
 #include "tally/tally_hooks.h"
 #include "views/block_window.h"
+#include "views/page_heading.h"
 #include "views/row_list.h"
 #include "views/rule_picture.h"
 
@@ -45,6 +49,8 @@ static void rules_hook(obj_rec *r, int kind, int event) {
 // Views: the painters' row lists hold lines; rebuilt on the next use, they
 // never hand out a freed one.
 static void views_hook(obj_rec *, int kind, int event) {
+    // The Content box refills its list when a record comes or goes.
+    if (event == RECORD_MADE || event == RECORD_FREED || event == DOCUMENT_CLEARED) content_list_changes++;
     if (event == RECORD_FREED && kind == OBJ_LINE) row_list_cached[0] = row_list_other[0] = nullptr;
     // What an applied year window replaced belongs to pages that go.
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_PAGE)) forget_block_windows();
@@ -57,6 +63,7 @@ static void views_hook(obj_rec *, int kind, int event) {
 static void document_hook(obj_rec *, int, int event) {
     if (event != DOCUMENT_CLEARED) return;
     reset_header_values();
+    reset_view_presets();
     clear_tweaks();
 }
 
@@ -67,4 +74,5 @@ void install_record_hooks() {
     install_status_hooks();
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
+    page_title_source = preset_page_title;
 }

@@ -40,6 +40,8 @@
 #include "tally/period_box.h"
 #include "tally/points_box.h"
 #include "tally/targets_box.h"
+#include "panels/content_box.h"
+#include "panels/passwords.h"
 
 unsigned char reopening_boxes;
 
@@ -65,6 +67,14 @@ static void open_contact_tool_box() {
     open_contact_dialog(nullptr);
 }
 
+// The Content box opens in the view's own mode.
+static void open_content_box() {
+    OpContBox(0);
+}
+static void close_content_box() {
+    close_content_dialog();
+}
+
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
 
@@ -88,7 +98,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("post a note", "PNOTE", pnote, note_box_hwnd, open_note_tool_box, close_note_tool_box),
     BOXO("day-of-week staffing", "STAFF_DOW", staff_dow, staff_dow_hwnd, open_staff_dow_box,
          close_staff_dow_box),
-    BOX("schedule content", "CONT", cont, 13),
+    BOXO("schedule content", "CONT", cont, content_hwnd, open_content_box, close_content_box),
     BOXO("pairings", "PAIRS", pairs, pairs_hwnd, show_pairs, close_pairs),
     BOXO("prerequisites", "PQ", pq, pq_hwnd, show_pq, close_pq),
     BOXO("workload targets", "TARGET", target, targets_hwnd, open_targets_box, close_targets_box),
@@ -115,7 +125,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("calendar subscriptions", "CSO1", cso1, 36),
     BOX("paging list", "LOPS", lops, 37),
     BOX("special days", "SPDY", spdy, 38),
-    BOX("page password", "COSET_PWD", coset_pwd, 39),
+    BOXO("page password", "COSET_PWD", coset_pwd, password_hwnd, open_password_dialog, close_passwords_box),
     BOX("pending requests", "PPTO", ppto, 40),
     BOXO("InfoBox", "DET", infobox, infobox_hwnd, open_infobox_box, close_infobox_box),
 };

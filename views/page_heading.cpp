@@ -20,10 +20,13 @@ unsigned char heading_no_stamp;
 
 static int title_baseline = -1; // the baseline of the title drawn last, -1 none
 
-// The page's title. not built yet: the title the Content box composes from
-// its codes; until it exists the view's own title (the page and its dates).
+const char *(*page_title_source)();
+
+// The page's title: the preset's own title when the page has one, else the
+// view's own title (the page and its dates).
 static const char *page_title_text() {
-    return view_title();
+    const char *own = page_title_source ? page_title_source() : nullptr;
+    return own && *own ? own : view_title();
 }
 
 int draw_page_heading(int x) {

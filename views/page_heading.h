@@ -7,6 +7,9 @@
 extern int heading_sheet, heading_sheets;
 // Leaves the date stamp off printed sheets.
 extern unsigned char heading_no_stamp;
+// The preset's own title of the current page, when it has one (set by the
+// panels at start; null or an empty answer: the view's own title).
+extern const char *(*page_title_source)();
 
 // Draws the title centred over the page's columns, x the place of the
 // printed date stamp. On screen only with "Pa&ge title onscreen", and not

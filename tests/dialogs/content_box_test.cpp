@@ -1,0 +1,212 @@
+// The Content box driven through its window: a click on a row hides it
+// from the view, X asks before hiding everything, a preset button with
+// Shift switches kinds, mode 9 excludes a line from what a person works;
+// the password box and the alternate publish box it opens.
+#include "dialog_fixture.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+
+#include "fixture.h"
+#include "panels/content_box.h"
+#include "panels/content_presets.h"
+#include "panels/passwords.h"
+#include "model/cells.h"
+#include "rules/staffing.h"
+
+namespace {
+
+struct ContentBox : DialogTest {
+    fx::call_set c;
+    void SetUp() override {
+        DialogTest::SetUp();
+        c = fx::small_call(2025);
+        goto_page(c.calls, 0);
+        settings.skill_level = 1;
+    }
+    void TearDown() override {
+        close_passwords_box();
+        close_content_dialog();
+        clear_schedule();
+        DialogTest::TearDown();
+    }
+    QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(content_hwnd, CONT_LIST)); }
+    int row_of(const char *name) {
+        for (int i = 0; i < content_item_count(); i++)
+            if (!strcmp(content_item(i)->name, name)) return i;
+        return -1;
+    }
+    void click_item(int i) {
+        QListWidget *l = list();
+        ASSERT_TRUE(l && l->item(i));
+        l->scrollToItem(l->item(i));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+        pump();
+    }
+    void click_button(win_rec *box, int id, Qt::KeyboardModifiers mods = {}) {
+        QWidget *b = widget_of(box, id);
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton, mods);
+        pump();
+    }
+};
+
+TEST_F(ContentBox, ClickHidesARowFromTheTable) {
+    ASSERT_EQ(OpContBox(0), 1);
+    pump();
+    ASSERT_TRUE(content_hwnd);
+    EXPECT_EQ(content_mode, CM_TABLE);
+    int i = row_of("Med call");
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(content_item_checked(content_item(i)));
+    EXPECT_GT(row_of_obj(c.med_call->id), 0);
+    click_item(i);
+    EXPECT_EQ(c.med_call->vc.view_flags[0], 0);
+    EXPECT_FALSE(content_item_checked(content_item(i)));
+    EXPECT_EQ(row_of_obj(c.med_call->id), 0) << "the page no longer shows it";
+    EXPECT_GT(row_of_obj(c.surg_call->id), 0);
+}
+
+// Every item is drawn with its name: dark text on each row of the list.
+TEST_F(ContentBox, EveryItemIsDrawn) {
+    OpContBox(0);
+    pump();
+    QListWidget *l = list();
+    ASSERT_TRUE(l);
+    l->resize(300, 200);
+    pump();
+    click_item(0); // one row hidden, the others shown: both looks
+    QImage img = l->viewport()->grab().toImage();
+    for (int i = 0; i < l->count(); i++) {
+        QRect r = l->visualItemRect(l->item(i));
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom() && y < img.height(); y++)
+            for (int x = r.left(); x <= r.right() && x < img.width(); x++)
+                dark += img.pixelColor(x, y).lightness() < 110;
+        EXPECT_GT(dark, 10) << "item " << i << " " << l->item(i)->text().toStdString();
+    }
+}
+
+TEST_F(ContentBox, ClearAllAsksANonExpertAndNoChangesNothing) {
+    OpContBox(0);
+    pump();
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    click_button(content_hwnd, CONT_CLEAR);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0),
+                 "Hide all rows from the table view?\r\r(You're not deleting the rows.)");
+    EXPECT_EQ(c.med_call->vc.view_flags[0], 1);
+    EXPECT_EQ(c.surg_call->vc.view_flags[0], 1);
+    msgbox_clear();
+    settings.skill_level = 0; // an expert is not asked
+    click_button(content_hwnd, CONT_CLEAR);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_EQ(c.med_call->vc.view_flags[0], 0);
+    EXPECT_EQ(c.surg_call->vc.view_flags[0], 0);
+}
+
+TEST_F(ContentBox, ViewModeComesBackFromAnotherMode) {
+    OpContBox(0);
+    pump();
+    fill_content_list(CM_DIDACTIC);
+    EXPECT_EQ(content_mode, CM_DIDACTIC);
+    fill_content_list(0);
+    EXPECT_EQ(content_mode, CM_TABLE);
+}
+
+TEST_F(ContentBox, ShiftClickOnAPresetSwitchesToKindTwo) {
+    OpContBox(0);
+    pump();
+    click_button(content_hwnd, CONT_PRESET1, Qt::ShiftModifier);
+    EXPECT_EQ(view_preset, 0);
+    EXPECT_EQ(view_preset_kind, 2);
+    char tip[200];
+    for (int b = 1; b <= 8; b++) {
+        content_preset_tip(b, tip, sizeof tip);
+        EXPECT_EQ(std::string(tip), "Setup # " + std::to_string(16 + b) + " (Shift click)");
+    }
+    // The same button with the same modifiers again changes nothing.
+    c.med_call->vc.view_flags[0] = 0;
+    EXPECT_EQ(content_preset_click(1, KEY_MOD_SHIFT), 0);
+    EXPECT_EQ(c.med_call->vc.view_flags[0], 0);
+}
+
+TEST_F(ContentBox, WorksAtExcludesALine) {
+    OpContBox(0);
+    pump();
+    cur_row = c.ann; // the person whose lines are listed
+    fill_content_list(CM_WORKS_AT);
+    ASSERT_EQ(content_mode, CM_WORKS_AT);
+    int i = row_of("Med night");
+    ASSERT_GE(i, 0) << "Ann's lines are listed";
+    EXPECT_TRUE(content_item_checked(content_item(i)));
+    EXPECT_TRUE(can_work_shift(c.ann, c.med_night, 0));
+    click_item(i);
+    EXPECT_FALSE(can_work_shift(c.ann, c.med_night, 0)) << "an excluded line is refused";
+    EXPECT_TRUE(can_work_shift(c.ann, c.med_call, 0));
+    EXPECT_FALSE(content_item_checked(content_item(i)));
+}
+
+TEST_F(ContentBox, PasswordBoxListsThirtyTwoPagesMasked) {
+    open_password_dialog();
+    pump();
+    ASSERT_TRUE(password_hwnd);
+    auto *combo = qobject_cast<QComboBox *>(widget_of(password_hwnd, 1539));
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 32);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "Page 1");
+    EXPECT_EQ(combo->itemText(31).toStdString(), "Page 32");
+    for (int id : {1540, 1542, 1543}) {
+        auto *e = qobject_cast<QLineEdit *>(widget_of(password_hwnd, id));
+        ASSERT_TRUE(e) << id;
+        EXPECT_EQ(e->echoMode(), QLineEdit::Password) << id;
+        EXPECT_EQ(e->maxLength(), PASSWORD_MAX) << id;
+    }
+    combo->setCurrentIndex(9);
+    pump();
+    EXPECT_EQ(view_preset, 1) << "the tenth entry is the second button";
+    EXPECT_EQ(view_preset_kind, 1);
+    // A typed password goes into the setup's slot when the field is left.
+    auto *view = qobject_cast<QLineEdit *>(widget_of(password_hwnd, 1542));
+    view->setFocus();
+    QTest::keyClicks(view, "s3cret");
+    send_dlg_command(password_hwnd, 1542, EDIT_KILLFOCUS);
+    pump();
+    ASSERT_TRUE(c.calls->pw_view[9]);
+    EXPECT_STREQ(c.calls->pw_view[9], "s3cret");
+    EXPECT_FALSE(ring_holds("s3cret"));
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    click_button(password_hwnd, 1474);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Clear all page passwords?  (1)");
+    EXPECT_STREQ(c.calls->pw_view[9], "s3cret") << "No keeps them";
+}
+
+TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAll) {
+    c.calls->alt_publish_date = 0;
+    c.med_call->alt_publish = 1;
+    while_up([this] {
+        win_rec *box = active_modal_dialog();
+        click_button(box, CONT_ALL);
+        EXPECT_EQ(c.surg_call->alt_publish, 1);
+        // No pump after the last click: the loop of the box must see the
+        // message that wakes it.
+        QTest::mouseClick(widget_of(box, ID_CANCEL), Qt::LeftButton);
+    });
+    EXPECT_EQ(run_altpub(main_hwnd), 0);
+    EXPECT_EQ(c.med_call->alt_publish, 1);
+    EXPECT_EQ(c.surg_call->alt_publish, 0);
+    EXPECT_EQ(c.med_night->alt_publish, 0);
+    EXPECT_EQ(c.calls->alt_publish_date, 0);
+}
+
+} // namespace
