@@ -107,6 +107,8 @@ int show_infobox() {
     } else {
         infobox_kind = IBK_RESET;
         infobox_cell_kind = IBK_RESET;
+        // A box made anew holds no marked entries of an earlier list.
+        sel_marks.count = 0;
         load_list_options();
         infobox_hwnd = create_dialog("DET", main_hwnd, infobox_proc, 0);
         if (infobox_hwnd) {

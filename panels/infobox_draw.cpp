@@ -157,7 +157,8 @@ int draw_tally_bar(staff_rec *p, const rect_rec *r, win_rec *control, const int 
     char text[24];
     snprintf(text, sizeof text, "%g", value);
     if (outline != 0 || !acad_sched)
-        draw_text(text, grows_right ? x2 + 3 : x1 - text_width(text, -1) - 3, bottom, -1);
+        draw_text(text, grows_right ? x2 + 3 : x1 - text_width(text, (int)strlen(text)) - 3, bottom,
+                  (int)strlen(text));
     char from[16], to[16];
     date_mdy(range[0], from, '-');
     date_mdy(range[1] - 1, to, '-');

@@ -27,6 +27,7 @@
 #include "model/view_flags.h"
 #include "panels/block_dates.h"
 #include "panels/block_pattern.h"
+#include "panels/infobox_items.h"
 #include "panels/infobox_proc.h"
 #include "panels/service_settings.h"
 #include "panels/view_span.h"
@@ -234,10 +235,11 @@ static int copy_page_control(win_rec *c, void *arg) {
         kind = CTL_SCROLLBAR;
         style |= CS_VERT;
     }
-    // Only the toggle buttons are drawn yet: the other drawn buttons show
-    // their captions as plain buttons.
+    // The toggle and list-option buttons are drawn: the other drawn buttons
+    // show their captions as plain buttons.
     int id = get_control_id(c);
-    if (kind == CTL_BUTTON && !((id >= 1120 && id <= 1125) || id == 1427)) style &= ~(uint32_t)CS_OWNERDRAW;
+    if (kind == CTL_BUTTON && !((id >= 1120 && id <= 1125) || id == 1427) && !list_option_button(id))
+        style &= ~(uint32_t)CS_OWNERDRAW;
     int h = r.bottom - r.top;
     if (kind == CTL_COMBO) h += 120;
     win_rec *copy = create_control(kind, get_control_id(c), text, style, tl.x + pc->dx, tl.y + pc->dy,

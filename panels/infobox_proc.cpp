@@ -29,6 +29,7 @@
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
 #include "panels/infobox_draw.h"
+#include "panels/infobox_items.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
@@ -413,9 +414,14 @@ intptr_t infobox_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lpa
     case MSG_CLOSE:
         hide_infobox(0);
         return 1;
+    case MSG_MEASUREITEM:
+        return infobox_measure_item((measure_item_rec *)lparam);
     case MSG_DRAWITEM: {
         const draw_item_rec *di = (const draw_item_rec *)lparam;
-        if (di && ((di->ctl_id >= 1120 && di->ctl_id <= 1125) || di->ctl_id == 1427)) draw_toggle_button(di);
+        if (di && ((di->ctl_id >= 1120 && di->ctl_id <= 1125) || di->ctl_id == 1427))
+            draw_toggle_button(di);
+        else
+            infobox_draw_item(di);
         return 1;
     }
     case MSG_VSCROLL:

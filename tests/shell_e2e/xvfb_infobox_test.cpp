@@ -16,6 +16,7 @@
 #include "model/cells.h"
 #include "model/sel_list.h"
 #include "panels/infobox.h"
+#include "panels/infobox_cmds.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -88,6 +89,11 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     snprintf(c.ann->pager, sizeof c.ann->pager, "555-0101");
     snprintf(c.ann->email, sizeof c.ann->email, "ann@example.org");
     str_set("On call Mondays", &c.ann->note_text);
+    // Bo asks for a day off on the second day: a request bar in his item.
+    c.bo->req.begin[0] = c.calls->jd + 1;
+    c.bo->req.length[0] = 1;
+    c.bo->req.kind[0] = 2;
+    for (int d = 0; d < 20; d += 3) fx::set_day(c.surg_call, first + d, c.cy->id);
     std::string path = dir + "Calls 2025.sch";
     FILE *fp = fopen(path.c_str(), "wb");
     ASSERT_NE(fp, nullptr);
@@ -135,6 +141,13 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     pump_program(100000);
     EXPECT_TRUE(shoot(base + "_person.png", "STAFF"))
         << "Ann's page never showed (cursor " << cursor_col << "," << cursor_row << ")";
+
+    // The list of all staff for the next cell, with the people's tallies,
+    // drawn item by item.
+    sel_list_mode = SEL_ALL_STAFF;
+    list_show_tallies = 1;
+    press(Qt::Key_Right);
+    EXPECT_TRUE(shoot(base + "_list.png", "LISTS_PP")) << "the list page never showed";
     app_finish();
     startup_dialog_run = saved_welcome;
     clear_schedule();
@@ -142,7 +155,7 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
 
 // The box's rectangle in the picture holds the name field's dark text on
 // its light face, and more colours than a blank window.
-void check_picture(const std::string &shot) {
+void check_picture(const std::string &shot, bool name_field = true) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull()) << shot;
     int l = 0, t = 0, r = 0, b = 0, nl = 0, nt = 0, nr = 0, nb = 0;
@@ -156,7 +169,9 @@ void check_picture(const std::string &shot) {
     for (int y = nt + 2; y < nb - 2 && y < img.height(); y++)
         for (int x = nl + 2; x < nr - 2 && x < img.width(); x++)
             dark += img.pixelColor(x, y).lightness() < 100;
-    EXPECT_GT(dark, 20) << "no name in the box's name field; picture: " << shot;
+    if (name_field) {
+        EXPECT_GT(dark, 20) << "no name in the box's name field; picture: " << shot;
+    }
     std::set<QRgb> colours;
     for (int y = t; y < b && y < img.height(); y += 2)
         for (int x = l; x < r && x < img.width(); x += 2) colours.insert(img.pixel(x, y));
@@ -175,6 +190,7 @@ TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
     check_picture(base + "_line.png");
     check_picture(base + "_person.png");
+    check_picture(base + "_list.png", false);
 }
 
 } // namespace
