@@ -55,6 +55,16 @@ int request_bar_colour(int kind) {
     return kind >= 1 && kind <= 5 ? colours[kind - 1] : 10;
 }
 
+int request_highlight(const staff_rec *p, int day, char *text, int size) {
+    int slot = p ? request_at_day(p, day) : 0;
+    if (!slot) return -1;
+    char what[240] = "";
+    format_request(&p->req, slot - 1, what, sizeof what, 0);
+    int long_block = acad_sched && p->req.length[slot - 1] > LONG_REQUEST;
+    snprintf(text, (size_t)size, long_block ? "%s" : "Special req.  %s", what);
+    return long_block ? 0 : request_bar_colour(p->req.kind[slot - 1]);
+}
+
 int fit_list_name(char *name, int room) {
     if (!name) return 0;
     int n = (int)strlen(name);
@@ -72,6 +82,23 @@ int weekday_fill(int code, int optin, int person) {
 
 int gme_total_shown(int total) {
     return total != 0 && total != 100;
+}
+
+// Makes the item's canvas the drawing target, clipped to the item, texts
+// placed at their baseline; null when there is no canvas.
+static dc_rec *item_begin(const draw_item_rec *di, draw_state_rec *st, rect_rec *r) {
+    dc_rec *dc = di->canvas ? dc_get_window(di->canvas) : nullptr;
+    if (!dc) return nullptr;
+    *r = di->rect;
+    save_window_draw_state(dc, r, st);
+    set_clip_r(r);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    return dc;
+}
+
+static void item_end(const draw_item_rec *di, draw_state_rec *st, dc_rec *dc) {
+    draw_end_dc(di->canvas, st);
+    dc_release_window(dc);
 }
 
 // ============================================================================
@@ -206,18 +233,12 @@ static void draw_person_item(const draw_item_rec *di, staff_rec *p, const rect_r
     int name_w = text_width(name, (int)strlen(name));
 
     // A request on the cursor day: a bar behind the name with its text.
-    int slot = request_at_day(p, cursor_day());
+    char text[300];
+    int bar_colour = request_highlight(p, cursor_day(), text, sizeof text);
+    int slot = bar_colour >= 0;
     if (slot) {
-        char text[300];
-        int len = p->req.length[slot - 1];
-        char what[240] = "";
-        format_request(&p->req, slot - 1, what, sizeof what, 0);
-        if (acad_sched && len > LONG_REQUEST)
-            snprintf(text, sizeof text, "%s", what);
-        else
-            snprintf(text, sizeof text, "Special req.  %s", what);
         rect_rec bar{x0 - 2, r->top + 1, x0 + name_w + 3, bottom - 1};
-        if (!(acad_sched && len > LONG_REQUEST)) fill_rect_r(&bar, request_bar_colour(p->req.kind[slot - 1]));
+        if (bar_colour > 0) fill_rect_r(&bar, bar_colour);
         if (di->control) set_item_tip(get_parent(di->control), IB_LIST, text, &bar);
     }
     if (selected) selected_arrow(r->left + 1, (r->top + bottom) / 2);
@@ -272,16 +293,12 @@ static int draw_list_item(const draw_item_rec *di) {
             infobox_top_index = (int8_t)top;
         }
     }
-    dc_rec *dc = dc_get_window(di->canvas);
+    draw_state_rec st;
+    rect_rec r;
+    dc_rec *dc = item_begin(di, &st, &r);
     if (!dc) return 1;
     uint8_t drawing = repaint_on;
     repaint_on = 1;
-    draw_state_rec st;
-    rect_rec r = di->rect;
-    save_window_draw_state(dc, &r, &st);
-    set_clip_r(&r);
-    // Texts are placed at their baseline.
-    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
     int selected = (di->state & STATE_SELECTED) != 0;
     if (infobox_page && strcmp(infobox_page, "LISTNS_GME") == 0) {
         draw_site_item(di, &r, selected);
@@ -299,8 +316,7 @@ static int draw_list_item(const draw_item_rec *di) {
             draw_text(t, r.left + 4, r.bottom - 3, (int)strlen(t));
         }
     }
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
+    item_end(di, &st, dc);
     repaint_on = drawing;
     return 1;
 }
@@ -310,20 +326,17 @@ static int draw_list_item(const draw_item_rec *di) {
 // ============================================================================
 
 static int draw_weekday_button(const draw_item_rec *di) {
-    dc_rec *dc = dc_get_window(di->canvas);
-    if (!dc) return 1;
     draw_state_rec st;
-    rect_rec r = di->rect;
-    save_window_draw_state(dc, &r, &st);
-    set_clip_r(&r);
+    rect_rec r;
+    dc_rec *dc = item_begin(di, &st, &r);
+    if (!dc) return 1;
     obj_rec *o = person_view ? nullptr : cur_cell_obj();
     staff_rec *p = o && find_obj(OBJ_STAFF, o->id) == o ? (staff_rec *)o : nullptr;
     int d = (int)di->ctl_id - IB_DAY_FIRST;
     fill_rect(r.left, r.top, r.right - 2, r.bottom - 2,
               weekday_fill(p ? p->work_pref[d] : 0, avail_optin(), p != nullptr));
     draw_rect_outline(r.left, r.top, r.right - 2, r.bottom - 2, 15);
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
+    item_end(di, &st, dc);
     return 1;
 }
 
@@ -364,13 +377,10 @@ int list_option_on(int id) {
 // A list-option button: its face by the option's state, its short caption
 // in the centre.
 static int draw_option_button(const draw_item_rec *di) {
-    dc_rec *dc = dc_get_window(di->canvas);
-    if (!dc) return 1;
     draw_state_rec st;
-    rect_rec r = di->rect;
-    save_window_draw_state(dc, &r, &st);
-    set_clip_r(&r);
-    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    rect_rec r;
+    dc_rec *dc = item_begin(di, &st, &r);
+    if (!dc) return 1;
     int on = list_option_on((int)di->ctl_id);
     fill_rect(r.left, r.top, r.right - 2, r.bottom - 2, on ? 0 : 31);
     draw_rect_outline(r.left, r.top, r.right - 2, r.bottom - 2, 16);
@@ -387,8 +397,7 @@ static int draw_option_button(const draw_item_rec *di) {
             set_text_colors(di->control && !is_enabled(di->control) ? 7 : 15, -2);
             draw_text(g.glyph, (r.left + r.right - w) / 2, (r.top + r.bottom) / 2 + line_height() / 3, n);
         }
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
+    item_end(di, &st, dc);
     return 1;
 }
 

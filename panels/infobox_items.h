@@ -24,6 +24,10 @@ int infobox_draw_item(const draw_item_rec *di);
 // The palette code of a request kind's bar (10, 53, 63, 45, 12 for kinds
 // 1 to 5; 10 for another).
 int request_bar_colour(int kind);
+// A person's request on a day: its tip text into text and the colour of
+// its bar; 0 for a block-schedule request over 100 days (no bar, the tip
+// stays), -1 for no request.
+int request_highlight(const staff_rec *p, int day, char *text, int size);
 // Fits a name into room pixels for the list's name column: mixed case
 // first, then shortened one character at a time, never below 8 characters.
 // Returns the length kept.

@@ -24,6 +24,29 @@ TEST(InfoBoxItems, RequestBarColoursByKind) {
     for (auto &k : cases) EXPECT_EQ(request_bar_colour(k.kind), k.colour) << k.kind;
 }
 
+TEST(InfoBoxItems, RequestHighlightBarOrTipOnly) {
+    fx::block_set b = fx::small_block();
+    int day = b.page1->jd + 10;
+    str_set("Research", &b.ann->req.note[0]);
+    struct {
+        int length, kind, colour;
+        const char *prefix;
+    } cases[] = {
+        {5, 1, 10, "Special req.  "}, {5, 2, 53, "Special req.  "}, {5, 3, 63, "Special req.  "},
+        {5, 4, 45, "Special req.  "}, {5, 5, 12, "Special req.  "}, {101, 2, 0, ""},
+    };
+    for (auto &k : cases) {
+        b.ann->req.begin[0] = day - 2;
+        b.ann->req.length[0] = k.length;
+        b.ann->req.kind[0] = (uint8_t)k.kind;
+        char t[300];
+        EXPECT_EQ(request_highlight(b.ann, day, t, sizeof t), k.colour) << k.length << " " << k.kind;
+        EXPECT_EQ(strncmp(t, k.prefix, strlen(k.prefix)), 0) << t;
+        EXPECT_NE(strstr(t, "Research"), nullptr) << "the tip stays: " << t;
+    }
+    EXPECT_EQ(request_highlight(b.bo, day, nullptr, 0), -1) << "no request";
+}
+
 TEST(InfoBoxItems, WeekdayButtonCodeOneIsZeroOutsideOptIn) {
     struct {
         int code, optin, person, fill;

@@ -1,0 +1,99 @@
+// Drawing the InfoBox's selection list: every item of a 600-person list
+// on a call page drawn as the list control asks for it (name and
+// abbreviation columns, request bar, note marker, weekend ticks and tally
+// bars), beside drawing the same names alone into the same canvas, which is
+// the least any item drawing must do.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "../tests/fixture.h"
+#include "model/cells.h"
+#include "model/sel_list.h"
+#include "panels/infobox.h"
+#include "panels/infobox_items.h"
+#include "platform/control.h"
+#include "platform/dc.h"
+#include "platform/menu.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "views/draw.h"
+
+enum { PEOPLE = 600, COLS = 28 };
+
+namespace {
+
+win_rec *list;
+
+void make_list() {
+    static bool made;
+    if (made) return;
+    made = true;
+    fx::call_set c = fx::small_call(2025);
+    for (int i = 0; i < PEOPLE - 4; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "Person %03d", i);
+        fx::person(name, c.att->id);
+    }
+    int n = 0;
+    int first = day_offset(c.calls->jd) + 1;
+    for (obj_rec *p = first_obj(OBJ_STAFF); p; p = p->next, n++)
+        if (n % 10 == 0) fx::set_day(c.med_call, first + (n / 10) % COLS, p->id);
+    fx::show(c.calls);
+    sel_list_mode = SEL_ALL_STAFF;
+    list_show_tallies = 1;
+    count_page_rows();
+    cursor_col = 1;
+    cursor_row = 1;
+    show_infobox();
+    update_infobox(-100, nullptr);
+    list = infobox_item(IB_LIST);
+}
+
+draw_item_rec item(int i) {
+    draw_item_rec di{};
+    di.ctl_id = IB_LIST;
+    di.item_id = (unsigned)i;
+    di.action = DRAW_ENTIRE;
+    di.canvas = infobox_hwnd;
+    di.control = list;
+    di.rect = {0, 0, 300, 20};
+    di.item_data = (uintptr_t)list_get_data(list, i);
+    return di;
+}
+
+} // namespace
+
+static void BM_list_items_drawn(benchmark::State &state) {
+    make_list();
+    int n = list ? list_count(list) : 0;
+    for (auto _ : state)
+        for (int i = 0; i < n; i++) {
+            draw_item_rec di = item(i);
+            infobox_draw_item(&di);
+        }
+    state.counters["items"] = n;
+}
+BENCHMARK(BM_list_items_drawn)->Unit(benchmark::kMillisecond);
+
+// The baseline: the names alone, into the same canvas.
+static void BM_list_names_alone(benchmark::State &state) {
+    make_list();
+    int n = list ? list_count(list) : 0;
+    for (auto _ : state)
+        for (int i = 0; i < n; i++) {
+            dc_rec *dc = dc_get_window(infobox_hwnd);
+            if (!dc) continue;
+            draw_state_rec st;
+            rect_rec r{0, 0, 300, 20};
+            save_window_draw_state(dc, &r, &st);
+            set_clip_r(&r);
+            const obj_rec *p = find_obj(OBJ_STAFF, (int)list_get_data(list, i));
+            if (p) draw_text(p->name, 4, 15, (int)strlen(p->name));
+            draw_end_dc(infobox_hwnd, &st);
+            dc_release_window(dc);
+        }
+    state.counters["items"] = n;
+}
+BENCHMARK(BM_list_names_alone)->Unit(benchmark::kMillisecond);
