@@ -10,6 +10,9 @@
 #include "views/draw.h"
 #include "views/repaint.h"
 #include "views/view_layout.h"
+#include "views/export.h"
+#include "views/text_layout.h"
+#include "schedfile/clipboard.h"
 
 // Makes a w x h recording context the main-window target, its whole area
 // the client, the view and the clip.
@@ -61,4 +64,21 @@ inline std::vector<std::string> hotspot_texts() {
     std::vector<std::string> out;
     for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) out.push_back(((hotspot_rec *)o)->text);
     return out;
+}
+
+// Copy page as text on a recording target: the page laid out as the
+// screen last had it, then exported through the export file onto the
+// clipboard, the export registered as the program does at start. Returns
+// what the copy returned.
+inline int copy_page_text_recorded() {
+    dc_rec *dc = begin_record_target(1280, 900);
+    page_area = {0, 0, 1279, 899};
+    repaint_on = 245;
+    layout_paint_page();
+    repaint_on = 1;
+    view_text_export = export_view_file;
+    int ok = copy_view_to_clipboard(1);
+    end_record_target(dc);
+    free_font_cache(1);
+    return ok;
 }

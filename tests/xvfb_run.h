@@ -69,11 +69,11 @@ inline std::string xvfb_out_dir(const char *name) {
 // log_base.out and log_base.log. Returns 1 when it ran and passed, 0 when it
 // ran and failed or did not end, -1 when the X server could not be started
 // (err says why).
-inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value,
-                          const char *log_base, std::string *err) {
-    // A display number nobody uses: no lock file, or one left by a server
-    // that is gone. Another test may take the same number at the same
-    // moment; then its server wins and ours goes on to the next number.
+// Starts an 800x600 X server on a display number nobody uses (no lock
+// file, or one left by a server that is gone); *dname gets ":n". Another
+// test may take the same number at the same moment; then its server wins
+// and ours goes on to the next number. Null (err says why) when none starts.
+inline proc_rec *xvfb_start_server(std::string *dname_out, std::string *err) {
     proc_rec *server = nullptr;
     std::string dname;
     for (int n = 317; n < 400 && !server; n++) {
@@ -85,7 +85,7 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
         proc_rec *s = proc_start(&xs);
         if (!s) {
             *err = "Xvfb did not start";
-            return -1;
+            return nullptr;
         }
         // Ready once the lock names our server and its socket is there.
         std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -102,8 +102,17 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
     }
     if (!server) {
         *err = "Xvfb did not start on any free display";
-        return -1;
+        return nullptr;
     }
+    *dname_out = dname;
+    return server;
+}
+
+inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value,
+                          const char *log_base, std::string *err) {
+    std::string dname;
+    proc_rec *server = xvfb_start_server(&dname, err);
+    if (!server) return -1;
     char exe[1024];
     if (plat_program_path(exe, sizeof exe) <= 0) {
         xvfb_stop_server(server);

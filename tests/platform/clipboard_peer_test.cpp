@@ -37,16 +37,6 @@ static void write_all(const std::string &path, const std::string &text) {
     rename((path + ".part").c_str(), path.c_str());
 }
 
-// Pumps events until the file exists or ms pass.
-static bool wait_for_file(const std::string &path, int ms) {
-    uint32_t t0 = plat_tick_count();
-    while (access(path.c_str(), F_OK) != 0) {
-        if (plat_tick_count() - t0 > (uint32_t)ms) return false;
-        plat_wait_step(20);
-    }
-    return true;
-}
-
 static int notices;
 static void count_notice(win_rec *) {
     notices++;

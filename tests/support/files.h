@@ -3,6 +3,10 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
+
+#include "platform/system.h"
+#include "platform/wait.h"
 
 // The bytes of the file at path, exactly as stored; empty when it cannot be
 // opened.
@@ -15,4 +19,15 @@ inline std::string read_file(const std::string &path) {
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     fclose(f);
     return text;
+}
+
+// Waits, letting events run, until a file exists or ms pass; whether it
+// exists (two processes of a test tell each other how far they got so).
+inline bool wait_for_file(const std::string &path, int ms) {
+    uint32_t t0 = plat_tick_count();
+    while (access(path.c_str(), F_OK) != 0) {
+        if (plat_tick_count() - t0 > (uint32_t)ms) return false;
+        plat_wait_step(20);
+    }
+    return true;
 }

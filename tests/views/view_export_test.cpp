@@ -121,18 +121,7 @@ std::string clipboard() {
 }
 
 int export_page() {
-    dc_rec *dc = begin_record_target(1280, 900);
-    page_area = {0, 0, 1279, 899};
-    // The page as the screen last laid it out.
-    repaint_on = 245;
-    layout_paint_page();
-    repaint_on = 1;
-    // As the program registers it at start.
-    view_text_export = export_view_file;
-    int ok = copy_view_to_clipboard(1);
-    end_record_target(dc);
-    free_font_cache(1);
-    return ok;
+    return copy_page_text_recorded();
 }
 
 TEST(ViewExport, AClinicLayerGoesOutAsOneHtmlTable) {
