@@ -5,7 +5,7 @@
 // A login value is escaped inside its query, so that no "&" or "=" of a
 // password can add a field to it. The routines that publish, retrieve and
 // check out a schedule, fetch the requests and the installer are not built
-// yet; their operations end with a failure that says so.
+// yet (but for the publish); their operations end with a failure that says so.
 #include "web/operations.h"
 
 #include <cstdio>
@@ -30,6 +30,7 @@
 #include "web/client_state.h"
 #include "web/hosted.h"
 #include "web/hosts.h"
+#include "web/publish.h"
 #include "web/reply_packet.h"
 #include "web/transport.h"
 
@@ -41,8 +42,6 @@ int web_year;
 int link_report = 31;
 int link_group;
 int (*admin_password_prompt)(char *buf, int size) = ask_admin_password;
-
-static int publish_count;
 
 // ---- Queries -----------------------------------------------------------------
 
@@ -238,6 +237,7 @@ int web_transaction(int op) {
     }
     if (op < 3 || op > 17 || op == 14 || op == 15) return 0;
 
+    chko_at_start = chko_str[0] != 0;
     if (web_hwnd && !republish) close_status();
     if (!settings.web_login[0] && op != 13) {
         char pwd[WEB_PWD_MAX + 1] = "";
@@ -301,8 +301,7 @@ int web_transaction(int op) {
         web_cmd = 0;
         return 0;
     case 3:
-        close_status();
-        not_built("Publishing to Kavri"); // the upload is not built yet
+        publish_operation(status, host.c_str());
         return 0;
     case 4: {
         int read = retrieve_schedule(nullptr);
