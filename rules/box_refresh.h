@@ -1,8 +1,7 @@
 // Refreshing the rules and availability boxes.
 //
 // Each routine brings its box up to date with the schedule and does nothing
-// while the box is closed. Boxes not built yet are always closed and
-// their routines return 0 at once.
+// while the box is closed.
 #pragma once
 
 // The cross-cover box (rules/xcover_box.cpp).
@@ -11,9 +10,6 @@ int refresh_xcover_box();
 int fill_staff_req_list();
 // The prerequisites box (rules/pq_box.cpp).
 int pq_refresh();
-int fill_requests_list(int holidays);
-int refresh_staffed_with_box();
-int refresh_works_at_box();
 // The pool box (rules/pool_box.cpp).
 int pool_refresh();
 // The weekday staffing box (rules/staff_dow_box.cpp).
@@ -28,4 +24,3 @@ int dar_refresh();
 int refresh_rule_writer(int mode);
 // The split shift box (rules/split_box.cpp).
 int refresh_split_box();
-int refresh_paging_groups();

@@ -46,6 +46,8 @@
 #include "web/online_edits.h"
 
 unsigned char load_mode;
+int (*packet_line_hook)(const char *tag, const char *value, FILE *in);
+void (*packet_done_hook)();
 unsigned char merge_mode;
 unsigned char xes_load;
 unsigned char hdr_only_load;
@@ -895,6 +897,12 @@ static void read_lines(std::vector<char> &line) {
             begin_section(s);
             continue;
         }
+        // A requests packet's rows and notes go to their reader, which may
+        // read a row's body lines from the stream.
+        if (load_mode == 'o' && packet_line_hook && (!strcmp(tag, "WPIN") || !strcmp(tag, "UPNO"))) {
+            packet_line_hook(tag, value, sch_fp);
+            continue;
+        }
         if (rd.section == RS_HEADER)
             read_header_line(tag, value);
         else if (rd.section == RS_DATA)
@@ -944,6 +952,7 @@ int load_schedule() {
         if (row_decode_problems) load_problems = 1;
         after_load(1);
     }
+    if (load_mode == 'o' && packet_done_hook) packet_done_hook();
     if (progress_told && load_progress_hook) load_progress_hook(tag_line_count, 1);
     progress_told = outer_told;
     if (load_depth > 0) load_depth--;

@@ -45,6 +45,8 @@
 #include "views/redraw.h"
 #include "views/person_view.h"
 #include "panels/away_picker.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
 #include "panels/refresh.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
@@ -133,12 +135,12 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LOAD_REQUEST_PACKET, CMD_PREFERENCES,    CMD_LAUNCH_INSTALLER,
-    CMD_SITE_VIEW,           CMD_IMPROVE_CASE,   CMD_GET_SWAPS,
-    CMD_GET_REQUESTS,        CMD_AUTOFILL,       CMD_REQUESTS,
-    CMD_ALL_STAFF,           CMD_BY_SERVICE,     CMD_CLINIC_REPORT,
-    CMD_TRANSPOSE,           CMD_SERVICE_REPORT, CMD_GENERAL_SETUP_AT,
-    CMD_CLEAR_RULE_CACHE,    CMD_OPEN_BACKUP,    CMD_GME_PAGE,
+    CMD_LOAD_REQUEST_PACKET, CMD_PREFERENCES,      CMD_LAUNCH_INSTALLER,
+    CMD_SITE_VIEW,           CMD_IMPROVE_CASE,     CMD_GET_SWAPS,
+    CMD_GET_REQUESTS,        CMD_AUTOFILL,         CMD_ALL_STAFF,
+    CMD_BY_SERVICE,          CMD_CLINIC_REPORT,    CMD_TRANSPOSE,
+    CMD_SERVICE_REPORT,      CMD_GENERAL_SETUP_AT, CMD_CLEAR_RULE_CACHE,
+    CMD_OPEN_BACKUP,         CMD_GME_PAGE,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -396,6 +398,12 @@ static int run_handler(unsigned id, intptr_t lparam) {
         return 1;
     case CMD_PERSON_VIEW:
         person_view_cmd();
+        return 1;
+    case CMD_REQUESTS:
+        if (requests_hwnd[TABLE_REQUESTS])
+            close_requests_box(TABLE_REQUESTS);
+        else
+            show_requests_dialog();
         return 1;
     case CMD_TABLE:
     case CMD_CALENDAR:

@@ -15,6 +15,10 @@
 #include "panels/content_box.h"
 #include "panels/notes.h"
 #include "panels/page_title.h"
+#include "panels/note_ops.h"
+#include "rules/request_rows.h"
+#include "schedfile/reader.h"
+#include "web/request_marks.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "shell/status_hooks.h"
@@ -67,6 +71,23 @@ static void document_hook(obj_rec *, int, int event) {
     clear_tweaks();
 }
 
+// A requests packet's dropped rows and notes are told once its body is read.
+static void tell_packet_drops() {
+    tell_dropped_requests();
+}
+
+// A note of a requests packet goes onto the person's day, the person then
+// marked as changed for the requests view.
+static int store_request_note(staff_rec *s, int index, int span, int publish, const char *text) {
+    if (!note_set(s, nullptr, publish, 0, index, 0, span, 0, 0, 0, text, 0, 0)) return 0;
+    mark_request_changes(s);
+    return 1;
+}
+
+static void mark_row_changes(staff_rec *s) {
+    mark_request_changes(s);
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -75,4 +96,8 @@ void install_record_hooks() {
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;
+    packet_line_hook = packet_body_line;
+    packet_done_hook = tell_packet_drops;
+    request_note_store = store_request_note;
+    request_changes_mark = mark_row_changes;
 }

@@ -25,6 +25,9 @@
 #include "panels/refresh_boxes.h"
 #include "platform/queue.h"
 #include "rules/day_after.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
+#include "panels/side_boxes.h"
 #include "rules/pending_boxes.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/header.h"
@@ -501,7 +504,7 @@ int request_popup(int hot_spot_value) {
     if (c >= color1 && c < color1 + 4)
         set_request_kind(0, slot, c - color1);
     else if (c == convert)
-        show_assign_dialog(slot);
+        show_assign_dialog(hot_spot_value);
     else if (c == modify)
         set_request_kind(0, slot, -1);
     else if (c == remove)

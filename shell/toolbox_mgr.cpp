@@ -38,6 +38,9 @@
 #include "shell/startup.h"
 #include "tally/pairs_box.h"
 #include "tally/period_box.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
+#include "panels/side_boxes.h"
 #include "tally/points_box.h"
 #include "tally/targets_box.h"
 #include "panels/content_box.h"
@@ -54,6 +57,26 @@ static void open_infobox_box() {
 }
 static void close_infobox_box() {
     hide_infobox(0);
+}
+
+// The request and side boxes take arguments or answer what they did.
+static void open_holidays_box() {
+    show_holidays_dialog();
+}
+static void close_holidays_box() {
+    close_requests_box(TABLE_HOLIDAYS);
+}
+static void close_dzoff_box() {
+    close_requests_box(TABLE_REQUESTS);
+}
+static void open_wkat_box() {
+    open_works_at_box(0);
+}
+static void open_stby_box() {
+    open_staffed_with_box();
+}
+static void open_lops_box() {
+    open_paging_list_box(nullptr);
 }
 
 // The note box's opener and closer answer whether they did it.
@@ -88,11 +111,12 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("call and shift patterns", "CPAT", cpat, 2),
     BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box,
          close_staff_req_box),
-    BOX("staffed with", "STBY", stby, 4),
-    BOX("works at", "WKAT", wkat, 5),
+    BOXO("staffed with", "STBY", stby, staffed_with_hwnd, open_stby_box, close_staffed_with_box),
+    BOXO("works at", "WKAT", wkat, works_at_hwnd, open_wkat_box, close_works_at_box),
     BOXO("staff pool", "POOL", pool, pool_hwnd, show_pool, close_pool),
-    BOX("holidays", "DZOFF", holiday, 7),
-    BOX("special requests", "DZOFF", dzoff, 8),
+    BOXO("holidays", "DZOFF", holiday, requests_hwnd[TABLE_HOLIDAYS], open_holidays_box, close_holidays_box),
+    BOXO("special requests", "DZOFF", dzoff, requests_hwnd[TABLE_REQUESTS], show_requests_dialog,
+         close_dzoff_box),
     BOXO("font", "FONT", font, font_box_hwnd, font_box_open, font_box_close),
     BOXO("custom shift times", "LATE", late, late_hwnd, open_late_tool_box, close_late_box),
     BOXO("post a note", "PNOTE", pnote, note_box_hwnd, open_note_tool_box, close_note_tool_box),
@@ -123,7 +147,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("Rule Writer", "LOGIC", logic, logic_dlg, open_logic_box, close_logic_box),
     BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),
     BOX("calendar subscriptions", "CSO1", cso1, 36),
-    BOX("paging list", "LOPS", lops, 37),
+    BOXO("paging list", "LOPS", lops, paging_list_hwnd, open_lops_box, close_paging_list_box),
     BOX("special days", "SPDY", spdy, 38),
     BOXO("page password", "COSET_PWD", coset_pwd, password_hwnd, open_password_dialog, close_passwords_box),
     BOX("pending requests", "PPTO", ppto, 40),
