@@ -141,10 +141,11 @@ int fill_requests_list(int table) {
     sort_requests(t);
     int covering = table_slot_at(t, cursor_day()) - 1;
     if (t->selected < 0 && covering >= 0) t->selected = (int8_t)covering;
-    char text[300];
+    char text[300], shown[310];
     for (int i = 0; i < MAX_REQUESTS && t->begin[i]; i++) {
         format_request_item(table, t, i, text, sizeof text);
-        int k = list_add(list, text);
+        snprintf(shown, sizeof shown, "    %s", text); // room for the colour chip
+        int k = list_add(list, shown);
         list_set_data(list, k, i);
         if (i == t->selected) list_set_sel(list, k);
     }
@@ -205,11 +206,10 @@ static void draw_item(win_rec *w, const draw_item_rec *di) {
     request_block_rec *t = request_table(table);
     int slot = (int)di->item_data;
     if (!t || slot < 0 || slot >= MAX_REQUESTS) return;
-    char text[300];
+    char shown[320], text[300];
     format_request_item(table, t, slot, text, sizeof text);
-    char shown[320];
     snprintf(shown, sizeof shown, "    %s", text);
-    draw_list_item(di, shown, 0, -1, LI_MODE_FILL_SELECTED, 0, nullptr);
+    draw_list_item(di, shown, 0, is_enabled(di->control) ? 15 : 7, LI_MODE_FILL_SELECTED, 0, nullptr);
     int chip = table == TABLE_HOLIDAYS ? (t->kind[slot] == HK_HOLIDAY ? 3 : 7)
                                        : request_kind_colors[t->kind[slot] % 5];
     dc_rec *dc = dc_get_window(di->canvas);
