@@ -296,3 +296,10 @@ int draw_whos_on_marks(const service_rec *s, int x, int y) {
     }
     return draw_flag_info(t, s->bar_color, x, y, FLAG_WHOS_ON, 0, 7, s->id);
 }
+
+int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r) {
+    if (!record || !record->notes || !r) return 0;
+    const note_rec *n = note_at_day(record, index);
+    if (!n) return 0;
+    return draw_notes(n, n->publish, r->left, r->top, note_color(n, 0), 1, index, r);
+}

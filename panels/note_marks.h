@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct note_rec;
+struct obj_rec;
 struct rect_rec;
 struct service_rec;
 struct win_rec;
@@ -60,3 +61,7 @@ int draw_flag_info_value(const char *text, int value, int x, int y);
 // The marks of a service row in the "Who's on" list: its separator bar
 // (with the bar's text, cut to 60 characters) in the bar's colour.
 int draw_whos_on_marks(const service_rec *s, int x, int y);
+// The notes of a record's day index in a table cell (the cell painter's
+// hook): the first note of the day, the later ones of its list beside it.
+// Returns the width used, 0 without a note.
+int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r);

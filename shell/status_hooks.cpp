@@ -10,12 +10,14 @@
 #include "panels/block_dates.h"
 #include "panels/clinic_names.h"
 #include "panels/infobox.h"
+#include "panels/note_marks.h"
 #include "panels/notes.h"
 #include "panels/view_span.h"
 #include "shell/dialog_helpers.h"
 #include "shell/dispatch.h"
 #include "tally/tally_hooks.h"
 #include "tally/weights.h"
+#include "views/cell_paint.h"
 #include "views/cursor.h"
 #include "views/draw.h"
 #include "views/export.h"
@@ -72,5 +74,6 @@ void install_status_hooks() {
     status_hooks.linked_lines = linked_lines;
     view_span_hook = apply_page_view_span;
     block_date_key_hook = block_date_key;
+    cell_notes_hook = draw_cell_notes;
     note_weight_hook = note_weight_adjust;
 }

@@ -390,6 +390,8 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
     draw_clinic_cells(halves, n, &cur_cell_rect, pos, is_cursor_cell(c, r), p, page_col(c), r, index);
 }
 
+int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);
+
 int paint_cell(int c, int r, int inside) {
     if (!row_rec || !cpg) return 0;
     if (class_view) {
@@ -405,6 +407,9 @@ int paint_cell(int c, int r, int inside) {
         paint_block_cell(c, r, inside);
     else if (svc_rows && (call_page || shift_page) && !transposed_view)
         paint_line_cell(c, r, inside);
+    // A day column's notes (block columns span many days: not there).
+    if (inside && cell_notes_hook && !block_page && !export_mode && col_days == 1)
+        cell_notes_hook(row_rec, col_index(c), &cur_cell_rect);
     // The last column of a page with the clinic column holds it.
     if (clinic_display_mode() && page_col(c) == page_col_count && !svc_rows && (inside || export_mode)) {
         rect_rec rc;

@@ -11,5 +11,11 @@
 // counted but draws nothing.
 #pragma once
 
+struct obj_rec;
+struct rect_rec;
+
 // Paints cell (c, r) of the current row; returns 0.
 int paint_cell(int c, int r, int inside);
+// Draws the notes of a row's record on a day index into a cell's
+// rectangle; the notes' markers register it at start (null: none drawn).
+extern int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);

@@ -11,6 +11,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/memory.h"
 #include "model/view_flags.h"
 #include "panels/note_marks.h"
 #include "panels/notes.h"
@@ -176,6 +177,29 @@ TEST_F(NoteMarks, LongNoteTipStaysInTheHoverRoom) {
     auto tips = hotspot_texts();
     ASSERT_FALSE(tips.empty());
     EXPECT_LE((int)tips.back().size(), NOTE_TIP_SIZE);
+}
+
+// On a painted call page, a line's note on a day draws its marker in the
+// cell and registers the note's text as the cell's tip.
+TEST(NoteMarksOnPage, TableCellShowsTheMarkerAndTip) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    note_rec *n = (note_rec *)local_alloc(sizeof(note_rec));
+    ASSERT_NE(n, nullptr);
+    n->publish = 1;
+    n->span = 1;
+    n->text = (char *)local_alloc(32);
+    snprintf(n->text, 32, "Bring the pager");
+    c.med_call->notes = (note_rec **)local_alloc(sizeof(note_rec *) * NOTE_DAYS);
+    ASSERT_NE(c.med_call->notes, nullptr);
+    c.med_call->notes[day_offset(c.calls->jd) + 2] = n;
+    dc_rec *dc = paint_page_recorded(900, 400);
+    auto tips = hotspot_texts();
+    bool found = false;
+    for (auto &t : tips) found |= t.find("Bring the pager") != std::string::npos;
+    EXPECT_TRUE(found) << "the note's tip is the cell's";
+    end_record_target(dc);
+    clear_schedule();
 }
 
 } // namespace
