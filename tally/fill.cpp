@@ -58,7 +58,6 @@
 #include "tally/patterns.h"
 #include "tally/person_count.h"
 #include "tally/targets.h"
-#include "views/day_marks.h"
 #include "views/redraw.h"
 
 // ============================================================================
@@ -89,6 +88,7 @@ enum {
     WEEKEND_SPACING_EXTRA = 18,
     MANY_CANDIDATES = 100,
     HOLIDAY_TALLY_COL = 11,
+    LINE_LOCK_MARKS = 0x0c, // a locked day of a line's day marks
 };
 
 // Penalties by days (spacing) and whole weeks (same-weekday runs) between
@@ -654,7 +654,8 @@ int fill_candidate_score(staff_rec *p, service_rec *line, int index) {
 
 // Whether slot d is open in this pass.
 static int slot_open(int d, int fill_mode, int weekday_mask, const slot_windows &w, int holiday) {
-    if (cursor_row > 0 && day_mark_lock(cursor_row, d)) return 0;
+    if (fill_row_rec && fill_row_rec->day_marks && (fill_row_rec->day_marks->v[d] & LINE_LOCK_MARKS))
+        return 0;
     if (fill_rule) return !rule_matches_none(day_of_index(d), fill_rule);
     int in_mask = (weekday_mask & (1 << w.wd)) || (holiday && (fill_mode & FM_HOLIDAYS));
     if (!in_mask) return 0;
