@@ -1045,9 +1045,7 @@ static int fill_reaches_other_rows(const service_rec *l, const pattern_rec *pat)
     for (obj_rec *o = staff_list; o; o = o->next)
         if (((staff_rec *)o)->seqr) return 1;
     if (l->tpl.tplt && l->tpl.options[0]) return 1;
-    for (int k = 0; k < DAY_AFTER_LEN && l->day_after.daid[k]; k++)
-        if (l->day_after.daid[k] != l->id && l->day_after.dadz[k]) return 1;
-    return 0;
+    return l->day_after.daoi[0] != 0; // a should-work list puts the person on other lines
 }
 
 // The Friday pre-pass is wanted: at a Friday of the pattern, the next day
