@@ -4,7 +4,10 @@
 // record (service, person, line) that its update leaves current.
 #include "panels/refresh.h"
 
+#include "panels/autosched_box.h"
 #include "panels/box_refresh.h"
+#include "panels/cpat_box.h"
+#include "panels/template_box.h"
 #include "panels/refresh_boxes.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"

@@ -31,6 +31,7 @@
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
+#include "panels/cpat_box.h"
 #include "tally/box_refresh.h"
 #include "views/redraw.h"
 

@@ -12,6 +12,8 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
+#include "panels/autosched_box.h"
+#include "panels/cpat_box.h"
 #include "panels/hour_tally_box.h"
 #include "panels/contact_box.h"
 #include "panels/infobox.h"
@@ -98,6 +100,18 @@ static void close_content_box() {
     close_content_dialog();
 }
 
+static void open_autosched_tool_box() {
+    open_autoscheduler();
+}
+
+static void open_cpat_tool_box() {
+    show_cpat();
+}
+
+static void open_pattern_links_tool_box() {
+    show_pattern_links();
+}
+
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
 
@@ -108,7 +122,7 @@ static void close_content_box() {
 tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("cross cover", "XCOVER", xcover, xcover_hwnd, open_xcover_box, close_xcover_box),
     BOX("weekly clinics", "CLINIC", clinic, 1),
-    BOX("call and shift patterns", "CPAT", cpat, 2),
+    BOXO("call and shift patterns", "CPAT", cpat, cpat_hwnd, open_cpat_tool_box, close_cpat),
     BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box,
          close_staff_req_box),
     BOXO("staffed with", "STBY", stby, staffed_with_hwnd, open_stby_box, close_staffed_with_box),
@@ -134,8 +148,10 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("spouse", "SPOUSE", spouse, 21),
     BOX("alter ego", "AEGO", aego, 22),
     BOXO("travel time", "TT", tt, travel_hwnd, open_travel_box, close_travel_box),
-    BOX("pattern links", "POOL", pool_link, 24),
-    BOX("autoscheduler", "CALL_BRAIN", call_brain, 25),
+    BOXO("pattern links", "POOL", pool_link, pattern_links_hwnd, open_pattern_links_tool_box,
+         close_pattern_links),
+    BOXO("autoscheduler", "CALL_BRAIN", call_brain, autosched_hwnd, open_autosched_tool_box,
+         close_autoscheduler),
     BOX("template", "TEMPLATE", template, 26),
     BOXO("duty hours", "WHR_TLY", whr, duty_box_hwnd, open_duty_hour_box, close_duty_hour_box),
     BOX("prior-year rotations", "PYRO", pyro, 28),

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "model/assign.h"
@@ -97,6 +98,7 @@ static const int8_t spacing_penalty[20] = {0, 12, 6, 4, 2, 1, 1, 1, 1, 1, 1, 1, 
 static const int8_t run_penalty[RUN_WEEKS] = {0, 25, 8, 4, 2, 1, 1, 1, 1, 1};
 
 static std::vector<fill_person_rec> persons; // by staff id
+static int8_t wd_of[DAY_ARRAY_LEN];          // weekday (0 Sunday) of each day index, for the fill's loops
 static std::vector<int16_t> pref_sum;        // by staff id: the sum of preferred weekday values, 0 none
 
 // Per-fill switches worked out once.
@@ -127,6 +129,11 @@ static int person_table_size() {
     for (obj_rec *o = staff_list; o; o = o->next)
         if (o->id > top) top = o->id;
     return top + 5;
+}
+
+// Fills the weekday table for the schedule's days.
+static void build_weekday_table() {
+    for (int i = 0; i < DAY_ARRAY_LEN; i++) wd_of[i] = (int8_t)weekday_plain(day_of_index(i));
 }
 
 static int clamp_index(int i) {
@@ -230,6 +237,25 @@ static std::vector<uint8_t> held_on;
 static int held_width;
 static std::vector<double> held_line_bal, held_other_bal;
 static std::vector<int32_t> held_range;
+static std::vector<int32_t> held_wd; // [id * 7 + weekday]: the filled line's days in that weekday's run window
+static int run_first_wd[7], run_last_all; // the run windows by weekday
+
+// The run window of slots of a weekday: from the day of that weekday on or
+// up to six days before the year's start (with balance_fill_days_only,
+// whole weeks within the fill range) to the year's end.
+static void run_window(int wd, int *first, int *last) {
+    int start = fs.year_span[0], end = fs.year_span[1];
+    if (settings.balance_fill_days_only) {
+        start = fill_first_index;
+        end = fill_end_index - 1;
+    }
+    int back = (wd_of[start] - wd + 7) % 7;
+    if (settings.balance_fill_days_only && back) back -= 7; // whole weeks within the range
+    int f = start - back;
+    while (f < 1) f += 7;
+    *first = f;
+    *last = end;
+}
 
 static int group_index_of(const service_rec *l) {
     for (int g = 0; g < fill_group_count; g++)
@@ -275,6 +301,10 @@ static void held_account(int g, int index, int value, int sign) {
             held_other_bal[id] += sign * other_day_weight(r, index);
     }
     if (index >= fill_first_index && index < fill_end_index) held_range[id] += sign * range_day_weight(r);
+    if (r.line == fill_row_rec) {
+        int wd = wd_of[index];
+        if (index >= run_first_wd[wd] && index <= run_last_all) held_wd[(size_t)id * 7 + wd] += sign;
+    }
 }
 
 // Builds the caches from the group's current day values.
@@ -284,6 +314,8 @@ static void held_build() {
     held_line_bal.assign(held_width, 0);
     held_other_bal.assign(held_width, 0);
     held_range.assign(held_width, 0);
+    held_wd.assign((size_t)held_width * 7, 0);
+    for (int w = 0; w < 7; w++) run_window(w, &run_first_wd[w], &run_last_all);
     for (int g = 0; g < fill_group_count; g++)
         for (int i = 1; i <= DAY_LAST_INDEX; i++) held_account(g, i, fill_group[g].days[i], 1);
 }
@@ -300,6 +332,9 @@ static void held_update(const service_rec *l, const int16_t *before, int first, 
 }
 
 int count_held_days(int staff_id, int index) {
+    if (index && held_width && staff_id > 0 && staff_id < held_width && !fs.short_shift &&
+        !settings.balance_original && index <= DAY_LAST_INDEX)
+        return held_on[(size_t)index * held_width + staff_id];
     if (index) {
         int n = 0;
         for (int g = 0; g < fill_group_count; g++) {
@@ -489,19 +524,10 @@ struct slot_windows {
 
 static slot_windows windows_for(int d) {
     slot_windows w{};
-    w.wd = weekday_plain(day_of_index(d));
+    w.wd = wd_of[d];
     w.weekend = fs.weekend_wd[w.wd];
     w.pref_slot = weekday_prefs_used && !w.weekend && !holiday_at_day(d);
-    int start = fs.year_span[0], end = fs.year_span[1];
-    if (settings.balance_fill_days_only) {
-        start = fill_first_index;
-        end = fill_end_index - 1;
-    }
-    int back = (weekday_plain(day_of_index(start)) - w.wd + 7) % 7;
-    if (settings.balance_fill_days_only && back) back -= 7; // whole weeks within the range
-    w.run_first = start - back;
-    while (w.run_first < 1) w.run_first += 7;
-    w.run_last = end;
+    run_window(w.wd, &w.run_first, &w.run_last);
     w.spacing_first = d - SPACING_REACH < 1 ? 1 : d - SPACING_REACH;
     int last = (int)(day_index(sched_last_jd)) - 2;
     w.spacing_end = d + SPACING_REACH < last ? d + SPACING_REACH : last;
@@ -525,19 +551,28 @@ static void score_candidate(staff_rec *p, int d, const int16_t *days, const int1
         if (e == d || !holds_group_day(id, e)) continue;
         int gap = abs(d - e);
         if (gap < 20) s[1] += spacing_penalty[gap];
-        int ewd = weekday_plain(day_of_index(e));
+        int ewd = wd_of[e];
         if (w.weekend && !(fill_mode & FM_WEEKEND) && (ewd == 0 || ewd == 6)) s[1] += WEEKEND_SPACING_EXTRA;
     }
-    for (int e = w.run_first; e <= w.run_last && e <= DAY_LAST_INDEX; e += 7) {
-        if (e == d || person_of(day_value_orig(days, orig, e)) != id) continue;
-        s[2]++;
-        int weeks = abs(d - e) / 7;
-        if (weeks < RUN_WEEKS) s[3] += run_penalty[weeks];
+    if (held_width && id < held_width && (!settings.balance_original || orig == days)) {
+        // The count comes from the cache; the runs only look ten weeks either way.
+        s[2] = held_wd[(size_t)id * 7 + w.wd];
+        for (int k = 1; k < RUN_WEEKS; k++)
+            for (int e : {d - 7 * k, d + 7 * k})
+                if (e >= w.run_first && e <= w.run_last && e <= DAY_LAST_INDEX && person_of(days[e]) == id)
+                    s[3] += run_penalty[k];
+    } else {
+        for (int e = w.run_first; e <= w.run_last && e <= DAY_LAST_INDEX; e += 7) {
+            if (e == d || person_of(day_value_orig(days, orig, e)) != id) continue;
+            s[2]++;
+            int weeks = abs(d - e) / 7;
+            if (weeks < RUN_WEEKS) s[3] += run_penalty[weeks];
+        }
     }
     if (w.pref_slot && id < (int)pref_sum.size() && pref_sum[id]) {
         int held = 0;
         for (int e = w.run_first; e <= w.run_last && e <= DAY_LAST_INDEX; e++) {
-            int ewd = weekday_plain(day_of_index(e));
+            int ewd = wd_of[e];
             if (ewd >= 1 && ewd <= 5 && person_of(day_value_orig(days, orig, e)) == id) held++;
         }
         s[2] = (int32_t)((1 - (double)p->points[w.wd] / pref_sum[id]) * 0.25 * held);
@@ -619,6 +654,7 @@ int fill_candidate_score(staff_rec *p, service_rec *line, int index) {
     service_rec *keep_row = fill_row_rec;
     int keep_first = fill_first_index, keep_end = fill_end_index;
     if (!in_fill) {
+        build_weekday_table();
         fill_row_rec = line;
         fill_first_index = index;
         fill_end_index = index + 1;
@@ -682,6 +718,11 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
     int col = day_to_column(day_of_index(d));
     assign_cells(col, cursor_row, p->id, 0, 0);
     days[d] = (int16_t)((days[d] & ~ID_BITS) | p->id);
+    // The filled line may change beyond the window where its pattern
+    // spreads the winner.
+    int l_lo = lo, l_hi = hi;
+    if (assign_changed_first && assign_changed_first < l_lo) l_lo = assign_changed_first;
+    if (assign_changed_last > l_hi) l_hi = assign_changed_last;
     int conflict = 0;
     if (check) {
         for (obj_rec *o = line_list; o && !conflict; o = o->next) {
@@ -689,8 +730,8 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
             if (!x->days || !x->saved_days || master_service_of(x)) continue;
             int a = lo, b = hi;
             if (x == l) {
-                a = 1;
-                b = DAY_LAST_INDEX;
+                a = l_lo;
+                b = l_hi;
             }
             for (int e = a; e <= b && !conflict; e++) {
                 int now = x->days->v[e];
@@ -711,7 +752,7 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
     for (int g = 0; g < fill_group_count; g++) {
         service_rec *x = fill_group[g].line;
         if (x == l)
-            held_update(x, line_before.data(), 1, DAY_LAST_INDEX);
+            held_update(x, line_before.data(), l_lo, l_hi);
         else if (x->saved_days)
             held_update(x, x->saved_days->v, lo, hi);
     }
@@ -1073,6 +1114,7 @@ int fill_row(int clear) {
     int top = friday_pass == 255;
     if (top) {
         year_range_update();
+        build_weekday_table();
         drop_dead_refs();
         fill_ctx = fill_context_rec{};
         fill_ctx.active = 1;

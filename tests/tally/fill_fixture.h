@@ -86,6 +86,10 @@ inline sched build() {
     return s;
 }
 
+// A pattern's slot code (tests that include Qt's headers cannot name the
+// field).
+int slot(const pattern_rec *p, int i);
+
 // Puts the cursor on a line's row; 1 when the row is shown.
 inline int cursor_on(const service_rec *l) {
     int row = row_of_obj(l->id);

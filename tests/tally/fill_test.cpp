@@ -12,6 +12,10 @@
 #include "model/undo.h"
 #include "platform/msgbox.h"
 
+int fill_fx::slot(const pattern_rec *p, int i) {
+    return p->slots[i];
+}
+
 namespace {
 
 using fill_fx::sched;
@@ -370,6 +374,57 @@ TEST_F(FillTest, DeadPersonValuesAreClearedAndCodedOnesKept) {
     EXPECT_EQ(fx::day(s.c.med_call, i + 1), s.c.bo->id);
     EXPECT_EQ(fx::day(s.c.med_call, i + 2), 0x1000 | 77);
     EXPECT_EQ(fx::day(s.c.med_call, i + 3), -5);
+}
+
+} // namespace
+
+#include "panels/cpat_box.h"
+#include "platform/control.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+
+namespace {
+
+TEST_F(FillTest, TheOnlyPatternCannotGoAndThreeLinksListEachOther) {
+    sched s = fill_fx::build();
+    // Each of the three lines follows a pattern of its own service.
+    ASSERT_TRUE(new_obj(OBJ_PATTERN, "p1"));
+    pattern_rec *p = (pattern_rec *)found_obj;
+    p->length = 7;
+    s.c.med->call_type = s.c.med_call->call_type = s.c.med_night->call_type = PATTERN_CALL_BASE + p->id;
+    s.c.surg->call_type = s.c.surg_call->call_type = PATTERN_CALL_BASE + p->id;
+    cur_pattern_id = p->id;
+    settings.skill_level = 0; // past the beginner's gate
+    ASSERT_EQ(show_cpat(), 1);
+    send_dlg_command(cpat_hwnd, 1160, BUTTON_CLICKED);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "You cannot delete the only pattern.");
+    EXPECT_NE(find_obj(OBJ_PATTERN, p->id), nullptr);
+    // The links: the cursor's line and two more marked make each list the
+    // other two.
+    ASSERT_TRUE(fill_fx::cursor_on(s.c.med_call));
+    ASSERT_EQ(show_pattern_links(), 1);
+    pattern_links_refresh();
+    win_rec *list = get_item(pattern_links_hwnd, PLB_LIST);
+    ASSERT_EQ(list_count(list), 3);
+    int night = -1, surg = -1;
+    for (int k = 0; k < 3; k++) {
+        if ((service_rec *)list_get_data(list, k) == s.c.med_night) night = k;
+        if ((service_rec *)list_get_data(list, k) == s.c.surg_call) surg = k;
+    }
+    pattern_links_click(night);
+    pattern_links_click(surg);
+    auto lists = [](const service_rec *l, const service_rec *a, const service_rec *b) {
+        return l->plnk[0] && l->plnk[1] && !l->plnk[2] && (l->plnk[0] == a->id || l->plnk[1] == a->id) &&
+               (l->plnk[0] == b->id || l->plnk[1] == b->id);
+    };
+    EXPECT_TRUE(lists(s.c.med_call, s.c.med_night, s.c.surg_call));
+    EXPECT_TRUE(lists(s.c.med_night, s.c.med_call, s.c.surg_call));
+    EXPECT_TRUE(lists(s.c.surg_call, s.c.med_call, s.c.med_night));
+    close_pattern_links();
+    close_cpat();
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// The autoscheduler's boxes on a real X display: the "Autoscheduler" box
+// opened by its command, its Apply clicked with the cursor on a line (the
+// line is filled), then Clear clicked (the line is empty again), and the
+// box photographed. The inner run checks what a person sees and leaves the
+// screenshots; the outer run checks the pictures were taken. Skips where
+// Xvfb is not installed.
+#include "dialogs/dialog_fixture.h"
+#include "fill_fixture.h"
+#include "xvfb_run.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <string>
+
+#include "paint_count.h"
+#include "model/undo.h"
+#include "panels/autosched_box.h"
+#include "panels/cpat_box.h"
+#include "platform/msgbox.h"
+#include "views/icon_button.h"
+#include "platform/control.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+#include "shell/settings.h"
+
+static const char *const shot_env = "TARVEX_FILL_BOXES_SHOT";
+
+struct XvfbFillBoxes : DialogTest {
+    // Waits for the box and photographs the screen into <out>-<name>.png.
+    static void shoot(win_rec *d, const char *name) {
+        ASSERT_NE(d, nullptr) << name;
+        ASSERT_TRUE(wait_shown_painted(win_client_widget(d), WAIT_MS, [] { pump(); })) << name;
+        for (int i = 0; i < 10; i++) {
+            pump();
+            QTest::qWait(20);
+        }
+        std::string path = std::string(getenv(shot_env)) + "-" + name + ".png";
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        EXPECT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;
+    }
+    static int filled(const service_rec *l, int from, int n) {
+        int k = 0;
+        for (int i = from; i < from + n; i++) k += fx::day(l, i) != 0;
+        return k;
+    }
+};
+
+TEST_F(XvfbFillBoxes, ShowAndCapture) {
+    if (!getenv(shot_env)) GTEST_SKIP() << "runs only inside the Xvfb fill boxes test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    fx::use_temp_folder("fillbox_");
+    settings.skill_level = 0;
+    fill_fx::sched s = fill_fx::build();
+    s.c.calls->jd = day_number(1, 1, 2025);
+    s.c.calls->ndays = 31;
+    ASSERT_TRUE(fill_fx::cursor_on(s.c.med_night));
+    settings.fill_range[0] = day_number(1, 1, 2025);
+    settings.fill_range[1] = day_number(14, 1, 2025);
+
+    do_command(CMD_AUTOSCHEDULER, 0);
+    ASSERT_NE(autosched_hwnd, nullptr);
+    char text[64] = "";
+    get_dlg_item_text(autosched_hwnd, FB_DAY_COUNT, text, sizeof text);
+    EXPECT_STREQ(text, "(14 days)");
+    QTest::mouseClick(widget_of(autosched_hwnd, FB_APPLY), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(filled(s.c.med_night, s.jan1, 14), 14);
+    EXPECT_EQ(filled(s.c.med_night, s.jan1 + 14, 17), 0);
+    shoot(autosched_hwnd, "call_brain");
+    QTest::mouseClick(widget_of(autosched_hwnd, FB_CLEAR), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(filled(s.c.med_night, s.jan1, 31), 0);
+    // Edit > Undo takes the Clear back in one step.
+    undo_apply();
+    EXPECT_EQ(filled(s.c.med_night, s.jan1, 14), 14);
+    close_autoscheduler();
+    undo_clear();
+
+    // The patterns box: a 10-day pattern beginning on a Wednesday lays its
+    // first button in the Wednesday column.
+    ASSERT_TRUE(new_obj(OBJ_PATTERN, "patt"));
+    pattern_rec *p = (pattern_rec *)found_obj;
+    p->length = 10;
+    p->begin = day_number(1, 1, 2025); // a Wednesday
+    p->workers = 2;
+    cur_pattern_id = p->id;
+    do_command(CMD_PATTERNS, 0);
+    ASSERT_NE(cpat_hwnd, nullptr);
+    pump();
+    QWidget *first = widget_of(cpat_hwnd, ICON_DAY_FIRST);
+    QWidget *wed = widget_of(cpat_hwnd, CPB_CAPTION_FIRST + 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(widget_of(cpat_hwnd, ICON_DAY_FIRST + 9), nullptr);
+    EXPECT_EQ(widget_of(cpat_hwnd, ICON_DAY_FIRST + 10), nullptr);
+    int wed_mid = wed->mapTo(wed->window(), QPoint(wed->width() / 2, 0)).x();
+    int first_left = first->mapTo(first->window(), QPoint(0, 0)).x();
+    EXPECT_LE(first_left, wed_mid);
+    EXPECT_GT(first_left + first->width(), wed_mid);
+    // A click paints the worker number; a second click on the same empties it.
+    QTest::mouseClick(first, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(fill_fx::slot(p, 0), 2);
+    QTest::mouseClick(widget_of(cpat_hwnd, ICON_DAY_FIRST + 3), Qt::LeftButton);
+    QTest::mouseClick(widget_of(cpat_hwnd, ICON_DAY_FIRST + 7), Qt::LeftButton);
+    pump();
+    shoot(cpat_hwnd, "cpat");
+    QTest::mouseClick(first, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(fill_fx::slot(p, 0), 0);
+    EXPECT_EQ(fill_fx::slot(p, 3), 2);
+    close_cpat();
+}
+
+TEST(XvfbFillBoxesShot, TheBoxesArePhotographed) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string dir = xvfb_out_dir("fill_boxes");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
+    std::string shot = dir + "box", err;
+    int ran = xvfb_run_inner("XvfbFillBoxes.*", shot_env, shot.c_str(), (dir + "fill_boxes").c_str(), &err);
+    ASSERT_EQ(ran, 1) << err;
+    for (const char *name : {"call_brain", "cpat"}) {
+        std::string path = shot + "-" + name + ".png";
+        QImage img(QString::fromStdString(path));
+        EXPECT_FALSE(img.isNull()) << path;
+        printf("%s screenshot: %s\n", name, path.c_str());
+    }
+}
