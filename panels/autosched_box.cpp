@@ -117,22 +117,24 @@ static void fill_date_text(int jd, char *out) {
     date_mdy(jd, out, '/');
 }
 
-// The shared day kinds and days changed: both boxes show them again.
-static void fill_days_changed(win_rec *w) {
-    show_fill_day_count(w, FB_DAY_COUNT);
-    invalidate_item(w, FB_FIRST_DAY);
-    invalidate_item(w, FB_LAST_DAY);
-    refresh_template_box(0);
-}
-
-// The day button: the picker, then the other end kept in order.
-static void pick_fill_day(win_rec *w, int id) {
+void pick_fill_day(win_rec *w, int id) {
     int which = id == FB_LAST_DAY;
     int day = settings.fill_range[which];
     int lo = acad_sched ? sched_first_jd : 0, hi = acad_sched ? sched_last_jd : 0;
     if (pick_date(w, id, &day, lo, hi, which)) settings.fill_range[which] = day;
     order_date_pair(settings.fill_range, which, w, 1);
-    fill_days_changed(w);
+    if (w == autosched_hwnd) show_fill_day_count(w, FB_DAY_COUNT);
+    invalidate_item(w, FB_FIRST_DAY);
+    invalidate_item(w, FB_LAST_DAY);
+    refresh_autoscheduler(0);
+    refresh_template_box(0);
+}
+
+void read_fill_day_kinds(win_rec *w) {
+    for (int k = 0; k < 3; k++)
+        settings.fill_day_kinds[k] = (uint8_t)(is_dlg_button_checked(w, FB_HOLIDAYS + k) == CHECK_ON);
+    if (w != autosched_hwnd) refresh_autoscheduler(0);
+    if (w == autosched_hwnd) refresh_template_box(0);
 }
 
 static intptr_t autosched_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
@@ -206,9 +208,7 @@ static intptr_t autosched_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam
         case FB_HOLIDAYS:
         case FB_WEEKENDS:
         case FB_WEEKDAYS:
-            for (int k = 0; k < 3; k++)
-                settings.fill_day_kinds[k] = (uint8_t)(is_dlg_button_checked(w, FB_HOLIDAYS + k) == CHECK_ON);
-            refresh_template_box(0);
+            read_fill_day_kinds(w);
             return 1;
         case FB_FIRST_DAY:
         case FB_LAST_DAY:

@@ -45,6 +45,13 @@ void show_fill_day_count(win_rec *dlg, int control);
 // When the range's last day lies before its first, moves the other end so
 // that the range spans days (at most 31) and invalidates its button.
 void order_date_pair(int32_t *range, int moved, win_rec *dlg, int days);
+// A fill day's button (the first or the last, FB_FIRST_DAY or FB_LAST_DAY,
+// the same ids in the template box): the month picker, the other end kept
+// in order, and both boxes shown again.
+void pick_fill_day(win_rec *w, int id);
+// The three day-kind check boxes of either box read into fill_day_kinds;
+// the other box shows them.
+void read_fill_day_kinds(win_rec *w);
 // The team radios from fill_anyone, enabled only for a line with a
 // Can-cover rule.
 void refresh_team_choice();

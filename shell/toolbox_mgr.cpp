@@ -15,6 +15,7 @@
 #include "panels/autosched_box.h"
 #include "panels/cpat_box.h"
 #include "panels/hour_tally_box.h"
+#include "panels/template_box.h"
 #include "panels/contact_box.h"
 #include "panels/infobox.h"
 #include "panels/late_box.h"
@@ -104,6 +105,10 @@ static void open_autosched_tool_box() {
     open_autoscheduler();
 }
 
+static void open_template_tool_box() {
+    open_template_box();
+}
+
 static void open_cpat_tool_box() {
     show_cpat();
 }
@@ -152,7 +157,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
          close_pattern_links),
     BOXO("autoscheduler", "CALL_BRAIN", call_brain, autosched_hwnd, open_autosched_tool_box,
          close_autoscheduler),
-    BOX("template", "TEMPLATE", template, 26),
+    BOXO("template", "TEMPLATE", template, template_hwnd, open_template_tool_box, close_template_box),
     BOXO("duty hours", "WHR_TLY", whr, duty_box_hwnd, open_duty_hour_box, close_duty_hour_box),
     BOX("prior-year rotations", "PYRO", pyro, 28),
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),

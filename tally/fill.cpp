@@ -98,8 +98,16 @@ static const int8_t spacing_penalty[20] = {0, 12, 6, 4, 2, 1, 1, 1, 1, 1, 1, 1, 
 static const int8_t run_penalty[RUN_WEEKS] = {0, 25, 8, 4, 2, 1, 1, 1, 1, 1};
 
 static std::vector<fill_person_rec> persons; // by staff id
-static int8_t wd_of[DAY_ARRAY_LEN];          // weekday (0 Sunday) of each day index, for the fill's loops
-static std::vector<int16_t> pref_sum;        // by staff id: the sum of preferred weekday values, 0 none
+// The lines' original-assignments copies as they were when the fill began:
+// the tentative assignments use the same saved copies for their windows,
+// and the copies are put back when the fill ends.
+struct original_rec {
+    service_rec *line;
+    std::vector<int16_t> days;
+};
+static std::vector<original_rec> originals;
+static int8_t wd_of[DAY_ARRAY_LEN];   // weekday (0 Sunday) of each day index, for the fill's loops
+static std::vector<int16_t> pref_sum; // by staff id: the sum of preferred weekday values, 0 none
 
 // Per-fill switches worked out once.
 static struct {
@@ -237,7 +245,8 @@ static std::vector<uint8_t> held_on;
 static int held_width;
 static std::vector<double> held_line_bal, held_other_bal;
 static std::vector<int32_t> held_range;
-static std::vector<int32_t> held_wd; // [id * 7 + weekday]: the filled line's days in that weekday's run window
+// [id * 7 + weekday]: the filled line's days in that weekday's run window.
+static std::vector<int32_t> held_wd;
 static int run_first_wd[7], run_last_all; // the run windows by weekday
 
 // The run window of slots of a weekday: from the day of that weekday on or
@@ -369,7 +378,9 @@ static void build_fill_group(service_rec *line) {
         fill_group_rec &g = fill_group[fill_group_count++];
         g.line = l;
         g.days = l->days->v;
-        g.orig = settings.balance_original && l->saved_days ? l->saved_days->v : nullptr;
+        g.orig = nullptr;
+        for (original_rec &o : originals)
+            if (settings.balance_original && o.line == l) g.orig = o.days.data();
         g.overlaps = l == line || shifts_overlap(line, l);
         g.weighted = 0;
         if (l != line && has_day_weights(l)) {
@@ -1113,6 +1124,13 @@ static int sched_index_count() {
 int fill_row(int clear) {
     int top = friday_pass == 255;
     if (top) {
+        originals.clear();
+        for (obj_rec *o = line_list; o; o = o->next) {
+            service_rec *x = (service_rec *)o;
+            if (x->saved_days)
+                originals.push_back(
+                    {x, std::vector<int16_t>(x->saved_days->v, x->saved_days->v + DAY_ARRAY_LEN)});
+        }
         year_range_update();
         build_weekday_table();
         drop_dead_refs();
@@ -1249,6 +1267,15 @@ int fill_row(int clear) {
         }
         undo_enabled = undo_was;
         fill_ctx.active = 0;
+        // Saved copies made for the tentative assignments hold no originals.
+        for (obj_rec *o = line_list; o; o = o->next) {
+            service_rec *x = (service_rec *)o;
+            if (x->saved_days) memset(x->saved_days->v + 1, 0, sizeof(int16_t) * DAY_LAST_INDEX);
+        }
+        for (original_rec &o : originals)
+            if (o.line->saved_days)
+                memcpy(o.line->saved_days->v, o.days.data(), sizeof(int16_t) * DAY_ARRAY_LEN);
+        originals.clear();
         refresh_all_views();
         refresh_avail_view(1);
     }

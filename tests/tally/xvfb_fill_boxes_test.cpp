@@ -21,6 +21,8 @@
 #include "model/undo.h"
 #include "panels/autosched_box.h"
 #include "panels/cpat_box.h"
+#include "panels/template_box.h"
+#include "tally/templates.h"
 #include "platform/msgbox.h"
 #include "views/icon_button.h"
 #include "platform/control.h"
@@ -115,6 +117,27 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     EXPECT_EQ(fill_fx::slot(p, 0), 0);
     EXPECT_EQ(fill_fx::slot(p, 3), 2);
     close_cpat();
+
+    // The template box: the fortnight shown stored and applied to the
+    // fortnight after.
+    template_opts = template_options_rec{};
+    template_opts.assign_all = 1;
+    s.c.calls->ndays = 14;
+    do_command(CMD_TEMPLATE, 0);
+    ASSERT_NE(template_hwnd, nullptr);
+    msgbox_clear();
+    QTest::mouseClick(widget_of(template_hwnd, TB_STORE), Qt::LeftButton);
+    pump();
+    EXPECT_NE(s.c.med_night->tpl.tplt, nullptr);
+    settings.fill_range[0] = day_number(15, 1, 2025);
+    settings.fill_range[1] = day_number(28, 1, 2025);
+    QTest::mouseClick(widget_of(template_hwnd, TB_APPLY), Qt::LeftButton);
+    pump();
+    for (int k = 0; k < 14; k++)
+        EXPECT_EQ(fx::day(s.c.med_night, s.jan1 + 14 + k), fx::day(s.c.med_night, s.jan1 + k)) << k;
+    refresh_template_box(0);
+    shoot(template_hwnd, "template");
+    close_template_box();
 }
 
 TEST(XvfbFillBoxesShot, TheBoxesArePhotographed) {
@@ -126,7 +149,7 @@ TEST(XvfbFillBoxesShot, TheBoxesArePhotographed) {
     std::string shot = dir + "box", err;
     int ran = xvfb_run_inner("XvfbFillBoxes.*", shot_env, shot.c_str(), (dir + "fill_boxes").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
-    for (const char *name : {"call_brain", "cpat"}) {
+    for (const char *name : {"call_brain", "cpat", "template"}) {
         std::string path = shot + "-" + name + ".png";
         QImage img(QString::fromStdString(path));
         EXPECT_FALSE(img.isNull()) << path;
