@@ -45,19 +45,20 @@ static int fill_page() {
 
 void show_fill_day_count(win_rec *dlg, int control) {
     if (!dlg) return;
-    int n = settings.fill_range[1] - settings.fill_range[0] + 1;
+    long long n = (long long)settings.fill_range[1] - settings.fill_range[0] + 1;
     char text[40];
-    snprintf(text, sizeof text, "(%d day%s)", n, plural_s(n));
+    snprintf(text, sizeof text, "(%lld day%s)", n, plural_s(n == 1 ? 1 : 2));
     set_text_if_changed(get_item(dlg, control), text);
 }
 
 void order_date_pair(int32_t *range, int moved, win_rec *dlg, int days) {
     if (range[1] >= range[0]) return;
     if (days > MAX_ORDER_DAYS) days = MAX_ORDER_DAYS;
-    if (moved == 0)
-        range[1] = range[0] + days - 1;
-    else
-        range[0] = range[1] - days + 1;
+    if (days < 1) days = 1;
+    // Damaged settings may hold any numbers: the sum is taken wide.
+    long long v = moved == 0 ? (long long)range[0] + days - 1 : (long long)range[1] - days + 1;
+    if (v > INT32_MAX || v < INT32_MIN) return;
+    range[moved == 0] = (int32_t)v;
     if (dlg) invalidate_item(dlg, moved == 0 ? FB_LAST_DAY : FB_FIRST_DAY);
 }
 

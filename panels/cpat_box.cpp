@@ -117,6 +117,12 @@ void layout_pattern_buttons(int repaint) {
     }
     laid_weekday = first_col;
     laid_count = length;
+    // The box grows (or shrinks) to hold the rows of buttons.
+    int rows_needed = (first_col + length + 6) / 7;
+    int bottom = top + rows_needed * size + BUTTONS_TOP_GAP * 4;
+    rect_rec cr, wr;
+    if (get_client_rect(w, &cr) && get_window_rect(w, &wr) && cr.bottom != bottom)
+        move_window(w, wr.left, wr.top, wr.right - wr.left, wr.bottom - wr.top + bottom - cr.bottom, 1);
 }
 
 void reset_pattern_slots(int clear) {
