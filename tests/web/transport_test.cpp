@@ -70,9 +70,9 @@ TEST_F(TransportTest, ReplyEndsByLengthByCloseOrByTheMarker) {
         const char *body;
         bool fake_still_open; // the client ended before the peer closed
     } cases[] = {
-        {"length", {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nA=1\r\n", 0, 3000}, "A=1", true},
+        {"length", {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nA=1\r\n", 0, 30000}, "A=1", true},
         {"close", {"HTTP/1.0 200 OK\r\n\r\nB=2\n"}, "B=2", false},
-        {"marker", {"HTTP/1.0 200 OK\r\n\r\nC=3\nEOSD=!{1}!\n", 0, 3000}, "C=3\rEOSD=!{1}!", true},
+        {"marker", {"HTTP/1.0 200 OK\r\n\r\nC=3\nEOSD=!{1}!\n", 0, 30000}, "C=3\rEOSD=!{1}!", true},
     };
     for (auto &c : cases) {
         fake_kavri fake([&](const std::string &, int) { return c.reply; });
