@@ -37,7 +37,6 @@
 
 win_rec *away_picker_hwnd;
 static const char *picker_tmpl; // the template the picker was made from
-int16_t picker_order[PICKER_ORDER_MAX + 1];
 
 enum { PICK_LIST = 1051, SITE_LIST = 1052, PICKER_X_GAP = 12 };
 enum { COLOR_MODE = 15, COLOR_VIEW_ONLY = 44, COLOR_ORDERED_HIGH = 84 };
@@ -94,8 +93,8 @@ int away_limit_for(staff_rec *s, const service_rec *away, int *used) {
 static void listed_text(const service_rec *s, char *out, int size) {
     int cls = service_class(s);
     int at = -1;
-    for (int i = 0; i < PICKER_ORDER_MAX && picker_order[i]; i++)
-        if (picker_order[i] == s->id) at = i;
+    for (int i = 0; i < PICKER_ORDER_MAX && sch_hdr.topo[i]; i++)
+        if (sch_hdr.topo[i] == s->id) at = i;
     if (cls < 15)
         snprintf(out, (size_t)size, ".%s", s->name);
     else if (at >= 0)

@@ -13,8 +13,8 @@ struct win_rec;
 enum { PICKER_ORDER_MAX = 6 };
 
 extern win_rec *away_picker_hwnd;
-// The picker order: up to 6 away service ids, 0-ended (the file's TOPO).
-extern int16_t picker_order[PICKER_ORDER_MAX + 1];
+// The picker order is the file's TOPO line (sch_hdr.topo): up to 6 away
+// service ids, 0-ended, listed after the low-class services.
 
 // Creates (or keeps) the picker in the person view of a call schedule and
 // closes it elsewhere; a picker of the wrong template is made again.

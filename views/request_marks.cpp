@@ -1,0 +1,223 @@
+// Request and holiday marks for the painters, and the available-staff
+// cell of a call page's calendar. See request_marks.h.
+//
+// Each mark draws on the current drawing target and registers its hover
+// text on the main window; request marks carry the person's id and the
+// slot in their region's key, so that a right click finds the request.
+#include "views/request_marks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/sel_list.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "rules/avail.h"
+#include "rules/holidays.h"
+#include "rules/requests.h"
+#include "rules/staffing.h"
+#include "shell/mainwin.h"
+#include "tally/targets.h"
+#include "views/cell_marks.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "views/page_layout.h"
+#include "views/repaint.h"
+
+enum { REQUEST_TEXT = 400, LONG_REQUEST_DAYS = 100 };
+enum { COLOR_UNAVAILABLE = 12, COLOR_ON_LINE = 7, COLOR_ON_LINE_FRAME = 9, COLOR_REQUEST_FRAME = 10 };
+
+// The colour a request kind is drawn in over a cell of the given colour.
+static int shown_kind_color(int kind, int cell_colour) {
+    int c = request_kind_colors[kind % 5];
+    if (c == cell_colour) c = 4;
+    if (c == 10) return 54;
+    if (c == 13) return 53;
+    if (c == 42) return 55;
+    return c;
+}
+
+int request_hover_text(const staff_rec *s, int slot, char *out, int size) {
+    out[0] = 0;
+    if (!s || slot < 0 || slot >= MAX_REQUESTS || !s->req.begin[slot]) return 0;
+    char text[REQUEST_TEXT];
+    format_request(&s->req, slot, text, sizeof text, 1);
+    const char *note = s->req.note[slot];
+    if (s->req.length[slot] > LONG_REQUEST_DAYS && note && note[0])
+        return snprintf(out, (size_t)size, "%s", note);
+    const char *lead = clinic_page || (note && note[0]) ? "Spec Req: " : "Wanted this day off!\r";
+    return snprintf(out, (size_t)size, "%s%s", lead, text);
+}
+
+int draw_request_mark(const staff_rec *s, int slot, const rect_rec *r, int cell_colour) {
+    if (!r) return 0;
+    if (slot == -1) {
+        fill_rect(r->left, r->top, r->right, r->bottom, COLOR_UNAVAILABLE);
+        add_hotspot(main_hwnd, "Unavailable", 0, 0, r->left, r->top, r->right, r->bottom, &clip_rect);
+        return 1;
+    }
+    int i = slot - 1;
+    if (!s || i < 0 || i >= MAX_REQUESTS || !s->req.begin[i]) return 0;
+    char tip[REQUEST_TEXT + 40];
+    request_hover_text(s, i, tip, sizeof tip);
+    int long_with_note = s->req.length[i] > LONG_REQUEST_DAYS && s->req.note[i] && s->req.note[i][0];
+    if (!long_with_note)
+        fill_rect(r->left, r->top, r->right, r->bottom, shown_kind_color(s->req.kind[i], cell_colour));
+    add_hotspot(main_hwnd, tip, HOT_REQUEST_PIP | HOT_REQUEST_CLICKS, s->id + i * 65536, r->left, r->top,
+                r->right, r->bottom, &clip_rect);
+    return long_with_note ? 0 : 1;
+}
+
+int draw_request_bar(const staff_rec *s, int slot, const rect_rec *r) {
+    int i = slot - 1;
+    if (!s || !r || i < 0 || i >= MAX_REQUESTS || !s->req.begin[i]) return 0;
+    fill_rect(r->left, r->top, r->right, r->top + 3, request_kind_colors[s->req.kind[i] % 5]);
+    char text[REQUEST_TEXT], tip[REQUEST_TEXT + 12];
+    format_request(&s->req, i, text, sizeof text, 1);
+    snprintf(tip, sizeof tip, "Request: %s", text);
+    add_hotspot(main_hwnd, tip, HOT_REQUEST_PIP | HOT_REQUEST_CLICKS, s->id + i * 65536, r->left, r->top,
+                r->right, r->top + 3, &clip_rect);
+    return 1;
+}
+
+int holiday_hover_text(int slot, char *out, int size) {
+    out[0] = 0;
+    if (slot < 0 || slot >= MAX_REQUESTS || !holiday_tab.begin[slot]) return 0;
+    const char *name =
+        holiday_tab.note[slot] && holiday_tab.note[slot][0] ? holiday_tab.note[slot] : "Holiday";
+    int kind = holiday_tab.kind[slot];
+    const char *tail = kind == HK_NO_TALLY     ? " -\rDoesn't count toward tallies"
+                       : kind == HK_AS_WEEKEND ? " -\rTally as a weekend"
+                                               : "";
+    return snprintf(out, (size_t)size, "%s%s", name, tail);
+}
+
+int draw_holiday_mark(int jd, const rect_rec *r) {
+    if (!r) return 0;
+    if (printing && swapped_axes) return 0;
+    int index = day_index(jd);
+    int slot = index >= 1 && index <= DAY_LAST_INDEX ? holiday_at_day(index) - 1 : -1;
+    if (slot < 0) return 0;
+    int kind = holiday_tab.kind[slot];
+    int colour = kind == HK_HOLIDAY ? 37 : kind == HK_NO_TALLY ? 38 : 36;
+    int inset = scaled_px[1];
+    if (inset < 1) inset = 1;
+    fill_rect(r->left + inset, r->top + inset, r->right - inset, r->bottom - inset, colour);
+    char tip[NAME_SIZE + 60];
+    holiday_hover_text(slot, tip, sizeof tip);
+    if (!calendar_view) add_hotspot(main_hwnd, tip, 0, 0, r->left, r->top, r->right, r->bottom, &clip_rect);
+    return 1;
+}
+
+// ============================================================================
+// The available-staff cell
+// ============================================================================
+
+// Whether the person holds a line (other than skip) on day index d; with
+// names, the lines' names joined by " & " (at most six).
+static int lines_of_person(const staff_rec *p, int d, const service_rec *skip, std::string *names) {
+    int n = 0;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        const service_rec *l = (const service_rec *)o;
+        if (l == skip || !l->days || l->days->v[d] != p->id) continue;
+        if (names && n < 6) *names += (n ? " & " : "") + std::string(l->name);
+        n++;
+    }
+    if (names && names->size() > 200) *names = names->substr(0, 197) + "...";
+    return n;
+}
+
+int avail_staff_box_text(staff_rec *p, char *out, int size) {
+    target_result_rec r = {};
+    int colour = 0;
+    int has = person_target(p, &colour, &r);
+    double worked = has ? (r.target * 10 + r.diff10) / 10.0 : 0;
+    const char *unit = cpg && cpg->tallies_hours ? "hr" : "shift";
+    return snprintf(out, (size_t)size, "%s     %g %s%s /  %d", p->name, worked, unit, worked == 1 ? "" : "s",
+                    has ? r.target : 0);
+}
+
+int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
+    if (!line || !cell || person_view || !cpg) return 0;
+    int d = day_index(jd);
+    if (d < 1 || d > DAY_LAST_INDEX) return 0;
+    if (!shift_staffed_on_day(line, jd)) return 0;
+    unsigned char mode = sel_list_mode;
+    sel_list_mode = 1;
+    int n = staff_sel_list_for_day(jd);
+    sel_list_mode = mode;
+    int line_h = line_height() + 2;
+    int x = cell->left + 2, y = cell->top + 2;
+    // The boxes are laid out once: the ones that fit, the last of them
+    // replaced by ". . ." when some are left over.
+    struct box {
+        staff_rec *p;
+        int x, y, w;
+    };
+    std::vector<box> boxes;
+    int left_over = 0;
+    for (int i = 0; i < n && sel_ids[i]; i++) {
+        staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, sel_ids[i]);
+        if (!p) continue;
+        int w = text_width(p->name, (int)strlen(p->name)) + 6;
+        if (x + w > cell->right - 1 && x > cell->left + 2) {
+            x = cell->left + 2;
+            y += line_h;
+        }
+        if (y + line_h > cell->bottom) {
+            left_over = 1;
+            break;
+        }
+        boxes.push_back({p, x, y, w});
+        x += w + 3;
+    }
+    // With no room even for one name, the dots stand alone.
+    if (left_over && boxes.empty()) boxes.push_back({nullptr, cell->left + 2, cell->top + 1, 24});
+    int drawn = 0;
+    for (size_t k = 0; k < boxes.size(); k++) {
+        box &b = boxes[k];
+        rect_rec r = {b.x, b.y, b.x + b.w, b.y + line_h - 1};
+        if (left_over && k + 1 == boxes.size()) {
+            set_text_colors(15, -2);
+            draw_text(". . .", r.left + 2, r.bottom - 3, 5);
+            add_hotspot(
+                main_hwnd,
+                "See the Infobox for more available staff.\rOr make the table larger to fit more names", 0, 0,
+                r.left, r.top, r.right, r.bottom, &clip_rect);
+            break;
+        }
+        staff_rec *p = b.p;
+        int on_line = line->days && line->days->v[d] == p->id;
+        std::string others;
+        int elsewhere = on_line ? 0 : lines_of_person(p, d, line, &others);
+        int type_colour = p->kind_field > 0 && p->kind_field < 250 ? type_colors[p->kind_field] : 15;
+        if (!type_colour) type_colour = 15;
+        char tip[1200];
+        if (on_line) {
+            fill_rect(r.left, r.top, r.right, r.bottom, COLOR_ON_LINE);
+            draw_rect_outline(r.left, r.top, r.right, r.bottom, COLOR_ON_LINE_FRAME);
+            snprintf(tip, sizeof tip, "%s", p->name);
+        } else if (elsewhere) {
+            snprintf(tip, sizeof tip, "%s\rOn %s", p->name, others.c_str());
+        } else {
+            avail_staff_box_text(p, tip, sizeof tip);
+        }
+        int rq = request_at_day(p, jd);
+        if (rq) {
+            draw_rect_outline(r.left, r.top, r.right, r.bottom, COLOR_REQUEST_FRAME);
+            char text[REQUEST_TEXT];
+            format_request(&p->req, rq - 1, text, sizeof text, 1);
+            size_t len = strlen(tip);
+            snprintf(tip + len, sizeof tip - len, "\rRequest: %s", text);
+        }
+        set_text_colors(on_line ? 15 : type_colour, -2);
+        draw_text(p->name, r.left + 3, r.bottom - 3, (int)strlen(p->name));
+        add_hotspot(main_hwnd, tip, 0, p->id, r.left, r.top, r.right, r.bottom, &clip_rect);
+        drawn++;
+    }
+    return drawn;
+}
