@@ -827,6 +827,8 @@ void free_staff_parts(staff_rec *s, far_set &blocks) {
     for (int i = 0; s->templates && i < MAX_PERSONAL_TEMPLATES; i++) free_template(&s->templates[i]);
     local_free(s->templates);
     local_free(s->rule_cache);
+    local_free(s->busy_cache);
+    s->busy_cache = nullptr;
     s->ptgt_list = nullptr;
     s->gme = s->rule_cache = nullptr;
     s->templates = nullptr;

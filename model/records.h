@@ -317,6 +317,7 @@ struct staff_rec : obj_rec {
     uint16_t seq_time;                    //   when (seconds, low 16 bits)
     uint8_t seq_fewest, seq_most;         //   the limits
     day_array_rec *day_marks;             // the day-mark array
+    void *busy_cache;                     // the InfoBox busy bar's day cells and their key (local_alloc)
 };
 
 // ---- Services, lines and clinics (kinds 2, 7, 9) ----

@@ -22,12 +22,18 @@
 #include "views/block_window.h"
 #include "views/draw.h"
 #include "views/icons.h"
+#include "views/row_list.h"
+#include "panels/clinic_box_cells.h"
+#include "panels/request_edits.h"
+#include "model/memory.h"
+#include "platform/system.h"
 
 int tally_bar_offset[2];
 float tally_bar_scale[2] = {1.0f, 1.0f};
 unsigned char tally_bar_hours;
 char tally_bar_tip[300];
 
+enum { BUSY_TIP_KIND = 21 };
 enum { BAR_MAX_UNITS = 25, LONG_RANGE_DAYS = 320, TOGGLE_ON = 0, TOGGLE_OFF = 31, GLYPH = 15, GLYPH_OFF = 7 };
 
 int cell_unit() {
@@ -182,4 +188,103 @@ int draw_tally_bar(staff_rec *p, const rect_rec *r, win_rec *control, const int 
         set_item_tip(get_parent(control), get_control_id(control), tally_bar_tip, &tip);
     }
     return units;
+}
+
+// ============================================================================
+// The busy bar
+// ============================================================================
+
+// A person's busy-bar cells with the view they were computed for.
+struct busy_cache_rec {
+    int32_t changes, requests, days, first, row;
+    uint16_t cells[BUSY_DAYS_MAX];
+};
+
+obj_rec *busy_call_rows[ROW_LIST_MAX + 1];
+obj_rec *busy_shift_rows[ROW_LIST_MAX + 1];
+int64_t busy_rows_ms = -1;
+int busy_fills;
+
+// Rebuilds the shared call and shift row lists when 2 seconds have passed
+// or the services' list head changed since the last build.
+static void refresh_busy_rows() {
+    static obj_rec *head;
+    int64_t now = plat_clock_ms();
+    obj_rec *h = first_obj(OBJ_SERVICE);
+    if (busy_rows_ms >= 0 && now - busy_rows_ms <= 2000 && h == head) return;
+    build_row_list(busy_call_rows, PAGE_CALL);
+    build_row_list(busy_shift_rows, PAGE_SHIFT);
+    busy_rows_ms = now;
+    head = h;
+}
+
+// A sum over the person's request slots that changes when one is added,
+// moved, stretched or removed.
+static int32_t request_key(const staff_rec *p) {
+    uint32_t k = 0;
+    for (int i = 0; i < MAX_REQUESTS; i++)
+        k = k * 31u + (uint32_t)p->req.begin[i] * 7u + (uint32_t)p->req.length[i] * 3u + p->req.kind[i];
+    return (int32_t)k;
+}
+
+int busy_cells(staff_rec *p, uint16_t *cells, int mode) {
+    (void)mode;
+    if (!p || !cells || !cpg) return 0;
+    int n = cpg->ndays < BUSY_DAYS_MAX ? (int)cpg->ndays : BUSY_DAYS_MAX;
+    if (n <= 0) return 0;
+    int f = day_index(cpg->jd);
+    int row = acad_sched ? 0 : cpg->cur_row;
+    if (!p->busy_cache) p->busy_cache = local_alloc(sizeof(busy_cache_rec));
+    busy_cache_rec *c = (busy_cache_rec *)p->busy_cache;
+    // The person's requests join the key: a request added or moved changes
+    // no assignment, yet changes the cells.
+    int32_t req = request_key(p);
+    if (c && c->changes == assign_change_count && c->requests == req && c->days == n && c->first == f &&
+        c->row == row) {
+        memcpy(cells, c->cells, (size_t)n * sizeof *cells);
+        return n;
+    }
+    refresh_busy_rows();
+    clinic_box_fill(p, cells, cpg->jd, n, nullptr, busy_call_rows, busy_shift_rows);
+    busy_fills++;
+    if (c) {
+        memcpy(c->cells, cells, (size_t)n * sizeof *cells);
+        c->changes = assign_change_count;
+        c->requests = req;
+        c->days = n;
+        c->first = f;
+        c->row = row;
+    }
+    return n;
+}
+
+int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, int x) {
+    if (!p || !r || !cpg) return 0;
+    int d = cpg->ndays >= 200 ? 120 : (int)cpg->ndays;
+    if (d <= 0) return 0;
+    int u = cell_unit();
+    int w = (r->right - x) / d;
+    if (w < u) w = u;
+    int h = 8 + 2 * (flag ? 1 : 0) + (u > 4 ? 1 : 0);
+    int right = x + d * w;
+    rect_rec bar{x, r->bottom - h, right, r->bottom};
+    static uint16_t cells[BUSY_DAYS_MAX + 7];
+    int n = busy_cells(p, cells, 1);
+    if (n <= 0) return 0;
+    if (d < n) n = d;
+    if (control) {
+        if (right < r->right) fill_rect(right, bar.top, r->right - 1, r->bottom - 1, 0);
+        fill_rect_r(&bar, 16);
+        draw_rect_outline(bar.left, bar.top, bar.right - 1, bar.bottom - 1, 15);
+        set_item_hot_spot(get_parent(control), get_control_id(control), p->name, &bar, BUSY_TIP_KIND, p->id);
+    }
+    // Whole weeks from the page's first day, the cursor day marked.
+    int cursor = cursor_day() - cpg->jd;
+    for (int i = 0; i < n; i += 7) {
+        rect_rec week{x + i * w, bar.top + 1, x + (i + 7) * w, bar.bottom - 1};
+        if (week.right > right) week.right = right;
+        int count = n - i < 7 ? n - i : 7;
+        clinic_box_draw_week(cells + i, count, &week, w, cursor >= i && cursor < i + 7 ? cursor - i : -1);
+    }
+    return 1;
 }

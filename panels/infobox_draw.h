@@ -32,3 +32,22 @@ int toggle_button_on(int id);
 int draw_tally_bar(staff_rec *p, const rect_rec *r, win_rec *control, const int range[2], int x, int outline);
 // The hover text of the last tally bar drawn.
 extern char tally_bar_tip[300];
+
+enum { BUSY_DAYS_MAX = 1163 }; // the busy bar's days at most
+
+// The shared row lists of the busy bar (call rows; shift rows in block
+// schedules), rebuilt at most every 2 seconds unless the services changed,
+// and how many times a person's cells were computed afresh.
+extern struct obj_rec *busy_call_rows[];
+extern int64_t busy_rows_ms;
+extern int busy_fills;
+// Fills cells (room for BUSY_DAYS_MAX) with the person's day cells over the
+// current page's days, from the person's cache while no assignment or
+// record changed and the view is the same. Returns the number of days, 0
+// without a person or page.
+int busy_cells(staff_rec *p, uint16_t *cells, int mode);
+// Draws the person's busy bar along the rectangle's bottom from x to its
+// right edge; with a control, its background, outline and a hover region
+// (kind 21, the person's name and id) on it. flag makes the bar higher.
+// Returns 1 when it drew.
+int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, int x);

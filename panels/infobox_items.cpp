@@ -265,6 +265,7 @@ static void draw_person_item(const draw_item_rec *di, staff_rec *p, const rect_r
         }
     }
     if (list_multi_column) draw_rect_outline(r->left, r->top, r->right - 1, r->bottom - 1, COLOUR_OUTLINE);
+    if (list_busy_bar && (call_page || shift_page)) draw_busy_bar(p, r, di->control, 0, x0);
     if (!acad_sched && list_show_tallies && !person_view && (call_page || shift_page))
         weekend_ticks(di, p, r);
 

@@ -142,12 +142,14 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     EXPECT_TRUE(shoot(base + "_person.png", "STAFF"))
         << "Ann's page never showed (cursor " << cursor_col << "," << cursor_row << ")";
 
-    // The list of all staff for the next cell, with the people's tallies,
-    // drawn item by item.
+    // The list of all staff for the next cell, with the people's tallies
+    // and busy bars, drawn item by item.
     sel_list_mode = SEL_ALL_STAFF;
     list_show_tallies = 1;
+    list_busy_bar = 1;
     press(Qt::Key_Right);
     EXPECT_TRUE(shoot(base + "_list.png", "LISTS_PP")) << "the list page never showed";
+    list_busy_bar = 0;
     app_finish();
     startup_dialog_run = saved_welcome;
     clear_schedule();
