@@ -15,9 +15,6 @@ int open_spdy_dialog() {
 int show_xwl() {
     return not_yet("show_xwl");
 }
-int open_notify_dialog() {
-    return not_yet("open_notify_dialog");
-}
 int ask_service_pager() {
     return not_yet("ask_service_pager");
 }

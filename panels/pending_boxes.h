@@ -9,7 +9,5 @@ struct service_rec;
 int open_spdy_dialog();
 // The staffing link box of the cursor row's line (not built yet).
 int show_xwl();
-// The calendar notification box (not built yet).
-int open_notify_dialog();
 // Asks for the service pager of the cursor row's service (not built yet).
 int ask_service_pager();

@@ -14,11 +14,6 @@ int refresh_add_clinics_box() {
     return 0;
 }
 
-int refresh_spouse_box(int alter_ego) {
-    (void)alter_ego;
-    return 0;
-}
-
 int sync_setup_list() {
     return 0;
 }
@@ -28,11 +23,6 @@ int clinic_rows_resort_check() {
 }
 
 int refresh_xwl_box() {
-    return 0;
-}
-
-int refresh_notify_box(int mode) {
-    (void)mode;
     return 0;
 }
 

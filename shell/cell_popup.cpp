@@ -33,6 +33,7 @@
 #include "panels/notes.h"
 #include "panels/note_box.h"
 #include "panels/note_ops.h"
+#include "panels/notify_box.h"
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"

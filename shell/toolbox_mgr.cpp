@@ -20,6 +20,8 @@
 #include "panels/infobox.h"
 #include "panels/late_box.h"
 #include "panels/note_box.h"
+#include "panels/notify_box.h"
+#include "panels/spouse_box.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -92,6 +94,15 @@ static void close_note_tool_box() {
 static void open_contact_tool_box() {
     open_contact_dialog(nullptr);
 }
+static void open_spouse_tool_box() {
+    open_spouse_dialog();
+}
+static void open_aego_tool_box() {
+    open_aego_dialog();
+}
+static void open_notify_tool_box() {
+    open_notify_dialog();
+}
 
 // The Content box opens in the view's own mode.
 static void open_content_box() {
@@ -150,8 +161,8 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("clinic scheduling", "HALFD", halfd, 18),
     BOX("add or modify clinics", "ADD_CL", add_cl, 19),
     BOX("general setup", "EDLPP", edlpp, 20),
-    BOX("spouse", "SPOUSE", spouse, 21),
-    BOX("alter ego", "AEGO", aego, 22),
+    BOXO("spouse", "SPOUSE", spouse, spouse_hwnd, open_spouse_tool_box, close_spouse_dialog),
+    BOXO("alter ego", "AEGO", aego, aego_hwnd, open_aego_tool_box, close_alter_ego_box),
     BOXO("travel time", "TT", tt, travel_hwnd, open_travel_box, close_travel_box),
     BOXO("pattern links", "POOL", pool_link, pattern_links_hwnd, open_pattern_links_tool_box,
          close_pattern_links),
@@ -167,7 +178,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOX("staffing links", "XWL", xwl, 33),
     BOXO("Rule Writer", "LOGIC", logic, logic_dlg, open_logic_box, close_logic_box),
     BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),
-    BOX("calendar subscriptions", "CSO1", cso1, 36),
+    BOXO("calendar subscriptions", "CSO1", cso1, notify_hwnd, open_notify_tool_box, close_notify_dialog),
     BOXO("paging list", "LOPS", lops, paging_list_hwnd, open_lops_box, close_paging_list_box),
     BOX("special days", "SPDY", spdy, 38),
     BOXO("page password", "COSET_PWD", coset_pwd, password_hwnd, open_password_dialog, close_passwords_box),

@@ -1,0 +1,135 @@
+// Spouse and alter-ego links kept on both people, and the notification
+// box's notice lead, end date and recipients, used as a user uses them.
+#include "dialog_fixture.h"
+
+#include <QComboBox>
+
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "panels/notify_box.h"
+#include "panels/refresh_boxes.h"
+#include "panels/spouse_box.h"
+#include "platform/control.h"
+#include "schedfile/header.h"
+
+namespace {
+
+struct Links : DialogTest {
+    fx::block_set b;
+    void SetUp() override {
+        DialogTest::SetUp();
+        b = fx::small_block();
+        goto_page(b.page1, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(Links, NewSpouseMarriedToAThirdPersonUnlinksTheThird) {
+    ASSERT_EQ(marry(b.bo, b.cy->id), 1);
+    EXPECT_EQ(b.bo->spouse, b.cy->id);
+    EXPECT_EQ(b.cy->spouse, b.bo->id);
+    ASSERT_EQ(marry(b.ann, b.cy->id), 1);
+    EXPECT_EQ(b.ann->spouse, b.cy->id);
+    EXPECT_EQ(b.cy->spouse, b.ann->id);
+    EXPECT_EQ(b.bo->spouse, 0) << "the third person is unlinked";
+    ASSERT_EQ(marry(b.ann, b.di->id), 1);
+    EXPECT_EQ(b.cy->spouse, 0) << "the old spouse is unlinked";
+    EXPECT_EQ(b.di->spouse, b.ann->id);
+    ASSERT_EQ(link_alter_ego(b.ann, b.bo->id), 1);
+    EXPECT_EQ(b.bo->alter_ego, b.ann->id);
+}
+
+TEST_F(Links, SpouseBoxChoosesByItsCombo) {
+    cursor_col = 1;
+    cursor_row = row_of_obj(b.ann->id);
+    settings.skill_level = 1; // past the beginner's gate
+    ASSERT_EQ(open_spouse_dialog(), 1);
+    pump();
+    win_rec *c = get_item(spouse_hwnd, SPOUSE_COMBO);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(list_find(c, -1, "Ann Lee", 1), -1) << "the person is not offered as her own spouse";
+    auto *combo = qobject_cast<QComboBox *>(widget_of(spouse_hwnd, SPOUSE_COMBO));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText("Bo Chen")); // the user's choice
+    pump();
+    EXPECT_EQ(b.ann->spouse, b.bo->id);
+    EXPECT_EQ(b.bo->spouse, b.ann->id);
+    char caption[60];
+    get_window_text(spouse_hwnd, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Ann Lee's spouse");
+    close_spouse_dialog();
+    settings.skill_level = settings_defaults.skill_level;
+}
+
+namespace {
+
+struct Notify : DialogTest {
+    void SetUp() override {
+        DialogTest::SetUp();
+        fx::small_block();
+        notify_opts[4] = 1;
+        notify_opts[11] = NOTIFY_LEAD_DEFAULT;
+        notify_end_day = 0;
+        day_month_order = 0; // dates written month first
+        cursor_row = 0;
+        ASSERT_EQ(open_notify_dialog(), 1);
+        pump();
+    }
+    void TearDown() override {
+        close_notify_dialog();
+        DialogTest::TearDown();
+    }
+    std::string lead() {
+        char t[40];
+        get_dlg_item_text(notify_hwnd, NOTIFY_LEAD, t, sizeof t);
+        return t;
+    }
+    void type_lead(const char *text) {
+        set_dlg_item_text(notify_hwnd, NOTIFY_LEAD, text);
+        send_dlg_command(notify_hwnd, NOTIFY_LEAD, EDIT_KILLFOCUS);
+    }
+};
+
+} // namespace
+
+TEST_F(Notify, LeadIsOneTo255Days) {
+    struct {
+        const char *typed;
+        int days;
+        const char *shown;
+    } cases[] = {{"0", 28, "28 days"}, {"300", 255, "255 days"}, {"1", 1, "1 day"}, {"14", 14, "14 days"}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        type_lead(k.typed);
+        EXPECT_EQ(notify_opts[11], k.days);
+        EXPECT_EQ(lead(), k.shown);
+    }
+}
+
+TEST_F(Notify, TypedDateIsAnEndDateTheScrollBarMovesByADay) {
+    type_lead("12/31/2025");
+    EXPECT_EQ(notify_end_day, day_number(31, 12, 2025));
+    send_message(notify_hwnd, MSG_VSCROLL, SCROLL_LINEUP, 0);
+    EXPECT_EQ(notify_end_day, day_number(1, 1, 2026));
+    send_message(notify_hwnd, MSG_VSCROLL, SCROLL_LINEDOWN, 0);
+    send_message(notify_hwnd, MSG_VSCROLL, SCROLL_LINEDOWN, 0);
+    EXPECT_EQ(notify_end_day, day_number(30, 12, 2025));
+    char shown[24];
+    date_mdy(notify_end_day, shown, '/');
+    EXPECT_EQ(lead(), shown);
+}
+
+TEST_F(Notify, TwoLineRecipientsAreStoredCodedAndShownOnTwoLines) {
+    set_dlg_item_text(notify_hwnd, NOTIFY_RECIPIENTS, "chief@example.org\r\nadmin@example.org");
+    send_dlg_command(notify_hwnd, NOTIFY_RECIPIENTS, EDIT_KILLFOCUS);
+    ASSERT_NE(sch_hdr.cema, nullptr);
+    EXPECT_STREQ(sch_hdr.cema, "chief@example.org}|admin@example.org");
+    set_dlg_item_text(notify_hwnd, NOTIFY_RECIPIENTS, "");
+    refresh_notify_box(0);
+    char back[200];
+    get_dlg_item_text(notify_hwnd, NOTIFY_RECIPIENTS, back, sizeof back);
+    EXPECT_STREQ(back, "chief@example.org\r\nadmin@example.org");
+}
