@@ -29,13 +29,7 @@ unsigned char web_open_failed;
 char retrieval_entry[40];
 char retrieval_file[80];
 
-// Retrieving a schedule is not built yet: nothing is read.
-int retrieve_schedule(const char *name) {
-    (void)name;
-    web_open_failed = 1;
-    return -1;
-}
-
+// The server's backup list is not built yet: nothing is shown.
 int show_backup_list() {
     web_open_failed = 1;
     return 0;

@@ -25,9 +25,10 @@ extern char retrieval_file[80];        //   and its file name
 int web_transaction(int op);
 extern unsigned char web_failed;
 extern unsigned char open_field_up; // the Open dialog's Kavri field asks: its caller tells a failure
-// Fetches a schedule or a retrieval entry from the service and opens it.
-// Returns 1 when it read a document, 0 when it did not, -1 on a failure
-// (web_open_failed set).
+// Fetches a schedule or a retrieval entry (name, null: the open one's)
+// from the service and opens it (web/retrieve.cpp). Returns 1 when it read
+// a document, 0 when it did not (the user was told why, or the transfer's
+// error is in `web_msg`).
 int retrieve_schedule(const char *name);
 // Fetches the list of server backups and shows it; 1 when shown.
 int show_backup_list();

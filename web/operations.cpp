@@ -32,6 +32,7 @@
 #include "web/hosts.h"
 #include "web/publish.h"
 #include "web/reply_packet.h"
+#include "web/retrieve.h"
 #include "web/transport.h"
 
 unsigned char web_failed;
@@ -74,8 +75,7 @@ static int query_year() {
     return sched_year;
 }
 
-// Calendar years the schedule spans, at least 1.
-static int calendar_years() {
+int calendar_years() {
     int first = sched_year, last = sched_year;
     if (sched_last_jd > 0) last = day_year(sched_last_jd);
     int n = last - first + 1;
@@ -303,20 +303,28 @@ int web_transaction(int op) {
     case 3:
         publish_operation(status, host.c_str());
         return 0;
-    case 4: {
-        int read = retrieve_schedule(nullptr);
-        if (read <= 0) web_failed = 1;
+    case 4:
+    case 6: {
+        win_rec *line = status ? get_item(status, IDC_STATUS_LINE1) : nullptr;
+        int read = op == 4 ? retrieve_from(host.c_str(), nullptr, 0, line)
+                           : download_after_checkout(host.c_str(), line);
         close_status();
+        if (read <= 0) {
+            web_failed = 1;
+            // A transfer error is told here; the retrieval told its own.
+            if (retrieve_transfer_failed) small ? msg_ok(web_msg ? web_msg : "") : show_sock_error();
+        }
         return 0;
     }
-    case 5:
+    case 5: {
+        int done = clear_checkout_flag(host.c_str(), status ? get_item(status, IDC_STATUS_LINE1) : nullptr);
         close_status();
-        not_built("Clearing the check-out"); // not built yet
+        if (!done) {
+            web_failed = 1;
+            show_sock_error();
+        }
         return 0;
-    case 6:
-        close_status();
-        not_built("Downloading after a check-out"); // not built yet
-        return 0;
+    }
     case 8:
         close_status();
         apply_request_packet(-2, nullptr); // merging requests is not built yet

@@ -46,6 +46,8 @@ extern int link_group;                // operation 11: the chosen group, 0 none
 // masked); 1 when one was given. Tests put their own answer here.
 extern int (*admin_password_prompt)(char *buf, int size);
 
+// Calendar years the open schedule spans, at least 1.
+int calendar_years();
 // Runs web operation op (1 to 17). Returns 0; the outcome is in
 // `web_failed` and the transfer's state.
 int web_transaction(int op);

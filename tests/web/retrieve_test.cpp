@@ -1,0 +1,195 @@
+// Opening from Kavri against the fake service: the check-out query, the
+// year question, the scrambled download, the service's "no file", the
+// downloads that fail part way, and the release of the check-out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/pages.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "schedfile/other_year.h"
+#include "schedfile/save.h"
+#include "schedfile/scrambler.h"
+#include "schedfile/title.h"
+#include "shell/mainwin.h"
+#include "shell/paths.h"
+#include "support/files.h"
+#include "web/checkout_user.h"
+#include "web/client_state.h"
+#include "web/fake_kavri.h"
+#include "web/operations.h"
+#include "web/reply_packet.h"
+#include "web/retrieve.h"
+#include "web/web_fixture.h"
+#include "web/year_range.h"
+
+namespace {
+
+int asked_first, asked_second, year_answer;
+int scripted_year(int first, int second) {
+    asked_first = first, asked_second = second;
+    return year_answer;
+}
+
+class RetrieveTest : public web_test {
+  protected:
+    std::string dir;
+    int saved_year = 0, saved_month = 0;
+    void SetUp() override {
+        web_test::SetUp();
+        dir = fx::use_temp_folder("retrieve");
+        fx::use_backup_folder(dir);
+        checkout_year_prompt = scripted_year;
+        asked_first = asked_second = 0, year_answer = 0;
+        saved_year = today_year, saved_month = today_month;
+        pending_checked = 0, web_year = 0, no_checkout = 0, from_kavri = 0;
+        chko_str[0] = 0, gets_name[0] = 0;
+        service_year_count = 0, kavri_year_range[0] = kavri_year_range[1] = 0;
+        clear_year_files(1);
+        msgbox_test_mode(1);
+        msgbox_clear();
+    }
+    void TearDown() override {
+        today_year = saved_year, today_month = saved_month;
+        checkout_year_prompt = ask_checkout_year;
+        clear_year_files(1);
+        msgbox_test_mode(0);
+        fx::forget_backup_folder();
+        str_free(&doc_fn);
+        web_test::TearDown();
+    }
+    static std::string body(const std::string &req) { return req.substr(req.find("\r\n\r\n") + 4); }
+    // A saved call schedule of 2025 as the service keeps it: scrambled.
+    std::string service_copy(int year = 2025) {
+        fx::small_call(year);
+        std::string path = dir + "service.sch";
+        cancelled = 0;
+        EXPECT_EQ(save_schedule(0, path.c_str()), 1);
+        EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
+        std::string bytes = read_file(path);
+        remove(path.c_str());
+        fx::call_schedule(2025); // an empty document of the open year again
+        str_free(&doc_fn);
+        return bytes;
+    }
+    static void put(const std::string &path, const std::string &bytes) {
+        FILE *f = fopen(path.c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+};
+
+TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
+    std::string copy = service_copy();
+    ASSERT_EQ(copy.rfind("!2025!", 0), 0u) << "the service's mark";
+    fake_kavri fake([&](const std::string &, int i) {
+        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    web_transaction(4);
+    EXPECT_EQ(web_failed, 0) << msg();
+    ASSERT_EQ(fake.count(), 2);
+    char user[40] = "";
+    get_checkout_user(user, sizeof user, 2025);
+    std::string q = body(fake.requests()[1]);
+    std::string want = std::string("Syr=2025&Gets=S42_0.sch&Chkout=") + user + " on ";
+    EXPECT_EQ(q.rfind(want, 0), 0u) << q;
+    EXPECT_EQ(std::string(chko_str).rfind(std::string(user) + " on ", 0), 0u) << chko_str;
+    std::string chk = checkout_file_name(2025);
+    ASSERT_NE(doc_fn, nullptr);
+    EXPECT_EQ(std::string(doc_fn), chk);
+    EXPECT_NE(std::string(window_title_text()).find("checkout_25"), std::string::npos) << window_title_text();
+    EXPECT_EQ(from_kavri, 2);
+    EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr) << "the downloaded schedule is the open one";
+}
+
+TEST_F(RetrieveTest, BadDownloadsLeaveEveryFileAsItWas) {
+    std::string chk = checkout_file_name(2025);
+    put(chk, "the working copy\n");
+    std::string saved = dir + "mine.sch";
+    put(saved, "the saved file\n");
+    const std::string cases[] = {
+        "HTTP/1.0 404 Not Found\r\nContent-Length: 5\r\n\r\nnope\n",
+        "HTTP/1.0 200 OK\r\nContent-Length: 9000\r\n\r\n" + std::string(300, 'x'),
+        http_ok("NOFI=1\n"),
+    };
+    for (auto &reply : cases) {
+        fake_kavri fake([&](const std::string &, int i) {
+            return fake_reply{i == 0 ? http_ok("YRSP=2025 1\n") : reply};
+        });
+        snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+        msgbox_clear();
+        open_field_up = 1; // as the Open dialog asks: the failure goes to a message box
+        web_transaction(4);
+        open_field_up = 0;
+        EXPECT_EQ(web_failed, 1) << reply.substr(0, 30);
+        EXPECT_EQ(read_file(chk), "the working copy\n") << reply.substr(0, 30);
+        EXPECT_EQ(read_file(saved), "the saved file\n");
+        EXPECT_EQ(fopen((chk + ".dl").c_str(), "rb"), nullptr);
+    }
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(msgbox_shown_count() - 1),
+                 "There is no 2025 schedule on your kavri account.");
+}
+
+TEST_F(RetrieveTest, ATwoYearAccountAsksWhichYear) {
+    std::string copy = service_copy(2026);
+    fake_kavri fake([&](const std::string &req, int) {
+        bool download = req.find("&Gets=") != std::string::npos && req.find("Msgo=") == std::string::npos;
+        return fake_reply{http_ok(download ? copy : std::string("YRSP=2025 2\n"))};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    today_year = 2025, today_month = 10;
+    year_answer = 0; // Cancel: nothing is fetched
+    web_transaction(4);
+    EXPECT_EQ(asked_first, 2025);
+    EXPECT_EQ(asked_second, 2026);
+    EXPECT_EQ(fake.count(), 1);
+    year_answer = 2026;
+    web_transaction(4);
+    ASSERT_EQ(fake.count(), 3);
+    EXPECT_EQ(body(fake.requests()[2]).rfind("Syr=2026&", 0), 0u) << body(fake.requests()[2]);
+}
+
+TEST_F(RetrieveTest, TheYearButtonsReadTheServicesYears) {
+    for (int block : {1, 0}) {
+        acad_sched = (unsigned char)block;
+        win_rec *dlg = create_dialog("CHECKOUTYR", nullptr, nullptr, 0);
+        ASSERT_NE(dlg, nullptr);
+        set_year_range_texts(dlg, 2025);
+        char a[32], b[32];
+        get_dlg_item_text(dlg, IDC_CHKYR_FIRST, a, sizeof a);
+        get_dlg_item_text(dlg, IDC_CHKYR_SECOND, b, sizeof b);
+        EXPECT_STREQ(a, block ? "2025 - 2026" : "2025");
+        EXPECT_STREQ(b, block ? "2026 - 2027" : "2026");
+        destroy_window(dlg);
+    }
+    acad_sched = 0;
+}
+
+TEST_F(RetrieveTest, ReleasingSendsEveryOtherOpenYear) {
+    fx::small_call(2025);
+    snprintf(chko_str, sizeof chko_str, "%s", "me on Mar 1 9:00 2025");
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    add_year_file(2026, (dir + "y26.sch").c_str(), "me on Mar 1 9:00 2025", 0);
+    add_year_file(2024, (dir + "y24.sch").c_str(), nullptr, 0);
+    from_kavri = 2;
+    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("OK\n")}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    web_transaction(5);
+    EXPECT_EQ(web_failed, 0) << msg();
+    ASSERT_EQ(fake.count(), 2);
+    EXPECT_EQ(body(fake.requests()[1]), "Gets=S42_0.sch&Syr=2025:" + std::to_string(calendar_years()) +
+                                            ".2025&Chkout=&Othyr=2026&Othyr=2024\n");
+    EXPECT_STREQ(chko_str, "");
+    EXPECT_EQ(from_kavri, 0);
+    EXPECT_EQ(year_file_flag(2026), 0);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Opening a schedule from the Kavri service and releasing its check-out.
+//
+// A retrieval downloads the year's schedule into a file beside the year's
+// check-out file and puts it in that file's place only when the download
+// came whole, with status 200 and without the service's "NOFI=" (no file);
+// so a failed, cut or refused download leaves the working copy and every
+// saved file as they were. A download that begins with the scramble mark
+// is unscrambled before it is opened. With a check-out the query names
+// this user and the time, and that text becomes the schedule's check-out
+// string, sent with each upload until the check-out is released.
+#include "web/retrieve.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/calendar.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "schedfile/open.h"
+#include "schedfile/other_year.h"
+#include "schedfile/save.h"
+#include "schedfile/scrambler.h"
+#include "schedfile/title.h"
+#include "shell/mainwin.h"
+#include "shell/messages.h"
+#include "shell/paths.h"
+#include "web/checkout_user.h"
+#include "web/client_state.h"
+#include "web/hosted.h"
+#include "web/hosts.h"
+#include "web/operations.h"
+#include "web/reply_packet.h"
+#include "web/transport.h"
+#include "web/year_range.h"
+
+unsigned char from_kavri;
+char gets_name[80];
+unsigned char retrieve_transfer_failed;
+int (*checkout_year_prompt)(int first, int second) = ask_checkout_year;
+
+// ---- The year question -------------------------------------------------------
+
+void set_year_range_texts(win_rec *dlg, int first) {
+    char t[24];
+    for (int i = 0; i < 2; i++) {
+        int y = first + i;
+        if (acad_sched)
+            snprintf(t, sizeof t, "%d - %d", y, y + 1);
+        else
+            snprintf(t, sizeof t, "%d", y);
+        set_dlg_item_text(dlg, i ? IDC_CHKYR_SECOND : IDC_CHKYR_FIRST, t);
+    }
+}
+
+static int prompt_first;
+
+static intptr_t checkout_year_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    (void)lparam;
+    if (msg == MSG_INITDIALOG) {
+        set_year_range_texts(dlg, prompt_first);
+        return 1;
+    }
+    if (msg == MSG_COMMAND) {
+        int id = (int)(wparam & 0xFFFF);
+        if (id == IDC_CHKYR_FIRST)
+            end_dialog(dlg, prompt_first);
+        else if (id == IDC_CHKYR_SECOND)
+            end_dialog(dlg, prompt_first + 1);
+        else if (id == ID_CANCEL)
+            end_dialog(dlg, 0);
+        return 1;
+    }
+    return 0;
+}
+
+int ask_checkout_year(int first, int second) {
+    (void)second; // always the year after the first
+    prompt_first = first;
+    intptr_t chosen = dialog_box("CHECKOUTYR", main_hwnd, checkout_year_proc, 0);
+    return chosen > 0 ? (int)chosen : 0;
+}
+
+// Whether the year is asked for now: before the second year begins, in
+// its January for block accounts, before its September for calendar ones
+// (at any month in a hosted session).
+static int year_is_asked(int first, int second) {
+    if (today_year < second) return 1;
+    if (acad_sched) return today_year == first + 1 && today_month == 1;
+    return today_year == second && (today_month < 9 || hosted_app);
+}
+
+// Warns when the schedule is checked out by someone else; 1 stops the
+// retrieval. The guard is not built yet: it warns of nothing.
+static int check_out_warning() {
+    return 0;
+}
+
+// ---- Retrieval -------------------------------------------------------------------
+
+// The schedule's name at the service: the one given, else `gets_name`, else
+// the open file's name without its folder.
+static std::string service_name(const char *name) {
+    if (name && name[0]) return name;
+    if (gets_name[0]) return gets_name;
+    const char *f = doc_fn ? doc_fn : "";
+    const char *slash = strrchr(f, '/');
+    return slash ? slash + 1 : f;
+}
+
+int retrieve_from(const char *host, const char *name, int year, win_rec *status) {
+    static std::string remembered;
+    if (host && host[0]) remembered = host;
+    const char *h = !remembered.empty() ? remembered.c_str() : service_host();
+
+    retrieve_transfer_failed = 0;
+    int asked = year || web_year;
+    if (!year) year = web_year ? web_year : sched_year;
+    int first = kavri_year_range[0];
+    int two = first && service_year_count >= 2;
+    if (two && (year < first || year > first + 1)) year = year < first ? first : first + 1;
+
+    set_status_text(status, nullptr, "Retrieving schedule ...");
+    if (two && !no_reply_handling && !asked && year_is_asked(first, first + 1)) {
+        int chosen = checkout_year_prompt ? checkout_year_prompt(first, first + 1) : 0;
+        if (!chosen) {
+            chko_str[0] = 0;
+            close_status();
+            return 0;
+        }
+        year = chosen;
+    }
+    if (!no_reply_handling && check_out_warning()) {
+        chko_str[0] = 0;
+        close_status();
+        return 0;
+    }
+
+    char user[120] = "", when[64] = "", chk[200];
+    get_checkout_user(user, sizeof user, year);
+    date_stamp(when, sizeof when);
+    snprintf(chk, sizeof chk, "%s on %s", user, when);
+    int with_checkout = !no_checkout;
+    std::string gets = service_name(name);
+    char q[400];
+    if (with_checkout) {
+        char v[200];
+        query_escape(chk, v, sizeof v);
+        snprintf(q, sizeof q, "Syr=%d&Gets=%s&Chkout=%s", year, gets.c_str(), v);
+    } else {
+        snprintf(q, sizeof q, "Syr=%d&Gets=%s", year, gets.c_str());
+    }
+
+    std::string target = checkout_file_name(year);
+    std::string part = target + ".dl";
+    dl_fp = fopen(part.c_str(), "wb");
+    if (!dl_fp) {
+        close_status();
+        char text[300];
+        snprintf(text, sizeof text, "Couldn't open %s.", part.c_str());
+        msg_ok(text);
+        return 0;
+    }
+    expect_mark = 1;
+    reply_marker = "NOFI=";
+    int failed = Sock_send(nullptr, 0, h, q, status, "Retrieving schedule ...");
+    expect_mark = 0;
+    reply_marker = nullptr;
+    if (dl_fp) fclose(dl_fp), dl_fp = nullptr;
+    int no_file = !failed && marker_found;
+    if (failed || no_file) {
+        remove(part.c_str());
+        if (failed) {
+            retrieve_transfer_failed = 1;
+            return 0;
+        }
+        close_status();
+        char text[120];
+        snprintf(text, sizeof text, "There is no %d schedule on your kavri account.", year);
+        msg_ok(text);
+        return 0;
+    }
+    close_status();
+    if (scrambled_dl && !scramble_file(part.c_str(), SCRAMBLE_MARK_DEC)) {
+        remove(part.c_str());
+        msg_ok("The schedule that came from Kavri could not be read. Nothing was changed.");
+        return 0;
+    }
+    if (rename(part.c_str(), target.c_str())) {
+        remove(part.c_str());
+        char text[300];
+        snprintf(text, sizeof text, "Couldn't open %s.", target.c_str());
+        msg_ok(text);
+        return 0;
+    }
+    from_kavri = 2;
+    cancelled = 0;
+    if (!open_schedule(target.c_str())) return 0;
+    if (with_checkout) {
+        snprintf(chko_str, sizeof chko_str, "%.*s", (int)sizeof chko_str - 1, chk);
+        update_window_title(target.c_str());
+    }
+    snprintf(gets_name, sizeof gets_name, "%s", gets.c_str());
+    return 1;
+}
+
+int retrieve_schedule(const char *name) {
+    return retrieve_from(nullptr, name, 0, web_hwnd ? get_item(web_hwnd, IDC_STATUS_LINE1) : nullptr);
+}
+
+int download_after_checkout(const char *host, win_rec *status) {
+    no_reply_handling = 1;
+    int ok = retrieve_from(host, nullptr, 0, status);
+    no_reply_handling = 0;
+    if (ok) {
+        from_kavri = 1;
+        std::string f = doc_fn ? doc_fn : "";
+        update_window_title(f.empty() ? nullptr : f.c_str());
+    }
+    return ok;
+}
+
+// ---- Release -----------------------------------------------------------------
+
+int clear_checkout_flag(const char *host, win_rec *status) {
+    char q[400];
+    snprintf(q, sizeof q, "Gets=%s&Syr=%d:%d.%d&Chkout=", service_name(nullptr).c_str(), sched_year,
+             calendar_years(), sched_year);
+    std::string query = q;
+    for (int i = 1; i < n_yrfiles; i++)
+        if (yrfile_year[i] && yrfile_year[i] != sched_year)
+            query += "&Othyr=" + std::to_string(yrfile_year[i]);
+    no_reply_handling = 1;
+    int failed = Sock_send(nullptr, 0, host, query.c_str(), status, "Clearing checkout flag...");
+    no_reply_handling = 0;
+    if (failed) return 0;
+    close_status();
+    for (int i = 1; i < n_yrfiles; i++) {
+        yrfile_checked_out[i] = 0;
+        str_free(&yrfile_chko[i]);
+    }
+    from_kavri = 0;
+    chko_str[0] = 0;
+    std::string f = doc_fn ? doc_fn : "";
+    update_window_title(f.empty() ? nullptr : f.c_str());
+    return 1;
+}

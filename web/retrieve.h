@@ -1,0 +1,33 @@
+// Opening a schedule from the Kavri service, with or without checking it
+// out, and releasing the check-out.
+#pragma once
+
+struct win_rec;
+
+extern unsigned char from_kavri; // 0 a local file, 1 downloaded after a check-out, 2 opened from Kavri
+extern char gets_name[80];       // the schedule's file name at the service ("" none known)
+extern unsigned char retrieve_transfer_failed; // the last retrieval ended on a transfer error
+
+enum { IDC_CHKYR_FIRST = 7, IDC_CHKYR_SECOND = 6 }; // CHECKOUTYR's two year buttons
+
+// Asks which of the account's two years to open ("CHECKOUTYR"): the year
+// chosen, 0 when cancelled. Tests put their own answer here.
+extern int (*checkout_year_prompt)(int first, int second);
+int ask_checkout_year(int first, int second);
+// Sets CHECKOUTYR's two buttons to the service's first year and the one
+// after it: "%d - %d" for academic years, "%d" for calendar years.
+void set_year_range_texts(win_rec *dlg, int first);
+
+// Downloads the schedule of a year (0: the one asked for or the open one)
+// from host into the year's check-out file and opens it; name is the
+// schedule's name at the service (null: `gets_name`). With check-out the
+// query carries "Chkout=<user> on <date>" and the check-out string is kept.
+// A failed, cut or refused download changes no file. Returns 1 when the
+// schedule was opened, 0 otherwise (the user was told why, or the caller
+// tells the transfer's error).
+int retrieve_from(const char *host, const char *name, int year, win_rec *status);
+// Operation 6: the download after a check-out. 1 on success.
+int download_after_checkout(const char *host, win_rec *status);
+// Operation 5: releases the check-out of the open year and of every other
+// open year. 1 when the service took it.
+int clear_checkout_flag(const char *host, win_rec *status);
