@@ -110,6 +110,7 @@ TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
 }
 
 TEST_F(RetrieveTest, BadDownloadsLeaveEveryFileAsItWas) {
+    fx::call_schedule(2025);
     std::string chk = checkout_file_name(2025);
     put(chk, "the working copy\n");
     std::string saved = dir + "mine.sch";
