@@ -303,3 +303,28 @@ int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r) {
     if (!n) return 0;
     return draw_notes(n, n->publish, r->left, r->top, note_color(n, 0), 1, index, r);
 }
+
+static int screen_note_colors[6]; // the five index colours and the plain one
+static uint8_t note_colors_swapped;
+
+void note_colors_for_print(int swap, int mono) {
+    if (!swap) {
+        if (!note_colors_swapped) return;
+        memcpy(note_index_colors, screen_note_colors, sizeof note_index_colors);
+        note_plain_color = screen_note_colors[5];
+        note_colors_swapped = 0;
+        return;
+    }
+    if (!note_colors_swapped) {
+        memcpy(screen_note_colors, note_index_colors, sizeof note_index_colors);
+        screen_note_colors[5] = note_plain_color;
+        note_colors_swapped = 1;
+    }
+    if (mono) {
+        for (int &c : note_index_colors) c = 16;
+        note_plain_color = 16;
+    } else {
+        note_index_colors[0] = 45;
+        note_index_colors[1] = 48;
+    }
+}

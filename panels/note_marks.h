@@ -65,3 +65,9 @@ int draw_whos_on_marks(const service_rec *s, int x, int y);
 // hook): the first note of the day, the later ones of its list beside it.
 // Returns the width used, 0 without a note.
 int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r);
+
+// The note colours on paper (the print run's hook): swap 1 darkens the two
+// lightest note colours (45 and 48), or with mono makes every note colour
+// and the plain one 16; swap 0 gives the screen's colours back. A second
+// swap before the give-back keeps the screen's colours saved.
+void note_colors_for_print(int swap, int mono);

@@ -47,6 +47,7 @@ uint8_t note_default_publish = 1;
 uint8_t note_default_color;
 uint8_t note_attach_person;
 int note_plain_color = 50;
+int note_index_colors[5] = {13, 49, 1, 12, 15};
 note_rec *last_note_set;
 note_rec *shift_note;
 obj_rec *shift_note_owner;
@@ -232,9 +233,8 @@ int note_delete_same(note_rec **chains, const note_rec *note, int first, int las
 }
 
 int note_color(const note_rec *note, int flag) {
-    static const int codes[] = {13, 49, 1, 12, 15};
     int c = note ? note->color : 0;
-    if (c >= 1 && c <= 5) return codes[c - 1];
+    if (c >= 1 && c <= 5) return note_index_colors[c - 1];
     return flag && !printing ? 7 : note_plain_color;
 }
 

@@ -30,6 +30,7 @@ extern uint8_t note_default_publish; // 1 Publish, 0 Private: for new notes
 extern uint8_t note_default_color;   // colour index 0-4 for new notes
 extern uint8_t note_attach_person;   // notes typed on a shift go to the person working it
 extern int note_plain_color;         // colour code of colour index 0 (50 at start)
+extern int note_index_colors[5];     // colour codes of colour indexes 1-5 (a print run swaps them)
 extern note_rec *last_note_set;      // the note the last note_set stored
 extern note_rec *shift_note;         // the note of the person working the shift (fallback)
 extern obj_rec *shift_note_owner;    //   and that person

@@ -15,6 +15,7 @@
 #include "panels/content_box.h"
 #include "panels/notes.h"
 #include "panels/page_title.h"
+#include "panels/note_marks.h"
 #include "panels/note_ops.h"
 #include "rules/request_rows.h"
 #include "schedfile/reader.h"
@@ -25,6 +26,7 @@
 #include "tally/tally_hooks.h"
 #include "views/block_window.h"
 #include "views/page_heading.h"
+#include "views/print.h"
 #include "views/row_list.h"
 #include "views/rule_picture.h"
 
@@ -96,6 +98,7 @@ void install_record_hooks() {
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;
+    print_note_colors = note_colors_for_print;
     packet_line_hook = packet_body_line;
     packet_done_hook = tell_packet_drops;
     request_note_store = store_request_note;

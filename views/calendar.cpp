@@ -37,6 +37,7 @@
 #include "views/export.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
+#include "views/page_heading.h"
 #include "views/page_layout.h"
 #include "views/print_layout.h"
 #include "views/redraw.h"
@@ -133,6 +134,20 @@ int cal_week_rows() {
     int rows = 1;
     for (int d = 1; d < cpg->ndays; d++)
         if ((w + d) % 7 == 0) rows++;
+    return rows;
+}
+
+int cal_row_starts(int first_jd, int ndays, int *starts, int max) {
+    int rows = 0, prev = -1;
+    for (int d = 0; d < ndays; d++) {
+        int jd = first_jd + d;
+        int col = weekday(jd);
+        if (d == 0 || col <= prev || (settings.cal_month_breaks && day_of_month(jd) == 1)) {
+            if (rows < max && starts) starts[rows] = jd;
+            rows++;
+        }
+        prev = col;
+    }
     return rows;
 }
 
@@ -370,7 +385,9 @@ int paint_cal_frame(void *data) {
             continue;
         }
         drawn_boxes++;
-        if (printing && printable && y < print_job.top_offset + printable) {
+        // A week row fits the sheet when its boxes end above the printable
+        // bottom; the last day of such a row closes the sheet.
+        if (printing && printable && y + cal_box_h <= print_job.top_offset + printable) {
             cal_sheet_last_day = b->jd;
             cal_sheet_rows = rows_here;
         }
@@ -422,6 +439,8 @@ int paint_cal_frame(void *data) {
             draw_line(cal_x0, b->y - 1, b->x, b->y - 1, 15);
         }
     frame_extras();
+    // The sheet layout sizes the paper by the week rows this pass reached.
+    if (printing && !cal_probe && !probe_depth) print_job.cal_last_row = cal_week_rows_drawn;
     return cal_week_rows_drawn;
 }
 
@@ -480,6 +499,8 @@ int paint_calendar(const uint8_t *key_buffer) {
     cal_cursor_wcol = cal_cursor_wrow = -1;
     paint_cal_frame(nullptr);
     if (!cal_probe_done && (cal_probe != CAL_PROBE_DAY)) paint_cal_rows(key_buffer);
+    // The title band over the grid (with the date stamp and sheet number on paper).
+    if (!cal_probe && !probe_depth && !export_mode) draw_page_heading(cal_x0);
     // 5. Everything as it was.
     cpg->jd = saved_jd;
     cpg->ndays = saved_ndays;

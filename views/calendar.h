@@ -76,6 +76,11 @@ int paint_cal_frame(void *data);
 // weekday (Sunday first, a five-day clinic week's Saturday start taken as
 // the next Monday).
 int cal_week_rows();
+// The first day of every week row of the days first_jd to first_jd +
+// ndays - 1 as the painter lays them out (a new row after the last weekday
+// column, and at a month's first day with "Separate months" on); at most
+// max go to starts (null: counted only). Returns the rows.
+int cal_row_starts(int first_jd, int ndays, int *starts, int max);
 // Month changes between the page's first and last day with "Separate
 // months" on (December to January counts), plus 12 for a page of more than
 // 200 days with fewer than 2 changes; 0 with the option off.

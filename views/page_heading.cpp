@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "model/calendar.h"
+#include "model/records.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/markup.h"
@@ -48,8 +50,13 @@ int draw_page_heading(int x) {
     set_text_colors(15, -2);
     int w = text_width(title, str_len(title));
     int left = column_x(1), right = column_x(page_col_count + 1);
+    if (calendar_view) {
+        // A calendar centres its title over its weekday columns.
+        left = cal_x0;
+        right = cal_x0 + (cal_last_col + 1 - (cpg->scrlx > 0 ? cpg->scrlx : 0)) * cal_box_w;
+    }
     int tx;
-    if (page_col_count <= 1) {
+    if (page_col_count <= 1 && !calendar_view) {
         tx = left;
     } else {
         int mid = (left + right) / 2;

@@ -8,6 +8,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/glyphs.h"
 #include "views/page_heading.h"
@@ -98,6 +99,9 @@ static int paper_height() {
 }
 
 static void fit_paper(int kind) {
+    // A calendar not divided yet is as tall as the week rows of its days.
+    if (calendar_view && cpg && !print_pages)
+        print_job.cal_last_row = cal_row_starts(cpg->jd, cpg->ndays, nullptr, 0);
     int m = paper_height();
     int printable = print_job.page_bottom - print_job.top_offset - print_job.margin;
     int rows_are_people = !svc_rows || person_view || calendar_view;
@@ -121,16 +125,16 @@ static void fit_paper(int kind) {
     // layout of a sheet then shows only the rows that start on it.
     if (!print_pages && print_output != 2) {
         if (calendar_view) {
-            print_pages = print_pass = 1;
+            plan_print_sheets(0);
         } else {
             int fit = print_job.rows_per_sheet;
             plan_print_sheets((fit > 0 && fit < page_row_count ? fit : page_row_count) + 1);
-            print_job.multi_sheet = print_pages > 1;
         }
+        print_job.multi_sheet = print_pages > 1;
         heading_sheets = print_pages;
     }
     heading_sheet = print_pass;
-    if (hide_other_sheet_rows()) m = paper_height();
+    if (hide_other_sheet_rows() | apply_calendar_sheet()) m = paper_height();
     // Centring: on a sheet with room left, the grid moves to its middle.
     if (m < print_job.page_h) {
         int top = (int)(draw_scale * 48);

@@ -88,6 +88,8 @@ void page_device_rect(int dpi_x, int dpi_y, int *width, int *height) {
     *height = (int)(dpi_y * down);
 }
 
+void (*print_note_colors)(int swap, int mono);
+
 void set_print_remap(int mono) {
     set_color_remap(-1, -1);
     if (!mono) {
@@ -338,8 +340,10 @@ int render_print_page() {
     rendering = 1;
     sheet_now = print_pass > 0 ? print_pass : 1;
     rect_rec saved_area = page_area;
+    if (print_note_colors) print_note_colors(1, !settings.print_color);
     wait_cursor(1);
     if (!open_print_job()) {
+        if (print_note_colors) print_note_colors(0, 0);
         wait_cursor(0);
         page_area = saved_area;
         rendering = 0;
@@ -395,6 +399,7 @@ int render_print_page() {
     draw_legend(1);
     print_abort_proc();
     show_all_sheet_rows();
+    if (print_note_colors) print_note_colors(0, 0);
     print_extent_on = 0;
     printing = 0;
     if (print_output != PRINT_TO_CLIPBOARD) drawn_extent = {0, 0, run->page_w, run->page_h};

@@ -97,3 +97,8 @@ long copy_stream(FILE *from, FILE *to);
 // The progress box's abort check: dispatches every waiting message and
 // returns print_ok.
 int print_abort_proc();
+
+// The note painters' colours on paper: called with swap 1 (and mono for
+// black and white) before a render draws and with swap 0 after it; the
+// note layer installs it (null: the notes keep their colours).
+extern void (*print_note_colors)(int swap, int mono);

@@ -5,10 +5,14 @@
 // the division, so a row that can never fit cannot loop.
 #include "views/print_sheets.h"
 
+#include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "shell/settings.h"
+#include "views/calendar.h"
+#include "views/print_layout.h"
 
 #include <cstddef>
 #include <vector>
@@ -60,8 +64,55 @@ int plan_sheet_rows(const int *lines, int rows, int limit, int16_t *row_sheet) {
     return sheet;
 }
 
+int print_sheet_first[PRINT_SHEETS_MAX + 2];
+
+// Whether the day falls on a Saturday or Sunday.
+static int weekend(int jd) {
+    int w = weekday_plain(jd);
+    return w == 0 || w == 6;
+}
+
+int plan_calendar_sheets(int first_jd, int ndays, int first_last_day, int rows_fit, int *first) {
+    int end = first_jd + ndays; // the day after the span
+    if (clinic_page && settings.clinic_no_weekends) {
+        while (first_jd < end && weekend(first_jd)) first_jd++;
+        while (end - 1 > first_jd && weekend(end - 1)) end--;
+    }
+    if (end <= first_jd) end = first_jd + 1;
+    first[1] = first_jd;
+    int sheets = 1;
+    if (first_last_day >= first_jd && first_last_day < end - 1 && rows_fit > 0) {
+        static int starts[PRINT_DAYS_MAX];
+        int n = cal_row_starts(first_jd, end - first_jd, starts, PRINT_DAYS_MAX);
+        if (n > PRINT_DAYS_MAX) n = PRINT_DAYS_MAX;
+        int row = 0; // the week row (from 0) after the first sheet's last row
+        while (row < n && starts[row] <= first_last_day) row++;
+        for (; row < n && sheets < PRINT_SHEETS_MAX; row += rows_fit) first[++sheets] = starts[row];
+    }
+    first[sheets + 1] = end;
+    return sheets;
+}
+
+int apply_calendar_sheet() {
+    if (!cpg || !calendar_view || print_pages < 1 || print_pass < 1 || print_pass > print_pages) return 0;
+    int jd = print_sheet_first[print_pass], n = print_sheet_first[print_pass + 1] - jd;
+    if (n < 1) return 0;
+    int changed = cpg->jd != jd || cpg->ndays != n;
+    cpg->jd = jd;
+    cpg->ndays = n;
+    print_job.cal_last_row = cal_row_starts(jd, n, nullptr, 0);
+    return changed;
+}
+
 int plan_print_sheets(int limit) {
     int rows = page_row_count;
+    if (calendar_view && cpg) {
+        int last_day = 0, fit = 0;
+        if (print_job.cal_fit_h > 0) fit = cal_sheet_fit(print_job.cal_fit_h, &last_day);
+        print_pages = plan_calendar_sheets(cpg->jd, cpg->ndays, last_day, fit, print_sheet_first);
+        print_pass = 1;
+        return print_pages;
+    }
     if (swapped_axes) {
         print_pages = rows / (limit > 0 ? limit : 1) + 1;
     } else {

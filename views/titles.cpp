@@ -181,7 +181,17 @@ const char *view_title() {
     view_title_text[0] = view_title_codes[0] = 0;
     if (!cpg) return view_title_text;
     char t[400];
+    // The title counts the rows as the table does; the page keeps its own
+    // count (a calendar's is its week rows) and current row.
+    int rows = page_row_count, visible = visible_row_count, sub = cur_subrow;
+    obj_rec *row = cur_row;
+    uint8_t is_sub = cur_row_is_sub;
     compose(t, sizeof t);
+    page_row_count = rows;
+    visible_row_count = visible;
+    cur_row = row;
+    cur_row_is_sub = is_sub;
+    cur_subrow = sub;
     str_copy_n(t, view_title_codes, TITLE_SIZE - 1);
     expand_codes(view_title_codes, view_title_text, sizeof view_title_text);
     return view_title_text;

@@ -11,12 +11,15 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "../platform/dc_tools.h"
 #include "model/view_flags.h"
 #include "model/pages.h"
+#include "panels/note_marks.h"
+#include "panels/note_ops.h"
 #include "panels/print_box.h"
 #include "platform/msgbox.h"
 #include "schedfile/open.h"
@@ -30,11 +33,20 @@
 #include "platform/metafile.h"
 #include "schedfile/clipboard.h"
 #include "views/print_sheets.h"
+#include "views/calendar.h"
+#include "model/calendar.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
 #include "../shell/shell_fixture.h"
 
 namespace {
+
+// The calls a print run makes to the note colour hook, as "1 0 / 0 0 / ".
+std::string note_color_calls;
+void record_note_colors(int swap, int mono) {
+    note_color_calls += std::to_string(swap) + " " + std::to_string(mono) + " / ";
+    note_colors_for_print(swap, mono);
+}
 
 struct PrintBoxTest : DialogTest {
     std::string dir;
@@ -163,8 +175,14 @@ TEST_F(PrintBoxTest, APrinterThatCannotStartIsTold) {
     setenv("TMPDIR", "/nonexistent-print-folder", 1);
     int scroll = cpg->scrly, cols = page_col_count;
     float scale = draw_scale;
+    void (*hook)(int, int) = print_note_colors;
+    print_note_colors = record_note_colors;
+    note_color_calls.clear();
+    settings.print_color = 0;
     click_when_up(1);
     do_command(CMD_PRINT, 0);
+    print_note_colors = hook;
+    EXPECT_EQ(note_color_calls, "1 1 / 0 0 / ") << "black and white notes, then the screen's";
     ASSERT_EQ(msgbox_shown_count(), 1);
     EXPECT_STREQ(msgbox_shown_text(0), "Unable to start print job");
     EXPECT_EQ(print_output, 0);
@@ -173,6 +191,8 @@ TEST_F(PrintBoxTest, APrinterThatCannotStartIsTold) {
     EXPECT_EQ(cpg->scrly, scroll);
     EXPECT_EQ(page_col_count, cols);
     EXPECT_EQ(draw_scale, scale);
+    EXPECT_EQ(note_index_colors[0], 13) << "the note colours are the screen's again";
+    EXPECT_EQ(note_plain_color, 50);
     EXPECT_TRUE(is_enabled(main_hwnd));
 }
 
@@ -320,14 +340,82 @@ TEST_F(PrintBoxTest, ACalendarPagePrints) {
     ASSERT_TRUE(calendar_view);
     int rows = page_row_count;
     snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
-    EXPECT_EQ(print_command(1), 1);
-    EXPECT_EQ(print_pages, 1);
+    // The page shows the whole year: its weeks take several sheets.
+    int printed = print_command(1);
+    EXPECT_GT(print_pages, 1);
+    EXPECT_EQ(printed, print_pages);
     EXPECT_EQ(msgbox_shown_count(), 0);
     std::string text = pdf_text("Tarvex.pdf");
     for (const char *want : {"Sun", "Sat", "5 January", "Med call", "Surg call"})
         EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
     EXPECT_EQ(page_row_count, rows);
     EXPECT_EQ(draw_scale, 1.0f);
+}
+
+// A calendar taller than the sheet prints on several sheets by week rows:
+// each sheet opens with the Sunday of its first row under its long date,
+// no week is left out or printed twice, and the page's days are its own
+// again afterwards.
+TEST_F(PrintBoxTest, ATallCalendarPrintsOnSeveralSheetsByWeeks) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    int first = day_number(1, 1, 2025), days = 91; // 1 January to 1 April
+    cpg->jd = first;
+    cpg->ndays = days;
+    settings.cal_month_breaks = 0;
+    cpg->row_height[layout_kind()] = 120; // tall day boxes: a few weeks a sheet
+    snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
+    void (*hook)(int, int) = print_note_colors;
+    print_note_colors = record_note_colors;
+    note_color_calls.clear();
+    int printed = print_command(1);
+    print_note_colors = hook;
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    ASSERT_GE(print_pages, 3);
+    std::string calls;
+    for (int s = 0; s < print_pages; s++) calls += "1 0 / 0 0 / ";
+    EXPECT_EQ(note_color_calls, calls) << "each sheet darkens the light notes and gives them back";
+    EXPECT_EQ(printed, print_pages);
+    EXPECT_EQ(cpg->jd, first);
+    EXPECT_EQ(cpg->ndays, days);
+    EXPECT_EQ(note_index_colors[1], 49) << "the note colours are the screen's again";
+    // The sheets cover the span in order, each beginning a week row.
+    EXPECT_EQ(print_sheet_first[1], first);
+    EXPECT_EQ(print_sheet_first[print_pages + 1], first + days);
+    int weeks = 0;
+    for (int s = 1; s <= print_pages; s++) {
+        int a = print_sheet_first[s], b = print_sheet_first[s + 1];
+        EXPECT_LT(a, b) << "sheet " << s;
+        if (s > 1) {
+            EXPECT_EQ(weekday_plain(a), 0) << "sheet " << s << " starts on a Sunday";
+        }
+        weeks += cal_row_starts(a, b - a, nullptr, 0);
+    }
+    EXPECT_EQ(weeks, cal_row_starts(first, days, nullptr, 0)) << "every week once";
+    // Each sheet's file shows its own first week and no other sheet's.
+    std::vector<std::string> texts;
+    for (int s = 1; s <= print_pages; s++) {
+        char name[32];
+        snprintf(name, sizeof name, s == 1 ? "Tarvex.pdf" : "Tarvex-%d.pdf", s);
+        texts.push_back(pdf_text(name));
+        char want[32];
+        snprintf(want, sizeof want, "pg %d of %d", s, print_pages);
+        EXPECT_NE(texts.back().find(want), std::string::npos) << name << "\n" << texts.back();
+    }
+    static const char *const months[12] = {"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
+    for (int s = 2; s <= print_pages; s++) {
+        date_rec d;
+        day_to_date(print_sheet_first[s], &d);
+        char label[40];
+        snprintf(label, sizeof label, "%d %s", d.day, months[(d.month + 11) % 12]);
+        for (int t = 1; t <= print_pages; t++)
+            EXPECT_EQ(texts[t - 1].find(label) != std::string::npos, t == s)
+                << label << " on sheet " << t << "\n"
+                << texts[t - 1];
+    }
 }
 
 // Black and white: colours print black but the greys and the fills that
@@ -345,6 +433,30 @@ TEST(PrintFiles, ColourRemapOfAnOutput) {
     }
     set_color_remap(-1, -1);
     EXPECT_EQ(color_remap[11], 11);
+}
+
+// Notes on paper: in colour the two lightest note colours darken, in black
+// and white every note colour and the plain one print as 16; the screen's
+// come back after the run, also after a second swap within it.
+TEST(PrintFiles, NoteColoursOnPaper) {
+    struct {
+        int mono;
+        int want[6]; // colour indexes 1-5, then the plain colour
+    } cases[] = {{0, {45, 48, 1, 12, 15, 50}}, {1, {16, 16, 16, 16, 16, 16}}};
+    for (const auto &c : cases) {
+        note_colors_for_print(1, c.mono);
+        note_colors_for_print(1, c.mono);
+        for (int i = 1; i <= 5; i++) {
+            note_rec n = {};
+            n.color = (uint8_t)i;
+            EXPECT_EQ(note_color(&n, 0), c.want[i - 1]) << "index " << i << " mono " << c.mono;
+        }
+        EXPECT_EQ(note_plain_color, c.want[5]) << "mono " << c.mono;
+        note_colors_for_print(0, 0);
+        int screen[5] = {13, 49, 1, 12, 15};
+        for (int i = 0; i < 5; i++) EXPECT_EQ(note_index_colors[i], screen[i]) << i;
+        EXPECT_EQ(note_plain_color, 50);
+    }
 }
 
 TEST(PrintFiles, PaperInDeviceUnits) {

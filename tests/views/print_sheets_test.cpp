@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "model/calendar.h"
+#include "model/view_flags.h"
+#include "shell/settings.h"
 #include "views/print_sheets.h"
 
 namespace {
@@ -46,6 +50,55 @@ TEST(PrintSheets, TallRowsSplitOrMoveOn) {
     // A row taller than any sheet ends the division instead of looping.
     int huge[] = {0, 5000};
     EXPECT_GE(plan_sheet_rows(huge, 1, 51, sheet), 1);
+}
+
+// A calendar divides by week rows: the first sheet ends with the day the
+// measure reports, each later one holds that many week rows, the last one
+// ends with the span; five-day clinic pages drop the weekends at the span's
+// ends. January 2025 begins on a Wednesday; weeks start on Sunday.
+TEST(PrintSheets, CalendarSheetsHoldWholeWeekRows) {
+    uint8_t was_cal = calendar_view, was_clinic = clinic_page;
+    settings_rec saved = settings;
+    calendar_view = 1;
+    settings.monday_first = 0;
+    settings.cal_month_breaks = 0;
+    auto jan = [](int d) { return day_number(d, 1, 2025); };
+    struct {
+        const char *what;
+        int first, ndays, first_last, rows_fit, clinic_5day, month_breaks;
+        std::vector<int> starts; // the sheets' first days, then the day after the span
+    } cases[] = {
+        {"fits one sheet", jan(1), 31, 0, 0, 0, 0, {jan(1), jan(32)}},
+        {"last day past the span", jan(1), 31, jan(40), 3, 0, 0, {jan(1), jan(32)}},
+        // Week rows start on the 1st, 5th, 12th, 19th, 26th, 33rd, 40th, 47th and 54th.
+        {"two rows, then three", jan(1), 59, jan(11), 3, 0, 0, {jan(1), jan(12), jan(33), jan(54), jan(60)}},
+        {"one row a sheet", jan(1), 20, jan(4), 1, 0, 0, {jan(1), jan(5), jan(12), jan(19), jan(21)}},
+        // 4 and 5 January are a weekend: the span starts on the 6th; 1
+        // February is a Saturday: it ends on the 31st.
+        {"five-day clinic trims weekends", jan(4), 29, jan(10), 2, 1, 0, {jan(6), jan(13), jan(27), jan(32)}},
+        // With month breaks February's first days open a row of their own.
+        {"a month break starts a row",
+         jan(19),
+         21,
+         jan(25),
+         1,
+         0,
+         1,
+         {jan(19), jan(26), jan(32), jan(33), jan(40)}},
+    };
+    for (const auto &c : cases) {
+        clinic_page = (uint8_t)c.clinic_5day;
+        settings.clinic_no_weekends = (uint8_t)c.clinic_5day;
+        settings.cal_month_breaks = (uint8_t)c.month_breaks;
+        int first[PRINT_SHEETS_MAX + 2] = {};
+        int sheets = plan_calendar_sheets(c.first, c.ndays, c.first_last, c.rows_fit, first);
+        std::vector<int> got(first + 1, first + sheets + 2);
+        EXPECT_EQ(sheets, (int)c.starts.size() - 1) << c.what;
+        EXPECT_EQ(got, c.starts) << c.what;
+    }
+    settings = saved;
+    calendar_view = was_cal;
+    clinic_page = was_clinic;
 }
 
 } // namespace
