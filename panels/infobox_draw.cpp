@@ -26,12 +26,14 @@
 #include "panels/clinic_box_cells.h"
 #include "panels/request_edits.h"
 #include "model/memory.h"
+#include "model/names.h"
 #include "platform/system.h"
 
 int tally_bar_offset[2];
 float tally_bar_scale[2] = {1.0f, 1.0f};
 unsigned char tally_bar_hours;
 char tally_bar_tip[300];
+int block_info_range[2];
 
 enum { BUSY_TIP_KIND = 21 };
 enum { BAR_MAX_UNITS = 25, LONG_RANGE_DAYS = 320, TOGGLE_ON = 0, TOGGLE_OFF = 31, GLYPH = 15, GLYPH_OFF = 7 };
@@ -286,5 +288,79 @@ int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, i
         int count = n - i < 7 ? n - i : 7;
         clinic_box_draw_week(cells + i, count, &week, w, cursor >= i && cursor < i + 7 ? cursor - i : -1);
     }
+    return 1;
+}
+
+// ============================================================================
+// The block snippet
+// ============================================================================
+
+// The block page of the person's staff type: the first page of type 1
+// whose staff type is the person's, null when there is none.
+static page_rec *staff_block_page(const staff_rec *p) {
+    for (obj_rec *o = first_obj(OBJ_PAGE); o; o = o->next)
+        if (o->kind_field == PAGE_BLOCK && ((page_rec *)o)->staff_type == p->kind_field) return (page_rec *)o;
+    return nullptr;
+}
+
+// The block of the page that holds the day, 0 when none.
+static int block_at(const page_rec *pg, int day) {
+    for (int k = 1; k <= pg->block_count && k + 1 < MAX_BLOCKS; k++)
+        if (day >= pg->block_starts[k] && day < pg->block_starts[k + 1]) return k;
+    return 0;
+}
+
+// The person's service in a block of the page: the day value on the
+// block's first day, else on its middle day (a split block's second half
+// shows its first); 0 without one. Read from the days, so any page may be
+// current.
+static int block_value(const staff_rec *p, const page_rec *pg, int col) {
+    if (!p->days) return 0;
+    int first = day_index(pg->block_starts[col]), end = day_index(pg->block_starts[col + 1]);
+    int mid = (first + end) / 2;
+    int at[2] = {first, mid};
+    for (int d : at)
+        if (d >= 1 && d <= DAY_LAST_INDEX && p->days->v[d] > 0) return p->days->v[d];
+    return 0;
+}
+
+int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control) {
+    block_info_range[0] = block_info_range[1] = 0;
+    if (!acad_sched || !p || !r) return 0;
+    page_rec *pg = staff_block_page(p);
+    int k = pg ? block_at(pg, cursor_day()) : 0;
+    if (!k) return 0;
+    int l = r->left, t = r->top, rr = r->right - 1, b = r->bottom - 1;
+    draw_rect_outline(l, t, rr, b, 15);
+    int w = (rr - l) / 3;
+    if (w < 4) return 0;
+    block_info_range[0] = pg->block_starts[k];
+    block_info_range[1] = pg->block_starts[k + 1];
+    // The blocks before, at and after the cursor day's, one to a column,
+    // with the boundary lines between them.
+    int base = t + (b - t) * 8 / 10;
+    for (int i = 0; i < 3; i++) {
+        int col = k - 1 + i, x = l + i * w;
+        if (i > 0) draw_line(x, t + 1, x, b, 1);
+        if (col < 1 || col > pg->block_count) continue;
+        const char *name = obj_name(OBJ_SERVICE, block_value(p, pg, col));
+        if (!name || !name[0]) continue;
+        char text[NAME_SIZE];
+        snprintf(text, sizeof text, "%s", name);
+        int n = (int)strlen(text);
+        if (text_width(text, n) > w - 2) improve_name_case(text);
+        while (n > 1 && text_width(text, n) > w - 2) n--;
+        int tw = text_width(text, n);
+        set_text_colors(1, -2);
+        draw_text(text, x + (w - tw) / 2, base + (i == 1 && list_show_tallies ? 2 : 0), n);
+        if (control) {
+            rect_rec tip{x, t, x + w, b};
+            set_item_tip(get_parent(control), get_control_id(control), name, &tip);
+        }
+    }
+    // not built yet: the switch-day boxes at the two boundaries and the
+    // cross-cover dots come with the rotation boundary drawing.
+    int range[2] = {block_info_range[0], block_info_range[1]};
+    draw_tally_bar(p, r, control, range, l + 2 * w, 16);
     return 1;
 }

@@ -51,3 +51,13 @@ int busy_cells(staff_rec *p, uint16_t *cells, int mode);
 // (kind 21, the person's name and id) on it. flag makes the bar higher.
 // Returns 1 when it drew.
 int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, int x);
+
+// The range (first day, day after the last) of the block holding the cursor
+// day that draw_block_info drew last, 0 0 when it drew none.
+extern int block_info_range[2];
+// Draws a person's block information into the rectangle: three columns
+// with the person's blocks before, at and after the cursor day's block of
+// the person's staff-type block page, and the middle block's tally bar;
+// tips on the control when given. Only in block schedules. Returns 1 when
+// it drew.
+int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control);

@@ -265,6 +265,11 @@ static void draw_person_item(const draw_item_rec *di, staff_rec *p, const rect_r
         }
     }
     if (list_multi_column) draw_rect_outline(r->left, r->top, r->right - 1, r->bottom - 1, COLOUR_OUTLINE);
+    if (snippet) {
+        rect_rec area{clear_right, r->top, r->right, r->bottom};
+        fill_rect(area.left, area.top, area.right - 1, area.bottom - 1, 16);
+        draw_block_info(p, &area, di->control);
+    }
     if (list_busy_bar && (call_page || shift_page)) draw_busy_bar(p, r, di->control, 0, x0);
     if (!acad_sched && list_show_tallies && !person_view && (call_page || shift_page))
         weekend_ticks(di, p, r);
@@ -341,6 +346,19 @@ static int draw_weekday_button(const draw_item_rec *di) {
     return 1;
 }
 
+// Button 1092: the block information of the cursor cell's person.
+static int draw_block_button(const draw_item_rec *di) {
+    draw_state_rec st;
+    rect_rec r;
+    dc_rec *dc = item_begin(di, &st, &r);
+    if (!dc) return 1;
+    obj_rec *o = cur_cell_obj();
+    staff_rec *p = o && find_obj(OBJ_STAFF, o->id) == o ? (staff_rec *)o : nullptr;
+    if (p) draw_block_info(p, &r, di->control);
+    item_end(di, &st, dc);
+    return 1;
+}
+
 int list_option_button(int id) {
     return (id >= 1110 && id <= 1119) || id == 1126 || id == 1127 || id == 1219 || (id >= 1475 && id <= 1477);
 }
@@ -408,5 +426,6 @@ int infobox_draw_item(const draw_item_rec *di) {
     if (list_option_button(id)) return draw_option_button(di);
     if (id == IB_LIST) return draw_list_item(di);
     if (id >= IB_DAY_FIRST && id <= IB_DAY_LAST) return draw_weekday_button(di);
+    if (id == IB_CLINIC_BLOCKS) return draw_block_button(di);
     return 0;
 }

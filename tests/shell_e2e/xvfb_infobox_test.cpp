@@ -15,6 +15,8 @@
 #include "fixture.h"
 #include "model/cells.h"
 #include "model/sel_list.h"
+#include "model/view_flags.h"
+#include "model/objects.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
 #include "platform/input.h"
@@ -155,6 +157,70 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     clear_schedule();
 }
 
+// The inner run on a block schedule: a person's cell of its call page with
+// the list of all staff, each drawn with the block snippet.
+TEST_F(XvfbInfoBox, BlockListWithSnippet) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb InfoBox test";
+    set_env("KAVRI", dir.c_str());
+    fx::block_set b = fx::small_block(2025);
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    service_rec *icu_call = fx::line("ICU call", b.icu);
+    fx::show(b.page1); // block values go into the days of the page's columns
+    for (int k = 1; k <= b.page1->block_count && k < 6; k++) {
+        fx::put_block(b.ann, k, k % 2 ? b.icu->id : b.wards->id);
+        fx::put_block(b.bo, k, k % 2 ? b.clinic->id : b.icu->id);
+    }
+    fx::set_day(icu_call, day_offset(calls->jd) + 1, b.ann->id);
+    std::string path = dir + "Blocks 2025.sch";
+    FILE *fp = fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    sch_save_info info;
+    fill_save_info(&info, SCH_FULL);
+    ASSERT_EQ(write_schedule(fp, &info), 0);
+    fclose(fp);
+    clear_schedule();
+
+    intptr_t (*saved_welcome)() = startup_dialog_run;
+    startup_dialog_run = [] { return (intptr_t)-1; };
+    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    move_window(main_hwnd, 10, 10, 760, 520, 1);
+    settings.skill_level = 0;
+    sel_list_mode = SEL_ALL_STAFF;
+    list_block_snippet = 1;
+    list_show_tallies = 0;
+    QWidget *client = win_client_widget(main_hwnd);
+    ASSERT_TRUE(pump_until_seen(
+        [&] { return client->window()->windowHandle() && client->window()->windowHandle()->isExposed(); }));
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    page_rec *shown = nullptr;
+    for (obj_rec *o = first_obj(OBJ_PAGE); o; o = o->next)
+        if (o->kind_field == PAGE_CALL) shown = (page_rec *)o;
+    ASSERT_NE(shown, nullptr);
+    if (cpg != shown) goto_page(shown, 1);
+    pump_program(100000);
+    count_page_rows();
+    int row = 0;
+    for (int r = 1; r <= page_row_count; r++)
+        if (cell_obj(0, r) && strcmp(cell_obj(0, r)->name, "ICU call") == 0) row = r;
+    ASSERT_GT(row, 0);
+    rect_rec cell;
+    cell_rect(1, row, &cell);
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    pump_program(100000);
+    if (!is_visible(infobox_hwnd)) show_infobox();
+    EXPECT_TRUE(shoot(std::string(out) + "_blocks.png", "LISTS"))
+        << "the list page never showed (page " << (infobox_page ? infobox_page : "none") << ", visible "
+        << (infobox_hwnd && is_visible(infobox_hwnd)) << ")";
+    list_block_snippet = 0;
+    list_show_tallies = 1;
+    app_finish();
+    startup_dialog_run = saved_welcome;
+    clear_schedule();
+}
+
 // The box's rectangle in the picture holds the name field's dark text on
 // its light face, and more colours than a blank window.
 void check_picture(const std::string &shot, bool name_field = true) {
@@ -188,11 +254,17 @@ TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     std::string dir = xvfb_out_dir("xvfb_infobox");
     ASSERT_FALSE(dir.empty()) << "no temporary folder";
     std::string base = dir + "infobox", err;
-    int ran = xvfb_run_inner("XvfbInfoBox.*", shot_env, base.c_str(), (dir + "xvfb_infobox").c_str(), &err);
+    int ran = xvfb_run_inner("XvfbInfoBox.FollowAndCapture", shot_env, base.c_str(),
+                             (dir + "xvfb_infobox").c_str(), &err);
+    ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
+    // The block schedule in a program run of its own, as a user opens it.
+    ran = xvfb_run_inner("XvfbInfoBox.BlockListWithSnippet", shot_env, base.c_str(),
+                         (dir + "xvfb_blocks").c_str(), &err);
     ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
     check_picture(base + "_line.png");
     check_picture(base + "_person.png");
     check_picture(base + "_list.png", false);
+    check_picture(base + "_blocks.png", false);
 }
 
 } // namespace
