@@ -23,6 +23,7 @@
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/find_box.h"
+#include "panels/prefs.h"
 #include "panels/find_ops.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -135,12 +136,10 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LOAD_REQUEST_PACKET, CMD_PREFERENCES,      CMD_LAUNCH_INSTALLER,
-    CMD_SITE_VIEW,           CMD_IMPROVE_CASE,     CMD_GET_SWAPS,
-    CMD_GET_REQUESTS,        CMD_AUTOFILL,         CMD_ALL_STAFF,
-    CMD_BY_SERVICE,          CMD_CLINIC_REPORT,    CMD_TRANSPOSE,
-    CMD_SERVICE_REPORT,      CMD_GENERAL_SETUP_AT, CMD_CLEAR_RULE_CACHE,
-    CMD_OPEN_BACKUP,         CMD_GME_PAGE,
+    CMD_LOAD_REQUEST_PACKET, CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW,   CMD_IMPROVE_CASE,
+    CMD_GET_SWAPS,           CMD_GET_REQUESTS,     CMD_AUTOFILL,    CMD_ALL_STAFF,
+    CMD_BY_SERVICE,          CMD_CLINIC_REPORT,    CMD_TRANSPOSE,   CMD_SERVICE_REPORT,
+    CMD_GENERAL_SETUP_AT,    CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP, CMD_GME_PAGE,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -470,6 +469,9 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_UPDATE:
         update_software();
         return 1;
+    case CMD_PREFERENCES:
+        run_preferences(0, main_hwnd, settings.prefs_start_page);
+        return 1;
     case CMD_UNIT_DAY:
     case CMD_UNIT_1WK:
     case CMD_UNIT_2WK:
@@ -506,18 +508,58 @@ int command_has_handler(unsigned id) {
     if (id == CMD_PV_ZOOM_IN || id == CMD_PV_PREV || id == CMD_PV_NEXT || id == CMD_PV_PRINT ||
         id == CMD_PV_CLOSE)
         return 1;
-    static const unsigned own[] = {
-        CMD_TUTORIALS,    CMD_HELP,           CMD_NEWS,           CMD_OPEN,           CMD_EXIT,
-        CMD_NEW,          CMD_SAVE,           CMD_SAVE_AS,        CMD_STARTUP_LOOP,   CMD_RECOUNT,
-        CMD_REFRESH,      CMD_TUT_CLICK,      CMD_UNDO,           CMD_REDO,           CMD_CUT,
-        CMD_COPY,         CMD_COPY_TEXT,      CMD_PASTE,          CMD_BLOCK_SCHEDULE, CMD_KEYSTROKE_SAVER,
-        CMD_MOVE_DOWN,    CMD_MOVE_RIGHT,     CMD_SORT_ROWS,      CMD_CALL_PAGE,      CMD_SHIFT_PAGE,
-        CMD_CLINIC_PAGE,  CMD_STATISTICS,     CMD_PERSON_VIEW,    CMD_REQUESTS,       CMD_TABLE,
-        CMD_CALENDAR,     CMD_SETUP,          CMD_NEW_BLOCK_PAGE, CMD_IMPORT,         CMD_ABOUT,
-        CMD_WAIT_CTRL,    CMD_OPEN_YEAR_FILE, CMD_CONVERT,        CMD_UPDATE,         CMD_HILITE,
-        CMD_XCOV_MARKERS, CMD_XCOV_MARKERS2,  CMD_RELOAD_DOC,     CMD_UNIT_DAY,       CMD_UNIT_1WK,
-        CMD_UNIT_2WK,     CMD_UNIT_4WK,       CMD_UNIT_CUSTOM,    CMD_REPLACE,        CMD_FIND,
-        CMD_REMOVE};
+    static const unsigned own[] = {CMD_TUTORIALS,
+                                   CMD_PREFERENCES,
+                                   CMD_HELP,
+                                   CMD_NEWS,
+                                   CMD_OPEN,
+                                   CMD_EXIT,
+                                   CMD_NEW,
+                                   CMD_SAVE,
+                                   CMD_SAVE_AS,
+                                   CMD_STARTUP_LOOP,
+                                   CMD_RECOUNT,
+                                   CMD_REFRESH,
+                                   CMD_TUT_CLICK,
+                                   CMD_UNDO,
+                                   CMD_REDO,
+                                   CMD_CUT,
+                                   CMD_COPY,
+                                   CMD_COPY_TEXT,
+                                   CMD_PASTE,
+                                   CMD_BLOCK_SCHEDULE,
+                                   CMD_KEYSTROKE_SAVER,
+                                   CMD_MOVE_DOWN,
+                                   CMD_MOVE_RIGHT,
+                                   CMD_SORT_ROWS,
+                                   CMD_CALL_PAGE,
+                                   CMD_SHIFT_PAGE,
+                                   CMD_CLINIC_PAGE,
+                                   CMD_STATISTICS,
+                                   CMD_PERSON_VIEW,
+                                   CMD_REQUESTS,
+                                   CMD_TABLE,
+                                   CMD_CALENDAR,
+                                   CMD_SETUP,
+                                   CMD_NEW_BLOCK_PAGE,
+                                   CMD_IMPORT,
+                                   CMD_ABOUT,
+                                   CMD_WAIT_CTRL,
+                                   CMD_OPEN_YEAR_FILE,
+                                   CMD_CONVERT,
+                                   CMD_UPDATE,
+                                   CMD_HILITE,
+                                   CMD_XCOV_MARKERS,
+                                   CMD_XCOV_MARKERS2,
+                                   CMD_RELOAD_DOC,
+                                   CMD_UNIT_DAY,
+                                   CMD_UNIT_1WK,
+                                   CMD_UNIT_2WK,
+                                   CMD_UNIT_4WK,
+                                   CMD_UNIT_CUSTOM,
+                                   CMD_REPLACE,
+                                   CMD_FIND,
+                                   CMD_REMOVE};
     return in_list(own, sizeof own / sizeof own[0], id);
 }
 

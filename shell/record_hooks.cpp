@@ -20,6 +20,7 @@
 #include "rules/request_rows.h"
 #include "schedfile/reader.h"
 #include "web/request_marks.h"
+#include "panels/prefs.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "shell/status_hooks.h"
@@ -27,6 +28,7 @@
 #include "views/block_window.h"
 #include "views/page_heading.h"
 #include "views/print.h"
+#include "web/operations.h"
 #include "views/row_list.h"
 #include "views/rule_picture.h"
 
@@ -90,6 +92,15 @@ static void mark_row_changes(staff_rec *s) {
     mark_request_changes(s);
 }
 
+// Preferences switched the web-client mode: on, the password check, publish
+// and check-out; off, the check-out is released.
+static void prefs_web_client_follow_up(int publish_arg, int on, int tracking) {
+    if (on)
+        turn_on_web_client(publish_arg, tracking);
+    else
+        turn_off_web_client();
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -103,4 +114,5 @@ void install_record_hooks() {
     packet_done_hook = tell_packet_drops;
     request_note_store = store_request_note;
     request_changes_mark = mark_row_changes;
+    prefs_web_client_changed = prefs_web_client_follow_up;
 }
