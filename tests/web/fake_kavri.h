@@ -185,9 +185,11 @@ class fake_kavri {
                 }
             }
             serve(c, conn_index++);
+            // Counted before the close: a client reading to the end of the
+            // reply may return the moment the close reaches it.
+            closed_n++;
             if (c.ssl) SSL_shutdown(c.ssl), SSL_free(c.ssl);
             close(cfd);
-            closed_n++;
         }
     }
 };
