@@ -209,7 +209,13 @@ static void draw_runs(run_list_rec *runs, const rect_rec *r, point_rec *pos) {
             snprintf(text, sizeof text, "%s + . .", runs->texts[i]);
             more = 0;
         }
-        draw_text_at(text, cx - text_width(text, str_len(text)) / 2, y);
+        // Centred; a run wider than the cell starts at its left edge, so that
+        // the service's name reads from its beginning and only the dates' end
+        // is cut.
+        int w = text_width(text, str_len(text));
+        int x = cx - w / 2;
+        if (w > r->right - r->left - 2) x = r->left + 2;
+        draw_text_at(text, x, y);
         pos->y += step / 2;
         if (!more) break;
         y += step;
