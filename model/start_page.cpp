@@ -1,10 +1,11 @@
 // The block page to show next from the block-page buttons.
 //
 // last_block_page_id names the page the next press shows: 0 none chosen
-// yet, -1 the chosen one was just shown. The GME view, which go would
-// leave first, is not built yet.
+// yet, -1 the chosen one was just shown. Going to a block page leaves the
+// GME view first.
 #include "model/start_page.h"
 
+#include "model/gme_fields.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
 
@@ -13,6 +14,7 @@ static int is_block(const obj_rec *o) {
 }
 
 void select_start_page(int go) {
+    if (go && gme_kind) ttsetup(GME_NONE);
     int was_taken = last_block_page_id < 0;
     obj_rec *from = page_list;
     if (cpg && is_block(cpg) && last_block_page_id == 0) from = cpg->next;

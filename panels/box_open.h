@@ -6,8 +6,9 @@
 int show_infobox();
 // 1 while the InfoBox's window exists.
 int infobox_is_open();
-// Opens the General setup on a tab (0 the first, 2 its service list, -1 as
-// before). Returns 1 when the box is open afterwards.
+// Opens the General setup on the tab of a list kind (2 services, 9
+// clinics; -1 the tab it showed last); panels/setup.h tells the rest.
+// Returns 0.
 int show_general_setup(int tab);
 enum { GENERAL_SETUP_SERVICES = 2, GENERAL_SETUP_CLINICS = 9 }; // the tabs of those lists, by their kind
 extern int general_setup_tab; // the tab the General setup was last asked for

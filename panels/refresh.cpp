@@ -11,6 +11,7 @@
 #include "panels/refresh_boxes.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"
+#include "panels/setup.h"
 #include "rules/box_refresh.h"
 #include "shell/arrow_keys.h"
 #include "tally/box_refresh.h"

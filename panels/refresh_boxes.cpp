@@ -14,10 +14,6 @@ int refresh_add_clinics_box() {
     return 0;
 }
 
-int sync_setup_list() {
-    return 0;
-}
-
 int clinic_rows_resort_check() {
     return 0;
 }

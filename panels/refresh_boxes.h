@@ -16,7 +16,6 @@ int refresh_clinic_dialog();
 int clinic_box_refresh();
 int refresh_add_clinics_box();
 int refresh_spouse_box(int alter_ego);
-int sync_setup_list();
 int clinic_rows_resort_check();
 int note_box_refresh(int mode);
 int refresh_xwl_box();

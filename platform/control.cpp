@@ -35,6 +35,7 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <cstring>
 #include <unordered_map>
 
@@ -370,6 +371,16 @@ static QWidget *make_trackbar(win_rec *w, QWidget *pw) {
     return s;
 }
 
+static QWidget *make_tab(win_rec *w, QWidget *pw) {
+    QTabBar *t = new QTabBar(pw);
+    t->setExpanding(false);
+    t->setDrawBase(true);
+    // Tabs that do not fit scroll with arrows: the strip is as wide as its box.
+    t->setUsesScrollButtons(true);
+    QObject::connect(t, &QTabBar::currentChanged, t, [w](int) { notify(w, TAB_SELCHANGE); });
+    return t;
+}
+
 // ===========================================================================
 // Procedures: texts, focus, destruction
 // ===========================================================================
@@ -463,6 +474,8 @@ static const char *class_of_kind(int kind) {
         return "TRACKBAR";
     case CTL_SCROLLBAR:
         return "SCROLLBAR";
+    case CTL_TAB:
+        return "TABSTRIP";
     default:
         return nullptr;
     }
@@ -477,6 +490,7 @@ static void register_controls() {
     register_native_class("LISTBOX", control_proc, make_list);
     register_native_class("COMBOBOX", control_proc, make_combo);
     register_native_class("TRACKBAR", control_proc, make_trackbar);
+    register_native_class("TABSTRIP", control_proc, make_tab);
 }
 
 win_rec *create_control(int kind, int id, const char *text, uint32_t style, int x, int y, int width,
@@ -818,6 +832,62 @@ int list_item_rect(win_rec *ctl, int index, rect_rec *r) {
         q.moveTopLeft(c->mapFromGlobal(v->viewport()->mapToGlobal(q.topLeft())));
     }
     if (q.isEmpty()) return 0;
+    *r = rect_rec{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+    return 1;
+}
+
+// ===========================================================================
+// Tab strips
+// ===========================================================================
+
+static QTabBar *tabs_of(win_rec *ctl) {
+    return state_of(ctl) ? qobject_cast<QTabBar *>(ctl->client) : nullptr;
+}
+
+void tab_reset(win_rec *ctl) {
+    QTabBar *t = tabs_of(ctl);
+    if (!t) return;
+    ctl_state *s = state_of(ctl);
+    s->quiet++;
+    while (t->count()) t->removeTab(0);
+    s->quiet--;
+}
+
+int tab_insert(win_rec *ctl, int index, const char *text) {
+    QTabBar *t = tabs_of(ctl);
+    if (!t) return LIST_NONE;
+    ctl_state *s = state_of(ctl);
+    s->quiet++;
+    if (index < 0 || index > t->count()) index = t->count();
+    int at = t->insertTab(index, label_text(text, false));
+    s->quiet--;
+    return at;
+}
+
+int tab_count(win_rec *ctl) {
+    QTabBar *t = tabs_of(ctl);
+    return t ? t->count() : 0;
+}
+
+int tab_get_sel(win_rec *ctl) {
+    QTabBar *t = tabs_of(ctl);
+    return t && t->currentIndex() >= 0 ? t->currentIndex() : LIST_NONE;
+}
+
+int tab_set_sel(win_rec *ctl, int index) {
+    QTabBar *t = tabs_of(ctl);
+    if (!t || index < 0 || index >= t->count()) return LIST_NONE;
+    ctl_state *s = state_of(ctl);
+    s->quiet++;
+    t->setCurrentIndex(index);
+    s->quiet--;
+    return index;
+}
+
+int tab_item_rect(win_rec *ctl, int index, rect_rec *r) {
+    QTabBar *t = tabs_of(ctl);
+    if (!t || !r || index < 0 || index >= t->count()) return 0;
+    QRect q = t->tabRect(index);
     *r = rect_rec{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
     return 1;
 }

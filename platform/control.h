@@ -23,18 +23,19 @@
 #include "platform/window.h"
 
 // Kinds of control (the class names are "BUTTON", "STATIC", "EDITBOX",
-// "LISTBOX", "COMBOBOX", "TRACKBAR"; scroll bars are the window layer's "SCROLLBAR").
+// "LISTBOX", "COMBOBOX", "TRACKBAR", "TABSTRIP"; scroll bars are the window layer's "SCROLLBAR").
 enum {
     CTL_STATIC = 1,
-    CTL_BUTTON,   // push button
-    CTL_CHECK,    // check box (checks itself when clicked)
-    CTL_RADIO,    // radio button (checks itself, clears the others of its group)
-    CTL_GROUP,    // group box: a frame with a title
-    CTL_EDIT,     // edit field, one line or several
-    CTL_LIST,     // list box
-    CTL_COMBO,    // combo box
-    CTL_TRACKBAR, // horizontal slider
-    CTL_SCROLLBAR // scroll bar used as a spinner
+    CTL_BUTTON,    // push button
+    CTL_CHECK,     // check box (checks itself when clicked)
+    CTL_RADIO,     // radio button (checks itself, clears the others of its group)
+    CTL_GROUP,     // group box: a frame with a title
+    CTL_EDIT,      // edit field, one line or several
+    CTL_LIST,      // list box
+    CTL_COMBO,     // combo box
+    CTL_TRACKBAR,  // horizontal slider
+    CTL_SCROLLBAR, // scroll bar used as a spinner
+    CTL_TAB        // tab strip: one tab per page of a box
 };
 
 // Control styles (the low bits of create_control's style; STYLE_ bits of
@@ -69,6 +70,7 @@ enum {
     COMBO_EDITCHANGE = 5,
     COMBO_DROPDOWN = 7,
     COMBO_CLOSEUP = 8,
+    TAB_SELCHANGE = 1,
 };
 // Check states.
 enum { CHECK_OFF = 0, CHECK_ON = 1 };
@@ -147,6 +149,18 @@ int list_is_selected(win_rec *ctl, int index);
 int list_top_index(win_rec *ctl);
 // Opens or closes a combo box's list.
 void combo_show_list(win_rec *ctl, int show);
+
+// ---- Tab strips ----------------------------------------------------------------------------
+// The user picking a tab tells TAB_SELCHANGE; tab_set_sel tells nothing.
+void tab_reset(win_rec *ctl);
+// Inserts a tab at index (< 0 or past the end: at the end); returns its index.
+int tab_insert(win_rec *ctl, int index, const char *text);
+int tab_count(win_rec *ctl);
+// The chosen tab, LIST_NONE for none.
+int tab_get_sel(win_rec *ctl);
+int tab_set_sel(win_rec *ctl, int index);
+// A tab's rectangle in the strip's client coordinates; 0 for a bad index.
+int tab_item_rect(win_rec *ctl, int index, rect_rec *r);
 
 // ---- Trackbars ----------------------------------------------------------------------------
 void trackbar_set_range(win_rec *ctl, int min, int max);

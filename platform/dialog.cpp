@@ -71,7 +71,7 @@ static const struct {
 } kind_words[] = {
     {"static", CTL_STATIC},     {"button", CTL_BUTTON},       {"check", CTL_CHECK}, {"radio", CTL_RADIO},
     {"group", CTL_GROUP},       {"edit", CTL_EDIT},           {"list", CTL_LIST},   {"combo", CTL_COMBO},
-    {"trackbar", CTL_TRACKBAR}, {"scrollbar", CTL_SCROLLBAR},
+    {"trackbar", CTL_TRACKBAR}, {"scrollbar", CTL_SCROLLBAR}, {"tab", CTL_TAB},
 };
 
 static const struct {

@@ -17,8 +17,8 @@
 //     resizable                        optional: the user may size the box
 //     colstretch 1 1 / rowstretch 2 1  optional: which grid columns and rows take spare room
 //     KIND ID "TEXT" ROW COL [ROWS COLS] [FLAGS]
-// KIND is static, button, check, radio, group, edit, list, combo, trackbar or
-// scrollbar; ROW and COL place the control on a grid (0 first), ROWS and COLS
+// KIND is static, button, check, radio, group, edit, list, combo, trackbar,
+// scrollbar or tab; ROW and COL place the control on a grid (0 first), ROWS and COLS
 // are how many cells it spans (1 1 when left out). The grid's rows and columns
 // take the size their controls need; a group box frames the cells it spans.
 // FLAGS: default ownerdraw multiline password readonly number sorted

@@ -6,6 +6,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
 #include "model/term.h"
@@ -16,10 +17,21 @@
 #include "shell/settings.h"
 #include "views/redraw.h"
 
-int (*new_schedule_kind_dialog)();
+// "What type of group will you be scheduling?": Residency / Fellowship
+// makes a block schedule, a provider group a call and shift schedule.
+static int ask_schedule_kind() {
+    cancelled = 0;
+    intptr_t answer = ask_dialog_run("ACYR");
+    if (cancelled || answer < 0) return 0;
+    return answer == 1 ? 1 : 2;
+}
 
-static const char *const month_names[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                            "July",    "August",   "September", "October", "November", "December"};
+int (*new_schedule_kind_dialog)() = ask_schedule_kind;
+void (*new_schedule_setup)();
+
+static const char *const month_names[12] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
 
 // The start of a new block schedule's academic year: the month asked where
 // the time zone's default is not July or lies outside the US zones, and in
@@ -40,8 +52,10 @@ static int ask_academic_start(int *month) {
     if (!*month && today_month >= 1 && today_month <= 3) {
         char upcoming[60], running[60];
         snprintf(upcoming, sizeof upcoming, "%d - %d   new, upcoming year", today_year, today_year + 1);
-        snprintf(running, sizeof running, "%d - %d   current year ending in June", today_year - 1, today_year);
-        int yes = (int)ask_ync("Choose the year", "Which year would you like to schedule?", upcoming, running);
+        snprintf(running, sizeof running, "%d - %d   current year ending in June", today_year - 1,
+                 today_year);
+        int yes =
+            (int)ask_ync("Choose the year", "Which year would you like to schedule?", upcoming, running);
         if (cancelled) return 0;
         acad_year_running = !yes;
     }
@@ -70,5 +84,9 @@ int new_schedule() {
     acad_sched = kind == 1;
     if (month) acad_start_month = (unsigned char)month;
     year_setup(30999);
+    sch_hdr.init_step = 0;
+    sch_hdr.ones = 1;
+    sch_hdr.avail_optin = 0;
+    if (new_schedule_setup) new_schedule_setup();
     return 0;
 }

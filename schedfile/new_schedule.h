@@ -7,5 +7,8 @@
 int new_schedule();
 
 // The kind question's answer: 1 block schedule, 2 call and shift schedule,
-// 0 cancelled. The dialog is not built yet: null answers block schedule.
+// 0 cancelled. The "ACYR" question by default; tests put their own answer.
 extern int (*new_schedule_kind_dialog)();
+// Opens the General setup on the new schedule's service list (installed by
+// the shell; null opens nothing).
+extern void (*new_schedule_setup)();

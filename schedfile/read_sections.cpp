@@ -27,6 +27,7 @@
 #include "model/text.h"
 #include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
+#include "model/gme_fields.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
@@ -510,6 +511,8 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
         rd_note_line(s, value);
     } else if (!memcmp(tag, "PYRO", 4)) {
         read_pyro(s, value);
+    } else if (!memcmp(tag, "GMDE", 4)) {
+        gme_record_read(GME_PERSON, s, value);
     } else if (!memcmp(tag, "ZAPS", 4)) {
         read_zaps();
     } else if (!memcmp(tag, "CIDO", 4)) {
@@ -743,6 +746,8 @@ static int read_service_line(service_rec *s, int kind, const char *tag, const ch
         for (int i = 0; i < n && i < 6; i++) s->csua[i] = (uint8_t)rd_nums[i];
     } else if (!memcmp(tag, "CEMO", 4)) {
         str_set(value, &s->cemo);
+    } else if (!memcmp(tag, "GMRI", 4) && kind == OBJ_SERVICE) {
+        gme_record_read(GME_ROTATION, s, value);
     } else if (!memcmp(tag, "GMSI", 4)) {
         int n = rd_parse(value);
         memset(s->gmsi, 0, sizeof s->gmsi);

@@ -32,6 +32,7 @@
 #include "model/scramble.h"
 #include "model/view_flags.h"
 #include "schedfile/day_codec.h"
+#include "model/gme_fields.h"
 #include "schedfile/header.h"
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
@@ -506,6 +507,10 @@ static void put_line_weights(const void *base, const tag_row *) {
 static void put_gme(const void *base, const tag_row *) {
     write_gme_lists((const service_rec *)base);
 }
+static void put_gmri(const void *base, const tag_row *) {
+    char line[400];
+    if (gme_record_write(line, sizeof line, "GMRI", GME_ROTATION, (obj_rec *)base)) sch_printf("%s", line);
+}
 static void put_service_whrs(const void *base, const tag_row *) {
     write_work_hours((const service_rec *)base, false);
 }
@@ -575,6 +580,7 @@ static const tag_row service_tags[] = {
     {"SBLK", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_sblk},
     {"CSUA", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_csua},
     {"PQ  ", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_pq},
+    {"GMRI", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_gmri},
     {"TARG", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_targets},
 };
 const tag_row *const service_tag_table = service_tags;

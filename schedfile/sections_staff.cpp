@@ -6,6 +6,7 @@
 #include "model/objects.h"
 #include "model/scramble.h"
 #include "panels/notes.h"
+#include "model/gme_fields.h"
 #include "schedfile/header.h"
 #include "schedfile/sections.h"
 #include "schedfile/sections_internal.h"
@@ -254,6 +255,11 @@ static void put_staff_notes(const void *base, const tag_row *) {
 
 // PYRO, only when this save wrote the PYRT line: the slot, the text's
 // length, LF and the text's bytes (line breaks included).
+static void put_gmde(const void *base, const tag_row *) {
+    char line[400];
+    if (gme_record_write(line, sizeof line, "GMDE", GME_PERSON, (obj_rec *)base)) sch_printf("%s", line);
+}
+
 static void put_pyro(const void *base, const tag_row *) {
     const staff_rec *p = (const staff_rec *)base;
     if (sch_info.page_extract || !sch_hdr.pyrt || sch_info.today_jd - sch_hdr.pyrt >= 21) return;
@@ -302,6 +308,7 @@ static const tag_row staff_tags[] = {
     {"TPLL", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_personal_templates},
     {"PNOT", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_staff_notes},
     {"PYRO", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_pyro},
+    {"GMDE", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_gmde},
 };
 const tag_row *const staff_tag_table = staff_tags;
 const int staff_tag_count = sizeof staff_tags / sizeof staff_tags[0];

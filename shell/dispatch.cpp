@@ -25,6 +25,8 @@
 #include "panels/find_box.h"
 #include "panels/prefs.h"
 #include "panels/find_ops.h"
+#include "panels/gme_toggle.h"
+#include "panels/setup.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rules/box_refresh.h"
@@ -128,7 +130,7 @@ static const box_cmd_rec box_cmds[] = {
     {CMD_SPOUSE, "SPOUSE"},       {CMD_ALTER_EGO, "AEGO"},        {CMD_AUTOSCHEDULER, "CALL_BRAIN"},
     {CMD_TEMPLATE, "TEMPLATE"},   {CMD_DAY_AFTER, "DAR"},         {CMD_RULE_WRITER, "LOGIC"},
     {CMD_SUBSCRIPTIONS, "CSO1"},  {CMD_PENDING_REQUESTS, "PPTO"}, {CMD_NOTE_BOX, "PNOTE"},
-    {CMD_GENERAL_SETUP, "EDLPP"}, {CMD_INFOBOX, "DET"},
+    {CMD_INFOBOX, "DET"},
 };
 
 // ---------------------------------------------------------------------------
@@ -136,10 +138,9 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LOAD_REQUEST_PACKET, CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW,   CMD_IMPROVE_CASE,
-    CMD_GET_SWAPS,           CMD_GET_REQUESTS,     CMD_AUTOFILL,    CMD_ALL_STAFF,
-    CMD_BY_SERVICE,          CMD_CLINIC_REPORT,    CMD_TRANSPOSE,   CMD_SERVICE_REPORT,
-    CMD_GENERAL_SETUP_AT,    CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP, CMD_GME_PAGE,
+    CMD_LOAD_REQUEST_PACKET, CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW,        CMD_IMPROVE_CASE, CMD_GET_SWAPS,
+    CMD_GET_REQUESTS,        CMD_AUTOFILL,         CMD_ALL_STAFF,        CMD_BY_SERVICE,   CMD_CLINIC_REPORT,
+    CMD_TRANSPOSE,           CMD_SERVICE_REPORT,   CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -276,6 +277,17 @@ static int run_handler(unsigned id, intptr_t lparam) {
             return 1;
         }
     switch (id) {
+    case CMD_GENERAL_SETUP:
+        show_general_setup(-1);
+        return 1;
+    case CMD_GME_PAGE:
+        gme_page_toggle(0);
+        return 1;
+    case CMD_GENERAL_SETUP_AT:
+        // A schedule saved during its initial set-up reopens it on that tab.
+        setup_wizard_tab = (int)lparam;
+        show_general_setup(-2);
+        return 1;
     case 0:
         // A tutorial that ended normally brings its chooser back.
         if (!tutorial_reopen_due()) return 0;
@@ -559,7 +571,10 @@ int command_has_handler(unsigned id) {
                                    CMD_UNIT_CUSTOM,
                                    CMD_REPLACE,
                                    CMD_FIND,
-                                   CMD_REMOVE};
+                                   CMD_REMOVE,
+                                   CMD_GENERAL_SETUP,
+                                   CMD_GENERAL_SETUP_AT,
+                                   CMD_GME_PAGE};
     return in_list(own, sizeof own / sizeof own[0], id);
 }
 

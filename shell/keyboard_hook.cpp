@@ -9,6 +9,7 @@
 
 #include "panels/contact_box.h"
 #include "panels/infobox_hook.h"
+#include "panels/setup.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -45,6 +46,8 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
         sock_err(SOCKERR_CANCEL, nullptr);
         return 1;
     }
+    // The General setup takes its own keys (Ctrl+S there saves its tab too).
+    if (setup_hwnd && !release && setup_box_key((unsigned)key, ctrl)) return 1;
     if (key == 'S' && ctrl && !release && active != main_hwnd && main_hwnd) {
         post_message(main_hwnd, MSG_COMMAND, CMD_SAVE, 0);
         return 1;

@@ -21,6 +21,11 @@
 #include "schedfile/reader.h"
 #include "web/request_marks.h"
 #include "panels/prefs.h"
+#include "panels/setup.h"
+#include "schedfile/new_schedule.h"
+#include "schedfile/save.h"
+#include "shell/recent.h"
+#include "shell/startup.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
 #include "shell/status_hooks.h"
@@ -101,6 +106,18 @@ static void prefs_web_client_follow_up(int publish_arg, int on, int tracking) {
         turn_off_web_client();
 }
 
+// A schedule's first pages exist: its kind's menus, and its file (when it
+// has one) first among the recent files.
+static void on_first_finish() {
+    use_schedule_kind_menus();
+    if (doc_fn && doc_fn[0]) add_recent_file(doc_fn);
+}
+
+// A new schedule is built in the General setup, from its service list.
+static void open_new_schedule_setup() {
+    show_general_setup(GENERAL_SETUP_SERVICES);
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -115,4 +132,6 @@ void install_record_hooks() {
     request_note_store = store_request_note;
     request_changes_mark = mark_row_changes;
     prefs_web_client_changed = prefs_web_client_follow_up;
+    new_schedule_setup = open_new_schedule_setup;
+    first_finish_hook = on_first_finish;
 }

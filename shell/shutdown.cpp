@@ -7,6 +7,7 @@
 
 #include "model/objects.h"
 #include "model/term.h"
+#include "panels/setup.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -67,7 +68,12 @@ int shutdown_app(int ask) {
         }
     }
     shutdown_guard = 0;
-    if (setup_pending) return 0;
+    // The program stays open while the initial set-up lacks data, unless
+    // the user is done for now.
+    if (setup_pending || setup_wizard_tab) {
+        check_setup_complete(0);
+        return 0;
+    }
     if (!(shell_flags & SHELL_QUIT_POSTED)) post_quit_message(0);
     shell_flags |= SHELL_QUIT_POSTED;
     if (!(shell_flags & SHELL_FINAL_PASS)) return 0;

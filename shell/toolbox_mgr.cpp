@@ -21,6 +21,7 @@
 #include "panels/late_box.h"
 #include "panels/note_box.h"
 #include "panels/notify_box.h"
+#include "panels/setup.h"
 #include "panels/spouse_box.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -62,6 +63,12 @@ static void open_infobox_box() {
 }
 static void close_infobox_box() {
     hide_infobox(0);
+}
+static void open_general_setup_box() {
+    show_general_setup(-1);
+}
+static void close_general_setup_box() {
+    close_general_setup(0);
 }
 
 // The request and side boxes take arguments or answer what they did.
@@ -160,7 +167,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
          close_view_period_box),
     BOX("clinic scheduling", "HALFD", halfd, 18),
     BOX("add or modify clinics", "ADD_CL", add_cl, 19),
-    BOX("general setup", "EDLPP", edlpp, 20),
+    BOXO("general setup", "EDLPP", edlpp, setup_hwnd, open_general_setup_box, close_general_setup_box),
     BOXO("spouse", "SPOUSE", spouse, spouse_hwnd, open_spouse_tool_box, close_spouse_dialog),
     BOXO("alter ego", "AEGO", aego, aego_hwnd, open_aego_tool_box, close_alter_ego_box),
     BOXO("travel time", "TT", tt, travel_hwnd, open_travel_box, close_travel_box),

@@ -43,6 +43,7 @@
 #include "views/count_row.h"
 #include "views/draw.h"
 #include "views/export.h"
+#include "views/gme_page.h"
 #include "views/geometry.h"
 #include "views/highlight.h"
 #include "views/hotspots.h"
@@ -407,6 +408,8 @@ int paint_cell(int c, int r, int inside) {
         paint_block_cell(c, r, inside);
     else if (svc_rows && (call_page || shift_page) && !transposed_view)
         paint_line_cell(c, r, inside);
+    else if (cpg->kind_field == PAGE_GME)
+        paint_gme_cell(page_col(c), r, inside);
     // A day column's notes (block columns span many days: not there).
     if (inside && cell_notes_hook && !block_page && !export_mode && col_days == 1)
         cell_notes_hook(row_rec, col_index(c), &cur_cell_rect);

@@ -43,6 +43,7 @@
 #include "views/page_layout.h"
 #include "views/repaint.h"
 #include "views/row_list.h"
+#include "views/gme_page.h"
 #include "views/row_text.h"
 #include "views/text_layout.h"
 #include "views/total_row.h"
@@ -349,6 +350,12 @@ static void paint_column_heading(int c) {
         paint_tally_heading(c, &cur_cell_rect, text_x, text_y);
         return;
     }
+    if (cpg && cpg->kind_field == PAGE_GME) {
+        gme_page_fields(cpg);
+        font_select(col_font_px, 0);
+        paint_gme_heading(c);
+        return;
+    }
     if (block_page && col_days != 1) {
         char text[200];
         int lines = block_heading_text(c, text, sizeof text);
@@ -559,6 +566,7 @@ static int paint_row(int r) {
 }
 
 int render_page(const uint8_t *type_colors) {
+    gme_page_fields(cpg);
     if (!cpg) return 0;
     if (person_view && !person_table_view) return -1;
     if (!paint_nest++) rows_cell_kind = row_heading_kind();

@@ -93,8 +93,12 @@ TEST_F(NewBlockPage, CancelledNameMakesNothing) {
 // Outside the US zones a new block schedule asks the month its year begins.
 TEST_F(NewBlockPage, NewScheduleOutsideTheUsZonesAsksTheStartMonth) {
     int west = zone_hours_west();
-    if (default_acad_start_month() == 7 && west >= 4 && west <= 9) GTEST_SKIP() << "a US time zone asks no month";
+    if (default_acad_start_month() == 7 && west >= 4 && west <= 9)
+        GTEST_SKIP() << "a US time zone asks no month";
     new_schedule_kind_dialog = [] { return 1; };
+    // The General setup that follows is another test's road.
+    void (*setup)() = new_schedule_setup;
+    new_schedule_setup = nullptr;
     while_up([] {
         win_rec *d = prompt_hwnd;
         if (!d) return;
@@ -110,6 +114,7 @@ TEST_F(NewBlockPage, NewScheduleOutsideTheUsZonesAsksTheStartMonth) {
     });
     new_schedule();
     new_schedule_kind_dialog = nullptr;
+    new_schedule_setup = setup;
     EXPECT_EQ(acad_sched, 1);
     EXPECT_EQ(acad_start_month, 4);
     EXPECT_EQ(page_list, nullptr);

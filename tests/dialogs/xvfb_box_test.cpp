@@ -31,6 +31,7 @@
 #include "shell/prompts.h"
 
 #include "paint_count.h"
+#include "support/control_layout.h"
 
 static const char *const shot_env = "TARVEX_BOX_SHOT";
 
@@ -53,28 +54,7 @@ TEST_F(XvfbBox, ShowAndCapture) {
             faults.push_back("the box was not shown and painted");
         rect_rec cr;
         get_client_rect(d, &cr);
-        std::vector<QRect> placed;
-        std::vector<int> ids;
-        for (int id : {11, 1501, 1500, 1498, 1499, (int)ID_OK, (int)ID_CANCEL}) {
-            QWidget *wd = widget_of(d, id);
-            if (!wd) {
-                faults.push_back("control " + std::to_string(id) + " missing");
-                continue;
-            }
-            QRect g = wd->geometry();
-            if (g.left() < 0 || g.top() < 0 || g.right() >= cr.right || g.bottom() >= cr.bottom)
-                faults.push_back("control " + std::to_string(id) + " outside the box");
-            for (size_t i = 0; i < placed.size(); i++)
-                if (placed[i].intersects(g))
-                    faults.push_back("controls " + std::to_string(ids[i]) + " and " + std::to_string(id) +
-                                     " overlap");
-            placed.push_back(g);
-            ids.push_back(id);
-            if (auto *b = qobject_cast<QAbstractButton *>(wd)) {
-                int need = QFontMetrics(b->font()).horizontalAdvance(b->text());
-                if (need > g.width()) faults.push_back("text of " + std::to_string(id) + " cut");
-            }
-        }
+        check_controls(d, {11, 1501, 1500, 1498, 1499, (int)ID_OK, (int)ID_CANCEL}, faults);
         point_rec face{cr.right - 4, cr.bottom - 3}; // below the buttons, inside the margin
         client_to_screen(d, &face);
         QColor want = win_client_widget(d)->palette().color(QPalette::Window);

@@ -33,6 +33,7 @@
 #include "schedfile/open_addon.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
+#include "panels/setup.h"
 #include "shell/prompts.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
@@ -499,15 +500,30 @@ TEST_F(BoxWalk, NewScheduleIsSavedAsAndOpensAgain) {
              QWidget *top = win_client_widget(active_modal_dialog())->window();
              chose_kind = 1;
              type_keys(top, {Qt::Key_Tab, Qt::Key_Return});
+             // The kind of schedule: Enter takes Residency, the default.
+             when([] { return active_modal_dialog() && active_modal_dialog() != setup_hwnd && !prompt_hwnd; },
+                  [&] { type_keys(win_client_widget(active_modal_dialog())->window(), {Qt::Key_Return}); });
              // The month the year begins in, where the time zone asks: OK takes the one shown.
              when([&] { return active_modal_dialog() != nullptr && prompt_hwnd; },
                   [&] {
                       asked_month = 1;
                       type_keys(win_client_widget(prompt_hwnd)->window(), {Qt::Key_Return});
                   });
+             // The General setup of the new schedule: Escape leaves it before
+             // anything is entered, and "I'm done for now" ends the set-up.
+             when([] { return setup_hwnd && setup_modal && active_modal_dialog() == setup_hwnd; },
+                  [&] {
+                      type_keys(win_client_widget(setup_hwnd)->window(), {Qt::Key_Escape});
+                      when([] { return active_modal_dialog() && active_modal_dialog() != setup_hwnd; },
+                           [&] {
+                               type_keys(win_client_widget(active_modal_dialog())->window(),
+                                         {Qt::Key_Escape});
+                           });
+                  });
          });
     post_message(main_hwnd, MSG_COMMAND, CMD_NEW, 0);
-    pump_until([&] { return chose_kind && !active_modal_dialog() && !file_doc_name(); }, 20000);
+    pump_until([&] { return chose_kind && !active_modal_dialog() && !setup_hwnd && !file_doc_name(); },
+               20000);
     EXPECT_EQ(file_doc_name(), nullptr) << "the new schedule is untitled";
     // Save As in the file dialog: the name typed, Enter.
     bool named = false;

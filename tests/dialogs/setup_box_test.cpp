@@ -1,0 +1,306 @@
+// The General setup box and finishing a set-up: the refusals of tabs
+// whose lists depend on others, the entry field's add, rename and delete
+// with its texts, the completeness question, and what finish_setup,
+// match_default_services and staff_req_text make.
+#include "dialogs/dialog_fixture.h"
+#include "fixture.h"
+
+#include <string>
+#include <vector>
+
+#include "model/pages.h"
+#include "panels/block_pattern.h"
+#include "panels/setup.h"
+#include "platform/control.h"
+#include "shell/ask_dialog.h"
+
+namespace {
+
+std::vector<std::string> shown_texts() {
+    std::vector<std::string> out;
+    for (int i = 0; i < msgbox_shown_count(); i++) out.push_back(msgbox_shown_text(i));
+    return out;
+}
+
+std::string item_text(int id) {
+    char t[200] = "";
+    get_dlg_item_text(setup_hwnd, id, t, sizeof t);
+    return t;
+}
+
+// Types into the entry field and presses the Add button.
+void enter(const char *text) {
+    set_dlg_item_text(setup_hwnd, SETUP_ENTRY, text);
+    send_dlg_command(setup_hwnd, SETUP_ADD, BUTTON_CLICKED);
+}
+
+void pick(const char *name) {
+    win_rec *l = get_item(setup_hwnd, SETUP_LIST);
+    int i = list_find(l, -1, name, 1);
+    list_set_sel(l, i);
+    send_dlg_command(setup_hwnd, SETUP_LIST, LIST_SELCHANGE);
+}
+
+// The questions asked through templates, answered from a script.
+std::vector<std::string> asked;
+intptr_t answer_continue(const char *name, int, const char *) {
+    asked.push_back(name);
+    return 1;
+}
+
+struct SetupBox : DialogTest {
+    intptr_t (*saved_runner)(const char *, int, const char *) = nullptr;
+    void SetUp() override {
+        DialogTest::SetUp();
+        asked.clear();
+        saved_runner = ask_dialog_runner;
+        ask_dialog_runner = answer_continue;
+    }
+    void TearDown() override {
+        if (setup_hwnd) close_general_setup(1);
+        ask_dialog_runner = saved_runner;
+        DialogTest::TearDown();
+        clear_schedule();
+    }
+    // Opens the box on a list kind and runs act while it is up, modal or not.
+    void with_box(int kind, std::function<void()> act) {
+        bool modal = !page_list || !service_list || !skill_list || !staff_list;
+        if (!modal) {
+            show_general_setup(kind);
+            ASSERT_NE(setup_hwnd, nullptr);
+            act();
+            return;
+        }
+        while_up([act] {
+            act();
+            if (setup_hwnd) close_general_setup(1);
+        });
+        show_general_setup(kind);
+    }
+};
+
+TEST_F(SetupBox, TabsThatNeedOtherListsRefuseInTheSystemsWords) {
+    fx::block_schedule();
+    std::vector<std::string> texts;
+    int landed_staff = -1, landed_types = -1;
+    with_box(2, [&] {
+        // Services exist ("Vac" is made), no staff type yet: Staff refuses.
+        show_setup_tab(2, 1);
+        landed_staff = setup_step;
+        texts = shown_texts();
+        msgbox_clear();
+        // With no service at all the staff types tab refuses too.
+        delete_obj(OBJ_SERVICE, service_list->id);
+        show_setup_tab(1, 1);
+        landed_types = setup_step;
+        for (auto &t : shown_texts()) texts.push_back(t);
+    });
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "You must enter staff types before entering staff.");
+    EXPECT_EQ(landed_staff, 1) << "the Staff types tab is shown";
+    EXPECT_EQ(texts[1], "You must enter at least one rotation before going on to staff types.");
+    EXPECT_EQ(landed_types, 0);
+}
+
+TEST_F(SetupBox, CallScheduleStaffTypesNeedAServiceOnTheSchedule) {
+    fx::call_schedule();
+    std::string text;
+    with_box(2, [&] {
+        // Only the default services, all off schedule.
+        show_setup_tab(2, 1);
+        text = shown_texts().empty() ? "" : shown_texts()[0];
+    });
+    EXPECT_EQ(text, "You must enter at least one 'On schedule'\rservice before going on to staff types.");
+    std::vector<std::string> defaults;
+    for (obj_rec *o = service_list; o; o = o->next) {
+        const service_rec *s = (const service_rec *)o;
+        defaults.push_back(o->name);
+        EXPECT_LT(s->nlines, 0) << o->name << " is off schedule";
+        EXPECT_EQ(s->call_type, 0);
+        EXPECT_EQ(s->vhrs, strcmp(o->name, "Sick") ? 1 : 0) << o->name;
+    }
+    EXPECT_EQ(defaults, (std::vector<std::string>{"Vac", "CME", "Sick"}));
+}
+
+TEST_F(SetupBox, EntryAddsRenamesAndDeletesWithTheButtonsCaption) {
+    fx::block_schedule();
+    std::vector<std::string> captions, texts;
+    std::vector<std::string> names;
+    with_box(2, [&] {
+        captions.push_back(item_text(SETUP_ADD));
+        enter("Ward");
+        enter("ward"); // the same name, case aside
+        texts = shown_texts();
+        msgbox_clear();
+        enter("A/B");
+        for (auto &t : shown_texts()) texts.push_back(t);
+        pick("Ward");
+        captions.push_back(item_text(SETUP_ADD));
+        set_dlg_item_text(setup_hwnd, SETUP_ENTRY, "Wards");
+        captions.push_back(item_text(SETUP_ADD));
+        send_dlg_command(setup_hwnd, SETUP_ADD, BUTTON_CLICKED);
+        for (obj_rec *o = service_list; o; o = o->next) names.push_back(o->name);
+    });
+    EXPECT_EQ(captions, (std::vector<std::string>{"Add -->", "Delete", "Rename"}));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "There's already an entry for ward.");
+    EXPECT_EQ(texts[1], "You cannot use '/' in service names.\r\rI'm switching the slash to a dash.");
+    EXPECT_EQ(names, (std::vector<std::string>{"Vac", "Wards", "A-B"}));
+}
+
+TEST_F(SetupBox, FinishWithListsMissingAsksWhetherToGoOn) {
+    fx::block_schedule();
+    int step = -1;
+    with_box(2, [&] {
+        show_setup_tab(5, 1);
+        step = setup_step;
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"PP_INI"}));
+    EXPECT_EQ(step, 1) << "Continue lands on the staff types, the first empty list";
+    EXPECT_EQ(page_list, nullptr);
+}
+
+TEST_F(SetupBox, AServiceUsedFifteenTimesKeepsItsOnScheduleState) {
+    fx::call_schedule();
+    service_rec *call = fx::service("Call");
+    service_rec *day = fx::service("Day");
+    int type = fx::skill("MD")->id;
+    staff_rec *ann = fx::person("Ann", type);
+    fx::show(fx::page(PAGE_CALL, "Call", 0));
+    service_rec *call_line = fx::line("Call", call), *day_line = fx::line("Day", day);
+    for (int d = 1; d <= 15; d++) fx::set_day(call_line, d, ann->id);
+    for (int d = 1; d <= 14; d++) fx::set_day(day_line, d, ann->id);
+    int busy = -1, quiet = -1;
+    with_box(2, [&] {
+        pick("Call");
+        busy = is_enabled(get_item(setup_hwnd, SETUP_ON_SCHEDULE));
+        pick("Day");
+        quiet = is_enabled(get_item(setup_hwnd, SETUP_ON_SCHEDULE));
+    });
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(quiet, 1);
+}
+
+// ---- Finishing the set-up ----
+
+TEST_F(SetupBox, FinishMakesABlockPagePerTypeWithItsBlockCount) {
+    struct {
+        int kept, blocks, pattern;
+    } cases[] = {{0, 12, PATTERN_MONTHS}, {13, 13, PATTERN_BLOCKS}};
+    for (auto &c : cases) {
+        fx::block_schedule();
+        skill_rec *r1 = fx::skill("R1");
+        r1->blocks = c.kept;
+        fx::person("1A", r1->id);
+        fx::service("Ward");
+        finish_setup(0);
+        page_rec *pg = find_skill_page(r1->id);
+        ASSERT_NE(pg, nullptr) << c.kept;
+        EXPECT_EQ(pg->block_count, c.blocks) << c.kept;
+        EXPECT_EQ(pg->col_unit, c.pattern) << c.kept;
+        EXPECT_EQ(r1->blocks, 0) << "the kept count goes to the page";
+        EXPECT_EQ(type_block_count(r1->id), c.blocks);
+    }
+}
+
+TEST_F(SetupBox, FirstFinishGivesCallServicesTheLinesTheirRequirementsSum) {
+    // Lines before, lines after, for requirements that sum to 3 (2 day, 1 night).
+    struct {
+        int lines, expect;
+    } cases[] = {{1, 3}, {4, 3}, {5, 5}};
+    fx::call_schedule();
+    int md = fx::skill("MD")->id;
+    fx::person("Ann", md);
+    std::vector<service_rec *> svcs;
+    for (auto &c : cases) {
+        service_rec *s = fx::service(("S" + std::to_string(c.lines)).c_str());
+        s->call_type = 1;
+        s->nlines = (int8_t)(c.lines - 1);
+        s->req.req_types[0] = (int8_t)md;
+        s->req.req_norm[0] = 2;
+        s->req.req_night[0] = 1;
+        svcs.push_back(s);
+    }
+    finish_setup(0);
+    for (size_t i = 0; i < svcs.size(); i++)
+        EXPECT_EQ(svcs[i]->nlines + 1, cases[i].expect) << cases[i].lines;
+}
+
+TEST_F(SetupBox, DefaultServicesBesideAVacationService) {
+    fx::call_schedule();
+    fx::service("Vacation days");
+    fx::service("sick leave");
+    EXPECT_EQ(match_default_services(), 1);
+    std::vector<std::string> names;
+    for (obj_rec *o = service_list; o; o = o->next) names.push_back(o->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Vacation days", "sick leave", "CME"}));
+    fx::block_schedule();
+    EXPECT_EQ(match_default_services(), 1);
+    EXPECT_STREQ(service_list->name, "Vac");
+}
+
+TEST_F(SetupBox, RequirementLinesAreNamedAfterTheirStaffTypes) {
+    struct {
+        int block;
+        const char *first, *second;
+        int day;
+        const char *expect;
+    } cases[] = {
+        {0, "MD", "PA", 1, "ER day, PA or MD"},
+        {0, "MD", "PA", 0, "ER night, PA"},
+        {0, "Attending", "Resident", 1, "ER day, Resident or .."},
+        {1, "Attending", "Resident", 1, "ER, Resident or Atte.."},
+    };
+    for (auto &c : cases) {
+        if (c.block)
+            fx::block_schedule();
+        else
+            fx::call_schedule();
+        int a = fx::skill(c.first)->id, b = fx::skill(c.second)->id;
+        service_rec *er = fx::service("ER");
+        er->req.req_types[0] = (int8_t)a;
+        er->req.req_types[1] = (int8_t)b;
+        er->req.req_norm[0] = (int8_t)0x81; // or-linked with the next slot, by day only
+        er->req.req_norm[1] = 1;
+        service_rec *line = fx::line("x", er);
+        staff_req_text(line, er, c.day, 1);
+        EXPECT_STREQ(line->name, c.expect) << c.expect;
+        EXPECT_EQ(line->line_kind, c.day ? 3 : 2);
+    }
+}
+
+TEST_F(SetupBox, AfterTheSetUpTheBoxAddsRenamesAndDeletesEntriesOfEveryList) {
+    fx::block_schedule();
+    int r1 = fx::skill("R1")->id;
+    fx::person("1A", r1);
+    fx::service("Ward");
+    finish_setup(0);
+    ASSERT_NE(page_list, nullptr);
+    struct {
+        int kind;
+        const char *added, *renamed;
+    } cases[] = {{OBJ_SERVICE, "Elect", "Electives"},
+                 {OBJ_SKILL, "R2", "PGY2"},
+                 {OBJ_STAFF, "1B", "1C"},
+                 {OBJ_CLINIC, "Derm", "Skin"}};
+    for (auto &c : cases) {
+        with_box(c.kind, [&] {
+            EXPECT_FALSE(setup_modal) << "complete lists: the box is modeless";
+            enter(c.added);
+            EXPECT_NE(find_id_by_name(c.kind, c.added), 0) << c.added;
+            pick(c.added);
+            enter(c.renamed);
+            EXPECT_EQ(find_id_by_name(c.kind, c.added), 0) << c.added;
+            int id = find_id_by_name(c.kind, c.renamed);
+            EXPECT_NE(id, 0) << c.renamed;
+            pick(c.renamed);
+            EXPECT_EQ(item_text(SETUP_ADD), "Delete");
+            send_dlg_command(setup_hwnd, SETUP_ADD, BUTTON_CLICKED);
+            EXPECT_EQ(find_id_by_name(c.kind, c.renamed), 0) << c.renamed << " deleted";
+        });
+        if (setup_hwnd) close_general_setup(1);
+    }
+    EXPECT_NE(find_skill_page(r1), nullptr);
+}
+
+} // namespace
