@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,8 +74,8 @@ struct PrintBoxTest : DialogTest {
         clear_schedule();
         DialogTest::TearDown();
         // TARVEX_KEEP_PRINTS keeps the files printed, to look at.
-        std::string rm = "rm -rf '" + dir + "'";
-        if (!getenv("TARVEX_KEEP_PRINTS")) (void)!system(rm.c_str());
+        std::error_code ec;
+        if (!getenv("TARVEX_KEEP_PRINTS")) std::filesystem::remove_all(dir, ec);
     }
     void open_sample() {
         std::string doc = dir + "sample.sch";
@@ -506,8 +508,8 @@ TEST(PrintFiles, SheetNamesAndCopies) {
     EXPECT_EQ(copy_stream(in, out), 3000);
     fclose(in);
     fclose(out);
-    std::string rm = "rm -rf '" + dir + "'";
-    (void)!system(rm.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace
