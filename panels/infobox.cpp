@@ -98,8 +98,31 @@ const char *tri_state_name(int i) {
 // Showing and hiding
 // ============================================================================
 
+int infobox_place_first(win_rec *dlg) {
+    rect_rec r, m, screen;
+    if (!dlg || !get_window_rect(dlg, &r)) return 0;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int x = r.left, y = r.top;
+    if (main_hwnd && get_window_rect(main_hwnd, &m)) {
+        x = m.right - w - 8;
+        y = m.top + 90;
+    }
+    if (work_area(&screen)) {
+        if (x + w > screen.right) x = screen.right - w;
+        if (y + h > screen.bottom) y = screen.bottom - h;
+        if (x < screen.left) x = screen.left;
+        if (y < screen.top) y = screen.top;
+    }
+    move_window(dlg, x, y, w, h, 0);
+    get_window_rect(dlg, &r);
+    settings.infobox_pos[0] = r.left;
+    settings.infobox_pos[1] = r.top;
+    return 1;
+}
+
 int show_infobox() {
     infobox_opening = 1;
+    int made = 0;
     if (infobox_hwnd) {
         show_window(infobox_hwnd, SHOW_NA);
         settings.infobox_open = 1;
@@ -110,13 +133,18 @@ int show_infobox() {
         // A box made anew holds no marked entries of an earlier list.
         sel_marks.count = 0;
         load_list_options();
+        int placed = settings.infobox_pos[0] || settings.infobox_pos[1];
         infobox_hwnd = create_dialog("DET", main_hwnd, infobox_proc, 0);
+        made = infobox_hwnd && !placed;
         if (infobox_hwnd) {
             settings.infobox_open = 1;
             refresh_toolbar_button(TB_INFOBOX);
         }
     }
     refresh_all_views();
+    // The first page gives the box its size: a box never placed before
+    // goes to the main window's right edge again with that size.
+    if (made) infobox_place_first(infobox_hwnd);
     infobox_opening = 0;
     if (tutorial_playing && main_hwnd) set_focus(main_hwnd);
     return 0;

@@ -105,6 +105,10 @@ extern unsigned char list_multi_column;    // the list runs in columns
 
 // Shows the box, making it the first time, and refreshes every view. Returns 0.
 int show_infobox();
+// Places a box never placed before at the main window's right edge, 90
+// pixels below its top, kept inside the screen's work area, and saves the
+// place. Returns 1, 0 without the box.
+int infobox_place_first(win_rec *dlg);
 // Hides the box: refused during a tutorial, and for a user who is not an
 // expert unless force is set (the box then stays and says why). Returns 0.
 int hide_infobox(int force);

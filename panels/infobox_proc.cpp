@@ -385,15 +385,7 @@ intptr_t infobox_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lpa
         if (settings.infobox_pos[0] || settings.infobox_pos[1]) {
             place_dialog(dlg, settings.infobox_pos);
         } else {
-            // Never placed: at the main window's right edge, below its bars.
-            rect_rec r, m;
-            get_window_rect(dlg, &r);
-            if (main_hwnd && get_window_rect(main_hwnd, &m))
-                move_window(dlg, m.right - (r.right - r.left) - 8, m.top + 90, r.right - r.left,
-                            r.bottom - r.top, 0);
-            get_window_rect(dlg, &r);
-            settings.infobox_pos[0] = r.left;
-            settings.infobox_pos[1] = r.top;
+            infobox_place_first(dlg);
         }
         edit_limit_text(get_item(dlg, IB_ABBR), 9);
         return 0;

@@ -116,6 +116,17 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     startup_dialog_run = [] { return (intptr_t)-1; };
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);
+    // Never placed before: the box stands at the main window's right edge,
+    // inside the screen, with the size its first page gave it.
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    rect_rec box, main_r, screen;
+    ASSERT_TRUE(infobox_hwnd && get_window_rect(infobox_hwnd, &box) && get_window_rect(main_hwnd, &main_r));
+    EXPECT_LE(box.right, main_r.right) << "the box hangs past the main window's right edge";
+    EXPECT_GT(box.right, main_r.right - 40) << "the box is not at the main window's right edge";
+    if (work_area(&screen)) {
+        EXPECT_LE(box.right, screen.right);
+        EXPECT_GE(box.left, screen.left);
+    }
     move_window(main_hwnd, 10, 10, 760, 520, 1);
     settings.skill_level = 0;
     sel_list_mode = 0; // the person page rather than the list of who may take the cell
