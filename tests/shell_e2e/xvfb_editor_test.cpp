@@ -12,6 +12,7 @@
 
 #include "model/objects.h"
 #include "model/view_flags.h"
+#include "panels/infobox.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
 #include <QtTest/QTest>
 
 namespace {
@@ -60,6 +62,7 @@ TEST_F(XvfbEditor, TypeAndCapture) {
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);
     move_window(main_hwnd, 20, 20, 700, 480, 1);
+    hide_infobox(1); // the edited cell, not the InfoBox beside it
     QWidget *client = win_client_widget(main_hwnd);
     // Up to 30 s for the window to be on the screen, the loop running.
     for (int i = 0;
