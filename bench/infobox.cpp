@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "../tests/fixture.h"
+#include "bench/support/busy_call_page.h"
 #include "model/cells.h"
 #include "model/sel_list.h"
 #include "panels/infobox.h"
@@ -24,18 +25,7 @@ void make_page() {
     static bool made;
     if (made) return;
     made = true;
-    fx::call_set c = fx::small_call(2025);
-    for (int i = 0; i < PEOPLE - 4; i++) {
-        char name[32];
-        snprintf(name, sizeof name, "Person %03d", i);
-        fx::person(name, c.att->id);
-    }
-    // Every tenth person works "Med call" on one day of the month shown.
-    int n = 0;
-    int first = day_offset(c.calls->jd) + 1;
-    for (obj_rec *p = first_obj(OBJ_STAFF); p; p = p->next, n++)
-        if (n % 10 == 0) fx::set_day(c.med_call, first + (n / 10) % COLS, p->id);
-    fx::show(c.calls);
+    fx::call_set c = make_busy_call_page(PEOPLE, COLS);
     count_page_rows();
     for (int r = 1; r <= page_row_count; r++)
         if (cell_obj(0, r) == c.surg_call) line_row = r;
