@@ -144,7 +144,7 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
         return -1;
     }
     // Generous: on a loaded machine the inner run's waits take their time.
-    int ended = proc_wait(child, 180000);
+    int ended = proc_wait(child, 540000);
     int code = proc_exit_code(child);
     if (!ended) proc_kill(child);
     proc_release(child);
