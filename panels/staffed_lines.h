@@ -3,7 +3,8 @@
 
 struct staff_rec;
 
-// Bit 0 a morning clinic, bit 1 an afternoon clinic on day number jd. The
-// clinic layer does not record people's clinic sessions yet: no clinic is
-// known, 0.
+// Bit 0 a morning clinic, bit 1 an afternoon clinic, bit 2 an evening
+// clinic of the person on day number jd after every cancellation rule
+// (clinic_slots_mask with the rotation's permission); 0 on a day whose
+// clinics were cancelled.
 int staffed_lines_mask(const staff_rec *s, int jd);
