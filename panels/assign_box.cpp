@@ -19,12 +19,14 @@
 #include "panels/requests_box.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
+#include "platform/queue.h"
 #include "rules/requests.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
+#include "views/range_sel.h"
 #include "views/redraw.h"
 
 enum {
@@ -52,6 +54,7 @@ static struct {
 } as;
 static int last_service;   // the service assigned last in this run
 static int applied_before; // an assignment was applied in this run
+static int auto_apply_on;  // the box was opened to apply at once when it can
 
 static void show_days(win_rec *w) {
     set_item_date(w, AS_FROM_DAY, as.from, 1, nullptr);
@@ -135,7 +138,13 @@ static intptr_t assign_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
         check_dlg_button(w, AS_REMOVE, settings.assign_remove_request ? CHECK_ON : CHECK_OFF);
         check_radio_button(w, AS_SELECTED, AS_ALL_PAGES, AS_THIS_PAGE);
         show_days(w);
-        set_mode(w, as.person && as.slot >= 0 ? AS_MODE_FROM : AS_MODE_ALL);
+        // A range selection asks for the selected cells' requests.
+        int selection = range_selection(nullptr);
+        if (selection) check_radio_button(w, AS_SELECTED, AS_ALL_PAGES, AS_SELECTED);
+        set_mode(w, as.person && as.slot >= 0 && !selection ? AS_MODE_FROM : AS_MODE_ALL);
+        // Opened to repeat the last assignment: it is applied at once.
+        if (auto_apply_on && applied_before && as.mode == AS_MODE_FROM)
+            post_message(w, MSG_COMMAND, AS_APPLY, 0);
         return 1;
     }
     case MSG_HSCROLL:
@@ -181,6 +190,6 @@ int show_assign_dialog(int person_and_slot, int auto_apply) {
         as.from = as.person->req.begin[as.slot];
         as.to = as.from + (as.person->req.length[as.slot] > 0 ? as.person->req.length[as.slot] : 1) - 1;
     }
-    (void)auto_apply;
+    auto_apply_on = auto_apply;
     return dialog_box("SUBA", main_hwnd, assign_proc, 0) == 1;
 }

@@ -9,15 +9,21 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
+#include "model/sort_rows.h"
 #include "model/view_flags.h"
 #include "platform/control.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/window.h"
+#include "panels/passwords.h"
+#include "panels/refresh.h"
+#include "panels/setup.h"
 #include "rules/avail.h"
 #include "rules/away_use.h"
 #include "rules/person_lines.h"
@@ -34,9 +40,20 @@
 #include "views/draw.h"
 #include "views/person_view.h"
 #include "views/toolbar.h"
+#include "views/redraw.h"
+#include "views/geometry.h"
+#include "tally/compute.h"
 
 win_rec *away_picker_hwnd;
 static const char *picker_tmpl; // the template the picker was made from
+
+// The templates by situation: the list alone, the list with the sites of
+// the person's lines, and in the multi-site mode the sites alone (outside
+// the person view) or the sites then the list.
+static const char tmpl_single[] = "MPDD", tmpl_list_and_sites[] = "MPDD2", tmpl_sites[] = "MPDD_MOE",
+                  tmpl_sites_and_list[] = "MPDD_MOE2";
+static std::map<int, int> site_person; // per site, the person shown when it was left
+static int picker_longest;             // the longest away-service name of the last fill
 
 enum { PICK_LIST = 1051, SITE_LIST = 1052, PICKER_X_GAP = 12 };
 enum { COLOR_MODE = 15, COLOR_VIEW_ONLY = 44, COLOR_ORDERED_HIGH = 84 };
@@ -115,8 +132,83 @@ const char *picker_shown_text(const char *t) {
     return t;
 }
 
+// ============================================================================
+// Sites
+// ============================================================================
+
+static int multi_site() {
+    return sch_hdr.mioe != 0;
+}
+
+// Adds a site's entry to the site list, its data the site id (0 all sites).
+static void add_site_entry(win_rec *list, const char *name, int id) {
+    list_set_data(list, list_add(list, name), id);
+}
+
+// Selects the entry of the site in the site list, the first when it has none.
+int away_picker_select(int site) {
+    win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, SITE_LIST) : nullptr;
+    if (!list) return 0;
+    for (int i = 0; i < list_count(list); i++)
+        if ((int)list_get_data(list, i) == site) {
+            list_set_sel(list, i);
+            return 1;
+        }
+    list_set_sel(list, 0);
+    return 0;
+}
+
+// The multi-site mode's site list: every site, the current one selected;
+// disabled while the schedule is open as one page's extract.
+static void fill_all_sites(win_rec *list) {
+    ensure_unassigned_site();
+    list_reset(list);
+    for (obj_rec *o = site_list; o; o = o->next) add_site_entry(list, o->name, o->id);
+    away_picker_select(cur_site_id);
+    enable_window(list, sch_hdr.page_login <= 0);
+}
+
+// The site list of the single-site picker in "Select by shift": "-- All
+// sites --" and the sites of the person's lines, the remembered one
+// selected (all sites when it is gone).
+static void fill_line_sites(win_rec *list) {
+    list_reset(list);
+    add_site_entry(list, "-- All sites --", 0);
+    static service_rec *lines[STAFF_LINES_MAX + 1];
+    list_staff_lines(person_view_staff(), lines, 0);
+    uint8_t seen[LINE_SITES_MAX] = {};
+    for (int i = 0; lines[i]; i++) {
+        int id = lines[i]->site;
+        if (id <= 0 || id >= LINE_SITES_MAX || seen[id]) continue;
+        seen[id] = 1;
+        const obj_rec *site = find_obj(OBJ_SITE, id);
+        if (site) add_site_entry(list, site->name, id);
+    }
+    if (!away_picker_select(settings.picker_site)) settings.picker_site = 0;
+}
+
+// Widens the single-list picker for long away-service names: 1.5 times for
+// names up to 16 characters, else 1.8 times, while it fits the main window.
+static void widen_picker(win_rec *list, int longest) {
+    if (longest <= 14 || picker_tmpl != tmpl_single) return;
+    rect_rec lr, pr, client;
+    get_window_rect(list, &lr);
+    get_window_rect(away_picker_hwnd, &pr);
+    get_client_rect(main_hwnd, &client);
+    int w = lr.right - lr.left, extra = (longest <= 16 ? w / 2 : w * 4 / 5);
+    int pw = pr.right - pr.left + extra;
+    if (tb_right + PICKER_X_GAP + pw > client.right) return;
+    point_rec at = {lr.left, lr.top};
+    screen_to_client(away_picker_hwnd, &at);
+    move_window(list, at.x, at.y, w + extra, lr.bottom - lr.top, 1);
+    move_window(away_picker_hwnd, tb_right + PICKER_X_GAP, 2, pw, pr.bottom - pr.top, 1);
+}
+
 int fill_away_picker() {
-    win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, PICK_LIST) : nullptr;
+    if (!away_picker_hwnd) return 0;
+    win_rec *sites = get_item(away_picker_hwnd, SITE_LIST);
+    if (multi_site() && sites) fill_all_sites(sites);
+    win_rec *list = get_item(away_picker_hwnd, PICK_LIST);
     if (!list) return 0;
     list_reset(list);
     list_set_data(list, list_add(list, "!!Simple Yes/No"), 0);
@@ -143,6 +235,8 @@ int fill_away_picker() {
     list_set_sel(list, mode);
     picker_service = mode >= 2 ? (int)list_get_data(list, mode) : 0;
     count_away_use(0);
+    if (!multi_site() && sites && mode != PICK_YES_NO) fill_line_sites(sites);
+    picker_longest = longest;
     return longest;
 }
 
@@ -172,17 +266,53 @@ int picker_count_text(const service_rec *s, char *out, int size) {
     return COLOR_EQUAL;
 }
 
-static void draw_picker_item(const draw_item_rec *di) {
-    if (!di->canvas || (int)di->item_id < 0) return;
-    char t[NAME_SIZE + 16] = "";
-    list_get_text(di->control, (int)di->item_id, t, sizeof t);
+// Opens the drawing of a list entry: its text into t, its rectangle in r
+// filled (36 when selected). Null when there is nothing to draw.
+static dc_rec *begin_entry(const draw_item_rec *di, char *t, int size, rect_rec *r, draw_state_rec *st) {
+    if (!di->canvas || (int)di->item_id < 0) return nullptr;
+    t[0] = 0;
+    list_get_text(di->control, (int)di->item_id, t, size);
     dc_rec *dc = dc_get_window(di->canvas);
-    if (!dc) return;
-    rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
+    if (!dc) return nullptr;
+    *r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
+    save_window_draw_state(dc, r, st);
+    set_clip_r(r);
+    fill_rect(r->left, r->top, r->right, r->bottom, (di->state & STATE_SELECTED) ? 36 : 0);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    set_bk_transparent(1);
+    return dc;
+}
+
+static void end_entry(const draw_item_rec *di, dc_rec *dc, draw_state_rec *st) {
+    draw_end_dc(di->canvas, st);
+    dc_release_window(dc);
+}
+
+// The baseline of a line of text centred in the rectangle.
+static int entry_baseline(const rect_rec *r) {
+    int th = line_height();
+    return r->top + (r->bottom - r->top + 1 - th) / 2 + th * 4 / 5;
+}
+
+// A site list entry: the site's name in its colour ("-- All sites --" in 15).
+static void draw_site_item(const draw_item_rec *di) {
+    char t[NAME_SIZE + 16];
+    rect_rec r;
     draw_state_rec st;
-    save_window_draw_state(dc, &r, &st);
-    set_clip_r(&r);
-    fill_rect(r.left, r.top, r.right, r.bottom, (di->state & STATE_SELECTED) ? 36 : 0);
+    dc_rec *dc = begin_entry(di, t, sizeof t, &r, &st);
+    if (!dc) return;
+    const site_rec *site = (const site_rec *)find_obj(OBJ_SITE, (int)di->item_data);
+    set_text_colors(site && site->color ? (int)site->color : (int)COLOR_MODE, -2);
+    draw_text(t, r.left + 4, entry_baseline(&r), (int)strlen(t));
+    end_entry(di, dc, &st);
+}
+
+static void draw_picker_item(const draw_item_rec *di) {
+    char t[NAME_SIZE + 16];
+    rect_rec r;
+    draw_state_rec st;
+    dc_rec *dc = begin_entry(di, t, sizeof t, &r, &st);
+    if (!dc) return;
     int cy = (r.top + r.bottom) / 2;
     int data = (int)di->item_data;
     const service_rec *s = data > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, data) : nullptr;
@@ -198,10 +328,7 @@ static void draw_picker_item(const draw_item_rec *di) {
         colour = cls >= 15 && t[0] == ';' ? COLOR_ORDERED_HIGH : cls;
         x += draw_marker(7, x, cy, colour, s) + 4;
     }
-    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
-    int th = line_height();
-    int baseline = r.top + (r.bottom - r.top + 1 - th) / 2 + th * 4 / 5;
-    set_bk_transparent(1);
+    int baseline = entry_baseline(&r);
     const char *shown = picker_shown_text(t);
     set_text_colors(colour == COLOR_VIEW_ONLY ? COLOR_VIEW_ONLY : 15, -2);
     draw_text(shown, x, baseline, (int)strlen(shown));
@@ -213,8 +340,7 @@ static void draw_picker_item(const draw_item_rec *di) {
             draw_text(c, r.right - 4 - text_width(c, (int)strlen(c)), baseline, (int)strlen(c));
         }
     }
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
+    end_entry(di, dc, &st);
 }
 
 // ============================================================================
@@ -235,6 +361,21 @@ static void picker_selected(win_rec *list) {
     set_focus(main_hwnd);
 }
 
+// A site chosen in the site list: the site filter in the multi-site mode,
+// else the site whose lines "Select by shift" lists.
+static void site_selected(win_rec *list) {
+    int i = list_get_sel(list);
+    if (i < 0) return;
+    int site = (int)list_get_data(list, i);
+    if (multi_site()) {
+        set_site_filter(site);
+    } else if (site != settings.picker_site) {
+        settings.picker_site = (uint8_t)site;
+        person_view_refresh();
+    }
+    set_focus(main_hwnd);
+}
+
 static intptr_t picker_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG:
@@ -244,12 +385,17 @@ static intptr_t picker_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
     case MSG_DRAWITEM: {
         auto *di = (draw_item_rec *)lparam;
         if (di->ctl_id == PICK_LIST) draw_picker_item(di);
+        if (di->ctl_id == SITE_LIST) draw_site_item(di);
         return 1;
     }
     case MSG_COMMAND: {
         int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
         if (id == PICK_LIST && (code == COMBO_SELCHANGE || code == COMBO_CLOSEUP)) {
             picker_selected(get_item(w, PICK_LIST));
+            return 1;
+        }
+        if (id == SITE_LIST && code == COMBO_SELCHANGE) {
+            site_selected(get_item(w, SITE_LIST));
             return 1;
         }
         return 0;
@@ -266,13 +412,16 @@ static void redraw_picker() {
 int show_away_picker() {
     const char *want = nullptr;
     if (person_view && !acad_sched) {
-        want = "MPDD";
-        if (settings.picker_mode == PICK_BY_SHIFT) {
+        want = tmpl_single;
+        if (multi_site())
+            want = tmpl_sites_and_list;
+        else if (settings.picker_mode == PICK_BY_SHIFT) {
             static service_rec *lines[STAFF_LINES_MAX + 1];
             list_staff_lines(person_view_staff(), lines, 0);
-            if (count_line_sites(lines) > 1) want = "MPDD2";
+            if (count_line_sites(lines) > 1) want = tmpl_list_and_sites;
         }
-    }
+    } else if (multi_site())
+        want = tmpl_sites;
     if (away_picker_hwnd && picker_tmpl != want) close_away_picker();
     if (!want) return away_picker_hwnd != nullptr;
     if (away_picker_hwnd) {
@@ -287,6 +436,7 @@ int show_away_picker() {
     rect_rec r;
     get_window_rect(w, &r);
     move_window(w, tb_right + PICKER_X_GAP, 2, r.right - r.left, r.bottom - r.top, 1);
+    if (win_rec *list = get_item(w, PICK_LIST)) widen_picker(list, picker_longest);
     show_window(w, SHOW_NORMAL);
     return 1;
 }
@@ -326,4 +476,50 @@ int away_picker_key(int letter) {
         }
     }
     return 0;
+}
+
+// ============================================================================
+// The site filter
+// ============================================================================
+
+// The first person at the site, in list order.
+static staff_rec *first_at_site(int site) {
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (staff_at_site((staff_rec *)o, site)) return (staff_rec *)o;
+    return nullptr;
+}
+
+int set_site_filter(int site) {
+    if (site == cur_site_id || (site && !find_obj(OBJ_SITE, site))) return 0;
+    int old = cur_site_id;
+    cur_site_id = site;
+    away_picker_select(site);
+    fill_password_dialog();
+    staff_rec *shown = person_view_staff();
+    if (person_view && shown && !staff_at_site(shown, site)) {
+        site_person[old] = shown->id;
+        staff_rec *next = nullptr;
+        if (request_entry_on() && cur_row && find_obj(OBJ_STAFF, cur_row->id) == cur_row)
+            next = (staff_rec *)cur_row;
+        if (!next || !staff_at_site(next, site)) {
+            auto at = site_person.find(site);
+            next = at != site_person.end() ? (staff_rec *)find_obj(OBJ_STAFF, at->second) : nullptr;
+            if (!next || !staff_at_site(next, site)) next = first_at_site(site);
+            cursor_row = 1;
+        }
+        if (next) person_view = next->id;
+    }
+    if (class_view && cpg) compute_tallies(cpg->col_unit);
+    view_title();
+    redraw_header_from(0);
+    full_redraw();
+    refresh_all_views();
+    return 1;
+}
+
+int resort_sites() {
+    if (!multi_site()) return 0;
+    sort_staff_list(OBJ_SITE);
+    if (away_picker_hwnd) fill_away_picker();
+    return 1;
 }

@@ -25,6 +25,17 @@ void close_away_picker();
 // prefixes, "View only"; selects picker_mode (0 when its service is gone).
 // Returns the longest service name's length.
 int fill_away_picker();
+// Selects the site's entry in the site list (the first when it has none);
+// 1 when found.
+int away_picker_select(int site);
+// Makes a site (0 all sites) the current one when it differs and exists:
+// selects it in the picker and, in the person view, keeps the person shown
+// when it works at the new site, else takes the cursor row's person (with
+// request entry), the person last shown at that site or its first person;
+// then every view is redrawn. Returns 1 when the site changed.
+int set_site_filter(int site);
+// In the multi-site mode sorts the sites by name and refills the picker.
+int resort_sites();
 // Selects the entry of the service; 1 when found.
 int picker_select_service(int service_id);
 // Chooses the first away service whose name begins with the letter; 1 when

@@ -29,6 +29,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
+#include "views/highlight.h"
 #include "views/redraw.h"
 
 void (*requests_box_refill)(int table);
@@ -57,11 +58,103 @@ int cursor_day() {
     return d;
 }
 
+// ============================================================================
+// Repainting a slot's days
+// ============================================================================
+
+// The page column of a day for a repaint: 0 before the page, the last
+// column when the day lies past it.
+static int repaint_column(int jd) {
+    if (jd < cpg->jd) return 0;
+    if (jd >= cpg->jd + cpg->ndays) return page_col_count;
+    int c = day_to_column(jd);
+    return c > 0 ? c : page_col_count;
+}
+
+void redraw_request_days(int old_first, int old_len, staff_rec *s, int slot, int force) {
+    if (!cpg || (!settings.show_requests && !force)) return;
+    const request_block_rec *t = s ? &s->req : &holiday_tab;
+    int new_first = old_first, new_len = 0;
+    if (slot >= 0 && slot < MAX_REQUESTS && t->begin[slot]) {
+        new_first = t->begin[slot];
+        new_len = t->length[slot] > 0 ? t->length[slot] : 1;
+    }
+    if (old_len <= 0) old_first = new_first;
+    if (old_len < 0) old_len = 0;
+    int first = old_first < new_first ? old_first : new_first;
+    int end = old_first + old_len > new_first + new_len ? old_first + old_len : new_first + new_len;
+    if (end <= first) return;
+    if (class_view) {
+        if (force) {
+            compute_tallies(cpg->col_unit);
+            redraw_all_cells();
+        }
+        return;
+    }
+    if (block_page || clinic_page) {
+        if (clinic_page && s) s->clinic_cache_count = -1;
+        int c1 = repaint_column(first), c2 = repaint_column(end);
+        if (c1 < 1) c1 = 1;
+        if (c2 >= c1) redraw_cells(c1, cursor_row, c2, cursor_row);
+        return;
+    }
+    if (calendar_view && force) {
+        redraw_cells(repaint_column(first), 0, repaint_column(end - 1), page_row_count);
+        return;
+    }
+    if (!calendar_view && !svc_rows) return;
+    if (clinic_layer && s) s->clinic_cache_count = -1;
+    if (s && !force && (call_page || shift_page) && !person_view) {
+        set_highlight_code(s->id);
+        return;
+    }
+    // Only the days in exactly one of the two ranges changed their mark.
+    for (int jd = first; jd < end; jd++) {
+        int in_old = jd >= old_first && jd < old_first + old_len;
+        int in_new = jd >= new_first && jd < new_first + new_len;
+        if (in_old == in_new || jd < cpg->jd || jd >= cpg->jd + cpg->ndays) continue;
+        int c = day_to_column(jd);
+        if (c < 1) continue;
+        if (force && !calendar_view)
+            redraw_cells(c, 0, c, page_row_count);
+        else
+            redraw_cell(c, cursor_row);
+    }
+}
+
 // Repaints what an edit of the table changed and counts the change.
 static void after_edit(int table) {
     if (requests_box_refill) requests_box_refill(table);
     redraw_all_cells();
     mark_modified();
+}
+
+// Repaints a new slot: every cell for a holiday; for a person the cursor
+// cell, or on call and shift pages every cell of that person.
+static void repaint_added(int table, staff_rec *s) {
+    if (table == TABLE_HOLIDAYS || !s)
+        redraw_all_cells();
+    else if (!(call_page || shift_page) || person_view)
+        redraw_cursor_cell();
+    else
+        set_highlight_code(s->id);
+}
+
+// Repaints a removed slot's days (first, len): all cells in calendar view,
+// the heading row for a holiday, the cursor row on a clinic layer page, the
+// person's cells where the rows are services, else the days themselves.
+static void repaint_removed(int table, staff_rec *s, int first, int len) {
+    if (calendar_view)
+        redraw_all_cells();
+    else if (table == TABLE_HOLIDAYS)
+        redraw_row(0);
+    else if (clinic_layer && s) {
+        s->clinic_cache_count = -1;
+        redraw_row(cursor_row);
+    } else if (svc_rows && s && (call_page || shift_page) && !person_view)
+        set_highlight_code(s->id);
+    else
+        redraw_request_days(first, len, s, -1, 1);
 }
 
 int add_request(int table, int search_first) {
@@ -89,7 +182,10 @@ int add_request(int table, int search_first) {
         }
     }
     sort_requests(t);
-    after_edit(table);
+    if (clinic_layer && s) s->clinic_cache_count = -1;
+    if (requests_box_refill) requests_box_refill(table);
+    repaint_added(table, s);
+    mark_modified();
     return t->selected;
 }
 
@@ -204,9 +300,18 @@ int remove_requests(int table, int slot) {
     pack_requests(t);
     if (table == TABLE_HOLIDAYS && !count_used_slots(t)) {
         plat_beep(0);
-        if (ask_yes_no("Reinitialize holidays?")) init_holidays(0, -1);
+        if (ask_yes_no("Reinitialize holidays?")) {
+            init_holidays(0, -1);
+            all = 1; // every holiday changed
+        }
     }
-    after_edit(table);
+    if (all) {
+        after_edit(table);
+        return removed;
+    }
+    if (requests_box_refill) requests_box_refill(table);
+    repaint_removed(table, s, first_day, last - first_day + 1);
+    mark_modified();
     return removed;
 }
 
@@ -237,7 +342,11 @@ int set_request_kind(int table, int slot, int kind) {
         }
     } else if (slot >= 0 && slot < MAX_REQUESTS && t->begin[slot] && t->kind[slot] != kind) {
         t->kind[slot] = (uint8_t)kind;
-        changed = 1;
+        if (requests_box_refill) requests_box_refill(table);
+        redraw_request_days(t->begin[slot], 0, table == TABLE_REQUESTS ? current_row_person() : nullptr, slot,
+                            1);
+        mark_modified();
+        return 1;
     }
     if (changed) after_edit(table);
     return changed;

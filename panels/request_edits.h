@@ -38,6 +38,14 @@ int set_request_kind(int table, int slot, int kind);
 // changed, -1 when asked off or without a Vac service.
 int convert_requests_to_vac();
 
+// Repaints the days whose request or holiday mark changed when a slot's
+// days went from old_first (day number) and old_len days to what the slot
+// holds now (nothing for a freed or missing slot). s is the person whose
+// requests changed, null for the holiday table. Without force nothing
+// happens unless requests are shown on the schedule; a forced repaint of
+// an unchanged range (a new note, a new kind) is given old_len 0.
+void redraw_request_days(int old_first, int old_len, staff_rec *s, int slot, int force);
+
 // Called after every edit so that the open requests or holidays box
 // refills (null while neither is open).
 extern void (*requests_box_refill)(int table);

@@ -167,9 +167,7 @@ void select_request_slot(int table, int index) {
         if (strcmp(note, t->note[s] ? t->note[s] : "") == 0) return;
         str_set(note[0] ? note : nullptr, &t->note[s]);
         mark_modified();
-        if (requests_box_refill) {
-        }
-        redraw_all_cells();
+        redraw_request_days(t->begin[s], 0, table == TABLE_REQUESTS ? current_row_person() : nullptr, s, 1);
         win_rec *list = get_item(w, RQ_LIST);
         char text[300];
         format_request_item(table, t, s, text, sizeof text);
@@ -294,15 +292,10 @@ static void draw_button(win_rec *w, const draw_item_rec *di) {
 
 // Repaints after a move of the selected slot's days.
 static void slot_moved(int table, request_block_rec *t, int old_first, int old_len) {
-    (void)old_first;
-    (void)old_len;
-    if (table == TABLE_REQUESTS) {
-        staff_rec *s = current_row_person();
-        if (s) s->clinic_cache_count = -1;
-    }
-    redraw_all_cells();
+    staff_rec *s = table == TABLE_REQUESTS ? current_row_person() : nullptr;
+    if (s) s->clinic_cache_count = -1;
+    redraw_request_days(old_first, old_len, s, t->selected, table == TABLE_HOLIDAYS);
     mark_modified();
-    (void)t;
 }
 
 // A line click on a scroll bar: 1066 adds (up) or removes (down) days,
@@ -336,6 +329,24 @@ static void spin_slot(win_rec *w, int bar, int code) {
     slot_moved(table, t, old_first, old_len);
 }
 
+// A holiday's new kind changes the tallies of the persons' cells and the
+// holiday's marks: every cell in calendar view, its columns on call and
+// shift pages, else the heading row.
+static void repaint_holiday(const request_block_rec *t, int s) {
+    if (!svc_rows || !cpg) return;
+    int first = t->begin[s], end = first + (t->length[s] > 0 ? t->length[s] : 1);
+    if (end <= cpg->jd || first >= cpg->jd + cpg->ndays) return;
+    for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->clinic_cache_count = -1;
+    if (calendar_view)
+        redraw_all_cells();
+    else if (call_page || shift_page) {
+        int c1 = first < cpg->jd ? 1 : day_to_column(first);
+        int c2 = end >= cpg->jd + cpg->ndays ? page_col_count : day_to_column(end - 1);
+        redraw_cells(c1, 0, c2, page_row_count);
+    } else
+        redraw_row(0);
+}
+
 // "C": the colour from where the swatch was clicked, then the selected
 // request takes it; in the holidays box the holiday's kind toggles.
 static void color_clicked(win_rec *w) {
@@ -351,7 +362,9 @@ static void color_clicked(win_rec *w) {
             (uint8_t)((key_modifiers() & KEY_MOD_CTRL) ? 4 : (lower ? 2 : 0) + (right ? 1 : 0));
         invalidate_rect(b, nullptr, 0);
         invalidate_rect(get_item(w, RQ_ADD), nullptr, 0);
-        if (t && t->selected >= 0 && t->begin[t->selected])
+        // The kind shows only where the page draws the person's requests.
+        int shown = ((block_page || clinic_page) && !transposed_view) || svc_rows;
+        if (shown && t && t->selected >= 0 && t->begin[t->selected])
             set_request_kind(table, t->selected, settings.request_color);
         return;
     }
@@ -361,7 +374,7 @@ static void color_clicked(win_rec *w) {
     mark_modified();
     invalidate_rect(get_item(w, RQ_LIST), nullptr, 0);
     invalidate_rect(get_item(w, RQ_COLOR), nullptr, 0);
-    redraw_all_cells();
+    repaint_holiday(t, s);
 }
 
 static intptr_t requests_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {

@@ -44,7 +44,6 @@
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"
-#include "rules/pending_boxes.h"
 #include "rules/request_entry.h"
 #include "rules/split_box.h"
 #include "schedfile/clipboard.h"

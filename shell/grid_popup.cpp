@@ -25,7 +25,6 @@
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"
-#include "rules/pending_boxes.h"
 #include "rules/rule_writer.h"
 #include "schedfile/header.h"
 #include "shell/cell_popup.h"

@@ -28,7 +28,6 @@
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"
-#include "rules/pending_boxes.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/header.h"
 #include "schedfile/row_clip.h"

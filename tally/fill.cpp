@@ -42,7 +42,7 @@
 #include "rules/conflicts.h"
 #include "rules/day_after.h"
 #include "rules/holidays.h"
-#include "rules/pending_boxes.h"
+#include "rules/avail_view.h"
 #include "rules/rule_engine.h"
 #include "rules/rule_types.h"
 #include "rules/rule_writer.h"

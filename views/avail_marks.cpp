@@ -16,6 +16,10 @@
 #include "platform/dc.h"
 #include "rules/avail.h"
 #include "rules/avail_marks.h"
+#include "rules/day_after.h"
+#include "rules/seq_rules.h"
+#include "schedfile/header.h"
+#include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "views/calendar_rows.h"
 #include "views/draw.h"
@@ -42,8 +46,46 @@ static void cross(int x, int cy, int w, int code) {
     draw_line(x, cy + h, x + w, cy - h - 1, code);
 }
 
-// The away service's shape by the colour class of the service.
+enum { NOON_Q = 48, SHORT_MORNING_Q = 39 };
+
+static int away_glyph(int type, int x, int cy, const service_rec *s);
+
+// The away service's hours beside its shape, while shift times are shown:
+// an up marker for time off that ends by noon, a short line for a short
+// morning, a down marker for an afternoon; the tip gives the times.
+// Returns the width taken.
+static int time_bar(int x, int cy, const service_rec *s) {
+    int st = s->shift_start, en = s->shift_end;
+    if (!sch_hdr.shhr[0] || st >= en) return 0;
+    if (en <= NOON_Q) {
+        plat_point p[3] = {{x, cy + 2}, {x + 4, cy + 2}, {x + 2, cy - 2}};
+        fill_polygon(p, 3, 15);
+    } else if (st < NOON_Q && en - st <= SHORT_MORNING_Q) {
+        draw_line(x, cy, x + 5, cy, 15);
+    } else if (st >= NOON_Q) {
+        plat_point p[3] = {{x, cy - 2}, {x + 4, cy - 2}, {x + 2, cy + 2}};
+        fill_polygon(p, 3, 15);
+    } else
+        return 0;
+    if (!printing) {
+        char a[24], b[24], tip[56];
+        format_time_of_day(st, a, 0, 1, 0);
+        format_time_of_day(en, b, 0, 1, 0);
+        snprintf(tip, sizeof tip, "%s-%s", a, b);
+        add_hotspot(main_hwnd, tip, 0, 0, x, cy - 4, x + SMALL_W + 1, cy + 4);
+    }
+    return SMALL_W + 1;
+}
+
+// The away service's shape by the colour class of the service, then its
+// time bar.
 static int away_shape(int type, int x, int cy, const service_rec *s) {
+    int w = away_glyph(type, x, cy, s);
+    return w ? w + time_bar(x + w, cy, s) : 0;
+}
+
+// The glyph of the service's colour class alone.
+static int away_glyph(int type, int x, int cy, const service_rec *s) {
     if (!s) return 0;
     int cls = service_class(s);
     if (cls == 1) {
@@ -174,4 +216,75 @@ int draw_sched_marker(int x, int y, staff_rec *s, int index, win_rec *window, in
     }
     if (tip[0]) add_hotspot(window ? window : main_hwnd, tip, 0, 0, x, y - 8, x + SMALL_W, y + 2);
     return SMALL_W;
+}
+
+// ============================================================================
+// The sequence mark
+// ============================================================================
+
+// When the other assignment of a broken link lies, seen from the day
+// tested: offset days before it.
+static void offset_words(int offset, char *out, int size) {
+    if (offset == 0)
+        snprintf(out, (size_t)size, "the same day");
+    else if (offset == 1)
+        snprintf(out, (size_t)size, "the previous day");
+    else if (offset == -1)
+        snprintf(out, (size_t)size, "the next day");
+    else if (offset > 1)
+        snprintf(out, (size_t)size, "%d days ago", offset);
+    else
+        snprintf(out, (size_t)size, "%d days from now", -offset);
+}
+
+// The other line of a day-after result and how many days before the tested
+// day it lies: the broken link (1-based), or for -1 the group's other line
+// on the same day.
+static const service_rec *link_of_result(service_rec *line, int result, int *offset) {
+    *offset = 0;
+    if (result == -1) return link_first(line);
+    int n = 0;
+    const day_link_rec *links = line_links(line, &n);
+    if (!links || result < 1 || result > n) return nullptr;
+    *offset = links[result - 1].offset;
+    return (const service_rec *)find_obj(OBJ_LINE, links[result - 1].other);
+}
+
+int draw_seq_marker(int x, const rect_rec *r, int colour, win_rec *window, const staff_rec *p,
+                    service_rec *line, int result, int placement) {
+    if (!r || !line || !result) return 0;
+    int cy = (r->top + r->bottom) / 2;
+    char tip[400];
+    int w;
+    if (seq_break > 0) {
+        for (int i = 0; i < 3; i++) fill_circle(x + 1 + i * 3, cy, 1, 12);
+        snprintf(tip, sizeof tip, "%s%d in a row on %s or equivalent.\rLimit is %d.",
+                 placement ? "Would have " : "", seq_break, line->name, seq_broken_limit);
+        w = 10;
+    } else if (seq_break < 0 && result < 0) {
+        int more = seq_broken_limit + seq_break; // the run is -seq_break days long
+        if (more < 1) more = 1;
+        int dots = more < 6 ? more : 6;
+        for (int i = 0; i < dots; i++) fill_circle(x + 1 + i * 3, cy, 1, 61);
+        snprintf(tip, sizeof tip, "Likes %d in a row on %s or equivalent.\rCan do %d more.", seq_broken_limit,
+                 line->name, more);
+        w = dots * 3 + 1;
+    } else {
+        int offset = 0;
+        const service_rec *other = link_of_result(line, result, &offset);
+        int code = colour >= 0 ? colour : 12;
+        draw_line(x, cy, x + 7, cy, code);
+        draw_line(x + 7, cy, x + 4, cy - 3, code);
+        draw_line(x + 7, cy, x + 4, cy + 3, code);
+        char when[40];
+        offset_words(offset, when, sizeof when);
+        const char *on = other ? other->name : line->name;
+        if (p)
+            snprintf(tip, sizeof tip, "%s is on\r%s %s.", p->name, on, when);
+        else
+            snprintf(tip, sizeof tip, "On %s %s.", on, when);
+        w = 9;
+    }
+    if (!printing) add_hotspot(window ? window : main_hwnd, tip, 0, 0, x, r->top, x + w, r->bottom);
+    return w;
 }

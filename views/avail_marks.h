@@ -48,3 +48,11 @@ int draw_staffby_marker(int x, int cy, const char *rule_name, win_rec *window);
 // text, or "On %s in %s" of service and schedule. Returns the width taken.
 int draw_other_sch_tip(int x, int cy, win_rec *window, const char *text, const char *service,
                        const char *schedule);
+// The mark of a failed check of putting the person p (may be null) on the
+// line (check_day_after's result, or 0 for none): a run that reached the
+// rule's limit draws three dots in colour 12 ("Would have " leads its tip
+// for a placement), a run shorter than the rule likes one dot in colour 61
+// per further day, a broken day-after link an arrow in the colour (-1 12)
+// naming the other line and its day. Returns the width taken.
+int draw_seq_marker(int x, const rect_rec *r, int colour, win_rec *window, const staff_rec *p,
+                    service_rec *line, int result, int placement);

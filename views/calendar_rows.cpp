@@ -10,6 +10,7 @@
 // Sections: pass state; services and names; marks; the pass; the
 // availability cell; small helpers.
 #include "views/calendar_rows.h"
+#include "views/request_marks.h"
 
 #include <cctype>
 #include <cstdio>
@@ -381,6 +382,11 @@ static void paint_person_entry(const cal_box_rec *b, const obj_rec *row, const r
     int code = staff_avail(person, index, line);
     char text[NAME_SIZE + 20];
     int color = 15;
+    // The lines the person is on that day, where five lines of text fit.
+    if (!export_mode && cal_lines == 1 && cal_box_h >= 5 * font_px) {
+        rect_rec box = {b->x + 1, b->y + cal_line_f, b->x + cal_box_w - 1, b->y + cal_box_h - 1};
+        draw_staff_svc_list(&box, box.bottom - 3 - line_height(), index);
+    }
     const service_rec *away = code >= 7 && code <= 9 ? avail_service : nullptr;
     if (away)
         snprintf(text, sizeof text, "%s", away->abbr[0] ? away->abbr : away->name);

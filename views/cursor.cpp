@@ -355,9 +355,12 @@ namespace {
 
 // Delete and Backspace on the cursor cell.
 void clear_cursor_cell() {
-    // The person view's request codes (set_request_code, ppto_key) are not
-    // built yet: Delete there does nothing.
-    if (person_view) return;
+    // In the person view Delete enters code 3 on the cursor day. (The
+    // clinic layer's ppto_key is not offered the key first: not built yet.)
+    if (person_view) {
+        set_request_code(3, 1);
+        return;
+    }
     int id = cell_obj_id(cursor_col, cursor_row);
     int kind = obj_kind_of_cell(cursor_cell_kind());
     if (cursor_col == 0 || cursor_row == 0) {
@@ -460,8 +463,16 @@ void key_move(int key, int flags) {
         in_key_move = 0;
         return;
     }
+    // Ctrl in the person view: Left and Right show the previous and next
+    // person (with Shift the keys extended the request above); every other
+    // Ctrl key does nothing there.
+    if (person_view && ctrl) {
+        if (key == VKEY_LEFT || key == VKEY_RIGHT) infobox_next_staff(key == VKEY_LEFT ? -1 : 1);
+        in_key_move = 0;
+        arrow_key = 0;
+        return;
+    }
     recount();
-    // With Ctrl in the person view (infobox_next_staff, set_request_code): not built yet.
     if (ctrl && !person_view && key >= VKEY_LEFT && key <= VKEY_DOWN && cursor_row == 0 && cursor_col > 0 &&
         cursor_cell_kind() == CK_DATE && block_date_key_hook && block_date_key_hook(key)) {
         in_key_move = 0;

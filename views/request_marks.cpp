@@ -13,12 +13,19 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/row_preds.h"
 #include "model/sel_list.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
+#include "rules/conflicts.h"
 #include "rules/holidays.h"
 #include "rules/requests.h"
+#include "rules/split_shift.h"
+#include "rules/request_entry.h"
+#include "model/master_service.h"
+#include "tally/tally_hooks.h"
+#include "views/avail_marks.h"
 #include "rules/staffing.h"
 #include "shell/mainwin.h"
 #include "tally/targets.h"
@@ -29,7 +36,14 @@
 #include "views/repaint.h"
 
 enum { REQUEST_TEXT = 400, LONG_REQUEST_DAYS = 100 };
-enum { COLOR_UNAVAILABLE = 12, COLOR_ON_LINE = 7, COLOR_ON_LINE_FRAME = 9, COLOR_REQUEST_FRAME = 10 };
+enum {
+    COLOR_UNAVAILABLE = 12,
+    COLOR_ON_LINE = 7,
+    COLOR_ON_LINE_FRAME = 9,
+    COLOR_REQUEST_FRAME = 10,
+    COLOR_CONFLICT_FRAME = 12,
+    COLOR_SHORTFALL = 11,
+};
 
 // The colour a request kind is drawn in over a cell of the given colour.
 static int shown_kind_color(int kind, int cell_colour) {
@@ -141,6 +155,39 @@ int avail_staff_box_text(staff_rec *p, char *out, int size) {
                     has ? r.target : 0);
 }
 
+// A filled circle in colour 11 in the box of a person short of the target:
+// its radius the days still missing, at most half the box's height, drawn
+// from 2 on.
+static void shortfall_circle(staff_rec *p, const rect_rec *r) {
+    target_result_rec t = {};
+    int colour = 0;
+    if (!person_target(p, &colour, &t)) return;
+    int missing = -t.diff10 / 10;
+    int most = (r->bottom - r->top) / 2;
+    if (missing > most) missing = most;
+    if (missing >= 2) fill_circle(r->right - most - 1, (r->top + r->bottom) / 2, missing, COLOR_SHORTFALL);
+}
+
+// Four small bars in the first box while calls are filled by pattern.
+static void pattern_bars(const rect_rec *r) {
+    static const int colours[4] = {6, 12, 1, 13};
+    for (int i = 0; i < 4; i++)
+        fill_rect(r->left + 1 + i * 3, r->top + 1, r->left + 2 + i * 3, r->top + 4, colours[i]);
+    add_hotspot(main_hwnd, "Pattern fill is on.", 0, 0, r->left, r->top, r->left + 13, r->top + 5,
+                &clip_rect);
+}
+
+// The rule behind a person's target, added to the box's tip: "Goal" for a
+// rule named for a target, " rule" unless its name says so.
+static void target_rule_tip(const staff_rec *p, char *tip, int size) {
+    const obj_rec *rule = p->tgtr > 0 ? find_obj(OBJ_RULE, p->tgtr) : nullptr;
+    if (!rule) return;
+    size_t len = strlen(tip);
+    snprintf(tip + len, (size_t)size - len, "\r\r(%s defined by%s \"%s\")",
+             str_find_nocase(rule->name, "target") >= 0 ? "Goal" : "Target",
+             str_find_nocase(rule->name, "rule") >= 0 ? "" : " rule", rule->name);
+}
+
 int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
     if (!line || !cell || person_view || !cpg) return 0;
     int d = day_index(jd);
@@ -205,6 +252,7 @@ int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
             snprintf(tip, sizeof tip, "%s\rOn %s", p->name, others.c_str());
         } else {
             avail_staff_box_text(p, tip, sizeof tip);
+            shortfall_circle(p, &r);
         }
         int rq = request_at_day(p, jd);
         if (rq) {
@@ -214,10 +262,80 @@ int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
             size_t len = strlen(tip);
             snprintf(tip + len, sizeof tip - len, "\rRequest: %s", text);
         }
+        char conflict[400];
+        if (conflict_text(p, line, d, conflict, sizeof conflict) > 0) {
+            draw_rect_outline(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, COLOR_CONFLICT_FRAME);
+            size_t len = strlen(tip);
+            snprintf(tip + len, sizeof tip - len, "\r%s", conflict);
+        }
+        if (k == 0 && line->call_type >= 1 && line->call_type != 126 && sel_pattern_fill) pattern_bars(&r);
+        target_rule_tip(p, tip, sizeof tip);
         set_text_colors(on_line ? 15 : type_colour, -2);
         draw_text(p->name, r.left + 3, r.bottom - 3, (int)strlen(p->name));
-        add_hotspot(main_hwnd, tip, 0, p->id, r.left, r.top, r.right, r.bottom, &clip_rect);
+        add_hotspot(main_hwnd, tip, HOT_AVAIL_STAFF, p->id, r.left, r.top, r.right, r.bottom, &clip_rect);
         drawn++;
+    }
+    return drawn;
+}
+
+// ============================================================================
+// The person view's day: the lines the person is on
+// ============================================================================
+
+int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *names) {
+    names->clear();
+    if (!p || index < 1 || index > DAY_LAST_INDEX) return 0;
+    int jd = day_of_index(index);
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        if (!l->days) continue;
+        if (l->days->v[index] != p->id && !split_role_of(l, index, p->id)) continue;
+        // The slot lines of an away service shown on the schedule repeat
+        // what the person's own day shows.
+        const service_rec *parent =
+            l->parent > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, l->parent) : nullptr;
+        if (parent && parent->vons && is_off_svc(parent)) continue;
+        if (!shift_staffed_on_day(l, jd)) continue;
+        int master = master_service_plain(l);
+        const service_rec *m = master ? (const service_rec *)find_obj(OBJ_SERVICE, master) : nullptr;
+        names->push_back(m && m->cond ? m->name : l->name);
+    }
+    return (int)names->size();
+}
+
+int draw_staff_svc_list(const rect_rec *cell, int y, int index) {
+    staff_rec *p = person_view_staff();
+    if (!cell || !p) return 0;
+    std::vector<std::string> names;
+    int n = staff_svc_names(p, index, &names);
+    int lh = line_height();
+    int drawn = 0;
+    set_text_colors(15, -2);
+    // From the bottom up, right-aligned; "..." takes the last place that fits
+    // when more are left.
+    for (int i = 0; i < n; i++) {
+        int base = y - drawn * lh;
+        if (base - lh < cell->top) break;
+        int more = i + 1 < n && base - 2 * lh < cell->top;
+        const char *t = more ? "..." : names[(size_t)i].c_str();
+        int len = (int)strlen(t);
+        draw_text(t, cell->right - 3 - text_width(t, len), base, len);
+        drawn++;
+        if (more) break;
+    }
+    // The person's assignments in the loaded schedules of other groups.
+    if (status_hooks.linked_lines) {
+        const char *lines[4], *scheds[4];
+        int k = status_hooks.linked_lines(p, index, lines, scheds, 4);
+        for (int i = 0; i < k; i++) {
+            int base = y - drawn * lh;
+            if (base - lh < cell->top) break;
+            int len = (int)strlen(lines[i]);
+            int x = cell->right - 3 - text_width(lines[i], len);
+            draw_text(lines[i], x, base, len);
+            draw_other_sch_tip(x - 7, base - lh / 3, nullptr, nullptr, lines[i], scheds[i]);
+            drawn++;
+        }
     }
     return drawn;
 }

@@ -3,9 +3,16 @@
 // who may take the cell's line that day, each a name box.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct rect_rec;
 struct service_rec;
 struct staff_rec;
+
+// The hover kind of a person's box in an available-staff cell; its key is
+// the person's id.
+enum { HOT_AVAIL_STAFF = 303 };
 
 // The hover text of a person's request slot (0-based): the note alone for a
 // request of more than 100 days with a note, else "Spec Req: " (clinic
@@ -34,3 +41,13 @@ int avail_staff_box_text(staff_rec *p, char *out, int size);
 // grey for the person on the line, the request frame in colour 10.
 // Returns the boxes drawn (0 when the line does not run that day).
 int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell);
+// The names of the lines the person is on (or splits) on the day index, as
+// the person view lists them: the combined service's name for a condensed
+// one; the slot lines of an away service shown on the schedule and lines
+// closed that day left out. Returns how many.
+int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *names);
+// Draws, right-aligned in the person view's day cell from the baseline y
+// upwards, the lines the person shown is on that day, "..." when they do
+// not fit, then the person's lines in other groups' schedules with their
+// tips. Returns the names drawn.
+int draw_staff_svc_list(const rect_rec *cell, int y, int index);

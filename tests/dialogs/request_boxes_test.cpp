@@ -23,6 +23,9 @@
 #include "rules/side_box.h"
 #include "model/undo.h"
 #include "platform/timer.h"
+#include "views/person_view.h"
+#include "record_target.h"
+#include "views/redraw.h"
 
 namespace {
 
@@ -166,6 +169,61 @@ TEST_F(RequestBoxes, AssignFromARequestAssignsRemovesAndUndoesInOneStep) {
     undo_apply();
     EXPECT_EQ(fx::day(m.cy, fx::jan(7)), 0);
     EXPECT_EQ(count_used_slots(&m.cy->req), 1) << "one step takes both back";
+}
+
+TEST_F(RequestBoxes, OpenedToRepeatItAppliesAtOnceOnceAnAssignmentWasMade) {
+    service_rec *vac = fx::service("Vac");
+    vac->nlines = -1;
+    settings.assign_remove_request = 0;
+    int slot = add_table_slot(&m.cy->req, day_number(7, 1, 2025), 0);
+    while_up([] { QTest::mouseClick(widget_of(active_modal_dialog(), 1), Qt::LeftButton); });
+    ASSERT_EQ(show_assign_dialog(m.cy->id | slot << 16), 1);
+    slot = add_table_slot(&m.cy->req, day_number(14, 1, 2025), 0);
+    // Nobody clicks: the box applies the last service by itself and closes.
+    while_up([] {});
+    EXPECT_EQ(show_assign_dialog(m.cy->id | slot << 16, 1), 1);
+    EXPECT_EQ(fx::day(m.cy, fx::jan(14)), vac->id);
+    EXPECT_EQ(count_used_slots(&m.cy->req), 2) << "Remove request is off";
+}
+
+// Moving a request repaints the days that gained or lost its mark, and
+// nothing while requests are not shown; a new note repaints its days.
+TEST_F(RequestBoxes, AMovedRequestRepaintsOnlyTheDaysItLeftAndEntered) {
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.cy);
+    cursor_col = 7;
+    dc_rec *dc = begin_record_target(700, 500); // the calendar's boxes get a place
+    show_requests_dialog();
+    win_rec *w = requests_hwnd[TABLE_REQUESTS];
+    ASSERT_NE(w, nullptr);
+    click(w, 1139);
+    arrow(w, 1066, true, 2); // 7 to 9 January
+    ASSERT_EQ(m.cy->req.length[0], 3);
+    struct {
+        int shown, bar;
+        bool up;
+        int repaints;
+        const char *what;
+    } cases[] = {
+        {1, 1067, false, 2, "a day later: the 7th lost it, the 10th got it"},
+        {1, 1066, true, 1, "a day longer: the 11th got it"},
+        {0, 1067, false, 0, "requests not shown: nothing"},
+    };
+    for (auto c : cases) {
+        settings.show_requests = (uint8_t)c.shown;
+        int before = redraw_requests;
+        arrow(w, c.bar, c.up, 1);
+        EXPECT_EQ(redraw_requests - before, c.repaints) << c.what;
+    }
+    EXPECT_EQ(m.cy->req.begin[0], day_number(9, 1, 2025));
+    int before = redraw_requests;
+    QTest::keyClicks(widget_of(w, 1141), "Exam");
+    send_message(w, MSG_TIMER, 20, 0);
+    pump();
+    EXPECT_GE(redraw_requests - before, 1) << "a new note repaints even while requests are not shown";
+    settings.show_requests = 0;
+    enter_person_view(0);
+    end_record_target(dc);
 }
 
 TEST_F(RequestBoxes, WorksAtStoresEmptyForEverySiteAndMinusOneForNone) {

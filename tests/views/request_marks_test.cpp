@@ -14,6 +14,9 @@
 #include "schedfile/header.h"
 #include "views/avail_marks.h"
 #include "views/request_marks.h"
+#include "model/sel_list.h"
+#include "rules/day_after.h"
+#include "rules/seq_rules.h"
 
 namespace {
 
@@ -119,6 +122,104 @@ TEST_F(RequestMarks, AnAvailablePersonsBoxShowsTheTallyAgainstTheTargetAndTheReq
     }
     EXPECT_TRUE(texted) << "\"%s     %g %s%s /  %d\"";
     EXPECT_TRUE(framed) << "the request joins the tip";
+}
+
+TEST_F(RequestMarks, AnAwayShapeShowsItsHoursWhileShiftTimesAreShown) {
+    struct {
+        int start, end, shown;
+        bool bar;
+        const char *what;
+    } cases[] = {
+        {28, 48, 1, true, "a morning off that ends by noon"},
+        {40, 64, 1, true, "a short run across noon"},
+        {52, 72, 1, true, "an afternoon"},
+        {28, 72, 1, false, "a long day: no bar"},
+        {48, 48, 1, false, "no hours"},
+        {28, 48, 0, false, "shift times not shown"},
+    };
+    for (auto c : cases) {
+        m.vacation->shift_start = c.start;
+        m.vacation->shift_end = c.end;
+        sch_hdr.shhr[0] = c.shown;
+        int w = draw_marker(MARK_AWAY, 10, 20, -1, m.vacation);
+        if (c.bar)
+            EXPECT_GT(w, 11) << c.what;
+        else
+            EXPECT_EQ(w, 11) << c.what;
+    }
+    sch_hdr.shhr[0] = 0;
+    bool timed = false;
+    for (const std::string &t : hotspot_texts()) timed |= t.find('-') != std::string::npos;
+    EXPECT_TRUE(timed) << "the bar's tip gives the times";
+}
+
+TEST_F(RequestMarks, TheSequenceMarkNamesTheRunOrTheOtherAssignment) {
+    rect_rec r = {10, 10, 40, 30};
+    add_rule_link(m.med_call, m.med_night, 1);
+    int n = 0;
+    line_links(m.med_call, &n);
+    ASSERT_GE(n, 1);
+    struct {
+        int brk, limit, result, placement;
+        const staff_rec *p;
+        const char *tip;
+    } cases[] = {
+        {5, 4, 5, 1, nullptr, "Would have 5 in a row on Med call or equivalent.\rLimit is 4."},
+        {5, 4, 5, 0, nullptr, "5 in a row on Med call or equivalent.\rLimit is 4."},
+        {-2, 4, -2, 0, nullptr, "Likes 4 in a row on Med call or equivalent.\rCan do 2 more."},
+        {0, 0, n, 0, m.ann, "Ann Lee is on\rMed night the previous day."},
+        {0, 0, n, 0, nullptr, "On Med night the previous day."},
+    };
+    for (auto c : cases) {
+        seq_break = c.brk;
+        seq_broken_limit = c.limit;
+        EXPECT_GT(draw_seq_marker(10, &r, -1, nullptr, c.p, m.med_call, c.result, c.placement), 0) << c.tip;
+        EXPECT_TRUE(has_tip(c.tip)) << c.tip;
+    }
+    seq_break = 0;
+    EXPECT_EQ(draw_seq_marker(10, &r, -1, nullptr, nullptr, m.med_call, 0, 0), 0) << "nothing failed";
+}
+
+TEST_F(RequestMarks, AvailableBoxesTellTheTargetRuleAndThePatternFill) {
+    rule_rec *goal = new_obj(OBJ_RULE, "Call target") ? (rule_rec *)found_obj : nullptr;
+    rule_rec *fair = new_obj(OBJ_RULE, "Fairness rule") ? (rule_rec *)found_obj : nullptr;
+    ASSERT_TRUE(goal && fair);
+    m.bo->tgtr = (int16_t)goal->id;
+    m.cy->tgtr = (int16_t)fair->id;
+    m.med_call->call_type = 1;
+    sel_pattern_fill = 1;
+    rect_rec wide = {0, 0, 590, 200};
+    draw_avail_staff(m.med_call, day_number(7, 1, 2025), &wide);
+    sel_pattern_fill = 0;
+    bool bo = false, cy = false;
+    for (const std::string &t : hotspot_texts()) {
+        if (t.rfind("Bo Chen", 0) == 0 &&
+            t.find("\r\r(Goal defined by rule \"Call target\")") != std::string::npos)
+            bo = true;
+        if (t.rfind("Cy Diaz", 0) == 0 &&
+            t.find("(Target defined by \"Fairness rule\")") != std::string::npos)
+            cy = true;
+    }
+    EXPECT_TRUE(bo) << "a rule named for a target sets a goal";
+    EXPECT_TRUE(cy) << "a name with \"rule\" is not told twice";
+    EXPECT_TRUE(has_tip("Pattern fill is on."));
+}
+
+TEST_F(RequestMarks, ThePersonViewListsTheLinesOfTheDay) {
+    std::vector<std::string> names;
+    EXPECT_EQ(staff_svc_names(m.ann, fx::jan(2), &names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"Med call", "Surg call"}));
+    m.med->vons = m.med->cond = 1; // a condensed combined service: its name
+    staff_svc_names(m.ann, fx::jan(2), &names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Medicine", "Surg call"}));
+    // Vacation shown on the schedule: its slot line repeats the away day.
+    m.vacation->nlines = 0;
+    service_rec *slot = fx::line("Vacation 1", m.vacation);
+    m.vacation->nlines = -1;
+    m.vacation->vons = 1;
+    fx::set_day(slot, fx::jan(2), m.ann->id);
+    EXPECT_EQ(staff_svc_names(m.ann, fx::jan(2), &names), 2);
+    EXPECT_EQ(staff_svc_names(m.ann, fx::jan(5), &names), 0);
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+// The away picker by situation: the multi-site schedule's site list alone
+// outside the person view and before the entries inside it, the site
+// filter that a chosen site sets (the person shown follows the site), the
+// sites of the person's lines in "Select by shift", and the list widened
+// for long away-service names.
+#include "dialog_fixture.h"
+
+#include <QComboBox>
+
+#include "dialogs/combo_widget.h"
+#include "fixture.h"
+#include "model/row_preds.h"
+#include "model/view_flags.h"
+#include "panels/away_picker.h"
+#include "rules/request_entry.h"
+#include "schedfile/header.h"
+#include "shell/settings.h"
+#include "views/person_view.h"
+
+namespace {
+
+struct AwayPicker : DialogTest {
+    fx::call_month_set m;
+    site_rec *north = nullptr, *south = nullptr;
+    void SetUp() override {
+        DialogTest::SetUp();
+        m = fx::call_month();
+        settings.picker_mode = 0;
+        settings.picker_site = 0;
+        settings.request_entry_off = 0;
+        picker_service = 0;
+        north = new_obj(OBJ_SITE, "North") ? (site_rec *)found_obj : nullptr;
+        south = new_obj(OBJ_SITE, "South") ? (site_rec *)found_obj : nullptr;
+        ASSERT_TRUE(north && south);
+        fx::show(m.calls);
+        cur_row = nullptr;
+    }
+    void TearDown() override {
+        close_away_picker();
+        enter_person_view(0);
+        sch_hdr.mioe = 0;
+        site_filter_on = 0;
+        cur_site_id = 0;
+        settings.picker_mode = 0;
+        DialogTest::TearDown();
+    }
+    QComboBox *combo(int id) {
+        win_rec *c = away_picker_hwnd ? get_item(away_picker_hwnd, id) : nullptr;
+        return c ? qobject_cast<QComboBox *>(widget_of(away_picker_hwnd, id)) : nullptr;
+    }
+};
+
+TEST_F(AwayPicker, TheMultiSiteModeShowsTheSitesAndAChosenSiteTakesItsPerson) {
+    sch_hdr.mioe = 1;
+    site_filter_on = 1;
+    cur_site_id = north->id;
+    m.ann->sites[0] = (int16_t)south->id;
+    m.bo->sites[0] = m.cy->sites[0] = (int16_t)north->id;
+    show_away_picker();
+    ASSERT_NE(away_picker_hwnd, nullptr) << "outside the person view the site list stays";
+    EXPECT_EQ(combo(1051), nullptr);
+    ASSERT_NE(combo(1052), nullptr);
+    std::string sites = combo_texts(combo(1052));
+    EXPECT_NE(sites.find("North,South"), std::string::npos) << sites;
+    EXPECT_EQ(combo(1052)->currentText(), "North");
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.cy);
+    show_away_picker();
+    ASSERT_NE(combo(1051), nullptr) << "the person view adds the entries";
+    ASSERT_NE(combo(1052), nullptr);
+    ASSERT_TRUE(pick_combo_entry(combo(1052), "South"));
+    pump();
+    EXPECT_EQ(cur_site_id, south->id);
+    EXPECT_EQ(person_view, m.ann->id) << "Cy is not at South: its first person";
+    ASSERT_TRUE(pick_combo_entry(combo(1052), "North"));
+    pump();
+    EXPECT_EQ(person_view, m.cy->id) << "back at North the person shown there before";
+    EXPECT_EQ(set_site_filter(north->id), 0) << "the same site changes nothing";
+    EXPECT_EQ(set_site_filter(9999), 0) << "a site that does not exist is ignored";
+    EXPECT_EQ(cur_site_id, north->id);
+}
+
+TEST_F(AwayPicker, SelectByShiftListsTheSitesOfThePersonsLines) {
+    m.med->site = (int16_t)north->id;
+    m.med_call->site = m.med_night->site = (int16_t)north->id;
+    m.surg_call->site = (int16_t)south->id;
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.ann);
+    settings.picker_mode = PICK_BY_SHIFT;
+    show_away_picker();
+    ASSERT_NE(combo(1052), nullptr) << "the lines lie at two sites";
+    std::string sites = combo_texts(combo(1052));
+    EXPECT_EQ(sites.rfind("-- All sites --", 0), 0u) << sites;
+    EXPECT_NE(sites.find("North"), std::string::npos) << sites;
+    EXPECT_NE(sites.find("South"), std::string::npos) << sites;
+    ASSERT_TRUE(pick_combo_entry(combo(1052), "South"));
+    pump();
+    EXPECT_EQ(settings.picker_site, south->id);
+    settings.picker_mode = PICK_YES_NO;
+    show_away_picker();
+    EXPECT_EQ(combo(1052), nullptr) << "Simple Yes/No needs no site";
+}
+
+TEST_F(AwayPicker, LongAwayServiceNamesWidenTheListWhereItFits) {
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.cy);
+    show_away_picker();
+    ASSERT_NE(combo(1051), nullptr);
+    int plain = combo(1051)->width();
+    struct {
+        const char *name;
+        int window_w;
+        double times;
+    } cases[] = {
+        {"Parental leave (paid)", 1400, 1.8}, // 21 characters
+        {"Parental leave p", 1400, 1.5},      // 16 characters
+        {"Parental leave (paid)", 600, 1.0},  // it would not fit the window
+    };
+    service_rec *away = nullptr;
+    for (auto c : cases) {
+        close_away_picker();
+        if (!away) away = fx::service(c.name);
+        snprintf(away->name, sizeof away->name, "%s", c.name);
+        away->nlines = -1;
+        move_window(main_hwnd, 0, 0, c.window_w, 400, 1);
+        pump();
+        show_away_picker();
+        ASSERT_NE(combo(1051), nullptr);
+        EXPECT_NEAR(combo(1051)->width(), plain * c.times, 2) << c.name << " in " << c.window_w;
+    }
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The request boxes on a real X display, photographed: the program started
+// through its own entry under Xvfb on the January call schedule, the
+// person's "Requested days off" and the holidays' box opened by their
+// commands (40025, 40080), the "Staff with" box of a line, and the modal
+// "Assign..." box of a request. Each picture is taken once its box is
+// shown; the outer run checks the captions and that each box holds ink.
+// Skips where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture.h"
+#include "model/view_flags.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
+#include "panels/side_boxes.h"
+#include "platform/dialog.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "rules/requests.h"
+#include "rules/side_box.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "views/redraw.h"
+#include "../shell/shell_fixture.h"
+#include "support/files.h"
+
+#include "platform/window_internal.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "support/main_shot.h"
+#include "support/shown_program.h"
+
+namespace {
+
+const char *const shot_env = "TARVEX_REQUEST_BOXES_SHOT";
+
+struct XvfbRequestBoxes : ScratchTest {};
+
+// Whether the box's window is up on the screen: its window exposed, then
+// a moment for its controls to paint.
+bool box_shown(win_rec *w) {
+    QWidget *q = w ? win_client_widget(w) : nullptr;
+    if (!q) return false;
+    QWidget *top = q->window();
+    bool seen = pump_until_seen([top] { return top->windowHandle() && top->windowHandle()->isExposed(); });
+    pump_for(300);
+    return seen;
+}
+
+// Saves the screen and, beside it, the box's caption and screen rectangle.
+void photograph(win_rec *w, const std::string &base) {
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + ".png"), "PNG");
+    char cap[200] = "";
+    get_window_text(w, cap, sizeof cap);
+    rect_rec r = {};
+    get_window_rect(w, &r);
+    if (FILE *f = fopen((base + ".txt").c_str(), "w")) {
+        fprintf(f, "%d %d %d %d\n%s\n", r.left, r.top, r.right, r.bottom, cap);
+        fclose(f);
+    }
+}
+
+// The inner run.
+TEST_F(XvfbRequestBoxes, OpenAndCapture) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb request-boxes test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 0, 0, 790, 590);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    fx::put_holiday(0, 1, 0);
+    fx::put_holiday(1, 20, 1);
+    int slot = add_table_slot(&m.cy->req, day_number(7, 1, 2025), 2);
+    m.cy->req.length[slot] = 3;
+    str_set("Board exam", &m.cy->req.note[slot]);
+    add_table_slot(&m.cy->req, day_number(21, 1, 2025), 0);
+    cur_row = m.cy;
+    cursor_col = 7;
+    cursor_row = 1;
+    full_redraw();
+    pump_for(200);
+    std::string dir_out = out;
+
+    // Opens a box by its command, places it and photographs it.
+    auto shoot_box = [&](unsigned command, int table, const char *name) {
+        post_message(main_hwnd, MSG_COMMAND, command, 0);
+        pump_for(300);
+        win_rec *w = requests_hwnd[table];
+        ASSERT_NE(w, nullptr) << command << " opened no box";
+        move_window(w, 20, 60, 330, 260, 1);
+        ASSERT_TRUE(box_shown(w));
+        photograph(w, dir_out + name);
+        close_requests_box(table);
+    };
+    shoot_box(CMD_REQUESTS, TABLE_REQUESTS, "requests");
+    shoot_box(CMD_HOLIDAYS, TABLE_HOLIDAYS, "holidays");
+
+    cur_row = m.med_call;
+    side_box_bound = m.med_call;
+    open_staffed_with_box();
+    ASSERT_NE(staffed_with_hwnd, nullptr);
+    move_window(staffed_with_hwnd, 20, 60, 260, 260, 1);
+    ASSERT_TRUE(box_shown(staffed_with_hwnd));
+    photograph(staffed_with_hwnd, dir_out + "staffwith");
+    close_staffed_with_box();
+
+    // The modal box: photographed from a timer inside its own loop, then
+    // cancelled.
+    cur_row = m.cy;
+    int ticks = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        win_rec *box = active_modal_dialog();
+        if (!box || ++ticks < 8) return;
+        photograph(box, dir_out + "assign");
+        t.stop();
+        end_dialog(box, 0);
+    });
+    t.start(100);
+    show_assign_dialog(m.cy->id | slot << 16);
+    t.stop();
+    ASSERT_GE(ticks, 8) << "the Assign box did not stay up";
+}
+
+// Reads a picture's facts: the box's rectangle and caption.
+struct shot_facts {
+    int l = 0, t = 0, r = 0, b = 0;
+    std::string caption;
+};
+shot_facts read_facts(const std::string &base) {
+    shot_facts f;
+    std::string text = read_file(base + ".txt");
+    size_t nl = text.find('\n');
+    sscanf(text.c_str(), "%d %d %d %d", &f.l, &f.t, &f.r, &f.b);
+    if (nl != std::string::npos) f.caption = text.substr(nl + 1, text.find('\n', nl + 1) - nl - 1);
+    return f;
+}
+
+TEST(XvfbRequestBoxesShot, TheRequestHolidayStaffWithAndAssignBoxesAreDrawn) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string err;
+    std::string dir = run_shot_inner("request_boxes", "XvfbRequestBoxes.*", shot_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    struct {
+        const char *name, *caption;
+    } boxes[] = {
+        {"requests", "Special requests for Cy Diaz"},
+        {"holidays", "Holidays"},
+        {"staffwith", nullptr},
+        {"assign", "Assign Cy Diaz to 3 days of..."},
+    };
+    for (auto b : boxes) {
+        std::string base = dir + b.name;
+        QImage img(QString::fromStdString(base + ".png"));
+        ASSERT_FALSE(img.isNull()) << b.name;
+        shot_facts f = read_facts(base);
+        if (b.caption) {
+            EXPECT_EQ(f.caption, b.caption) << b.name;
+        }
+        EXPECT_GT(ink_in_box(img, f.l, f.t, f.r, f.b), 200) << b.name << ": the box shows text and lines";
+        printf("%s box picture: %s.png\n", b.name, base.c_str());
+    }
+}
+
+} // namespace
