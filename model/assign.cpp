@@ -15,7 +15,9 @@
 // single-day or shift line is written here. A person with a sequence rule
 // then has the run through the day grown to the rule's fewest days (and
 // the answer is 1 when that filled the clicked day too). A personal
-// template of the person for the line is applied before all of this.
+// template of the person for the line is applied before all of this, and
+// a line whose template is an anonymous pattern spreads the person over
+// the days the template marks alike instead.
 #include "model/assign.h"
 
 #include <cstdlib>
@@ -277,6 +279,13 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
 
     // The person's own template for the line goes first.
     if (p && personal_template(p, line->id, 0)) apply_personal_template(p, line, index, rown, repaint);
+    // A line whose template is an anonymous pattern gives the person every
+    // day the template marks like the clicked one, on this line and on the
+    // lines that share the pattern.
+    if (line->tpl.tplt && line->tpl.options[0]) {
+        int16_t was = line->days->v[index];
+        if (apply_template_pattern(line, person, index, repaint) > 0) return line->days->v[index] != was;
+    }
 
     // A person with a sequence rule takes the day alone (written here only
     // while the day-after rules fill their days, else by the caller), and

@@ -15,6 +15,7 @@
 #include "model/rows.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "panels/prefs.h"
 #include "panels/template_box.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
@@ -37,6 +38,8 @@
 win_rec *autosched_hwnd;
 
 static const int SLIDERS = 4, SLIDER_MIDDLE = 50, MAX_ORDER_DAYS = 31;
+// The Preferences page of the fill options ("P_CBR").
+static const int PREFS_PAGE_AUTOSCHED = 14;
 
 // Whether the current page is one the fill works on.
 static int fill_page() {
@@ -198,8 +201,8 @@ static intptr_t autosched_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam
             refresh_autoscheduler(0);
             return 1;
         case FB_OPTIONS:
-            // The autoscheduler's page of the Preferences.
-            if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, CMD_PREFERENCES, 0);
+            run_preferences(0, main_hwnd, PREFS_PAGE_AUTOSCHED);
+            refresh_autoscheduler(0);
             return 1;
         case FB_ORDER_RULE: {
             service_rec *l = fill_target_row();

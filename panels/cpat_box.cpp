@@ -176,11 +176,13 @@ int cpat_refresh(int mode, int load) {
         set_text_if_changed(get_item(w, CPB_CAPTION_FIRST + k), t);
     }
     win_rec *names = get_item(w, CPB_NAMES);
-    list_reset(names);
-    for (obj_rec *o = first_obj(OBJ_PATTERN); o; o = o->next) {
-        int k = list_add(names, o->name);
-        list_set_data(names, k, o->id);
-        if (o == p) list_set_sel(names, k);
+    if (!(edit_hook_on && edit_item == CPB_NAMES)) {
+        list_reset(names);
+        for (obj_rec *o = first_obj(OBJ_PATTERN); o; o = o->next) {
+            int k = list_add(names, o->name);
+            list_set_data(names, k, o->id);
+            if (o == p) list_set_sel(names, k);
+        }
     }
     set_item_date(w, CPB_BEGIN, p->begin, 1, nullptr);
     list_set_sel(get_item(w, CPB_LENGTH), p->length - 1);
@@ -277,7 +279,8 @@ static void delete_pattern() {
     if (cpg && cpg->kind_field == PAGE_CALL) update_infobox(-100, nullptr);
 }
 
-// The name typed into the pattern combo renames the pattern shown.
+// The name typed into the pattern combo renames the pattern shown (an
+// empty name or another pattern's name is not taken).
 static void rename_pattern(win_rec *w) {
     pattern_rec *p = cur_pattern();
     char text[NAME_SIZE] = "";
@@ -389,8 +392,21 @@ static intptr_t cpat_dlg_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr
                 int k = list_get_sel(c);
                 if (k >= 0) cur_pattern_id = (int)list_get_data(c, k);
                 cpat_refresh(1, 0);
-            } else if (note == COMBO_KILLFOCUS) {
+            } else if (note == COMBO_SETFOCUS) {
+                // While the name is typed the edit hook is on: each change
+                // renames the pattern, and refreshes leave the field alone.
+                edit_hook(1);
+                edit_item = CPB_NAMES;
+            } else if (note == COMBO_EDITCHANGE) {
+                // Only the user's typing tells this.
+                if (!(edit_hook_on && edit_item == CPB_NAMES)) {
+                    edit_hook(1);
+                    edit_item = CPB_NAMES;
+                }
                 rename_pattern(w);
+            } else if (note == COMBO_KILLFOCUS) {
+                if (edit_hook_on && edit_item == CPB_NAMES) edit_hook(-1);
+                cpat_refresh(0, 0);
             }
             return 1;
         case CPB_LINKS:

@@ -117,7 +117,19 @@ struct settings_rec {
     uint8_t rsv_0259[5];
     int32_t print_box_pos[2]; // 264
     char printer_text[128];   // 272
-    uint8_t rsv_0400[132];
+    uint8_t rsv_0400[124];
+    // 524: the template box's options (`template_opts`); the four template options are copied into every
+    // current template by set_template_options
+    struct template_opts_rec {
+        uint8_t anonymous;   // "Apply as anonymous pattern"
+        uint8_t restart;     // "Restart every" N days, 0 none
+        uint8_t wrap;        // "Wrap on original frame"
+        uint8_t month_align; // "1st Mon. of month = 1st Mon in template, etc."
+        uint8_t use_shown;   // 528: apply over the days on screen ("Cur per"), not the fill range
+        uint8_t assign_all;  // 529: "Assign all shifts (people on Vac, away, ...)"
+        uint8_t filled_only; // 530: flag switches only where the template has someone assigned
+        uint8_t rsv;
+    } template_opts;
     int32_t f0532;        // 532: reserved, meaning unknown (read by views)
     int32_t f0536;        // 536: reserved, meaning unknown (read by views)
     uint8_t f0540;        // 540: reserved, meaning unknown (read by views)
@@ -846,6 +858,7 @@ static_assert(offsetof(settings_rec, paper_size) == 257);
 static_assert(offsetof(settings_rec, remember_printer) == 258);
 static_assert(offsetof(settings_rec, print_box_pos) == 264);
 static_assert(offsetof(settings_rec, printer_text) == 272);
+static_assert(offsetof(settings_rec, template_opts) == 524);
 static_assert(offsetof(settings_rec, f0532) == 532);
 static_assert(offsetof(settings_rec, f0536) == 536);
 static_assert(offsetof(settings_rec, f0540) == 540);

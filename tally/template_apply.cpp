@@ -28,9 +28,13 @@
 #include "rules/rule_types.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "rules/staffing.h"
+#include "tally/fill.h"
 #include "tally/templates.h"
+#include "panels/refresh.h"
+#include "schedfile/header.h"
+#include "views/redraw.h"
 
-template_options_rec template_opts;
 int template_shift_days;
 unsigned char template_overwrite;
 int template_pos = -1;
@@ -50,9 +54,13 @@ enum {
 static int month_counts[7];
 static int pass_weekday;
 
-// Whether a value names a person who exists.
-static int is_person(int v) {
-    return v > 0 && (v & ID_BITS) && find_obj(OBJ_STAFF, v & ID_BITS);
+// While set, an apply records no undo step: the box's Apply and Clear
+// record one for the personal and the line templates together.
+static unsigned char undo_held;
+
+// Records the whole-schedule undo step of an apply.
+static void push_apply_undo() {
+    if (!undo_held && undo_push(UNDO_WHOLE, nullptr, 0, 0)) mark_modified();
 }
 
 void free_current_template(service_rec *l) {
@@ -65,32 +73,6 @@ void free_current_template(service_rec *l) {
     }
     t.tplt = t.tptm = t.tpsp = t.tpst = t.tp3i = t.tp3t = nullptr;
     t.length = t.base_day = 0;
-}
-
-int store_line_template(service_rec *l, int first_index, int days) {
-    if (!l || !l->days || days < 1 || first_index < 1 || first_index + days - 1 > DAY_LAST_INDEX) return 0;
-    free_current_template(l);
-    int16_t *v = (int16_t *)local_alloc(sizeof(int16_t) * (days + 10));
-    if (!v) return 0;
-    int any = 0;
-    for (int k = 0; k < days; k++) {
-        int x = l->days->v[first_index + k];
-        // Any existing person is kept, a flagged value with its person.
-        v[k] = (int16_t)(is_person(x) ? (x & ID_BITS) : 0);
-        any |= v[k] != 0;
-    }
-    if (!any) {
-        local_free(v);
-        return 0;
-    }
-    l->tpl.tplt = v;
-    l->tpl.base_day = first_index;
-    l->tpl.length = days;
-    l->tpl.options[ANONYMOUS] = template_opts.anonymous;
-    l->tpl.options[RESTART] = template_opts.restart;
-    l->tpl.options[WRAP] = template_opts.wrap;
-    l->tpl.options[ALIGN] = template_opts.month_align;
-    return 1;
 }
 
 // The position of day index n in the row's template, -1 for none.
@@ -130,22 +112,69 @@ static int day_kind_checked(int index) {
     return settings.fill_day_kinds[wd == 0 || wd == 6 ? 1 : 2] != 0;
 }
 
-int apply_template(int mode) {
-    if (!cpg) return 0;
-    int first = settings.fill_range[0], last = settings.fill_range[1];
-    if (template_opts.use_shown) {
-        first = cpg->jd;
-        last = cpg->jd + cpg->ndays - 1;
+// Whether the personal templates are being applied (one row at a time).
+static unsigned char personal_apply;
+
+// Sets a day of an optional per-day row of the line, making the row when a
+// value is to be written.
+static void set_day_row(int16_t **row, int n, int v) {
+    if (!*row && !v) return;
+    if (!*row) {
+        *row = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+        if (!*row) return;
+        memset(*row, 0, DAY_ARRAY_LEN * sizeof(int16_t));
     }
-    if (first < sched_first_jd) first = sched_first_jd;
-    if (last > sched_last_jd) last = sched_last_jd;
-    if (last < first) return 0;
-    if (mode != 2 && undo_push(UNDO_WHOLE, nullptr, 0, 0)) mark_modified();
+    (*row)[n] = (int16_t)v;
+}
+
+// The value of an optional template row at the position found, 0 none.
+static int template_row_value(const int16_t *row) {
+    return row && template_pos >= 0 ? row[template_pos] : 0;
+}
+
+// Whether the cell's custom time or split values differ from the
+// template's at the position found.
+static int extras_differ(const service_rec *l, int n) {
+    const line_template_rec &t = l->tpl;
+    if (t.tptm && (l->custom_times ? l->custom_times[n] : 0) != t.tptm[template_pos]) return 1;
+    if (t.tpsp && (l->spid ? l->spid[n] : 0) != t.tpsp[template_pos]) return 1;
+    if (t.tpst && (l->sptm ? l->sptm[n] : 0) != t.tpst[template_pos]) return 1;
+    return 0;
+}
+
+// The person whose own day value is v on day index n (person-day source).
+static int person_with_day_value(int v, int n) {
+    for (obj_rec *o = staff_list; o && v; o = o->next)
+        if (o->days && o->days->v[n] == v) return o->id;
+    return 0;
+}
+
+// The days a template is applied to: the days shown, or the fill range,
+// within the schedule. 0 when none.
+static int apply_range(int *first, int *last) {
+    *first = settings.fill_range[0];
+    *last = settings.fill_range[1];
+    if (settings.template_opts.use_shown) {
+        *first = cpg->jd;
+        *last = cpg->jd + cpg->ndays - 1;
+    }
+    if (*first < sched_first_jd) *first = sched_first_jd;
+    if (*last > sched_last_jd) *last = sched_last_jd;
+    return *last >= *first;
+}
+
+// Applies, clears or counts the current templates of the lines over the
+// days (see apply_template).
+static int apply_rows(service_rec **lines, int rows, int mode) {
+    int first, last;
+    if (!apply_range(&first, &last)) return 0;
     unsigned char cal_was = calendar_view;
     calendar_view = 0;
-    int count = 0, month = -1;
-    select_row(ROW_COUNT_ONLY);
-    int rows = page_row_count;
+    obj_rec *kept = cur_row;
+    select_row(1);
+    int count_rows = cur_row && is_count_row(cur_row);
+    cur_row = kept;
+    int count = 0, month = -1, clear_times = -1;
     for (int jd = first; jd <= last; jd++) {
         int n = day_index(jd);
         if (month != month_of_day(jd)) {
@@ -156,34 +185,97 @@ int apply_template(int mode) {
                 memset(month_counts, 0, sizeof month_counts);
         }
         pass_weekday = weekday_plain(jd);
+        // A month that begins Tuesday to Saturday counts its weeks from its
+        // first Monday.
+        if (sch_hdr.tpr1 && pass_weekday == 1 && day_of_month(jd) <= 7 &&
+            weekday_plain(jd - day_of_month(jd) + 1) >= 2)
+            memset(month_counts, 0, sizeof month_counts);
         month_counts[pass_weekday]++;
         if (!day_kind_checked(n)) continue;
-        for (int row = 1; row <= rows; row++) {
-            select_row(row);
-            obj_rec *o = cur_row;
-            if (!o || !o->days || find_obj(OBJ_LINE, o->id) != o) continue;
-            service_rec *l = (service_rec *)o;
+        for (int row = 0; row < rows; row++) {
+            service_rec *l = lines[row];
             if (!l->tpl.tplt || l->tpl.options[ANONYMOUS]) continue;
             if (l->day_marks && (l->day_marks->v[n] & LOCK_MARKS)) continue;
             int16_t &cell = l->days->v[n];
             if (mode == 1) {
+                // A personal template clears only the days it gives.
+                if (personal_apply && template_day_index(l, n) <= 0) continue;
                 cell = (int16_t)(cell & ~ID_BITS);
+                if (l->custom_times && l->custom_times[n]) {
+                    if (clear_times < 0) clear_times = ask_yes_no("Clear custom shift times?") == 1;
+                    if (clear_times == 1) l->custom_times[n] = 0;
+                }
+                for (int16_t *split : {l->spid, l->sptm, l->twsi, l->twtm})
+                    if (split) split[n] = 0;
                 continue;
             }
             int v = template_day_index(l, n);
-            if (v < 0 || template_pos < 0) continue;
+            if (v < 0 || template_pos < 0 || (personal_apply && v == 0)) continue;
             if (l->end_day && l->end_day < jd) continue;
-            staff_rec *p = v ? (staff_rec *)find_obj(OBJ_STAFF, v) : nullptr;
-            if (p && !template_opts.assign_all && staff_can_work(p, n, l)) continue;
+            if (person_day_source) v = person_with_day_value(v, n);
+            staff_rec *p = v > 0 && !count_rows ? (staff_rec *)find_obj(OBJ_STAFF, v & ID_BITS) : nullptr;
+            if (p && !settings.template_opts.assign_all && staff_can_work(p, n, l)) continue;
             int now = cell & ID_BITS;
-            if (now == v) continue;
+            int differs = now != (v & ID_BITS) || extras_differ(l, n);
+            if (!differs) continue;
             if (now) count++;
-            if (mode == 0 && (!now || template_overwrite)) cell = (int16_t)((cell & ~ID_BITS) | v);
+            if (mode != 0 || (now && !template_overwrite)) continue;
+            cell = (int16_t)((cell & ~ID_BITS) | (v & ID_BITS));
+            const line_template_rec &t = l->tpl;
+            if (t.tptm) set_day_row(&l->custom_times, n, template_row_value(t.tptm));
+            if (t.tpsp) set_day_row(&l->spid, n, template_row_value(t.tpsp));
+            if (t.tpst) set_day_row(&l->sptm, n, template_row_value(t.tpst));
+            if (t.tp3i) set_day_row(&l->twsi, n, template_row_value(t.tp3i));
+            if (t.tp3t) set_day_row(&l->twtm, n, template_row_value(t.tp3t));
         }
     }
     calendar_view = cal_was;
+    return count;
+}
+
+int apply_template(int mode) {
+    if (!cpg) return 0;
+    template_source_option();
+    int first, last;
+    if (!apply_range(&first, &last)) return 0;
+    if (mode != 2) push_apply_undo();
+    static service_rec *lines[ROW_LIMIT];
+    int rows = template_row_lines(lines, ROW_LIMIT);
+    int count = apply_rows(lines, rows, mode);
     if (mode != 2) assign_change_count++;
     return count;
+}
+
+int apply_personal_templates(int mode) {
+    if (!cpg) return 0;
+    static service_rec *lines[ROW_LIMIT];
+    int rows = template_row_lines(lines, ROW_LIMIT);
+    int changed = 0;
+    int undo_done = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        if (!p->templates) continue;
+        for (int i = 0; i < rows; i++) {
+            service_rec *l = lines[i];
+            line_template_rec *t = personal_template(p, l->id, 0);
+            if (!t || !t->tplt || t->length < 1) continue;
+            if (!undo_done) push_apply_undo();
+            undo_done = 1;
+            template_source_option();
+            // The person's template stands in for the line's own while the
+            // line alone is applied.
+            line_template_rec own = l->tpl;
+            l->tpl = *t;
+            l->tpl.options[ANONYMOUS] = 0;
+            service_rec *one[1] = {l};
+            personal_apply = 1;
+            changed += apply_rows(one, 1, mode);
+            personal_apply = 0;
+            l->tpl = own;
+        }
+    }
+    if (undo_done) assign_change_count++;
+    return changed;
 }
 
 int template_apply_button(int shift_days) {
@@ -200,51 +292,154 @@ int template_apply_button(int shift_days) {
         }
         template_overwrite = (unsigned char)(yes == 1);
     }
+    push_apply_undo();
+    undo_held = 1;
+    apply_personal_templates(0);
     int n = apply_template(0);
+    undo_held = 0;
     template_shift_days = 0;
     template_overwrite = 0;
     return n;
 }
 
+void template_clear_button() {
+    push_apply_undo();
+    undo_held = 1;
+    apply_personal_templates(1);
+    apply_template(1);
+    undo_held = 0;
+}
+
+// ---- The anonymous pattern --------------------------------------------------
+
+enum { PATTERN_ROWS = 240, JUMP_DAYS = 5 };
+
+// A row taking part in an anonymous pattern: its line and row number.
+struct pattern_row_rec {
+    service_rec *line;
+    int row;
+};
+
+// The value a template gives to position pos, 0 outside it.
+static int template_value_at(const line_template_rec &t, int pos) {
+    return pos >= 0 && pos < t.length ? t.tplt[pos] : 0;
+}
+
+// The position of day index n in a template counted from its base day.
+static int frame_position(const line_template_rec &t, int n) {
+    return ((n - t.base_day) % t.length + t.length) % t.length;
+}
+
+// The rows of the page whose current template is an anonymous pattern
+// laid like the line's (same base day and length); the line itself first.
+static int pattern_row_set(service_rec *l, pattern_row_rec *set) {
+    static service_rec *lines[ROW_LIMIT];
+    static int rows[ROW_LIMIT];
+    int count = template_row_lines(lines, ROW_LIMIT, rows), n = 0;
+    set[n++] = {l, 0};
+    for (int i = 0; i < count && n < PATTERN_ROWS; i++) {
+        service_rec *r = lines[i];
+        if (r == l) {
+            set[0].row = rows[i];
+            continue;
+        }
+        if (!r->tpl.tplt || !r->tpl.options[ANONYMOUS]) continue;
+        if (r->tpl.base_day != l->tpl.base_day || r->tpl.length != l->tpl.length) continue;
+        set[n++] = {r, rows[i]};
+    }
+    return n;
+}
+
+// Gives the person the cell of a pattern row on day index n (unless it is
+// locked or the row's Staff-by rule refuses the person). 1 when given.
+static int give_pattern_day(service_rec *r, int n, int person, staff_rec *p) {
+    if (n < 1 || n > DAY_LAST_INDEX) return 0;
+    if (r->day_marks && (r->day_marks->v[n] & LOCK_MARKS)) return 0;
+    if (r->sbru && p && !eval_staffby_rule(day_of_index(n), r->sbru, p, r)) return 0;
+    r->days->v[n] = (int16_t)((r->days->v[n] & ~ID_BITS) | person);
+    if (person) run_day_after(n, r, person);
+    return 1;
+}
+
 int apply_template_pattern(service_rec *l, int person, int index, int repaint) {
-    (void)repaint;
     if (!l || !l->days || !l->tpl.tplt || l->tpl.length < 1) return -1;
     if (!l->tpl.options[ANONYMOUS]) return -1;
     static unsigned char nested;
-    if (nested) return 0;
+    if (nested || index < 1 || index > DAY_LAST_INDEX) return 0;
     const line_template_rec &t = l->tpl;
-    int period = t.options[RESTART] ? t.options[RESTART] : t.length;
-    // The value at the clicked day; earlier periods are tried while it is 0.
-    int value = 0;
-    for (int back = 0; back < t.length && !value; back += period) {
-        int pos = ((index - back - t.base_day) % t.length + t.length) % t.length;
-        value = t.tplt[pos];
+    int len = t.length;
+    int period = t.options[RESTART] > 0 && t.options[RESTART] < len ? t.options[RESTART] : len;
+    // The value at the clicked day; earlier periods are tried while it is 0,
+    // at most a whole length back.
+    int value = 0, found = index;
+    for (int back = 0; back < len && !value; back += period) {
+        found = index - back;
+        value = t.tplt[frame_position(t, found)];
     }
     if (!value) return 0;
     nested = 1;
+    static pattern_row_rec set[PATTERN_ROWS];
+    int rows = pattern_row_set(l, set);
     staff_rec *p = person ? (staff_rec *)find_obj(OBJ_STAFF, person) : nullptr;
-    for (int n = 1; n <= DAY_LAST_INDEX; n++) {
-        int pos = ((n - t.base_day) % t.length + t.length) % t.length;
-        if (t.tplt[pos] != value) continue;
-        if (l->day_marks && (l->day_marks->v[n] & LOCK_MARKS)) continue;
-        if (l->sbru && p && !eval_staffby_rule(day_of_index(n), l->sbru, p, l)) continue;
-        l->days->v[n] = (int16_t)((l->days->v[n] & ~ID_BITS) | person);
-        if (person) run_day_after(n, l, person);
+    // The run starts at the restart that holds the day the value was found
+    // on and covers one length; in block schedules the count restarts after
+    // each length up to the end of the schedule. With "Wrap on original
+    // frame" the days past the template's frame come back into it.
+    int start = t.base_day + ((found - t.base_day) / period - ((found - t.base_day) % period < 0)) * period;
+    int frame = t.base_day + ((start - t.base_day) / len - ((start - t.base_day) % len < 0)) * len;
+    int wrap = t.options[WRAP] && period < len;
+    int end = acad_sched ? DAY_LAST_INDEX : start + len - 1;
+    int first_set = 0, last_set = 0;
+    for (int n = start; n <= end && n <= DAY_LAST_INDEX; n++) {
+        int day = n;
+        if (wrap && !acad_sched && day >= frame + len) day -= len;
+        if (day < 1) continue;
+        int pos = frame_position(t, day);
+        for (int k = 0; k < rows; k++) {
+            service_rec *r = set[k].line;
+            if (template_value_at(r->tpl, pos) != value) continue;
+            int d = day;
+            // A day the line does not work moves to its next worked day.
+            if (sch_hdr.tpju) {
+                int jump = 0;
+                while (jump < JUMP_DAYS && d + jump <= DAY_LAST_INDEX &&
+                       !shift_on_weekday(r, day_of_index(d + jump)))
+                    jump++;
+                if (jump < JUMP_DAYS) d += jump;
+            }
+            if (!give_pattern_day(r, d, person, p)) continue;
+            if (!first_set || d < first_set) first_set = d;
+            if (d > last_set) last_set = d;
+        }
     }
     nested = 0;
+    int lo = 0, hi = 0;
+    for (int k = 0; k < rows; k++) {
+        if (set[k].row < 1) continue;
+        if (!lo || set[k].row < lo) lo = set[k].row;
+        if (set[k].row > hi) hi = set[k].row;
+    }
+    if (first_set && lo) {
+        if (repaint) {
+            int c1 = day_to_column(day_of_index(first_set)), c2 = day_to_column(day_of_index(last_set));
+            redraw_cells(c1 < 0 ? 0 : c1, lo, c2 < 0 ? page_col_count : c2, hi);
+        } else {
+            widen_fill_range(lo);
+            widen_fill_range(hi);
+        }
+    }
     return value;
 }
 
-int store_for_tracking(int only_new) {
+// ---- The change-tracking copy ----------------------------------------------
+
+int store_tracking_days(int only_new) {
     if (!cpg) return 0;
     int stored = 0;
-    select_row(ROW_COUNT_ONLY);
-    int rows = page_row_count;
-    for (int row = 1; row <= rows; row++) {
-        select_row(row);
-        obj_rec *o = cur_row;
-        if (!o || !o->days || find_obj(OBJ_LINE, o->id) != o) continue;
-        service_rec *l = (service_rec *)o;
+    static service_rec *lines[ROW_LIMIT];
+    int rows = template_row_lines(lines, ROW_LIMIT);
+    for (int row = 0; row < rows; row++) {
+        service_rec *l = lines[row];
         if (!l->saved_days) {
             l->saved_days = new_day_array(l->id);
             if (!l->saved_days) continue;
@@ -256,6 +451,59 @@ int store_for_tracking(int only_new) {
             l->saved_days->v[n] = l->days->v[n];
             stored++;
         }
+    }
+    return stored;
+}
+
+// Counts over the page's lines and the days shown the days whose stored
+// copy differs from the current value, and the days with a value and no
+// stored one.
+static void count_tracked_days(int *differ, int *fresh) {
+    *differ = *fresh = 0;
+    static service_rec *lines[ROW_LIMIT];
+    int rows = template_row_lines(lines, ROW_LIMIT);
+    for (int row = 0; row < rows; row++) {
+        const service_rec *l = lines[row];
+        for (int k = 0; k < cpg->ndays; k++) {
+            int n = day_index(cpg->jd + k);
+            if (n < 1 || n > DAY_LAST_INDEX) continue;
+            int now = l->days->v[n], kept = l->saved_days ? l->saved_days->v[n] : 0;
+            if (kept && kept != now) (*differ)++;
+            if (now && !kept) (*fresh)++;
+        }
+    }
+}
+
+int store_for_tracking() {
+    if (!cpg) return 0;
+    int differ, fresh;
+    count_tracked_days(&differ, &fresh);
+    char a[DATE_TEXT_SIZE], b[DATE_TEXT_SIZE], q[400];
+    date_mdy(cpg->jd, a, '/');
+    date_mdy(cpg->jd + cpg->ndays - 1, b, '/');
+    int len = snprintf(q, sizeof q, "Store %s to %s for tracking subsequent changes?", a, b);
+    if (differ && len < (int)sizeof q)
+        len +=
+            snprintf(q + len, sizeof q - len,
+                     "\r\rPart of this schedule was stored previously.\r'Yes' removes existing switch flags "
+                     "from %s to %s .",
+                     a, b);
+    if (differ && fresh && len < (int)sizeof q)
+        snprintf(q + len, sizeof q - len,
+                 "\r\r'No' keeps existing change flags but stores new shifts\rfor tracking changes.");
+    int answer = ask_yes_no(q);
+    int stored;
+    if (answer == 1)
+        stored = store_tracking_days(0);
+    else if (!cancelled && differ && fresh)
+        stored = store_tracking_days(1);
+    else
+        return 0;
+    if (sch_hdr.fswi) {
+        redraw_all_cells();
+    } else {
+        sch_hdr.fswi = 1;
+        refresh_all_views();
     }
     return stored;
 }

@@ -41,7 +41,7 @@ int apply_personal_template(staff_rec *s, service_rec *line, int index, int row,
     line_template_rec *t = s && line ? personal_template(s, line->id, 0) : nullptr;
     if (!t || !t->tplt || t->length < 1 || !line->days) return 0;
     int first = settings.fill_range[0], last = settings.fill_range[1];
-    if (template_opts.use_shown && cpg) {
+    if (settings.template_opts.use_shown && cpg) {
         first = cpg->jd;
         last = cpg->jd + cpg->ndays - 1;
     }

@@ -11,6 +11,7 @@
 #include "views/table_frame.h"
 #include "views/page_heading.h"
 #include "views/tally_table.h"
+#include "views/template_marks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -487,6 +488,7 @@ static void paint_row_heading(int r) {
     }
     set_text_colors(color, -2);
     draw_text(name, x, text_y, n);
+    if (svc_rows && call_lines_view) draw_template_marks((const service_rec *)row_rec, &cur_cell_rect);
     if (right) {
         font_select(small_px, 0);
         set_text_colors(color, -2);

@@ -2,13 +2,19 @@
 // moves with a shift; month alignment puts the first Monday of a month on
 // the template's first Monday; filled cells that differ are counted and
 // the overwrite question keeps them on No; an anonymous pattern gives the
-// person every day the template marks with the clicked value; the change
-// tracking copy stores only new days when asked to.
+// person every day the template marks with the clicked value (restarting
+// and wrapping as set, over every line laid alike); named and personal
+// templates; the change-tracking copy stores only new days when asked to.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "fill_fixture.h"
 #include "platform/msgbox.h"
+#include "model/assign.h"
+#include "model/calendar.h"
 #include "model/memory.h"
+#include "schedfile/header.h"
 #include "tally/templates.h"
 
 namespace {
@@ -22,7 +28,7 @@ struct TemplateTest : ::testing::Test {
         msgbox_clear();
         s = fill_fx::build();
         mon = day_index(day_number(6, 1, 2025));
-        template_opts = template_options_rec{};
+        settings.template_opts = {};
         template_shift_days = 0;
         template_overwrite = 0;
     }
@@ -44,7 +50,7 @@ struct TemplateTest : ::testing::Test {
 };
 
 TEST_F(TemplateTest, AWeekRepeatsAndShifts) {
-    template_opts.assign_all = 1;
+    settings.template_opts.assign_all = 1;
     store_week(s.c.med_night);
     range(6, 1, 2, 2);
     EXPECT_EQ(apply_template(0), 0);
@@ -58,8 +64,8 @@ TEST_F(TemplateTest, AWeekRepeatsAndShifts) {
 }
 
 TEST_F(TemplateTest, MonthAlignmentTakesTheFirstMonday) {
-    template_opts.assign_all = 1;
-    template_opts.month_align = 1;
+    settings.template_opts.assign_all = 1;
+    settings.template_opts.month_align = 1;
     store_week(s.c.med_night);
     // 3 February 2025 is the first Monday of February.
     range(1, 2, 28, 2);
@@ -75,7 +81,7 @@ TEST_F(TemplateTest, MonthAlignmentTakesTheFirstMonday) {
 }
 
 TEST_F(TemplateTest, ThreeDifferingCellsAskAndNoKeepsThem) {
-    template_opts.assign_all = 1;
+    settings.template_opts.assign_all = 1;
     store_week(s.c.med_night);
     range(6, 1, 12, 1);
     int other = s.staff[7]->id;
@@ -100,15 +106,17 @@ TEST_F(TemplateTest, AnAnonymousPatternGivesEveryMarkedDay) {
     // days with another.
     for (int k = 0; k < 7; k++)
         fx::set_day(s.c.med_night, mon + k, (k == 0 || k == 3) ? s.c.ann->id : s.c.bo->id);
-    template_opts.anonymous = 1;
+    settings.template_opts.anonymous = 1;
     ASSERT_EQ(store_line_template(s.c.med_night, mon, 7), 1);
     for (int i = 1; i <= DAY_LAST_INDEX; i++) fx::set_day(s.c.med_night, i, 0);
-    // Cy clicked into a Thursday takes every Monday and Thursday.
+    // Cy clicked into a Thursday takes the Monday and the Thursday of that
+    // week: one length of the template, from the repetition holding the day.
     int thu = mon + 10;
     EXPECT_EQ(apply_template_pattern(s.c.med_night, s.c.cy->id, thu, 0), s.c.ann->id);
     for (int k = 0; k < 28; k++) {
         int wd = weekday_plain(day_of_index(mon + k));
-        EXPECT_EQ(fx::day(s.c.med_night, mon + k) == s.c.cy->id, wd == 1 || wd == 4) << k;
+        EXPECT_EQ(fx::day(s.c.med_night, mon + k) == s.c.cy->id, k >= 7 && k < 14 && (wd == 1 || wd == 4))
+            << k;
     }
     // A template that is no anonymous pattern answers -1 and changes nothing.
     s.c.med_night->tpl.options[0] = 0;
@@ -125,12 +133,12 @@ TEST_F(TemplateTest, TrackingStoresOnlyNewDaysWhenAsked) {
     s.c.calls->jd = day_number(6, 1, 2025);
     s.c.calls->ndays = 7;
     fx::set_day(s.c.med_night, mon, s.c.ann->id);
-    EXPECT_GT(store_for_tracking(0), 0);
+    EXPECT_GT(store_tracking_days(0), 0);
     ASSERT_NE(s.c.med_night->saved_days, nullptr);
     EXPECT_EQ(s.c.med_night->saved_days->v[mon], s.c.ann->id);
     fx::set_day(s.c.med_night, mon, s.c.bo->id);
     fx::set_day(s.c.med_night, mon + 1, s.c.cy->id);
-    store_for_tracking(1);
+    store_tracking_days(1);
     EXPECT_EQ(s.c.med_night->saved_days->v[mon], s.c.ann->id) << "a stored day is kept";
     EXPECT_EQ(s.c.med_night->saved_days->v[mon + 1], s.c.cy->id) << "a new day is stored";
 }
@@ -155,6 +163,209 @@ TEST_F(TemplateTest, APersonalTemplateGivesThePersonTheirDays) {
         int want = k == 4 ? s.c.bo->id : (k % 7 == 1 || k % 7 == 4) ? s.c.ann->id : 0;
         EXPECT_EQ(fx::day(s.c.med_night, mon + k), want) << k;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Named templates: stored under a name, selected, renamed and deleted by
+// name on every line; a line without the selected name is left without a
+// template.
+TEST_F(TemplateTest, NamedTemplatesAreKeptSelectedRenamedAndDeleted) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    s.c.calls->ndays = 7;
+    service_rec *night = s.c.med_night, *day = s.c.med_call;
+    fx::set_day(night, mon, s.c.ann->id);
+    fx::set_day(day, mon, s.c.bo->id);
+    ASSERT_EQ(store_templates(nullptr, "Winter", mon, 7), 2);
+    // Only the night line holds someone for "Summer".
+    fx::set_day(night, mon, s.c.cy->id);
+    fx::set_day(day, mon, 0);
+    ASSERT_EQ(store_templates(nullptr, "Summer", mon, 7), 1);
+    char names[NAMED_TEMPLATES][TEMPLATE_NAME_SIZE];
+    ASSERT_EQ(list_template_names(names), 2);
+    EXPECT_STREQ(names[0], "Winter");
+    EXPECT_STREQ(names[1], "Summer");
+    EXPECT_EQ(count_named_templates(), 3);
+
+    select_template("Winter");
+    EXPECT_STREQ(template_name, "Winter");
+    EXPECT_EQ(template_day_index(night, mon), s.c.ann->id);
+    EXPECT_EQ(template_day_index(day, mon), s.c.bo->id);
+    select_template("Summer");
+    EXPECT_EQ(template_day_index(night, mon), s.c.cy->id);
+    EXPECT_EQ(template_day_index(day, mon), -1) << "the day line keeps no Summer template";
+    // The current template is a copy: changing it leaves the named one.
+    night->tpl.tplt[0] = (int16_t)s.c.di->id;
+    select_template("Summer");
+    EXPECT_EQ(template_day_index(night, mon), s.c.cy->id);
+
+    EXPECT_EQ(rename_template("Winter", "Spring"), 2);
+    ASSERT_EQ(list_template_names(names), 2);
+    EXPECT_STREQ(names[0], "Spring");
+    // Deleting the active name clears the current templates and selects
+    // the first name left.
+    EXPECT_EQ(delete_template("Summer"), 1);
+    EXPECT_STREQ(template_name, "Spring");
+    EXPECT_EQ(template_day_index(night, mon), s.c.ann->id);
+    EXPECT_EQ(list_template_names(names), 1);
+}
+
+TEST_F(TemplateTest, ANamedSlotIsReusedAndTenAreTheMost) {
+    fx::set_day(s.c.med_night, mon, s.c.ann->id);
+    ASSERT_EQ(store_line_template(s.c.med_night, mon, 7), 1);
+    char name[8];
+    for (int i = 0; i < NAMED_TEMPLATES; i++) {
+        snprintf(name, sizeof name, "T%d", i);
+        EXPECT_EQ(keep_named_template(s.c.med_night, name), 1) << i;
+    }
+    EXPECT_EQ(keep_named_template(s.c.med_night, "Eleventh"), 0) << "no slot is free";
+    EXPECT_EQ(keep_named_template(s.c.med_night, "T3"), 1) << "a name kept again takes its own slot";
+}
+
+// A personal template keeps only the person's days of each line the
+// person works in the stretch; applied to other days it gives the person
+// those days, and Clear takes only those days away.
+TEST_F(TemplateTest, StoringAPersonalTemplateKeepsThePersonsDays) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    s.c.calls->ndays = 7;
+    for (int k = 0; k < 7; k++)
+        fx::set_day(s.c.med_night, mon + k, (k == 1 || k == 4) ? s.c.ann->id : s.c.bo->id);
+    fx::set_day(s.c.med_call, mon, s.c.bo->id);
+    ASSERT_EQ(store_templates(s.c.ann, nullptr, mon, 7), 1) << "Ann works only the night line";
+    line_template_rec *t = personal_template(s.c.ann, s.c.med_night->id, 0);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->tplt, nullptr);
+    for (int k = 0; k < 7; k++) EXPECT_EQ(t->tplt[k], (k == 1 || k == 4) ? s.c.ann->id : 0) << k;
+    EXPECT_EQ(personal_template(s.c.ann, s.c.med_call->id, 0), nullptr);
+    EXPECT_EQ(s.c.med_night->tpl.tplt, nullptr) << "the line's own template is left alone";
+
+    settings.template_opts.assign_all = 1;
+    range(13, 1, 26, 1);
+    apply_personal_templates(0);
+    for (int k = 7; k < 21; k++)
+        EXPECT_EQ(fx::day(s.c.med_night, mon + k), (k % 7 == 1 || k % 7 == 4) ? s.c.ann->id : 0) << k;
+    fx::set_day(s.c.med_night, mon + 7, s.c.cy->id);
+    apply_personal_templates(1);
+    EXPECT_EQ(fx::day(s.c.med_night, mon + 7), s.c.cy->id) << "a day the template does not give stays";
+    for (int k = 8; k < 21; k++) EXPECT_EQ(fx::day(s.c.med_night, mon + k), 0) << k;
+}
+
+// The anonymous pattern covers one length from the restart that holds the
+// clicked day; "Wrap on original frame" keeps the days in the template's
+// frame. The fortnight marks Ann on its days 2 and 9, Bo on the others.
+TEST_F(TemplateTest, AnAnonymousPatternRestartsAndWraps) {
+    struct {
+        const char *name;
+        int restart, wrap;
+        int gets[2]; // days from Monday 6 January that Cy takes
+    } cases[] = {
+        {"no restart: the fortnight from its base", 0, 0, {2, 9}},
+        {"restart 7: the fortnight from day 7", 7, 0, {9, 16}},
+        {"restart 7 wrapped: back into the frame", 7, 1, {2, 9}},
+    };
+    for (const auto &c : cases) {
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) fx::set_day(s.c.med_night, i, 0);
+        for (int k = 0; k < 14; k++)
+            fx::set_day(s.c.med_night, mon + k, k % 7 == 2 ? s.c.ann->id : s.c.bo->id);
+        settings.template_opts.anonymous = 1;
+        settings.template_opts.restart = (uint8_t)c.restart;
+        settings.template_opts.wrap = (uint8_t)c.wrap;
+        ASSERT_EQ(store_line_template(s.c.med_night, mon, 14), 1) << c.name;
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) fx::set_day(s.c.med_night, i, 0);
+        EXPECT_EQ(apply_template_pattern(s.c.med_night, s.c.cy->id, mon + 9, 0), s.c.ann->id) << c.name;
+        for (int k = -7; k < 35; k++) {
+            int want = 0;
+            for (int g : c.gets) want |= g == k;
+            EXPECT_EQ(fx::day(s.c.med_night, mon + k) == s.c.cy->id, want != 0) << c.name << " day " << k;
+        }
+    }
+}
+
+// Lines whose templates are anonymous patterns laid alike share the
+// person; with "jump over unstaffed days" a marked day the line does not
+// work moves to its next worked day.
+TEST_F(TemplateTest, AnAnonymousPatternSpansItsLinesAndJumpsUnstaffedDays) {
+    settings.template_opts.anonymous = 1;
+    for (service_rec *l : {s.c.med_night, s.c.surg_call}) {
+        for (int k = 0; k < 7; k++) fx::set_day(l, mon + k, k == 0 || k == 5 ? s.c.ann->id : s.c.bo->id);
+        ASSERT_EQ(store_line_template(l, mon, 7), 1);
+        for (int k = 0; k < 7; k++) fx::set_day(l, mon + k, 0);
+    }
+    // Surg call works Monday to Friday: its Saturday goes to the Monday after.
+    sch_hdr.tpju = 1;
+    EXPECT_EQ(apply_template_pattern(s.c.med_night, s.c.cy->id, mon, 0), s.c.ann->id);
+    EXPECT_EQ(fx::day(s.c.med_night, mon), s.c.cy->id);
+    EXPECT_EQ(fx::day(s.c.med_night, mon + 5), s.c.cy->id);
+    EXPECT_EQ(fx::day(s.c.surg_call, mon), s.c.cy->id);
+    EXPECT_EQ(fx::day(s.c.surg_call, mon + 5), 0);
+    EXPECT_EQ(fx::day(s.c.surg_call, mon + 7), s.c.cy->id);
+    sch_hdr.tpju = 0;
+}
+
+// Putting a person into a cell of a line whose template is an anonymous
+// pattern spreads the person through the cell assignment.
+TEST_F(TemplateTest, TheCellAssignmentRunsTheAnonymousPattern) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    s.c.calls->ndays = 14;
+    settings.template_opts.anonymous = 1;
+    for (int k = 0; k < 7; k++)
+        fx::set_day(s.c.med_night, mon + k, k == 1 || k == 3 ? s.c.ann->id : s.c.bo->id);
+    ASSERT_EQ(store_line_template(s.c.med_night, mon, 7), 1);
+    for (int k = 0; k < 7; k++) fx::set_day(s.c.med_night, mon + k, 0);
+    ASSERT_TRUE(fill_fx::cursor_on(s.c.med_night));
+    select_row(cursor_row);
+    int col = day_to_column(day_of_index(mon + 3));
+    ASSERT_GT(col, 0);
+    assign_cells(col, ASSIGN_CUR_ROW, s.c.di->id, 0, 0);
+    for (int k = 0; k < 7; k++)
+        EXPECT_EQ(fx::day(s.c.med_night, mon + k) == s.c.di->id, k == 1 || k == 3) << k;
+}
+
+// "Track changes ...": the question names the days shown and, when part
+// was stored before and other days are new, offers No for the new days
+// only.
+TEST_F(TemplateTest, TrackingAsksAndNoStoresOnlyTheNewDays) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    s.c.calls->ndays = 7;
+    fx::set_day(s.c.med_night, mon, s.c.ann->id);
+    msgbox_push_answer(ID_YES);
+    EXPECT_GT(store_for_tracking(), 0);
+    EXPECT_STREQ(msgbox_shown_text(0), "Store 1/6/25 to 1/12/25 for tracking subsequent changes?");
+    EXPECT_EQ(sch_hdr.fswi, 1) << "the switch flags are shown";
+    fx::set_day(s.c.med_night, mon, s.c.bo->id);     // changed
+    fx::set_day(s.c.med_night, mon + 1, s.c.cy->id); // new
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    store_for_tracking();
+    EXPECT_STREQ(msgbox_shown_text(0),
+                 "Store 1/6/25 to 1/12/25 for tracking subsequent changes?\r\rPart of this schedule was "
+                 "stored previously.\r'Yes' removes existing switch flags from 1/6/25 to 1/12/25 .\r\r'No' "
+                 "keeps existing change flags but stores new shifts\rfor tracking changes.");
+    EXPECT_EQ(s.c.med_night->saved_days->v[mon], s.c.ann->id);
+    EXPECT_EQ(s.c.med_night->saved_days->v[mon + 1], s.c.cy->id);
+}
+
+// The row heading's hover text and the store button's text.
+TEST_F(TemplateTest, TheHeadingTextTellsTheTemplates) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    s.c.calls->ndays = 7;
+    char text[400];
+    store_button_text(text, sizeof text);
+    EXPECT_STREQ(text, "- Empty schedule -");
+    EXPECT_EQ(template_info_text(s.c.med_night, text, sizeof text), 0);
+    fx::set_day(s.c.med_night, mon + 2, s.c.ann->id);
+    store_button_text(text, sizeof text);
+    EXPECT_STREQ(text, "Store 7-day template");
+    ASSERT_EQ(store_templates(nullptr, nullptr, mon, 7), 1);
+    ASSERT_EQ(store_templates(s.c.ann, nullptr, mon, 7), 1);
+    template_info_text(s.c.med_night, text, sizeof text);
+    char want[200];
+    snprintf(want, sizeof want,
+             "7-day template, base date  Mon 1/6/25\r\r1 personal template:\r%s, 7 days, Mon 1/6/25",
+             s.c.ann->abbr[0] ? s.c.ann->abbr : s.c.ann->name);
+    EXPECT_STREQ(text, want);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "fill_fixture.h"
 #include "xvfb_run.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -20,6 +22,7 @@
 #include "paint_count.h"
 #include "model/undo.h"
 #include "panels/autosched_box.h"
+#include "panels/prefs.h"
 #include "panels/cpat_box.h"
 #include "panels/template_box.h"
 #include "tally/templates.h"
@@ -45,6 +48,19 @@ struct XvfbFillBoxes : DialogTest {
         std::string path = std::string(getenv(shot_env)) + "-" + name + ".png";
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;
+    }
+    // Types a text over an editable combo's text, as the user would.
+    static void type_over(QComboBox *combo, const char *text) {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        // The box becomes the active window, as a click into it makes it.
+        combo->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(combo->window(), WAIT_MS);
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        pump();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), text);
+        pump();
     }
     static int filled(const service_rec *l, int from, int n) {
         int k = 0;
@@ -81,6 +97,15 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     // Edit > Undo takes the Clear back in one step.
     undo_apply();
     EXPECT_EQ(filled(s.c.med_night, s.jan1, 14), 14);
+    // Options... opens the Preferences on the autoscheduler's page.
+    int page_shown = -1;
+    while_up([&] {
+        page_shown = settings.prefs_start_page;
+        QTest::mouseClick(widget_of(prefs_hwnd, ID_CANCEL), Qt::LeftButton);
+    });
+    QTest::mouseClick(widget_of(autosched_hwnd, FB_OPTIONS), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(page_shown, 14);
     close_autoscheduler();
     undo_clear();
 
@@ -116,12 +141,20 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     pump();
     EXPECT_EQ(fill_fx::slot(p, 0), 0);
     EXPECT_EQ(fill_fx::slot(p, 3), 2);
+    // The name typed into the pattern combo renames the pattern as it is
+    // typed, and the list shows the new name once the field is left.
+    auto *pattern_names = qobject_cast<QComboBox *>(widget_of(cpat_hwnd, CPB_NAMES));
+    type_over(pattern_names, "Nights");
+    EXPECT_STREQ(p->name, "Nights");
+    set_focus(main_hwnd);
+    pump();
+    EXPECT_EQ(pattern_names->findText("Nights"), pattern_names->currentIndex());
     close_cpat();
 
     // The template box: the fortnight shown stored and applied to the
     // fortnight after.
-    template_opts = template_options_rec{};
-    template_opts.assign_all = 1;
+    settings.template_opts = {};
+    settings.template_opts.assign_all = 1;
     s.c.calls->ndays = 14;
     do_command(CMD_TEMPLATE, 0);
     ASSERT_NE(template_hwnd, nullptr);
@@ -135,6 +168,24 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     pump();
     for (int k = 0; k < 14; k++)
         EXPECT_EQ(fx::day(s.c.med_night, s.jan1 + 14 + k), fx::day(s.c.med_night, s.jan1 + k)) << k;
+    // Named templates: the names combo shows up with the active name; a
+    // name typed over it renames the template after the question.
+    ASSERT_EQ(store_templates(nullptr, "Winter", s.jan1, 14), 1);
+    select_template("Winter");
+    refresh_template_box(0);
+    pump();
+    auto *names = qobject_cast<QComboBox *>(widget_of(template_hwnd, TB_NAMES));
+    ASSERT_NE(names, nullptr);
+    EXPECT_TRUE(names->isVisible());
+    EXPECT_EQ(names->currentText().toStdString(), "Winter");
+    type_over(names, "Spring");
+    msgbox_clear();
+    msgbox_push_answer(ID_YES);
+    set_focus(main_hwnd);
+    pump();
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Rename template \"Winter\" to \"Spring\"?");
+    EXPECT_STREQ(template_name, "Spring");
     refresh_template_box(0);
     shoot(template_hwnd, "template");
     close_template_box();
