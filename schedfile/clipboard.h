@@ -125,6 +125,10 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice);
 // The clinic and call part of a clinic copy for one target row.
 void paste_clinic_layers(const uint8_t *block, size_t size, obj_rec *target, int src_day, int dst_day,
                          int days, int src_row);
+// The web client's reader of requests packets on the Clipboard
+// (registered at start; null: none): mode 0 says whether the text is a
+// packet, 1 merges it. Returns 1 for a packet.
+extern int (*request_packet_hook)(int mode);
 int can_paste();
 void locked_paste_notice();
 void paste_rehighlight(int old_id, int new_id);

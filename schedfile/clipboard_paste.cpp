@@ -639,7 +639,10 @@ void copy_command() {
     if (widened) set_block_year_window(1);
 }
 
+int (*request_packet_hook)(int mode);
+
 int can_paste() {
+    if (request_packet_hook && request_packet_hook(0)) return 1;
     if (cpg && cursor_col >= 1 && cursor_row >= 1 && (calendar_view || cursor_col <= page_col_count) &&
         cursor_row <= page_row_count && clip_format_available(cb_format()))
         return 1;
@@ -648,11 +651,10 @@ int can_paste() {
 }
 
 void paste_command() {
-    // A requests packet merges with every question answered yes; clipboard
-    // text from any program must not do that, so such text is refused.
+    // A requests packet merges through its own reader, which takes only
+    // the packet's tags from it and records one undo step.
     if (requests_packet_on_clipboard()) {
-        msg_ok("The Clipboard holds requests from the web service. They are not pasted into the "
-               "schedule: get them from the web service instead.");
+        if (request_packet_hook) request_packet_hook(1);
         return;
     }
     if (paste_hours(1) || paste_clinics(1) || paste_block_assignments(1)) return;

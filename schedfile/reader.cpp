@@ -884,6 +884,13 @@ static void read_lines(std::vector<char> &line) {
             progress_told = 1;
             load_progress_hook(tag_line_count, 0);
         }
+        // A requests packet's body: every line goes to the packet's reader,
+        // which merges only the tags the packet may carry (a row reads its
+        // body lines, a request record its records, from the stream).
+        if (load_mode == 'o' && packet_line_hook) {
+            packet_line_hook(tag, value, sch_fp);
+            continue;
+        }
         if (strcmp(tag, "SECT") == 0) {
             int s = section_of_name(value);
             if (s == RS_DATA && xes_load) break;
@@ -895,12 +902,6 @@ static void read_lines(std::vector<char> &line) {
             }
             if (rd.section == RS_DATA) continue; // the data part is never left
             begin_section(s);
-            continue;
-        }
-        // A requests packet's rows and notes go to their reader, which may
-        // read a row's body lines from the stream.
-        if (load_mode == 'o' && packet_line_hook && (!strcmp(tag, "WPIN") || !strcmp(tag, "UPNO"))) {
-            packet_line_hook(tag, value, sch_fp);
             continue;
         }
         if (rd.section == RS_HEADER)

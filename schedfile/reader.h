@@ -26,10 +26,11 @@
 // applied: questions answer yes unseen and undo recording is off. Records
 // are found by id and the open document is kept.
 extern unsigned char load_mode;
-// While a requests packet's body is read ('o'): its "WPIN" and "UPNO"
-// lines go to this reader (with the stream, from which a row reads its
-// body lines), and the second is called when the body has been read. The
-// rules register them at start; null reads the lines as any other.
+// While a requests packet's body is read ('o'): every tag line goes to
+// this reader (with the stream, from which a row reads its body lines),
+// which merges only the tags a packet may carry, and the second is called
+// when the body has been read. The web client registers them at start;
+// null reads the lines as any other.
 extern int (*packet_line_hook)(const char *tag, const char *value, FILE *in);
 extern void (*packet_done_hook)();
 // 1: a registration file (reading starts in the data part); 16: a file of

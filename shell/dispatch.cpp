@@ -53,7 +53,10 @@
 #include "panels/refresh.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "shell/cmdline.h"
 #include "web/operations.h"
+#include "web/reply_packet.h"
+#include "web/swaps.h"
 #include "panels/print_box.h"
 #include "views/preview.h"
 #include "shell/shutdown.h"
@@ -138,9 +141,9 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LOAD_REQUEST_PACKET, CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW,        CMD_IMPROVE_CASE, CMD_GET_SWAPS,
-    CMD_GET_REQUESTS,        CMD_AUTOFILL,         CMD_ALL_STAFF,        CMD_BY_SERVICE,   CMD_CLINIC_REPORT,
-    CMD_TRANSPOSE,           CMD_SERVICE_REPORT,   CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,
+    CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW,        CMD_IMPROVE_CASE,  CMD_AUTOFILL,
+    CMD_ALL_STAFF,        CMD_BY_SERVICE,       CMD_CLINIC_REPORT, CMD_TRANSPOSE,
+    CMD_SERVICE_REPORT,   CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -478,6 +481,15 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_CONVERT:
         start_next_year(0);
         return 1;
+    case CMD_LOAD_REQUEST_PACKET:
+        load_request_packet();
+        return 1;
+    case CMD_GET_SWAPS:
+        if (!setup_opt) get_swaps();
+        return 1;
+    case CMD_GET_REQUESTS:
+        if (!setup_opt) get_requests(nullptr, 0);
+        return 1;
     case CMD_UPDATE:
         update_software();
         return 1;
@@ -559,6 +571,9 @@ int command_has_handler(unsigned id) {
                                    CMD_WAIT_CTRL,
                                    CMD_OPEN_YEAR_FILE,
                                    CMD_CONVERT,
+                                   CMD_LOAD_REQUEST_PACKET,
+                                   CMD_GET_SWAPS,
+                                   CMD_GET_REQUESTS,
                                    CMD_UPDATE,
                                    CMD_HILITE,
                                    CMD_XCOV_MARKERS,

@@ -68,6 +68,7 @@
 #include "views/person_view.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
+#include "web/swaps.h"
 
 win_rec *main_hwnd;
 int wndproc_depth;
@@ -214,6 +215,9 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_HTML_REPLY:
         open_html_reply();
+        return 1;
+    case TIMER_SWAP_RETRY:
+        get_swaps();
         return 1;
     case TIMER_INFOBOX_FIELDS:
         infobox_widen_field();

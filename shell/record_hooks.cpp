@@ -18,8 +18,10 @@
 #include "panels/note_marks.h"
 #include "panels/note_ops.h"
 #include "rules/request_rows.h"
+#include "schedfile/clipboard.h"
 #include "schedfile/reader.h"
 #include "web/request_marks.h"
+#include "web/reply_packet.h"
 #include "panels/prefs.h"
 #include "panels/setup.h"
 #include "schedfile/new_schedule.h"
@@ -97,6 +99,11 @@ static void mark_row_changes(staff_rec *s) {
     mark_request_changes(s);
 }
 
+// A requests packet on the Clipboard: detected (0) or pasted (1).
+static int clipboard_packet(int mode) {
+    return apply_request_packet(mode, nullptr);
+}
+
 // Preferences switched the web-client mode: on, the password check, publish
 // and check-out; off, the check-out is released.
 static void prefs_web_client_follow_up(int publish_arg, int on, int tracking) {
@@ -127,8 +134,9 @@ void install_record_hooks() {
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;
     print_note_colors = note_colors_for_print;
-    packet_line_hook = packet_body_line;
+    packet_line_hook = packet_body_tag;
     packet_done_hook = tell_packet_drops;
+    request_packet_hook = clipboard_packet;
     request_note_store = store_request_note;
     request_changes_mark = mark_row_changes;
     prefs_web_client_changed = prefs_web_client_follow_up;

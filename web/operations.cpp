@@ -3,9 +3,8 @@
 // Every operation first checks the administrator's password with the
 // service (the "Lo=" of its query), then runs its own transfer or routine.
 // A login value is escaped inside its query, so that no "&" or "=" of a
-// password can add a field to it. The routines that publish, retrieve and
-// check out a schedule, fetch the requests and the installer are not built
-// yet (but for the publish); their operations end with a failure that says so.
+// password can add a field to it. The installer is never downloaded (the
+// program is updated outside it); operation 9 ends with a failure that says so.
 #include "web/operations.h"
 
 #include <cstdio>
@@ -16,8 +15,10 @@
 #include "model/scramble.h"
 #include "model/term.h"
 #include "model/view_flags.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "schedfile/clipboard.h"
+#include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
@@ -125,6 +126,20 @@ static std::string op_query(int op, const char **caption) {
         snprintf(q, sizeof q, "Lo=%s&Rpt=706-&Syr=%d&Enote=All", viewing_login().c_str(), sched_year - 1);
         web_cmd = 17;
         return q;
+    case 8:
+        if (get_requests_state) {
+            plat_tm t = {};
+            clock_local_time(clock_now(), &t);
+            int all = get_requests_state < 0 || (key_modifiers() & KEY_MOD_CTRL);
+            snprintf(q, sizeof q, "Lo=%s%s&Admin=0&Page=Getin&Enote=FrTarvex-%d.%d:%d:%d.Mark%d%s", "",
+                     login_value().c_str(), today_jd, t.hour, t.minute, t.second, sch_hdr.mark,
+                     all ? "&MPrqall=1" : "");
+            std::string s = q;
+            if (acad_sched) s += "&Syr=" + std::to_string(sched_year);
+            *caption = "Retrieving requests";
+            return s;
+        }
+        break;
     default:
         break;
     }
@@ -141,7 +156,7 @@ static std::string op_query(int op, const char **caption) {
         snprintf(q, sizeof q, ":%d.%d", calendar_years(), sched_year);
         s += q;
     }
-    if (op == 8) *caption = "Checking for online swaps";
+    if (op == 8) *caption = swap_count ? "Retrieving swaps" : "Checking for online swaps";
     return s;
 }
 
@@ -327,7 +342,7 @@ int web_transaction(int op) {
     }
     case 8:
         close_status();
-        apply_request_packet(-2, nullptr); // merging requests is not built yet
+        apply_request_packet(PACKET_REQUESTS, nullptr);
         return 0;
     case 9:
         close_status();

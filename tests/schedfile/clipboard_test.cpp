@@ -284,15 +284,17 @@ TEST_F(ClipBlock, DamagedBlocksAreTreatedAsAbsent) {
     EXPECT_EQ(paste_native(1, row(b.bo), PASTE_FROM_CLIPBOARD | PASTE_UNDO, 0, 1), 0);
 }
 
-TEST_F(ClipBlock, ARequestsPacketOnTheClipboardIsRefused) {
+// A requests packet goes to the packet reader, never into the cursor's cell.
+TEST_F(ClipBlock, ARequestsPacketOnTheClipboardIsNotPastedIntoTheCell) {
     text_to_clipboard("Kavri requests\r\nWPIN=3 1 20 2 2 2\r\nUPNO=3 12 Please\r\n");
     cursor_row = row(b.ann);
     int before = at(b.ann, 1);
     paste_command();
     EXPECT_EQ(at(b.ann, 1), before);
-    ASSERT_EQ(msgbox_shown_count(), 1);
-    EXPECT_NE(std::string(msgbox_shown_text(0)).find("requests"), std::string::npos);
-    EXPECT_EQ(undo_top, 0);
+    int n = msgbox_shown_count();
+    ASSERT_GE(n, 1);
+    EXPECT_NE(std::string(msgbox_shown_text(n - 1)).find("I wasn't able to transfer any requests"),
+              std::string::npos);
 }
 
 namespace {
