@@ -17,6 +17,7 @@
 //   - Buttons, edits, trackbars
 //   - Lists and combo boxes
 #include "platform/control.h"
+#include "platform/list_heights.h"
 
 #include "platform/codec.h"
 #include "platform/window_internal.h"
@@ -45,6 +46,7 @@ struct ctl_state {
     uint32_t style;
     int quiet;       // > 0 while the program itself changes the control
     int item_height; // list entries' height, 0 until asked
+    int variable;    // owner-drawn list: each entry measured on its own
     int limit;       // multi-line edit: longest text
     int radio_group; // radio: its group number
 };
@@ -178,6 +180,17 @@ class owner_delegate : public QStyledItemDelegate {
     }
     QSize sizeHint(const QStyleOptionViewItem &opt, const QModelIndex &ix) const override {
         QSize s = QStyledItemDelegate::sizeHint(opt, ix);
+        ctl_state *st = state_of(w);
+        if (st && st->variable && w->parent) {
+            measure_item_rec mi{};
+            mi.kind = kind;
+            mi.ctl_id = (unsigned)w->id;
+            mi.item_id = (unsigned)ix.row();
+            mi.item_data = (uintptr_t)ix.data(Qt::UserRole).value<qlonglong>();
+            mi.height = 16;
+            send_message(w->parent, MSG_MEASUREITEM, (uintptr_t)w->id, (intptr_t)&mi);
+            return QSize(s.width(), mi.height > 0 ? mi.height : 16);
+        }
         return QSize(s.width(), owner_item_height(w, kind));
     }
 };
@@ -897,6 +910,15 @@ int list_set_item_height(win_rec *ctl, int height) {
     if (!s || height <= 0) return 0;
     s->item_height = height;
     if (QListWidget *l = list_of(ctl)) l->doItemsLayout();
+    return 1;
+}
+
+int list_set_variable_heights(win_rec *ctl, int on) {
+    ctl_state *s = state_of(ctl);
+    QListWidget *l = list_of(ctl);
+    if (!s || !l || !(s->style & CS_OWNERDRAW)) return 0;
+    s->variable = on != 0;
+    l->setUniformItemSizes(!on);
     return 1;
 }
 

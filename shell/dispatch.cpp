@@ -56,6 +56,8 @@
 #include "shell/cmdline.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
+#include "web/installer.h"
+#include "web/last_year_ids.h"
 #include "web/swaps.h"
 #include "panels/print_box.h"
 #include "views/preview.h"
@@ -141,9 +143,8 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_LAUNCH_INSTALLER, CMD_SITE_VIEW,        CMD_IMPROVE_CASE,  CMD_AUTOFILL,
-    CMD_ALL_STAFF,        CMD_BY_SERVICE,       CMD_CLINIC_REPORT, CMD_TRANSPOSE,
-    CMD_SERVICE_REPORT,   CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,
+    CMD_SITE_VIEW,     CMD_IMPROVE_CASE, CMD_AUTOFILL,       CMD_ALL_STAFF,        CMD_BY_SERVICE,
+    CMD_CLINIC_REPORT, CMD_TRANSPOSE,    CMD_SERVICE_REPORT, CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -479,7 +480,11 @@ static int run_handler(unsigned id, intptr_t lparam) {
         open_year_file(lparam > 1900 && lparam < 3000 ? (int)lparam : today_year, 0, nullptr);
         return 1;
     case CMD_CONVERT:
-        start_next_year(0);
+        // Carried over, the people take last year's ids from the service.
+        if (start_next_year(0) == 1 && settings.web_login[0]) match_last_year_ids();
+        return 1;
+    case CMD_LAUNCH_INSTALLER:
+        launch_installer();
         return 1;
     case CMD_LOAD_REQUEST_PACKET:
         load_request_packet();
@@ -572,6 +577,7 @@ int command_has_handler(unsigned id) {
                                    CMD_OPEN_YEAR_FILE,
                                    CMD_CONVERT,
                                    CMD_LOAD_REQUEST_PACKET,
+                                   CMD_LAUNCH_INSTALLER,
                                    CMD_GET_SWAPS,
                                    CMD_GET_REQUESTS,
                                    CMD_UPDATE,

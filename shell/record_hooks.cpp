@@ -75,8 +75,11 @@ static void views_hook(obj_rec *, int kind, int event) {
 
 // The schedule file's header values and the tally tweaks belong to the
 // document.
-static void document_hook(obj_rec *, int, int event) {
+static void document_hook(obj_rec *r, int kind, int event) {
+    // The request shadows belong to their people.
+    if (event == RECORD_FREED && kind == OBJ_STAFF) forget_request_shadows((staff_rec *)r);
     if (event != DOCUMENT_CLEARED) return;
+    forget_request_shadows(nullptr);
     reset_header_values();
     reset_view_presets();
     clear_tweaks();

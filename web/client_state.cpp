@@ -28,9 +28,3 @@ unsigned char restoring_backup;
 unsigned char web_open_failed;
 char retrieval_entry[40];
 char retrieval_file[80];
-
-// The server's backup list is not built yet: nothing is shown.
-int show_backup_list() {
-    web_open_failed = 1;
-    return 0;
-}

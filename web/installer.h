@@ -1,8 +1,8 @@
-// The installer of a later year's software, fetched from the service.
+// The installer of a later year's software, offered by the service.
 #pragma once
 
-// Downloads the installer of the year's software into the program folder.
-// 1 when it was fetched.
+// Says that updates are installed outside the program (the year's
+// software named) and fetches nothing. Returns 0: nothing was fetched.
 int fetch_installer(int year);
-// Starts the fetched installer (command 114). 1 when it started.
+// Command 114: says that the program starts no installer. Returns 0.
 int launch_installer();

@@ -83,7 +83,7 @@ int calendar_years() {
     return n < 1 ? 1 : n;
 }
 
-static std::string base_query(int msgo) {
+std::string web_base_query(int msgo) {
     char q[400];
     snprintf(q, sizeof q, "Msgo=%d&Lo=%s%s&Syr=%d", msgo, "", login_value().c_str(), query_year());
     std::string s = q;
@@ -143,7 +143,7 @@ static std::string op_query(int op, const char **caption) {
     default:
         break;
     }
-    std::string s = base_query(op == 8 ? 6 : 2);
+    std::string s = web_base_query(op == 8 ? 6 : 2);
     if (op == 12) s += "&Gets=abuli", web_cmd = 12;
     if (op == 13) {
         snprintf(q, sizeof q, "&Gets=h.%d.%d.%c", calendar_years(), zone_hours_west(),
@@ -217,14 +217,6 @@ static void admin_login() {
 
 // ---- The dispatcher ------------------------------------------------------------
 
-// An operation whose routine is not built yet ends as a failure that says so.
-static void not_built(const char *what) {
-    web_failed = 1;
-    char text[200];
-    snprintf(text, sizeof text, "%s is not available in this version.", what);
-    str_set(text, &web_msg);
-}
-
 int web_transaction(int op) {
     if (web_busy) {
         queue_web_op(op);
@@ -251,6 +243,13 @@ int web_transaction(int op) {
         return 0;
     }
     if (op < 3 || op > 17 || op == 14 || op == 15) return 0;
+    // A downloaded installer would be a program started unchecked: nothing
+    // is sent, and updates are installed outside the program.
+    if (op == 9) {
+        web_failed = 1;
+        str_set("Tarvex does not download installers: updates are installed outside the program.", &web_msg);
+        return 0;
+    }
 
     chko_at_start = chko_str[0] != 0;
     if (web_hwnd && !republish) close_status();
@@ -279,6 +278,7 @@ int web_transaction(int op) {
     if (!skip) {
         std::string tmp = tmp_fn ? tmp_fn : "";
         if (op == 8 && !tmp.empty()) dl_target = tmp_fn;
+        if (op == 3) swap_count = 0; // the check's reply tells the swaps waiting now
         failed = Sock_send(nullptr, 0, host.c_str(), query.c_str(),
                            status ? get_item(status, IDC_STATUS_LINE1) : nullptr, caption);
         dl_target = nullptr;
@@ -290,6 +290,7 @@ int web_transaction(int op) {
         web_cmd = 0;
         if (settings.web_client_mode == 7) return 0;
         if (op == 9) return 0;
+        if (op == 13) return 0; // the holiday fetch tells its own failure
         // The open dialog keeps its own place: its caller tells the failure in a box.
         if (small) {
             if (web_msg && web_msg[0]) msg_ok(web_msg);
@@ -343,10 +344,6 @@ int web_transaction(int op) {
     case 8:
         close_status();
         apply_request_packet(PACKET_REQUESTS, nullptr);
-        return 0;
-    case 9:
-        close_status();
-        not_built("Downloading the installer"); // not built yet
         return 0;
     default:
         close_status();

@@ -8,6 +8,8 @@
 // `web_failed`, `web_msg`, `web_err` and `size_error` for its caller.
 #pragma once
 
+#include <string>
+
 struct win_rec;
 
 enum {
@@ -46,6 +48,9 @@ extern int link_group;                // operation 11: the chosen group, 0 none
 // masked); 1 when one was given. Tests put their own answer here.
 extern int (*admin_password_prompt)(char *buf, int size);
 
+// The query most operations start with: "Msgo=%d&Lo=...&Syr=..." and the
+// check-out user.
+std::string web_base_query(int msgo);
 // Calendar years the open schedule spans, at least 1.
 int calendar_years();
 // Runs web operation op (1 to 17). Returns 0; the outcome is in

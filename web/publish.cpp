@@ -37,6 +37,7 @@
 #include "web/hosted.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
+#include "web/swaps.h"
 #include "web/transport.h"
 
 int publish_count;
@@ -266,6 +267,7 @@ static int contact_address_ok() {
 }
 
 void publish_operation(win_rec *status_win, const char *host) {
+    if (swaps_before_publish(status_win ? get_item(status_win, IDC_STATUS_LINE1) : nullptr, host)) return;
     if (!contact_address_ok()) {
         close_status();
         win_rec *dlg = open_web_dialog();

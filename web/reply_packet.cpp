@@ -515,6 +515,9 @@ int apply_reply_packet(const char *reply, int n) {
     std::string text(reply, (size_t)(n < 0 ? 0 : n));
     for (char &c : text)
         if (c == '\r') c = '\n';
+    // The transport drops a reply's last line ends; the last line is a line
+    // all the same (a backup row is read only with its line end).
+    if (!text.empty() && text.back() != '\n') text += '\n';
     uint8_t keep = repaint_on;
     repaint_on = 0;
     apply_request_packet(PACKET_REPLY, text.c_str());

@@ -1,20 +1,41 @@
 // The request shadow. See request_marks.h.
+//
+// The shadows are kept beside the people, by record: a person freed or a
+// document cleared drops its shadow (forget_request_shadows).
 #include "web/request_marks.h"
 
-#include "model/day_array.h"
+#include <memory>
+#include <unordered_map>
+
 #include "model/records.h"
 #include "rules/avail.h"
 #include "schedfile/reader.h"
 
 enum { SHADOW_FIRST = 1, SHADOW_LAST = 1164 };
 
+struct shadow_rec {
+    int16_t v[SHADOW_LAST + 1];
+};
+static std::unordered_map<const staff_rec *, std::unique_ptr<shadow_rec>> shadows;
+
+static shadow_rec *shadow_of(const staff_rec *s) {
+    auto it = shadows.find(s);
+    return it == shadows.end() ? nullptr : it->second.get();
+}
+
 int mark_request_changes(staff_rec *s) {
     if (!s || s->mark) return 0;
-    if (!s->req_shadow) s->req_shadow = new_day_array(s->id);
-    if (s->req_shadow && s->days)
+    shadow_rec *sh = shadow_of(s);
+    if (!sh) {
+        auto made = std::make_unique<shadow_rec>();
+        *made = shadow_rec{};
+        sh = made.get();
+        shadows[s] = std::move(made);
+    }
+    if (s->days)
         for (int d = SHADOW_FIRST; d <= SHADOW_LAST; d++) {
-            int now = (uint16_t)s->days->v[d], old = (uint16_t)s->req_shadow->v[d];
-            s->req_shadow->v[d] = (int16_t)(now | (old & 0xFF) << 8);
+            int now = (uint16_t)s->days->v[d], old = (uint16_t)sh->v[d];
+            sh->v[d] = (int16_t)(now | (old & 0xFF) << 8);
         }
     // The mark byte counts the people a merge changed; outside a merge (a
     // request typed on a cell) it is left for the marks of other work.
@@ -23,9 +44,10 @@ int mark_request_changes(staff_rec *s) {
 }
 
 void finish_request_changes(staff_rec *s) {
-    if (!s || !s->req_shadow || !s->days) return;
+    shadow_rec *sh = shadow_of(s);
+    if (!s || !sh || !s->days) return;
     for (int d = SHADOW_FIRST; d <= SHADOW_LAST; d++) {
-        int shadow = s->req_shadow->v[d];
+        int shadow = sh->v[d];
         int lo = shadow & 0xFF, hi = shadow >> 8;
         int now = (uint16_t)s->days->v[d];
         if (lo != now) {
@@ -35,11 +57,23 @@ void finish_request_changes(staff_rec *s) {
             s->days->v[d] = keep;
             if (before != staff_avail(s, d, nullptr)) hi |= 1;
         }
-        s->req_shadow->v[d] = (int16_t)hi;
+        sh->v[d] = (int16_t)hi;
     }
 }
 
 int request_day_changed(const staff_rec *s, int index) {
-    if (!s || !s->req_shadow || !s->days || index < SHADOW_FIRST || index > SHADOW_LAST) return 0;
-    return s->req_shadow->v[index] & 1;
+    shadow_rec *sh = shadow_of(s);
+    if (!sh || !s->days || index < SHADOW_FIRST || index > SHADOW_LAST) return 0;
+    return sh->v[index] & 1;
+}
+
+int has_request_shadow(const staff_rec *s) {
+    return shadow_of(s) != nullptr;
+}
+
+void forget_request_shadows(const staff_rec *s) {
+    if (s)
+        shadows.erase(s);
+    else
+        shadows.clear();
 }

@@ -37,6 +37,7 @@
 unsigned char from_kavri;
 char gets_name[80];
 unsigned char retrieve_transfer_failed;
+int backup_request_day;
 int (*checkout_year_prompt)(int first, int second) = ask_checkout_year;
 
 // ---- The year question -------------------------------------------------------
@@ -128,6 +129,11 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
             close_status();
             return 0;
         }
+        // The other year's check-out and save stamp come with it.
+        if (chosen != year) {
+            snprintf(chko_str, sizeof chko_str, "%s", chk2_str);
+            str_set(lap2_text ? lap2_text : "", &lapo_text);
+        }
         year = chosen;
     }
     if (!no_reply_handling && check_out_warning()) {
@@ -140,10 +146,13 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
     get_checkout_user(user, sizeof user, year);
     date_stamp(when, sizeof when);
     snprintf(chk, sizeof chk, "%s on %s", user, when);
-    int with_checkout = !no_checkout;
+    int backup = backup_request_day;
+    int with_checkout = !no_checkout && !backup;
     std::string gets = service_name(name);
     char q[400];
-    if (with_checkout) {
+    if (backup) {
+        snprintf(q, sizeof q, "Syr=%d&Gets=%s&Gets=abuli%d", year, gets.c_str(), backup);
+    } else if (with_checkout) {
         char v[200];
         query_escape(chk, v, sizeof v);
         snprintf(q, sizeof q, "Syr=%d&Gets=%s&Chkout=%s", year, gets.c_str(), v);
@@ -176,7 +185,10 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
         }
         close_status();
         char text[120];
-        snprintf(text, sizeof text, "There is no %d schedule on your kavri account.", year);
+        if (backup)
+            snprintf(text, sizeof text, "Couldn't open the %d backup.", year);
+        else
+            snprintf(text, sizeof text, "There is no %d schedule on your kavri account.", year);
         msg_ok(text);
         return 0;
     }

@@ -7,6 +7,9 @@ struct win_rec;
 extern unsigned char from_kavri; // 0 a local file, 1 downloaded after a check-out, 2 opened from Kavri
 extern char gets_name[80];       // the schedule's file name at the service ("" none known)
 extern unsigned char retrieve_transfer_failed; // the last retrieval ended on a transfer error
+// The from-backup day of the server backup the next retrieval asks for
+// ("Gets=abuli<day>", without a check-out), 0 none.
+extern int backup_request_day;
 
 enum { IDC_CHKYR_FIRST = 7, IDC_CHKYR_SECOND = 6 }; // CHECKOUTYR's two year buttons
 

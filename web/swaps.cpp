@@ -16,6 +16,12 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "schedfile/tmp_file.h"
+#include "shell/mainwin.h"
 #include "shell/browser.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -149,4 +155,56 @@ void browse_swap_pool(const staff_rec *person, int day) {
     std::string url = std::string("https://") + host + "/cgi-bin/qvd?Lo=" + login + "&Admin=0&Rsel=" + tok +
                       "&Page=Swca&Mo=" + month + "&SwPool=1";
     web_browser_launch(url.c_str()); // the URL holds the login: never logged
+}
+
+// ============================================================================
+// The swap question before a publish
+// ============================================================================
+
+static intptr_t swapdl_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    if (msg == MSG_INITDIALOG) {
+        set_dlg_item_text(dlg, IDC_SWAPDL_TEXT, (const char *)lparam);
+        return 1;
+    }
+    if (msg == MSG_COMMAND) {
+        int id = (int)(wparam & 0xffff);
+        if (id == SWAPDL_FETCH_PUBLISH || id == SWAPDL_FETCH_ONLY || id == ID_CANCEL) end_dialog(dlg, id);
+        return 1;
+    }
+    if (msg == MSG_CLOSE) {
+        end_dialog(dlg, ID_CANCEL);
+        return 1;
+    }
+    return 0;
+}
+
+static int ask_swapdl(const char *text) {
+    intptr_t r = dialog_box("SWAPDL", main_hwnd, swapdl_proc, (intptr_t)text);
+    return r == SWAPDL_FETCH_PUBLISH || r == SWAPDL_FETCH_ONLY ? (int)r : ID_CANCEL;
+}
+int (*swap_question)(const char *text) = ask_swapdl;
+
+int swaps_before_publish(win_rec *status_line, const char *host) {
+    if (!swap_count) return 0;
+    char text[80];
+    snprintf(text, sizeof text, "There are %d new swaps at Kavri.", swap_count);
+    set_status_text(status_line, nullptr, text);
+    int choice = swap_question ? swap_question(text) : ID_CANCEL;
+    if (choice == ID_CANCEL) return 0;
+    // The same query with Msgo 6 brings the swaps into `tmp_fn`.
+    std::string query = web_base_query(6);
+    dl_target = tmp_fn;
+    int failed = Sock_send(nullptr, 0, host, query.c_str(), status_line, "Retrieving swaps");
+    dl_target = nullptr;
+    if (!failed) {
+        get_requests_state = 0;
+        apply_request_packet(PACKET_REQUESTS, nullptr);
+        redraw_all_cells();
+    }
+    if (choice == SWAPDL_FETCH_ONLY) {
+        close_status();
+        swap_count = 0;
+        return 1;
+    }
+    return 0;
 }

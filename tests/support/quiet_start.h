@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "shell/record_hooks.h"
+#include "web/holiday_download.h"
 
 // Starts the program quietly for a test or a benchmark run. Returns 1, or 0
 // when the application object could not be made.
@@ -21,5 +22,7 @@ inline int quiet_start(int argc, char **argv) {
     msgbox_test_mode(1);
     // Nor is a browser opened: URLs are recorded instead.
     url_test_mode(1);
+    // Nor is the service asked for holidays whenever a schedule is set up.
+    holiday_fetch_on = 0;
     return 1;
 }

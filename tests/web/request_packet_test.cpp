@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "web/packet_text.h"
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/undo.h"
@@ -47,16 +48,8 @@ class RequestPacket : public ::testing::Test {
         msgbox_test_mode(0);
         undo_clear();
     }
-    static std::string shown() {
-        int n = msgbox_shown_count();
-        return n ? msgbox_shown_text(n - 1) : "";
-    }
-    // A WPIN row for the person over three days from January 6.
-    static std::string row(const staff_rec *p) {
-        char t[80];
-        snprintf(t, sizeof t, "WPIN=%d %d 3 2\n1 1\n", p->id, fx::jan(6));
-        return t;
-    }
+    static std::string shown() { return last_box_text(); }
+    static std::string row(const staff_rec *p) { return packet_row(p); }
     // An SRIN line for the person with one request record.
     static std::string records(const staff_rec *p, int first, int length, const char *note) {
         char t[300];
@@ -184,7 +177,7 @@ TEST_F(RequestPacket, ChangedDaysShowThroughTheShadowAndUndoTakesThePacketBack) 
     cpg = m.calls;
     int before[3] = {fx::day(m.cy, fx::jan(6)), fx::day(m.cy, fx::jan(7)), fx::day(m.cy, fx::jan(8))};
     apply_request_packet(PACKET_PASTE, row(m.cy).c_str());
-    ASSERT_NE(m.cy->req_shadow, nullptr);
+    ASSERT_EQ(has_request_shadow(m.cy), 1);
     EXPECT_EQ(request_day_changed(m.cy, fx::jan(6)), 1);
     EXPECT_EQ(request_day_changed(m.cy, fx::jan(20)), 0) << "a day the packet left alone";
     undo_apply();
