@@ -11,6 +11,7 @@
 #include "panels/clinic_names.h"
 #include "panels/infobox.h"
 #include "panels/note_marks.h"
+#include "panels/note_ops.h"
 #include "panels/notes.h"
 #include "panels/view_span.h"
 #include "shell/dialog_helpers.h"
@@ -22,6 +23,7 @@
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/owner_button.h"
+#include "views/request_marks.h"
 #include "views/row_list.h"
 #include "views/toolbar.h"
 #include "web/xsched.h"
@@ -62,6 +64,12 @@ static void repaint_infobox_item(int id) {
     if (infobox_hwnd) invalidate_item(infobox_hwnd, id);
 }
 
+// The text of a person's note on a day, for the available-staff boxes.
+static const char *person_note_text(const staff_rec *p, int index) {
+    note_rec *n = note_at_day(p, index);
+    return n && n->text ? n->text : nullptr;
+}
+
 void install_status_hooks() {
     period_box_hooks.draw_button = draw_owner_button;
     period_box_hooks.load_colors = load_system_colors;
@@ -75,5 +83,6 @@ void install_status_hooks() {
     view_span_hook = apply_page_view_span;
     block_date_key_hook = block_date_key;
     cell_notes_hook = draw_cell_notes;
+    avail_note_text = person_note_text;
     note_weight_hook = note_weight_adjust;
 }

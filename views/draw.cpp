@@ -380,7 +380,13 @@ int draw_end_dc(win_rec *, draw_state_rec *state) {
 }
 
 void save_draw_state(dc_rec *dc, draw_state_rec *state, const rect_rec *client) {
-    if (sys_colors_reload) load_system_colors();
+    // The system's colours (slots 26-33) are read before anything is drawn
+    // with them, and again after the user changed them.
+    static uint8_t sys_colors_loaded;
+    if (sys_colors_reload || !sys_colors_loaded) {
+        load_system_colors();
+        sys_colors_loaded = 1;
+    }
     reset_draw_cache();
     state->clip = clip_rect;
     if (state->replace) {

@@ -26,6 +26,7 @@
 #include "model/master_service.h"
 #include "tally/tally_hooks.h"
 #include "views/avail_marks.h"
+#include "views/cell_paint.h"
 #include "rules/staffing.h"
 #include "shell/mainwin.h"
 #include "tally/targets.h"
@@ -155,6 +156,25 @@ int avail_staff_box_text(staff_rec *p, char *out, int size) {
                     has ? r.target : 0);
 }
 
+const char *(*avail_note_text)(const staff_rec *p, int index);
+
+// A note on the person's day marks the box and leads its tip, with
+// "- - Prefers NOT to work - -" when the person may not work the line that
+// day; the reason mark then stands at the box's left.
+static void note_in_box(staff_rec *p, service_rec *line, int d, const rect_rec *r, char *tip, int size) {
+    const char *note = avail_note_text ? avail_note_text(p, d) : nullptr;
+    if (!note || !note[0]) return;
+    if (cell_notes_hook) cell_notes_hook(p, d, r);
+    int why = staff_can_work(p, d, line);
+    std::string rest = tip;
+    snprintf(tip, (size_t)size, "%s\r%s\r%s", note, why ? "- - Prefers NOT to work - -" : "", rest.c_str());
+    if (strlen(tip) + 1 >= (size_t)size) snprintf(tip + size - 4, 4, "...");
+    if (why) {
+        rect_rec at = {r->left - 10, r->top, r->left, r->bottom};
+        draw_reason_mark(2, &at, main_hwnd, nullptr, tip);
+    }
+}
+
 // A filled circle in colour 11 in the box of a person short of the target:
 // its radius the days still missing, at most half the box's height, drawn
 // from 2 on.
@@ -270,6 +290,7 @@ int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
         }
         if (k == 0 && line->call_type >= 1 && line->call_type != 126 && sel_pattern_fill) pattern_bars(&r);
         target_rule_tip(p, tip, sizeof tip);
+        note_in_box(p, line, d, &r, tip, sizeof tip);
         set_text_colors(on_line ? 15 : type_colour, -2);
         draw_text(p->name, r.left + 3, r.bottom - 3, (int)strlen(p->name));
         add_hotspot(main_hwnd, tip, HOT_AVAIL_STAFF, p->id, r.left, r.top, r.right, r.bottom, &clip_rect);

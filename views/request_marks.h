@@ -33,6 +33,9 @@ int holiday_hover_text(int slot, char *out, int size);
 // its kind, inset by a pixel, its tip registered outside calendar view.
 // Returns 1 when drawn.
 int draw_holiday_mark(int jd, const rect_rec *r);
+// The text of the person's note on the day index, null when none; set by
+// the shell at start (the notes live above the views).
+extern const char *(*avail_note_text)(const staff_rec *p, int index);
 // The text of a person's box on no line that day: "%s     %g %s%s /  %d"
 // (name, worked, "hr" or "shift", plural, target).
 int avail_staff_box_text(staff_rec *p, char *out, int size);

@@ -98,12 +98,15 @@ TEST_F(SideBox, ItemsArePaintedByTheListItemPainter) {
     QColor bg = shot.pixelColor(chosen.right() - 3, chosen.center().y());
     EXPECT_EQ(bg, QColor(255, 0, 0));
     EXPECT_NE(shot.pixelColor(plain.right() - 3, plain.center().y()), QColor(255, 0, 0));
-    // Each entry's text is drawn: dark pixels in its left part.
-    int dark = 0;
+    // Each entry's text is drawn: pixels of its left part that differ from
+    // the ground (in the system's colours: grey text on the window's ground).
+    QColor ground = shot.pixelColor(plain.right() - 3, plain.center().y());
+    int ink = 0;
     for (int x = plain.left(); x < plain.left() + 60; x++)
         for (int y = plain.top(); y <= plain.bottom(); y++)
-            if (shot.pixelColor(x, y).lightness() < 100) dark++;
-    EXPECT_GT(dark, 10);
+            if (shot.pixelColor(x, y) != ground) ink++;
+    EXPECT_GT(ink, 10);
+    EXPECT_NE(ground, QColor(0, 0, 0)) << "the system's window colour is read before drawing";
     EXPECT_GT(last_percent, 0);
     EXPECT_LT(last_percent, 100);
 }

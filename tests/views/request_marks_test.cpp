@@ -15,6 +15,7 @@
 #include "views/avail_marks.h"
 #include "views/request_marks.h"
 #include "model/sel_list.h"
+#include "panels/note_ops.h"
 #include "rules/day_after.h"
 #include "rules/seq_rules.h"
 
@@ -203,6 +204,14 @@ TEST_F(RequestMarks, AvailableBoxesTellTheTargetRuleAndThePatternFill) {
     EXPECT_TRUE(bo) << "a rule named for a target sets a goal";
     EXPECT_TRUE(cy) << "a name with \"rule\" is not told twice";
     EXPECT_TRUE(has_tip("Pattern fill is on."));
+}
+
+TEST_F(RequestMarks, ANoteOnThePersonsDayLeadsTheBoxsTip) {
+    ASSERT_TRUE(note_set(m.bo, nullptr, 1, 0, fx::jan(7), 0, 1, 0, 0, 0, "Dentist at 4", 0, 0));
+    rect_rec wide = {0, 0, 590, 200};
+    draw_avail_staff(m.med_call, day_number(7, 1, 2025), &wide);
+    EXPECT_TRUE(tip_begins("Dentist at 4\r\rBo Chen")) << "the note, no objection, then the box's own text";
+    EXPECT_FALSE(tip_begins("Dentist at 4\r\rCy Diaz")) << "only Bo's box";
 }
 
 TEST_F(RequestMarks, ThePersonViewListsTheLinesOfTheDay) {
