@@ -273,6 +273,7 @@ struct staff_rec : obj_rec {
     int16_t clinic_cache_count;           // -1 not computed
     char *clinic_cache_text;              // heap text
     uint8_t lnoo;                         // LNOO
+    uint8_t giveaway;                     // all the person's shifts are offered for giveaway (not saved)
     void *clinic_layer_cache;             // cleared by goto_page in the clinic layer
     day_array_rec *prior_rot;             // PRRR
     request_block_rec req;                // SRDY, SREQ

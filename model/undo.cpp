@@ -422,9 +422,24 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
         }
         break;
     case 24:
+        // The block starts, then the column count; the block count in flags.
         memcpy(payload, cpg->block_starts, sizeof cpg->block_starts);
-        len = (int)sizeof cpg->block_starts;
+        memcpy(payload + sizeof cpg->block_starts, &cpg->cols, sizeof cpg->cols);
+        len = (int)(sizeof cpg->block_starts + sizeof cpg->cols);
         flags = cpg->block_count;
+        break;
+    case 29:
+        // One day of a line's split: partner, takeover, third person and
+        // second takeover of the day index in the low half of flags.
+        if (object && okind == OBJ_LINE) {
+            service_rec *l = (service_rec *)object;
+            int day = flags & 0xFFFF;
+            if (day < 1 || day > DAY_LAST_INDEX) break;
+            int16_t v[4] = {l->spid ? l->spid[day] : (int16_t)0, l->sptm ? l->sptm[day] : (int16_t)0,
+                            l->twsi ? l->twsi[day] : (int16_t)0, l->twtm ? l->twtm[day] : (int16_t)0};
+            memcpy(payload, v, sizeof v);
+            len = (int)sizeof v;
+        }
         break;
     case 27:
         if (object && okind == OBJ_STAFF) {
@@ -646,14 +661,15 @@ void undo_apply() {
         }
         break;
     case 24:
-        if (cpg && u->len == sizeof cpg->block_starts) {
+        if (cpg && u->len == sizeof cpg->block_starts + sizeof cpg->cols) {
             // A step that names the old column unit (arg = unit + 1) also
             // moved the people's block values: they go back onto the old
             // blocks with it.
             int old_index[MAX_BLOCKS + 1];
             for (int c = 0; c < MAX_BLOCKS; c++) old_index[c] = column_day_index(c);
             old_index[MAX_BLOCKS] = old_index[MAX_BLOCKS - 1];
-            memcpy(cpg->block_starts, u->payload, u->len);
+            memcpy(cpg->block_starts, u->payload, sizeof cpg->block_starts);
+            memcpy(&cpg->cols, u->payload + sizeof cpg->block_starts, sizeof cpg->cols);
             cpg->block_count = (int32_t)u->flags;
             if (u->arg > 0) {
                 cpg->col_unit = (uint8_t)(u->arg - 1);
@@ -667,6 +683,26 @@ void undo_apply() {
     case 27:
         if (r && u->len) memcpy(((staff_rec *)r)->sites, u->payload, u->len);
         refresh_all_views();
+        break;
+    case 29:
+        if (r && u->len == 4 * sizeof(int16_t)) {
+            service_rec *l = (service_rec *)r;
+            int day = (int)(u->flags & 0xFFFF);
+            int16_t v[4];
+            memcpy(v, u->payload, sizeof v);
+            int16_t **arrays[4] = {&l->spid, &l->sptm, &l->twsi, &l->twtm};
+            for (int k = 0; k < 4; k++) {
+                if (!*arrays[k] && v[k]) {
+                    *arrays[k] = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+                    if (*arrays[k]) memset(*arrays[k], 0, DAY_ARRAY_LEN * sizeof(int16_t));
+                }
+                if (*arrays[k]) (*arrays[k])[day] = v[k];
+            }
+            cursor_col = u->cursor_col;
+            cursor_row = u->cursor_row;
+            redraw_cursor_cell();
+            refresh_all_views();
+        }
         break;
     default:
         if (is_snapshot_kind(u->kind)) {

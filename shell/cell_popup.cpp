@@ -56,6 +56,7 @@
 #include "shell/grid_popup.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
+#include "shell/note_popups.h"
 #include "shell/popup_items.h"
 #include "shell/popup_state.h"
 #include "shell/prompts.h"
@@ -86,6 +87,7 @@ static struct {
 } dh;
 
 int add_special_day_items(pop_list *l, int day_index) {
+    dh.special = dh.color0 = -1;
     pop_sep(l);
     int color = cpg && cpg->special_days && day_index >= 1 && day_index <= DAY_LAST_INDEX
                     ? cpg->special_days->v[day_index]
@@ -95,6 +97,34 @@ int add_special_day_items(pop_list *l, int day_index) {
     dh.color0 = l->n;
     for (int i = 0; i < 6; i++) pop_addf(l, color == i + 1, "&    %s", special_colors[i]);
     return l->n;
+}
+
+int special_day_act(pop_list *l, int c) {
+    if (c < 0) return 0;
+    if (c == dh.special) {
+        open_spdy_dialog();
+        return 1;
+    }
+    if (dh.color0 < 0 || c < dh.color0 || c >= dh.color0 + 6) return 0;
+    int index = column_day_index(cursor_col);
+    // The colour is found from the item's text, as its letter is a blank.
+    int color = 0;
+    for (int i = 0; i < 6; i++)
+        if (strstr(l->items[c], special_colors[i])) color = i + 1;
+    if (cpg && index >= 1 && index <= DAY_LAST_INDEX) {
+        if (!cpg->special_days) cpg->special_days = new_day_array(cpg->id);
+        if (cpg->special_days) {
+            int16_t &v = cpg->special_days->v[index];
+            v = (int16_t)(v == color ? 0 : color);
+            mark_modified();
+        }
+    }
+    if (calendar_view)
+        redraw_all_cells();
+    else
+        redraw_cursor_cell();
+    refresh_special_days_box();
+    return 1;
 }
 
 static int jan1_this_year() {
@@ -138,8 +168,7 @@ int day_heading_build(pop_list *l) {
 
 void day_heading_act(pop_list *l, int c, int letter) {
     (void)letter;
-    if (c < 0) return;
-    int index = column_day_index(cursor_col);
+    if (c < 0 || special_day_act(l, c)) return;
     if (c == dh.add_holiday) {
         show_holidays_dialog();
     } else if (c == dh.holidays) {
@@ -164,30 +193,10 @@ void day_heading_act(pop_list *l, int c, int letter) {
             sch_hdr.tzjd = dh.offered_start == jan1_this_year() ? 0 : dh.offered_start;
             mark_modified();
         }
-    } else if (c >= dh.color0 && c < dh.color0 + 6 && dh.color0 >= 0) {
-        // The colour is found from the item's text, as its letter is a blank.
-        int color = 0;
-        for (int i = 0; i < 6; i++)
-            if (strstr(l->items[c], special_colors[i])) color = i + 1;
-        if (cpg && index >= 1 && index <= DAY_LAST_INDEX) {
-            if (!cpg->special_days) cpg->special_days = new_day_array(cpg->id);
-            if (cpg->special_days) {
-                int16_t &v = cpg->special_days->v[index];
-                v = (int16_t)(v == color ? 0 : color);
-                mark_modified();
-            }
-        }
-        if (calendar_view)
-            redraw_all_cells();
-        else
-            redraw_cursor_cell();
-        refresh_special_days_box();
     } else if (c == dh.daily) {
         do_command(CMD_UNIT_DAY, 0);
     } else if (c == dh.weekly) {
         do_command(CMD_UNIT_1WK, 0);
-    } else if (c == dh.special) {
-        open_spdy_dialog();
     }
 }
 
@@ -626,12 +635,7 @@ void rm_pop_act(pop_list *l, int letter) {
         refresh_all_views();
         return;
     }
-    if (c == slot_no_icon || c == slot_no_show) {
-        int v = c == slot_no_icon ? 1 : 9;
-        extra_pay_display = (unsigned char)(extra_pay_display == v ? 0 : v);
-        mark_modified();
-        return;
-    }
+    if (extra_pay_display_choice(c)) return;
     if (row && (c == rm.lock || c == rm.lock_span || c == rm.lock_publish)) {
         int range = c == rm.lock ? DF_DAY : c == rm.lock_span ? DF_PAGE_SPAN : DF_AFTER_PUBLISH;
         set_day_flags(row, rm.day, DF_LOCK, 1, !l->checks[c], range);
@@ -650,14 +654,7 @@ void rm_pop_act(pop_list *l, int letter) {
         day_heading_act(l, c, letter);
         return;
     }
-    if (letter >= '1' && letter <= '9' && quick_note_slot(c) > 0) {
-        note_paste(quick_note_slot(c), 1);
-        return;
-    }
-    if (c == quick_paste) {
-        note_paste(0, 1);
-        return;
-    }
+    if (quick_note_choice(c, letter)) return;
     if (c == rm.times) {
         open_late_box();
     } else if (row && c == rm.trade) {
@@ -763,13 +760,12 @@ void rm_pop_act(pop_list *l, int letter) {
 
 void rm_pop() {
     if (note_popup_pending) {
-        note_popup_pending = 0;
-        term_printf("rm_pop: the note menu is not built yet\n");
+        note_popup();
         return;
     }
     if (split_popup_pending) {
         split_popup_pending = 0;
-        term_printf("rm_pop: the split-shift menu is not built yet\n");
+        split_cell_popup(0);
         return;
     }
     pop_list *l = new pop_list;

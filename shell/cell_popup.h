@@ -27,6 +27,8 @@ void day_heading_act(pop_list *l, int index, int letter);
 int day_heading_popup(int pos);
 // A separator, the special-day item and the six colour items of a day.
 int add_special_day_items(pop_list *l, int day_index);
+// Carries out item c when it is one add_special_day_items placed; 1 then.
+int special_day_act(pop_list *l, int c);
 
 // The page menu of a block page (from_hot_spot: opened from a page tab).
 int block_page_build(pop_list *l);

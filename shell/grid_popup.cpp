@@ -27,6 +27,7 @@
 #include "panels/side_boxes.h"
 #include "rules/rule_writer.h"
 #include "schedfile/header.h"
+#include "shell/block_popups.h"
 #include "shell/cell_popup.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
@@ -60,7 +61,7 @@ int count_skills_shown() {
 int columns_are_months() {
     if (!block_page || !cpg || cpg->col_unit != 4 || cpg->block_count != 12) return 0;
     for (int b = 1; b <= 12; b++)
-        if (day_of_month(cpg->jd + cpg->block_starts[b - 1]) != 1) return 0;
+        if (day_of_month(cpg->block_starts[b]) != 1) return 0;
     return 1;
 }
 
@@ -90,8 +91,10 @@ void grid_popup(int kind, int x, int y) {
         }
     }
     if (!done && block_page) {
-        if (kind == CK_DATE || kind == CK_CLASS || kind == CK_SERVICE)
-            not_yet(kind == CK_DATE ? "the block heading menu" : "the block cell menu");
+        if (kind == CK_DATE)
+            block_heading_popup(0);
+        else if (kind == CK_SERVICE)
+            block_cell_popup();
         done = 1;
     }
     if (!done && acad_sched) {

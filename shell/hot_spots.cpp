@@ -11,10 +11,15 @@
 #include "model/pages.h"
 #include "model/records.h"
 #include "model/term.h"
+#include "model/text.h"
+#include "model/cells.h"
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "rules/request_entry.h"
 #include "shell/browser.h"
+#include "panels/infobox.h"
+#include "panels/note_ops.h"
 #include "panels/refresh.h"
 #include "shell/cell_popup.h"
 #include "shell/commands.h"
@@ -27,6 +32,7 @@
 #include "shell/dispatch.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
+#include "shell/option_popups.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/status_line.h"
@@ -87,6 +93,18 @@ static void page_tab(int type, int click) {
     if (click == HOT_RIGHT) block_page_popup(0, 1);
 }
 
+// The person the giveaway menu is for: the cursor's person of a block
+// schedule or the person of one person's page, when the name holds "open"
+// or "moonl".
+static staff_rec *giveaway_person() {
+    obj_rec *p = person_view       ? (obj_rec *)person_view_staff()
+                 : cursor_row >= 1 ? cell_obj(0, cursor_row)
+                                   : nullptr;
+    if (!p || find_obj(OBJ_STAFF, p->id) != p) return nullptr;
+    if (str_find_nocase(p->name, "open") < 0 && str_find_nocase(p->name, "moonl") < 0) return nullptr;
+    return (staff_rec *)p;
+}
+
 // Right presses on the marks and headings of the page; 1 when taken.
 static int right_on_page(int kind, int key) {
     switch (kind) {
@@ -94,10 +112,16 @@ static int right_on_page(int kind, int key) {
         request_popup(key);
         return 1;
     case HOT_KIND_NOTE_MARK:
-        note_popup_pending = 1; // the cell menu that follows opens the note menu
+        // The cell menu that follows opens the note menu; 3 says the mark is
+        // a cell's, whose row's note the note box then shows.
+        note_pos = key / 16;
+        note_popup_pending = (key & 15) == 2 ? 3 : (key & 15) ? 2 : 1;
         return 0;
     case HOT_KIND_SPLIT_MARK:
         split_popup_pending = 1;
+        return 0;
+    case HOT_KIND_REQUEST_FLAG:
+        request_flag_pending = 1; // the person-day menu that follows opens the flag menu
         return 0;
     case HOT_KIND_SWAP_FLAG:
         swap_flag_popup();
@@ -203,6 +227,25 @@ static int run_kind(int kind, int key, int click) {
     }
     if (right && kind == HOT_KIND_REQUESTS) {
         requests_button_popup();
+        return 1;
+    }
+    if (right && kind == HOT_KIND_NAME_DISPLAY) {
+        if (name_display_popup()) {
+            refresh_infobox_reset();
+            if (main_hwnd) set_focus(main_hwnd);
+        }
+        return 1;
+    }
+    if (kind == HOT_KIND_ROTATION_TIMES) {
+        rotation_times_popup();
+        return 1;
+    }
+    if (kind == HOT_KIND_GIVEAWAY) {
+        giveaway_popup(giveaway_person());
+        return 1;
+    }
+    if (kind == HOT_KIND_WEB_AVAIL) {
+        unavailable_display_popup();
         return 1;
     }
     if (right) {

@@ -49,8 +49,11 @@ enum hot_spot_kind : int {
     HOT_KIND_BOXES_FIRST = 28, // 28 to 37 (but 30 and 32): boxes and marks not built yet
     HOT_KIND_SITE_VIEW = 30,
     HOT_KIND_GME_PAGE = 32,
+    HOT_KIND_NAME_DISPLAY = 33,  // right press: the name-display popup
     HOT_KIND_TALLY_OPTIONS = 34, // right press: the tally-options popup
-    HOT_KIND_REQUESTS = 37,      // right press: the requests-button popup
+    HOT_KIND_ROTATION_TIMES = 35,
+    HOT_KIND_GIVEAWAY = 36, // a person whose name holds "open" or "moonl"
+    HOT_KIND_REQUESTS = 37, // right press: the requests-button popup
     HOT_KIND_BOXES_LAST = 37,
     HOT_KIND_NEWS = 38,
     HOT_KIND_PAGE_TAB_FIRST = 100, // 100 to 200: the page tab of a staff type (the region's key)
@@ -62,6 +65,8 @@ enum hot_spot_kind : int {
     HOT_KIND_VIEW_HELP = 313,    // the service's help page for this view
     HOT_KIND_REQUEST_MARK = 302, // right press: the request popup
     HOT_KIND_NOTE_MARK = 304,    // right press: the cell menu opens the note menu
+    HOT_KIND_REQUEST_FLAG = 305, // right press: the person-day menu opens the flag menu
+    HOT_KIND_WEB_AVAIL = 306,    // the unavailable-display popup
     HOT_KIND_SWAP_FLAG = 309,    // the swap-flag popup
     HOT_KIND_SPLIT_MARK = 310,   // right press: the cell menu opens the split menu
     HOT_KIND_DAY_HEADING = 312,  // right press: the day-heading popup

@@ -28,6 +28,7 @@
 #include "shell/day_flags.h"
 #include "shell/font_box.h"
 #include "shell/grid_popup.h"
+#include "shell/person_day_popup.h"
 #include "shell/hot_spots.h"
 #include "shell/tutorial.h"
 #include "shell/hover_tips.h"
@@ -297,7 +298,7 @@ void update_hover_cursor(win_rec *w, intptr_t lparam) {
 // The menu of the place a right press moved the cursor to.
 static void right_popup(int col, int row, int x, int y) {
     if (person_view && !staff_rows()) {
-        term_printf("on_press: the person-day menu is not built yet\n");
+        person_day_popup();
         return;
     }
     if (person_view) {

@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/note_ops.h"
 #include "panels/notes.h"
@@ -81,6 +82,12 @@ int pop_pick(const pop_list *l, int i) {
     popup_letter = (unsigned char)menu_text_letter(l->items[i]);
     int c = popup_letter;
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+int pop_pick_letter(const pop_list *l, int letter) {
+    for (int i = 0; i < l->n; i++)
+        if (l->items[i][0] && pop_pick(l, i) == letter) return letter;
+    return pop_pick(l, -1);
 }
 
 int pop_show(pop_list *l) {
@@ -237,6 +244,18 @@ int add_quick_note_items(pop_list *l, const char *cell_note) {
     return l->n - start;
 }
 
+int quick_note_choice(int c, int letter) {
+    if (letter >= '1' && letter <= '9' && quick_note_slot(c) > 0) {
+        note_paste(quick_note_slot(c), 1);
+        return 1;
+    }
+    if (c >= 0 && c == quick_paste) {
+        note_paste(0, 1);
+        return 1;
+    }
+    return 0;
+}
+
 int quick_note_slot(int index) {
     // Item quick_first is the highest slot (quick_top - 1), each later item
     // the next lower used slot; empty slots are passed over.
@@ -267,6 +286,14 @@ int add_extra_pay_items(pop_list *l, obj_rec *row, int day) {
                                        extra_pay_display == 9);
     }
     return l->n;
+}
+
+int extra_pay_display_choice(int c) {
+    if (c < 0 || (c != slot_no_icon && c != slot_no_show)) return 0;
+    int v = c == slot_no_icon ? 1 : 9;
+    extra_pay_display = (unsigned char)(extra_pay_display == v ? 0 : v);
+    mark_modified();
+    return 1;
 }
 
 int add_pto_item(pop_list *l, obj_rec *row, int day) {

@@ -46,6 +46,9 @@ int pop_find(const pop_list *l, const char *prefix);
 // Records item i as chosen, as popup_menu would: popup_choice, popup_letter;
 // returns the lower-case letter (0 when i names no item).
 int pop_pick(const pop_list *l, int i);
+// Records the first item whose letter is letter (lower case) as chosen, as
+// a menu would; returns the letter, 0 when no item has it.
+int pop_pick_letter(const pop_list *l, int letter);
 // Shows the list (nothing when it is empty); the lower-case letter or 0.
 int pop_show(pop_list *l);
 
@@ -71,6 +74,9 @@ void highlight_popup();
 int add_quick_note_items(pop_list *l, const char *cell_note);
 // The quick-note slot a numbered item at index pastes.
 int quick_note_slot(int index);
+// Pastes the quick note of a chosen item (a numbered one, or the copied
+// note's); 1 when item c was one of them.
+int quick_note_choice(int c, int letter);
 // The two quick-note chains' texts (slot 1..20), null when empty.
 const char *quick_note_text(int slot);
 
@@ -78,3 +84,6 @@ const char *quick_note_text(int slot);
 int add_remote_item(pop_list *l, obj_rec *row, int day);
 int add_extra_pay_items(pop_list *l, obj_rec *row, int day);
 int add_pto_item(pop_list *l, obj_rec *row, int day);
+// Carries out item c when it is one of how extra pay shows at the web
+// service; 1 then.
+int extra_pay_display_choice(int c);

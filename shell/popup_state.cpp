@@ -10,6 +10,7 @@ int day_heading_first, day_heading_end;
 int quick_match = -1, quick_first = -1, quick_top, quick_paste = -1;
 unsigned char popup_busy;
 unsigned char note_popup_pending, split_popup_pending;
+unsigned char request_flag_pending;
 unsigned char extra_pay_display;
 
 void reset_popup_slots() {

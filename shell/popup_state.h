@@ -25,6 +25,8 @@ extern unsigned char popup_busy;
 // A right click landed on a note mark or a split mark (the hot-spot handler
 // sets them; the cell menu consumes them).
 extern unsigned char note_popup_pending, split_popup_pending;
+// A right click landed on a new-request flag mark of one person's page.
+extern unsigned char request_flag_pending;
 // How the extra pay shows at the web service: 0 with the $ icon, 1 without,
 // 9 not at all.
 extern unsigned char extra_pay_display;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "pop_texts.h"
 #include "model/cells.h"
 #include "model/memory.h"
 #include "model/undo.h"
@@ -33,14 +34,6 @@
 #include "views/tally_table.h"
 
 namespace {
-
-using texts = std::vector<std::string>;
-
-texts items_of(const pop_list &l) {
-    texts t;
-    for (int i = 0; i < l.n; i++) t.push_back(l.items[i]);
-    return t;
-}
 
 // The row a record shows in on the current page, 0 none.
 int row_of(const obj_rec *r) {
