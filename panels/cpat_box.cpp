@@ -117,6 +117,7 @@ void layout_pattern_buttons(int repaint) {
     }
     laid_weekday = first_col;
     laid_count = length;
+    icon_first_col = first_col;
     // The box grows (or shrinks) to hold the rows of buttons.
     int rows_needed = (first_col + length + 6) / 7;
     int bottom = top + rows_needed * size + BUTTONS_TOP_GAP * 4;

@@ -24,6 +24,7 @@ const unsigned char slot_mark_color[SLOT_CODES] = {15, 0, 15, 0, 15, 15, 0,  15,
 
 const pattern_rec *icon_pattern;
 int icon_cursor_pos = 255;
+int icon_first_col;
 unsigned char icon_dots_on[2];
 
 enum {
@@ -74,12 +75,13 @@ static void paint_day_button(int pos, const rect_rec *r) {
             draw_line(r->left + in + t, r->bottom - in, r->right - in + t, r->top + in, mark);
         }
     }
-    // Grid lines: a right edge after every seventh and the last button,
-    // the bottom edge for the last row.
+    // Grid lines: a right edge after the week's last column and after the
+    // last button, the bottom edge for the last row.
     draw_line(r->left, r->top, r->right, r->top, C_BLACK);
     draw_line(r->left, r->top, r->left, r->bottom, C_BLACK);
     int last = p ? p->length - 1 : 0;
-    if (pos % 7 == 6 || pos == last) draw_line(r->right - 1, r->top, r->right - 1, r->bottom, C_BLACK);
+    if ((icon_first_col + pos) % 7 == 6 || pos == last)
+        draw_line(r->right - 1, r->top, r->right - 1, r->bottom, C_BLACK);
     if (p && pos + 7 > last) draw_line(r->left, r->bottom - 1, r->right, r->bottom - 1, C_BLACK);
     if (p && pos == icon_cursor_pos && !p->bpcd) {
         int mark = slot_mark_color[row];

@@ -29,6 +29,7 @@ extern const unsigned char slot_mark_color[SLOT_CODES];
 // it (255 none), set by the patterns box before it repaints them.
 extern const pattern_rec *icon_pattern;
 extern int icon_cursor_pos;
+extern int icon_first_col; // the calendar column (0-6) of the first day button
 // Which boxes' setting the 2 x 2 and 3 x 3 dot buttons show as on.
 extern unsigned char icon_dots_on[2];
 

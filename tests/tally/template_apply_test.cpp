@@ -15,6 +15,7 @@
 #include "model/calendar.h"
 #include "model/memory.h"
 #include "schedfile/header.h"
+#include "panels/template_box.h"
 #include "tally/templates.h"
 
 namespace {
@@ -366,6 +367,41 @@ TEST_F(TemplateTest, TheHeadingTextTellsTheTemplates) {
              "7-day template, base date  Mon 1/6/25\r\r1 personal template:\r%s, 7 days, Mon 1/6/25",
              s.c.ann->abbr[0] ? s.c.ann->abbr : s.c.ann->name);
     EXPECT_STREQ(text, want);
+}
+
+} // namespace
+
+namespace {
+
+// The store button's questions: a long stretch shown on screen asks
+// first and, on No, offers to set the dates; a stretch of the days to fill
+// asks by its length; Yes stores and tells so.
+TEST_F(TemplateTest, StoringAsksByTheStretch) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    fx::set_day(s.c.med_night, mon, s.c.ann->id);
+    settings.template_opts.use_shown = 1;
+    s.c.calls->ndays = 120;
+    msgbox_push_answer(ID_NO);
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(store_template(), 0);
+    ASSERT_EQ(msgbox_shown_count(), 2);
+    EXPECT_STREQ(
+        msgbox_shown_text(0),
+        "Templates usually span a handful of weeks.\r\rAre you sure you want to use a 120-day template?");
+    EXPECT_STREQ(msgbox_shown_text(1), "Set the template dates now?");
+    EXPECT_EQ(s.c.med_night->tpl.tplt, nullptr);
+
+    msgbox_clear();
+    settings.template_opts.use_shown = 0;
+    s.c.calls->ndays = 7;
+    range(6, 1, 12, 1);
+    msgbox_push_answer(ID_YES);
+    EXPECT_EQ(store_template(), 1);
+    ASSERT_EQ(msgbox_shown_count(), 2);
+    EXPECT_STREQ(msgbox_shown_text(0), "Store 7-day template?");
+    EXPECT_STREQ(msgbox_shown_text(1),
+                 "Template set.\r\rYou can now change the schedule\rwithout affecting the template.");
+    EXPECT_EQ(template_day_index(s.c.med_night, mon + 7), s.c.ann->id);
 }
 
 } // namespace
