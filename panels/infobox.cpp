@@ -28,9 +28,11 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/infobox_cmds.h"
+#include "panels/infobox_gme.h"
 #include "panels/infobox_proc.h"
 #include "panels/toolbox.h"
 #include "panels/refresh.h"
+#include "panels/setup.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -305,6 +307,19 @@ int update_infobox(int kind, const char *text) {
             found = found_obj != nullptr;
         }
     }
+    // While the General setup box shows its sites, a service cell lists
+    // the sites with the service's shares; a clinic cell names its clinic.
+    if (acad_sched && cpg && !person_view && setup_hwnd && setup_tab == OBJ_SITE && site_list) {
+        if (ck == CK_SERVICE && infobox_match) {
+            infobox_site_mode = OBJ_SITE;
+        } else if (ck == CK_CLINIC && infobox_cell_rec) {
+            infobox_match = infobox_cell_rec;
+            snprintf(infobox_text, sizeof infobox_text, "%s", infobox_cell_rec->name);
+            found = 0;
+            infobox_site_mode = OBJ_SITE;
+        }
+        if (infobox_site_mode) k = OBJ_SITE;
+    }
     if (k != infobox_cell_kind) {
         infobox_cell_kind = k;
         if (k > 0 && k < OBJ_KINDS) build_sel_list(k);
@@ -411,7 +426,11 @@ int apply_infobox_selection(char *text_out, int mode, int source) {
     if (mode == 2) sel_marks.count = 0;
     int ids[SEL_MARKS_MAX];
     int n = chosen_entries(list, source, ids, SEL_MARKS_MAX);
-    if (infobox_site_mode) return 0;
+    if (infobox_site_mode) {
+        // A site is chosen, not assigned.
+        if (n > 0) gme_site_pick(infobox_hwnd, ids[0]);
+        return 0;
+    }
     int kind = infobox_cell_kind > 0 && infobox_cell_kind < OBJ_KINDS ? infobox_cell_kind : OBJ_STAFF;
     char text[INFOBOX_TEXT] = "";
     int first_id = 0;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "model/blocks.h"
 #include "model/calendar.h"
@@ -22,12 +23,16 @@
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
+#include "model/sort_rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/block_dates.h"
 #include "panels/block_pattern.h"
+#include "panels/hour_tally_box.h"
 #include "panels/infobox.h"
+#include "panels/infobox_gme.h"
 #include "panels/pending_boxes.h"
+#include "panels/prefs.h"
 #include "panels/refresh.h"
 #include "panels/service_settings.h"
 #include "panels/view_span.h"
@@ -52,6 +57,7 @@
 #include "shell/timers.h"
 #include "tally/box_refresh.h"
 #include "tally/compute.h"
+#include "tally/period_box.h"
 #include "tally/points_box.h"
 #include "tally/tally_ranges.h"
 #include "tally/targets_box.h"
@@ -118,7 +124,14 @@ enum {
     CF_SAME_TIME = 1,
     CF_WITH_CALL = 2,
     CF_NO_POOL = 4,
+    TP_REG_PAY = 1,
+    TP_XTRA_PAY = 2,
+    TP_ON_SITE = 4,
+    TP_TELEHEALTH = 8,
+    TP_VAC_CREDITS = 16,
 };
+
+unsigned char tally_reg_pay, tally_xtra_pay, tally_on_site, tally_telehealth, tally_vac_credits;
 
 void load_list_options() {
     uint8_t o = settings.infobox_list_opts;
@@ -136,6 +149,12 @@ void load_list_options() {
     clinic_flag_with_call = (c & CF_WITH_CALL) != 0;
     clinic_flag_nopool = (c & CF_NO_POOL) != 0;
     flag_switches = settings.infobox_flag_switches;
+    uint8_t t = settings.infobox_tally_pay;
+    tally_reg_pay = (t & TP_REG_PAY) != 0;
+    tally_xtra_pay = (t & TP_XTRA_PAY) != 0;
+    tally_on_site = (t & TP_ON_SITE) != 0;
+    tally_telehealth = (t & TP_TELEHEALTH) != 0;
+    tally_vac_credits = (t & TP_VAC_CREDITS) != 0;
 }
 
 void store_list_options() {
@@ -149,11 +168,22 @@ void store_list_options() {
         (uint8_t)((clinic_same_time_flag ? CF_SAME_TIME : 0) | (clinic_flag_with_call ? CF_WITH_CALL : 0) |
                   (clinic_flag_nopool ? CF_NO_POOL : 0));
     settings.infobox_flag_switches = flag_switches;
+    settings.infobox_tally_pay =
+        (uint8_t)((tally_reg_pay ? TP_REG_PAY : 0) | (tally_xtra_pay ? TP_XTRA_PAY : 0) |
+                  (tally_on_site ? TP_ON_SITE : 0) | (tally_telehealth ? TP_TELEHEALTH : 0) |
+                  (tally_vac_credits ? TP_VAC_CREDITS : 0));
 }
 
 // ============================================================================
 // Selection-list options
 // ============================================================================
+
+obj_rec *layer_clinic() {
+    if (!cpg) return nullptr;
+    for (obj_rec *o : {cell_obj(0, cursor_row), cur_cell_obj()})
+        if (o && find_obj(OBJ_CLINIC, o->id) == o) return o;
+    return nullptr;
+}
 
 namespace {
 
@@ -242,6 +272,15 @@ int list_option(win_rec *dlg, int id, int code) {
     case 1476:
         toggle_option(dlg, id, &list_multi_column, 1);
         break;
+    case 1477: {
+        // The continuity-clinic mark lives in the clinic's style byte.
+        obj_rec *c = clinic_layer ? layer_clinic() : nullptr;
+        if (!c) return 1;
+        c->kind_bytes[KB_BIU] ^= CONTINUITY_CLINIC;
+        mark_modified();
+        invalidate_item(dlg, id);
+        break;
+    }
     case 1219:
         if (mods & KEY_MOD_ALT)
             clinic_flag_nopool = !clinic_flag_nopool;
@@ -527,7 +566,101 @@ int view_command(win_rec *dlg, int id, int code) {
     }
 }
 
+// The tallies of the current page counted again and shown.
+void recount_tallies() {
+    compute_tallies(cpg->col_unit);
+    view_title();
+    redraw_all_cells();
+    full_redraw_below(0);
+}
+
+// A TALLY page check box: its option flipped, the box set to match.
+unsigned char *tally_box_option(int id) {
+    switch (id) {
+    case 1499:
+        return &settings.balance_original;
+    case 1500:
+        return &tally_reg_pay;
+    case 1501:
+        return &tally_xtra_pay;
+    case 1502:
+        return &tally_on_site;
+    case 1503:
+        return &tally_telehealth;
+    case 1505:
+        return &tally_vac_credits;
+    default:
+        return nullptr;
+    }
+}
+
+void set_radios(win_rec *dlg, int first, int count, int on) {
+    for (int b = 0; b < count; b++) {
+        win_rec *r = get_item(dlg, first + b);
+        if (r) button_set_check(r, b == on ? CHECK_ON : CHECK_OFF);
+    }
+}
+
+int tally_command(win_rec *dlg, int id, int code) {
+    if (code != BUTTON_CLICKED) return tally_box_option(id) || (id >= 1328 && id <= 1336) || id == 1468;
+    switch (id) {
+    case 1328:
+        sort_rows();
+        enable_window(get_item(dlg, id), staff_rows_need_sort());
+        redraw_all_cells();
+        return 1;
+    case 1329:
+    case 1330:
+    case 1331:
+        set_tally_unit(id == 1329);
+        view_title();
+        redraw_all_cells();
+        return 1;
+    case 1332:
+        open_hour_tally_box();
+        return 1;
+    case 1333:
+        post_message(main_hwnd, MSG_COMMAND, CMD_CONTENT, 0);
+        return 1;
+    case 1334:
+    case 1335:
+    case 1336:
+        settings.tally_kind = (uint8_t)(id - 1334);
+        set_radios(dlg, 1334, 3, settings.tally_kind);
+        compute_tallies(cpg->col_unit);
+        view_title();
+        full_redraw_below(0);
+        return 1;
+    case 1468:
+        run_preferences(0, dlg, 9);
+        return 1;
+    default:
+        break;
+    }
+    unsigned char *option = tally_box_option(id);
+    if (!option) return 0;
+    *option = !*option;
+    button_set_check(get_item(dlg, id), *option ? CHECK_ON : CHECK_OFF);
+    store_list_options();
+    recount_tallies();
+    return 1;
+}
+
 } // namespace
+
+void fill_tally_page(win_rec *dlg) {
+    if (!dlg || !cpg) return;
+    item_text_setting = 1;
+    set_radios(dlg, 1329, 2, cpg->tallies_hours ? 0 : 1);
+    set_radios(dlg, 1334, 3, settings.tally_kind);
+    set_radios(dlg, 1402, 3, tally_span_mode);
+    for (int id : {1499, 1500, 1501, 1502, 1503, 1505}) {
+        win_rec *b = get_item(dlg, id);
+        if (b) button_set_check(b, *tally_box_option(id) ? CHECK_ON : CHECK_OFF);
+    }
+    enable_window(get_item(dlg, 1328), staff_rows_need_sort());
+    item_text_setting = 0;
+}
 
 int publish_through_day(int checked) {
     if (!cpg) return 0;
@@ -550,8 +683,10 @@ int publish_through_day(int checked) {
 
 int infobox_page_command(win_rec *dlg, int id, int code) {
     if (list_option(dlg, id, code)) return 1;
+    if (infobox_site_mode && gme_site_command(dlg, id, code)) return 1;
     if (!cpg) return 0;
-    return service_command(dlg, id, code) || view_command(dlg, id, code);
+    return service_command(dlg, id, code) || view_command(dlg, id, code) ||
+           (infobox_kind == IBK_TALLY && tally_command(dlg, id, code));
 }
 
 // ============================================================================

@@ -17,7 +17,14 @@ extern unsigned char clinic_same_time_flag; // "||": members with clinic at the 
 extern unsigned char clinic_flag_with_call; //   Ctrl: clinic and on call
 extern unsigned char clinic_flag_nopool;    //   Alt: pooled services left out
 extern unsigned char flag_switches;         // "Flag switches"
+// The TALLY page's pay boxes: what the tallies count.
+extern unsigned char tally_reg_pay, tally_xtra_pay, tally_on_site, tally_telehealth, tally_vac_credits;
 extern int spin_hold;                       // 255 while a spin bar steps, 1 when it stepped the person row
+
+struct obj_rec;
+enum { CONTINUITY_CLINIC = 0x80 }; // a clinic's style-byte bit: a continuity clinic
+// In the clinic layer, the clinic of the cursor's row (or cell), else null.
+obj_rec *layer_clinic();
 
 // Takes the view options from the settings block, and puts them back.
 void load_list_options();
@@ -25,6 +32,8 @@ void store_list_options();
 
 // A WM_COMMAND of a page control (id, notification code); 1 when handled.
 int infobox_page_command(win_rec *dlg, int id, int code);
+// The TALLY page's radios and boxes set from the options in use.
+void fill_tally_page(win_rec *dlg);
 // A WM_VSCROLL of a spin scroll bar (its scroll code and window); 1 when handled.
 int infobox_spin(win_rec *dlg, int code, win_rec *bar);
 // The publish-through question of check box 1216 for the page's day span:

@@ -165,7 +165,7 @@ static void selected_arrow(int x, int y) {
 static void draw_site_item(const draw_item_rec *di, const rect_rec *r, int selected) {
     fill_rect(r->left, r->top, r->right - 1, r->bottom - 1, COLOUR_PLAIN);
     const site_rec *site = (const site_rec *)find_obj(OBJ_SITE, (int)di->item_data);
-    const service_rec *s = (const service_rec *)cursor_service();
+    const service_rec *s = (const service_rec *)infobox_match;
     if (!site) return;
     int x0 = r->left + 4, base = r->bottom - 3;
     if (selected) selected_arrow(x0, (r->top + r->bottom) / 2);
@@ -388,6 +388,10 @@ int list_option_on(int id) {
         return list_hide_overlaps;
     case 1476:
         return list_multi_column;
+    case 1477: {
+        obj_rec *c = clinic_layer ? layer_clinic() : nullptr;
+        return c && (c->kind_bytes[KB_BIU] & CONTINUITY_CLINIC) != 0;
+    }
     default:
         return 0;
     }

@@ -27,6 +27,8 @@
 #include "model/view_flags.h"
 #include "panels/block_dates.h"
 #include "panels/block_pattern.h"
+#include "panels/infobox_cmds.h"
+#include "panels/infobox_gme.h"
 #include "panels/infobox_items.h"
 #include "panels/infobox_proc.h"
 #include "panels/service_settings.h"
@@ -58,9 +60,10 @@ static const char *const kind_pages[12] = {"PAGE", "STAFF", "ROT", "TIME", "sk",
 static const char *const weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
 
-// The all-staff view of a call, shift or clinic page.
+// The all-staff (statistics) view: the staff page's tallies, or a call,
+// shift or clinic page asked for in that view.
 static int all_staff_view() {
-    return cpg && cpg->view_mode == VIEW_ALL_STAFF && cpg->kind_field != PAGE_BLOCK;
+    return cpg && (class_view || (cpg->view_mode == VIEW_ALL_STAFF && cpg->kind_field != PAGE_BLOCK));
 }
 
 static int cursor_jd() {
@@ -262,6 +265,8 @@ static void copy_page(const char *name) {
         if (infobox_ctls[i]) destroy_window(infobox_ctls[i]);
     infobox_ctl_count = 0;
     if (edit_hook_on && main_hwnd) set_focus(main_hwnd);
+    // The old page's hover texts would stand over the new page's controls.
+    remove_item_tips(infobox_hwnd);
     win_rec *page = create_child_dialog(name, infobox_hwnd, copy_page_controls, 0);
     if (!page) return;
     page_copy_rec pc{page, 4, name_top};
@@ -346,6 +351,19 @@ static void fill_person(staff_rec *p, char *caption, int size) {
     set_item(IB_PHONE, p->phone);
     set_item(IB_EMAIL, p->email);
     set_item(IB_NOTE, p->note_text);
+    // Each field says what it holds: the fields carry no labels of their own.
+    static const struct {
+        int id;
+        const char *tip;
+    } tips[] = {{IB_ABBR2, "Alternate abbreviation"},
+                {IB_PAGER, "Pager or primary contact #"},
+                {IB_PHONE, "Telephone"},
+                {IB_EMAIL, "Email"},
+                {IB_NOTE, "Notes"},
+                {IB_ABBR, "Abbreviation"},
+                {1419, "More detailed contact info ..."}};
+    for (const auto &t : tips)
+        if (infobox_item(t.id)) set_item_tip(infobox_hwnd, t.id, t.tip, nullptr);
     set_number(IB_TARGET, p->ptgt);
     set_number(IB_YEAR_TARGET, p->ptgy);
     int range[2] = {cpg ? day_offset(cpg->jd) + 1 : 1, cpg ? day_offset(cpg->jd) + cpg->ndays : 1};
@@ -373,8 +391,9 @@ static const char *const call_titles[4] = {"", "Available staff", "All staff",
 static void fill_list(char *caption, int size) {
     if (!cpg || !svc_rows || infobox_site_mode) {
         if (infobox_site_mode) {
-            obj_rec *s = cursor_service();
+            obj_rec *s = infobox_match;
             snprintf(caption, (size_t)size, "GME Site for %s", s ? s->name : "");
+            gme_site_fill(infobox_hwnd);
         } else {
             snprintf(caption, (size_t)size, "Selection list");
         }
@@ -567,6 +586,7 @@ void fill_infobox_page(int kind) {
         snprintf(caption, sizeof caption, "Off-schedule assignment");
         break;
     case IBK_TALLY:
+        fill_tally_page(infobox_hwnd);
         snprintf(caption, sizeof caption, "Call tallies");
         break;
     default:

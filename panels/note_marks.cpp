@@ -280,8 +280,62 @@ int draw_flag_info_value(const char *text, int value, int x, int y) {
     return draw_flag_info(text, 0, x, y, FLAG_VALUE, 0, value);
 }
 
+// The staff type and person flags of a row heading: a small triangle to
+// the right of the point in the flag's colour, its text saying how to
+// change it.
+static int contact_triangle(const char *text, int colour, int size, int x, int y) {
+    return draw_flag_info(text, 0, x, y, FLAG_CONTACT, size, colour);
+}
+
+int draw_skill_request_flag(const skill_rec *t, int x, int y) {
+    if (!t || !t->rqyn) return 0;
+    char what[NOTE_TIP_SIZE - 24], text[NOTE_TIP_SIZE + 1];
+    int n =
+        snprintf(what, sizeof what, "At kavri, %s staff submit requests by day only, not by shift.", t->name);
+    if (t->aopd && n > 0 && n < (int)sizeof what)
+        snprintf(what + n, sizeof what - (size_t)n, "\rShow all %s staff in pager directory.", t->name);
+    snprintf(text, sizeof text, "%s\rRight click to change.", what);
+    return contact_triangle(text, 44, t->aopd ? 5 : 2, x, y);
+}
+
+int draw_skill_contact_flag(const skill_rec *t, int x, int y) {
+    if (!t || (!t->aopd && !t->hfrl)) return 0;
+    char text[NOTE_TIP_SIZE + 1];
+    if (t->aopd)
+        snprintf(text, sizeof text, "Show all %s staff in pager directory.\rRight click to change.", t->name);
+    else
+        snprintf(text, sizeof text,
+                 "Hide all %s contact info from Kavri staffing links.\r<Ctrl> right click to change.",
+                 t->name);
+    return contact_triangle(text, t->rqyn ? 1 : t->hfrl ? 12 : 7, 2, x, y);
+}
+
+int draw_person_contact_flag(const staff_rec *p, int x, int y) {
+    if (!p || (!p->aopd && !p->hfrl)) return 0;
+    char text[NOTE_TIP_SIZE + 1];
+    if (p->aopd)
+        snprintf(text, sizeof text,
+                 "Show %s in pager directory even if not on the schedule.\rRight click to change.", p->name);
+    else
+        snprintf(text, sizeof text,
+                 "Hide contact info for %s from Kavri staffing links.\r<Ctrl> right click to change.",
+                 p->name);
+    return contact_triangle(text, p->hfrl ? 12 : 7, 2, x, y);
+}
+
 int draw_whos_on_marks(const service_rec *s, int x, int y) {
-    if (!s || !s->whos_on_separator) return 0;
+    if (!s) return 0;
+    int drawn = 0;
+    // A line whose membership a rule decides: the rule's marker, keyed by
+    // the rule so that a click can open it.
+    obj_rec *rule = s->owru > 0 ? find_obj(OBJ_RULE, s->owru) : nullptr;
+    if (rule) {
+        char t[NOTE_TIP_SIZE + 1];
+        snprintf(t, sizeof t, "Conditionally in %s\"Who's on\" list:\rOn who's-on rule: %s",
+                 site_list ? "site-wide " : "", rule->name);
+        drawn += draw_flag_info(t, 7, x, y, FLAG_WHOS_ON, 0, 7, rule->id);
+    }
+    if (!s->whos_on_separator) return drawn;
     char t[NOTE_TIP_SIZE + 1];
     snprintf(t, sizeof t, "Separator bar above this shift in \"Who's on\" list");
     const char *bar = s->wohd;
@@ -294,7 +348,9 @@ int draw_whos_on_marks(const service_rec *s, int x, int y) {
         tip_add(t, sizeof t, "\r\r");
         tip_add(t, sizeof t, cut);
     }
-    return draw_flag_info(t, s->bar_color, x, y, FLAG_WHOS_ON, 0, 7, s->id);
+    // Beside the rule's marker when there is one.
+    return drawn +
+           draw_flag_info(t, s->bar_color, drawn ? x + 11 : x, y, FLAG_WHOS_ON, 0, 7, rule ? rule->id : 0);
 }
 
 int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r) {

@@ -13,6 +13,8 @@ struct note_rec;
 struct obj_rec;
 struct rect_rec;
 struct service_rec;
+struct skill_rec;
+struct staff_rec;
 struct win_rec;
 
 enum {
@@ -23,6 +25,7 @@ enum {
     FLAG_WRITER = 34,          //   control 1434 of the Rule Writer
     FLAG_VALUE = -1,           //   a given value in the caller's colour
     FLAG_WHOS_ON = -3,         //   a "Who's on" mark, the value a colour code
+    FLAG_CONTACT = -4,         //   a staff type's or person's flag, right of the point
 };
 
 // The legend's note numbering of a printed page: on while a page with a
@@ -58,8 +61,17 @@ int draw_flag_info(const char *text, int flag, int x, int y, int kind, int size 
                    int key = 0);
 int draw_flag_info_text(const char *text, int x, int y);
 int draw_flag_info_value(const char *text, int value, int x, int y);
-// The marks of a service row in the "Who's on" list: its separator bar
-// (with the bar's text, cut to 60 characters) in the bar's colour.
+// A staff type's "requests by day only" flag (size 5 when its staff are
+// also in the pager directory), its pager-directory or hidden-contact flag,
+// and a person's; each with the text that says how to change it. Return 1
+// when drawn, 0 when the record carries no such flag.
+int draw_skill_request_flag(const skill_rec *t, int x, int y);
+int draw_skill_contact_flag(const skill_rec *t, int x, int y);
+int draw_person_contact_flag(const staff_rec *p, int x, int y);
+// The marks of a service row in the "Who's on" list: the who's-on rule
+// that decides its membership (keyed by the rule), and its separator bar
+// (with the bar's text, cut to 60 characters) in the bar's colour. Returns
+// how many marks were drawn.
 int draw_whos_on_marks(const service_rec *s, int x, int y);
 // The notes of a record's day index in a table cell (the cell painter's
 // hook): the first note of the day, the later ones of its list beside it.

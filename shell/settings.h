@@ -90,7 +90,9 @@ struct settings_rec {
     int32_t f0172; // 172: reserved, meaning unknown (read by panels)
     uint8_t infobox_list_opts; // 176: the InfoBox list's option buttons, a bit each
     uint8_t infobox_name_mode; // 177: the InfoBox list's names (0 both, 1 name, 2 abbreviation)
-    uint8_t rsv_0178[2];
+    uint8_t infobox_tally_pay; // 178: the InfoBox TALLY page's pay boxes, a bit each (reg, extra, on site,
+                               // tele, credits)
+    uint8_t rsv_0179;
     int32_t spouse_pos[2]; // 180: spouse box ("SPOUSE"): saved top-left x, y
     int32_t stby_pos[2];   // 188: staffed with box ("STBY"): saved top-left x, y
     int32_t stby_size[2];  // 196: staffed with box: saved size
@@ -840,6 +842,7 @@ static_assert(offsetof(settings_rec, f0168) == 168);
 static_assert(offsetof(settings_rec, f0172) == 172);
 static_assert(offsetof(settings_rec, infobox_list_opts) == 176);
 static_assert(offsetof(settings_rec, infobox_name_mode) == 177);
+static_assert(offsetof(settings_rec, infobox_tally_pay) == 178);
 static_assert(offsetof(settings_rec, spouse_pos) == 180);
 static_assert(offsetof(settings_rec, stby_pos) == 188);
 static_assert(offsetof(settings_rec, stby_size) == 196);

@@ -15,14 +15,17 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/pages.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
+#include "panels/infobox_cmds.h"
 #include "panels/infobox_hook.h"
 #include "panels/infobox_proc.h"
 #include "platform/clipboard.h"
+#include "platform/control.h"
 #include "platform/input.h"
 #include "schedfile/clipboard.h"
 #include "panels/toolbox.h"
@@ -118,6 +121,82 @@ TEST_F(InfoBox, PageForEachCursorCell) {
     at(1, row_of(line));
     EXPECT_STREQ(infobox_page, "LISTS") << "a person cell with the all-staff list shows the list page";
     EXPECT_EQ(infobox_kind, IBK_LIST);
+}
+
+TEST_F(InfoBox, PersonFieldsSayWhatTheyHoldAndTheTipsGoWithThePage) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "STAFFB");
+    auto tip_of = [](int item) -> std::string {
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
+            hotspot_rec *h = (hotspot_rec *)o;
+            if (h->owner == infobox_hwnd && h->key == item) return h->text;
+        }
+        return "";
+    };
+    const struct {
+        int item;
+        const char *tip;
+    } fields[] = {{IB_ABBR2, "Alternate abbreviation"},
+                  {IB_PAGER, "Pager or primary contact #"},
+                  {IB_PHONE, "Telephone"},
+                  {IB_EMAIL, "Email"},
+                  {IB_NOTE, "Notes"},
+                  {IB_ABBR, "Abbreviation"}};
+    for (const auto &f : fields) EXPECT_EQ(tip_of(f.item), f.tip) << f.item;
+    // A second person keeps one tip per field.
+    at(0, row_of(b.bo));
+    int n = 0;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+        if (((hotspot_rec *)o)->owner == infobox_hwnd && ((hotspot_rec *)o)->key == IB_PHONE) n++;
+    EXPECT_EQ(n, 1);
+    // Another page's controls stand where the fields stood: their tips go.
+    at(1, row_of(b.ann));
+    ASSERT_STRNE(infobox_page, "STAFFB");
+    EXPECT_EQ(tip_of(IB_PAGER), "");
+}
+
+TEST_F(InfoBox, TallyPageBoxesSwitchWhatTheTalliesCountAndPersist) {
+    fx::small_call();
+    last_call_page_type = PAGE_CALL;
+    fx::show(fx::page(PAGE_BLOCK, "Staff"));
+    ASSERT_EQ(set_view_mode(VIEW_ALL_STAFF), 1); // the statistics view
+    settings.infobox_tally_pay = 0;
+    settings.balance_original = 0;
+    load_list_options();
+    at(1, 1);
+    ASSERT_STREQ(infobox_page, "TALLY");
+    auto checked = [](int id) { return button_get_check(infobox_item(id)) == CHECK_ON; };
+    const struct {
+        int id;
+        unsigned char *option;
+        int bit;
+    } boxes[] = {{1500, &tally_reg_pay, 1},      {1501, &tally_xtra_pay, 2},
+                 {1502, &tally_on_site, 4},      {1503, &tally_telehealth, 8},
+                 {1505, &tally_vac_credits, 16}, {1499, &settings.balance_original, 0}};
+    for (const auto &b : boxes) {
+        command(b.id, BUTTON_CLICKED);
+        EXPECT_EQ(*b.option, 1) << b.id;
+        EXPECT_TRUE(checked(b.id)) << b.id;
+        if (b.bit) {
+            EXPECT_TRUE(settings.infobox_tally_pay & b.bit) << b.id << ": kept in the settings block";
+        }
+    }
+    // A new page fill ticks the boxes from the options; a second click clears.
+    update_infobox(-100, nullptr);
+    for (const auto &b : boxes) EXPECT_TRUE(checked(b.id)) << b.id;
+    for (const auto &b : boxes) command(b.id, BUTTON_CLICKED);
+    EXPECT_EQ(settings.infobox_tally_pay, 0);
+    EXPECT_EQ(settings.balance_original, 0);
+    // The tally kind: one radio of three.
+    command(1335, BUTTON_CLICKED);
+    EXPECT_EQ(settings.tally_kind, 1);
+    EXPECT_TRUE(checked(1335));
+    EXPECT_FALSE(checked(1334));
+    command(1334, BUTTON_CLICKED);
+    EXPECT_EQ(settings.tally_kind, 0);
+    class_view = 0;
 }
 
 TEST_F(InfoBox, LinePagesTellWhyNobodyIsNeeded) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "panels/note_marks.h"
 #include "panels/notes.h"
 #include "record_target.h"
+#include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/hotspots.h"
 #include "views/legend.h"
@@ -203,3 +205,83 @@ TEST(NoteMarksOnPage, TableCellShowsTheMarkerAndTip) {
 }
 
 } // namespace
+
+TEST_F(NoteMarks, WhosOnMarksNameTheRuleAndTheSeparatorBar) {
+    service_rec *svc = fx::service("ER");
+    service_rec *line = fx::line("ER night", svc);
+    auto region = [](const char *start) -> hotspot_rec * {
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+            if (strncmp(((hotspot_rec *)o)->text, start, strlen(start)) == 0) return (hotspot_rec *)o;
+        return nullptr;
+    };
+    EXPECT_EQ(draw_whos_on_marks(line, 10, 10), 0) << "neither a rule nor a bar: no mark";
+    new_obj(OBJ_RULE, "Nights only");
+    line->owru = (int16_t)found_obj->id;
+    line->whos_on_separator = 1;
+    line->bar_color = 12;
+    std::string bar(70, 'x');
+    line->wohd = bar.data();
+    EXPECT_EQ(draw_whos_on_marks(line, 10, 10), 2);
+    line->wohd = nullptr;
+    hotspot_rec *r = region("Conditionally in ");
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->text, "Conditionally in \"Who's on\" list:\rOn who's-on rule: Nights only");
+    EXPECT_EQ(r->key, line->owru) << "the rule's marker carries the rule";
+    EXPECT_EQ(r->command, 311 | (8 << 16));
+    hotspot_rec *s = region("Separator bar");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::string(s->text),
+              "Separator bar above this shift in \"Who's on\" list\r\r" + bar.substr(0, 57) + "...");
+    // With sites the list is the site-wide one; a rule gone leaves the bar.
+    new_obj(OBJ_SITE, "North");
+    remove_hotspots(main_hwnd, nullptr);
+    draw_whos_on_marks(line, 10, 10);
+    ASSERT_NE(region("Conditionally in site-wide \"Who's on\" list"), nullptr);
+    line->owru = 999;
+    remove_hotspots(main_hwnd, nullptr);
+    EXPECT_EQ(draw_whos_on_marks(line, 10, 10), 1);
+    EXPECT_EQ(region("Conditionally"), nullptr);
+}
+
+TEST_F(NoteMarks, ContactAndRequestFlagsSayHowToChangeThem) {
+    skill_rec *t = fx::skill("RN");
+    staff_rec *p = fx::person("Ann Lee", t->id);
+    auto last_tip = []() -> std::string {
+        std::vector<std::string> all = hotspot_texts();
+        return all.empty() ? "" : all.back();
+    };
+    EXPECT_EQ(draw_skill_request_flag(t, 5, 5) + draw_skill_contact_flag(t, 5, 5) +
+                  draw_person_contact_flag(p, 5, 5),
+              0)
+        << "no flag set: nothing drawn";
+    const struct {
+        uint8_t by_day, directory, hide;
+        const char *type_tip, *person_tip;
+        int person_colour;
+    } cases[] = {
+        {0, 1, 0, "Show all RN staff in pager directory.\rRight click to change.",
+         "Show Ann Lee in pager directory even if not on the schedule.\rRight click to change.", 7},
+        {0, 0, 1, "Hide all RN contact info from Kavri staffing links.\r<Ctrl> right click to change.",
+         "Hide contact info for Ann Lee from Kavri staffing links.\r<Ctrl> right click to change.", 12},
+    };
+    for (const auto &c : cases) {
+        t->rqyn = c.by_day;
+        t->aopd = p->aopd = c.directory;
+        t->hfrl = p->hfrl = c.hide;
+        EXPECT_EQ(draw_skill_contact_flag(t, 5, 5), 1);
+        EXPECT_EQ(last_tip(), c.type_tip);
+        int before = fills(c.person_colour);
+        EXPECT_EQ(draw_person_contact_flag(p, 5, 5), 1);
+        EXPECT_EQ(last_tip(), c.person_tip);
+        EXPECT_EQ(fills(c.person_colour), before + 1);
+    }
+    // Requests by day with the directory flag: both sentences, one tip.
+    t->rqyn = 1;
+    t->aopd = 1;
+    EXPECT_EQ(draw_skill_request_flag(t, 5, 5), 1);
+    EXPECT_EQ(last_tip(),
+              "At kavri, RN staff submit requests by day only, not by shift.\rShow all RN staff in pager "
+              "directory.\rRight click to change.");
+    printing = 1;
+    EXPECT_EQ(draw_person_contact_flag(p, 5, 5), 0) << "flags are not printed";
+}

@@ -20,6 +20,8 @@
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "views/cursor.h"
+#include "views/person_view.h"
+#include "rules/request_entry.h"
 #include "views/range_sel.h"
 #include "model/rows.h"
 #include "panels/refresh.h"
@@ -213,6 +215,41 @@ TEST_F(Cursor, CtrlArrowsCycleTheCellsEntry) {
     QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
     pump();
     EXPECT_EQ(cell_obj_id(2, row), prev) << "two steps back";
+}
+
+TEST_F(Cursor, CtrlKeysInThePersonViewStepThePersonOrCopyTheRequestCode) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    cur_row = nullptr;
+    settings.request_entry_off = 0;
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.ann);
+    full_redraw();
+    cursor_col = 7; // 7 January
+    cursor_row = 1;
+    QWidget *w = win_client_widget(main_hwnd);
+    QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(person_view, m.bo->id) << "Ctrl+Right: the next person";
+    QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(person_view, m.ann->id);
+    // Any other Ctrl key does nothing in the person view.
+    int col = cursor_col, row = cursor_row;
+    QTest::keyClick(w, Qt::Key_Down, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(cursor_col, col);
+    EXPECT_EQ(cursor_row, row);
+    EXPECT_EQ(person_view, m.ann->id);
+    // With Shift added the cursor day's request code goes over the later days.
+    set_request_code(1, 0);
+    int asked = fx::day(m.ann, fx::jan(7));
+    ASSERT_NE(asked, 0);
+    QTest::keyClick(w, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    pump();
+    EXPECT_EQ(fx::day(m.ann, fx::jan(20)), asked);
+    EXPECT_EQ(person_view, m.ann->id);
+    enter_person_view(0);
 }
 
 TEST_F(Cursor, ShiftArrowsGrowASelectionAndEscapeEndsIt) {
