@@ -128,6 +128,18 @@ static void **record_slot(obj_rec *row) {
     return nullptr;
 }
 
+unsigned char gme_tools_on;
+
+int gme_fields_in_use() {
+    for (obj_rec *o = service_list; o; o = o->next)
+        if (((service_rec *)o)->gmri) return 1;
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (((staff_rec *)o)->gme) return 1;
+    for (obj_rec *o = page_list; o; o = o->next)
+        if (((page_rec *)o)->kind_field == PAGE_GME) return 1;
+    return 0;
+}
+
 void *gme_record_of(obj_rec *row, int column, int create) {
     void **slot = record_slot(row);
     if (!slot || column < 0 || column > gme_col_count) return nullptr;

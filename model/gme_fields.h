@@ -19,6 +19,12 @@ enum {
     GME_PERSON = 3,     // a person's record (GMDE)
 };
 
+// The GME tools (the toolbar's "GME Tools" button, the GME page) are
+// offered: a block schedule read with GME fields or a GME page in use.
+extern unsigned char gme_tools_on;
+// 1 when a rotation or person carries a GME record or a GME page exists.
+int gme_fields_in_use();
+
 extern int gme_kind;      // the kind the field table is set up for
 extern int gme_col_count; // its number of columns
 

@@ -2,9 +2,8 @@
 // on, the page of type 21 is shown (made when missing) with the field
 // table of its kind; off, the page shown before comes back.
 //
-// The switch that offers the GME tools starts off and nothing turns it on
-// yet, so the command does nothing until it is; a GME page read from a
-// file is still shown and painted like any other page.
+// The GME tools are offered only in block schedules whose file holds GME
+// fields or a GME page (gme_tools_on); elsewhere the command does nothing.
 #include "panels/gme_toggle.h"
 
 #include "model/gme_fields.h"
@@ -18,7 +17,6 @@
 #include "platform/queue.h"
 #include "views/draw.h"
 
-unsigned char gme_tools_on;
 int gme_stored_kind = GME_ROTATION;
 
 static int before_page_id; // the page shown before the GME page

@@ -1,7 +1,6 @@
-// Turning the GME page on and off.
+// Turning the GME page on and off (while gme_tools_on, model/gme_fields.h).
 #pragma once
 
-extern unsigned char gme_tools_on; // the GME tools are offered (off; nothing turns it on yet)
 extern int gme_stored_kind; // the kind of the schedule's GME page (negative counts as its absolute value)
 
 // on > 0, or with no GME kind set up: shows the GME page; otherwise goes

@@ -106,7 +106,11 @@ int sync_setup_list();
 int dept_list_shown();
 // 1 when the schedule has a service the set-up counts.
 int has_schedulable_service();
-// Large call schedules: shows one staff type; 1 when it applied.
+// Call schedules read with more than FILTER_STAFF_MIN staff, in the
+// all-staff view or the person table: every staff type is shown again,
+// then (type 0 and up) the views list only that type, or every type when
+// it was the filter already. 1 when it applied, else 0.
+enum { FILTER_STAFF_MIN = 800 };
 int filter_view_by_type(int type);
 // Shows the block page of a staff type (or filters a large call schedule).
 void goto_type_block_page(int type);

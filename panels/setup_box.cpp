@@ -33,6 +33,7 @@
 #include "model/row_preds.h"
 #include "model/text.h"
 #include "model/undo.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "panels/content_box.h"
 #include "panels/infobox.h"
@@ -53,6 +54,7 @@
 #include "rules/staff_req_box.h"
 #include "rules/travel_box.h"
 #include "schedfile/header.h"
+#include "schedfile/reader.h"
 #include "schedfile/save.h"
 #include "shell/ask_dialog.h"
 #include "shell/browser.h"
@@ -62,6 +64,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
+#include "tally/compute.h"
 #include "views/redraw.h"
 
 // ===========================================================================
@@ -356,6 +359,9 @@ void show_setup_tab(int tab, int select) {
     setup_step = step;
     setup_tab = t.kind;
     if (!acad_sched && tab == 4) setup_tab = SETUP_KIND_FINISH_CALL;
+    // The InfoBox lists a service's sites with their shares only while the
+    // sites are shown here.
+    if ((setup_tab == OBJ_SITE) != (infobox_site_mode != 0)) update_infobox(-100, nullptr);
     if (step == 6) set_dlg_item_text(setup_hwnd, SETUP_TEXT2, step6_text);
     if (step == 7) set_dlg_item_text(setup_hwnd, SETUP_TEXT2, step7_text);
     if (was_gme != (step == 10)) redraw_all_cells();
@@ -868,10 +874,23 @@ static void clear_clicked() {
         show_pick();
 }
 
-int filter_view_by_type(int) {
-    // Only call schedules of more than 800 staff filter their views by
-    // staff type; smaller ones show every type.
-    return 0;
+int filter_view_by_type(int type) {
+    // Only call schedules read with more than 800 staff filter their staff
+    // views by type; smaller ones show every type.
+    if (acad_sched || staff_count_loaded <= FILTER_STAFF_MIN || !cpg) return 0;
+    if (cpg->view_mode != VIEW_ALL_STAFF && !(person_view && person_table_view)) return 0;
+    int hidden = 0;
+    for (obj_rec *o = skill_list; o; o = o->next) {
+        skill_rec *t = (skill_rec *)o;
+        if (!t->shown) hidden = 1;
+        t->shown = 1;
+    }
+    if (hidden) compute_tallies(cpg->col_unit);
+    if (type < 0) return 1;
+    staff_type_filter = staff_type_filter == type ? 0 : type;
+    count_page_rows();
+    full_redraw();
+    return 1;
 }
 
 void goto_type_block_page(int type) {
@@ -905,6 +924,11 @@ static void make_default_services() {
         lists_changed = changed;
     } else {
         match_default_services();
+        // A new call schedule shows its staff coloured by type and its
+        // calendar cells with grid lines.
+        sch_hdr.colc = 1;
+        settings.color_by_type = 1;
+        settings.cal_grid_lines = 1;
     }
 }
 
@@ -972,6 +996,7 @@ int close_general_setup(int force) {
     if (opened_req_box && staff_req_hwnd) close_staff_req_box();
     opened_req_box = 0;
     end_dialog(box, 0);
+    if (infobox_site_mode) update_infobox(-100, nullptr);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/gme_fields.h"
 #include "model/id_repair.h"
 #include "model/objects.h"
 #include "model/scramble.h"
@@ -318,6 +319,9 @@ void after_load(int pass) {
         sch_hdr.web_sid[0] = 0;
     }
     if (full && pass == 1) {
+        gme_tools_on = (unsigned char)(acad_sched && gme_fields_in_use());
+        staff_count_loaded = 0;
+        for (obj_rec *r = staff_list; r; r = r->next) staff_count_loaded++;
         assign_change_count++;
         list_change_count++;
         record_change_count++;

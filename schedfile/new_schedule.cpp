@@ -2,6 +2,7 @@
 #include "schedfile/new_schedule.h"
 
 #include "model/calendar.h"
+#include "model/gme_fields.h"
 #include "model/objects.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -27,6 +28,8 @@ static int ask_schedule_kind() {
 }
 
 int (*new_schedule_kind_dialog)() = ask_schedule_kind;
+unsigned char account_cyro;
+unsigned char site_id_read;
 void (*new_schedule_setup)();
 
 static const char *const month_names[12] = {"January",   "February", "March",    "April",
@@ -66,7 +69,10 @@ int new_schedule() {
     cancelled = 0;
     confirm_save_changes();
     if (cancelled) return 0;
-    int kind = new_schedule_kind_dialog ? new_schedule_kind_dialog() : 1;
+    // A registered account already says what kind of group it schedules.
+    int kind = site_id_read && account_cyro ? account_cyro
+               : new_schedule_kind_dialog   ? new_schedule_kind_dialog()
+                                            : 1;
     if (!kind) return 0;
     int month = 0;
     if (kind == 1 && !ask_academic_start(&month)) return 0;
@@ -87,6 +93,8 @@ int new_schedule() {
     sch_hdr.init_step = 0;
     sch_hdr.ones = 1;
     sch_hdr.avail_optin = 0;
+    site_id_read = 0;
+    gme_tools_on = 0;
     if (new_schedule_setup) new_schedule_setup();
     return 0;
 }

@@ -12,3 +12,10 @@ extern int (*new_schedule_kind_dialog)();
 // Opens the General setup on the new schedule's service list (installed by
 // the shell; null opens nothing).
 extern void (*new_schedule_setup)();
+
+// A registration fixes the kind: the account's CYRO value (0 none read, 1
+// block schedule, 2 call and shift schedule, kept across documents) counts
+// while the file read last carried a site id (SIID or XWSI; cleared by a
+// new schedule).
+extern unsigned char account_cyro;
+extern unsigned char site_id_read;

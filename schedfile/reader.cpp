@@ -37,6 +37,7 @@
 #include "model/day_array.h"
 #include "model/scramble.h"
 #include "schedfile/header.h"
+#include "schedfile/new_schedule.h"
 #include "schedfile/reader_internal.h"
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
@@ -46,6 +47,7 @@
 #include "web/online_edits.h"
 
 unsigned char load_mode;
+int staff_count_loaded;
 int (*packet_line_hook)(const char *tag, const char *value, FILE *in);
 void (*packet_done_hook)();
 unsigned char merge_mode;
@@ -541,7 +543,9 @@ static void data_nuid(const char *value) {
 }
 
 static void data_cyro(const char *value) {
-    if (rd_int(value)) acad_sched = 0;
+    int v = rd_int(value);
+    if (v) acad_sched = 0;
+    account_cyro = (unsigned char)(v ? 2 : 1);
 }
 
 // The save stamp is kept: it is the key of the scrambled check-out downloads.
@@ -690,6 +694,7 @@ static void data_xwsi(const char *value) {
     int num = blank ? atoi(blank + 1) : 0;
     if (blank) *blank = 0;
     rd.saw_siid = 1;
+    site_id_read = 1;
     if (sch_hdr.web_sid[0] && sch_hdr.web_sid[0] != '!') {
         bool same = sch_hdr.xwsi_num && sch_hdr.xwsi_num == num &&
                     strncmp(sch_hdr.web_sid, sid, strlen(sid)) == 0;
@@ -774,6 +779,7 @@ int read_data_line(const char *tag, const char *value) {
         if (merge_mode & 16) return 1;
         if (memcmp(tag, "SIID", 4) == 0) {
             rd.saw_siid = 1;
+            site_id_read = 1;
             rd_text(sch_hdr.web_sid, sizeof sch_hdr.web_sid, value);
             return 1;
         }
@@ -835,6 +841,7 @@ static void fresh_start() {
     sch_hdr.clrz = 2;
     sch_hdr.web_sid[0] = 0;
     sch_hdr.pdom[0] = 0;
+    site_id_read = 0;
 }
 
 // OLED: in change-tracking mode the first online edit is held back and

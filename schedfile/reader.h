@@ -54,6 +54,9 @@ extern obj_rec *const *hdr_only_lists;
 // Set by the web client around a replacement download: a ZAPS line in it
 // may clear the open document. Outside an ordinary open nothing else may.
 extern unsigned char accept_zaps;
+// The number of staff the last full open read (a very large call schedule
+// shows one staff type at a time in its staff views).
+extern int staff_count_loaded;
 
 // ---- What a load leaves ----
 

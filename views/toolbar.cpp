@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/gme_fields.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
@@ -275,6 +276,15 @@ int draw_toolbar() {
         draw_clinic_label(nullptr, 0, tool_rect.right - 2, tool_rect.top + 3 + tb_size / 2, 2, 1, 1, nullptr);
         button_tip("Clinic schedule  ^L", TB_CLINIC);
         tb_size = (uint8_t)size;
+    }
+    if (block_doc && gme_tools_on) {
+        next_tool_rect(&tool_rect, shown_kind == PAGE_GME, 0, 24, 0);
+        set_text_colors(15, -2);
+        text_style_set(1);
+        int w = text_width("$", 1);
+        draw_text("$", (tool_rect.left + tool_rect.right - w) / 2, tool_rect.bottom - 3, 1);
+        text_style_set(0);
+        button_tip("GME Tools", TB_GME);
     }
     // 9.-10. table and calendar format
     tb_size = (uint8_t)(size + 2);

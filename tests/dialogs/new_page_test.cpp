@@ -11,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/pages.h"
 #include "schedfile/new_schedule.h"
+#include "schedfile/reader_internal.h"
 
 namespace {
 
@@ -118,4 +119,32 @@ TEST_F(NewBlockPage, NewScheduleOutsideTheUsZonesAsksTheStartMonth) {
     EXPECT_EQ(acad_sched, 1);
     EXPECT_EQ(acad_start_month, 4);
     EXPECT_EQ(page_list, nullptr);
+}
+
+// A registered account's CYRO, with a site id read from the file, fixes
+// the kind: the question is not asked. The mark goes with the new schedule.
+TEST_F(NewBlockPage, ARegistrationFixesTheKindOfANewSchedule) {
+    static int kind_asked;
+    kind_asked = 0;
+    void (*setup)() = new_schedule_setup;
+    new_schedule_setup = nullptr;
+    new_schedule_kind_dialog = [] {
+        kind_asked++;
+        return 2;
+    };
+    read_data_line("CYRO", "1");
+    read_data_line("SIID", "abc123");
+    EXPECT_EQ(account_cyro, 2);
+    EXPECT_EQ(site_id_read, 1);
+    acad_sched = 1;
+    new_schedule();
+    EXPECT_EQ(kind_asked, 0) << "the registration said call and shift schedule";
+    EXPECT_EQ(acad_sched, 0);
+    EXPECT_EQ(site_id_read, 0);
+    // The next new schedule has no site id read: it asks.
+    new_schedule();
+    EXPECT_EQ(kind_asked, 1);
+    new_schedule_kind_dialog = nullptr;
+    new_schedule_setup = setup;
+    account_cyro = 0;
 }

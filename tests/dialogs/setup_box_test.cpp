@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "model/pages.h"
+#include "model/view_flags.h"
 #include "panels/block_pattern.h"
+#include "panels/content_box.h"
 #include "panels/setup.h"
 #include "platform/control.h"
+#include "schedfile/header.h"
+#include "schedfile/reader.h"
 #include "shell/ask_dialog.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -104,6 +109,10 @@ TEST_F(SetupBox, TabsThatNeedOtherListsRefuseInTheSystemsWords) {
 
 TEST_F(SetupBox, CallScheduleStaffTypesNeedAServiceOnTheSchedule) {
     fx::call_schedule();
+    // The user had turned colours by type and calendar grid lines off.
+    settings.color_by_type = 0;
+    settings.cal_grid_lines = 0;
+    sch_hdr.colc = -1;
     std::string text;
     with_box(2, [&] {
         // Only the default services, all off schedule.
@@ -120,6 +129,21 @@ TEST_F(SetupBox, CallScheduleStaffTypesNeedAServiceOnTheSchedule) {
         EXPECT_EQ(s->vhrs, strcmp(o->name, "Sick") ? 1 : 0) << o->name;
     }
     EXPECT_EQ(defaults, (std::vector<std::string>{"Vac", "CME", "Sick"}));
+    EXPECT_EQ(sch_hdr.colc, 1) << "a new call schedule colours its staff by type";
+    EXPECT_EQ(settings.color_by_type, 1);
+    EXPECT_EQ(settings.cal_grid_lines, 1) << "and draws grid lines in calendar cells";
+    settings.cal_grid_lines = settings_defaults.cal_grid_lines;
+}
+
+TEST_F(SetupBox, ABlockScheduleKeepsItsColourAndGridSettings) {
+    fx::block_schedule();
+    settings.color_by_type = 0;
+    settings.cal_grid_lines = 0;
+    with_box(2, [] {});
+    EXPECT_EQ(settings.color_by_type, 0);
+    EXPECT_EQ(settings.cal_grid_lines, 0);
+    settings.color_by_type = settings_defaults.color_by_type;
+    settings.cal_grid_lines = settings_defaults.cal_grid_lines;
 }
 
 TEST_F(SetupBox, EntryAddsRenamesAndDeletesWithTheButtonsCaption) {
@@ -304,3 +328,32 @@ TEST_F(SetupBox, AfterTheSetUpTheBoxAddsRenamesAndDeletesEntriesOfEveryList) {
 }
 
 } // namespace
+
+TEST_F(SetupBox, OnlyAVeryLargeCallScheduleFiltersItsStaffViewsByType) {
+    fx::call_set c = fx::small_call();
+    skill_rec *rn = fx::skill("RN");
+    rn->shown = 0;
+    // The statistics view: the staff rows with their tallies.
+    page_rec *stats = fx::page(PAGE_BLOCK, "Staff");
+    auto view = [&](int mode) {
+        stats->view_mode = (uint8_t)mode;
+        fx::show(stats);
+    };
+    view(VIEW_ALL_STAFF);
+    staff_count_loaded = FILTER_STAFF_MIN;
+    EXPECT_EQ(filter_view_by_type(rn->id), 0) << "800 staff: every type stays";
+    EXPECT_EQ(rn->shown, 0);
+    staff_count_loaded = FILTER_STAFF_MIN + 1;
+    fx::show(c.calls);
+    EXPECT_EQ(filter_view_by_type(rn->id), 0) << "the call page's day table is not filtered";
+    view(VIEW_ALL_STAFF);
+    staff_type_filter = 0;
+    EXPECT_EQ(filter_view_by_type(-1), 1);
+    EXPECT_EQ(rn->shown, 1) << "every type is shown again";
+    EXPECT_EQ(staff_type_filter, 0) << "a type below 0 sets no filter";
+    EXPECT_EQ(filter_view_by_type(rn->id), 1);
+    EXPECT_EQ(staff_type_filter, rn->id);
+    EXPECT_EQ(filter_view_by_type(rn->id), 1);
+    EXPECT_EQ(staff_type_filter, 0) << "the same type again shows every type";
+    staff_count_loaded = 0;
+}

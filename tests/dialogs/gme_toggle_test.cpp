@@ -1,0 +1,58 @@
+// The GME tools: offered only by a block schedule read with GME fields, and
+// then the GME page comes and goes with its command.
+#include "dialog_fixture.h"
+
+#include <string>
+
+#include "fixture.h"
+#include "model/gme_fields.h"
+#include "model/pages.h"
+#include "panels/gme_toggle.h"
+#include "schedfile/reader_helpers.h"
+#include "schedfile/reader_internal.h"
+
+namespace {
+
+struct GmeTools : DialogTest {
+    void TearDown() override {
+        ttsetup(GME_NONE);
+        gme_tools_on = 0;
+        clear_schedule();
+        DialogTest::TearDown();
+    }
+};
+
+TEST_F(GmeTools, OfferedOnlyByABlockScheduleWithGmeFieldsAndThePageComesAndGoes) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    // Without GME fields the file offers no tools, and the command does nothing.
+    load_from_string(save_to_string());
+    EXPECT_EQ(gme_tools_on, 0);
+    EXPECT_EQ(gme_page_toggle(1), 0);
+    EXPECT_EQ(find_page_by_type(PAGE_GME), nullptr);
+    // A rotation with GME fields: read back, the tools are offered.
+    ttsetup(GME_ROTATION);
+    service_rec *icu = (service_rec *)find_obj(OBJ_SERVICE, find_id_by_name(OBJ_SERVICE, "ICU"));
+    ASSERT_NE(icu, nullptr);
+    gme_field_set(icu, 3, "80");
+    ttsetup(GME_NONE);
+    load_from_string(save_to_string());
+    EXPECT_EQ(gme_tools_on, 1);
+    page_rec *before = cpg;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(gme_page_toggle(1), 1);
+    ASSERT_NE(cpg, nullptr);
+    EXPECT_EQ(cpg->kind_field, PAGE_GME);
+    EXPECT_STREQ(cpg->name, "GME Page");
+    EXPECT_EQ(gme_kind, GME_ROTATION);
+    EXPECT_EQ(cpg->cols, gme_col_count);
+    EXPECT_EQ(gme_page_toggle(0), 1);
+    EXPECT_EQ(gme_kind, GME_NONE);
+    // A call schedule never offers them.
+    fx::call_schedule();
+    gme_tools_on = 0;
+    load_from_string(save_to_string());
+    EXPECT_EQ(gme_tools_on, 0);
+}
+
+} // namespace
