@@ -12,9 +12,6 @@ static int not_yet(const char *what) {
 int open_spdy_dialog() {
     return not_yet("open_spdy_dialog");
 }
-int show_xwl() {
-    return not_yet("show_xwl");
-}
 int ask_service_pager() {
     return not_yet("ask_service_pager");
 }

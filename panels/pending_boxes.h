@@ -7,7 +7,7 @@ struct service_rec;
 
 // The special days box (not built yet).
 int open_spdy_dialog();
-// The staffing link box of the cursor row's line (not built yet).
+// The staffing link box of the cursor row's line (panels/xwl_box.cpp).
 int show_xwl();
 // Asks for the service pager of the cursor row's service (not built yet).
 int ask_service_pager();

@@ -1,24 +1,11 @@
-// Refreshing the tool boxes of the panels. No box of these is built yet: each is closed.
+// Refreshing the tool boxes of the panels that are not built yet: each is closed.
+// (The clinic, staffing-link and pending-requests boxes refresh in their own files.)
 // (The InfoBox's update_infobox lives with the box, panels/infobox.cpp.)
 #include "panels/refresh_boxes.h"
 
-int refresh_clinic_dialog() {
-    return 0;
-}
-
-int clinic_box_refresh() {
-    return 0;
-}
-
-int refresh_add_clinics_box() {
-    return 0;
-}
-
+// The clinic page keeps its row headings as they were painted: the rows are
+// not yet compared day by day with the cursor day.
 int clinic_rows_resort_check() {
-    return 0;
-}
-
-int refresh_xwl_box() {
     return 0;
 }
 
@@ -27,10 +14,5 @@ int refresh_prior_rotations() {
 }
 
 int refresh_special_days_box() {
-    return 0;
-}
-
-int refresh_ppto_box(int mode) {
-    (void)mode;
     return 0;
 }

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 
+#include "panels/clinic_box.h"
 #include "panels/contact_box.h"
+#include "panels/pending_requests.h"
 #include "panels/infobox_hook.h"
 #include "panels/setup.h"
 #include "platform/hooks.h"
@@ -81,6 +83,11 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
             return 1;
         }
     }
+    // A key the pending-requests box takes (G, D, R, C, Tab) is swallowed;
+    // the clinic scheduling box takes its keys while it is active.
+    if (!release && !ctrl && ppto_hwnd && (active == main_hwnd || active == ppto_hwnd) && ppto_key((int)key))
+        return 1;
+    if (halfd_hwnd && active == halfd_hwnd && !release && clinic_box_key((unsigned)key)) return 1;
     // The contact box steps, stores and clears its entries by key.
     if (contact_hwnd && active == contact_hwnd && contact_box_key((unsigned)key, flags)) return 1;
     // Digits typed in the prerequisites box set the selected row's days.

@@ -36,6 +36,8 @@
 #include "views/page_heading.h"
 #include "views/print.h"
 #include "web/operations.h"
+#include "web/reply_packet.h"
+#include "panels/xwl_list.h"
 #include "views/row_list.h"
 #include "views/rule_picture.h"
 
@@ -128,6 +130,14 @@ static void open_new_schedule_setup() {
     show_general_setup(GENERAL_SETUP_SERVICES);
 }
 
+// The staffing-link box fetches the link lists of other groups' schedules.
+static int xwl_run_web_op(int op, int group) {
+    link_group = group;
+    web_transaction(op);
+    link_group = 0;
+    return !web_failed;
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -145,4 +155,6 @@ void install_record_hooks() {
     prefs_web_client_changed = prefs_web_client_follow_up;
     new_schedule_setup = open_new_schedule_setup;
     first_finish_hook = on_first_finish;
+    xwl_web_op = xwl_run_web_op;
+    xwl_reply_sid = reply_sid;
 }

@@ -13,6 +13,11 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/autosched_box.h"
+#include "panels/clinic_box.h"
+#include "panels/clinic_boxes.h"
+#include "panels/pending_boxes.h"
+#include "panels/pending_requests.h"
+#include "panels/xwl_box.h"
 #include "panels/cpat_box.h"
 #include "panels/hour_tally_box.h"
 #include "panels/template_box.h"
@@ -135,6 +140,22 @@ static void open_pattern_links_tool_box() {
     show_pattern_links();
 }
 
+static void open_clinic_tool_box() {
+    open_clinic_dialog();
+}
+static void open_halfd_tool_box() {
+    open_clinic_box();
+}
+static void open_add_cl_tool_box() {
+    show_add_clinics(0, 0, 0);
+}
+static void open_xwl_tool_box() {
+    show_xwl();
+}
+static void open_ppto_tool_box() {
+    open_ppto();
+}
+
 #define BOX(name, tmpl, field, i)                                                                            \
     { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
 
@@ -144,7 +165,7 @@ static void open_pattern_links_tool_box() {
 
 tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("cross cover", "XCOVER", xcover, xcover_hwnd, open_xcover_box, close_xcover_box),
-    BOX("weekly clinics", "CLINIC", clinic, 1),
+    BOXO("weekly clinics", "CLINIC", clinic, clinic_hwnd, open_clinic_tool_box, close_clinic_dialog),
     BOXO("call and shift patterns", "CPAT", cpat, cpat_hwnd, open_cpat_tool_box, close_cpat),
     BOXO("staff requirements", "STAFF_REQ", staff_req, staff_req_hwnd, open_staff_req_box,
          close_staff_req_box),
@@ -165,8 +186,8 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("workload targets", "TARGET", target, targets_hwnd, open_targets_box, close_targets_box),
     BOXO("view and tally period", "TSPAN", tspan, view_period_hwnd, open_view_period_box,
          close_view_period_box),
-    BOX("clinic scheduling", "HALFD", halfd, 18),
-    BOX("add or modify clinics", "ADD_CL", add_cl, 19),
+    BOXO("clinic scheduling", "HALFD", halfd, halfd_hwnd, open_halfd_tool_box, close_clinic_box),
+    BOXO("add or modify clinics", "ADD_CL", add_cl, addcl_hwnd, open_add_cl_tool_box, close_add_clinics_box),
     BOXO("general setup", "EDLPP", edlpp, setup_hwnd, open_general_setup_box, close_general_setup_box),
     BOXO("spouse", "SPOUSE", spouse, spouse_hwnd, open_spouse_tool_box, close_spouse_dialog),
     BOXO("alter ego", "AEGO", aego, aego_hwnd, open_aego_tool_box, close_alter_ego_box),
@@ -182,14 +203,14 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("day-after rules", "DAR", dar, dar_hwnd, open_dar_box, close_dar_box),
     BOXO("points", "POINTS", points, points_hwnd, open_points_box, close_points_dialog),
     BOXO("contacts", "CONTACT", contact, contact_hwnd, open_contact_tool_box, close_contact_box),
-    BOX("staffing links", "XWL", xwl, 33),
+    BOXO("staffing links", "XWL", xwl, xwl_hwnd, open_xwl_tool_box, close_xwl_box),
     BOXO("Rule Writer", "LOGIC", logic, logic_dlg, open_logic_box, close_logic_box),
     BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),
     BOXO("calendar subscriptions", "CSO1", cso1, notify_hwnd, open_notify_tool_box, close_notify_dialog),
     BOXO("paging list", "LOPS", lops, paging_list_hwnd, open_lops_box, close_paging_list_box),
     BOX("special days", "SPDY", spdy, 38),
     BOXO("page password", "COSET_PWD", coset_pwd, password_hwnd, open_password_dialog, close_passwords_box),
-    BOX("pending requests", "PPTO", ppto, 40),
+    BOXO("pending requests", "PPTO", ppto, ppto_hwnd, open_ppto_tool_box, close_ppto),
     BOXO("InfoBox", "DET", infobox, infobox_hwnd, open_infobox_box, close_infobox_box),
 };
 

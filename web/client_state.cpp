@@ -1,11 +1,16 @@
 // The web client's state that boxes of other subsystems read.
 //
-// The link list of other groups' schedules comes from the service; until
-// the service's transport is joined no list has been fetched, so the
-// combo holds only its "-- Select --" entry.
+// Another box's combo of other groups' schedules comes from the cached
+// link list or from the service.
 #include "web/client_state.h"
 
+#include <cstring>
+
+#include "panels/xwl_links.h"
+#include "panels/xwl_list.h"
 #include "platform/control.h"
+#include "shell/settings.h"
+#include "web/operations.h"
 
 unsigned char chko_busy;
 unsigned char no_checkout;
@@ -16,8 +21,16 @@ unsigned char open_field_up;
 int fill_xwl_targets(win_rec *combo) {
     if (!combo) return 0;
     list_reset(combo);
-    int i = list_add(combo, "-- Select --");
-    list_set_data(combo, i, 0);
+    // The schedule list goes into this combo, from the cache when it was
+    // fetched for the current login, else from the service.
+    xwl_fill_combo = combo;
+    if (xwl_list_cache && !strcmp(xwl_cache_login, settings.web_login))
+        xwl_parse_link_list(xwl_list_cache, (int)strlen(xwl_list_cache), 0);
+    else
+        web_transaction(10);
+    xwl_fill_combo = nullptr;
+    int i = list_find(combo, -1, XWL_SELECT, 1);
+    if (i == LIST_NONE) list_set_data(combo, i = list_add(combo, XWL_SELECT), 0);
     list_set_sel(combo, i);
     return 0;
 }

@@ -1,0 +1,82 @@
+// The Pending PTO box in the person view: its rows, the Grant and Deny
+// labels that follow the chosen row's kind, the keys that act on the row,
+// and clearing the only row leaving the row buttons disabled.
+#include "dialog_fixture.h"
+
+#include <ctime>
+#include <string>
+
+#include "first_of_march.h"
+#include "fixture.h"
+#include "panels/pending_requests.h"
+#include "platform/control.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "rules/avail.h"
+#include "shell/toolbox_mgr.h"
+
+namespace {
+
+struct PptoBox : DialogTest {
+    fx::call_set c;
+    service_rec *vac = nullptr;
+    int today = 0;
+    void SetUp() override {
+        DialogTest::SetUp();
+        plat_set_time_source(first_of_march);
+        settings.skill_level = 0; // no skill-level gate
+        c = fx::small_call(2025);
+        vac = fx::service("Vac");
+        vac->nlines = -1;
+        today = day_index(day_number(1, 3, 2025));
+        fx::show(c.calls);
+        person_view = c.ann->id;
+    }
+    void TearDown() override {
+        close_ppto();
+        person_view = 0;
+        plat_set_time_source(nullptr);
+        rql_reset();
+        DialogTest::TearDown();
+    }
+    void run(staff_rec *p, int from, int days, int kind) {
+        for (int i = from; i < from + days; i++) fx::set_day(p, i, vac->id << 4 | kind);
+    }
+    std::string text(int id) {
+        char t[80] = "";
+        get_window_text(get_item(ppto_hwnd, id), t, sizeof t);
+        return t;
+    }
+    bool enabled(int id) { return is_enabled(get_item(ppto_hwnd, id)); }
+    int code_at(staff_rec *p, int i) { return p->days->v[i] & 15; }
+};
+
+TEST_F(PptoBox, RowsLabelsKeysAndTheLastRowCleared) {
+    run(c.ann, today + 3, 3, DC_AWAY_DENIED);
+    ASSERT_TRUE(open_ppto());
+    ASSERT_NE(ppto_hwnd, nullptr);
+    pump();
+    EXPECT_EQ(settings.ppto_open, 1);
+    win_rec *l = get_item(ppto_hwnd, PPTO_LIST);
+    ASSERT_EQ(list_count(l), 1);
+    EXPECT_FALSE(enabled(PPTO_GRANT)) << "no row chosen yet";
+    EXPECT_EQ(ppto_key(VKEY_TAB), 1); // Tab chooses the first row
+    EXPECT_EQ(rql_sel, 0);
+    EXPECT_TRUE(enabled(PPTO_GRANT));
+    EXPECT_EQ(text(PPTO_GRANT), "Grant");
+    EXPECT_EQ(text(PPTO_DENY), "Request") << "the row is denied: Deny asks again";
+    EXPECT_EQ(ppto_key('G'), 1);
+    for (int i = today + 3; i < today + 6; i++) EXPECT_EQ(code_at(c.ann, i), DC_AWAY) << i;
+    EXPECT_EQ(text(PPTO_GRANT), "Request");
+    EXPECT_EQ(text(PPTO_DENY), "Deny");
+    EXPECT_EQ(ppto_key('Q'), 0) << "not a letter of the box";
+    EXPECT_EQ(ppto_key('C'), 1);
+    EXPECT_EQ(c.ann->days->v[today + 4], 0);
+    EXPECT_EQ(rql_rows, 0);
+    EXPECT_EQ(list_count(l), 0);
+    for (int id : {PPTO_GRANT, PPTO_DENY, PPTO_CLEAR}) EXPECT_FALSE(enabled(id)) << id;
+    person_view = 0;
+    EXPECT_EQ(ppto_key('G'), 0) << "only in the person view";
+}
+
+} // namespace
