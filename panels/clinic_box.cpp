@@ -754,9 +754,13 @@ static void draw_week_row(const draw_item_rec *di) {
     char *tab = strchr(text, '\t');
     if (tab) *tab = 0;
     set_text_colors(15, -2);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    int th = line_height();
+    int baseline = r.top + (r.bottom - r.top + 1 - th) / 2 + th * 4 / 5;
     int tx = week.right + 4;
-    draw_text_at(text, tx, r.bottom - 4);
-    if (tab) draw_text_at(tab + 1, tx + text_width(text, (int)strlen(text)) + 2 * cell_w, r.bottom - 4);
+    draw_text_at(text, tx, baseline);
+    if (tab) draw_text_at(tab + 1, tx + text_width(text, (int)strlen(text)) + 2 * cell_w, baseline);
+    flush_lines(); // the pending lines go to this row's context
     draw_end_dc(di->canvas, &st);
     dc_release_window(dc);
 }
@@ -785,23 +789,32 @@ static intptr_t halfd_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_
     case MSG_DRAWITEM: {
         const draw_item_rec *di = (const draw_item_rec *)lparam;
         if (!di) return 0;
+        // The rows and buttons paint with the repaint switch raised, as a
+        // page paint may have left it down.
+        uint8_t repaint_was = repaint_on;
+        repaint_on = 1;
         if (di->ctl_id == HALFD_LIST) {
             draw_week_row(di);
         } else if (di->ctl_id == HALFD_PLUS) {
             draw_small_button(di, SB_PLUS, 1);
         } else {
             dc_rec *dc = dc_get_window(di->canvas);
-            if (!dc) return 1;
+            if (!dc) {
+                repaint_on = repaint_was;
+                return 1;
+            }
             rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
             draw_state_rec st;
             save_window_draw_state(dc, &r, &st);
             fill_rect(r.left, r.top, r.right, r.bottom, 31);
             draw_rect_outline(r.left, r.top, r.right, r.bottom, 15);
             set_text_colors(halfd_person_id ? 15 : 7, -2);
+            dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
             draw_text_at(di->ctl_id == HALFD_AM ? "a" : "p", r.left + 5, r.bottom - 4);
             draw_end_dc(di->canvas, &st);
             dc_release_window(dc);
         }
+        repaint_on = repaint_was;
         return 1;
     }
     case MSG_MOVE:

@@ -153,15 +153,24 @@ void format_rql_row(int k, char *out, int size) {
              rql->person[k] ? rql->person[k]->name : "");
 }
 
+// The longest service name of the rows (with its terminator) plus 4: the
+// service column's share of the row.
+static int rql_name_width;
+
 static void fill_ppto_list() {
     win_rec *l = ppto_hwnd ? get_item(ppto_hwnd, PPTO_LIST) : nullptr;
     if (!l) return;
     list_reset(l);
+    int longest = 0;
     for (int k = 0; k < rql_rows; k++) {
         char text[400];
         format_rql_row(k, text, sizeof text);
         list_set_data(l, list_add(l, text), k);
+        const obj_rec *svc = find_obj(OBJ_SERVICE, rql->service[k]);
+        int n = svc ? (int)strlen(svc->name) + 1 : 0;
+        if (n > longest) longest = n;
     }
+    rql_name_width = longest + 4;
 }
 
 int rql_build() {
@@ -439,14 +448,21 @@ static void draw_row(const draw_item_rec *di) {
     if (!rql || k < 0 || k >= rql_rows) return;
     char text[400] = "";
     format_rql_row(k, text, sizeof text);
-    static const int cols[] = {-12, 20, 24, 27, 36};
-    list_col_count = 5;
-    for (int i = 0; i < 5; i++) list_col_widths[i] = cols[i];
+    // The columns stand at -12 (12 percent and a "W"), 20, 24, 27 and 36
+    // percent of the row, the person 1.4 service-name widths further, and
+    // the row ends 10 later: the painter takes the widths between them.
+    int service = 14 * rql_name_width / 10;
+    const int cols[] = {-12, 20 - 12, 24 - 20, 27 - 24, 36 - 27, service, 10};
+    list_col_count = 7;
+    for (int i = 0; i < 7; i++) list_col_widths[i] = cols[i];
     int v = rql->person[k] && rql->person[k]->days ? (uint16_t)rql->person[k]->days->v[rql->first[k]] : 0;
     int code = v & CODE_MASK;
     list_item_override = code == DC_AWAY_REQ ? 9 : code == DC_AWAY_DENIED ? 12 : -1;
+    list_item_override_fade = 96; // a light tint of the kind's colour
     draw_list_item(di, text, k == rql_sel, rql->first[k] ? 15 : 7, LI_MODE_FILL_SELECTED, 0, nullptr);
     list_col_count = 0;
+    list_item_override = -1;
+    list_item_override_fade = 0;
 }
 
 static void read_filter(win_rec *dlg, int id, char *field) {
@@ -487,6 +503,7 @@ static intptr_t ppto_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t
         draw_rect_outline(r.left, r.top, r.right, r.bottom, 15);
         set_text_colors(is_enabled(di->control) ? 15 : 7, -2);
         const char *glyph = di->ctl_id == PPTO_CLEAR_FILTERS ? "x" : di->ctl_id == PPTO_RELOAD ? "r" : "S";
+        dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
         draw_text_at(glyph, r.left + 5, r.bottom - 4);
         draw_end_dc(di->canvas, &st);
         dc_release_window(dc);

@@ -22,11 +22,12 @@ int fill_xwl_targets(win_rec *combo) {
     if (!combo) return 0;
     list_reset(combo);
     // The schedule list goes into this combo, from the cache when it was
-    // fetched for the current login, else from the service.
+    // fetched for the current login, else from the service while the
+    // program has an account there.
     xwl_fill_combo = combo;
     if (xwl_list_cache && !strcmp(xwl_cache_login, settings.web_login))
         xwl_parse_link_list(xwl_list_cache, (int)strlen(xwl_list_cache), 0);
-    else
+    else if (settings.web_sid[0])
         web_transaction(10);
     xwl_fill_combo = nullptr;
     int i = list_find(combo, -1, XWL_SELECT, 1);

@@ -23,6 +23,7 @@
 #include "platform/system.h"
 #include "rules/avail.h"
 #include "schedfile/header.h"
+#include "views/draw.h"
 
 #include "paint_count.h"
 
@@ -34,6 +35,7 @@ struct XvfbClinicShots : DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         settings.skill_level = 0; // no skill-level gate
+        load_system_colors();     // the button faces are the system's, as the program loads them at start
     }
     // Photographs the screen into out with the box's frame beside it.
     static void photograph(win_rec *box, const std::string &out) {

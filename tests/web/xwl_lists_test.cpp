@@ -44,8 +44,10 @@ class XwlLists : public web_test {
                                200, 20, top);
         str_free(&xwl_list_cache);
         xwl_cache_login[0] = 0;
+        snprintf(settings.web_sid, sizeof settings.web_sid, "%s", "4711"); // an account at the service
     }
     void TearDown() override {
+        settings.web_sid[0] = 0;
         destroy_window(top);
         str_free(&xwl_list_cache);
         admin_password_prompt = ask_admin_password;
@@ -93,6 +95,16 @@ TEST_F(XwlLists, AnotherLoginAsksTheService) {
     EXPECT_EQ(entries(), "East,West,-- Select --");
     EXPECT_EQ(chosen(), "-- Select --");
     EXPECT_STREQ(xwl_cache_login, settings.web_login) << "the new list is kept for this login";
+}
+
+TEST_F(XwlLists, WithoutAnAccountNothingIsAsked) {
+    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("21\tEast\r")}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    settings.web_sid[0] = 0;
+    fill_xwl_targets(combo);
+    EXPECT_EQ(fake.count(), 0);
+    EXPECT_EQ(entries(), "-- Select --");
+    EXPECT_EQ(chosen(), "-- Select --");
 }
 
 } // namespace
