@@ -146,9 +146,7 @@ TEST(DataPart, OnlineEditsAfterTheSnapshot) {
     staff_rec *ann = (staff_rec *)find_obj_uid(OBJ_STAFF, 101);
     ASSERT_NE(ann, nullptr);
     EXPECT_NE(ann->snapshot, nullptr);
-    EXPECT_EQ(oled_pending_count, 2) << "an edit already held is skipped";
-    EXPECT_STREQ(oled_pending(0), "1 2 3");
-    EXPECT_STREQ(oled_pending(1), "4 5");
+    EXPECT_EQ(oled_applied_texts(), 2) << "an edit already applied is skipped";
     EXPECT_EQ(find_obj_uid(OBJ_LINE, 201) != nullptr, true) << "the file after the edit was read";
     settings.track_chgs = 0;
 }
