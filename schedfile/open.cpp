@@ -101,10 +101,13 @@ static FILE *open_or_tell(const char *path) {
     return nullptr;
 }
 
+int (*leave_schedule_hook)();
+
 int open_schedule(const char *name) {
     cancelled = 0;
     if (!load_mode) {
         confirm_save_changes();
+        if (!cancelled && page_list && leave_schedule_hook) leave_schedule_hook();
         if (cancelled) return 0;
     }
     char path[PATH_SIZE];

@@ -8,6 +8,9 @@ void open_cmd(const char *name);
 // cancelled, no file was chosen or the file could not be opened (the user
 // was told which and why), and the old document stays.
 int open_schedule(const char *name);
+// Called when the open schedule is left for another (after its save
+// question): the web client releases or publishes its check-out there.
+extern int (*leave_schedule_hook)();
 // 1 when the file's first tag line is ITPL.
 int is_registration_file(const char *path);
 // Reads an undo snapshot into the open document in place (load_mode set by

@@ -4,6 +4,7 @@
 #include "model/text.h"
 #include "platform/file_facts.h"
 #include "platform/system.h"
+#include "web/hosted.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +48,22 @@ static void cfg_temp(const char *v) {
     plat_setenv("TEMP", v);
 }
 
+// The hosting platform's capacity file and the login that switches the
+// debug log on in a hosted session: settings with the host's own values.
+static void cfg_capf(const char *v) {
+    snprintf(capacity_file, sizeof capacity_file, "%s", v);
+}
+
+static void cfg_dbgl(const char *v) {
+    snprintf(debug_switch_login, sizeof debug_switch_login, "%s", v);
+}
+
 static const struct {
     const char *key;
     void (*apply)(const char *value);
 } cfg_keys[] = {
-    {"SURL", cfg_surl}, {"MURL", cfg_murl}, {"PRXY", cfg_prxy}, {"NETI", cfg_neti}, {"TEMP", cfg_temp},
+    {"SURL", cfg_surl}, {"MURL", cfg_murl}, {"PRXY", cfg_prxy}, {"NETI", cfg_neti},
+    {"TEMP", cfg_temp}, {"CAPF", cfg_capf}, {"DBGL", cfg_dbgl},
 };
 
 // The line without its line end and without blanks at both ends.

@@ -67,6 +67,7 @@
 #include "views/text_layout.h"
 #include "views/repaint.h"
 #include "views/person_view.h"
+#include "web/hosted.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
 #include "web/swaps.h"
@@ -231,6 +232,12 @@ int run_timer(unsigned id) {
         return 1;
     case TIMER_VIEW_SPAN:
         view_span_timer();
+        return 1;
+    case TIMER_HOSTED:
+        moncam();
+        return 1;
+    case TIMER_IDLE_CLOSE:
+        mon_idle();
         return 1;
     }
     return 0;
@@ -525,6 +532,10 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
 intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     wndproc_depth++;
     intptr_t r = 0;
+    if (w == main_hwnd && is_user_input(msg)) {
+        stamp_user_input(msg);
+        idle_check(IDLE_ACTIVITY);
+    }
     // While the tutorial's panel is up the user's clicks and keys here are
     // swallowed; its control messages go to the engine.
     if (w == main_hwnd && tutorial_input_filter(w, msg))

@@ -23,13 +23,15 @@
 #include "schedfile/save.h"
 #include "shell/tutorial.h"
 #include "views/draw.h"
+#include "shell/settings.h"
+#include "web/checkout_guard.h"
 #include "web/hosted.h"
+#include "web/transport.h"
 #include "web/virtual_host.h"
 
 unsigned char shutdown_pass;
 unsigned char shutdown_guard;
 unsigned char saving_at_exit;
-signed char countdown_secs = -10;
 
 static unsigned char final_pass_done; // the final pass ran: a second one does nothing
 
@@ -42,6 +44,15 @@ static void final_pass() {
     remove_keyboard_hook();
 }
 
+// The guard's own question when it closes an idle or ended session; 1 to go on.
+static int guard_confirm_close() {
+    int changed = file_has_changes();
+    int yes = save_close_prompt(changed);
+    if (cancelled) return 0;
+    if (yes && changed && !save_all_years(nullptr)) cancelled = 1;
+    return !cancelled;
+}
+
 int shutdown_app(int ask) {
     if (shutdown_guard) return 0;
     // A tutorial ends first, so that the user's own settings reach rs.inn
@@ -50,13 +61,17 @@ int shutdown_app(int ask) {
     shutdown_guard = 1;
     if (ask == 1 && page_list) {
         wait_key_release(VKEY_ESCAPE);
-        if (hosted_app || is_virtual_app_host()) {
+        if (hosted_app || is_virtual_app_host() || idle_closing) {
             // Nobody may be there to answer: the question answers itself.
             countdown_secs = (signed char)session_timing(2);
             timer_set(TIMER_COUNTDOWN, 50);
         }
         saving_at_exit = 1;
-        int go_on = file_confirm_close();
+        int go_on =
+            idle_closing || hosted_app >= HOSTED_SESSION_END ? guard_confirm_close() : file_confirm_close();
+        // A checked-out schedule is published or released; a failed publish
+        // keeps the program and the schedule open.
+        if (go_on && !cancelled && (chko_str[0] || settings.web_client_mode)) clr_chkout(1);
         saving_at_exit = 0;
         kill_timer(main_hwnd, TIMER_COUNTDOWN);
         countdown_secs = -10;

@@ -39,6 +39,10 @@
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
+#include "shell/config.h"
+#include "schedfile/open.h"
+#include "web/checkout_guard.h"
+#include "web/hosted.h"
 #include "shell/status_line.h"
 #include "shell/terminal.h"
 #include "shell/timers.h"
@@ -199,6 +203,10 @@ void start_after_window() {
     if (cpg) reopen_tool_boxes();
     invalidate_rect(main_hwnd, nullptr, 0);
     set_focus(main_hwnd);
+    guard_shutdown = shutdown_app;
+    leave_schedule_hook = release_on_leave;
+    capacity_net = net_install;
+    start_host_timers();
 }
 
 #if __has_include("platform/dialog.h")

@@ -1,8 +1,5 @@
-// Refreshing the outside-system ids list.
-//
-// Each routine brings its box up to date with the schedule and does nothing
-// while the box is closed. None of these boxes exists yet, so each is
-// always closed and every routine returns 0 at once.
+// Refreshing the outside-system ids box when the schedule changes.
 #pragma once
 
+// Removes the selection of the OTSIDS list; 0 while the box is closed.
 int clear_otsids_selection();

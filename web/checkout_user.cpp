@@ -1,11 +1,18 @@
-// The check-out user. Admin ids of accounts that require them are not kept
-// yet, so this is the system's user name.
+// The check-out user: the admin id the user gave when the account requires
+// one, else the system's user name.
 #include "web/checkout_user.h"
 
+#include <cstdio>
+
 #include "platform/system.h"
+#include "web/checkout_guard.h"
 
 int get_checkout_user(char *buf, int size, int year) {
     (void)year;
     if (!buf || size <= 0) return 0;
+    if (admin_id[0] && admin_id_state == 1) {
+        int n = snprintf(buf, (size_t)(size < 101 ? size : 101), "%s", admin_id);
+        return n < size ? n : size - 1;
+    }
     return plat_user_name(buf, size < 101 ? size : 101);
 }

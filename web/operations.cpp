@@ -6,6 +6,7 @@
 // password can add a field to it. The installer is never downloaded (the
 // program is updated outside it); operation 9 ends with a failure that says so.
 #include "web/operations.h"
+#include "web/checkout_guard.h"
 
 #include <cstdio>
 #include <cstring>
@@ -252,6 +253,7 @@ int web_transaction(int op) {
     }
 
     chko_at_start = chko_str[0] != 0;
+    if (op == 4) note_checkout_before_open();
     if (web_hwnd && !republish) close_status();
     if (!settings.web_login[0] && op != 13) {
         char pwd[WEB_PWD_MAX + 1] = "";
@@ -321,6 +323,11 @@ int web_transaction(int op) {
         return 0;
     case 4:
     case 6: {
+        if (op == 4 && ask_admin_id() < 0) {
+            close_status();
+            web_failed = 1;
+            return 0;
+        }
         win_rec *line = status ? get_item(status, IDC_STATUS_LINE1) : nullptr;
         int read = op == 4 ? retrieve_from(host.c_str(), nullptr, 0, line)
                            : download_after_checkout(host.c_str(), line);

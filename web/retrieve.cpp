@@ -25,6 +25,7 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "web/checkout_guard.h"
 #include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/hosted.h"
@@ -91,12 +92,6 @@ static int year_is_asked(int first, int second) {
     return today_year == second && (today_month < 9 || hosted_app);
 }
 
-// Warns when the schedule is checked out by someone else; 1 stops the
-// retrieval. The guard is not built yet: it warns of nothing.
-static int check_out_warning() {
-    return 0;
-}
-
 // ---- Retrieval -------------------------------------------------------------------
 
 // The schedule's name at the service: the one given, else `gets_name`, else
@@ -136,7 +131,7 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
         }
         year = chosen;
     }
-    if (!no_reply_handling && check_out_warning()) {
+    if (!no_reply_handling && check_out_warning(year)) {
         chko_str[0] = 0;
         close_status();
         return 0;
@@ -207,7 +202,10 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
     }
     from_kavri = 2;
     cancelled = 0;
-    if (!open_schedule(target.c_str())) return 0;
+    no_release = 1;
+    int opened = open_schedule(target.c_str());
+    no_release = 0;
+    if (!opened) return 0;
     if (with_checkout) {
         snprintf(chko_str, sizeof chko_str, "%.*s", (int)sizeof chko_str - 1, chk);
         update_window_title(target.c_str());

@@ -1,8 +1,23 @@
 // Whether the program runs under the application-virtualisation host.
+//
+// The host runs the program either on Windows or under Wine on its Linux
+// machines. The Wine host is told by WINEHOMEDIR, which names the hosted
+// user's home under the host's users folder behind a four-character device
+// prefix; this build reads the host's files under that home with "/" for
+// the host's "\".
 #pragma once
 
-// True when the environment says so: CAMEYO_VIRTUALAPP is set.
+extern unsigned char wine_host; // the Wine-based host (found once per run)
+
+// True when CAMEYO_VIRTUALAPP is set or the home lies in the host's users folder.
 int is_virtual_app_host();
-// The Wine-based host sets WINEHOMEDIR to the hosted user's home folder;
-// returns it, or null outside that host.
+// Once per run: WINEHOMEDIR holds "\opt\cameyo\users\" (any case, not at its
+// start; "/" counts as "\"). Sets wine_host.
+int home_in_virtual_app_users();
+// On the Wine host, WINEHOMEDIR without its first four characters (with
+// "/" for "\"); else null.
+const char *hosted_home_dir();
+// The same, as the older callers name it.
 const char *virtual_host_home();
+// Forgets what was found (a test's new environment).
+void virtual_host_reset();

@@ -1,7 +1,8 @@
 // The web windows on a real X display, photographed: the web dialog
 // "Publish schedules at Kavri" with its masked password, the status window
 // after a password check against the fake service with the reply on its
-// second line, and the error box after a refused connection. The inner run
+// second line, the error box after a refused connection, and the
+// outside-system ids box. The inner run
 // checks what a person sees (the caption, the masked field, the texts and
 // buttons) and leaves the screenshots; the outer run checks the pictures
 // were taken. Skips where Xvfb is not installed.
@@ -24,6 +25,9 @@
 #include "web/fake_kavri.h"
 #include "web/hosts.h"
 #include "web/operations.h"
+#include "web/otsids_box.h"
+#include "web/outside_ids.h"
+#include "platform/control.h"
 #include "web/transport.h"
 
 static const char *const shot_env = "TARVEX_WEB_SHOT";
@@ -111,6 +115,29 @@ TEST_F(XvfbWeb, WindowsShowAndCapture) {
         QTest::mouseClick(widget_of(e, IDC_SOCKERR_OK), Qt::LeftButton);
     });
     show_sock_error();
+
+    // The outside-system ids box on a fetched id file.
+    std::string ids = std::string(out) + ".ids.dat";
+    if (FILE *f = fopen(ids.c_str(), "wb")) {
+        fputs("501\tLee\tAnn\tMD\n502\tChen\tBo\tRN\n503\tDiaz\tAmy\tMD\n", f);
+        fclose(f);
+    }
+    otsids_mode = SHAD_STAFF;
+    open_otsids(ids.c_str());
+    ASSERT_NE(otsids_hwnd, nullptr);
+    if (!wait_shown_painted(win_client_widget(otsids_hwnd), WAIT_MS, [] { pump(); }))
+        faults.push_back("the ids box was not shown and painted");
+    char ids_caption[40] = "";
+    get_window_text(otsids_hwnd, ids_caption, sizeof ids_caption);
+    EXPECT_STREQ(ids_caption, "Staff IDs");
+    win_rec *ids_list = get_item(otsids_hwnd, 1556);
+    EXPECT_EQ(list_count(ids_list), 3);
+    char first[80] = "";
+    list_get_text(ids_list, 0, first, sizeof first);
+    EXPECT_STREQ(first, "MD   Lee, Ann\t501");
+    shoot(out, ".otsids.png", faults);
+    close_otsids();
+    remove(ids.c_str());
     custom_server = nullptr, custom_server_size = 0;
     memset(settings.web_login, 0, sizeof settings.web_login);
     for (const std::string &f : faults) ADD_FAILURE() << f;
@@ -125,7 +152,7 @@ TEST(XvfbWebShot, WebWindowsOnAnXDisplay) {
     std::string shot = dir + "web", err;
     int ran = xvfb_run_inner("XvfbWeb.*", shot_env, shot.c_str(), (dir + "xvfb_web").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
-    for (const char *suffix : {".pub2web.png", ".pubsent.png", ".sockerr.png"}) {
+    for (const char *suffix : {".pub2web.png", ".pubsent.png", ".sockerr.png", ".otsids.png"}) {
         QImage img(QString::fromStdString(shot + suffix));
         EXPECT_FALSE(img.isNull()) << suffix;
     }

@@ -1,0 +1,122 @@
+// Linked schedules fetched from the fake service: one download per
+// schedule whatever the number of its sections, the "LinkTo" entries that
+// find their persons there, who is on where, and a failed download that
+// leaves the open schedule as it was.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <string>
+
+#include "fixture.h"
+#include "panels/contacts.h"
+#include "schedfile/header.h"
+#include "schedfile/save.h"
+#include "support/files.h"
+#include "web/fake_kavri.h"
+#include "web/web_fixture.h"
+#include "web/xsched.h"
+
+namespace {
+
+class XschedTest : public web_test {
+  protected:
+    std::string dir;
+    void SetUp() override {
+        web_test::SetUp();
+        dir = fx::use_temp_folder("xsched");
+        free_xscheds();
+    }
+    void TearDown() override {
+        free_xscheds();
+        str_free(&doc_fn);
+        web_test::TearDown();
+    }
+    // Another group's call schedule: Ann Lee on "Peds night" on day index 40.
+    std::string other_schedule() {
+        fx::call_set c = fx::small_call(2025);
+        snprintf(c.med_night->name, sizeof c.med_night->name, "%s", "Peds night");
+        fx::set_day(c.med_night, 40, c.ann->id);
+        std::string path = dir + "other.sch";
+        EXPECT_EQ(save_schedule(0, path.c_str()), 1);
+        std::string bytes = read_file(path);
+        remove(path.c_str());
+        str_free(&doc_fn);
+        return bytes;
+    }
+    int leftover_downloads() {
+        int n = 0;
+        DIR *d = opendir(dir.c_str());
+        while (dirent *e = d ? readdir(d) : nullptr) n += !strncmp(e->d_name, "xefi_", 5);
+        if (d) closedir(d);
+        return n;
+    }
+};
+
+TEST_F(XschedTest, TwoSectionsOfOneScheduleAreFetchedOnceAndLinksFindTheirPersons) {
+    std::string other = other_schedule();
+    fake_kavri fake([&](const std::string &, int) { return fake_reply{http_ok(other)}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    fx::call_schedule(2025);
+    staff_rec *ann = fx::person("Ann Lee");
+    staff_rec *bo = fx::person("Bo Chen");
+    set_contact_entry(ann, "LinkTo", "ann lee in Peds");
+    set_contact_entry(bo, "LinkTo", "Bo Chen at PedsB");
+    str_set("|Peds^S77_0|PedsB^S77_0", &xsched_links);
+    EXPECT_EQ(get_xeschs(nullptr), 1);
+    ASSERT_EQ(fake.count(), 1) << "one download";
+    EXPECT_NE(fake.requests()[0].find("Gets=S77_0.sch"), std::string::npos);
+    ASSERT_NE(xsched_head, nullptr);
+    EXPECT_EQ(xsched_head->next, nullptr);
+    EXPECT_EQ(xsched_head->name_count, 2);
+    EXPECT_STREQ(xsched_head->names[0], "Peds");
+    EXPECT_STREQ(xsched_head->names[1], "PedsB");
+    EXPECT_EQ(leftover_downloads(), 0);
+    EXPECT_EQ(xsched_links, nullptr);
+    // The open schedule is the one it was.
+    EXPECT_EQ(staff_list, (obj_rec *)ann);
+    EXPECT_EQ(ann->next, (obj_rec *)bo);
+    EXPECT_EQ(bo->next, nullptr);
+
+    EXPECT_TRUE(is_xsched_linked(ann));
+    EXPECT_FALSE(is_xsched_linked(bo)) << "a value without \" in \" links nothing";
+    char text[200];
+    EXPECT_EQ(linked_whos_on_text(ann, 40, text, sizeof text), 1);
+    EXPECT_STREQ(text, "On Peds night in Peds");
+    EXPECT_EQ(linked_whos_on(ann, 40, 0, 0), 1);
+    EXPECT_EQ(linked_whos_on_text(ann, 41, text, sizeof text), 0);
+    EXPECT_EQ(linked_whos_on_text(ann, 0, text, sizeof text), 0) << "outside 1 to 1164";
+    EXPECT_EQ(linked_whos_on_text(ann, 1165, text, sizeof text), 0);
+    xsched_link_rec links[XSCHED_MAX_LINKS];
+    ASSERT_EQ(xsched_person_links(ann, links, XSCHED_MAX_LINKS), 1) << "what the rules read";
+    EXPECT_STREQ(links[0].other->name, "Ann Lee");
+    // The same schedule is never fetched twice.
+    str_set("|Peds^S77_0", &xsched_links);
+    EXPECT_EQ(get_xeschs(nullptr), 0);
+    EXPECT_EQ(fake.count(), 1);
+
+    // The linked sections go into the file.
+    snprintf(ann->xwl.xwld, sizeof ann->xwl.xwld, "%s", "Peds");
+    snprintf(ann->xwl.xwls, sizeof ann->xwl.xwls, "%s", "Ann Lee");
+    write_xepl(nullptr);
+    EXPECT_STREQ(sch_hdr.xepl, "|Peds");
+}
+
+TEST_F(XschedTest, AFailedDownloadLeavesNoCrossScheduleAndTheOpenOneAsItWas) {
+    fake_kavri fake([](const std::string &, int) {
+        return fake_reply{"HTTP/1.0 404 Not Found\r\nContent-Length: 5\r\n\r\nnope\n"};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    fx::call_set c = fx::small_call(2025);
+    set_contact_entry(c.ann, "LinkTo", "Ann Lee in Peds");
+    str_set("|Peds^S77_0", &xsched_links);
+    EXPECT_EQ(get_xeschs(nullptr), 0);
+    EXPECT_EQ(xsched_head, nullptr);
+    EXPECT_EQ(leftover_downloads(), 0);
+    EXPECT_EQ(staff_list, (obj_rec *)c.ann);
+    EXPECT_EQ(fx::day(c.med_call, 1), c.ann->id);
+    EXPECT_EQ(find_obj(OBJ_LINE, c.med_call->id), (obj_rec *)c.med_call);
+    EXPECT_EQ(sched_year, 2025);
+    EXPECT_FALSE(is_xsched_linked(c.ann));
+}
+
+} // namespace
