@@ -1,20 +1,23 @@
 // Online edits of downloaded schedules. See online_edits.h.
 //
 // A downloaded file may carry tens of thousands of OLED lines, and the same
-// edit may come twice: the applied texts are kept in a hash set so that the
-// test for a repeat costs the same whatever their number. Persons named by
+// edit may come twice: the applied texts are kept with their hashes in an
+// open-addressed table of one array, so that the test for a repeat costs
+// one probe of that array (and a text comparison only on a hash match)
+// whatever their number. Persons named by
 // unique id are looked up through a table over the staff list that lives
 // until the lists change. Every value is the peer's: fields are cut to
 // their places, value counts to their buffers, and no day index outside
 // 1-1164 is ever written.
 #include "web/online_edits.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "model/calendar.h"
@@ -43,7 +46,49 @@ int oled_sync_time;
 unsigned char staff_added;
 unsigned char merge_refresh;
 
-static std::unordered_set<std::string> applied;
+// The applied edit texts: the texts in arrival order, and a table of
+// slots (index + 1, 0 empty) probed by the texts' hashes.
+namespace {
+struct applied_set {
+    std::vector<std::string> texts;
+    std::vector<uint64_t> hashes;
+    std::vector<uint32_t> slots;
+
+    static uint64_t hash_of(const char *t) {
+        uint64_t h = 1469598103934665603ULL; // FNV-1a
+        for (; *t; t++) h = (h ^ (unsigned char)*t) * 1099511628211ULL;
+        h ^= h >> 33; // spread the high bits into the low ones the table uses
+        h *= 0xff51afd7ed558ccdULL;
+        return h ^ (h >> 33);
+    }
+    // The slot of the text, or of the empty place where it would go.
+    size_t find(const char *t, uint64_t h) const {
+        size_t mask = slots.size() - 1, i = (size_t)h & mask;
+        while (slots[i]) {
+            uint32_t k = slots[i] - 1;
+            if (hashes[k] == h && texts[k] == t) return i;
+            i = (i + 1) & mask;
+        }
+        return i;
+    }
+    bool has(const char *t, uint64_t h) const { return !slots.empty() && slots[find(t, h)]; }
+    void add(const char *t, uint64_t h) {
+        if ((texts.size() + 1) * 2 > slots.size()) {
+            slots.assign(slots.empty() ? 1024 : slots.size() * 2, 0);
+            for (size_t k = 0; k < texts.size(); k++)
+                slots[find(texts[k].c_str(), hashes[k])] = (uint32_t)k + 1;
+        }
+        texts.emplace_back(t);
+        hashes.push_back(h);
+        slots[find(t, h)] = (uint32_t)texts.size();
+    }
+    void clear() {
+        texts.clear();
+        hashes.clear();
+        std::fill(slots.begin(), slots.end(), 0);
+    }
+} applied;
+} // namespace
 static int oled_log_counter;
 
 // ---- Small readers ------------------------------------------------------------
@@ -197,7 +242,11 @@ static void read_pair(const char *v, int32_t *uid, int32_t *slot) {
 }
 
 int parse_oled(const char *text, oled_rec *e) {
-    memset(e, 0, sizeof *e);
+    // Everything but the note's text is zeroed: thousands of records are
+    // parsed in a read, and the note is mostly absent.
+    memset(e, 0, offsetof(oled_rec, note));
+    e->note[0] = 0;
+    memset((char *)e + offsetof(oled_rec, has_note), 0, sizeof *e - offsetof(oled_rec, has_note));
     const char *p = text;
     int n[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; i++)
@@ -703,14 +752,14 @@ void apply_mevh(const char *value) {
 void apply_oled(const char *value) {
     if (!value || !value[0]) return;
     if (!(value[0] >= 'A' && value[0] <= 'Z')) {
-        std::string text(value);
-        if (applied.count(text)) return;
+        uint64_t h = applied_set::hash_of(value);
+        if (applied.has(value, h)) return;
         oled_log_counter++;
-        if (text.size() > 400) term_printf("Proc oled %d:  %s\n", oled_log_counter, value);
+        if (strlen(value) > 400) term_printf("Proc oled %d:  %s\n", oled_log_counter, value);
         oled_rec e;
         parse_oled(value, &e);
         apply_oled_edit(&e);
-        applied.insert(std::move(text));
+        applied.add(value, h);
         return;
     }
     if (!strncmp(value, "SyncTm:", 7)) {
@@ -735,7 +784,7 @@ void free_oled_list() {
 }
 
 int oled_applied_texts() {
-    return (int)applied.size();
+    return (int)applied.texts.size();
 }
 
 int oled_count() {
