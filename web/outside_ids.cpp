@@ -19,7 +19,6 @@
 #include "panels/contact_id.h"
 #include "platform/system.h"
 #include "schedfile/clipboard.h"
-#include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
@@ -164,8 +163,8 @@ static std::string escaped(const char *v) {
 int fetch_shad_ids(int type) {
     close_otsids();
     otsids_mode = 0;
-    const char *account = sch_hdr.shad_text;
-    if (!sch_hdr.shad_mode || !account[0]) return 0;
+    const char *account = settings.shiftadmin_account;
+    if (!settings.shiftadmin_on || !account[0]) return 0;
     std::string folder = data_dir ? data_dir : "";
     long pid = plat_process_id();
     std::string file = folder + "shad_" + std::to_string(pid) + ".dat";

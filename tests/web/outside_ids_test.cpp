@@ -8,7 +8,7 @@
 #include "fixture.h"
 #include "panels/contact_id.h"
 #include "platform/msgbox.h"
-#include "schedfile/header.h"
+#include "shell/settings.h"
 #include "web/fake_kavri.h"
 #include "web/hosts.h"
 #include "web/outside_ids.h"
@@ -39,6 +39,7 @@ class OutsideIds : public web_test {
     void TearDown() override {
         snprintf(builtin_host, sizeof builtin_host, "%s", kept_builtin);
         shad_group_chooser = nullptr;
+        settings.shiftadmin_on = 0, settings.shiftadmin_account[0] = 0;
         msgbox_test_mode(0);
         web_test::TearDown();
     }
@@ -48,8 +49,8 @@ TEST_F(OutsideIds, IdsAreFetchedForTheChosenGroupAndMatchedByName) {
     fx::call_set c = fx::small_call(2025);
     staff_rec *al = fx::person("Al Diaz");   // Cy Diaz and Al Diaz: one surname
     staff_rec *ace = fx::person("Ace Diaz"); //   two with the initial A
-    sch_hdr.shad_mode = 1;
-    snprintf(sch_hdr.shad_text, sizeof sch_hdr.shad_text, "%s", "acct7");
+    settings.shiftadmin_on = 1;
+    snprintf(settings.shiftadmin_account, sizeof settings.shiftadmin_account, "%s", "acct7");
     fake_kavri fake([](const std::string &req, int) {
         if (req.find("Msgo=42") != std::string::npos) return fake_reply{http_ok("12\tWards\n7\tICU\n")};
         return fake_reply{http_ok("501\tLee\tAnn\tMD\tann@x.org\n502\tChen\tBo\tRN\n503\tDiaz\tAmy\tMD\n")};
@@ -80,8 +81,8 @@ TEST_F(OutsideIds, IdsAreFetchedForTheChosenGroupAndMatchedByName) {
 
 TEST_F(OutsideIds, AnEmptyReplyIsToldAndMarkersRepeatInColourBlocks) {
     fx::small_call(2025);
-    sch_hdr.shad_mode = 1;
-    snprintf(sch_hdr.shad_text, sizeof sch_hdr.shad_text, "%s", "acct7");
+    settings.shiftadmin_on = 1;
+    snprintf(settings.shiftadmin_account, sizeof settings.shiftadmin_account, "%s", "acct7");
     fake_kavri fake([](const std::string &req, int) {
         return fake_reply{http_ok(req.find("Msgo=42") != std::string::npos ? "12\tWards\n" : "")};
     });
@@ -89,7 +90,7 @@ TEST_F(OutsideIds, AnEmptyReplyIsToldAndMarkersRepeatInColourBlocks) {
     EXPECT_EQ(fetch_shad_ids(SHAD_STAFF), 0);
     ASSERT_EQ(msgbox_shown_count(), 1);
     EXPECT_STREQ(msgbox_shown_text(0), "No staff data for that group.");
-    sch_hdr.shad_mode = 0;
+    settings.shiftadmin_on = 0;
     EXPECT_EQ(fetch_shad_ids(SHAD_STAFF), 0) << "without the setting nothing is asked";
 
     struct {
