@@ -30,11 +30,14 @@
 #include "panels/passwords.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
+#include "panels/toolbox.h"
 #include "platform/control.h"
+#include "platform/list_columns.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/list_item.h"
 #include "rules/staffing.h"
@@ -69,6 +72,22 @@ static int works_at_person;          // mode 9: the person whose lines are liste
 static uint8_t grouping;             // lines grouped by name in this fill
 static std::vector<obj_rec *> items; // the listed records, in list order
 static std::vector<int> item_colors; // their colour codes, -1 none
+
+// Column fitting: the list's columns widen or narrow until the wide items
+// (texts filling 80 percent of a column or more) use 85 to 88 percent.
+struct column_fit_rec {
+    int width;     // the column width in force, 0 until the list is measured
+    int least;     // the narrowest it may be: a fifth of the list's width
+    int sum;       // the wide items' percentages since the last adjustment
+    int wide;      // how many wide items they were
+    int most_wide; // the largest such count between two adjustments
+    int adjusts;   // adjustments made in this fill
+    int direction; // the first change of this fill: 1 wider, -1 narrower, 0 none yet
+    int last_item; // the wide item counted last, so one painted twice counts once
+};
+static column_fit_rec fit{0, 0, 0, 0, 0, 0, 0, -1};
+enum { FIT_COMMAND = 20, FIT_MAX_ADJUSTS = 10, FIT_WIDE = 80, FIT_LOW = 85, FIT_HIGH = 88 };
+
 enum { BOX_LEAST_W = 120, BOX_LEAST_H = 120, BUTTON_SIZE = 20, BUTTON_PITCH = 22, BUTTONS_PER_ROW = 10 };
 
 // What the list was last filled from; a fill with the same key only clears
@@ -343,6 +362,76 @@ static int skip_item(obj_rec *r, int k, std::vector<int8_t> &groups_seen) {
 static void set_buttons();
 static void lay_out_box(win_rec *w);
 
+// ============================================================================
+// Column fitting
+// ============================================================================
+
+// A fill starts the counts again; the list takes the last fitted width.
+// The least width is fixed the first time the list is measured.
+static void start_column_fit(win_rec *list) {
+    if (!fit.least) {
+        rect_rec r;
+        get_client_rect(list, &r);
+        fit.least = (r.right - r.left) / 5;
+        if (fit.least < 40) fit.least = 40;
+    }
+    if (fit.width < fit.least) fit.width = 2 * fit.least;
+    list_set_column_width(list, fit.width);
+    fit.sum = fit.wide = fit.most_wide = fit.adjusts = fit.direction = 0;
+    fit.last_item = -1;
+}
+
+// An item was painted filling pct percent of its column.
+static void note_item_width(int item, int pct) {
+    if (pct < FIT_WIDE || item == fit.last_item || !content_hwnd) return;
+    fit.last_item = item;
+    fit.sum += pct;
+    fit.wide++;
+    if (fit.wide != 1) return;
+    if (fit.adjusts >= FIT_MAX_ADJUSTS) {
+        fit.sum = fit.wide = 0;
+        return;
+    }
+    post_message(content_hwnd, MSG_COMMAND, FIT_COMMAND, 0);
+}
+
+// Command 20: widens or narrows the columns by the wide items' average.
+static void fit_columns() {
+    win_rec *list = content_hwnd ? get_item(content_hwnd, CONT_LIST) : nullptr;
+    if (list && fit.wide > 0 && 3 * fit.wide > 2 * fit.most_wide) {
+        int avg = fit.sum / fit.wide;
+        long w = fit.width;
+        if (avg > FIT_HIGH)
+            w = (long)fit.width * avg / FIT_HIGH;
+        else if (avg < FIT_LOW)
+            w = (long)fit.width * avg / FIT_LOW;
+        if (w < fit.least) w = fit.least;
+        if (w > 4000) w = 4000;
+        if (w != fit.width) {
+            int dir = w > fit.width ? 1 : -1;
+            fit.adjusts++;
+            // The first change of a fill fixes its direction: one the
+            // other way only counts.
+            if (!fit.direction || dir == fit.direction) {
+                fit.direction = dir;
+                fit.width = (int)w;
+                list_set_column_width(list, fit.width);
+                fit.most_wide = 0;
+                if (person_view && content_mode != CM_WORKS_AT)
+                    for (int i = 0; i < (int)items.size(); i++)
+                        if ((int)items[i]->id == person_view) list_set_sel(list, i);
+            }
+        }
+    }
+    if (fit.wide > fit.most_wide) fit.most_wide = fit.wide;
+    fit.sum = fit.wide = 0;
+    fit.last_item = -1;
+}
+
+int content_column_width() {
+    return fit.width;
+}
+
 int fill_content_list(int mode) {
     if (!content_hwnd || own_refresh || load_depth > 0) return 0;
     int m = resolve_mode(mode);
@@ -363,11 +452,12 @@ int fill_content_list(int mode) {
                  last_block_page_id,
                  is_notify(m),
                  alpha_group};
-    win_rec *list = get_item(content_hwnd, CONT_LIST);
     if (key == last_key && !force_refill) {
-        if (person_view && list) list_set_sel(list, LIST_NONE);
+        if (person_view)
+            if (win_rec *list = get_item(content_hwnd, CONT_LIST)) list_set_sel(list, LIST_NONE);
         return 0;
     }
+    win_rec *list = get_item(content_hwnd, CONT_LIST);
     force_refill = 0;
     if (content_mode == CM_ALPHA && m != CM_ALPHA) view_preset = alpha_saved_preset;
     if (m == CM_ALPHA && content_mode != CM_ALPHA) alpha_saved_preset = view_preset;
@@ -419,6 +509,7 @@ int fill_content_list(int mode) {
         }
     if (list) {
         list_reset(list);
+        start_column_fit(list);
         for (size_t i = 0; i < items.size(); i++) {
             int at = list_add(list, items[i]->name);
             list_set_data(list, at, (intptr_t)(kind_of(items[i]) << 24 | (items[i]->id & 0xffffff)));
@@ -959,6 +1050,7 @@ int OpContBox(int mode) {
 
 int close_content_dialog() {
     if (!content_hwnd) return 0;
+    if (refuse_during_tutorial("close toolboxes")) return 0;
     remove_item_tips(content_hwnd);
     close_box(&content_hwnd, &settings.cont_open);
     notify_mode = 0;
@@ -968,6 +1060,18 @@ int close_content_dialog() {
     refresh_notify_box(0);
     if (staff_type_filter && main_hwnd) invalidate_rect(main_hwnd, nullptr, 0);
     return 1;
+}
+
+int content_works_at_command() {
+    if (content_hwnd && content_mode == CM_WORKS_AT) {
+        close_content_dialog();
+        return 0;
+    }
+    OpContBox(CM_WORKS_AT);
+    if (content_hwnd) {
+        if (win_rec *list = get_item(content_hwnd, CONT_LIST)) set_focus(list);
+    }
+    return content_hwnd != nullptr;
 }
 
 void toggle_content_box() {
@@ -988,7 +1092,7 @@ static void draw_item(const draw_item_rec *di) {
     int color = i < (int)item_colors.size() ? item_colors[i] : -1;
     if (color < 0) color = 15; // dark text; the check mark tells the state
     if (list_disabled || page_shows_all(content_mode)) color = 7;
-    draw_list_item(di, r->name, chosen, color, look, LI_CHECK, r);
+    note_item_width(i, draw_list_item(di, r->name, chosen, color, look, LI_CHECK, r));
 }
 
 static int button_number(int id) {
@@ -1060,6 +1164,10 @@ intptr_t content_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_
             if (sel == LIST_NONE) return 1;
             content_click_item(sel, mods);
             if (list && !person_view && is_window(list)) list_set_sel(list, LIST_NONE);
+            return 1;
+        }
+        if (id == FIT_COMMAND && code == 0) {
+            fit_columns();
             return 1;
         }
         if (int b = button_number(id)) {

@@ -64,6 +64,12 @@ int OpContBox(int mode);
 int close_content_dialog();
 // The menu command: closes the box when open, else opens it.
 void toggle_content_box();
+// The works-at command on schedules without sites: the box in its
+// works-at mode with the focus on its list, or, when it shows that mode
+// already, closed. Returns 1 when the box is open after it.
+int content_works_at_command();
+// The column width the list's fitting settled on (0 before any fill).
+int content_column_width();
 // Sets the mode and refills the list (see the file's head): 0 the view's
 // mode, -1 the mode that follows the view after a refresh, 2 the tallies
 // where the page has them. Does nothing while the box is closed.

@@ -5,8 +5,10 @@
 // puts them there: the targets box compares its own preset with that value.
 #include "panels/content_presets.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "model/calendar.h"
 #include "model/master_service.h"
@@ -24,6 +26,17 @@
 #include "views/redraw.h"
 
 // ---- Switching ----
+
+// Where the calendar stood under each preset slot of a page, by page id:
+// kept for the session, forgotten with the document.
+struct calendar_spot {
+    int set, col, row;
+};
+static std::map<int, std::array<calendar_spot, CAL_PRESET_SLOTS>> calendar_spots;
+
+void forget_calendar_positions() {
+    calendar_spots.clear();
+}
 
 int preset_kind_of_mods(int mods) {
     int shift = (mods & KEY_MOD_SHIFT) != 0, ctrl = (mods & KEY_MOD_CTRL) != 0;
@@ -58,12 +71,26 @@ int switch_view_preset(int preset, int mods, int redraw) {
     int old = view_preset;
     prev_preset_kind = view_preset_kind;
     if (new_preset == view_preset && new_kind == view_preset_kind) return 0;
+    // The calendar keeps where it stood for the preset it leaves.
+    int cal = cpg && calendar_view && views_have_presets();
+    if (cal) {
+        calendar_spot &at = calendar_spots[cpg->id][calendar_preset_slot(view_preset, view_preset_kind)];
+        at = calendar_spot{1, cpg->scrlx, cpg->scrly};
+    }
     view_preset = new_preset;
     view_preset_kind = new_kind;
     sch_hdr.cose[0] = view_preset;
     sch_hdr.cose[2] = view_preset_kind;
     swap_all_view_flags(old);
     if (!cpg) return 1;
+    if (cal) {
+        const calendar_spot &at =
+            calendar_spots[cpg->id][calendar_preset_slot(view_preset, view_preset_kind)];
+        if (at.set) {
+            cpg->scrlx = at.col;
+            cpg->scrly = at.row;
+        }
+    }
     content_force_refill();
     fill_password_dialog();
     if (redraw > 0) {
@@ -73,6 +100,13 @@ int switch_view_preset(int preset, int mods, int redraw) {
         full_redraw();
     }
     return 1;
+}
+
+int calendar_preset_slot(int preset, int kind) {
+    // Fourteen slots for thirty-two setups: the modified kinds share theirs,
+    // and kind 0's presets 6 and 7 meet theirs 0 and 1.
+    int slot = (preset & (PRESET_COUNT - 1)) + (kind ? 6 : 0);
+    return slot < CAL_PRESET_SLOTS ? slot : CAL_PRESET_SLOTS - 1;
 }
 
 int setup_number() {

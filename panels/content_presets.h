@@ -20,6 +20,13 @@ int select_view_preset(int preset, int mask, int redraw);
 // The same with the modifier bits given (KEY_MOD_ values; -1 with a setup
 // code in preset).
 int switch_view_preset(int preset, int mods, int redraw);
+// The calendar-position slot of a preset and kind (0 to 13): a switch
+// keeps the calendar's first shown column and row for the slot it leaves
+// and puts back those of the slot it enters.
+enum { CAL_PRESET_SLOTS = 14 };
+int calendar_preset_slot(int preset, int kind);
+// Forgets every page's kept calendar positions (a new document).
+void forget_calendar_positions();
 // The preset kind that modifier bits choose.
 int preset_kind_of_mods(int mods);
 // view_preset + 8 * view_preset_kind + 1: the setup shown (1 to 32).

@@ -25,6 +25,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "panels/refresh_boxes.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -32,7 +33,9 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "platform/queue.h"
+#include "rules/day_after.h"
 #include "rules/rule_engine.h"
+#include "rules/rule_writer.h"
 #include "schedfile/header.h"
 #include "schedfile/lock.h"
 #include "shell/box_common.h"
@@ -40,6 +43,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
+#include "shell/prompts.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "views/geometry.h"
@@ -48,6 +52,7 @@
 win_rec *prefs_hwnd;
 win_rec *prefs_page_hwnd;
 void (*prefs_web_client_changed)(int publish_arg, int on, int tracking);
+int (*prefs_fetch_outside)(int button);
 
 enum { PREFS_LIST = 901, PREFS_FRAME = 902, PREFS_APPLY = 3, EDIT_DEFAULT_MAX = 48 };
 
@@ -58,6 +63,8 @@ static int dialog_result;               // the refresh steps to run afterwards
 static std::vector<int> shown_values;   // per binding: the value as the page was filled
 static std::vector<std::string> shown_texts;
 static int filling; // the page sets its own controls
+static int times_pair_rule;        // "Kavri Options, 2": one of its two times checks was clear as it opened
+static int open_rule_writer_after; // the dialog ended for the "Cancel clinics" rule
 
 // ============================================================================
 // The values behind the controls
@@ -193,7 +200,16 @@ static void fix_page_values(const pref_page_rec *p) {
     if (p->index == 17 && (settings.target_days < 0 || settings.target_days > 365)) settings.target_days = 0;
 }
 
+// The block schedules' "Default login string" button says " **" while one is set.
+static void login_string_mark() {
+    if (!shown_page || shown_page->index != 11 || !acad_sched || !control(953)) return;
+    set_window_text(control(953),
+                    sch_hdr.dvpa && sch_hdr.dvpa[0] ? "Default login string **" : "Default login string");
+}
+
 static void bind_prefs_page() {
+    times_pair_rule = shown_page && shown_page->index == 3 &&
+                      !(((const uint8_t *)&settings)[2202] && ((const uint8_t *)&settings)[2599]);
     int n = bind_count();
     shown_values.assign((size_t)n, 0);
     shown_texts.assign((size_t)n, "");
@@ -350,6 +366,9 @@ static int rule_holds(int id, int want) {
     }
     case PR_NO_WEB_SID:
         return (sch_hdr.web_sid[0] == 0) == want;
+    case PR_PAIR_CLEAR:
+        // want names the other check of the pair.
+        return !times_pair_rule || button_get_check(control(want)) != CHECK_ON;
     }
     if (id > 0) return (button_get_check(control(id)) == CHECK_ON) == (want != 0);
     // A radio button of the page: its group's value is the button's.
@@ -357,8 +376,6 @@ static int rule_holds(int id, int want) {
         const pref_bind &b = shown_page->binds[i];
         if (b.kind == 'r' && b.id == -id) return (group_value(b) == b.value) == (want != 0);
     }
-    // The other check box's state as the page opened (the times pair of
-    // the web page: each needs the other clear).
     return 1;
 }
 
@@ -414,6 +431,10 @@ void prefs_refresh(int bits) {
     if (bits & PREF_CLINIC_MARKS)
         for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->clinic_cache_count = -1;
     if (bits & PREF_COUNT_CHANGE) mark_modified();
+    if (bits & PREF_DAY_LINKS) {
+        mark_day_links_stale();
+        refresh_day_links();
+    }
     if (bits & PREF_TALLIES) compute_tallies(0);
     if (bits & PREF_REDRAW) {
         view_title();
@@ -421,6 +442,10 @@ void prefs_refresh(int bits) {
     }
     if (bits & PREF_REFRESH_BOXES) refresh_all_views();
     if (bits & PREF_LAYOUT) full_redraw();
+    if (bits & PREF_REQUESTS) {
+        refresh_ppto_box(1);
+        refresh_request_rows_rule(0);
+    }
 }
 
 // ============================================================================
@@ -469,6 +494,7 @@ int show_prefs_page(int index) {
     if (!clone_page(p->tmpl, at.x, at.y)) return 0;
     prefs_page_hwnd = prefs_hwnd;
     bind_prefs_page();
+    login_string_mark();
     weekend_texts();
     prefs_update_enabling();
     set_focus(get_item(prefs_hwnd, PREFS_LIST));
@@ -496,6 +522,28 @@ static void expert_ctrl_click() {
     term_printf("Preferences: debug bits %d\n", settings.dbg_force);
 }
 
+// "Kavri login string:": OK stores the trimmed text, an empty one removes
+// it, Cancel leaves it.
+static void ask_login_string() {
+    char buf[61];
+    snprintf(buf, sizeof buf, "%s", sch_hdr.dvpa ? sch_hdr.dvpa : "");
+    cancelled = 0;
+    prompt_dialog("GETSTR", "Kavri login string:", buf, sizeof buf, PROMPT_TEXT);
+    if (cancelled) {
+        cancelled = 0;
+        return;
+    }
+    str_trim(buf);
+    str_set(buf[0] ? buf : nullptr, &sch_hdr.dvpa);
+    login_string_mark();
+}
+
+// The dialog ends as its close box ends it.
+static void close_prefs(win_rec *w) {
+    dialog_result = read_prefs_page(1);
+    end_dialog(w, ID_OK);
+}
+
 // ============================================================================
 // The dialog
 // ============================================================================
@@ -517,8 +565,8 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             get_window_rect(w, &r);
             move_window(w, x, y, r.right - r.left, r.bottom - r.top, 0);
         }
-        // The frame only marks where the pages go.
-        if (get_item(w, PREFS_FRAME)) show_window(get_item(w, PREFS_FRAME), SHOW_HIDE);
+        // The frame (an empty static under the page's controls) marks where
+        // the pages go; it stays in the layout so that it grows with the dialog.
         win_rec *list = get_item(w, PREFS_LIST);
         int pages[23];
         int n = prefs_page_list(pages);
@@ -544,8 +592,7 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
         return 1;
     }
     case MSG_CLOSE:
-        dialog_result = read_prefs_page(1);
-        end_dialog(w, ID_OK);
+        close_prefs(w);
         return 1;
     case MSG_COMMAND: {
         int id = (int)(wparam & 0xffff), code = (int)(wparam >> 16);
@@ -571,6 +618,18 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             return 1;
         }
         if (!shown_page || filling) return 0;
+        // Page 11's 953 is a button on block schedules, the "Default
+        // screen" radio on call schedules (Ctrl+click there).
+        if (id == 953 && shown_page->index == 11 && code == BUTTON_CLICKED &&
+            (acad_sched || (key_modifiers() & KEY_MOD_CTRL))) {
+            ask_login_string();
+            if (acad_sched) return 1;
+        }
+        if (shown_page->index == 21 && id >= 950 && id <= 952 && code == BUTTON_CLICKED) {
+            read_prefs_page(1);
+            if (prefs_fetch_outside && prefs_fetch_outside(id) > 0) close_prefs(w);
+            return 1;
+        }
         if (id >= 950 && id <= 973 && code == BUTTON_CLICKED) {
             if (shown_page->index == 8 && id == 950 && (key_modifiers() & KEY_MOD_CTRL)) {
                 expert_ctrl_click();
@@ -586,8 +645,8 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
         }
         if (id == 1476 && shown_page->index == 4) {
             // The advanced cancel rule: the page is written back first.
-            dialog_result = read_prefs_page(1);
-            end_dialog(w, ID_OK);
+            open_rule_writer_after = 1;
+            close_prefs(w);
             return 1;
         }
         if ((id >= 930 && id <= 953 && code == BUTTON_CLICKED) ||
@@ -611,12 +670,17 @@ int run_preferences(int publish_arg, win_rec *owner, int start_page) {
     settings.prefs_start_page = (uint8_t)(start_page < 0 ? 0 : start_page);
     shown_page = nullptr;
     dialog_result = 0;
+    open_rule_writer_after = 0;
     intptr_t answer = dialog_box("PREFS", owner ? owner : main_hwnd, prefs_dialog_proc, 0);
     page_ctl_count = 0; // the copies went with the dialog
     prefs_page_hwnd = nullptr;
     prefs_hwnd = nullptr;
     shown_page = nullptr;
     prefs_refresh(dialog_result);
+    if (open_rule_writer_after) {
+        open_rule_writer_after = 0;
+        open_rule_writer_type(0, RT_CANCEL_CLINICS | 0x8000);
+    }
     if (settings.file_locking && !lock_was && change_count) lock_schedule_file();
     if (settings.remember_pwd && !remember_was) {
         int held = key_modifiers();

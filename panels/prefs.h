@@ -40,6 +40,7 @@ enum {
     PR_NOT_HOSTED = -7,     // not the hosted edition
     PR_WEEKEND_TZ = -8,     // the computer's zone allows Friday and Saturday weekends
     PR_NO_WEB_SID = -9,     // the schedule has no service id
+    PR_PAIR_CLEAR = -10,    // when one of the pair was clear as the page opened, the check want is clear
 };
 
 struct pref_page_rec {
@@ -85,3 +86,7 @@ void prefs_refresh(int bits);
 // The follow-up that switches the web-client mode on or off, given by the
 // shell (null: nothing to do).
 extern void (*prefs_web_client_changed)(int publish_arg, int on, int tracking);
+// The "Import - Export" page's fetches, given by the shell: button 950 the
+// outside system's staff ids, 951 its shift ids, 952 the Andor list.
+// Returns what was received (> 0 closes Preferences); null: nothing to do.
+extern int (*prefs_fetch_outside)(int button);

@@ -12,11 +12,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "model/calendar.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/content_box.h"
 #include "panels/refresh.h"
+#include "panels/setup.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -32,6 +35,7 @@
 #include "shell/dialog_layout.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/redraw.h"
 
@@ -312,6 +316,13 @@ static void open_side_box(int box) {
 int open_works_at_box(int close_if_open) {
     if (close_if_open && works_at_hwnd) {
         close_works_at_box();
+        return 0;
+    }
+    // Without sites (or, by departments, with Ctrl held) a person works at
+    // lines: the Content box shows them instead.
+    if ((!acad_sched && !site_list) || (micro_enterprise == 1 && (key_modifiers() & KEY_MOD_CTRL))) {
+        close_works_at_box();
+        content_works_at_command();
         return 0;
     }
     open_side_box(BOX_WKAT);

@@ -18,6 +18,7 @@
 //   - Lists and combo boxes
 #include "platform/control.h"
 #include "platform/list_heights.h"
+#include "platform/list_columns.h"
 
 #include "platform/codec.h"
 #include "platform/window_internal.h"
@@ -49,6 +50,7 @@ struct ctl_state {
     int variable;    // owner-drawn list: each entry measured on its own
     int limit;       // multi-line edit: longest text
     int radio_group; // radio: its group number
+    int column_width; // multi-column list: the width of its columns, 0 one column
 };
 
 static std::unordered_map<win_rec *, ctl_state> ctl_states;
@@ -191,7 +193,8 @@ class owner_delegate : public QStyledItemDelegate {
             send_message(w->parent, MSG_MEASUREITEM, (uintptr_t)w->id, (intptr_t)&mi);
             return QSize(s.width(), mi.height > 0 ? mi.height : 16);
         }
-        return QSize(s.width(), owner_item_height(w, kind));
+        int wd = st && st->column_width > 0 ? st->column_width : s.width();
+        return QSize(wd, owner_item_height(w, kind));
     }
 };
 
@@ -920,6 +923,26 @@ int list_set_variable_heights(win_rec *ctl, int on) {
     s->variable = on != 0;
     l->setUniformItemSizes(!on);
     return 1;
+}
+
+int list_set_column_width(win_rec *ctl, int width) {
+    ctl_state *s = state_of(ctl);
+    QListWidget *l = list_of(ctl);
+    if (!s || !l || width <= 0) return 0;
+    if (s->column_width == width) return 1;
+    s->column_width = width;
+    // Entries run down a column, then on in the next one to the right.
+    l->setFlow(QListView::TopToBottom);
+    l->setWrapping(true);
+    l->setResizeMode(QListView::Adjust);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->doItemsLayout();
+    return 1;
+}
+
+int list_get_column_width(win_rec *ctl) {
+    ctl_state *s = state_of(ctl);
+    return s ? s->column_width : 0;
 }
 
 int list_get_item_height(win_rec *ctl) {

@@ -159,7 +159,12 @@ static void put_pgdr(const void *, const tag_row *) {
         sch_printf("PGDR=%d\n", sch_hdr.pgdr);
         return;
     }
-    if (!sch_info.block_sched) sch_hdr.pgdr = sch_hdr.pgdr_phones;
+    // The directory of a block schedule is the Preferences' "Pager #
+    // directory below call sch"; of a call schedule, its telephone flag.
+    if (!sch_info.block_sched)
+        sch_hdr.pgdr = sch_hdr.pgdr_phones;
+    else
+        sch_hdr.pgdr = settings.web_pager_directory ? 1 : 0;
     if (sch_hdr.pgdr) sch_printf("PGDR=%d\n", 1 + (sch_hdr.pgdr_phones ? 1 : 0));
 }
 

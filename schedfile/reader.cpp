@@ -257,6 +257,7 @@ static void hdr_pgdr(const char *value) {
     int v = rd_int(value);
     sch_hdr.pgdr = v < 0 ? v : v > 0 ? 1 : 0;
     sch_hdr.pgdr_phones = v == 2;
+    if (acad_sched && v >= 0) settings.web_pager_directory = v > 0;
 }
 
 static void hdr_vurl(const char *value) {

@@ -13,6 +13,7 @@
 #include "rules/rule_writer_state.h"
 #include "model/view_presets.h"
 #include "panels/content_box.h"
+#include "panels/content_presets.h"
 #include "panels/notes.h"
 #include "panels/page_title.h"
 #include "panels/note_marks.h"
@@ -38,6 +39,8 @@
 #include "web/operations.h"
 #include "web/reply_packet.h"
 #include "panels/xwl_list.h"
+#include "web/shad_ids.h"
+#include "web/transport.h"
 #include "views/row_list.h"
 #include "views/rule_picture.h"
 
@@ -84,6 +87,7 @@ static void document_hook(obj_rec *r, int kind, int event) {
     forget_request_shadows(nullptr);
     reset_header_values();
     reset_view_presets();
+    forget_calendar_positions();
     clear_tweaks();
 }
 
@@ -114,8 +118,14 @@ static int clipboard_packet(int mode) {
 static void prefs_web_client_follow_up(int publish_arg, int on, int tracking) {
     if (on)
         turn_on_web_client(publish_arg, tracking);
-    else
+    else if (chko_str[0])
         turn_off_web_client();
+}
+
+// Preferences' "Import - Export" buttons.
+static int prefs_fetch_follow_up(int button) {
+    if (button == 952) return fetch_andor_list();
+    return fetch_shad_ids(button == 950 ? 1 : 7);
 }
 
 // A schedule's first pages exist: its kind's menus, and its file (when it
@@ -153,6 +163,7 @@ void install_record_hooks() {
     request_note_store = store_request_note;
     request_changes_mark = mark_row_changes;
     prefs_web_client_changed = prefs_web_client_follow_up;
+    prefs_fetch_outside = prefs_fetch_follow_up;
     new_schedule_setup = open_new_schedule_setup;
     first_finish_hook = on_first_finish;
     xwl_web_op = xwl_run_web_op;

@@ -82,8 +82,9 @@ int ask_admin_password(char *buf, int size);
 // Switches web-client mode on: the password check (five tries when the
 // service refuses the password), the publish and the check-out.
 int turn_on_web_client(int tries, int pack_ids);
-// Switches web-client mode off, releasing a check-out that is held (not
-// built yet: the mode is left off and nothing is sent). Returns 0.
+// Web-client mode was switched off while a check-out is held: asks whether
+// to go on (No switches the mode back on and returns 0) and offers the
+// publish that releases the check-out. Returns 1 when the mode stays off.
 int turn_off_web_client();
 // Checks the schedule out from the service.
 int check_out_schedule(int tries, int arg);

@@ -18,6 +18,8 @@
 #include "panels/content_box.h"
 #include "panels/content_presets.h"
 #include "panels/passwords.h"
+#include "panels/side_boxes.h"
+#include "panels/toolbox.h"
 #include "model/cells.h"
 #include "rules/staffing.h"
 
@@ -153,6 +155,58 @@ TEST_F(ContentBox, WorksAtExcludesALine) {
     EXPECT_FALSE(can_work_shift(c.ann, c.med_night, 0)) << "an excluded line is refused";
     EXPECT_TRUE(can_work_shift(c.ann, c.med_call, 0));
     EXPECT_FALSE(content_item_checked(content_item(i)));
+}
+
+// While a tutorial plays the box refuses to close, and says so.
+TEST_F(ContentBox, ClosingIsRefusedWhileATutorialPlays) {
+    OpContBox(0);
+    pump();
+    msgbox_clear();
+    tutorial_panel = main_hwnd;
+    EXPECT_EQ(close_content_dialog(), 0);
+    tutorial_panel = nullptr;
+    EXPECT_TRUE(content_hwnd);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "You cannot close toolboxes while a help tutorial is running.");
+    EXPECT_EQ(close_content_dialog(), 1);
+}
+
+// On a call schedule without sites the works-at command shows the box in
+// its works-at mode with the focus on the list; again, it closes the box.
+TEST_F(ContentBox, WorksAtCommandWithoutSitesUsesTheBox) {
+    cur_row = c.ann;
+    open_works_at_box(0);
+    pump();
+    EXPECT_FALSE(works_at_hwnd);
+    ASSERT_TRUE(content_hwnd);
+    EXPECT_EQ(content_mode, CM_WORKS_AT);
+    EXPECT_TRUE(list()->hasFocus() || QApplication::focusWidget() == list());
+    EXPECT_GE(row_of("Med night"), 0);
+    open_works_at_box(0);
+    pump();
+    EXPECT_FALSE(content_hwnd);
+}
+
+// Names wider than a column widen the list's columns until they settle;
+// short names leave the width alone. The list runs in columns.
+TEST_F(ContentBox, ColumnsFitTheNames) {
+    OpContBox(0);
+    pump();
+    ASSERT_TRUE(list()->isWrapping()) << "a multi-column list";
+    int start = content_column_width();
+    ASSERT_GT(start, 0);
+    for (int i = 0; i < 5; i++) pump();
+    EXPECT_EQ(content_column_width(), start) << "short names fit";
+    close_content_dialog();
+    for (const char *n : {"Cardiology consult service night", "Interventional radiology late call"})
+        fx::line(n, c.med);
+    OpContBox(0);
+    for (int i = 0; i < 30; i++) pump();
+    int wide = content_column_width();
+    EXPECT_GT(wide, start);
+    for (int i = 0; i < 10; i++) pump();
+    EXPECT_EQ(content_column_width(), wide) << "the width settled";
+    EXPECT_LT(wide, 4 * start) << "and grew in steps, not without end";
 }
 
 TEST_F(ContentBox, PasswordBoxListsThirtyTwoPagesMasked) {

@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../schedfile/reader_helpers.h"
 #include "fixture.h"
+#include "model/times.h"
 #include "panels/prefs.h"
 #include "rules/rule_engine.h"
+#include "rules/rule_writer.h"
+#include "rules/rule_writer_state.h"
+#include "shell/rsinn.h"
 
 namespace {
 
@@ -29,6 +34,8 @@ struct Prefs : DialogTest {
     }
     void TearDown() override {
         prefs_web_client_changed = saved_follow_up;
+        prefs_fetch_outside = nullptr;
+        close_logic_dialog(0);
         settings_set_defaults(&settings);
         clear_schedule();
         DialogTest::TearDown();
@@ -65,6 +72,12 @@ struct Prefs : DialogTest {
         // On the box and its text: a check box takes clicks there only.
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
         pump();
+    }
+    // A page's button that ends the dialog: no pump, the loop must see it end.
+    static void click_last(int id) {
+        QAbstractButton *b = button(id);
+        ASSERT_TRUE(b) << id;
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     }
     static void press(int id) { // a button of the dialog itself; no pump, the loop must see it end
         QTest::mouseClick(widget_of(prefs_hwnd, id), Qt::LeftButton);
@@ -219,6 +232,281 @@ TEST_F(Prefs, PasswordFieldsAreMaskedAndHoldSeventeen) {
         EXPECT_EQ(limits[i], 17) << i;
     }
     EXPECT_EQ(limits[4], 99) << "the admin ids";
+}
+
+// The two times checks of "Kavri Options, 2": when either was clear as the
+// page opened, ticking one greys the other; both ticked, neither rules.
+TEST_F(Prefs, TimesPairOnTheSecondWebPage) {
+    fx::block_schedule(2025);
+    struct {
+        uint8_t hide_times, shift_times;
+        int click; // the check ticked or cleared, 0 none
+        bool enabled935, enabled937;
+    } cases[] = {
+        {0, 0, 0, true, true}, {0, 0, 935, true, false}, {0, 0, 937, false, true}, {1, 0, 0, true, false},
+        {1, 1, 0, true, true}, {1, 1, 935, true, true}, // both were set: no rule, even with one cleared
+    };
+    for (auto &k : cases) {
+        ((uint8_t *)&settings)[2202] = k.hide_times;
+        ((uint8_t *)&settings)[2599] = k.shift_times;
+        bool e935 = false, e937 = false;
+        while_up([&] {
+            if (k.click) click(k.click);
+            e935 = button(935)->isEnabled();
+            e937 = button(937)->isEnabled();
+            press(ID_CANCEL);
+        });
+        run_preferences(0, main_hwnd, 3);
+        EXPECT_EQ(e935, k.enabled935) << (int)k.hide_times << (int)k.shift_times << " " << k.click;
+        EXPECT_EQ(e937, k.enabled937) << (int)k.hide_times << (int)k.shift_times << " " << k.click;
+    }
+}
+
+// "Kavri login string:": OK stores the trimmed text and the block page's
+// button shows " **"; an empty answer removes it; Cancel keeps it.
+TEST_F(Prefs, DefaultLoginString) {
+    fx::block_schedule(2025);
+    auto answer = [](const char *text, bool ok) {
+        while_up([text, ok] {
+            win_rec *d = prompt_hwnd;
+            if (!d) return;
+            if (auto *le = qobject_cast<QLineEdit *>(widget_of(d, PROMPT_EDIT)))
+                le->setText(QString::fromLatin1(text));
+            QTest::mouseClick(widget_of(d, ok ? ID_OK : ID_CANCEL), Qt::LeftButton);
+        });
+    };
+    std::string marked, cleared;
+    while_up([&] {
+        answer("  grp=7  ", true);
+        click(953);
+        marked = text(953);
+        press(ID_OK);
+    });
+    run_preferences(0, main_hwnd, 11);
+    ASSERT_TRUE(sch_hdr.dvpa);
+    EXPECT_STREQ(sch_hdr.dvpa, "grp=7");
+    EXPECT_EQ(marked, "Default login string **");
+    while_up([&] {
+        answer("other", false);
+        click(953);
+        press(ID_OK);
+    });
+    run_preferences(0, main_hwnd, 11);
+    ASSERT_TRUE(sch_hdr.dvpa);
+    EXPECT_STREQ(sch_hdr.dvpa, "grp=7") << "Cancel leaves it";
+    while_up([&] {
+        answer("   ", true);
+        click(953);
+        cleared = text(953);
+        press(ID_OK);
+    });
+    run_preferences(0, main_hwnd, 11);
+    EXPECT_TRUE(!sch_hdr.dvpa || !sch_hdr.dvpa[0]);
+    EXPECT_EQ(cleared, "Default login string");
+}
+
+// The call schedules' page: a plain click on "Default screen" only chooses
+// it; Ctrl+click asks for the login string.
+TEST_F(Prefs, CallScheduleAsksOnCtrlClickOnly) {
+    fx::call_schedule(2025);
+    settings.web_login_screen = 1;
+    while_up([&] {
+        click(953);
+        EXPECT_FALSE(prompt_hwnd);
+        press(ID_OK);
+    });
+    run_preferences(0, main_hwnd, 11);
+    EXPECT_EQ(settings.web_login_screen, 0);
+    EXPECT_FALSE(sch_hdr.dvpa && sch_hdr.dvpa[0]);
+    while_up([&] {
+        while_up([] {
+            if (auto *le = qobject_cast<QLineEdit *>(widget_of(prompt_hwnd, PROMPT_EDIT))) le->setText("x=1");
+            QTest::mouseClick(widget_of(prompt_hwnd, ID_OK), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(953), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(8, button(953)->height() / 2));
+        pump();
+        press(ID_OK);
+    });
+    run_preferences(0, main_hwnd, 11);
+    ASSERT_TRUE(sch_hdr.dvpa);
+    EXPECT_STREQ(sch_hdr.dvpa, "x=1");
+}
+
+// "Import - Export": each button writes the page back and fetches; a fetch
+// that brought something closes Preferences, one that failed leaves it up.
+TEST_F(Prefs, ImportButtonsFetchAndCloseOnSuccess) {
+    fx::call_schedule(2025);
+    static std::vector<int> asked;
+    static int result;
+    asked.clear();
+    prefs_fetch_outside = [](int button) {
+        asked.push_back(button);
+        return result;
+    };
+    ((uint8_t *)&settings)[2753] = 0;
+    result = 0;
+    bool still_up = false;
+    while_up([&] {
+        click(930); // written back before the fetch
+        click(950);
+        still_up = is_window(prefs_hwnd);
+        EXPECT_EQ(((uint8_t *)&settings)[2753], 1);
+        click(951);
+        result = 5;
+        click_last(952);
+    });
+    run_preferences(0, main_hwnd, 21);
+    EXPECT_TRUE(still_up);
+    EXPECT_EQ(asked, (std::vector<int>{950, 951, 952}));
+    EXPECT_FALSE(prefs_hwnd) << "the Andor fetch brought something: closed";
+}
+
+// "Advanced cancel rule ...": the page is written back, Preferences ends
+// and the Rule Writer opens on the "Cancel clinics" rules.
+TEST_F(Prefs, AdvancedCancelRuleOpensTheRuleWriter) {
+    fx::block_schedule(2025);
+    settings.clinics_closed_holidays = 0;
+    while_up([&] {
+        click(936); // "Clinics are closed during holidays"
+        click_last(1476);
+    });
+    run_preferences(0, main_hwnd, 4);
+    EXPECT_EQ(settings.clinics_closed_holidays, 1);
+    EXPECT_TRUE(logic_dlg);
+    EXPECT_EQ(logic_rule_type, RT_CANCEL_CLINICS);
+}
+
+// Every page of both schedule kinds fits inside the frame.
+TEST_F(Prefs, EveryPageFitsItsFrame) {
+    for (int block = 0; block < 2; block++) {
+        if (block)
+            fx::block_schedule(2025);
+        else
+            fx::call_schedule(2025);
+        int pages[23];
+        int n = prefs_page_list(pages);
+        for (int i = 0; i < n; i++) {
+            std::vector<std::string> outside;
+            while_up([&] {
+                rect_rec fr;
+                get_window_rect(get_item(prefs_hwnd, 902), &fr);
+                for (int id = 900; id < 1500; id++) {
+                    if (id == 901 || id == 902) continue;
+                    win_rec *c = get_item(prefs_hwnd, id);
+                    if (!c || !is_visible(c)) continue;
+                    rect_rec r;
+                    get_window_rect(c, &r);
+                    if (r.bottom > fr.bottom || r.right > fr.right + 2 || r.top < fr.top)
+                        outside.push_back(std::to_string(id) + "(" + std::to_string(r.left) + "," +
+                                          std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                                          std::to_string(r.bottom) + " in " + std::to_string(fr.left) + "," +
+                                          std::to_string(fr.top) + "," + std::to_string(fr.right) + "," +
+                                          std::to_string(fr.bottom) + ")");
+                }
+                press(ID_CANCEL);
+            });
+            run_preferences(0, main_hwnd, pages[i]);
+            std::string all;
+            for (auto &o : outside) all += o + " ";
+            EXPECT_TRUE(outside.empty())
+                << "page " << pages[i] << (block ? " (block)" : " (call)") << ": " << all;
+        }
+    }
+}
+
+// The page record of an index as the schedule kind shows it.
+const pref_page_rec *page_shown(int index) {
+    const char *want = index == 11   ? (acad_sched ? "P_WEB" : "P_WEBG")
+                       : index == 15 ? (acad_sched ? "P_OOP_RES" : "P_OOP_ATT")
+                                     : nullptr;
+    for (int k = 0; k < pref_page_count; k++)
+        if (pref_pages[k].index == index && (!want || !strcmp(pref_pages[k].tmpl, want)))
+            return &pref_pages[k];
+    return nullptr;
+}
+
+// Every value a page binds, changed through its control and confirmed with
+// OK, comes back after a restart (rs.inn written and read) and a reopen of
+// the schedule (its own values, kept under the file's tags).
+TEST_F(Prefs, EveryValueComesBackAfterARestartAndAReopen) {
+    std::string inn = testing::TempDir() + "prefs_rs.inn";
+    for (int block = 0; block < 2; block++) {
+        settings_set_defaults(&settings);
+        if (block)
+            fx::block_schedule(2025);
+        else
+            fx::call_schedule(2025);
+        int pages[23];
+        int n = prefs_page_list(pages);
+        std::vector<const pref_bind *> bound;
+        for (int i = 0; i < n; i++) {
+            int changed = 0;
+            while_up([&] {
+                const pref_page_rec *p = page_shown(pages[i]);
+                ASSERT_TRUE(p) << pages[i];
+                std::vector<const void *> groups_done;
+                for (const pref_bind *b = p->binds; b->kind; b++) {
+                    bound.push_back(b);
+                    QWidget *w = widget_of(prefs_page_hwnd, b->id);
+                    if (!w || !w->isEnabled()) continue;
+                    if (b->kind == 'c') {
+                        click(b->id);
+                        changed++;
+                    } else if (b->kind == 'r') {
+                        bool done = false;
+                        for (const void *g : groups_done) done |= g == b->ptr;
+                        if (done || button(b->id)->isChecked()) continue;
+                        groups_done.push_back(b->ptr);
+                        click(b->id);
+                        changed++;
+                    } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
+                        char t[40];
+                        if (b->etype == 't')
+                            format_time_of_day(34, t, 0, 1, 0);
+                        else if (b->etype == 'c' || b->etype == 'd')
+                            snprintf(t, sizeof t, "%d", 7);
+                        else
+                            snprintf(t, (size_t)(b->max > 0 && b->max < 4 ? b->max : 4), "%s", "127");
+                        le->setText(t);
+                        pump();
+                        changed++;
+                    }
+                }
+                press(ID_OK);
+            });
+            run_preferences(0, main_hwnd, pages[i]);
+            EXPECT_GT(changed, 0) << "page " << pages[i];
+        }
+        // What the pages left, value by value.
+        // A check box keeps whether it is ticked (the file may store a
+        // ticked value as another non-zero number).
+        auto value_of = [](const pref_bind *b) {
+            if (b->kind == 'c')
+                return std::string(1, (char)(b->width == 4 ? *(const int32_t *)b->ptr != 0 : *b->ptr != 0));
+            if (b->kind == 'e' && (b->etype == 's' || b->etype == 'p'))
+                return std::string((const char *)b->ptr, strnlen((const char *)b->ptr, (size_t)b->size));
+            return std::string((const char *)b->ptr, (size_t)(b->width == 4 ? 4 : 1));
+        };
+        std::vector<std::string> before;
+        for (const pref_bind *b : bound) before.push_back(value_of(b));
+        ASSERT_EQ(write_rs_inn_file(inn.c_str(), 10290), 1);
+        pack_ids_as_read();
+        std::string file = save_to_string();
+        settings_set_defaults(&settings);
+        clear_schedule();
+        ASSERT_EQ(read_rs_inn_file(inn.c_str()), 1);
+        load_from_string(file);
+        for (size_t i = 0; i < bound.size(); i++)
+            EXPECT_EQ(value_of(bound[i]), before[i])
+                << (block ? "block" : "call") << " control " << bound[i]->id << " of page " << [&] {
+                       for (int k = 0; k < pref_page_count; k++)
+                           for (const pref_bind *b = pref_pages[k].binds; b->kind; b++)
+                               if (b == bound[i]) return pref_pages[k].tmpl;
+                       return "?";
+                   }();
+    }
+    remove(inn.c_str());
 }
 
 } // namespace

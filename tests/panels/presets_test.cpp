@@ -73,6 +73,34 @@ TEST_F(Presets, StatisticsFlagFollowsOnlyWhereTallyPresetsApply) {
     EXPECT_EQ(c.ann->vc.view_flags[2], 1) << "the staff list always switches it";
 }
 
+// In calendar view each preset slot keeps where the calendar stood: the
+// position comes back with its preset, and a slot never set moves nothing.
+// Kind 0's preset 7 shares its slot with kind 1's preset 1.
+TEST_F(Presets, CalendarPositionFollowsThePreset) {
+    uint8_t was = calendar_view;
+    calendar_view = 1;
+    cpg->scrlx = 0;
+    cpg->scrly = 3;
+    ASSERT_EQ(switch_view_preset(1, 0, 0), 1);
+    EXPECT_EQ(cpg->scrly, 3) << "preset 2 kept no place: the calendar stays";
+    cpg->scrly = 9;
+    switch_view_preset(0, 0, 0);
+    EXPECT_EQ(cpg->scrly, 3);
+    switch_view_preset(1, 0, 0);
+    EXPECT_EQ(cpg->scrly, 9);
+    switch_view_preset(6, 0, 0);
+    cpg->scrly = 12;
+    switch_view_preset(2, 0, 0);
+    cpg->scrly = 20;
+    switch_view_preset(0, KEY_MOD_CTRL, 0);
+    EXPECT_EQ(cpg->scrly, 12) << "the slot kind 0's preset 7 shares";
+    calendar_view = 0;
+    cpg->scrly = 1;
+    switch_view_preset(1, 0, 0);
+    EXPECT_EQ(cpg->scrly, 1) << "the table view keeps its own place";
+    calendar_view = was;
+}
+
 TEST_F(Presets, SavedAndReopenedEverySetComesBack) {
     switch_view_preset(5, KEY_MOD_CTRL, 0);
     // A distinct pattern in every kind and preset of one line.

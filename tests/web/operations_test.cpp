@@ -223,6 +223,32 @@ TEST_F(OperationsTest, FiveRefusedPasswordsEndTheSwitchToWebClientMode) {
     EXPECT_STREQ(msgbox_shown_text(0), "Invalid admin password\rWERR=1");
 }
 
+// Switching web-client mode off asks first: No puts the mode back on; Yes
+// offers the publish that releases the check-out, and No to that sends
+// nothing.
+TEST_F(OperationsTest, SwitchingWebClientModeOffAsksFirst) {
+    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("")}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    settings.web_client_mode = 0;
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(turn_off_web_client(), 0);
+    EXPECT_EQ(settings.web_client_mode, 1);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_EQ(std::string(msgbox_shown_text(0)).rfind("You've chosen to disable the web-client option.", 0),
+              0u);
+    EXPECT_EQ(msgbox_shown_flags(0) & 0xf0, MBF_ICONWARNING);
+    msgbox_clear();
+    settings.web_client_mode = 0;
+    msgbox_push_answer(ID_YES);
+    msgbox_push_answer(ID_NO);
+    EXPECT_EQ(turn_off_web_client(), 1);
+    EXPECT_EQ(settings.web_client_mode, 0);
+    ASSERT_EQ(msgbox_shown_count(), 2);
+    EXPECT_STREQ(msgbox_shown_text(1),
+                 "You need to publish to fully disable the web-client feature.\r\rPublish now?");
+    EXPECT_EQ(fake.count(), 0);
+}
+
 TEST_F(OperationsTest, OnlineOptionsWithCtrlAndShiftResetTheCommunication) {
     snprintf(test_server, sizeof test_server, "%s", "http://127.0.0.1:9");
     snprintf(settings.proxy_text, sizeof settings.proxy_text, "%s", "proxy.example 8080");
