@@ -28,9 +28,12 @@
 #include "panels/refresh_boxes.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "rules/xcover_marks.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
@@ -38,6 +41,8 @@
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "views/cursor.h"
+#include "views/draw.h"
+#include "views/text_layout.h"
 #include "views/redraw.h"
 
 win_rec *find_hwnd;
@@ -305,8 +310,40 @@ int replace_all_command() {
 // The procedure
 // ============================================================================
 
-static intptr_t find_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
+// One entry of the Find or Replace combo: a selected entry on colour 18 in
+// colour 0, else colour 15 on 0; in X-cover mode the colour dots of the
+// rotation or cross-cover group of that name come first.
+static void draw_find_item(const draw_item_rec *di) {
+    char text[NAME_SIZE + 2] = "";
+    if (di->item_id != (unsigned)-1) list_get_text(di->control, (int)di->item_id, text, sizeof text);
+    dc_rec *dc = dc_get_window(di->canvas);
+    if (!dc) return;
+    rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
+    draw_state_rec st;
+    save_window_draw_state(dc, &r, &st);
+    int selected = (di->state & STATE_SELECTED) != 0;
+    fill_rect(r.left, r.top, r.right + 1, r.bottom + 1, selected ? 18 : 0);
+    int x = r.left + 1;
+    if (xcover_mode() && text[0] && strcmp(text, "(blank)") != 0) {
+        int id = find_obj_by_text(OBJ_XCOV, text);
+        if (!id) id = find_obj_by_text(OBJ_SERVICE, text);
+        if (id) x = draw_group_dots(id, x, (r.top + r.bottom) / 2, nullptr, 0, 0) + 2;
+    }
+    set_bk_transparent(1);
+    set_text_colors(selected ? 0 : 15, -2);
+    draw_text_at(text, x, r.top + 1 + font_ascent);
+    draw_end_dc(di->canvas, &st);
+    dc_release_window(dc);
+}
+
+static intptr_t find_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
+    case MSG_DRAWITEM: {
+        auto *di = (const draw_item_rec *)lparam;
+        if (!di || (di->ctl_id != FIND_COMBO && di->ctl_id != FIND_REPLACEMENT)) return 0;
+        draw_find_item(di);
+        return 1;
+    }
     case MSG_INITDIALOG:
         find_hwnd = dlg;
         find_enabled = 2; // unknown: the first refresh switches

@@ -27,6 +27,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/block_dates.h"
+#include "panels/prior_rotations.h"
 #include "panels/block_pattern.h"
 #include "panels/hour_tally_box.h"
 #include "panels/infobox.h"
@@ -384,6 +385,15 @@ int service_command(win_rec *dlg, int id, int code) {
         return 1;
     case 1124:
         if (code == BUTTON_CLICKED) open_duty_hour_box();
+        invalidate_item(dlg, id);
+        return 1;
+    case 1125:
+        if (code == BUTTON_CLICKED) {
+            if (pyro_hwnd)
+                close_prior_rotations();
+            else
+                show_prior_rotations();
+        }
         invalidate_item(dlg, id);
         return 1;
     case 1138:

@@ -9,9 +9,6 @@ static int not_yet(const char *what) {
     return 0;
 }
 
-int open_spdy_dialog() {
-    return not_yet("open_spdy_dialog");
-}
 int ask_service_pager() {
     return not_yet("ask_service_pager");
 }

@@ -5,7 +5,7 @@
 struct obj_rec;
 struct service_rec;
 
-// The special days box (not built yet).
+// The special days box: panels/special_days.h.
 int open_spdy_dialog();
 // The staffing link box of the cursor row's line (panels/xwl_box.cpp).
 int show_xwl();

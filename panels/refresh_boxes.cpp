@@ -8,11 +8,3 @@
 int clinic_rows_resort_check() {
     return 0;
 }
-
-int refresh_prior_rotations() {
-    return 0;
-}
-
-int refresh_special_days_box() {
-    return 0;
-}

@@ -162,6 +162,10 @@ obj_rec *year_match(const obj_rec *r) {
     return it == links.end() ? nullptr : it->second.match;
 }
 
+obj_rec *other_year_list(int kind) {
+    return other_loaded && kind >= 0 && kind < OBJ_KINDS ? other_heads[kind] : nullptr;
+}
+
 int year_match_score(const obj_rec *r) {
     auto it = r ? links.find(r) : links.end();
     return it == links.end() ? 0 : it->second.score;

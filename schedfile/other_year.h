@@ -66,6 +66,8 @@ extern int setup_year;
 // other's lists are live), or null; and the match score of a person.
 obj_rec *year_match(const obj_rec *r);
 int year_match_score(const obj_rec *r);
+// The head of the held other year's list of a kind (null when none is held).
+obj_rec *other_year_list(int kind);
 
 // Saves the live list heads into save (twelve entries, may be null) and
 // installs restore (null: empty lists).

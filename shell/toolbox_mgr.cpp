@@ -12,6 +12,8 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
+#include "panels/prior_rotations.h"
+#include "panels/special_days.h"
 #include "panels/autosched_box.h"
 #include "panels/clinic_box.h"
 #include "panels/clinic_boxes.h"
@@ -124,6 +126,14 @@ static void close_content_box() {
     close_content_dialog();
 }
 
+static void open_pyro_tool_box() {
+    show_prior_rotations();
+}
+
+static void open_spdy_tool_box() {
+    open_spdy_dialog();
+}
+
 static void open_autosched_tool_box() {
     open_autoscheduler();
 }
@@ -198,7 +208,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
          close_autoscheduler),
     BOXO("template", "TEMPLATE", template, template_hwnd, open_template_tool_box, close_template_box),
     BOXO("duty hours", "WHR_TLY", whr, duty_box_hwnd, open_duty_hour_box, close_duty_hour_box),
-    BOX("prior-year rotations", "PYRO", pyro, 28),
+    BOXO("prior-year rotations", "PYRO", pyro, pyro_hwnd, open_pyro_tool_box, close_prior_rotations),
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
     BOXO("day-after rules", "DAR", dar, dar_hwnd, open_dar_box, close_dar_box),
     BOXO("points", "POINTS", points, points_hwnd, open_points_box, close_points_dialog),
@@ -208,7 +218,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("split shift", "SPLITSH", splitsh, split_hwnd, open_split_box, close_split_box),
     BOXO("calendar subscriptions", "CSO1", cso1, notify_hwnd, open_notify_tool_box, close_notify_dialog),
     BOXO("paging list", "LOPS", lops, paging_list_hwnd, open_lops_box, close_paging_list_box),
-    BOX("special days", "SPDY", spdy, 38),
+    BOXO("special days", "SPDY", spdy, spdy_hwnd, open_spdy_tool_box, close_spdy_dialog),
     BOXO("page password", "COSET_PWD", coset_pwd, password_hwnd, open_password_dialog, close_passwords_box),
     BOXO("pending requests", "PPTO", ppto, ppto_hwnd, open_ppto_tool_box, close_ppto),
     BOXO("InfoBox", "DET", infobox, infobox_hwnd, open_infobox_box, close_infobox_box),

@@ -44,6 +44,7 @@
 #include "views/repaint.h"
 #include "views/text_layout.h"
 #include "views/view_layout.h"
+#include "views/request_marks.h"
 
 // ===========================================================================
 // Layout state
@@ -419,6 +420,11 @@ int paint_cal_frame(void *data) {
             draw_line(x, y, x, y + cal_box_h, 1);
             int below = cal_box_h < 17 ? 2 : cal_box_h < 33 ? 8 : 16;
             add_hotspot(main_hwnd, "Switch day", 0, 0, x - 1, y + below, x + 1, y + cal_box_h, &clip_rect);
+        }
+        if (special_day_at(day_index(b->jd))) {
+            // A special day colours the band its date stands in.
+            rect_rec band{x + 1, y + 1, x + cal_box_w - 1, y + cal_line_d + 4};
+            draw_holiday_mark(b->jd, &band);
         }
         set_text_colors(grey ? 7 : 15, -2);
         draw_text(label, x + scaled_px[2], y + cal_line_d, (int)strlen(label));

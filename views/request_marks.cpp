@@ -28,6 +28,7 @@
 #include "views/avail_marks.h"
 #include "views/cell_paint.h"
 #include "rules/staffing.h"
+#include "schedfile/header.h"
 #include "shell/mainwin.h"
 #include "tally/targets.h"
 #include "views/cell_marks.h"
@@ -111,21 +112,63 @@ int holiday_hover_text(int slot, char *out, int size) {
     return snprintf(out, (size_t)size, "%s%s", name, tail);
 }
 
+const char *const special_day_names[6] = {"Red", "Green", "Blue", "Gold", "Purple", "Yellow"};
+
+// The page whose special days the headings show: the current one; in the
+// person view of a block schedule the first call, shift or clinic page
+// that has special days.
+static const page_rec *special_day_page() {
+    if (!(person_view && acad_sched)) return cpg;
+    for (obj_rec *o = page_list; o; o = o->next) {
+        const page_rec *p = (const page_rec *)o;
+        if (p->special_days &&
+            (p->kind_field == PAGE_CALL || p->kind_field == PAGE_SHIFT || p->kind_field == PAGE_CLINIC))
+            return p;
+    }
+    return nullptr;
+}
+
+int special_day_at(int index) {
+    const page_rec *p = special_day_page();
+    if (!p || !p->special_days || index < 1 || index > DAY_LAST_INDEX) return 0;
+    int v = p->special_days->v[index];
+    return v >= 1 && v <= 6 ? v : 0;
+}
+
+int special_day_caption(int color, char *out, int size) {
+    if (size <= 0) return 0;
+    out[0] = 0;
+    if (color < 1 || color > 6) return 0;
+    if (sch_hdr.spdc[color - 1][0]) return snprintf(out, (size_t)size, "%s", sch_hdr.spdc[color - 1]);
+    return snprintf(out, (size_t)size, "Special day - %s", special_day_names[color - 1]);
+}
+
 int draw_holiday_mark(int jd, const rect_rec *r) {
     if (!r) return 0;
     if (printing && swapped_axes) return 0;
     int index = day_index(jd);
     int slot = index >= 1 && index <= DAY_LAST_INDEX ? holiday_at_day(index) - 1 : -1;
-    if (slot < 0) return 0;
-    int kind = holiday_tab.kind[slot];
-    int colour = kind == HK_HOLIDAY ? 37 : kind == HK_NO_TALLY ? 38 : 36;
+    int special = special_day_at(index);
+    if (slot < 0 && !special) return 0;
+    // A holiday keeps its own colour; a special day colours the rest.
+    int colour = special ? (int)slot_letter(special) : 0;
+    if (slot >= 0) {
+        int kind = holiday_tab.kind[slot];
+        colour = kind == HK_HOLIDAY ? 37 : kind == HK_NO_TALLY ? 38 : 36;
+    }
     int inset = scaled_px[1];
     if (inset < 1) inset = 1;
     fill_rect(r->left + inset, r->top + inset, r->right - inset, r->bottom - inset, colour);
-    char tip[NAME_SIZE + 60];
-    holiday_hover_text(slot, tip, sizeof tip);
+    char tip[NAME_SIZE + 100] = "";
+    if (slot >= 0) holiday_hover_text(slot, tip, sizeof tip);
+    if (special) {
+        char caption[40];
+        special_day_caption(special, caption, sizeof caption);
+        size_t n = strlen(tip);
+        snprintf(tip + n, sizeof tip - n, "%s%s", slot >= 0 ? " & " : "", caption);
+    }
     if (!calendar_view) add_hotspot(main_hwnd, tip, 0, 0, r->left, r->top, r->right, r->bottom, &clip_rect);
-    return 1;
+    return slot >= 0;
 }
 
 // ============================================================================

@@ -36,6 +36,13 @@ int draw_holiday_mark(int jd, const rect_rec *r);
 // The text of the person's note on the day index, null when none; set by
 // the shell at start (the notes live above the views).
 extern const char *(*avail_note_text)(const staff_rec *p, int index);
+// The special-day colours' names, "Red" to "Yellow" (colour - 1).
+extern const char *const special_day_names[6];
+// The special-day colour (1 to 6) the headings show on a day index, 0 none.
+int special_day_at(int index);
+// A special day's hover text: its colour's own caption, else "Special day -
+// <colour>"; empty outside 1 to 6. Returns the length.
+int special_day_caption(int color, char *out, int size);
 // The text of a person's box on no line that day: "%s     %g %s%s /  %d"
 // (name, worked, "hr" or "shift", plural, target).
 int avail_staff_box_text(staff_rec *p, char *out, int size);
