@@ -6,6 +6,7 @@
 //
 // Radio buttons do not check themselves: a click sets the group's value and
 // every radio button of the page is then ticked from its group's value.
+#include <algorithm>
 #include "panels/prefs.h"
 
 #include <cmath>
@@ -548,6 +549,36 @@ static void close_prefs(win_rec *w) {
 // The dialog
 // ============================================================================
 
+// The page list takes the width the template gives it (a list's own wish
+// is wider): the frame and the buttons move left and the dialog narrows.
+static void narrow_page_list(win_rec *w) {
+    win_rec *list = get_item(w, PREFS_LIST), *frame = get_item(w, PREFS_FRAME);
+    if (!list || !frame) return;
+    auto place = [w](win_rec *c) {
+        rect_rec r;
+        get_window_rect(c, &r);
+        point_rec a{r.left, r.top}, b{r.right, r.bottom};
+        screen_to_client(w, &a);
+        screen_to_client(w, &b);
+        return rect_rec{a.x, a.y, b.x, b.y};
+    };
+    rect_rec lr = place(list), fr = place(frame);
+    int want = (fr.right - fr.left) * 96 / 505;
+    int cut = (lr.right - lr.left) - want;
+    if (cut <= 0) return;
+    move_window(list, lr.left, lr.top, want, lr.bottom - lr.top, 0);
+    for (int id : {(int)PREFS_FRAME, (int)ID_OK, (int)ID_CANCEL, (int)PREFS_APPLY}) {
+        win_rec *c = get_item(w, id);
+        if (!c) continue;
+        rect_rec r = place(c);
+        move_window(c, r.left - cut, r.top, r.right - r.left, r.bottom - r.top, 0);
+    }
+    rect_rec whole;
+    get_window_rect(w, &whole);
+    move_window(w, whole.left + cut / 2, whole.top, whole.right - whole.left - cut, whole.bottom - whole.top,
+                0);
+}
+
 static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     (void)lparam;
     switch (msg) {
@@ -564,6 +595,17 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             rect_rec r;
             get_window_rect(w, &r);
             move_window(w, x, y, r.right - r.left, r.bottom - r.top, 0);
+        }
+        narrow_page_list(w);
+        // Centred over a small owner the dialog may start above or left of
+        // the screen: its caption and page list stay in sight.
+        {
+            rect_rec a{0, 0, 1024, 768}, r;
+            work_area(&a);
+            get_window_rect(w, &r);
+            if (r.left < a.left || r.top < a.top)
+                move_window(w, std::max(r.left, a.left), std::max(r.top, a.top), r.right - r.left,
+                            r.bottom - r.top, 0);
         }
         // The frame (an empty static under the page's controls) marks where
         // the pages go; it stays in the layout so that it grows with the dialog.

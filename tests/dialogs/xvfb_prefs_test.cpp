@@ -74,6 +74,13 @@ TEST_F(XvfbPrefs, CallTalliesPageCapture) {
             if (g.left() < 0 || g.top() < 0 || g.right() > cr.right || g.bottom() > cr.bottom)
                 faults.push_back("control " + std::to_string(id) + " outside the dialog");
         }
+        rect_rec whole, screen{0, 0, 0, 0};
+        get_window_rect(d, &whole);
+        QRect sg = QGuiApplication::primaryScreen()->geometry();
+        screen = rect_rec{sg.left(), sg.top(), sg.right() + 1, sg.bottom() + 1};
+        if (whole.left < screen.left || whole.top < screen.top || whole.right > screen.right ||
+            whole.bottom > screen.bottom)
+            faults.push_back("the dialog does not fit the screen");
         for (int i = 0; i < 10; i++) pump();
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         if (!shot.save(QString::fromLocal8Bit(out), "PNG")) faults.push_back("screenshot not saved");
