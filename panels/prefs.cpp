@@ -607,8 +607,9 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
                 move_window(w, std::max(r.left, a.left), std::max(r.top, a.top), r.right - r.left,
                             r.bottom - r.top, 0);
         }
-        // The frame (an empty static under the page's controls) marks where
-        // the pages go; it stays in the layout so that it grows with the dialog.
+        // The frame (an empty static) only marks where the pages go: hidden,
+        // it keeps its place and lies under no page's control.
+        show_window(get_item(w, PREFS_FRAME), 0);
         win_rec *list = get_item(w, PREFS_LIST);
         int pages[23];
         int n = prefs_page_list(pages);
