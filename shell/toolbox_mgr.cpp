@@ -61,8 +61,6 @@
 
 unsigned char reopening_boxes;
 
-static win_rec *box_windows[TOOL_BOX_COUNT];
-
 // The InfoBox is only shown and hidden; the Window menu and the toolbar
 // button ask a novice first.
 static void open_infobox_box() {
@@ -165,9 +163,6 @@ static void open_xwl_tool_box() {
 static void open_ppto_tool_box() {
     open_ppto();
 }
-
-#define BOX(name, tmpl, field, i)                                                                            \
-    { name, tmpl, &settings.field##_open, settings.field##_pos, &box_windows[i], nullptr, nullptr }
 
 // A box that is in the program: its own window global, opener and closer.
 #define BOXO(name, tmpl, field, window, opener, closer)                                                      \

@@ -44,7 +44,7 @@ int oled_first_day, oled_last_day;
 int oled_flags;
 int oled_sync_time;
 unsigned char staff_added;
-unsigned char merge_refresh;
+// merge_refresh is the requests merge's flag (reply_packet.cpp): an edit that needs a redraw sets it.
 
 // The applied edit texts: the texts in arrival order, and a table of
 // slots (index + 1, 0 empty) probed by the texts' hashes.

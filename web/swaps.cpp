@@ -130,7 +130,7 @@ int get_swaps() {
         with_requests = get_requests(requests, sizeof requests) > 0;
         swaps_applied = kept_swaps;
     }
-    if (swaps_applied || with_requests || oled_pending_count) {
+    if (swaps_applied || with_requests || oled_count()) {
         if (with_requests)
             redraw_client();
         else

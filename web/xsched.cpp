@@ -28,11 +28,12 @@
 #include "views/avail_marks.h"
 #include "shell/mainwin.h"
 #include "model/view_flags.h"
+#include "panels/xwl_list.h"
 #include "web/hosts.h"
 #include "web/transport.h"
 
 xsched_rec *xsched_head;
-char *xsched_links;
+// xsched_links, the open schedule's list of linked schedules, is kept with the staffing-link lists.
 unsigned char xsched_loading;
 
 namespace {
