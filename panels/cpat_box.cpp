@@ -25,8 +25,10 @@
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/list_columns.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/list_item.h"
 #include "rules/rule_writer.h"
@@ -436,6 +438,57 @@ void close_cpat() {
 
 static unsigned char links_changing; // the box's own change refreshes the views
 
+// The list's columns follow its names: every paint sums how much of its
+// column each drawn name fills, and when the names are of a like length
+// (the widest under 1.5 times the average) the columns are made as wide
+// as lets the average name fill 85 to 88 percent of one. A box makes at
+// most ten such changes, so a list never keeps resizing itself.
+enum {
+    LINKS_FIT_COMMAND = 21, // posted to the box: the new column width in lparam
+    LINKS_FIT_LOW = 85,
+    LINKS_FIT_HIGH = 88,
+    LINKS_FIT_MAX = 10,
+};
+static struct {
+    int sum, count, widest; // percents of the names drawn in this paint
+    int last_item;          // the last item counted, -1 none
+    int adjusts;            // changes made since the box opened
+} links_fit = {0, 0, 0, -1, 0};
+
+// The column width now: the list's own width while it has one column.
+static int links_column_width(win_rec *list) {
+    int w = list_get_column_width(list);
+    if (w > 0) return w;
+    rect_rec r;
+    get_client_rect(list, &r);
+    return r.right - r.left;
+}
+
+// An item was drawn filling pct percent of its column. After the list's
+// last item the paint's names are weighed.
+static void links_note_item(win_rec *box, win_rec *list, int item, int pct) {
+    if (item <= links_fit.last_item) links_fit.sum = links_fit.count = links_fit.widest = 0;
+    links_fit.last_item = item;
+    links_fit.sum += pct;
+    links_fit.count++;
+    if (pct > links_fit.widest) links_fit.widest = pct;
+    if (item != list_count(list) - 1) return;
+    links_fit.last_item = -1;
+    if (links_fit.adjusts >= LINKS_FIT_MAX || links_fit.count < 1) return;
+    int avg = links_fit.sum / links_fit.count;
+    if (avg < 1 || 2 * links_fit.widest >= 3 * avg) return;
+    long width = links_column_width(list), to = width;
+    if (avg < LINKS_FIT_LOW)
+        to = width * avg / LINKS_FIT_LOW;
+    else if (avg > LINKS_FIT_HIGH)
+        to = width * avg / LINKS_FIT_HIGH;
+    if (to < 16) to = 16;
+    if (to == width) return;
+    links_fit.adjusts++;
+    // Not inside the paint: the new width repaints the list.
+    post_message(box, MSG_COMMAND, LINKS_FIT_COMMAND, (intptr_t)to);
+}
+
 // The line of a row when it follows a pattern, else null.
 static service_rec *pattern_line_of_row(int n) {
     select_row(n);
@@ -489,6 +542,8 @@ void pattern_links_click(int index) {
         }
         return;
     }
+    // A list emptied or refilled tells a selection of no item.
+    if (index < 0 || index >= list_count(list)) return;
     service_rec *clicked = (service_rec *)list_get_data(list, index);
     if (!clicked) return;
     clicked->mark = !clicked->mark;
@@ -519,6 +574,7 @@ static intptr_t pattern_links_dlg_proc(win_rec *w, unsigned msg, uintptr_t wpara
     switch (msg) {
     case MSG_INITDIALOG:
         pattern_links_hwnd = w;
+        links_fit = {0, 0, 0, -1, 0};
         set_window_text(w, "Pattern links");
         place_dialog(w, settings.pool_link_pos);
         pattern_links_refresh();
@@ -537,10 +593,15 @@ static intptr_t pattern_links_dlg_proc(win_rec *w, unsigned msg, uintptr_t wpara
         if (di->ctl_id != PLB_LIST) return 0;
         const service_rec *l = (const service_rec *)di->item_data;
         if (!l) return 1;
-        draw_list_item(di, l->name, l->mark, l->mark ? 1 : 15, 0, 0, l);
+        int pct = draw_list_item(di, l->name, l->mark, l->mark ? 1 : 15, 0, 0, l);
+        if (di->control) links_note_item(w, di->control, (int)di->item_id, pct);
         return 1;
     }
     case MSG_COMMAND:
+        if ((wparam & 0xffff) == LINKS_FIT_COMMAND) {
+            if (lparam > 0) list_set_column_width(get_item(w, PLB_LIST), (int)lparam);
+            return 1;
+        }
         if ((wparam & 0xffff) == PLB_LIST && (wparam >> 16) == LIST_SELCHANGE) {
             pattern_links_click(list_get_sel(get_item(w, PLB_LIST)));
             return 1;

@@ -221,7 +221,15 @@ static int read_year_file(const char *path, int header) {
     FILE *keep = sch_fp;
     sch_fp = f;
     hdr_only_load = (unsigned char)header;
+    // The open year's undo and redo steps stay its own: the reader starts
+    // a document afresh and would drop them for another year's file.
+    unsigned char undo_was = undo_top, redo_was = redo_top, enabled_was = undo_enabled;
+    undo_top = redo_top = 0;
+    undo_enabled = 0;
     load_schedule();
+    undo_top = undo_was;
+    redo_top = redo_was;
+    undo_enabled = enabled_was;
     hdr_only_load = 0;
     sch_fp = keep;
     fclose(f);
@@ -576,9 +584,17 @@ int unload_other_year(int flags) {
     return 0;
 }
 
+static bool runs_past_end(int last) {
+    return last >= 1165 || (setup_year > sched_year && last > day_offset(day_number(31, 12, sched_year)) + 3);
+}
+
+int range_past_year(int first, int last) {
+    if (runs_past_end(last)) return 1;
+    return first < 1 ? -1 : 0;
+}
+
 int load_year_for_range(int *first, int *last) {
-    bool past_end =
-        *last >= 1165 || (setup_year > sched_year && *last > day_offset(day_number(31, 12, sched_year)) + 3);
+    bool past_end = runs_past_end(*last);
     bool before = *first < 1;
     if (past_end && before) *first = 1;
     if (!past_end && !before) return 0;

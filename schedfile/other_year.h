@@ -93,6 +93,11 @@ int open_other_year(int year, obj_rec *record, int kind, int keep, const char *p
 int unload_other_year(int flags);
 // Writes the held other year to its working copy. 1 when written.
 int save_other_year(const char *path);
+// Whether a range of day indexes runs past the open year's end (1, also
+// when it runs past both ends: the later year is the one loaded), before
+// its start (-1) or neither (0): the ranges for which load_year_for_range
+// loads a neighbouring year.
+int range_past_year(int first, int last);
 // Loads the neighbouring year when the range runs past either end of the
 // open year; clamps the range when it cannot. Non-zero when loaded.
 int load_year_for_range(int *first, int *last);

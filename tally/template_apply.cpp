@@ -33,6 +33,7 @@
 #include "tally/templates.h"
 #include "panels/refresh.h"
 #include "schedfile/header.h"
+#include "schedfile/other_year.h"
 #include "views/redraw.h"
 
 int template_shift_days;
@@ -58,6 +59,12 @@ static int pass_weekday;
 // record one for the personal and the line templates together.
 static unsigned char undo_held;
 
+// A two-year apply runs (see "Days in the neighbouring year" below). Its
+// merge takes custom times and split shifts apart again without keeping
+// what was changed in them, so such an apply writes only the persons.
+static unsigned char two_years;
+static unsigned char years_asked; // the Apply or Clear button asked already
+
 // Records the whole-schedule undo step of an apply.
 static void push_apply_undo() {
     if (!undo_held && undo_push(UNDO_WHOLE, nullptr, 0, 0)) mark_modified();
@@ -79,12 +86,14 @@ void free_current_template(service_rec *l) {
 static int template_position(const service_rec *r, int n) {
     const line_template_rec &t = r->tpl;
     if (t.length < 1) return -1;
+    // A merge with the year before moves this year's day indexes on.
+    int base = t.base_day + (two_years ? merge_shift : 0);
     if (t.options[ALIGN]) {
-        int base_wd = weekday_plain(day_of_index(t.base_day));
+        int base_wd = weekday_plain(day_of_index(base));
         int pos = (pass_weekday - base_wd + 7) % 7 + 7 * (month_counts[pass_weekday] - 1);
         return pos < t.length ? pos : -1;
     }
-    int start = t.base_day + template_shift_days;
+    int start = base + template_shift_days;
     int pos = (n - start) % t.length;
     return pos < 0 ? pos + t.length : pos;
 }
@@ -135,6 +144,7 @@ static int template_row_value(const int16_t *row) {
 // Whether the cell's custom time or split values differ from the
 // template's at the position found.
 static int extras_differ(const service_rec *l, int n) {
+    if (two_years) return 0;
     const line_template_rec &t = l->tpl;
     if (t.tptm && (l->custom_times ? l->custom_times[n] : 0) != t.tptm[template_pos]) return 1;
     if (t.tpsp && (l->spid ? l->spid[n] : 0) != t.tpsp[template_pos]) return 1;
@@ -149,18 +159,110 @@ static int person_with_day_value(int v, int n) {
     return 0;
 }
 
-// The days a template is applied to: the days shown, or the fill range,
-// within the schedule. 0 when none.
-static int apply_range(int *first, int *last) {
+// The days a template is to be applied to: the days shown, or the fill
+// range (day numbers, not yet cut to the schedule).
+static void wanted_range(int *first, int *last) {
     *first = settings.fill_range[0];
     *last = settings.fill_range[1];
     if (settings.template_opts.use_shown) {
         *first = cpg->jd;
         *last = cpg->jd + cpg->ndays - 1;
     }
+}
+
+// The days a template is applied to, within the schedule (during a
+// two-year apply the two years' days). 0 when none.
+static int apply_range(int *first, int *last) {
+    wanted_range(first, last);
     if (*first < sched_first_jd) *first = sched_first_jd;
     if (*last > sched_last_jd) *last = sched_last_jd;
     return *last >= *first;
+}
+
+// ---- Days in the neighbouring year ------------------------------------------
+//
+// Days to apply that reach into the neighbouring year are worked on in a
+// merge of that year's schedule with this one (the day arrays of both
+// years side by side); afterwards the merge is taken apart and that year's
+// changes are written to its working copy. The apply's undo step holds
+// only this year, so the user is asked before the other year is touched;
+// No applies the template to this year's days only.
+
+// Whether merged day index n lies in the other year's half, and the index
+// of that day in the array of the year it belongs to.
+static int other_half(int n, int *own_index) {
+    int other = nyr ? n >= seam_index : n < seam_index;
+    int later = nyr ? other : !other;
+    *own_index = later ? later_start + (n - seam_index) : n;
+    return other;
+}
+
+// Whether the line's cell on a day is locked. In a two-year apply the
+// marks are the day's year's own: the other year's from its matching line.
+static int cell_locked(const service_rec *l, int n) {
+    const service_rec *marks = l;
+    int i = n;
+    if (two_years && other_half(n, &i)) marks = (const service_rec *)year_match((const obj_rec *)l);
+    if (!marks || !marks->day_marks || i < 1 || i > DAY_LAST_INDEX) return 0;
+    return (marks->day_marks->v[i] & LOCK_MARKS) != 0;
+}
+
+// Whether the person may not work the line on a day. In the other year's
+// half of a two-year apply the person's merged days hold their
+// availability in that year (the merge asks it there), which the rules of
+// this year cannot look up.
+static int cannot_work(staff_rec *p, int n, service_rec *l) {
+    int i;
+    if (two_years && other_half(n, &i)) {
+        int a = p->days ? (uint16_t)p->days->v[n] : (int)AV_FREE;
+        return avail_optin() ? a != AV_OPTED : a != AV_FREE;
+    }
+    return staff_can_work(p, n, l) != 0;
+}
+
+// Asks, when the days reach the neighbouring year, whether to apply the
+// template there too: 1 yes, 0 to apply to this year's days only (also
+// when they do not reach another year), -1 on Cancel.
+static int ask_two_years() {
+    if (two_years || years_asked || !cpg) return 0;
+    int first, last;
+    wanted_range(&first, &last);
+    int side = range_past_year(day_index(first), day_index(last));
+    if (!side) return 0;
+    int year = sched_year + side;
+    char q[300], end[DATE_TEXT_SIZE];
+    date_mdy(side > 0 ? sched_last_jd : sched_first_jd, end, '/');
+    snprintf(q, sizeof q,
+             "The days to fill reach into %d.\r\rApply the template to %d's schedule too? Its changes "
+             "are saved with that year and Undo cannot take them back.\r\r'No' applies it %s %s only.",
+             year, year, side > 0 ? "up to" : "from", end);
+    int yes = ask_yes_no_cancel(q, nullptr, 0) == 1;
+    if (cancelled) return -1;
+    return yes;
+}
+
+// Loads the neighbouring year the days reach into and merges it with this
+// one. 1 when the merge stands; 0 when that year could not be had (the
+// days are then this year's only).
+static int start_two_years() {
+    int first, last;
+    wanted_range(&first, &last);
+    int a = day_index(first), b = day_index(last);
+    if (!load_year_for_range(&a, &b)) return 0;
+    select_row(cursor_row);
+    dblyr(cursor_row > 0 ? cur_row : nullptr);
+    two_years = 1;
+    return 1;
+}
+
+// Takes a two-year apply's merge apart and writes the other year's
+// changes to its working copy.
+static void end_two_years() {
+    if (!two_years) return;
+    two_years = 0;
+    unmerge_years(nullptr);
+    unload_other_year(3);
+    redraw_client();
 }
 
 // Applies, clears or counts the current templates of the lines over the
@@ -195,12 +297,13 @@ static int apply_rows(service_rec **lines, int rows, int mode) {
         for (int row = 0; row < rows; row++) {
             service_rec *l = lines[row];
             if (!l->tpl.tplt || l->tpl.options[ANONYMOUS]) continue;
-            if (l->day_marks && (l->day_marks->v[n] & LOCK_MARKS)) continue;
+            if (cell_locked(l, n)) continue;
             int16_t &cell = l->days->v[n];
             if (mode == 1) {
                 // A personal template clears only the days it gives.
                 if (personal_apply && template_day_index(l, n) <= 0) continue;
                 cell = (int16_t)(cell & ~ID_BITS);
+                if (two_years) continue;
                 if (l->custom_times && l->custom_times[n]) {
                     if (clear_times < 0) clear_times = ask_yes_no("Clear custom shift times?") == 1;
                     if (clear_times == 1) l->custom_times[n] = 0;
@@ -214,13 +317,14 @@ static int apply_rows(service_rec **lines, int rows, int mode) {
             if (l->end_day && l->end_day < jd) continue;
             if (person_day_source) v = person_with_day_value(v, n);
             staff_rec *p = v > 0 && !count_rows ? (staff_rec *)find_obj(OBJ_STAFF, v & ID_BITS) : nullptr;
-            if (p && !settings.template_opts.assign_all && staff_can_work(p, n, l)) continue;
+            if (p && !settings.template_opts.assign_all && cannot_work(p, n, l)) continue;
             int now = cell & ID_BITS;
             int differs = now != (v & ID_BITS) || extras_differ(l, n);
             if (!differs) continue;
             if (now) count++;
             if (mode != 0 || (now && !template_overwrite)) continue;
             cell = (int16_t)((cell & ~ID_BITS) | (v & ID_BITS));
+            if (two_years) continue;
             const line_template_rec &t = l->tpl;
             if (t.tptm) set_day_row(&l->custom_times, n, template_row_value(t.tptm));
             if (t.tpsp) set_day_row(&l->spid, n, template_row_value(t.tpsp));
@@ -236,13 +340,21 @@ static int apply_rows(service_rec **lines, int rows, int mode) {
 int apply_template(int mode) {
     if (!cpg) return 0;
     template_source_option();
+    int want = ask_two_years();
+    if (want < 0) return 0;
     int first, last;
-    if (!apply_range(&first, &last)) return 0;
+    if (!apply_range(&first, &last) && !want) return 0;
+    // The undo step is taken before a merge: it holds this year as it is.
     if (mode != 2) push_apply_undo();
-    static service_rec *lines[ROW_LIMIT];
-    int rows = template_row_lines(lines, ROW_LIMIT);
-    int count = apply_rows(lines, rows, mode);
-    if (mode != 2) assign_change_count++;
+    int merged = want && start_two_years();
+    int count = 0;
+    if (apply_range(&first, &last)) {
+        static service_rec *lines[ROW_LIMIT];
+        int rows = template_row_lines(lines, ROW_LIMIT);
+        count = apply_rows(lines, rows, mode);
+        if (mode != 2) assign_change_count++;
+    }
+    if (merged) end_two_years();
     return count;
 }
 
@@ -280,34 +392,52 @@ int apply_personal_templates(int mode) {
 
 int template_apply_button(int shift_days) {
     if (shift_days && shift_days > -30 && shift_days < 30) template_shift_days = shift_days;
-    int differ = apply_template(2);
+    int want = ask_two_years();
+    years_asked = 1;
+    int merged = 0;
+    if (want > 0) {
+        push_apply_undo();
+        merged = start_two_years();
+    }
+    int stop = want < 0;
+    int differ = stop ? 0 : apply_template(2);
     if (differ) {
         char text[120];
         snprintf(text, sizeof text, "Overwrite the %d schedule slots\ralready filled with custom selections?",
                  differ);
         int yes = ask_yes_no(text);
-        if (cancelled) {
-            template_shift_days = 0;
-            return 0;
-        }
+        stop = cancelled;
         template_overwrite = (unsigned char)(yes == 1);
     }
-    push_apply_undo();
-    undo_held = 1;
-    apply_personal_templates(0);
-    int n = apply_template(0);
-    undo_held = 0;
+    int n = 0;
+    if (stop) {
+        if (want > 0) undo_pop();
+    } else {
+        if (want <= 0) push_apply_undo();
+        undo_held = 1;
+        apply_personal_templates(0);
+        n = apply_template(0);
+        undo_held = 0;
+    }
+    if (merged) end_two_years();
+    years_asked = 0;
     template_shift_days = 0;
     template_overwrite = 0;
     return n;
 }
 
 void template_clear_button() {
+    int want = ask_two_years();
+    if (want < 0) return;
+    years_asked = 1;
     push_apply_undo();
+    int merged = want && start_two_years();
     undo_held = 1;
     apply_personal_templates(1);
     apply_template(1);
     undo_held = 0;
+    if (merged) end_two_years();
+    years_asked = 0;
 }
 
 // ---- The anonymous pattern --------------------------------------------------

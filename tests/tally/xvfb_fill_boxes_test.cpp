@@ -29,7 +29,10 @@
 #include "platform/msgbox.h"
 #include "views/icon_button.h"
 #include "platform/control.h"
+#include "platform/list_columns.h"
 #include "platform/window.h"
+#include "panels/refresh.h"
+#include "tally/patterns.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/settings.h"
@@ -149,6 +152,38 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     set_focus(main_hwnd);
     pump();
     EXPECT_EQ(pattern_names->findText("Nights"), pattern_names->currentIndex());
+    // Links...: the three lines that follow the pattern are listed, and the
+    // list's columns narrow to the short names once painted, then stay.
+    s.c.med->call_type = s.c.med_call->call_type = s.c.med_night->call_type = PATTERN_CALL_BASE + p->id;
+    s.c.surg->call_type = s.c.surg_call->call_type = PATTERN_CALL_BASE + p->id;
+    refresh_all_views();
+    QTest::mouseClick(widget_of(cpat_hwnd, CPB_LINKS), Qt::LeftButton);
+    pump();
+    ASSERT_NE(pattern_links_hwnd, nullptr);
+    win_rec *links = get_item(pattern_links_hwnd, PLB_LIST);
+    EXPECT_EQ(list_count(links), 3);
+    rect_rec lr;
+    get_client_rect(links, &lr);
+    int fitted = 0;
+    for (int i = 0; i < 100 && !fitted; i++) {
+        pump();
+        QTest::qWait(20);
+        fitted = list_get_column_width(links);
+    }
+    EXPECT_GT(fitted, 0) << "the list was not laid in columns";
+    EXPECT_LT(fitted, lr.right - lr.left) << "short names narrow the columns";
+    for (int i = 0; i < 20; i++) {
+        pump();
+        QTest::qWait(10);
+    }
+    int settled = list_get_column_width(links);
+    shoot(pattern_links_hwnd, "links");
+    for (int i = 0; i < 20; i++) {
+        invalidate_rect(links, nullptr, 1);
+        pump();
+    }
+    EXPECT_EQ(list_get_column_width(links), settled) << "the width settled";
+    close_pattern_links();
     close_cpat();
 
     // The template box: the fortnight shown stored and applied to the
@@ -200,7 +235,7 @@ TEST(XvfbFillBoxesShot, TheBoxesArePhotographed) {
     std::string shot = dir + "box", err;
     int ran = xvfb_run_inner("XvfbFillBoxes.*", shot_env, shot.c_str(), (dir + "fill_boxes").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
-    for (const char *name : {"call_brain", "cpat", "template"}) {
+    for (const char *name : {"call_brain", "cpat", "links", "template"}) {
         std::string path = shot + "-" + name + ".png";
         QImage img(QString::fromStdString(path));
         EXPECT_FALSE(img.isNull()) << path;
