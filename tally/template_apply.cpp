@@ -234,8 +234,8 @@ static int ask_two_years() {
     date_mdy(side > 0 ? sched_last_jd : sched_first_jd, end, '/');
     snprintf(q, sizeof q,
              "The days to fill reach into %d.\r\rApply the template to %d's schedule too? Its changes "
-             "are saved with that year and Undo cannot take them back.\r\r'No' applies it %s %s only.",
-             year, year, side > 0 ? "up to" : "from", end);
+             "are saved with that year and Undo cannot take them back.\r\r'No' applies it %s %s%s only.",
+             year, year, side > 0 ? "up to" : "from", end, side > 0 ? "" : " on");
     int yes = ask_yes_no_cancel(q, nullptr, 0) == 1;
     if (cancelled) return -1;
     return yes;
@@ -243,12 +243,13 @@ static int ask_two_years() {
 
 // Loads the neighbouring year the days reach into and merges it with this
 // one. 1 when the merge stands; 0 when that year could not be had (the
-// days are then this year's only).
+// days are then this year's only); -1 when its loading was cancelled.
 static int start_two_years() {
     int first, last;
     wanted_range(&first, &last);
     int a = day_index(first), b = day_index(last);
-    if (!load_year_for_range(&a, &b)) return 0;
+    cancelled = 0;
+    if (!load_year_for_range(&a, &b)) return cancelled ? -1 : 0;
     select_row(cursor_row);
     dblyr(cursor_row > 0 ? cur_row : nullptr);
     two_years = 1;
@@ -346,7 +347,8 @@ int apply_template(int mode) {
     if (!apply_range(&first, &last) && !want) return 0;
     // The undo step is taken before a merge: it holds this year as it is.
     if (mode != 2) push_apply_undo();
-    int merged = want && start_two_years();
+    int merged = want ? start_two_years() : 0;
+    if (merged < 0) return 0;
     int count = 0;
     if (apply_range(&first, &last)) {
         static service_rec *lines[ROW_LIMIT];
@@ -354,7 +356,7 @@ int apply_template(int mode) {
         count = apply_rows(lines, rows, mode);
         if (mode != 2) assign_change_count++;
     }
-    if (merged) end_two_years();
+    if (merged > 0) end_two_years();
     return count;
 }
 
@@ -399,7 +401,7 @@ int template_apply_button(int shift_days) {
         push_apply_undo();
         merged = start_two_years();
     }
-    int stop = want < 0;
+    int stop = want < 0 || merged < 0;
     int differ = stop ? 0 : apply_template(2);
     if (differ) {
         char text[120];
@@ -419,7 +421,7 @@ int template_apply_button(int shift_days) {
         n = apply_template(0);
         undo_held = 0;
     }
-    if (merged) end_two_years();
+    if (merged > 0) end_two_years();
     years_asked = 0;
     template_shift_days = 0;
     template_overwrite = 0;
@@ -431,12 +433,16 @@ void template_clear_button() {
     if (want < 0) return;
     years_asked = 1;
     push_apply_undo();
-    int merged = want && start_two_years();
-    undo_held = 1;
-    apply_personal_templates(1);
-    apply_template(1);
-    undo_held = 0;
-    if (merged) end_two_years();
+    int merged = want ? start_two_years() : 0;
+    if (merged >= 0) {
+        undo_held = 1;
+        apply_personal_templates(1);
+        apply_template(1);
+        undo_held = 0;
+    } else {
+        undo_pop();
+    }
+    if (merged > 0) end_two_years();
     years_asked = 0;
 }
 

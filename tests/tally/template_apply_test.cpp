@@ -13,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "model/assign.h"
 #include "model/calendar.h"
+#include "model/master_service.h"
 #include "model/memory.h"
 #include "schedfile/header.h"
 #include "panels/template_box.h"
@@ -402,6 +403,32 @@ TEST_F(TemplateTest, StoringAsksByTheStretch) {
     EXPECT_STREQ(msgbox_shown_text(1),
                  "Template set.\r\rYou can now change the schedule\rwithout affecting the template.");
     EXPECT_EQ(template_day_index(s.c.med_night, mon + 7), s.c.ann->id);
+}
+
+} // namespace
+
+namespace {
+
+// A combined service's member lines are rows of their own: each keeps its
+// own template, and an apply gives each its own days.
+TEST_F(TemplateTest, MemberLinesOfACombinedServiceKeepTheirOwnTemplates) {
+    settings.template_opts.assign_all = 1;
+    s.c.med->vons = 1; // Medicine's lines shown as one combined service
+    ASSERT_NE(master_service_of(s.c.med_call), 0);
+    ASSERT_NE(master_service_of(s.c.med_night), 0);
+    for (int k = 0; k < 7; k++) {
+        fx::set_day(s.c.med_call, mon + k, s.staff[k]->id);
+        fx::set_day(s.c.med_night, mon + k, s.staff[6 - k]->id);
+    }
+    ASSERT_GE(store_templates(nullptr, nullptr, mon, 7), 2);
+    EXPECT_NE(s.c.med_call->tpl.tplt, nullptr);
+    EXPECT_NE(s.c.med_night->tpl.tplt, nullptr);
+    range(13, 1, 26, 1);
+    apply_template(0);
+    for (int k = 0; k < 14; k++) {
+        EXPECT_EQ(fx::day(s.c.med_call, mon + 7 + k), s.staff[k % 7]->id) << k;
+        EXPECT_EQ(fx::day(s.c.med_night, mon + 7 + k), s.staff[6 - k % 7]->id) << k;
+    }
 }
 
 } // namespace
