@@ -87,6 +87,8 @@ static void draw_check_mark(int x, int cy) {
     draw_line(x + 3, cy + 4, x + 8, cy - 2, CHECK_MARK);
 }
 
+int (*list_item_id_marks)(const char *id, int x, const rect_rec *r);
+
 int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int colour, int background,
                    int flags, const obj_rec *record) {
     int result = 0;
@@ -137,6 +139,9 @@ int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int 
     }
     uint8_t glyph;
     if (record_glyph(record, &glyph)) x = draw_glyph_row(x, cy, &glyph, 1) + 2;
+    if ((flags & LI_NOROUND) && list_item_id_marks && text && strchr(text, '\t') &&
+        list_item_id_marks(strchr(text, '\t') + 1, r.left + 10, &r) >= 0)
+        x = r.left + 24; // the markers keep the item's left
     if (flags & LI_DOT) {
         fill_circle(x + 3, cy, 3, text_code);
         x += 10;

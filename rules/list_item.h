@@ -4,12 +4,19 @@
 
 struct draw_item_rec;
 struct obj_rec;
+struct rect_rec;
 
 // Pending for the next item only (cleared after each item).
 extern int list_item_override;      // background colour code, -1 none
 extern int list_item_override_fade; // its fade percent
 extern int list_col_widths[10];     // column widths in percent of the item (negative: add the width of "W")
 extern int list_col_count;          // how many of them are set, 0 none
+
+// An item of the outside-id list (flag LI_NOROUND while that list draws):
+// draws the markers of the rows that carry the id (the text after the
+// item's first TAB) from x leftwards in the item's rectangle. -1 for any
+// other list; set by the web client.
+extern int (*list_item_id_marks)(const char *id, int x, const rect_rec *r);
 
 // Flags of draw_list_item.
 enum {

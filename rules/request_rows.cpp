@@ -36,6 +36,7 @@ enum {
     CODE_MASK = 15,
     HEADER_INTS = 10,
     LINE_VALUES_MAX = 360,
+    LINE_CHARS_MAX = 4095,
     DAY_NUMBER_MIN = 5001,
     CHAIN = 250,
     ID_FOLLOWS = 251,
@@ -53,41 +54,51 @@ enum {
 // begin with a digit ends the body and is left for the reader.
 struct body_reader {
     FILE *in;
-    std::vector<int> values;
-    size_t at = 0;
+    int values[LINE_VALUES_MAX];
+    size_t count = 0, at = 0;
     bool ended = false;
     int taken = 0;
 
-    // Reads the next line of values; false at the end of the body.
+    // Reads the next line of values; false at the end of the body. The
+    // line's first character is looked at and put back when it ends the
+    // body, so the stream is read straight on (no seeking per line). A
+    // value is a number with an optional sign; anything else between
+    // values is passed over. A line is read up to LINE_CHARS_MAX
+    // characters (the rest is dropped) and gives at most LINE_VALUES_MAX
+    // values.
     bool next_line() {
         if (!in || ended) return false;
-        char line[4096];
-        long start = ftell(in);
-        if (!fgets(line, sizeof line, in) || !isdigit((unsigned char)line[0])) {
-            if (start >= 0) fseek(in, start, SEEK_SET);
+        int c = getc(in);
+        if (c == EOF || !isdigit(c)) {
+            if (c != EOF) ungetc(c, in);
             ended = true;
             return false;
         }
-        values.clear();
-        at = 0;
-        for (char *p = line; *p && values.size() < LINE_VALUES_MAX;) {
-            char *e;
-            long v = strtol(p, &e, 10);
-            if (e == p) {
+        char line[LINE_CHARS_MAX + 1];
+        line[0] = (char)c;
+        if (!fgets(line + 1, sizeof line - 1, in)) line[1] = 0;
+        count = at = 0;
+        for (const char *p = line; *p && count < LINE_VALUES_MAX;) {
+            int sign = 1;
+            if ((*p == '-' || *p == '+') && isdigit((unsigned char)p[1])) sign = *p++ == '-' ? -1 : 1;
+            if (!isdigit((unsigned char)*p)) {
                 p++;
                 continue;
             }
-            values.push_back(v > 100000 || v < -100000 ? 0 : (int)v);
-            p = e;
+            long long v = 0;
+            for (; isdigit((unsigned char)*p); p++)
+                if (v < 1000000000LL) v = v * 10 + (*p - '0');
+            v *= sign;
+            values[count++] = v > 100000 || v < -100000 ? 0 : (int)v;
         }
         // A line longer than the buffer goes on: its rest is dropped.
         if (!strchr(line, '\n'))
-            for (int c = getc(in); c != EOF && c != '\n';) c = getc(in);
+            for (c = getc(in); c != EOF && c != '\n';) c = getc(in);
         return true;
     }
     // The next value, or false when the body has ended.
     bool next(int *v) {
-        while (at >= values.size())
+        while (at >= count)
             if (!next_line()) return false;
         *v = values[at++];
         taken++;
@@ -259,9 +270,10 @@ int read_day_row(const char *text, FILE *in) {
     if (!*target) return drop_row(body, count);
     if (!h.onrq) s->base_days = s->days;
     day_array_rec *days = *target;
-    std::vector<int16_t> saved(days->v + first, days->v + end);
-    int fill = h.onrq ? 0 : DC_OFF;
-    for (int d = first; d < end; d++) days->v[d] = (int16_t)fill;
+    static int16_t saved[DAY_LAST_INDEX + 1];
+    memcpy(saved, days->v + first, (size_t)(end - first) * sizeof saved[0]);
+    int16_t fill = h.onrq ? 0 : DC_OFF;
+    for (int d = first; d < end; d++) days->v[d] = fill;
     reading_day_row = 1;
     int offset, code;
     while (body.taken < count && body.next(&offset) && body.next(&code)) {
@@ -311,8 +323,10 @@ int read_day_row(const char *text, FILE *in) {
     }
     while (body.taken < count && body.next(&offset)) {
     }
-    for (int d = first; d < end; d++)
-        if ((saved[(size_t)(d - first)] & CODE_MASK) == DC_AWAY) days->v[d] = saved[(size_t)(d - first)];
+    for (int d = first; d < end; d++) {
+        int16_t was = saved[d - first];
+        days->v[d] = (was & CODE_MASK) == DC_AWAY ? was : days->v[d];
+    }
     if (!avail_optin() && !h.onrq) {
         expand_line_groups(s, first, end);
         for (int d = first; d < end; d++) {

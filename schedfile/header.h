@@ -348,7 +348,7 @@ struct sch_header_rec {
     int32_t shad_num;            // SHAD: the number after "{"
     // SWMK: a web mark number kept for the service
     int32_t swmk;
-    char xepl[400];              // XEPL: linked sections, "|name|name..."
+    char xepl[548];              // XEPL: linked sections, "|name|name..."
     int32_t qdpw_flag;           // QDPW #1: "Require personal ID to edit"
     char qdpw[102];              // QDPW #2: admin IDs ("!" scrambled form as held)
     // Kept from the data part for the web client (never written back)

@@ -22,6 +22,7 @@
 #include "schedfile/tags.h"
 
 sch_save_info sch_info;
+void (*linked_sections_hook)();
 
 static const char *const month_abbr[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -78,6 +79,7 @@ static void write_data_part() {
     sch_printf("\nSECT=data\n");
     sch_printf("\nNUID=%d\n", sch_info.nuid);
     write_change_lines(); // DELN and SORT, when change tracking asks for them
+    if (linked_sections_hook) linked_sections_hook();
     write_tag_table(nullptr, data_tags, data_tag_count);
     char stamp[160];
     format_lapo_stamp(stamp, sizeof stamp, &sch_info);

@@ -61,6 +61,9 @@ struct sch_save_info {
     int settings_size;
 };
 extern sch_save_info sch_info;
+// Brings the header's list of linked sections (XEPL) up to date from the
+// persons' links before the data part is written; set by the web client.
+extern void (*linked_sections_hook)();
 
 // Writes the schedule to fp in the form info gives. Returns 0 when the
 // stream took every byte, else the number of write errors (short writes and

@@ -41,6 +41,7 @@
 #include "panels/xwl_list.h"
 #include "web/shad_ids.h"
 #include "web/transport.h"
+#include "web/view_marks.h"
 #include "views/row_list.h"
 #include "views/rule_picture.h"
 
@@ -168,4 +169,5 @@ void install_record_hooks() {
     first_finish_hook = on_first_finish;
     xwl_web_op = xwl_run_web_op;
     xwl_reply_sid = reply_sid;
+    install_web_view_marks();
 }

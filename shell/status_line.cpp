@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "model/calendar.h"
@@ -232,4 +233,34 @@ int age_note(char *note, int size, long seconds) {
     if (at >= size) return 0;
     snprintf(note + at, size - at, "%s%s ago", age, count == 1 ? "" : "s");
     return 1;
+}
+
+static std::string update_note, update_shown;
+static long long update_stamp;
+
+void set_last_update_note(const char *note, long long stamp) {
+    update_note = note ? note : "";
+    update_stamp = stamp;
+}
+
+void status_last_update(int n) {
+    if (!n) {
+        update_shown.clear();
+        return;
+    }
+    if (update_note.empty() || update_note == update_shown) return;
+    char note[400];
+    snprintf(note, sizeof note, "%s", update_note.c_str());
+    if (!strncmp(note, "Unsaved ", 8)) {
+        if (update_stamp) {
+            long long age = clock_now() - update_stamp;
+            if (age_note(note, sizeof note, age < 0 ? 0 : (long)age)) update_note = note;
+        }
+        status_message(note, 10000, 0);
+    } else {
+        char text[440];
+        snprintf(text, sizeof text, "Last updated by %s", note);
+        status_message(text, 2000, 0);
+    }
+    update_shown = update_note;
 }

@@ -35,3 +35,10 @@ void status_tick();
 void format_update_age(long seconds, char *out, int size, int *count);
 // Rewrites a note's " from ..." tail as "<age>[s] ago". Returns 1 when it changed.
 int age_note(char *note, int size, long seconds);
+// The schedule's last-update note as the service last told it (the text,
+// and when it was written in seconds of clock_now, 0 unknown).
+void set_last_update_note(const char *note, long long stamp);
+// 0 forgets the note shown; 1 shows the note once per change of it: a note
+// beginning "Unsaved " with its age written in, any other as "Last updated
+// by <note>".
+void status_last_update(int n);

@@ -10,6 +10,7 @@
 // Sections: pass state; services and names; marks; the pass; the
 // availability cell; small helpers.
 #include "views/calendar_rows.h"
+#include "views/cell_paint.h"
 #include "views/request_marks.h"
 
 #include <cctype>
@@ -306,13 +307,22 @@ int draw_special_req_tip(const rect_rec *r, int jd, const int *first, const int 
     return hit;
 }
 
+int (*request_change_at)(const staff_rec *person, int index);
+
 int draw_request_change_mark(const staff_rec *person, int jd, int left, int right, int top, int bottom,
                              int size) {
     (void)left, (void)bottom;
-    // Requests keep no published copy yet: a request day that differs from
-    // it cannot be told, so nothing is marked. not built yet
-    (void)person, (void)jd, (void)right, (void)top, (void)size;
-    return 0;
+    if (!person || !request_change_at || size < 0 || size >= (int)sizeof scaled_px) return 0;
+    if (!request_change_at(person, day_index(jd))) return 0;
+    int side = scaled_px[size];
+    if (side < 2) side = 2;
+    int x = right, y = top;
+    if (calendar_view && cpg && jd == cpg->jd + cursor_col - 1) x -= 2, y += 3;
+    plat_point corner[4] = {{x - side, y}, {x, y}, {x, y + side}, {}};
+    draw_polygon(corner, 3, 66, 1);
+    add_hotspot(main_hwnd, "New or changed request", 0x40131, person->id, x - side, y, x, y + side,
+                &clip_rect);
+    return 1;
 }
 
 void draw_not_on_staff(const rect_rec *r) {
@@ -387,6 +397,7 @@ static void paint_person_entry(const cal_box_rec *b, const obj_rec *row, const r
         rect_rec box = {b->x + 1, b->y + cal_line_f, b->x + cal_box_w - 1, b->y + cal_box_h - 1};
         draw_staff_svc_list(&box, box.bottom - 3 - line_height(), index);
     }
+    if (!export_mode) draw_request_change_mark(person, b->jd, lr->left, lr->right, lr->top, lr->bottom, 12);
     const service_rec *away = code >= 7 && code <= 9 ? avail_service : nullptr;
     if (away)
         snprintf(text, sizeof text, "%s", away->abbr[0] ? away->abbr : away->name);
@@ -504,6 +515,16 @@ static void paint_clinic_halves(const staff_rec *p, const rect_rec *lr, int inde
     if (export_mode && text[0]) export_cell(col, row, text, 15);
 }
 
+// A row label in the margin, right-aligned left of the first box, with
+// the row's outside-id marker before it.
+static void draw_margin_label(const obj_rec *row, const char *label, int n, int baseline,
+                              const rect_rec *lr) {
+    int x = cal_x0 - scaled_px[8] - text_width(label, n);
+    draw_text(label, x, baseline, n);
+    rect_rec at = {x, lr->top, x, lr->bottom};
+    if (row_extid_mark && row) row_extid_mark(row, &at);
+}
+
 // One line of one box: background, label, content, name and marks.
 static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const day_array_rec *days,
                        const rect_rec *lr, int is_cursor, int first_in_row, const uint8_t *key_buffer) {
@@ -544,7 +565,7 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
             if (settings.cal_labels_in_cells)
                 draw_text(label, b->x + scaled_px[4], baseline, n);
             else
-                draw_text(label, cal_x0 - scaled_px[8] - text_width(label, n), baseline, n);
+                draw_margin_label(row, label, n, baseline, lr);
         }
         text_style_set(0);
     }
@@ -764,6 +785,8 @@ int paint_avail_day_cell(staff_rec *person, int jd, const rect_rec *r, int expor
     default:
         break;
     }
+    if (person->days && person->days->v[index])
+        draw_request_change_mark(person, jd, r->left, r->right, r->top, r->bottom, 10);
     return code;
 }
 

@@ -73,6 +73,9 @@ int draw_switch_pickup_mark(int person_id, const rect_rec *r, int jd, const serv
 // the day; returns whether highlight_id is among them.
 int draw_special_req_tip(const rect_rec *r, int jd, const int *first, const int *last, int highlight_id,
                          int x);
+// Whether the last requests merge changed the person's day (index); set by
+// the program, which keeps the copy the merge is measured against.
+extern int (*request_change_at)(const staff_rec *person, int index);
 // A triangle in the cell's top right when the person's request differs
 // from its published copy ("New or changed request").
 int draw_request_change_mark(const staff_rec *person, int jd, int left, int right, int top, int bottom,

@@ -273,6 +273,15 @@ static int split_cell_with_pass_colors(const rect_rec *rc, staff_rec *p, service
 }
 
 // A person's cell on a call or shift line, and what follows the contents.
+int (*linked_on_mark)(const staff_rec *person, int index, int x, int y);
+void (*row_extid_mark)(const obj_rec *rec, const rect_rec *r);
+
+// Where the cell's person is on in the linked schedules that day: a mark
+// at the cell's left, its tip the lines and sections.
+static void draw_linked_on(const staff_rec *p, int index, const rect_rec *rc) {
+    if (linked_on_mark && !printing) linked_on_mark(p, index, rc->left + 1, (rc->top + rc->bottom) / 2 + 4);
+}
+
 static void paint_line_cell(int c, int r, int inside) {
     service_rec *line = (service_rec *)row_rec;
     int index = c; // on call and shift pages a painted column is its day index
@@ -317,6 +326,7 @@ static void paint_line_cell(int c, int r, int inside) {
             if (acad_sched && call_page) draw_rotation_label(p, index, rc, line);
             put_text(c, r, text, color, 0);
             if (repaint_on && !export_mode) draw_line_name_marks(p, line, rc, jd, rc->right - 1);
+            if (repaint_on && !export_mode) draw_linked_on(p, index, rc);
             if (repaint_on && !export_mode)
                 mark_staff_misfit(p, line, rc->left, rc->top, rc->right, rc->bottom, main_hwnd, 0, jd);
         }

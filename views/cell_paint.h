@@ -13,9 +13,15 @@
 
 struct obj_rec;
 struct rect_rec;
+struct staff_rec;
 
 // Paints cell (c, r) of the current row; returns 0.
 int paint_cell(int c, int r, int inside);
 // Draws the notes of a row's record on a day index into a cell's
 // rectangle; the notes' markers register it at start (null: none drawn).
 extern int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);
+// The web client's marks (null: none): where a person is on in the linked
+// schedules of another group on a day index (drawn at x, y; returns the
+// width used), and a row's outside-id marker in its heading rectangle.
+extern int (*linked_on_mark)(const staff_rec *person, int index, int x, int y);
+extern void (*row_extid_mark)(const obj_rec *rec, const rect_rec *r);

@@ -488,6 +488,7 @@ static void paint_row_heading(int r) {
             draw_hours_mismatch_mark((const service_rec *)row_rec, &cur_cell_rect, x))
             x += clock_mark_width(&cur_cell_rect);
     }
+    if (row_extid_mark) row_extid_mark(row_rec, &cur_cell_rect);
     set_text_colors(color, -2);
     draw_text(name, x, text_y, n);
     if (svc_rows && call_lines_view) draw_template_marks((const service_rec *)row_rec, &cur_cell_rect);

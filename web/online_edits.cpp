@@ -46,44 +46,69 @@ int oled_sync_time;
 unsigned char staff_added;
 // merge_refresh is the requests merge's flag (reply_packet.cpp): an edit that needs a redraw sets it.
 
-// The applied edit texts: the texts in arrival order, and a table of
-// slots (index + 1, 0 empty) probed by the texts' hashes.
+// The applied edit texts: the texts in arrival order, kept end to end in
+// one block, and a table of slots (index + 1, 0 empty) probed by the
+// texts' hashes. A read of thousands of edits makes no allocation per edit.
 namespace {
 struct applied_set {
-    std::vector<std::string> texts;
+    std::string block;                // the texts, each followed by a 0
+    std::vector<uint32_t> at, length; // where each text begins, and its length
     std::vector<uint64_t> hashes;
     std::vector<uint32_t> slots;
 
-    static uint64_t hash_of(const char *t) {
-        uint64_t h = 1469598103934665603ULL; // FNV-1a
-        for (; *t; t++) h = (h ^ (unsigned char)*t) * 1099511628211ULL;
-        h ^= h >> 33; // spread the high bits into the low ones the table uses
+    // Eight bytes at a time, then the tail; mixed so that the low bits the
+    // table uses depend on every byte.
+    static uint64_t hash_of(const char *t, size_t n) {
+        const uint64_t k = 0x9e3779b97f4a7c15ULL;
+        uint64_t h = n * k;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            memcpy(&w, t + i, 8);
+            h = (h ^ w) * k;
+            h ^= h >> 29;
+        }
+        uint64_t w = 0;
+        memcpy(&w, t + i, n - i);
+        h = (h ^ w) * k;
+        h ^= h >> 33;
         h *= 0xff51afd7ed558ccdULL;
         return h ^ (h >> 33);
     }
+    bool same(uint32_t k, const char *t, size_t n, uint64_t h) const {
+        return hashes[k] == h && length[k] == n && !memcmp(block.data() + at[k], t, n);
+    }
     // The slot of the text, or of the empty place where it would go.
-    size_t find(const char *t, uint64_t h) const {
+    size_t find(const char *t, size_t n, uint64_t h) const {
         size_t mask = slots.size() - 1, i = (size_t)h & mask;
         while (slots[i]) {
-            uint32_t k = slots[i] - 1;
-            if (hashes[k] == h && texts[k] == t) return i;
+            if (same(slots[i] - 1, t, n, h)) return i;
             i = (i + 1) & mask;
         }
         return i;
     }
-    bool has(const char *t, uint64_t h) const { return !slots.empty() && slots[find(t, h)]; }
-    void add(const char *t, uint64_t h) {
-        if ((texts.size() + 1) * 2 > slots.size()) {
-            slots.assign(slots.empty() ? 1024 : slots.size() * 2, 0);
-            for (size_t k = 0; k < texts.size(); k++)
-                slots[find(texts[k].c_str(), hashes[k])] = (uint32_t)k + 1;
-        }
-        texts.emplace_back(t);
-        hashes.push_back(h);
-        slots[find(t, h)] = (uint32_t)texts.size();
+    void prefetch(uint64_t h) const {
+        if (!slots.empty()) __builtin_prefetch(&slots[(size_t)h & (slots.size() - 1)]);
     }
+    bool has(const char *t, size_t n, uint64_t h) const { return !slots.empty() && slots[find(t, n, h)]; }
+    void add(const char *t, size_t n, uint64_t h) {
+        if ((at.size() + 1) * 2 > slots.size()) {
+            slots.assign(slots.empty() ? 1024 : slots.size() * 2, 0);
+            for (size_t k = 0; k < at.size(); k++)
+                slots[find(block.data() + at[k], length[k], hashes[k])] = (uint32_t)k + 1;
+        }
+        at.push_back((uint32_t)block.size());
+        length.push_back((uint32_t)n);
+        block.append(t, n);
+        block.push_back(0);
+        hashes.push_back(h);
+        slots[find(t, n, h)] = (uint32_t)at.size();
+    }
+    size_t size() const { return at.size(); }
     void clear() {
-        texts.clear();
+        block.clear();
+        at.clear();
+        length.clear();
         hashes.clear();
         std::fill(slots.begin(), slots.end(), 0);
     }
@@ -105,10 +130,11 @@ static int read_int(const char **p, int *out) {
     const char *d = s;
     if (*d == '-' || *d == '+') d++;
     if (!isdigit((unsigned char)*d)) return 0;
-    long v = strtol(s, (char **)&d, 10);
-    if (v > 2000000000L) v = 2000000000L;
-    if (v < -2000000000L) v = -2000000000L;
-    *out = (int)v;
+    long long v = 0;
+    for (; isdigit((unsigned char)*d); d++)
+        if (v <= 2000000000LL) v = v * 10 + (*d - '0');
+    if (v > 2000000000LL) v = 2000000000LL;
+    *out = (int)(*s == '-' ? -v : v);
     *p = d;
     return 1;
 }
@@ -752,20 +778,25 @@ void apply_mevh(const char *value) {
 void apply_oled(const char *value) {
     if (!value || !value[0]) return;
     if (!(value[0] >= 'A' && value[0] <= 'Z')) {
-        uint64_t h = applied_set::hash_of(value);
-        if (applied.has(value, h)) return;
-        oled_log_counter++;
-        if (strlen(value) > 400) term_printf("Proc oled %d:  %s\n", oled_log_counter, value);
+        size_t n = strlen(value);
+        uint64_t h = applied_set::hash_of(value, n);
+        // The table's slot is fetched while the text is parsed; the parse
+        // changes nothing, so an edit seen before is dropped after it.
+        applied.prefetch(h);
         oled_rec e;
         parse_oled(value, &e);
+        if (applied.has(value, n, h)) return;
+        oled_log_counter++;
+        if (n > 400) term_printf("Proc oled %d:  %s\n", oled_log_counter, value);
         apply_oled_edit(&e);
-        applied.add(value, h);
+        applied.add(value, n, h);
         return;
     }
     if (!strncmp(value, "SyncTm:", 7)) {
         const char *d = value + 7;
         while (*d && !isdigit((unsigned char)*d)) d++;
-        if (*d) oled_sync_time = atoi(d);
+        // The file keeps it (OLET) for the next fetch.
+        if (*d) oled_sync_time = sch_hdr.olet = atoi(d);
     } else if (!strncmp(value, "PUBJ=", 5)) {
         const char *p = value + 5;
         int id, day;
@@ -784,7 +815,7 @@ void free_oled_list() {
 }
 
 int oled_applied_texts() {
-    return (int)applied.texts.size();
+    return (int)applied.size();
 }
 
 int oled_count() {

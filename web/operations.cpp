@@ -89,12 +89,25 @@ std::string web_base_query(int msgo) {
     snprintf(q, sizeof q, "Msgo=%d&Lo=%s%s&Syr=%d", msgo, "", login_value().c_str(), query_year());
     std::string s = q;
     char user[120] = "";
-    if (!hosted_app && get_checkout_user(user, sizeof user, query_year())) {
+    if (hosted_app) {
+        // The hosting platform's load rides along with every request.
+        if (capacity_tag_text[0]) {
+            char v[3 * sizeof capacity_tag_text];
+            query_escape(capacity_tag_text, v, sizeof v);
+            s += std::string("&cCamu=") + v;
+        }
+    } else if (get_checkout_user(user, sizeof user, query_year())) {
         char v[200];
         query_escape(user, v, sizeof v);
         s += std::string("&From=") + v;
     }
     return s;
+}
+
+// The last sync time the service gave (kept in the file as OLET), sent
+// back so that it sends only the online edits made since.
+static void add_sync_time(std::string &s) {
+    if (sch_hdr.olet) s += ":SyncTm:" + std::to_string(sch_hdr.olet);
 }
 
 // The query of an operation's first transfer and its caption.
@@ -137,6 +150,7 @@ static std::string op_query(int op, const char **caption) {
                      all ? "&MPrqall=1" : "");
             std::string s = q;
             if (acad_sched) s += "&Syr=" + std::to_string(sched_year);
+            add_sync_time(s);
             *caption = "Retrieving requests";
             return s;
         }
@@ -157,6 +171,9 @@ static std::string op_query(int op, const char **caption) {
         snprintf(q, sizeof q, ":%d.%d", calendar_years(), sched_year);
         s += q;
     }
+    // The service's mark of the swaps this copy has seen.
+    if (op == 3 && sch_hdr.olsw[0] && sch_hdr.swmk) s += "&Swmk=" + std::to_string(sch_hdr.swmk);
+    if (op == 3 || op == 8) add_sync_time(s);
     if (op == 8) *caption = swap_count ? "Retrieving swaps" : "Checking for online swaps";
     return s;
 }

@@ -89,10 +89,16 @@ static void choose_item(win_rec *l, int i) {
     if (otsids_mode == SHAD_STAFF) {
         if (!is_person(row)) return;
         staff_rec *p = (staff_rec *)row;
+        clear_extid_marker(p);
         snprintf(p->abbr2, sizeof p->abbr2, "%.9s", id.c_str());
         set_contact_id(p, id.c_str());
+        mark_extid_rows(p->abbr2, 0, nullptr);
     } else if (otsids_mode == SHAD_SHIFTS && svc_rows && !person_view && row && !is_person(row)) {
-        if (strcmp(row->abbr2, id.c_str())) snprintf(row->abbr2, sizeof row->abbr2, "%.9s", id.c_str());
+        if (strcmp(row->abbr2, id.c_str())) {
+            snprintf(row->abbr2, sizeof row->abbr2, "%.9s", id.c_str());
+            clear_extid_marker(row);
+            mark_extid_rows(row->abbr2, 0, nullptr);
+        }
     } else {
         return;
     }

@@ -5,6 +5,7 @@
 #include "web/outside_ids.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +17,8 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "model/view_flags.h"
+#include "platform/rect.h"
 #include "panels/contact_id.h"
 #include "platform/system.h"
 #include "schedfile/clipboard.h"
@@ -55,6 +58,80 @@ void draw_extid_glyph(int x, int y, int n) {
     int glyph, color;
     extid_glyph(n, &glyph, &color);
     draw_marker_glyph(x, y, glyph, color, 0);
+}
+
+// The marker numbers of the rows that carry an outside id, by the row's
+// kind and unique id. A marker holds only while the row still carries the
+// id it was given for (a row that took another id, or a record of another
+// document with the same unique id, shows none).
+struct extid_mark_rec {
+    int marker;
+    int number; // the numeric id
+    char id[ABBR_SIZE];
+};
+static std::map<std::pair<int, int>, extid_mark_rec> extid_marks;
+
+static int shift_ids() {
+    return otsids_mode == SHAD_SHIFTS || otsids_mode == -SHAD_SHIFTS;
+}
+
+static extid_mark_rec *mark_of(int kind, const obj_rec *r) {
+    if (!r || !r->unid || !r->abbr2[0]) return nullptr;
+    auto it = extid_marks.find({kind, r->unid});
+    if (it == extid_marks.end() || strcmp(it->second.id, r->abbr2)) return nullptr;
+    return &it->second;
+}
+
+int extid_marker(const obj_rec *r) {
+    const extid_mark_rec *m = mark_of(OBJ_STAFF, r);
+    if (!m) m = mark_of(OBJ_LINE, r);
+    return m ? m->marker : 0;
+}
+
+void clear_extid_marker(const obj_rec *r) {
+    if (!r) return;
+    extid_marks.erase({OBJ_STAFF, r->unid});
+    extid_marks.erase({OBJ_LINE, r->unid});
+}
+
+int mark_extid_rows(const char *id, int x, const rect_rec *rect) {
+    if (!id || !id[0]) return 0;
+    int kind = shift_ids() ? OBJ_LINE : OBJ_STAFF;
+    obj_rec *list = kind == OBJ_LINE ? line_list : staff_list;
+    int largest = 0, shared = 0;
+    for (obj_rec *r = list; r; r = r->next)
+        if (const extid_mark_rec *m = mark_of(kind, r)) {
+            largest = std::max(largest, m->marker);
+            if (!strncmp(r->abbr2, id, ABBR_SIZE - 1)) shared = m->marker;
+        }
+    int drawn = 0, y = rect ? (rect->top + rect->bottom) / 2 : 0;
+    for (obj_rec *r = list; r; r = r->next) {
+        if (!r->unid || !r->abbr2[0] || strncmp(r->abbr2, id, ABBR_SIZE - 1)) continue;
+        extid_mark_rec *m = mark_of(kind, r);
+        if (!m) {
+            m = &extid_marks[{kind, r->unid}];
+            snprintf(m->id, sizeof m->id, "%s", r->abbr2);
+            m->marker = shared ? shared : ++largest;
+            shared = m->marker;
+        }
+        m->number = atoi(id);
+        if (rect) {
+            draw_extid_glyph(x, y, m->marker);
+            x -= 8;
+            if (++drawn == 3) x += 24;
+        }
+    }
+    return drawn;
+}
+
+void draw_extid_mark(const obj_rec *rec, const rect_rec *rect) {
+    int n = rect ? extid_marker(rec) : 0;
+    if (!n) return;
+    int y = (rect->top + rect->bottom) / 2;
+    if (calendar_view)
+        draw_extid_glyph(rect->left - 8, y - 2, n);
+    else
+        draw_extid_glyph(rect->left + 8, y, n);
 }
 
 // ---- Files ------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // contact entries; each id gets a marker number drawn beside its rows.
 #pragma once
 
+struct obj_rec;
+struct rect_rec;
 struct staff_rec;
 
 enum { SHAD_STAFF = 1, SHAD_SHIFTS = 7, SHAD_LINE_MAX = 420, SHAD_GROUP_LINE_MAX = 210 };
@@ -24,3 +26,16 @@ int match_extid_names(const char *file);
 // in blocks of twenty, coloured 1, 12, 49, 15 and 46.
 void extid_glyph(int n, int *glyph, int *color);
 void draw_extid_glyph(int x, int y, int n);
+
+// The marker number of a row (person or line) that carries an outside id,
+// 0 when it has none; clear_extid_marker drops it (the row takes another id).
+int extid_marker(const obj_rec *r);
+void clear_extid_marker(const obj_rec *r);
+// Gives every row whose second abbreviation is id a marker (the one another
+// row of that id has, else one more than the largest in use); with a
+// rectangle the markers are drawn from x leftwards at its middle. Persons,
+// or lines while the OTSIDS box lists shift ids. Returns the number drawn.
+int mark_extid_rows(const char *id, int x, const rect_rec *rect);
+// The row's marker at its heading: right of the left edge in table format,
+// left of it in calendar format.
+void draw_extid_mark(const obj_rec *rec, const rect_rec *rect);

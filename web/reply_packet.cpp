@@ -360,14 +360,15 @@ static int write_body(const char *text, int from) {
     if (!tmp_fn) return 0;
     FILE *f = fopen(tmp_fn, "wb");
     if (!f) return 0;
-    char prev = '\n';
-    for (const char *p = text + from; *p; p++) {
-        if (*p == ' ' && prev == '\n') {
-            prev = *p;
-            continue;
-        }
-        fputc(*p, f);
-        prev = *p;
+    // Written a line at a time: a packet of a year's rows is megabytes.
+    const char *p = text + from;
+    if (*p == ' ') p++;
+    while (*p) {
+        const char *end = strchr(p, '\n');
+        size_t n = end ? (size_t)(end - p) + 1 : strlen(p);
+        fwrite(p, 1, n, f);
+        p += n;
+        if (*p == ' ') p++;
     }
     return fclose(f) == 0;
 }
@@ -522,6 +523,8 @@ int apply_reply_packet(const char *reply, int n) {
     repaint_on = 0;
     apply_request_packet(PACKET_REPLY, text.c_str());
     repaint_on = keep;
+    // Swaps taken from the service, or edits made online, show everywhere.
+    if ((sch_hdr.olsw[0] && swaps_applied) || oled_count()) redraw_all_cells();
     return 1;
 }
 

@@ -25,14 +25,18 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "shell/status_line.h"
+#include "views/redraw.h"
 #include "web/checkout_guard.h"
 #include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/hosted.h"
 #include "web/hosts.h"
+#include "web/online_edits.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
 #include "web/transport.h"
+#include "web/xsched.h"
 #include "web/year_range.h"
 
 unsigned char from_kavri;
@@ -206,6 +210,10 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
     int opened = open_schedule(target.c_str());
     no_release = 0;
     if (!opened) return 0;
+    // Other groups' schedules that the download names come beside it.
+    if (xsched_links) get_xeschs(nullptr);
+    set_last_update_note(lapo_text, 0);
+    status_last_update(1);
     if (with_checkout) {
         snprintf(chko_str, sizeof chko_str, "%.*s", (int)sizeof chko_str - 1, chk);
         update_window_title(target.c_str());
@@ -226,6 +234,8 @@ int download_after_checkout(const char *host, win_rec *status) {
         from_kavri = 1;
         std::string f = doc_fn ? doc_fn : "";
         update_window_title(f.empty() ? nullptr : f.c_str());
+        // Swaps and edits made online show in every cell.
+        if (swaps_applied || oled_count()) redraw_all_cells();
     }
     return ok;
 }

@@ -64,6 +64,19 @@ TEST_F(Rows, AnOptOutRowIsOffButForTheDaysAskedAndDaysWithoutAShift) {
     EXPECT_EQ(cy(5), 0) << "days outside the row stay";
 }
 
+// Values are numbers with an optional sign, whatever stands between them;
+// a body line is read up to 4095 characters and the rest of it dropped.
+TEST_F(Rows, BodyValuesStandBetweenAnySeparatorsAndAnOverlongLineIsCut) {
+    ASSERT_EQ(row(hdr(m.cy, fx::jan(6), 3, 4), "0,\t1 x+2 1\r\n"), 1);
+    EXPECT_EQ(cy(6), 1);
+    EXPECT_EQ(cy(7), 2);
+    EXPECT_EQ(cy(8), 1);
+    std::string wide = "0 1" + std::string(5000, ' ') + "2 1\n";
+    ASSERT_EQ(row(hdr(m.cy, fx::jan(6), 3, 4), wide), 1);
+    EXPECT_EQ(cy(6), 1);
+    EXPECT_EQ(cy(8), 2) << "the values past the line's first 4095 characters are dropped";
+}
+
 TEST_F(Rows, AGrantedAwayDayStaysAndAnAwayRunIsEntered) {
     fx::set_day(m.cy, fx::jan(8), m.cme->id << 4 | 7);
     char body[64];

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "fixture.h"
+#include "record_target.h"
 #include "panels/contact_id.h"
 #include "platform/msgbox.h"
 #include "shell/settings.h"
 #include "web/fake_kavri.h"
 #include "web/hosts.h"
 #include "web/outside_ids.h"
+#include "views/cell_paint.h"
+#include "web/view_marks.h"
 #include "web/web_fixture.h"
 
 namespace {
@@ -102,6 +105,52 @@ TEST_F(OutsideIds, AnEmptyReplyIsToldAndMarkersRepeatInColourBlocks) {
         EXPECT_EQ(g, m.glyph) << m.n;
         EXPECT_EQ(col, m.color) << m.n;
     }
+}
+
+// Rows that carry one id share its marker, a new id takes the next number,
+// a row that takes another id loses its marker; the call page draws the
+// markers of its person rows at their headings.
+TEST_F(OutsideIds, RowsOfOneIdShareAMarkerAndTheTableDrawsItAtTheHeading) {
+    fx::call_set c = fx::small_call(2025);
+    snprintf(c.ann->abbr2, sizeof c.ann->abbr2, "%s", "501");
+    snprintf(c.bo->abbr2, sizeof c.bo->abbr2, "%s", "502");
+    snprintf(c.cy->abbr2, sizeof c.cy->abbr2, "%s", "501");
+    otsids_mode = SHAD_STAFF;
+    EXPECT_EQ(mark_extid_rows("501", 0, nullptr), 0) << "nothing drawn without a rectangle";
+    EXPECT_EQ(extid_marker(c.ann), 1);
+    EXPECT_EQ(extid_marker(c.cy), 1) << "one id, one marker";
+    EXPECT_EQ(extid_marker(c.bo), 0) << "not yet listed";
+    mark_extid_rows("502", 0, nullptr);
+    EXPECT_EQ(extid_marker(c.bo), 2);
+    rect_rec item = {0, 0, 200, 16};
+    dc_rec *dc = begin_record_target(400, 300);
+    EXPECT_EQ(mark_extid_rows("501", 10, &item), 2) << "the list item shows both rows' markers";
+    snprintf(c.cy->abbr2, sizeof c.cy->abbr2, "%s", "777");
+    EXPECT_EQ(extid_marker(c.cy), 0) << "a row that took another id";
+    clear_extid_marker(c.ann);
+    EXPECT_EQ(extid_marker(c.ann), 0);
+    mark_extid_rows("501", 0, nullptr);
+    EXPECT_EQ(extid_marker(c.ann), 3) << "one more than the largest in use";
+    end_record_target(dc);
+
+    // The table: the person rows of the all-staff page, drawn with and
+    // without the marks.
+    install_web_view_marks();
+    page_rec *all = fx::page(PAGE_BLOCK, "Staff");
+    fx::show(all);
+    auto drawn = [&] {
+        dc_rec *t = paint_page_recorded(1280, 600);
+        int n = dc_record_count(t);
+        end_record_target(t);
+        free_font_cache(1);
+        return n;
+    };
+    int with = drawn();
+    row_extid_mark = nullptr;
+    int without = drawn();
+    install_web_view_marks();
+    EXPECT_GT(with, without) << "the markers of Ann and Bo";
+    otsids_mode = 0;
 }
 
 } // namespace

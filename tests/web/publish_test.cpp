@@ -10,11 +10,14 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/paths.h"
 #include "support/files.h"
 #include "web/checkout_user.h"
 #include "web/fake_kavri.h"
+#include "web/hosted.h"
+#include "web/online_edits.h"
 #include "web/operations.h"
 #include "web/publish.h"
 #include "web/reply_packet.h"
@@ -114,6 +117,34 @@ TEST_F(PublishTest, ThePublishSendsTheMultipartBodyAndSaysWhatWasPublished) {
     EXPECT_EQ(line(IDC_WEB_CANCEL), "Done");
     EXPECT_EQ(fopen(publish_fn, "rb"), nullptr) << "the body holds the login";
     EXPECT_EQ(msgbox_shown_count(), 0);
+}
+
+// The publish's password check carries the swap mark while online swaps
+// are on and the service's last sync time, which the file keeps; a hosted
+// session sends the host's load instead of the user.
+TEST_F(PublishTest, TheCheckCarriesTheSwapMarkAndTheSyncTimeAndAHostedSessionItsLoad) {
+    call_on_file();
+    apply_oled("SyncTm: 81234");
+    EXPECT_EQ(sch_hdr.olet, 81234);
+    sch_hdr.swmk = 17;
+    sch_hdr.olsw[0] = 1;
+    fake_kavri fake(service("YRSP=2025 1\n", "Your file is updated\n"));
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    web_transaction(3);
+    EXPECT_EQ(web_failed, 0) << msg();
+    ASSERT_GE(fake.count(), 1);
+    std::string check = body(fake.requests()[0]);
+    EXPECT_NE(check.find("&Swmk=17:SyncTm:81234\n"), std::string::npos) << check;
+    EXPECT_NE(read_file(doc).find("OLET=81234"), std::string::npos) << "the saved file keeps it";
+
+    sch_hdr.olsw[0] = 0;
+    hosted_app = 1;
+    snprintf(capacity_tag_text, sizeof capacity_tag_text, "%s", "host.12.34.56{1}");
+    std::string q = web_base_query(2);
+    hosted_app = 0;
+    capacity_tag_text[0] = 0;
+    EXPECT_NE(q.find("&cCamu=host.12.34.56{1}"), std::string::npos) << q;
+    EXPECT_EQ(q.find("&From="), std::string::npos) << q;
 }
 
 TEST_F(PublishTest, BlockSchedulesNameEachPublishedPage) {

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "fixture.h"
+#include "record_target.h"
 #include "web/packet_text.h"
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/undo.h"
+#include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/header.h"
@@ -21,6 +24,9 @@
 #include "web/reply_packet.h"
 #include "web/request_marks.h"
 #include "web/transport.h"
+#include "web/view_marks.h"
+#include "views/calendar_rows.h"
+#include "views/page_layout.h"
 
 namespace {
 
@@ -184,6 +190,50 @@ TEST_F(RequestPacket, ChangedDaysShowThroughTheShadowAndUndoTakesThePacketBack) 
     staff_rec *cy = (staff_rec *)find_obj(OBJ_STAFF, m.cy->id);
     ASSERT_NE(cy, nullptr);
     for (int i = 0; i < 3; i++) EXPECT_EQ(fx::day(cy, fx::jan(6 + i)), before[i]) << "day " << 6 + i;
+}
+
+// The person's calendar page marks the days a merge changed, and only
+// once the merge is done: the rows read before it mark nothing.
+TEST_F(RequestPacket, ThePersonsPageMarksTheDaysTheMergeChanged) {
+    fx::call_month_set m = fx::call_month();
+    sch_hdr.avail_optin = 0;
+    install_web_view_marks();
+    dc_rec *dc = begin_record_target(1400, 1000);
+    page_area = {0, 0, 1399, 999};
+    auto marks = [&] {
+        m.calls->jd = day_number(1, 1, 2025);
+        m.calls->ndays = 31;
+        m.calls->view_mode = VIEW_CALENDAR;
+        m.calls->scrlx = m.calls->scrly = 0;
+        person_view = 1;
+        fixed_row_obj = m.ann;
+        fx::show(m.calls);
+        dc_record_clear(dc);
+        set_clip_r(&client_rect);
+        repaint_page();
+        flush_lines();
+        int n = 0;
+        for (const std::string &t : hotspot_texts()) n += t == "New or changed request";
+        return n;
+    };
+    EXPECT_EQ(marks(), 0) << "nothing merged yet";
+    apply_request_packet(PACKET_PASTE, row(m.ann).c_str());
+    EXPECT_GT(marks(), 0);
+    auto at = [&](const staff_rec *p, int index) {
+        return draw_request_change_mark(p, day_of_index(index), 100, 200, 100, 120, 10);
+    };
+    EXPECT_EQ(at(m.ann, fx::jan(6)), 1);
+    EXPECT_EQ(at(m.ann, fx::jan(20)), 0) << "a day the packet left alone";
+    EXPECT_EQ(at(m.di, fx::jan(6)), 0) << "a person the packet left alone";
+    // A request row read outside a merge keeps the old days aside but
+    // tells nothing changed.
+    m.ann->mark = 0; // the mark byte serves the next operation
+    mark_request_changes(m.ann);
+    EXPECT_EQ(at(m.ann, fx::jan(6)), 0);
+    person_view = 0;
+    fixed_row_obj = nullptr;
+    end_record_target(dc);
+    free_font_cache(1);
 }
 
 TEST_F(RequestPacket, TheRequestsReplyIsStrippedOfHtmlAndCounted) {

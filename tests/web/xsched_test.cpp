@@ -9,10 +9,12 @@
 
 #include "fixture.h"
 #include "panels/contacts.h"
+#include "record_target.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "support/files.h"
 #include "web/fake_kavri.h"
+#include "web/view_marks.h"
 #include "web/web_fixture.h"
 #include "web/xsched.h"
 
@@ -99,6 +101,38 @@ TEST_F(XschedTest, TwoSectionsOfOneScheduleAreFetchedOnceAndLinksFindTheirPerson
     snprintf(ann->xwl.xwls, sizeof ann->xwl.xwls, "%s", "Ann Lee");
     write_xepl(nullptr);
     EXPECT_STREQ(sch_hdr.xepl, "|Peds");
+}
+
+// On the open call page a cell of a linked person marks where the person
+// is on in the other schedule that day; the saved file names the section.
+TEST_F(XschedTest, TheTableMarksWhereALinkedPersonIsOnAndTheFileKeepsTheSection) {
+    std::string other = other_schedule();
+    fake_kavri fake([&](const std::string &, int) { return fake_reply{http_ok(other)}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    fx::call_set c = fx::small_call(2025);
+    set_contact_entry(c.ann, "LinkTo", "Ann Lee in Peds");
+    str_set("|Peds^S77_0", &xsched_links);
+    ASSERT_EQ(get_xeschs(nullptr), 1);
+    install_web_view_marks();
+    fx::set_day(c.med_call, 40, c.ann->id);
+    fx::set_day(c.med_call, 41, c.ann->id);
+    fx::set_day(c.surg_call, 40, c.bo->id);
+    c.calls->jd = day_of_index(38);
+    c.calls->ndays = 7;
+    fx::show(c.calls);
+    dc_rec *dc = paint_page_recorded(1280, 600);
+    int marks = 0;
+    for (const std::string &t : hotspot_texts()) marks += t == "On Peds night in Peds";
+    end_record_target(dc);
+    free_font_cache(1);
+    EXPECT_EQ(marks, 1) << "day 40 only: on day 41 Ann is on nothing there, and Bo is not linked";
+
+    snprintf(c.ann->xwl.xwld, sizeof c.ann->xwl.xwld, "%s", "Peds");
+    snprintf(c.ann->xwl.xwls, sizeof c.ann->xwl.xwls, "%s", "Ann Lee");
+    std::string path = dir + "open.sch";
+    ASSERT_EQ(save_schedule(0, path.c_str()), 1);
+    EXPECT_NE(read_file(path).find("\nXEPL=|Peds\n"), std::string::npos);
+    str_free(&doc_fn);
 }
 
 TEST_F(XschedTest, AFailedDownloadLeavesNoCrossScheduleAndTheOpenOneAsItWas) {

@@ -1,0 +1,29 @@
+// The web client's marks in the views. See view_marks.h.
+#include "web/view_marks.h"
+
+#include "rules/list_item.h"
+#include "schedfile/writer.h"
+#include "views/calendar_rows.h"
+#include "views/cell_paint.h"
+#include "web/outside_ids.h"
+#include "web/request_marks.h"
+#include "web/xsched.h"
+
+// Only the items of the outside-id list carry markers: that list draws
+// with its mode negated.
+static int outside_id_item_marks(const char *id, int x, const rect_rec *r) {
+    if (otsids_mode >= 0) return -1;
+    return mark_extid_rows(id, x, r);
+}
+
+static void refresh_linked_sections() {
+    write_xepl(nullptr);
+}
+
+void install_web_view_marks() {
+    request_change_at = request_day_changed;
+    linked_on_mark = linked_whos_on;
+    row_extid_mark = draw_extid_mark;
+    list_item_id_marks = outside_id_item_marks;
+    linked_sections_hook = refresh_linked_sections;
+}
