@@ -29,6 +29,7 @@
 #include "web/outside_ids.h"
 #include "platform/control.h"
 #include "web/transport.h"
+#include "web/view_marks.h"
 
 static const char *const shot_env = "TARVEX_WEB_SHOT";
 
@@ -122,6 +123,15 @@ TEST_F(XvfbWeb, WindowsShowAndCapture) {
         fputs("501\tLee\tAnn\tMD\n502\tChen\tBo\tRN\n503\tDiaz\tAmy\tMD\n", f);
         fclose(f);
     }
+    // Two persons carry 501, one 502: the items show their rows' markers.
+    obj_rec *carriers[3] = {};
+    const char *const who[3][2] = {{"Ann Lee", "501"}, {"Bo Chen", "502"}, {"Cy Lee", "501"}};
+    for (int i = 0; i < 3; i++)
+        if (new_obj(OBJ_STAFF, who[i][0])) {
+            carriers[i] = found_obj;
+            snprintf(found_obj->abbr2, sizeof found_obj->abbr2, "%s", who[i][1]);
+        }
+    install_web_view_marks();
     otsids_mode = SHAD_STAFF;
     open_otsids(ids.c_str());
     ASSERT_NE(otsids_hwnd, nullptr);
@@ -136,6 +146,9 @@ TEST_F(XvfbWeb, WindowsShowAndCapture) {
     list_get_text(ids_list, 0, first, sizeof first);
     EXPECT_STREQ(first, "MD   Lee, Ann\t501");
     shoot(out, ".otsids.png", faults);
+    EXPECT_EQ(extid_marker(carriers[0]), 1) << "the painted items gave their rows markers";
+    EXPECT_EQ(extid_marker(carriers[2]), 1);
+    EXPECT_EQ(extid_marker(carriers[1]), 2);
     close_otsids();
     remove(ids.c_str());
     custom_server = nullptr, custom_server_size = 0;
