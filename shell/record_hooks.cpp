@@ -23,11 +23,13 @@
 #include "schedfile/reader.h"
 #include "web/request_marks.h"
 #include "web/reply_packet.h"
+#include "web/retrieve.h"
 #include "panels/prefs.h"
 #include "panels/setup.h"
 #include "schedfile/new_schedule.h"
 #include "schedfile/save.h"
 #include "shell/recent.h"
+#include "shell/rsinn.h"
 #include "shell/startup.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
@@ -170,4 +172,5 @@ void install_record_hooks() {
     xwl_web_op = xwl_run_web_op;
     xwl_reply_sid = reply_sid;
     install_web_view_marks();
+    held_admin_pwd = admin_pwd, held_admin_pwd_size = (int)sizeof admin_pwd;
 }

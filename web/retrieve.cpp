@@ -10,11 +10,16 @@
 // string, sent with each upload until the check-out is released.
 #include "web/retrieve.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "model/calendar.h"
+#include "model/text.h"
+#include "panels/xwl_list.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "schedfile/open.h"
@@ -25,6 +30,8 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
+#include "shell/settings.h"
 #include "shell/status_line.h"
 #include "views/redraw.h"
 #include "web/checkout_guard.h"
@@ -108,6 +115,89 @@ static std::string service_name(const char *name) {
     return slash ? slash + 1 : f;
 }
 
+// ---- The department of a multi-department account -----------------------------
+
+unsigned char department_mode = 1;
+char *held_admin_pwd;
+int held_admin_pwd_size;
+static unsigned char department_asked;
+
+void forget_department_prompt() {
+    department_asked = 0;
+}
+
+static int ask_department(char *buf, int size) {
+    buf[0] = 0;
+    cancelled = 0;
+    prompt_dialog("MAAD", "Select a department...", buf, size, PROMPT_DEPARTMENT);
+    return cancelled ? 0 : atoi(buf);
+}
+int (*department_prompt)(char *buf, int size) = ask_department;
+
+// The year-span byte of the chosen department: each nibble not 0 names a
+// year (today's plus the nibble less 4), taken when not past the
+// schedule's own year.
+static void take_department_years(int bits) {
+    int years[2], n = 0;
+    for (int nibble : {bits & 15, (bits >> 4) & 15}) {
+        int y = today_year + nibble - 4;
+        if (nibble && y <= sched_year && !(n && years[0] == y)) years[n++] = y;
+    }
+    if (!n) return;
+    if (n == 2 && years[1] < years[0]) std::swap(years[0], years[1]);
+    kavri_year_range[0] = years[0];
+    kavri_year_range[1] = n == 2 ? years[1] : years[0];
+    service_year_count = n;
+}
+
+// The department's login in the link list ("\t<number> ...|<login>"), ""
+// when the list does not name the number.
+static std::string department_login(int number) {
+    std::string found;
+    for (const char *p = xwl_list_cache ? strchr(xwl_list_cache, '\t') : nullptr; p;
+         p = strchr(p + 1, '\t')) {
+        if (atoi(p + 1) != number || !isdigit((unsigned char)p[1])) continue;
+        const char *end = p + 1 + strcspn(p + 1, "\t\r\n");
+        const char *bar = (const char *)memchr(p + 1, '|', (size_t)(end - p - 1));
+        if (bar) found.assign(bar + 1, (size_t)(end - bar - 1));
+        break;
+    }
+    return found;
+}
+
+// A multi-department account asks which department's schedule is meant
+// (once); the retrieval then runs again as that department. 1 when it ran
+// (its outcome is the retrieval's), 0 when nothing was chosen, -1 when the
+// account has no departments to choose from.
+static int retrieve_department(const std::string &gets) {
+    if (!reply_sid[0] || department_asked || gets != std::string(reply_sid) + "_0.sch") return -1;
+    department_asked = 1;
+    if (web_hwnd) show_window(web_hwnd, SHOW_HIDE);
+    char buf[40];
+    int dept = department_prompt ? department_prompt(buf, sizeof buf) : 0;
+    if (dept < 1) return 0;
+    take_department_years(web_department);
+    snprintf(gets_name, sizeof gets_name, "%s_%d.sch%s", reply_sid, dept,
+             service_year_count >= 2 ? "" : "&Syr=0");
+    size_t sid = strlen(settings.web_sid);
+    char none[2];
+    char *pwd = held_admin_pwd ? held_admin_pwd : none;
+    int pwd_size = held_admin_pwd ? held_admin_pwd_size : (int)sizeof none;
+    if (sid && !strncmp(settings.web_login, settings.web_sid, sid) && settings.web_login[sid] == ' ')
+        snprintf(pwd, (size_t)pwd_size, "%s", settings.web_login + sid + 1);
+    std::string login = department_login(dept);
+    if (!login.empty()) {
+        // Neither is logged nor shown.
+        snprintf(pwd, (size_t)pwd_size, "%s", settings.web_login);
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", login.c_str());
+        mem_zero(&login[0], (int)login.size());
+    }
+    department_mode = 2;
+    web_transaction(4);
+    department_mode = 1;
+    return !web_failed;
+}
+
 int retrieve_from(const char *host, const char *name, int year, win_rec *status) {
     static std::string remembered;
     if (host && host[0]) remembered = host;
@@ -119,6 +209,9 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
     int first = kavri_year_range[0];
     int two = first && service_year_count >= 2;
     if (two && (year < first || year > first + 1)) year = year < first ? first : first + 1;
+
+    int department = retrieve_department(service_name(name));
+    if (department >= 0) return department;
 
     set_status_text(status, nullptr, "Retrieving schedule ...");
     if (two && !no_reply_handling && !asked && year_is_asked(first, first + 1)) {

@@ -29,6 +29,18 @@ void set_year_range_texts(win_rec *dlg, int first);
 // schedule was opened, 0 otherwise (the user was told why, or the caller
 // tells the transfer's error).
 int retrieve_from(const char *host, const char *name, int year, win_rec *status);
+// A multi-department account (the reply named an account id and the
+// schedule asked for is that id's "_0.sch") asks once which department is
+// meant: the prompt gives the number (below 1: none) and leaves the
+// department's year-span byte in web_department; tests put their own answer
+// here. department_mode is 2 while the chosen department's retrieval runs.
+extern int (*department_prompt)(char *buf, int size);
+extern unsigned char department_mode;
+// Where the held admin password goes (the settings' copy; set at start).
+extern char *held_admin_pwd;
+extern int held_admin_pwd_size;
+// The next retrieval of an account's "_0.sch" asks again.
+void forget_department_prompt();
 // Operation 6: the download after a check-out. 1 on success.
 int download_after_checkout(const char *host, win_rec *status);
 // Operation 5: releases the check-out of the open year and of every other

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/text.h"
+#include "panels/xwl_list.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
 #include "model/calendar.h"
 #include "model/pages.h"
 #include "platform/dialog.h"
@@ -48,7 +52,8 @@ class RetrieveTest : public web_test {
         asked_first = asked_second = 0, year_answer = 0;
         saved_year = today_year, saved_month = today_month;
         pending_checked = 0, web_year = 0, no_checkout = 0, from_kavri = 0;
-        chko_str[0] = 0, gets_name[0] = 0;
+        chko_str[0] = 0, gets_name[0] = 0, reply_sid[0] = 0;
+        forget_department_prompt();
         service_year_count = 0, kavri_year_range[0] = kavri_year_range[1] = 0;
         clear_year_files(1);
         msgbox_test_mode(1);
@@ -107,6 +112,60 @@ TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
     EXPECT_NE(std::string(window_title_text()).find("checkout_25"), std::string::npos) << window_title_text();
     EXPECT_EQ(from_kavri, 2);
     EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr) << "the downloaded schedule is the open one";
+}
+
+int department_answer, department_asks;
+int scripted_department(char *buf, int size) {
+    department_asks++;
+    snprintf(buf, (size_t)size, "%d", department_answer);
+    web_department = 0;
+    return department_answer;
+}
+
+// An account of several departments: its "_0.sch" asks once which
+// department; the retrieval then runs as that department's login and
+// fetches its schedule. No choice sends nothing more.
+TEST_F(RetrieveTest, AMultiDepartmentAccountAsksOnceForTheDepartmentAndOpensItsSchedule) {
+    std::string copy = service_copy();
+    fake_kavri fake([&](const std::string &req, int) {
+        return fake_reply{http_ok(req.find("Gets=") != std::string::npos ? copy : "YRSP=2025 1\nSIID=S42\n")};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    snprintf(settings.web_sid, sizeof settings.web_sid, "%s", "S42");
+    snprintf(settings.web_login, sizeof settings.web_login, "%s", "S42 chiefpw");
+    str_set("\t3 Peds nights|pedslogin\n\t4 Surgery|surglogin\n", &xwl_list_cache);
+    int (*kept_prompt)(char *, int) = department_prompt;
+    department_prompt = scripted_department;
+    held_admin_pwd = admin_pwd, held_admin_pwd_size = (int)sizeof admin_pwd;
+    department_answer = 3, department_asks = 0;
+    web_transaction(4);
+    EXPECT_EQ(web_failed, 0) << msg();
+    EXPECT_EQ(department_asks, 1);
+    ASSERT_EQ(fake.count(), 3);
+    EXPECT_NE(body(fake.requests()[1]).find("&Lo=pedslogin&"), std::string::npos) << body(fake.requests()[1]);
+    std::string q = body(fake.requests()[2]);
+    EXPECT_EQ(q.rfind("Syr=2025&Gets=S42_3.sch&Syr=0&Chkout=", 0), 0u) << q;
+    EXPECT_STREQ(admin_pwd, "S42 chiefpw");
+    EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr) << "the department's schedule is open";
+    EXPECT_EQ(department_mode, 1);
+
+    // Asked once: the next retrieval of "_0.sch" goes straight on.
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    web_transaction(4);
+    EXPECT_EQ(department_asks, 1);
+
+    forget_department_prompt();
+    department_answer = 0;
+    int before = fake.count();
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    web_transaction(4);
+    EXPECT_EQ(department_asks, 2);
+    EXPECT_EQ(fake.count(), before + 1) << "only the password check: no department, no download";
+    department_prompt = kept_prompt;
+    str_free(&xwl_list_cache);
+    mem_zero(admin_pwd, sizeof admin_pwd);
+    settings.web_sid[0] = 0;
 }
 
 TEST_F(RetrieveTest, BadDownloadsLeaveEveryFileAsItWas) {
