@@ -22,6 +22,7 @@
 #include "shell/settings.h"
 #include "shell/timers.h"
 #include "web/browser_seam.h"
+#include "web/checkout_guard.h"
 #include "web/client_state.h"
 #include "web/hosts.h"
 #include "web/operations.h"
@@ -128,12 +129,14 @@ static void trim_text(char *t) {
 }
 
 void reset_web_communication() {
+    // A check-out held is released first, while the service is still known.
+    if (chko_str[0]) clr_chkout(0);
     settings.web_sid[0] = 0;
     no_checkout = 0;
     set_custom_server("");
     clear_redirect();
     settings.proxy_text[0] = 0;
-    chko_str[0] = 0; // releasing the check-out at the service is not built yet
+    chko_str[0] = 0;
 }
 
 static int dialog_modal;

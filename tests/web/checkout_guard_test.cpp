@@ -185,6 +185,15 @@ TEST_F(GuardTest, LeavingAnUnchangedCheckedOutScheduleReleasesIt) {
         << "operation 5: " << fake.requests()[1];
     EXPECT_STREQ(chko_str, "");
     EXPECT_TRUE(shown.empty()) << "nothing to ask";
+
+    // Resetting the communication (Online options with Ctrl and Shift)
+    // releases a check-out held before it forgets the service.
+    snprintf(chko_str, sizeof chko_str, "%s", "me on Mar 1 9:10 2025");
+    reset_web_communication();
+    ASSERT_EQ(fake.count(), 4);
+    EXPECT_NE(fake.requests()[3].find("&Chkout=\n"), std::string::npos) << fake.requests()[3];
+    EXPECT_STREQ(chko_str, "");
+    EXPECT_STREQ(test_server, "");
 }
 
 TEST_F(GuardTest, AtExitInWebClientModeItPublishesAndAFailedPublishStopsTheExit) {
