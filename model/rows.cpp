@@ -32,6 +32,7 @@ int row_collect_count;
 int row_search_id;
 int row_search_found;
 int visible_row_count;
+void (*row_count_hook)(int row, obj_rec *record);
 unsigned char clinic_half;
 unsigned char row_filter_type;
 unsigned char row_filter_active;
@@ -221,6 +222,7 @@ static day_array_rec *take_row(obj_rec *r, int kind, service_rec *svc) {
 // Counts one row; answers 1 when the walk ends at it.
 static int count_row(obj_rec *r, int *count, int n, obj_rec **prev) {
     (*count)++;
+    if (row_count_hook && n == ROW_COUNT_ONLY && !row_search_id) row_count_hook(*count, r);
     if (row_collect && *count <= ROW_LIMIT && r != *prev) {
         row_collect[row_collect_count++] = r;
         row_collect[row_collect_count] = nullptr;

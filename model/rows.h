@@ -24,6 +24,9 @@ extern int row_collect_count;           //   (at most ROW_LIMIT, null-ended)
 extern int row_search_id;               // while nonzero: the walk stops at the record with this id
 extern int row_search_found;            //   and leaves its row here
 extern int visible_row_count;           // rows counted by the last walk, for the painters
+// While set, a walk that only counts the rows calls it for every counted
+// row with its number and record (the clinic page's row headings use it).
+extern void (*row_count_hook)(int row, obj_rec *record);
 extern unsigned char clinic_half;       // the half-day the clinic layer shows: 0 AM, 1 PM, 2 evening
 extern unsigned char row_filter_type;   // staff-type filter of call schedules (0 off)
 extern unsigned char row_filter_active; // the Content box or the General setup applies the filter

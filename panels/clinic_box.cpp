@@ -688,14 +688,13 @@ int clinic_box_key(unsigned key) {
         if (to > week_list_last) to = day + 7 * ((week_list_last - day) / 7);
         break;
     case VKEY_ESCAPE:
-        // Escape ends a drag or drops the selection; with neither it is
-        // not taken, and the box closes as every tool box does.
-        if (drag.mode)
-            escape_drag();
-        else if (halfd_sel_kind)
+        // Escape ends a drag and drops the selection; with neither it
+        // hands the keys back to the main window. It never closes the box.
+        if (drag.mode) escape_drag();
+        if (halfd_sel_kind)
             clear_halfd_selection(1);
-        else
-            return 0;
+        else if (main_hwnd)
+            set_focus(main_hwnd);
         return 1;
     case VKEY_DELETE: {
         staff_rec *p = loaded_person();
@@ -736,18 +735,22 @@ static void draw_week_row(const draw_item_rec *di) {
     int first = (int)di->item_data;
     uint16_t cells[7] = {}, marks[7] = {};
     int count = 0;
+    // A day outside the day arrays (the first week may begin before the
+    // schedule) holds no clinic, like every day outside the loaded range.
     for (int i = 0; i < 7; i++) {
         int d = first + i;
-        if (d < 1 || d > DAY_LAST_INDEX) continue;
-        cells[i] = halfd_cells[d];
-        marks[i] = halfd_marks[d];
+        cells[i] = d < 1 || d > DAY_LAST_INDEX ? (uint16_t)CELL_NO_CLINIC : halfd_cells[d];
+        marks[i] = d < 1 || d > DAY_LAST_INDEX ? 0 : halfd_marks[d];
         count = i + 1;
     }
     rect_rec week = {r.left + CELL_LEFT, r.top + 1, r.left + CELL_LEFT + 7 * cell_w, r.bottom};
     draw_rect_outline(week.left, week.top, week.right, week.bottom - 1, 15);
-    int sel =
-        halfd_day >= first && halfd_day < first + 7 && !(drag.mode == DRAG_REQUEST) ? halfd_day - first : -1;
-    int cur = cursor_index >= first && cursor_index < first + 7 ? cursor_index - first : -1;
+    // Day index 0 names no day, though the first week row may reach it.
+    int sel = halfd_day >= 1 && halfd_day >= first && halfd_day < first + 7 && drag.mode != DRAG_REQUEST
+                  ? halfd_day - first
+                  : -1;
+    int cur =
+        cursor_index >= 1 && cursor_index >= first && cursor_index < first + 7 ? cursor_index - first : -1;
     clinic_box_draw_week_full(cells, marks, count, &week, cell_w, sel, cur, 0, 0);
     char text[NAME_SIZE + 40] = "";
     if (di->control) list_get_text(di->control, (int)di->item_id, text, sizeof text);
@@ -759,7 +762,9 @@ static void draw_week_row(const draw_item_rec *di) {
     int baseline = r.top + (r.bottom - r.top + 1 - th) / 2 + th * 4 / 5;
     int tx = week.right + 4;
     draw_text_at(text, tx, baseline);
-    if (tab) draw_text_at(tab + 1, tx + text_width(text, (int)strlen(text)) + 2 * cell_w, baseline);
+    // The rotation stands two cells right of the widest date, so that the
+    // names of all rows line up.
+    if (tab) draw_text_at(tab + 1, tx + text_width("12-31", 5) + 2 * cell_w, baseline);
     flush_lines(); // the pending lines go to this row's context
     draw_end_dc(di->canvas, &st);
     dc_release_window(dc);
@@ -872,6 +877,7 @@ int open_clinic_box() {
 }
 
 void close_clinic_box() {
+    if (halfd_hwnd && refuse_during_tutorial("close toolboxes")) return;
     if (halfd_hook) remove_hook(halfd_hook);
     halfd_hook = nullptr;
     win_rec *w = halfd_hwnd;

@@ -311,6 +311,39 @@ static void apply_from_box(win_rec *dlg) {
     if (o.range_mode == 1) refresh_clinic_dialog();
 }
 
+// While a help tutorial plays, the box keeps its settings: a slot check
+// clicked is set back, the clinic and target combos get back at close-up
+// the choice they had when opened, the option checks are set again from
+// the stored options, and the user is told. The range radios and the
+// opening of a combo go on as usual. 1 when the command was taken here.
+static int keep_settings_in_tutorial(win_rec *dlg, int item, unsigned code) {
+    static int sel_when_opened[2] = {-1, -1}; // 1191, 1194
+    if (!tutorial_panel) return 0;
+    if (item >= ADDCL_RANGE_WEEKS && item <= ADDCL_RANGE_ROTATION) return 0;
+    int kept = item == ADDCL_CLINIC ? 0 : item == ADDCL_TARGET ? 1 : -1;
+    win_rec *c = get_item(dlg, item);
+    if (kept >= 0 && code == COMBO_DROPDOWN) {
+        sel_when_opened[kept] = c ? list_get_sel(c) : -1;
+        return 1;
+    }
+    int combo = kept >= 0 || item == ADDCL_START || item == ADDCL_WEEKS || item == ADDCL_ROTATION ||
+                item == ADDCL_PERIOD;
+    if (kept >= 0 && code == COMBO_SELCHANGE) return 1; // the close-up puts it back
+    if (kept >= 0 && code == COMBO_CLOSEUP) {
+        if (c && sel_when_opened[kept] >= 0) list_set_sel(c, sel_when_opened[kept]);
+    } else if (combo ? code != COMBO_SELCHANGE : code != BUTTON_CLICKED) {
+        return 1; // focus and edit notices change nothing
+    }
+    if (item >= 100 && item <= ADDCL_EVE)
+        check_dlg_button(dlg, item, is_dlg_button_checked(dlg, item) ? CHECK_OFF : CHECK_ON);
+    filling++;
+    init_add_clinics_box(dlg);
+    filling--;
+    refuse_during_tutorial("change clinic settings");
+    if (tutorial_panel) set_focus(tutorial_panel);
+    return 1;
+}
+
 static intptr_t add_clinics_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
     switch (msg) {
     case MSG_INITDIALOG: {
@@ -340,6 +373,7 @@ static intptr_t add_clinics_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, i
         int item = (int)(wparam & 0xFFFF);
         unsigned code = (unsigned)(wparam >> 16);
         if (filling) return 0;
+        if (keep_settings_in_tutorial(dlg, item, code)) return 1;
         auto sel_of = [&](int id) {
             win_rec *c = get_item(dlg, id);
             return c ? list_get_sel(c) : -1;
@@ -428,6 +462,7 @@ int show_add_clinics(int start, int weekday, int am) {
 }
 
 void close_add_clinics_box() {
+    if (addcl_hwnd && refuse_during_tutorial("close toolboxes")) return;
     mark_halfd_range(0, 0);
     close_box(&addcl_hwnd, &settings.add_cl_open);
 }

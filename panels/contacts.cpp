@@ -263,3 +263,15 @@ int apply_link_entry(staff_rec *p, const char *label, const char *value) {
     }
     return link_note_parser ? link_note_parser(label, value, p) : 0;
 }
+
+int fill_link_from_contacts(staff_rec *p) {
+    if (!p || (p->xwl.xwld[0] && p->xwl.xwls[0])) return -1;
+    for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++) {
+        if (!is_link_entry(p->contacts[i])) continue;
+        char l[CONTACT_LABEL_MAX + 1], v[CONTACT_VALUE_MAX + 1], f[2];
+        split_contact_entry(l, v, f, p->contacts[i]);
+        if (link_note_parser) link_note_parser(l, v, p);
+        break;
+    }
+    return -1;
+}

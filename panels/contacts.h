@@ -75,3 +75,6 @@ extern int (*link_note_parser)(const char *label, const char *value, staff_rec *
 // Reads the link from the entry (label null: the person's first "LinkTo"
 // entry; none clears the link fields). Returns 1 when the link was set.
 int apply_link_entry(staff_rec *p, const char *label, const char *value);
+// Unless both texts of the person's link are set, reads them from the first
+// "LinkTo" entry (stopping at the first empty slot). Returns -1.
+int fill_link_from_contacts(staff_rec *p);

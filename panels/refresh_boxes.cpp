@@ -2,9 +2,3 @@
 // (The clinic, staffing-link and pending-requests boxes refresh in their own files.)
 // (The InfoBox's update_infobox lives with the box, panels/infobox.cpp.)
 #include "panels/refresh_boxes.h"
-
-// The clinic page keeps its row headings as they were painted: the rows are
-// not yet compared day by day with the cursor day.
-int clinic_rows_resort_check() {
-    return 0;
-}

@@ -16,6 +16,8 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/contact_box.h"
+#include "panels/contacts.h"
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
 #include "panels/xwl_links.h"
@@ -44,6 +46,7 @@ unsigned char xwl_ego_mode, xwl_list_loaded;
 static int dept_sum = -1;   // the character sum of the department name the list was fetched for
 static char targets_of[62]; // the schedule whose targets the target combo holds
 static uint8_t filling;
+int (*xwl_resolve_link)(staff_rec *p);
 
 win_rec *xwl_combo(int id) {
     return xwl_hwnd ? get_item(xwl_hwnd, id) : nullptr;
@@ -196,9 +199,36 @@ static void take_combo_text(win_rec *dlg, int id, int selected) {
             x->xwli = data;
         }
     }
-    if (xwl_ego_mode) x->xwly = text[0] ? 'E' : 0;
+    staff_rec *person = xwl_ego_mode ? xwl_staff : nullptr;
+    if (person) {
+        // A person's link lives in the "LinkTo" contact entry too, and it
+        // replaces any alter ego of this staff.
+        x->xwly = text[0] ? 'E' : 0;
+        person->alter_ego = 0;
+        store_link_entry(person);
+        if (contact_hwnd) refresh_contact_dialog(2);
+        if (xwl_resolve_link && xwl_resolve_link(person)) redraw_all_cells();
+    }
     mark_modified();
     if (xwl_is_set(x) != was_set) redraw_all_cells();
+}
+
+// A person's "LinkTo" entry goes with the link: the entry is found (as the
+// link now reads), taken out of the contacts, and the link resolved again.
+static void delete_person_link(staff_rec *p) {
+    int slot = store_link_entry(p);
+    if (slot >= 0) {
+        remove_contact_at(p, slot);
+        link_entry_index = -1;
+        if (contact_person == p) contact_sel = -1;
+    }
+    p->xwl.xwld[0] = p->xwl.xwls[0] = 0;
+    p->xwl.xwly = 0;
+    p->xwl.xwln = p->xwl.xwli = 0;
+    if (xwl_resolve_link) xwl_resolve_link(p);
+    p->clinic_cache_count = -1;
+    if (contact_hwnd) refresh_contact_dialog(1);
+    if (!class_view) refresh_all_views();
 }
 
 static intptr_t xwl_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
@@ -209,6 +239,16 @@ static intptr_t xwl_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t)
         set_item_tip(dlg, XWL_DELETE, "Delete link", nullptr);
         set_item_tip(dlg, XWL_ADD, "Add another link", nullptr);
         refresh_xwl_box();
+        if (xwl_ego_mode && xwl_staff) {
+            fill_link_from_contacts(xwl_staff);
+            int slot = select_link_entry(xwl_staff);
+            if (contact_hwnd && contact_person == xwl_staff) {
+                contact_sel = slot;
+                refresh_contact_dialog(2);
+            }
+            refresh_xwl_box();
+        }
+        set_focus(get_item(dlg, XWL_SCHEDULE));
         return 1;
     case MSG_MOVE:
         save_box_pos(dlg, settings.xwl_pos);
@@ -266,6 +306,12 @@ static intptr_t xwl_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t)
             return 1;
         case XWL_DELETE:
             if (!x) return 1;
+            if (xwl_ego_mode && xwl_staff) {
+                delete_person_link(xwl_staff);
+                mark_modified();
+                refresh_xwl_box();
+                return 1;
+            }
             x->xwld[0] = x->xwls[0] = 0;
             x->xwly = 0;
             x->xwln = x->xwli = 0;
@@ -274,6 +320,12 @@ static intptr_t xwl_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t)
             refresh_xwl_box();
             return 1;
         case XWL_ADD:
+            // Another link of the person: its own contact entry, made when
+            // the new link is typed or chosen.
+            if (!contact_hwnd) open_contact_dialog(nullptr);
+            contact_sel = -1;
+            link_entry_index = -1;
+            if (contact_hwnd) refresh_contact_dialog(2);
             if (x) x->xwld[0] = x->xwls[0] = 0;
             refresh_xwl_box();
             return 1;

@@ -31,3 +31,7 @@ xwl_link_rec *xwl_edited();
 void close_xwl_box();
 // Fetches the target list of the edited link's schedule (web operation 11).
 void fetch_xwl_targets();
+// The linked-schedules code registers this to resolve a person's link to a
+// loaded other schedule again (1 when the resolved person or schedule
+// changed); null until it does, when nothing is resolved.
+extern int (*xwl_resolve_link)(staff_rec *p);

@@ -11,6 +11,7 @@
 #include "panels/xwl_links.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
+#include "schedfile/tmp_file.h"
 #include "shell/settings.h"
 
 heap_str xwl_list_cache;
@@ -117,4 +118,53 @@ int xwl_parse_link_list(const char *text, int n, int targets) {
         }
     }
     return count;
+}
+
+// ============================================================================
+// A list file of quoted names
+// ============================================================================
+
+enum { LIST_FILE_LINE = 220 };
+
+// The first quoted text of a line: after any leading double quotes and
+// commas, up to the next double quote or the end, trimmed.
+static std::string quoted_field(const char *line) {
+    while (*line == '"' || *line == ',') line++;
+    const char *end = strchr(line, '"');
+    std::string f(line, end ? (size_t)(end - line) : strlen(line));
+    size_t a = f.find_first_not_of(" \t\r\n");
+    size_t b = f.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : f.substr(a, b - a + 1);
+}
+
+int fill_combo_from_list_file(win_rec *combo) {
+    if (!combo) return 0;
+    list_reset(combo);
+    int n = 0;
+    FILE *f = tmp_fn ? fopen(tmp_fn, "rb") : nullptr;
+    if (f) {
+        char line[LIST_FILE_LINE + 2];
+        int first = 1;
+        while (fgets(line, sizeof line, f)) {
+            size_t len = strlen(line);
+            int whole = len && line[len - 1] == '\n';
+            if (!whole) { // a longer line is read to its 220th character
+                if (len > LIST_FILE_LINE) line[LIST_FILE_LINE] = 0;
+                int c;
+                while ((c = fgetc(f)) != EOF && c != '\n') {
+                }
+            }
+            if (first) {
+                first = 0;
+                continue;
+            }
+            std::string name = quoted_field(line);
+            if (name.empty()) continue;
+            list_add(combo, name.c_str());
+            n++;
+        }
+        fclose(f);
+    }
+    list_set_sel(combo, list_add(combo, XWL_SELECT));
+    return n;
 }

@@ -42,3 +42,8 @@ int32_t xwl_link_item_data(int id, int y1, int y2, int today_year);
 // target combo (1) of the box, or into xwl_fill_combo. Returns the number
 // of entries taken.
 int xwl_parse_link_list(const char *text, int n, int targets);
+// Fills a combo from the list file the service left in the temporary file:
+// the first line is a heading, every further line gives its first quoted
+// text (lines are read up to 220 characters); then "-- Select --", chosen.
+// Returns the number of names.
+int fill_combo_from_list_file(win_rec *combo);

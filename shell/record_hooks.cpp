@@ -40,6 +40,9 @@
 #include "views/print.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"
+#include "web/xsched.h"
+#include "panels/contacts.h"
+#include "panels/xwl_box.h"
 #include "panels/xwl_list.h"
 #include "web/shad_ids.h"
 #include "web/transport.h"
@@ -173,4 +176,6 @@ void install_record_hooks() {
     xwl_reply_sid = reply_sid;
     install_web_view_marks();
     held_admin_pwd = admin_pwd, held_admin_pwd_size = (int)sizeof admin_pwd;
+    link_note_parser = parse_link_note;
+    xwl_resolve_link = resolve_xsched_link;
 }

@@ -472,6 +472,9 @@ void restore_draw_state(draw_state_rec *state) {
 void save_window_draw_state(dc_rec *item_dc, const rect_rec *item_client, draw_state_rec *state) {
     state->replace = 1;
     save_draw_state(item_dc, state, item_client);
+    // The outer clip is in the outer target's pixels (often the last cell
+    // the page repainted): the item draws inside its own rectangle.
+    if (item_client && item_dc) set_clip_r(item_client);
 }
 
 // ---------------------------------------------------------------------------

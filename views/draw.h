@@ -98,7 +98,7 @@ void ensure_draw_target();
 void save_draw_state(dc_rec *dc, draw_state_rec *state, const rect_rec *client);
 void restore_draw_state(draw_state_rec *state);
 // For an owner-drawn control: its context and its client rectangle become
-// the target and the client area.
+// the target, the client area and the clip.
 void save_window_draw_state(dc_rec *item_dc, const rect_rec *item_client, draw_state_rec *state);
 // Forgets the pen, brush and text caches.
 void reset_draw_cache();

@@ -185,4 +185,68 @@ TEST_F(ClinicBox, KeysStepTheDayInsideTheListedWeeks) {
     EXPECT_EQ(clinic_box_key('Q'), 0);
 }
 
+TEST_F(ClinicBox, ShiftKeepsHalvesAndDeleteTakesTheSelectedPm) {
+    open();
+    b.ann->clinic_am->v[monday] = 1;
+    b.ann->clinic_am->v[monday + 2] = 1;
+    b.ann->clinic_pm->v[monday + 3] = 1;
+    clinic_box_load(b.ann, 0);
+    int pt[2];
+    ASSERT_TRUE(point_of(monday, false, pt));
+    clinic_box_mouse(MSG_LBUTTONDOWN, pt[0], pt[1], 0);
+    release();
+    ASSERT_TRUE(point_of(monday + 2, false, pt));
+    clinic_box_mouse(MSG_LBUTTONDOWN, pt[0], pt[1], 1); // with Shift
+    release();
+    EXPECT_TRUE(halfd_marks[monday] & MARK_AM_SEL) << "Shift keeps the first half";
+    EXPECT_TRUE(halfd_marks[monday + 2] & MARK_AM_SEL);
+    ASSERT_TRUE(point_of(monday, false, pt));
+    clinic_box_mouse(MSG_LBUTTONDOWN, pt[0], pt[1], 0); // without Shift
+    release();
+    EXPECT_TRUE(halfd_marks[monday] & MARK_AM_SEL);
+    EXPECT_FALSE(halfd_marks[monday + 2] & MARK_AM_SEL) << "without Shift the other goes";
+    press(monday + 3, true); // the PM half
+    release();
+    ASSERT_EQ(halfd_sel_kind, HALFD_SEL_HALF);
+    EXPECT_TRUE(halfd_marks[monday + 3] & MARK_PM_SEL);
+    EXPECT_EQ(clinic_box_key(VKEY_DELETE), 1);
+    EXPECT_EQ(b.ann->clinic_pm->v[monday + 3], 0);
+    EXPECT_EQ(b.ann->clinic_am->v[monday], 1) << "only the selected entry goes";
+}
+
+// Escape ends a drag and drops the selection; with nothing selected it
+// hands the keys to the main window. It never closes the box.
+TEST_F(ClinicBox, EscapeEndsTheDragThenTheSelectionAndKeepsTheBox) {
+    open();
+    b.ann->clinic_am->v[monday] = 1;
+    clinic_box_load(b.ann, 0);
+    press(monday, false);
+    move(monday + 1, true); // dragging
+    EXPECT_EQ(clinic_box_key(VKEY_ESCAPE), 1);
+    release();
+    EXPECT_EQ(b.ann->clinic_am->v[monday], 1) << "the drag was dropped";
+    EXPECT_EQ(b.ann->clinic_pm ? b.ann->clinic_pm->v[monday + 1] : 0, 0);
+    EXPECT_EQ(halfd_sel_kind, HALFD_SEL_NONE);
+    press(monday, false);
+    release();
+    ASSERT_EQ(halfd_sel_kind, HALFD_SEL_HALF);
+    EXPECT_EQ(clinic_box_key(VKEY_ESCAPE), 1);
+    EXPECT_EQ(halfd_sel_kind, HALFD_SEL_NONE);
+    EXPECT_EQ(clinic_box_key(VKEY_ESCAPE), 1) << "taken, so the box does not see it";
+    pump();
+    EXPECT_NE(halfd_hwnd, nullptr);
+}
+
+// The first day of the block page and the four days before it hold no
+// clinic even on a rotation that allows clinics.
+TEST_F(ClinicBox, TheBlockPagesFirstDaysAreNotPossible) {
+    b.page1->jd = day_of_index(15);
+    b.page1->ndays = 40;
+    b.icu->avcl = 1;
+    open();
+    for (int i = 10; i <= 15; i++) EXPECT_EQ(halfd_cells[i], CELL_NO_CLINIC) << i;
+    EXPECT_FALSE(halfd_cells[16] & CELL_NO_CLINIC);
+    EXPECT_FALSE(halfd_cells[20] & CELL_NO_CLINIC);
+}
+
 } // namespace

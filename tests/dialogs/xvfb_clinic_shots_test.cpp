@@ -2,7 +2,8 @@
 // the Pending PTO box with two rows, on a real X display. The inner runs
 // photograph the screen with the box up; the outer runs check that each
 // box's frame holds more than a blank face and that the week list shows
-// the clinic and request colours. Skips where Xvfb is not installed.
+// the clinic and request colours and marks. Skips where Xvfb is not
+// installed.
 #include "dialog_fixture.h"
 #include "xvfb_run.h"
 
@@ -61,6 +62,8 @@ TEST_F(XvfbClinicShots, ClinicSchedulingBox) {
     b.page1->jd = day_of_index(1);
     b.page1->ndays = 56;
     service_rec *derm = fx::clinic("Derm");
+    b.icu->avcl = 1;
+    b.wards->avcl = 0; // the weeks on Wards hold no clinic
     sch_hdr.clrz = 2;
     sch_hdr.mypg[0] = 0;
     for (int i = 1; i <= 60; i++) fx::set_day(b.ann, i, i < 28 ? b.icu->id : b.wards->id);
@@ -123,6 +126,27 @@ size_t colours_in(const std::string &shot) {
     return colours.size();
 }
 
+// The pixels of the picture's box frame in the colour of a colour code.
+int pixels_of_code(const std::string &shot, int code) {
+    QImage img(QString::fromStdString(shot));
+    int l = 0, t = 0, r = 0, b = 0;
+    FILE *f = fopen((shot + ".pos").c_str(), "r");
+    if (img.isNull() || !f) {
+        if (f) fclose(f);
+        return 0;
+    }
+    int got = fscanf(f, "%d %d %d %d", &l, &t, &r, &b);
+    fclose(f);
+    if (got != 4) return 0;
+    uint32_t c = code_color(code);
+    QRgb want = qRgb((int)(c & 0xFF), (int)(c >> 8 & 0xFF), (int)(c >> 16 & 0xFF));
+    int n = 0;
+    for (int y = t > 0 ? t : 0; y < b && y < img.height(); y++)
+        for (int x = l > 0 ? l : 0; x < r && x < img.width(); x++)
+            if ((img.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) n++;
+    return n;
+}
+
 TEST(XvfbClinicShot, BoxesOnXDisplay) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
@@ -137,6 +161,13 @@ TEST(XvfbClinicShot, BoxesOnXDisplay) {
         EXPECT_GT(colours_in(shot), 6u) << "a blank face; picture: " << shot;
         printf("picture: %s\n", shot.c_str());
     }
+    // The week rows carry their cell marks: the request's days (10), the
+    // days without a clinic (44) and the clinic half-days' marks (1).
+    std::string halfd = dir + "halfd.png";
+    EXPECT_GT(pixels_of_code(halfd, 10), 3 * 40) << "the four request days; picture: " << halfd;
+    EXPECT_GT(pixels_of_code(halfd, 44), 5 * 40) << "days without a clinic; picture: " << halfd;
+    EXPECT_GT(pixels_of_code(halfd, 1), 8 * 4) << "the clinic marks; picture: " << halfd;
+    EXPECT_EQ(pixels_of_code(halfd, 14), 0) << "no day is chosen yet; picture: " << halfd;
 }
 
 } // namespace

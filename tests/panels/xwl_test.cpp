@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "fixture.h"
+#include "panels/contacts.h"
 #include "panels/xwl_links.h"
 #include "panels/xwl_list.h"
+#include "platform/control.h"
+#include "platform/window.h"
 #include "record_target.h"
+#include "schedfile/tmp_file.h"
 #include "shell/settings.h"
+#include "web/xsched.h"
 
 namespace {
 
@@ -82,6 +87,73 @@ TEST(StaffingLinks, MarkerIsTwoCirclesWithItsTip) {
     for (const std::string &t : hotspot_texts())
         if (t == "Staffing link to:  North group / Surgery") found = true;
     EXPECT_TRUE(found);
+    clear_schedule();
+}
+
+intptr_t plain_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
+    return default_window_proc(w, msg, wp, lp);
+}
+
+// The names of a list file: the heading line skipped, the first quoted text
+// of each further line, blank lines and empty names left out, a line past
+// 220 characters read only that far; "-- Select --" last and chosen.
+TEST(StaffingLinks, ComboFromAListFile) {
+    std::string dir = fx::use_temp_folder("xwl_list");
+    ASSERT_FALSE(dir.empty());
+    std::string body = "\"Name\",\"Id\"\r\n";
+    body += "\"Cardiology\",\"12\"\r\n";
+    body += "\r\n";
+    body += ",,\"  North clinic \",\"13\"\n";
+    body += "\"\"\n";
+    body += "Unquoted name\n";
+    body += "\"" + std::string(230, 'L') + "\"\n";
+    body += "\"After the long one\"";
+    FILE *f = fopen(tmp_fn, "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(body.data(), 1, body.size(), f);
+    fclose(f);
+    register_class("xwl_list_file_test", plain_proc, 0, nullptr);
+    win_rec *top = create_window(0, "xwl_list_file_test", "list", STYLE_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                 nullptr, 0, nullptr);
+    win_rec *combo = create_control(CTL_COMBO, 900, "", (uint32_t)CS_DROPLIST | (uint32_t)STYLE_VISIBLE, 10,
+                                    10, 200, 20, top);
+    list_add(combo, "left over");
+    EXPECT_EQ(fill_combo_from_list_file(combo), 5);
+    std::vector<std::string> got;
+    char t[300];
+    for (int i = 0; i < list_count(combo); i++) {
+        list_get_text(combo, i, t, sizeof t);
+        got.push_back(t);
+    }
+    std::vector<std::string> want = {"Cardiology",          "North clinic",       "Unquoted name",
+                                     std::string(219, 'L'), "After the long one", "-- Select --"};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(list_get_sel(combo), 5);
+    remove(tmp_fn);
+    EXPECT_EQ(fill_combo_from_list_file(combo), 0) << "no file";
+    EXPECT_EQ(list_count(combo), 1);
+    destroy_window(top);
+}
+
+// A person's "LinkTo" contact entry fills the link fields unless both are
+// set already.
+TEST(StaffingLinks, LinkFromTheContactEntries) {
+    fx::block_set b = fx::small_block();
+    int (*was)(const char *, const char *, staff_rec *) = link_note_parser;
+    link_note_parser = parse_link_note;
+    str_set("pager\t555-0101\t", &b.ann->contacts[0]);
+    str_set("LinkTo\tFellows in Cardiology 2025\t", &b.ann->contacts[1]);
+    EXPECT_EQ(fill_link_from_contacts(b.ann), -1);
+    EXPECT_STREQ(b.ann->xwl.xwls, "Fellows");
+    EXPECT_STREQ(b.ann->xwl.xwld, "Cardiology 2025");
+    str_set("LinkTo\tResidents in Surgery\t", &b.ann->contacts[1]);
+    fill_link_from_contacts(b.ann);
+    EXPECT_STREQ(b.ann->xwl.xwls, "Fellows") << "a set link stays";
+    b.ann->xwl.xwls[0] = 0;
+    fill_link_from_contacts(b.ann);
+    EXPECT_STREQ(b.ann->xwl.xwls, "Residents");
+    EXPECT_STREQ(b.ann->xwl.xwld, "Surgery");
+    link_note_parser = was;
     clear_schedule();
 }
 
