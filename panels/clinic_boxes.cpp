@@ -117,6 +117,7 @@ void close_clinic_dialog() {
 static int start_index;          // the chosen start week (not saved)
 static int start_list_type = -1; // the staff type the start list was filled for
 static uint8_t filling;          // the box fills its own controls
+static int kept_combo_sel[2] = {-1, -1}; // 1191, 1194: the choice made outside a tutorial
 
 clinic_pattern_rec stored_clinic_pattern() {
     clinic_pattern_rec o{};
@@ -280,6 +281,11 @@ int refresh_add_clinics_box() {
         list_set_sel(rc, clinic_option(CLOPT_ROTATION) < list_count(rc) ? clinic_option(CLOPT_ROTATION) : 0);
     }
     update_add_clinics_controls(dlg);
+    if (!tutorial_panel)
+        for (int k = 0; k < 2; k++) {
+            win_rec *c = get_item(dlg, k ? ADDCL_TARGET : ADDCL_CLINIC);
+            kept_combo_sel[k] = c ? list_get_sel(c) : -1;
+        }
     filling--;
     return 1;
 }
@@ -312,25 +318,28 @@ static void apply_from_box(win_rec *dlg) {
 }
 
 // While a help tutorial plays, the box keeps its settings: a slot check
-// clicked is set back, the clinic and target combos get back at close-up
-// the choice they had when opened, the option checks are set again from
-// the stored options, and the user is told. The range radios and the
-// opening of a combo go on as usual. 1 when the command was taken here.
+// clicked is set back, the clinic and target combos get back the choice
+// they had before, the option checks are set again from the stored
+// options, and the user is told. The range radios and the opening of a
+// combo go on as usual. 1 when the command was taken here.
 static int keep_settings_in_tutorial(win_rec *dlg, int item, unsigned code) {
-    static int sel_when_opened[2] = {-1, -1}; // 1191, 1194
-    if (!tutorial_panel) return 0;
-    if (item >= ADDCL_RANGE_WEEKS && item <= ADDCL_RANGE_ROTATION) return 0;
     int kept = item == ADDCL_CLINIC ? 0 : item == ADDCL_TARGET ? 1 : -1;
     win_rec *c = get_item(dlg, item);
-    if (kept >= 0 && code == COMBO_DROPDOWN) {
-        sel_when_opened[kept] = c ? list_get_sel(c) : -1;
-        return 1;
-    }
+    if (kept >= 0 && (code == COMBO_DROPDOWN || (!tutorial_panel && code == COMBO_SELCHANGE)))
+        kept_combo_sel[kept] = c ? list_get_sel(c) : -1;
+    if (!tutorial_panel) return 0;
+    if (item >= ADDCL_RANGE_WEEKS && item <= ADDCL_RANGE_ROTATION) return 0;
+    if (code == COMBO_DROPDOWN && kept >= 0) return 1;
     int combo = kept >= 0 || item == ADDCL_START || item == ADDCL_WEEKS || item == ADDCL_ROTATION ||
                 item == ADDCL_PERIOD;
-    if (kept >= 0 && code == COMBO_SELCHANGE) return 1; // the close-up puts it back
-    if (kept >= 0 && code == COMBO_CLOSEUP) {
-        if (c && sel_when_opened[kept] >= 0) list_set_sel(c, sel_when_opened[kept]);
+    if (kept >= 0 && (code == COMBO_SELCHANGE || code == COMBO_CLOSEUP)) {
+        if (c && kept_combo_sel[kept] >= 0 && list_get_sel(c) != kept_combo_sel[kept]) {
+            filling++;
+            list_set_sel(c, kept_combo_sel[kept]);
+            filling--;
+        } else if (code == COMBO_CLOSEUP) {
+            return 1; // closed on the same choice
+        }
     } else if (combo ? code != COMBO_SELCHANGE : code != BUTTON_CLICKED) {
         return 1; // focus and edit notices change nothing
     }

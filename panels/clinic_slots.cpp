@@ -132,18 +132,19 @@ int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     clinic_reason = 0;
     clinic_mode_used = mode;
     if (!p || !day) return 0;
-    int index = day_offset(day) + 1;
+    int index = day - sched_first_jd + 1; // day_offset, here for every person and day
     if (index < 1 || index > DAY_LAST_INDEX) return 0;
     int first = slot ? slot : 1;
-    int n = slot ? slot : clinic_halves();
+    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
     if (slot < 0 || slot > 3) return 0;
     if (slot) clinic_slot_reasons[slot] = 0;
 
     // 2. The entries.
     int entries[4] = {0, 0, 0, 0};
     int mask = 0, kept = 0, flags = 0;
+    const day_array_rec *arrays[4] = {nullptr, p->clinic_am, p->clinic_pm, p->clinic_eve};
     for (int s = first; s <= n; s++) {
-        const day_array_rec *a = clinic_day_array(p, s - 1);
+        const day_array_rec *a = arrays[s];
         int v = a ? (uint16_t)a->v[index] : 0;
         entries[s] = v;
         if (entry_counts(v)) {
@@ -160,7 +161,7 @@ int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     if (bp && (day < bp->jd || day > bp->jd + bp->ndays)) return 0;
 
     int tracked = tracked_clinic_page();
-    rule_rec *rule = cancel_clinics_rule();
+    rule_rec *rule = rule_list ? cancel_clinics_rule() : nullptr; // no rules: none to ask
 
     // 4. The Cancel clinics rule decides alone.
     if (rule && !in_cancel_rule && !(flags & CSM_HAND_CANCEL)) {

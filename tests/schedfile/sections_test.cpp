@@ -131,6 +131,27 @@ TEST(Sections, ServiceAndLineLines) {
     EXPECT_TRUE(has(xln, "\nSHTM=32 72 40\n")) << "meal break -30 and no TMNS bytes: three values";
 }
 
+// A line's staffing link is written field by field; "use my hours" and
+// "link to the full schedule" are left out for a link to a whole schedule.
+TEST(Sections, StaffingLinkLines) {
+    fresh();
+    fx::call_set c = fx::small_call(2025);
+    xwl_link_rec &x = c.surg_call->xwl;
+    snprintf(x.xwld, sizeof x.xwld, "North group");
+    snprintf(x.xwls, sizeof x.xwls, "Surgery");
+    x.xwlt = x.xwts = x.xwlb = 1;
+    x.xwln = 12;
+    std::string xln = section(write_to_string(info_for(SCH_FULL)), "xln");
+    std::string surg = xln.substr(xln.find("NAME=Surg call"));
+    EXPECT_TRUE(has(surg, "\nXWLB=1\nXWLD=North group\nXWLS=Surgery\nXWLN=12\nXWLT=1\nXWTS=1\n")) << surg;
+    snprintf(x.xwls, sizeof x.xwls, "-- Entire schedule --");
+    xln = section(write_to_string(info_for(SCH_FULL)), "xln");
+    surg = xln.substr(xln.find("NAME=Surg call"));
+    EXPECT_TRUE(has(surg, "\nXWLS=-- Entire schedule --\nXWLN=12\n")) << surg;
+    EXPECT_FALSE(has(surg, "XWLT=")) << "use my hours: not for the entire schedule";
+    EXPECT_FALSE(has(surg, "XWTS="));
+}
+
 TEST(Sections, PatternsCrossCoverAndSites) {
     fresh();
     fx::call_set c = fx::small_call(2025);
