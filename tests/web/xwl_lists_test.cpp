@@ -107,4 +107,20 @@ TEST_F(XwlLists, WithoutAnAccountNothingIsAsked) {
     EXPECT_EQ(chosen(), "-- Select --");
 }
 
+// The targets of one other schedule come from the service's reply to
+// operation 11, asked for that schedule's group.
+TEST_F(XwlLists, TheTargetsOfAScheduleComeFromOperationEleven) {
+    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("31\tFellows\t2023 2025\r32\tResidents\r")}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    str_free(&xwl_target_cache);
+    link_group = 7;
+    web_transaction(11);
+    link_group = 0;
+    ASSERT_EQ(fake.count(), 1);
+    EXPECT_NE(fake.requests()[0].find("Rpt=34.7"), std::string::npos) << fake.requests()[0];
+    ASSERT_NE(xwl_target_cache, nullptr);
+    EXPECT_STREQ(xwl_target_cache, "31\tFellows\t2023 2025\r32\tResidents") << "the reply's lines";
+    str_free(&xwl_target_cache);
+}
+
 } // namespace
