@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/memory.h"
 #include "model/undo.h"
 #include "panels/clinic_box.h"
 #include "panels/clinic_box_cells.h"
@@ -110,6 +111,21 @@ TEST_F(ClinicBox, DraggedHalvesMoveAndDeleteRemovesTheSelectedOne) {
     EXPECT_TRUE(halfd_marks[monday + 1] & MARK_AM_SEL);
     EXPECT_EQ(clinic_box_key(VKEY_DELETE), 1);
     EXPECT_EQ(b.ann->clinic_am->v[monday + 1], 0);
+}
+
+TEST_F(ClinicBox, AnAmDroppedLowOnAnotherDayGoesToItsPmArrayMadeForIt) {
+    open();
+    far_free(b.ann->clinic_pm);
+    b.ann->clinic_pm = nullptr; // no PM clinics yet
+    b.ann->clinic_am->v[monday] = 1;
+    clinic_box_load(b.ann, 0);
+    press(monday, false);
+    move(monday + 2, true); // Wednesday's lower half
+    release();
+    EXPECT_EQ(b.ann->clinic_am->v[monday], 0);
+    ASSERT_NE(b.ann->clinic_pm, nullptr) << "the PM array is made";
+    EXPECT_EQ(b.ann->clinic_pm->v[monday + 2], 1);
+    EXPECT_EQ(b.ann->clinic_am->v[monday + 2], 0);
 }
 
 TEST_F(ClinicBox, TheWeeklyPatternStaysOnWeekdays) {
