@@ -214,10 +214,26 @@ class owner_button : public QPushButton {
     }
 };
 
-class owner_combo : public QComboBox {
+// A combo box that tells its parent when its list opens and closes, as
+// boxes fetch entries when the list drops down or put a choice back when
+// it closes.
+class notify_combo : public QComboBox {
   public:
     win_rec *w;
-    owner_combo(win_rec *win, QWidget *parent) : QComboBox(parent), w(win) {}
+    notify_combo(win_rec *win, QWidget *parent) : QComboBox(parent), w(win) {}
+    void showPopup() override {
+        notify(w, COMBO_DROPDOWN);
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        notify(w, COMBO_CLOSEUP);
+    }
+};
+
+class owner_combo : public notify_combo {
+  public:
+    owner_combo(win_rec *win, QWidget *parent) : notify_combo(win, parent) {}
 
   protected:
     void paintEvent(QPaintEvent *e) override {
@@ -345,7 +361,7 @@ static QWidget *make_list(win_rec *w, QWidget *pw) {
 
 static QWidget *make_combo(win_rec *w, QWidget *pw) {
     uint32_t st = pending_style;
-    QComboBox *c = (st & CS_OWNERDRAW) ? new owner_combo(w, pw) : new QComboBox(pw);
+    QComboBox *c = (st & CS_OWNERDRAW) ? new owner_combo(w, pw) : new notify_combo(w, pw);
     c->setEditable(!(st & CS_DROPLIST));
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(12);

@@ -132,6 +132,15 @@ TEST_F(Controls, ComboKeepsItemDataSortsAndTellsOnlyTheUsersChoice) {
     EXPECT_EQ(list_find(c, -1, "card", 0), 1);
     EXPECT_EQ(list_find(c, -1, "card", 1), LIST_NONE);
     EXPECT_EQ(list_delete(c, 0), 1);
+    // The list opening and closing are told, in that order.
+    notes.clear();
+    cb->showPopup();
+    pump();
+    cb->hidePopup();
+    pump();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].code, (unsigned)COMBO_DROPDOWN);
+    EXPECT_EQ(notes[1].code, (unsigned)COMBO_CLOSEUP);
 }
 
 TEST_F(Controls, ListTellsSelectionAndDoubleClick) {
