@@ -110,7 +110,9 @@ TEST_F(XwlLists, WithoutAnAccountNothingIsAsked) {
 // The targets of one other schedule come from the service's reply to
 // operation 11, asked for that schedule's group.
 TEST_F(XwlLists, TheTargetsOfAScheduleComeFromOperationEleven) {
-    fake_kavri fake([](const std::string &, int) { return fake_reply{http_ok("31\tFellows\t2023 2025\r32\tResidents\r")}; });
+    fake_kavri fake([](const std::string &, int) {
+        return fake_reply{http_ok("31\tFellows\t2023 2025\r32\tResidents\r")};
+    });
     snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
     str_free(&xwl_target_cache);
     link_group = 7;
