@@ -294,6 +294,15 @@ static intptr_t xwl_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t)
                 if (x && (!c || list_count(c) == 0 || strcmp(targets_of, x->xwld))) fetch_xwl_targets();
                 return 1;
             }
+            if (code == COMBO_EDITCHANGE) {
+                // Typing takes the text at once; the box is shown again only
+                // when the link came or went.
+                int was_set = x && xwl_is_set(x);
+                take_combo_text(dlg, item, 0);
+                if (x && xwl_is_set(x) != was_set) refresh_xwl_box();
+                refresh_spouse_box(1);
+                return 1;
+            }
             if (code == COMBO_SELCHANGE || code == COMBO_KILLFOCUS) {
                 take_combo_text(dlg, item, code == COMBO_SELCHANGE);
                 if (item == XWL_SCHEDULE && code == COMBO_SELCHANGE) {

@@ -37,9 +37,10 @@ struct XwlBox : DialogTest {
         link_note_parser = parser_was;
         DialogTest::TearDown();
     }
-    void type(int id, const char *text) {
+    // A text typed (told as an edit) or left (told as the focus leaving).
+    void type(int id, const char *text, unsigned code = COMBO_EDITCHANGE) {
         set_dlg_item_text(xwl_hwnd, id, text);
-        send_message(xwl_hwnd, MSG_COMMAND, (uintptr_t)id | (uintptr_t)COMBO_KILLFOCUS << 16, 0);
+        send_message(xwl_hwnd, MSG_COMMAND, (uintptr_t)id | (uintptr_t)code << 16, 0);
     }
     std::string contact(int i) { return b.ann->contacts[i] ? b.ann->contacts[i] : ""; }
 };
@@ -56,7 +57,7 @@ TEST_F(XwlBox, APersonsLinkLivesInItsContactEntry) {
     EXPECT_STREQ(b.ann->xwl.xwls, "Fellows");
     EXPECT_EQ(b.ann->xwl.xwly, 'E');
     EXPECT_EQ(contact(1), "LinkTo\tFellows in Cardiology 2025\t");
-    type(XWL_TARGET, "Residents");
+    type(XWL_TARGET, "Residents", COMBO_KILLFOCUS);
     EXPECT_EQ(contact(1), "LinkTo\tResidents in Cardiology 2025\t") << "the same entry, rewritten";
     EXPECT_EQ(contact(2), "");
     send_message(xwl_hwnd, MSG_COMMAND, XWL_DELETE, 0);
