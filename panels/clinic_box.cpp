@@ -38,6 +38,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
+#include "tally/status_text.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"
@@ -69,6 +70,8 @@ static int box_enabled;
 static int cell_w = 18;
 static int cursor_index; // the main cursor's day index, 0 none
 static hook_rec *halfd_hook;
+static int hover_day;      // the day cell under the pointer, 0 none
+static int hover_rotation; // the week row (its first day) whose rotation is under the pointer, 0 none
 
 // The drag in progress.
 static struct {
@@ -82,6 +85,8 @@ static struct {
     uint16_t saved[DAY_ARRAY_LEN];
     int orig_first, orig_last;
 } drag;
+
+static void register_tips();
 
 static staff_rec *loaded_person() {
     return halfd_person_id ? (staff_rec *)find_obj(OBJ_STAFF, halfd_person_id) : nullptr;
@@ -147,6 +152,16 @@ static void person_range(const staff_rec *p, int *first, int *days) {
     }
 }
 
+// The service a person is on in the week from day index i: the value of
+// its first day, or of its fourth when the first and seventh differ.
+static const service_rec *week_rotation(const staff_rec *person, int i) {
+    if (!person || !person->days) return nullptr;
+    int v = i >= 1 && i <= DAY_LAST_INDEX ? person->days->v[i] : 0;
+    int v7 = i + 6 <= DAY_LAST_INDEX && i + 6 >= 1 ? person->days->v[i + 6] : 0;
+    if (v != v7 && i + 3 >= 1 && i + 3 <= DAY_LAST_INDEX) v = person->days->v[i + 3];
+    return (const service_rec *)find_obj(OBJ_SERVICE, v & CLINIC_ID_MASK);
+}
+
 int fill_week_list(int staff_type, win_rec *list, int span, const staff_rec *person) {
     if (list) list_reset(list);
     const page_rec *bp = find_skill_page(staff_type);
@@ -170,14 +185,9 @@ int fill_week_list(int staff_type, win_rec *list, int span, const staff_rec *per
         if (span > 0 && len < (int)sizeof text)
             len += snprintf(text + len, sizeof text - (size_t)len, " to %d-%d", month_of(jd + span),
                             day_of_month(jd + span));
-        if (person && person->days && len < (int)sizeof text) {
-            int i = day_index(jd);
-            int v = i >= 1 && i <= DAY_LAST_INDEX ? person->days->v[i] : 0;
-            int v7 = i + 6 <= DAY_LAST_INDEX && i + 6 >= 1 ? person->days->v[i + 6] : 0;
-            if (v != v7 && i + 3 >= 1 && i + 3 <= DAY_LAST_INDEX) v = person->days->v[i + 3];
-            const obj_rec *s = find_obj(OBJ_SERVICE, v & CLINIC_ID_MASK);
-            if (s) snprintf(text + len, sizeof text - (size_t)len, "\t%s", s->name);
-        }
+        if (len < (int)sizeof text)
+            if (const service_rec *s = week_rotation(person, day_index(jd)))
+                snprintf(text + len, sizeof text - (size_t)len, "\t%s", s->name);
         if (list) list_set_data(list, list_add(list, text), day_index(jd));
         week_list_last = day_index(jd) + 6;
     }
@@ -599,6 +609,55 @@ static void escape_drag() {
     clinic_box_load(loaded_person(), 1);
 }
 
+int clinic_box_hover_text(char *out, int size) {
+    if (!out || size < 1) return 0;
+    out[0] = 0;
+    staff_rec *p = loaded_person();
+    if (!p) return 0;
+    if (hover_day >= 1 && hover_day <= DAY_LAST_INDEX) {
+        cell_status_text(out, size, halfd_cells[hover_day], p, day_of_index(hover_day), 0);
+        return out[0] != 0;
+    }
+    const service_rec *s = hover_rotation && acad_sched ? week_rotation(p, hover_rotation) : nullptr;
+    if (s) {
+        snprintf(out, (size_t)size, "%s:  %s", s->name, s->fnot ? s->fnot : "");
+        return 1;
+    }
+    return 0;
+}
+
+// The pointer over the week list: a new day cell or rotation text gets its
+// hover text as the list's tip, over that cell or text.
+static void hover_at(int x, int y) {
+    win_rec *l = week_list();
+    if (!l || !halfd_hwnd) return;
+    int day = halfd_day_at(x, y, nullptr), rotation = 0;
+    rect_rec tip = {0, 0, 0, 0};
+    int n = list_count(l);
+    for (int i = list_top_index(l); i >= 0 && i < n; i++) {
+        rect_rec r;
+        if (!list_item_rect(l, i, &r)) break;
+        if (y < r.top || y >= r.bottom) continue;
+        int first = (int)list_get_data(l, i);
+        if (day) {
+            int col = day - first;
+            tip = {r.left + CELL_LEFT + col * cell_w, r.top, r.left + CELL_LEFT + (col + 1) * cell_w - 1,
+                   r.bottom - 1};
+        } else if (x >= r.left + CELL_LEFT + 7 * cell_w) {
+            rotation = first;
+            tip = {r.left + CELL_LEFT + 7 * cell_w, r.top, r.right - 1, r.bottom - 1};
+        }
+        break;
+    }
+    if (day == hover_day && rotation == hover_rotation) return;
+    hover_day = day;
+    hover_rotation = rotation;
+    register_tips();
+    char text[400];
+    if ((day || rotation) && clinic_box_hover_text(text, sizeof text))
+        set_item_tip(halfd_hwnd, HALFD_LIST, text, &tip);
+}
+
 int clinic_box_mouse(unsigned message, int x, int y, int shift) {
     switch (message) {
     case MSG_LBUTTONDOWN:
@@ -613,6 +672,7 @@ int clinic_box_mouse(unsigned message, int x, int y, int shift) {
             return 1;
         }
         show_halfd_date(halfd_day_at(x, y, nullptr));
+        hover_at(x, y);
         return 0;
     case MSG_LBUTTONUP:
         halfd_release();

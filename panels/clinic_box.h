@@ -65,5 +65,9 @@ int halfd_day_at(int x, int y, int *lower);
 // box's mouse hook hands it on: presses select and start drags, moves drag
 // or show the date, the release drops. 1 when taken.
 int clinic_box_mouse(unsigned message, int x, int y, int shift);
+// The hover text of the week list where the pointer last moved: the status
+// text of the day under it, or in block schedules over a week's rotation
+// "name:  note". Returns 1 when there is one.
+int clinic_box_hover_text(char *out, int size);
 // The width of one day cell of the week list, in pixels.
 int halfd_cell_width();

@@ -128,6 +128,21 @@ TEST_F(ClinicBox, AnAmDroppedLowOnAnotherDayGoesToItsPmArrayMadeForIt) {
     EXPECT_EQ(b.ann->clinic_am->v[monday + 2], 0);
 }
 
+TEST_F(ClinicBox, HoverTellsTheDayOrTheWeeksRotation) {
+    str_set("Level 3, beeper 22", &b.icu->fnot);
+    open();
+    char text[400];
+    move(monday, false);
+    ASSERT_TRUE(clinic_box_hover_text(text, sizeof text)) << "a day's status text";
+    EXPECT_NE(strlen(text), 0u);
+    int pt[2];
+    ASSERT_TRUE(point_of(monday, false, pt));
+    pt[0] += (7 - 1) * halfd_cell_width() + 20; // the rotation text right of the cells
+    clinic_box_mouse(MSG_MOUSEMOVE, pt[0], pt[1], 0);
+    ASSERT_TRUE(clinic_box_hover_text(text, sizeof text));
+    EXPECT_STREQ(text, "ICU:  Level 3, beeper 22");
+}
+
 TEST_F(ClinicBox, TheWeeklyPatternStaysOnWeekdays) {
     open();
     b.ann->clinic_flags[0] = 1; // Monday AM, the older weekly form
