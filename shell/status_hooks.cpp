@@ -14,6 +14,7 @@
 #include "panels/note_ops.h"
 #include "panels/notes.h"
 #include "panels/view_span.h"
+#include "panels/xwl_links.h"
 #include "shell/dialog_helpers.h"
 #include "shell/dispatch.h"
 #include "tally/tally_hooks.h"
@@ -70,6 +71,15 @@ static const char *person_note_text(const staff_rec *p, int index) {
     return n && n->text ? n->text : nullptr;
 }
 
+// A line staffed from another group's schedule shows the link's mark in
+// the middle of a cell on a day it does not staff itself.
+static int draw_line_link_mark(const obj_rec *line, int jd, const rect_rec *r) {
+    const service_rec *s = (const service_rec *)line;
+    if (!s || !r || !xwl_is_set(&s->xwl) || !staff_link_ok(&s->xwl, line, jd)) return 0;
+    draw_xwl_mark((r->left + r->right) / 2, (r->top + r->bottom) / 2, 0, &s->xwl, nullptr);
+    return 1;
+}
+
 void install_status_hooks() {
     period_box_hooks.draw_button = draw_owner_button;
     period_box_hooks.load_colors = load_system_colors;
@@ -83,6 +93,7 @@ void install_status_hooks() {
     view_span_hook = apply_page_view_span;
     block_date_key_hook = block_date_key;
     cell_notes_hook = draw_cell_notes;
+    cell_link_mark_hook = draw_line_link_mark;
     avail_note_text = person_note_text;
     note_weight_hook = note_weight_adjust;
 }

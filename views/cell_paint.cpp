@@ -345,6 +345,8 @@ static void paint_line_cell(int c, int r, int inside) {
                 draw_staffing_marks((rc->top + rc->bottom) / 2, rc->right - 3, -staff_shortfall, 0.5, rc, 0,
                                     main_hwnd, line, 0, listed);
         }
+    } else if (cell_link_mark_hook && cell_link_mark_hook(line, jd, rc)) {
+        // Staffed from another group's schedule that day: the link's mark.
     } else if (!week_cols) {
         // A day the line is not staffed: a grey strike across the cell.
         int s6 = scaled_px[6];
@@ -402,6 +404,7 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
 }
 
 int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);
+int (*cell_link_mark_hook)(const obj_rec *line, int jd, const rect_rec *r);
 
 int paint_cell(int c, int r, int inside) {
     if (!row_rec || !cpg) return 0;

@@ -25,3 +25,8 @@ extern int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *
 // width used), and a row's outside-id marker in its heading rectangle.
 extern int (*linked_on_mark)(const staff_rec *person, int index, int x, int y);
 extern void (*row_extid_mark)(const obj_rec *rec, const rect_rec *r);
+// On a day a line is not staffed: draws the line's staffing-link mark into
+// the cell when the line is linked to another group's schedule and the link
+// can be used that day (jd a day number); 1 when it drew. Registered by the
+// staffing links at start (null: none drawn, the day is struck out).
+extern int (*cell_link_mark_hook)(const obj_rec *line, int jd, const rect_rec *r);

@@ -253,6 +253,11 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     c.med_night->sptm = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
     c.med_night->spid[mon + 1] = (int16_t)c.di->id;
     c.med_night->sptm[mon + 1] = 4;
+    // Surg call is staffed from another group's schedule: its weekends
+    // show the link's mark instead of the strike.
+    c.surg_call->weekdays = 0x3E;
+    snprintf(c.surg_call->xwl.xwld, sizeof c.surg_call->xwl.xwld, "North group");
+    snprintf(c.surg_call->xwl.xwls, sizeof c.surg_call->xwl.xwls, "Surgery");
     std::string path = dir + "calls.sch";
     FILE *fp = fopen(path.c_str(), "wb");
     ASSERT_NE(fp, nullptr);
@@ -274,8 +279,12 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     int night_row = row_of_obj(find_id_by_name(OBJ_LINE, "Med night"));
     ASSERT_GT(call_row, 0);
     ASSERT_GT(night_row, 0);
-    // Monday, Tuesday and Saturday of Med call; Tuesday of Med night.
-    photograph(out, "calls", {{1, call_row}, {2, call_row}, {6, call_row}, {2, night_row}, {1, 0}, {2, 0}});
+    int surg_row = row_of_obj(find_id_by_name(OBJ_LINE, "Surg call"));
+    ASSERT_GT(surg_row, 0);
+    // Monday, Tuesday and Saturday of Med call; Tuesday of Med night;
+    // Saturday of Surg call.
+    photograph(out, "calls",
+               {{1, call_row}, {2, call_row}, {6, call_row}, {2, night_row}, {1, 0}, {2, 0}, {6, surg_row}});
     // Line times beside the line names.
     settings.shift_times_shown = 1;
     service_rec *med = (service_rec *)find_obj(OBJ_LINE, find_id_by_name(OBJ_LINE, "Med call"));
@@ -384,8 +393,8 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     std::string dir = run_inner("xvfb_calls", "XvfbTable.CallScheduleCapture");
     ASSERT_FALSE(dir.empty());
-    shot img_shot = load_shot(dir, "calls", 6);
-    ASSERT_EQ(img_shot.cells.size(), 6u);
+    shot img_shot = load_shot(dir, "calls", 7);
+    ASSERT_EQ(img_shot.cells.size(), 7u);
     const QImage &img = img_shot.img;
     std::vector<cell_pos> cells = img_shot.cells;
     EXPECT_GT(ink_in(img, cells[0]), 20) << "no name on Monday";
@@ -406,6 +415,16 @@ TEST(XvfbTableShot, CallPageShowsNamesStrikesAndASplit) {
     }
     EXPECT_GT(grey, 8) << "no grey strike on an unstaffed day";
     EXPECT_GT(ink_in(img, cells[3]), 30) << "no names in the split shift";
+    // Surg call's Saturday: the link's two circles, red and blue, no strike.
+    int red = 0, blue = 0;
+    for (int y = cells[6].top + 1; y < cells[6].bottom; y++)
+        for (int x = cells[6].left + 1; x < cells[6].right; x++) {
+            QColor cl = img.pixelColor(x, y);
+            red += cl.red() > 180 && cl.green() < 90 && cl.blue() < 90;
+            blue += cl.blue() > 180 && cl.red() < 90 && cl.green() < 90;
+        }
+    EXPECT_GT(red, 6) << "no staffing-link mark on a linked line's unstaffed day";
+    EXPECT_GT(blue, 6) << "no staffing-link mark on a linked line's unstaffed day";
     shot times_shot = load_shot(dir, "calls_times", 1);
     ASSERT_EQ(times_shot.cells.size(), 1u);
     const QImage &times = times_shot.img;
