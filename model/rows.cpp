@@ -34,8 +34,9 @@ int row_search_found;
 int visible_row_count;
 void (*row_count_hook)(int row, obj_rec *record);
 unsigned char clinic_half;
-unsigned char row_filter_type;
-unsigned char row_filter_active;
+int staff_type_filter;
+int staff_type_picks[12];
+int (*row_type_filter_shown)();
 int related_value, related_index;
 unsigned char row_mode;
 int row_mode_site;
@@ -43,6 +44,13 @@ int row_mode_site;
 // ============================================================================
 // The row filter
 // ============================================================================
+
+int staff_type_picked(int type) {
+    if (!staff_type_filter || type == staff_type_filter) return 1;
+    for (int i = 0; i < 11 && staff_type_picks[i]; i++)
+        if (staff_type_picks[i] == type) return 1;
+    return 0;
+}
 
 // Called for persons only.
 int row_passes_filter(obj_rec *r, int *cache) {
@@ -58,7 +66,9 @@ int row_passes_filter(obj_rec *r, int *cache) {
         }
         return type && (type->vc.view_flags[7] || (cpg && cpg->all_views[7]));
     }
-    if (row_filter_type && row_filter_active && r->kind_field != row_filter_type) return 0;
+    if (staff_type_filter && row_type_filter_shown && row_type_filter_shown() &&
+        !staff_type_picked(r->kind_field))
+        return 0;
     return 1;
 }
 

@@ -28,8 +28,14 @@ extern int visible_row_count;           // rows counted by the last walk, for th
 // row with its number and record (the clinic page's row headings use it).
 extern void (*row_count_hook)(int row, obj_rec *record);
 extern unsigned char clinic_half;       // the half-day the clinic layer shows: 0 AM, 1 PM, 2 evening
-extern unsigned char row_filter_type;   // staff-type filter of call schedules (0 off)
-extern unsigned char row_filter_active; // the Content box or the General setup applies the filter
+// The staff-type filter of a very large call schedule's staff views: a
+// staff type id (0 none) and the further types picked with it (0-ended).
+// It holds only while a box that sets it shows (row_type_filter_shown).
+extern int staff_type_filter;
+extern int staff_type_picks[12];
+// Whether the Content box is open, or the General setup shows its staff or
+// staff-type tab; set by the shell at start (null: the filter never holds).
+extern int (*row_type_filter_shown)();
 
 // Row modes of call schedules that views of the panels switch on: TELC
 // takes each service's own sub-rows (its member lines) wherever it shows;
@@ -52,6 +58,9 @@ day_array_rec *row_xcov_days(int n, int blocks, int16_t **block_svc);
 // Whether a record shows as a row (the row filter); cache holds a looked-up
 // staff type between calls (-1: none looked up yet).
 int row_passes_filter(obj_rec *r, int *cache);
+// Whether a staff type is the filter's type or one of its picks (1 with no
+// filter set).
+int staff_type_picked(int type);
 // The current page shows each service's member lines as rows.
 int page_shows_lines();
 // Numbers the shown records' row fields; returns whether anything changed.

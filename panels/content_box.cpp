@@ -57,8 +57,6 @@
 win_rec *content_hwnd;
 uint8_t all_staff_rows;
 int alpha_group;
-int staff_type_filter;
-int staff_type_picks[12];
 uint8_t notify_mode;
 int notify_index;
 int content_list_changes;
@@ -254,15 +252,6 @@ static void set_title() {
     set_text_if_changed(content_hwnd, t);
 }
 
-// A staff type the filter or the picks name.
-static int type_picked(int type) {
-    if (!staff_type_filter) return 1;
-    if (type == staff_type_filter) return 1;
-    for (int i = 0; i < 11 && staff_type_picks[i]; i++)
-        if (staff_type_picks[i] == type) return 1;
-    return 0;
-}
-
 // The rows of the mode into rows (records of several kinds, page order).
 static void build_rows(std::vector<obj_rec *> &rows) {
     rows.clear();
@@ -298,7 +287,7 @@ static void build_rows(std::vector<obj_rec *> &rows) {
         }
     } else if (person_view && !notify_mode && mode != CM_ALT_PUBLISH) {
         for (obj_rec *o = staff_list; o && rows.size() < 1601; o = o->next)
-            if (type_picked(o->kind_field)) rows.push_back(o);
+            if (staff_type_picked(o->kind_field)) rows.push_back(o);
     } else if (notify_mode && (clinic_page || block_page)) {
         all_of(clinic_page ? clinic_list : service_list, 801);
     } else if (!acad_sched && (class_view || mode == CM_TALLIES || notify_mode) && !all_staff_rows) {
@@ -432,26 +421,43 @@ int content_column_width() {
     return fit.width;
 }
 
+// What the list was filled from, for mode m.
+static inline fill_key key_of(int m) {
+    return fill_key{m,
+                    class_view,
+                    cpg ? cpg->id : 0,
+                    content_list_changes,
+                    settings.all_staff_view,
+                    cpg ? cpg->view_mode : 0,
+                    person_view,
+                    staff_type_filter,
+                    last_call_page_type,
+                    m == CM_WORKS_AT ? works_at_person : 0,
+                    last_block_page_id,
+                    is_notify(m),
+                    alpha_group};
+}
+
+static int fill_if_changed(int m);
+
 int fill_content_list(int mode) {
     if (!content_hwnd || own_refresh || load_depth > 0) return 0;
     int m = resolve_mode(mode);
+    // Every refresh of the views asks, and mostly nothing changed: that
+    // answer stays a comparison. The person view and the works-at mode
+    // have more to do even then.
+    if (!force_refill && !person_view && m != CM_WORKS_AT && content_mode != CM_WORKS_AT &&
+        key_of(m) == last_key)
+        return 0;
+    return fill_if_changed(m);
+}
+
+[[gnu::noinline]] static int fill_if_changed(int m) {
     if (m == CM_WORKS_AT || content_mode == CM_WORKS_AT) {
         staff_rec *p = current_person();
         works_at_person = p ? p->id : 0;
     }
-    fill_key key{m,
-                 class_view,
-                 cpg ? cpg->id : 0,
-                 content_list_changes,
-                 settings.all_staff_view,
-                 cpg ? cpg->view_mode : 0,
-                 person_view,
-                 staff_type_filter,
-                 last_call_page_type,
-                 m == CM_WORKS_AT ? works_at_person : 0,
-                 last_block_page_id,
-                 is_notify(m),
-                 alpha_group};
+    fill_key key = key_of(m);
     if (key == last_key && !force_refill) {
         if (person_view)
             if (win_rec *list = get_item(content_hwnd, CONT_LIST)) list_set_sel(list, LIST_NONE);

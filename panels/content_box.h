@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "model/rows.h"
+
 struct win_rec;
 struct obj_rec;
 
@@ -51,8 +53,6 @@ enum {
 extern win_rec *content_hwnd;    // the box, null while closed
 extern uint8_t all_staff_rows;   // the all-staff view lists its rows in the box
 extern int alpha_group;          // the alpha paging group being edited, 0 to 15
-extern int staff_type_filter;    // call schedules: list only this staff type (0 none)
-extern int staff_type_picks[12]; // the staff types picked with Shift, 0-ended
 extern uint8_t notify_mode;      // the box edits a calendar-sync or notice flag
 extern int notify_index;         //   which: content mode - 11
 extern int content_list_changes; // bumped whenever a record is made or goes

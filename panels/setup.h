@@ -70,7 +70,7 @@ extern unsigned char setup_first_finish;        // no page existed when finish_s
 extern unsigned char show_all_types; // the Staff tab lists every staff type
 extern unsigned char advance_dir;    // 0 stay, 1 right, 2 down after filling an empty cell
 extern unsigned char hl_matching;    // highlight cells that match the cursor cell
-// staff_type_filter (panels/content_box.h): a large call schedule shows one staff type.
+// staff_type_filter (model/rows.h): a large call schedule shows one staff type.
 extern unsigned char cur_dept;            // micro-enterprise: the current department (255 Unassigned)
 extern unsigned char micro_enterprise;    // 0 off, 1 on, 2 on and marked
 extern unsigned char new_svc_on_schedule; // new call-schedule services start on the schedule
@@ -141,9 +141,23 @@ int type_block_count(int type);
 int staff_req_text(service_rec *line, service_rec *service, int day, int slot);
 // Site schedules: the group's whole staff (through the web), taking a
 // person over, and adding the open site to a person.
+// load_group_staff reads the group's staff list once per web login into
+// group_staff, the open schedule's staff list left as it was; the group's
+// people who are on the staff list but do not work at this site are marked
+// present (unique id 0). Returns 1 when a list was read, 0 when none was
+// wanted or it could not be had.
 int load_group_staff();
+// Fetches the group's whole staff list from the service (its report 38)
+// into the file at path; 1 when it came. Set by the shell at start; null
+// fetches nothing.
+extern int (*group_staff_fetch)(const char *path);
+// Frees the side list (the records read and the places kept by add_ost).
+void free_group_staff();
 int add_ost(staff_rec *person);
 int add_cur_site_to_staff(staff_rec *person);
+// Whether the site is among the person's site slots (a person without any
+// works at no site in particular here, unlike the site filter's reading).
+int staff_holds_site(const staff_rec *person, int site);
 // The box's keys, offered by the keyboard hook while the box is active:
 // Ctrl+S saves (1229), Enter in the entry applies it, Escape with an empty
 // entry closes the box, "." or Backspace on a picked name deletes it.

@@ -34,6 +34,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/rows.h"
+#include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/content_box.h"
 #include "panels/infobox.h"
@@ -494,16 +495,38 @@ static int listed(obj_rec *o) {
     return o->kind_field == staff_type_pick;
 }
 
+// A site schedule's Staff tab also offers the group's people who are not on
+// the staff list; their items carry -(place in group_staff + 1), so that no
+// staff record's id is taken for them.
+static int site_staff_tab() {
+    return cur_site && setup_tab == OBJ_STAFF;
+}
+
+static obj_rec *group_entry_at(intptr_t data) {
+    int place = (int)-data - 1;
+    obj_rec *g = group_staff;
+    while (g && place-- > 0) g = g->next;
+    return data < 0 ? g : nullptr;
+}
+
 static void fill_list() {
     win_rec *l = item(SETUP_LIST);
     if (!l) return;
     list_reset(l);
     if (setup_tab <= 0 || setup_tab == SETUP_KIND_FINISH_CALL) return;
+    if (site_staff_tab()) load_group_staff();
     obj_rec **head = obj_lists[setup_tab];
     for (obj_rec *o = head ? *head : nullptr; o; o = o->next) {
         if (!listed(o)) continue;
         int at = list_add(l, o->name);
         list_set_data(l, at, o->id);
+    }
+    if (!site_staff_tab()) return;
+    int place = 0;
+    for (obj_rec *g = group_staff; g; g = g->next, place++) {
+        if (!g->unid || !listed(g) || staff_holds_site((staff_rec *)g, cur_site)) continue;
+        int at = list_add(l, g->name);
+        list_set_data(l, at, -(intptr_t)place - 1);
     }
 }
 
@@ -734,7 +757,43 @@ static void apply_entry(int how) {
 // Picks, combos, checks and buttons
 // ===========================================================================
 
+// A click in a site schedule's staff list: a group person is taken over, a
+// person working elsewhere gets this site too, and one who works here is
+// removed when clicked twice in a row (the removal asks).
+static void site_staff_clicked() {
+    static int last_clicked;
+    win_rec *l = item(SETUP_LIST);
+    int sel = l ? list_get_sel(l) : LIST_NONE;
+    if (sel == LIST_NONE) return;
+    intptr_t data = list_get_data(l, sel);
+    if (obj_rec *g = group_entry_at(data)) {
+        staff_rec *p = (staff_rec *)g;
+        // The group's ids are its own: a clash with the staff list's takes a new one.
+        if (find_obj(OBJ_STAFF, p->id)) p->id = next_obj_id[OBJ_STAFF]++;
+        term_printf("Newp\n");
+        add_ost(p);
+        last_clicked = p->id;
+        mark_modified();
+        if (svc_rows) redraw_all_cells();
+        fill_list();
+        return;
+    }
+    staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, (int)data);
+    if (!p) return;
+    if (!staff_holds_site(p, cur_site)) {
+        if (add_cur_site_to_staff(p)) mark_modified();
+    } else if (last_clicked == p->id) {
+        term_printf("Zap %s?\n", p->name);
+        last_clicked = 0;
+        remove_list_entry(OBJ_STAFF, p->id);
+        fill_list();
+        return;
+    }
+    last_clicked = p->id;
+}
+
 static void list_picked() {
+    if (site_staff_tab()) site_staff_clicked();
     obj_rec *r = picked_record();
     if (!r) return;
     set_entry(r->name);

@@ -7,8 +7,11 @@
 //
 // A service's line count byte holds its lines less one; a requirement
 // count with bit 7 set or-links its slot with the next and counts nothing.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "model/blocks.h"
 #include "model/calendar.h"
@@ -29,6 +32,10 @@
 #include "platform/messages.h"
 #include "rules/cross_cover.h"
 #include "rules/holidays.h"
+#include "schedfile/reader.h"
+#include "schedfile/tags.h"
+#include "schedfile/tmp_file.h"
+#include "shell/settings.h"
 #include "tally/view_period.h"
 #include "views/draw.h"
 #include "views/redraw.h"
@@ -254,6 +261,14 @@ int finish_setup(int page_type) {
 // Staff of a site schedule
 // ===========================================================================
 
+static std::vector<obj_rec *> group_places; // the places add_ost left in the side list
+
+int staff_holds_site(const staff_rec *person, int site) {
+    for (int i = 0; person && i < SITE_SLOTS_PER_PERSON && person->sites[i]; i++)
+        if (person->sites[i] == site) return 1;
+    return 0;
+}
+
 int add_cur_site_to_staff(staff_rec *person) {
     if (!person) return 0;
     for (int i = 0; i < SITE_SLOTS_PER_PERSON; i++) {
@@ -280,6 +295,7 @@ int add_ost(staff_rec *person) {
     }
     if (*link) {
         obj_rec *hold = new obj_rec{};
+        group_places.push_back(hold);
         hold->id = person->id;
         str_copy_n(person->name, hold->name, NAME_SIZE - 1);
         hold->mark = 2;
@@ -300,9 +316,78 @@ int add_ost(staff_rec *person) {
     return 1;
 }
 
+int (*group_staff_fetch)(const char *path);
+static char group_staff_login[sizeof settings.web_login]; // the login the side list was read for
+static unsigned char group_staff_loading;
+
+void free_group_staff() {
+    obj_rec *r = group_staff;
+    group_staff = nullptr;
+    while (r) {
+        obj_rec *next = r->next;
+        auto at = std::find(group_places.begin(), group_places.end(), r);
+        if (at != group_places.end()) {
+            group_places.erase(at);
+            delete r;
+        } else {
+            free_obj(r, OBJ_STAFF, 0);
+        }
+        r = next;
+    }
+    group_staff_login[0] = 0;
+}
+
+// The reply is read as a schedule file whose staff records fill an emptied
+// staff list; nothing else of the file reaches the open schedule.
+static obj_rec *read_group_file(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (!f) return nullptr;
+    obj_rec *own = staff_list;
+    staff_list = nullptr;
+    obj_index_forget(OBJ_STAFF);
+    FILE *saved_fp = sch_fp;
+    unsigned char saved_merge = merge_mode, saved_hold = refresh_hold;
+    sch_fp = f;
+    merge_mode = MERGE_STAFF_LIST;
+    refresh_hold = 1;
+    load_schedule();
+    refresh_hold = saved_hold;
+    merge_mode = saved_merge;
+    sch_fp = saved_fp;
+    fclose(f);
+    obj_rec *read = staff_list;
+    staff_list = own;
+    obj_index_forget(OBJ_STAFF);
+    return read;
+}
+
 int load_group_staff() {
-    // The group's whole staff comes from the web service, which this
-    // program does not reach yet (not built yet): the side list stays as
-    // it is.
-    return 0;
+    if (group_staff_loading || !cur_site || !group_staff_fetch || !tmp_fn) return 0;
+    if (group_staff && !strcmp(group_staff_login, settings.web_login)) return 0;
+    group_staff_loading = 1;
+    std::string path = tmp_fn;
+    obj_rec *read = group_staff_fetch(path.c_str()) ? read_group_file(path.c_str()) : nullptr;
+    remove(path.c_str());
+    if (!read) {
+        group_staff_loading = 0;
+        return 0;
+    }
+    free_group_staff();
+    group_staff = read;
+    snprintf(group_staff_login, sizeof group_staff_login, "%s", settings.web_login);
+    // The group's people already on the staff list, working elsewhere, are
+    // there: they are not offered again.
+    int people = 0;
+    for (obj_rec *g = group_staff; g; g = g->next) {
+        people++;
+        if (!g->unid) continue;
+        for (obj_rec *o = staff_list; o; o = o->next)
+            if (o->unid == g->unid && !staff_holds_site((staff_rec *)o, cur_site)) {
+                g->unid = 0;
+                break;
+            }
+    }
+    term_printf("load_group_staff: %d people\n", people);
+    group_staff_loading = 0;
+    return 1;
 }

@@ -912,6 +912,9 @@ static void read_lines(std::vector<char> &line) {
             begin_section(s);
             continue;
         }
+        // A staff list from the service: its header, data part and other
+        // records would change the open schedule.
+        if (merge_mode == MERGE_STAFF_LIST && rd.section != OBJ_STAFF) continue;
         if (rd.section == RS_HEADER)
             read_header_line(tag, value);
         else if (rd.section == RS_DATA)

@@ -35,9 +35,10 @@ extern int (*packet_line_hook)(const char *tag, const char *value, FILE *in);
 extern void (*packet_done_hook)();
 // 1: a registration file (reading starts in the data part); 16: a file of
 // sections merged into the open document; 17: a staff list read into an
-// emptied staff list. With bit 16 the account lines and the repairs are
-// skipped.
+// emptied staff list: only the lines of staff sections are read. With bit
+// 16 the account lines and the repairs are skipped.
 extern unsigned char merge_mode;
+enum { MERGE_SECTIONS = 16, MERGE_STAFF_LIST = 17 };
 // Another group's schedule read by load_xes.
 extern unsigned char xes_load;
 // Another academic year's header and data part only (expect_year and

@@ -154,6 +154,16 @@ static int xwl_run_web_op(int op, int group) {
     return !web_failed;
 }
 
+// A site schedule's General setup reads the group's whole staff list,
+// which the service sends as a file.
+static int fetch_group_staff(const char *path) {
+    dl_fp = fopen(path, "wb");
+    if (!dl_fp) return 0;
+    web_transaction(16);
+    if (dl_fp) fclose(dl_fp), dl_fp = nullptr;
+    return !web_failed;
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -173,6 +183,7 @@ void install_record_hooks() {
     new_schedule_setup = open_new_schedule_setup;
     first_finish_hook = on_first_finish;
     xwl_web_op = xwl_run_web_op;
+    group_staff_fetch = fetch_group_staff;
     xwl_reply_sid = reply_sid;
     install_web_view_marks();
     held_admin_pwd = admin_pwd, held_admin_pwd_size = (int)sizeof admin_pwd;

@@ -9,10 +9,12 @@
 #include "model/records.h"
 #include "panels/block_dates.h"
 #include "panels/clinic_names.h"
+#include "panels/content_box.h"
 #include "panels/infobox.h"
 #include "panels/note_marks.h"
 #include "panels/note_ops.h"
 #include "panels/notes.h"
+#include "panels/setup.h"
 #include "panels/view_span.h"
 #include "panels/xwl_links.h"
 #include "shell/dialog_helpers.h"
@@ -80,6 +82,12 @@ static int draw_line_link_mark(const obj_rec *line, int jd, const rect_rec *r) {
     return 1;
 }
 
+// The staff-type filter holds while the Content box is open or the General
+// setup shows its staff or staff-type list.
+static int type_filter_box_shown() {
+    return content_hwnd || (setup_hwnd && (setup_tab == OBJ_STAFF || setup_tab == OBJ_SKILL));
+}
+
 void install_status_hooks() {
     period_box_hooks.draw_button = draw_owner_button;
     period_box_hooks.load_colors = load_system_colors;
@@ -96,4 +104,5 @@ void install_status_hooks() {
     cell_link_mark_hook = draw_line_link_mark;
     avail_note_text = person_note_text;
     note_weight_hook = note_weight_adjust;
+    row_type_filter_shown = type_filter_box_shown;
 }

@@ -211,81 +211,9 @@ static void draw_toolbar_handle() {
     tb_right = (int16_t)(r.right + 4);
 }
 
-int draw_toolbar() {
-    if (!cpg || printing) return 0;
-    compute_tb_size();
-    tool_rect = {0, tb_pressed ? 6 : 5, tb_pressed ? 1 : 0, toolbar_h};
-    assign_page_hotkeys(nullptr);
-    int saved_font = font_size;
-    font_select(tb_size, 0);
-    if (!settings.show_toolbar) {
-        draw_toolbar_handle();
-        font_select(saved_font, 0);
-        if (status_text) status_line_draw(0);
-        return 0;
-    }
-    int block_doc = acad_sched;
-    int ones = row_mode == ROW_MODE_ONES;
-    int size = tb_size;
-    // 1. the tabs, 2. all staff
-    if (block_doc) draw_tabs();
-    if (block_page_count() > 1 && staff_count() < 100) {
-        int on = settings.all_staff_view;
-        next_tool_rect(&tool_rect, on, 0, block_page ? 0 : 24, 0);
-        draw_all_staff_icon(on, &tool_rect, 0);
-        button_tip("View all staff", TB_ALL_STAFF);
-    }
-    // 4. next block page, always drawn (there is no block list to hide it)
-    {
-        int on = block_page && !class_view;
-        next_tool_rect(&tool_rect, on, 0, 24, 1);
-        draw_pages_icon(&tool_rect, 15);
-        char tip[200], which[120] = "";
-        const page_rec *last =
-            last_block_page_id > 0 ? (const page_rec *)find_obj(OBJ_PAGE, last_block_page_id) : nullptr;
-        if (!block_page && last) {
-            const obj_rec *t = find_obj(OBJ_SKILL, last->staff_type);
-            if (t) snprintf(which, sizeof which, " [%s]", t->name);
-        }
-        snprintf(tip, sizeof tip, "%s%s  ^B", block_page ? "Next block page" : "Last Block page", which);
-        button_tip(tip, TB_NEXT_BLOCK_PAGE);
-    }
-    // 5.-8. call, shift, clinic schedules
-    int shown_kind = class_view ? last_call_page_type : (int)cpg->kind_field;
-    if (block_doc || (has_service_kind(0) && !ones)) {
-        int on = !person_view && shown_kind == PAGE_CALL;
-        tb_size = (uint8_t)(size - 1);
-        next_tool_rect(&tool_rect, on, 0, 24, 0);
-        draw_call_icon(&tool_rect, on ? 24 : 16, 0);
-        button_tip("Call schedule  ^A", TB_CALL);
-        tb_size = (uint8_t)size;
-    }
-    if (block_doc || (has_service_kind(1) && !ones)) {
-        int on = !person_view && shown_kind == PAGE_SHIFT;
-        tb_size = (uint8_t)(size - 2);
-        next_tool_rect(&tool_rect, on, 0, 24, 0);
-        draw_shift_icon(&tool_rect, 15);
-        button_tip("Shift schedule  ^H", TB_SHIFT);
-        tb_size = (uint8_t)size;
-    }
-    if (block_doc) {
-        int on = !person_view && shown_kind == PAGE_CLINIC;
-        tb_size = (uint8_t)(size - 2);
-        next_tool_rect(&tool_rect, on, 0, 24, 0);
-        draw_clinic_label(nullptr, 0, tool_rect.right - 2, tool_rect.top + 3, 1, 1, 1, nullptr);
-        draw_clinic_label(nullptr, 0, tool_rect.right - 2, tool_rect.top + 3 + tb_size / 2, 2, 1, 1, nullptr);
-        button_tip("Clinic schedule  ^L", TB_CLINIC);
-        tb_size = (uint8_t)size;
-    }
-    if (block_doc && gme_tools_on) {
-        next_tool_rect(&tool_rect, shown_kind == PAGE_GME, 0, 24, 0);
-        set_text_colors(15, -2);
-        text_style_set(1);
-        int w = text_width("$", 1);
-        draw_text("$", (tool_rect.left + tool_rect.right - w) / 2, tool_rect.bottom - 3, 1);
-        text_style_set(0);
-        button_tip("GME Tools", TB_GME);
-    }
+// Buttons 9 to 20: formats, views, boxes, highlight and help; size is the
+// strip's button size.
+static void draw_view_buttons(int size, int block_doc) {
     // 9.-10. table and calendar format
     tb_size = (uint8_t)(size + 2);
     next_tool_rect(&tool_rect, !calendar_view, 0, 24, block_doc ? 1 : 0);
@@ -371,6 +299,93 @@ int draw_toolbar() {
     }
     button_tip("Help", TB_HELP);
     tb_size = (uint8_t)size;
+}
+
+int draw_toolbar() {
+    if (!cpg || printing) return 0;
+    compute_tb_size();
+    tool_rect = {0, tb_pressed ? 6 : 5, tb_pressed ? 1 : 0, toolbar_h};
+    assign_page_hotkeys(nullptr);
+    int saved_font = font_size;
+    font_select(tb_size, 0);
+    if (!settings.show_toolbar) {
+        draw_toolbar_handle();
+        font_select(saved_font, 0);
+        if (status_text) status_line_draw(0);
+        return 0;
+    }
+    int block_doc = acad_sched;
+    int ones = row_mode == ROW_MODE_ONES;
+    int size = tb_size;
+    // 1. the tabs, 2. all staff
+    if (block_doc) draw_tabs();
+    if (block_page_count() > 1 && staff_count() < 100) {
+        int on = settings.all_staff_view;
+        next_tool_rect(&tool_rect, on, 0, block_page ? 0 : 24, 0);
+        draw_all_staff_icon(on, &tool_rect, 0);
+        button_tip("View all staff", TB_ALL_STAFF);
+    }
+    // 4. next block page, always drawn (there is no block list to hide it)
+    {
+        int on = block_page && !class_view;
+        next_tool_rect(&tool_rect, on, 0, 24, 1);
+        draw_pages_icon(&tool_rect, 15);
+        char tip[200], which[120] = "";
+        const page_rec *last =
+            last_block_page_id > 0 ? (const page_rec *)find_obj(OBJ_PAGE, last_block_page_id) : nullptr;
+        if (!block_page && last) {
+            const obj_rec *t = find_obj(OBJ_SKILL, last->staff_type);
+            if (t) snprintf(which, sizeof which, " [%s]", t->name);
+        }
+        snprintf(tip, sizeof tip, "%s%s  ^B", block_page ? "Next block page" : "Last Block page", which);
+        button_tip(tip, TB_NEXT_BLOCK_PAGE);
+    }
+    // 5.-8. call, shift, clinic schedules
+    int shown_kind = class_view ? last_call_page_type : (int)cpg->kind_field;
+    if (block_doc || (has_service_kind(0) && !ones)) {
+        int on = !person_view && shown_kind == PAGE_CALL;
+        tb_size = (uint8_t)(size - 1);
+        next_tool_rect(&tool_rect, on, 0, 24, 0);
+        draw_call_icon(&tool_rect, on ? 24 : 16, 0);
+        button_tip("Call schedule  ^A", TB_CALL);
+        tb_size = (uint8_t)size;
+    }
+    if (block_doc || (has_service_kind(1) && !ones)) {
+        int on = !person_view && shown_kind == PAGE_SHIFT;
+        tb_size = (uint8_t)(size - 2);
+        next_tool_rect(&tool_rect, on, 0, 24, 0);
+        draw_shift_icon(&tool_rect, 15);
+        button_tip("Shift schedule  ^H", TB_SHIFT);
+        tb_size = (uint8_t)size;
+    }
+    if (block_doc) {
+        int on = !person_view && shown_kind == PAGE_CLINIC;
+        tb_size = (uint8_t)(size - 2);
+        next_tool_rect(&tool_rect, on, 0, 24, 0);
+        draw_clinic_label(nullptr, 0, tool_rect.right - 2, tool_rect.top + 3, 1, 1, 1, nullptr);
+        draw_clinic_label(nullptr, 0, tool_rect.right - 2, tool_rect.top + 3 + tb_size / 2, 2, 1, 1, nullptr);
+        button_tip("Clinic schedule  ^L", TB_CLINIC);
+        tb_size = (uint8_t)size;
+    }
+    if (block_doc && gme_tools_on) {
+        next_tool_rect(&tool_rect, shown_kind == PAGE_GME, 0, 24, 0);
+        set_text_colors(15, -2);
+        text_style_set(1);
+        int w = text_width("$", 1);
+        draw_text("$", (tool_rect.left + tool_rect.right - w) / 2, tool_rect.bottom - 3, 1);
+        text_style_set(0);
+        button_tip("GME Tools", TB_GME);
+    }
+    // The GME page keeps only the page buttons: its fields take no view,
+    // and the view buttons' regions of an earlier paint go with them.
+    if (cpg->kind_field != PAGE_GME) {
+        draw_view_buttons(size, block_doc);
+    } else {
+        static const int view_codes[] = {
+            TB_TABLE,       TB_CALENDAR,    TB_PREFERENCES, TB_SITES, TB_STATISTICS, TB_CONTENT, TB_INFOBOX,
+            TB_TALLY_RANGE, TB_SHIFT_TIMES, TB_SPLIT_SHIFT, TB_NOTE,  TB_HIGHLIGHT,  TB_HELP};
+        for (int code : view_codes) remove_hotspots_kind(code & 0xffff);
+    }
     // The frame.
     tb_right = (int16_t)(tool_rect.right + 6);
     draw_rect_outline(0, 0, tb_right, toolbar_h + 4, 7);

@@ -217,8 +217,7 @@ int match_extid_names(const char *file) {
 
 // ---- The fetch ------------------------------------------------------------------------------
 
-// Sends query into the file; 1 when a reply came.
-static int fetch_into(const char *query, const std::string &path) {
+int fetch_outside_file(const char *query, const std::string &path) {
     dl_fp = fopen(path.c_str(), "wb");
     if (!dl_fp) return 0;
     // The built-in host serves the ids: a custom server is set aside for
@@ -252,7 +251,7 @@ int fetch_shad_ids(int type) {
         fclose(cached);
     } else {
         std::string q = "Lo=" + login + "&Msgo=42&From=" + from;
-        if (!fetch_into(q.c_str(), file)) {
+        if (!fetch_outside_file(q.c_str(), file)) {
             remove(file.c_str());
             return 0;
         }
@@ -279,7 +278,7 @@ int fetch_shad_ids(int type) {
     std::string q = "Lo=" + login + "&Msgo=" + std::to_string(type == SHAD_SHIFTS ? 44 : 43) +
                     "&Enote=" + std::to_string(atoi(list[(size_t)chosen].second.c_str())) + "&From=" + from;
     int lines = 0;
-    fetch_into(q.c_str(), file); // a failed or empty reply lists nothing
+    fetch_outside_file(q.c_str(), file); // a failed or empty reply lists nothing
     if (FILE *f = fopen(file.c_str(), "rb")) {
         char line[SHAD_LINE_MAX + 1];
         while (read_line(f, line, sizeof line)) lines += line[0] != 0;

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "fixture.h"
+#include "record_target.h"
 #include "model/gme_fields.h"
 #include "model/pages.h"
 #include "panels/gme_toggle.h"
 #include "schedfile/reader_helpers.h"
 #include "schedfile/reader_internal.h"
+#include "shell/settings.h"
+#include "views/hotspots.h"
+#include "views/toolbar.h"
 
 namespace {
 
@@ -40,13 +44,33 @@ TEST_F(GmeTools, OfferedOnlyByABlockScheduleWithGmeFieldsAndThePageComesAndGoes)
     EXPECT_EQ(gme_tools_on, 1);
     page_rec *before = cpg;
     ASSERT_NE(before, nullptr);
+    uint8_t toolbar = settings.show_toolbar;
+    settings.show_toolbar = 1;
+    dc_rec *dc = begin_record_target(1000, 200);
+    rect_rec r{};
+    auto strip_has = [&](int code) {
+        draw_toolbar();
+        return hotspot_rect_of_kind(code & 0xffff, &r);
+    };
+    EXPECT_TRUE(strip_has(TB_TABLE)) << "the block page's strip";
     EXPECT_EQ(gme_page_toggle(1), 1);
     ASSERT_NE(cpg, nullptr);
     EXPECT_EQ(cpg->kind_field, PAGE_GME);
     EXPECT_STREQ(cpg->name, "GME Page");
     EXPECT_EQ(gme_kind, GME_ROTATION);
     EXPECT_EQ(cpg->cols, gme_col_count);
+    // The strip keeps its page buttons and the "$" but none of the view
+    // buttons, whose regions of the page before go too.
+    EXPECT_TRUE(strip_has(TB_GME));
+    for (int code : {TB_TABLE, TB_CALENDAR, TB_STATISTICS, TB_CONTENT, TB_INFOBOX, TB_HIGHLIGHT, TB_HELP})
+        EXPECT_FALSE(strip_has(code)) << std::hex << code << " on the GME page";
     EXPECT_EQ(gme_page_toggle(0), 1);
+    goto_page(before, 1); // the block page command that the toggle posts
+    EXPECT_TRUE(strip_has(TB_TABLE)) << "the block page has its view buttons back";
+    EXPECT_TRUE(strip_has(TB_HELP));
+    EXPECT_TRUE(strip_has(TB_GME));
+    end_record_target(dc);
+    settings.show_toolbar = toolbar;
     EXPECT_EQ(gme_kind, GME_NONE);
     // A call schedule never offers them.
     fx::call_schedule();

@@ -327,6 +327,45 @@ TEST_F(SetupBox, AfterTheSetUpTheBoxAddsRenamesAndDeletesEntriesOfEveryList) {
     EXPECT_NE(find_skill_page(r1), nullptr);
 }
 
+// A site schedule's Staff tab: the group's people who are not on the staff
+// list are offered after it; a click takes one over, gives a person working
+// elsewhere this site, and removes one working here when clicked twice.
+TEST_F(SetupBox, ASiteSchedulesStaffTabTakesPeopleOverFromTheGroup) {
+    fx::call_set c = fx::small_call();
+    ASSERT_NE(new_obj(OBJ_SITE, "North"), 0);
+    int north = found_obj->id;
+    for (staff_rec *p : {c.ann, c.bo, c.cy}) p->sites[0] = (int16_t)north; // Di works elsewhere
+    staff_rec *gus = fx::person("Gus Ono", c.att->id);
+    group_staff = unlink_obj(OBJ_STAFF, gus->id);
+    ASSERT_EQ(group_staff, (obj_rec *)gus);
+    ASSERT_NE(gus->unid, 0);
+    gus->next = nullptr;
+    auto fetch = group_staff_fetch;
+    group_staff_fetch = nullptr; // the side list is there: nothing is asked
+    cur_site = north;
+    show_all_types = 1;
+    with_box(OBJ_STAFF, [&] {
+        win_rec *l = get_item(setup_hwnd, SETUP_LIST);
+        EXPECT_NE(list_find(l, -1, "Gus Ono", 1), LIST_NONE) << "the group's person is offered";
+        pick("Gus Ono");
+        EXPECT_EQ(find_obj(OBJ_STAFF, gus->id), (obj_rec *)gus) << "taken over";
+        EXPECT_TRUE(staff_holds_site(gus, north));
+        EXPECT_EQ(list_count(l), 5) << "listed once, now from the staff list";
+        pick("Di Eng");
+        EXPECT_TRUE(staff_holds_site(c.di, north)) << "this site is added";
+        msgbox_push_answer(ID_YES);
+        pick("Bo Chen");
+        EXPECT_NE(find_obj(OBJ_STAFF, c.bo->id), nullptr) << "one click keeps a person working here";
+        pick("Bo Chen");
+        EXPECT_EQ(find_id_by_name(OBJ_STAFF, "Bo Chen"), 0) << "the second click in a row removes";
+    });
+    if (setup_hwnd) close_general_setup(1);
+    free_group_staff();
+    group_staff_fetch = fetch;
+    cur_site = 0;
+    show_all_types = 0;
+}
+
 } // namespace
 
 TEST_F(SetupBox, OnlyAVeryLargeCallScheduleFiltersItsStaffViewsByType) {
@@ -351,8 +390,23 @@ TEST_F(SetupBox, OnlyAVeryLargeCallScheduleFiltersItsStaffViewsByType) {
     EXPECT_EQ(filter_view_by_type(-1), 1);
     EXPECT_EQ(rn->shown, 1) << "every type is shown again";
     EXPECT_EQ(staff_type_filter, 0) << "a type below 0 sets no filter";
+    fx::person("Ro Nunez", rn->id);
+    count_page_rows();
+    const int every_row = page_row_count;
     EXPECT_EQ(filter_view_by_type(rn->id), 1);
     EXPECT_EQ(staff_type_filter, rn->id);
+    // The rows follow the filter only while a box that sets it shows.
+    EXPECT_EQ(page_row_count, every_row) << "no box is open: every person stays a row";
+    ASSERT_EQ(OpContBox(0), 1);
+    count_page_rows();
+    EXPECT_EQ(page_row_count, every_row - 4) << "the four attendings leave the rows";
+    staff_type_picks[0] = c.att->id;
+    count_page_rows();
+    EXPECT_EQ(page_row_count, every_row) << "a picked type joins the filter's";
+    staff_type_picks[0] = 0;
+    close_content_dialog();
+    count_page_rows();
+    EXPECT_EQ(page_row_count, every_row) << "the box closed: every person again";
     EXPECT_EQ(filter_view_by_type(rn->id), 1);
     EXPECT_EQ(staff_type_filter, 0) << "the same type again shows every type";
     staff_count_loaded = 0;
