@@ -492,11 +492,14 @@ void fill_fte_combo(win_rec *box, int id, int fte, const char *full_word, const 
 // Whether a record belongs in the list of the shown tab.
 static int listed(obj_rec *o) {
     if (setup_tab != OBJ_STAFF || show_all_types) return 1;
-    return o->kind_field == staff_type_pick;
+    if (o->kind_field != staff_type_pick) return 0;
+    // A call schedule with pages leaves out the people outside its days; a
+    // site schedule lists every one of the type.
+    return acad_sched || !page_list || cur_site || staff_in_page_span((const staff_rec *)o);
 }
 
-// A site schedule's Staff tab also offers the group's people who are not on
-// the staff list; their items carry -(place in group_staff + 1), so that no
+// A site schedule's Staff tab also offers the group's people of the chosen
+// type who are not on the staff list; their items carry -(place in group_staff + 1), so that no
 // staff record's id is taken for them.
 static int site_staff_tab() {
     return cur_site && setup_tab == OBJ_STAFF;
@@ -521,7 +524,7 @@ static void fill_list() {
         int at = list_add(l, o->name);
         list_set_data(l, at, o->id);
     }
-    if (!site_staff_tab()) return;
+    if (!site_staff_tab() || show_all_types) return;
     int place = 0;
     for (obj_rec *g = group_staff; g; g = g->next, place++) {
         if (!g->unid || !listed(g) || staff_holds_site((staff_rec *)g, cur_site)) continue;

@@ -342,8 +342,16 @@ TEST_F(SetupBox, ASiteSchedulesStaffTabTakesPeopleOverFromTheGroup) {
     gus->next = nullptr;
     auto fetch = group_staff_fetch;
     group_staff_fetch = nullptr; // the side list is there: nothing is asked
+    // The whole schedule leaves out Di, who left two months before the page.
+    fx::show(c.calls);
+    c.di->quit = c.calls->jd - 60;
+    with_box(OBJ_STAFF, [&] {
+        win_rec *l = get_item(setup_hwnd, SETUP_LIST);
+        EXPECT_EQ(list_find(l, -1, "Di Eng", 1), LIST_NONE) << "outside the schedule's days";
+        EXPECT_EQ(list_find(l, -1, "Gus Ono", 1), LIST_NONE) << "no site schedule: no group";
+    });
+    if (setup_hwnd) close_general_setup(1);
     cur_site = north;
-    show_all_types = 1;
     with_box(OBJ_STAFF, [&] {
         win_rec *l = get_item(setup_hwnd, SETUP_LIST);
         EXPECT_NE(list_find(l, -1, "Gus Ono", 1), LIST_NONE) << "the group's person is offered";
@@ -351,6 +359,7 @@ TEST_F(SetupBox, ASiteSchedulesStaffTabTakesPeopleOverFromTheGroup) {
         EXPECT_EQ(find_obj(OBJ_STAFF, gus->id), (obj_rec *)gus) << "taken over";
         EXPECT_TRUE(staff_holds_site(gus, north));
         EXPECT_EQ(list_count(l), 5) << "listed once, now from the staff list";
+        ASSERT_NE(list_find(l, -1, "Di Eng", 1), LIST_NONE) << "a site schedule lists every one of the type";
         pick("Di Eng");
         EXPECT_TRUE(staff_holds_site(c.di, north)) << "this site is added";
         msgbox_push_answer(ID_YES);
@@ -363,7 +372,6 @@ TEST_F(SetupBox, ASiteSchedulesStaffTabTakesPeopleOverFromTheGroup) {
     free_group_staff();
     group_staff_fetch = fetch;
     cur_site = 0;
-    show_all_types = 0;
 }
 
 } // namespace
