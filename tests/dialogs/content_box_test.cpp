@@ -245,22 +245,34 @@ TEST_F(ContentBox, PasswordBoxListsThirtyTwoPagesMasked) {
     EXPECT_STREQ(c.calls->pw_view[9], "s3cret") << "No keeps them";
 }
 
-TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAll) {
-    c.calls->alt_publish_date = 0;
-    c.med_call->alt_publish = 1;
-    while_up([this] {
-        win_rec *box = active_modal_dialog();
-        click_button(box, CONT_ALL);
-        EXPECT_EQ(c.surg_call->alt_publish, 1);
-        // No pump after the last click: the loop of the box must see the
-        // message that wakes it.
-        QTest::mouseClick(widget_of(box, ID_CANCEL), Qt::LeftButton);
-    });
-    EXPECT_EQ(run_altpub(main_hwnd), 0);
-    EXPECT_EQ(c.med_call->alt_publish, 1);
-    EXPECT_EQ(c.surg_call->alt_publish, 0);
-    EXPECT_EQ(c.med_night->alt_publish, 0);
-    EXPECT_EQ(c.calls->alt_publish_date, 0);
+// Cancel puts back every line's flag and the date the box began with,
+// after A (every line) and after X (none) alike.
+TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAllOrClearAll) {
+    struct {
+        int button, surg_after;
+    } cases[] = {{CONT_ALL, 1}, {CONT_CLEAR, 0}};
+    for (auto &k : cases) {
+        c.calls->alt_publish_date = 0;
+        c.med_call->alt_publish = 1;
+        c.surg_call->alt_publish = c.med_night->alt_publish = 0;
+        msgbox_push_answer(ID_YES); // X may ask before it clears
+        while_up([this, &k] {
+            win_rec *box = active_modal_dialog();
+            click_button(box, k.button);
+            EXPECT_EQ(c.surg_call->alt_publish, k.surg_after) << k.button;
+            EXPECT_EQ(c.med_call->alt_publish, k.surg_after) << k.button;
+            c.calls->alt_publish_date = fx::jan(20) + 1; // a date chosen meanwhile
+            // No pump after the last click: the loop of the box must see the
+            // message that wakes it.
+            QTest::mouseClick(widget_of(box, ID_CANCEL), Qt::LeftButton);
+        });
+        EXPECT_EQ(run_altpub(main_hwnd), 0) << k.button;
+        EXPECT_EQ(c.med_call->alt_publish, 1) << k.button;
+        EXPECT_EQ(c.surg_call->alt_publish, 0) << k.button;
+        EXPECT_EQ(c.med_night->alt_publish, 0) << k.button;
+        EXPECT_EQ(c.calls->alt_publish_date, 0) << k.button;
+        msgbox_clear();
+    }
 }
 
 } // namespace
