@@ -777,6 +777,7 @@ static void site_staff_clicked() {
         add_ost(p);
         last_clicked = p->id;
         mark_modified();
+        if (cursor_cell_kind() == CK_PERSON) update_infobox(-100, nullptr);
         if (svc_rows) redraw_all_cells();
         fill_list();
         return;
