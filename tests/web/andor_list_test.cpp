@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "platform/system.h"
 #include "web/fake_kavri.h"
+#include "web/host_keeper.h"
 #include "web/hosts.h"
 #include "web/shad_ids.h"
 #include "web/web_fixture.h"
@@ -17,21 +18,17 @@ namespace {
 class AndorList : public web_test {
   protected:
     std::string dir;
-    char kept_builtin[WEB_HOST_SIZE];
+    builtin_host_keeper host;
     void SetUp() override {
         web_test::SetUp();
         dir = fx::use_temp_folder("andor");
-        snprintf(kept_builtin, sizeof kept_builtin, "%s", builtin_host);
-    }
-    void TearDown() override {
-        snprintf(builtin_host, sizeof builtin_host, "%s", kept_builtin);
-        web_test::TearDown();
     }
     bool reply_file_left() {
         std::string path = dir + "andor_" + std::to_string(plat_process_id()) + ".dat";
         FILE *f = fopen(path.c_str(), "rb");
+        bool left = f != nullptr;
         if (f) fclose(f);
-        return f != nullptr;
+        return left;
     }
 };
 
