@@ -808,7 +808,7 @@ void free_staff_parts(staff_rec *s, far_set &blocks) {
     blocks.add(s->clinic_am);
     blocks.add(s->clinic_pm);
     blocks.add(s->clinic_eve);
-    blocks.add(s->spare_days);
+    blocks.add(s->request_flags);
     blocks.add(s->clinic_tally_am);
     blocks.add(s->clinic_tally_pm);
     blocks.add(s->clinic_tally_eve);

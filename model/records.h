@@ -265,7 +265,7 @@ struct staff_rec : obj_rec {
     day_array_rec *clinic_am;  // HDAM
     day_array_rec *clinic_pm;  // HDPM
     day_array_rec *clinic_eve; // HDEV
-    day_array_rec *spare_days;
+    day_array_rec *request_flags;    // the days of newly downloaded requests (run time only, not saved)
     day_array_rec *clinic_tally_am;  // CLTA
     day_array_rec *clinic_tally_pm;  // CLTP
     day_array_rec *clinic_tally_eve; // CLTE

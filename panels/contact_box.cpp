@@ -109,7 +109,7 @@ void enable_buttons() {
     enable_dlg_item(d, CONTACT_ADD, both);
     enable_dlg_item(d, CONTACT_UP, contact_sel > 0);
     enable_dlg_item(d, CONTACT_DOWN, contact_sel >= 0 && contact_sel + 1 < n);
-    enable_dlg_item(d, CONTACT_CARRIER, 0); // the carrier menu is not in the program yet
+    enable_dlg_item(d, CONTACT_CARRIER, (both || contact_sel >= 0) && str_prefix_nocase("cell", label));
     set_item_tip(d, CONTACT_ADD,
                  contact_sel < 0 ? "Add entry\r(Or hit Enter)" : "Clear fields for new entry.\r(Or hit Esc)",
                  nullptr);
@@ -237,6 +237,21 @@ void private_button() {
     select_entry(sel, 1);
 }
 
+// The "s" button: the carrier menu of the selected entry; a chosen carrier
+// ends the entry's label as ">>" and its letter.
+void carrier_button() {
+    staff_rec *p = contact_person;
+    if (!p || !msg_carrier_menu) return;
+    int sel = contact_sel;
+    set_focus(main_hwnd);
+    if (sel >= 0 && msg_carrier_menu(p, sel)) {
+        refresh_contact_dialog(2);
+        select_entry(sel, 1);
+        invalidate_item(contact_hwnd, CONTACT_LIST);
+    }
+    set_focus(get_item(contact_hwnd, CONTACT_VALUE));
+}
+
 intptr_t contact_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
     switch (msg) {
     case MSG_INITDIALOG: {
@@ -301,6 +316,9 @@ intptr_t contact_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
             break;
         case CONTACT_PRIVATE:
             private_button();
+            break;
+        case CONTACT_CARRIER:
+            carrier_button();
             break;
         default:
             return 0;

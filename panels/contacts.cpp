@@ -24,6 +24,7 @@ char contact_flag[2] = "+";
 int link_entry_index = -1;
 
 int (*link_note_parser)(const char *label, const char *value, staff_rec *p);
+int (*msg_carrier_menu)(staff_rec *p, int entry);
 
 void format_contact_entry(const char *label, const char *value, const char *flag, char *out) {
     snprintf(out, CONTACT_ENTRY_MAX + 1, "%.*s\t%.*s\t%.1s", (int)CONTACT_LABEL_MAX, label ? label : "",

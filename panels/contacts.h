@@ -72,6 +72,10 @@ int select_link_entry(staff_rec *p);
 // the person's link fields (1 when it set them); null until it does, when
 // no entry sets a link.
 extern int (*link_note_parser)(const char *label, const char *value, staff_rec *p);
+// The program's messaging-carrier menu for the person's entry (0..19),
+// registered at start: 1 when the user chose a carrier that changed the
+// entry. Null leaves the contact box's "s" button without effect.
+extern int (*msg_carrier_menu)(staff_rec *p, int entry);
 // Reads the link from the entry (label null: the person's first "LinkTo"
 // entry; none clears the link fields). Returns 1 when the link was set.
 int apply_link_entry(staff_rec *p, const char *label, const char *value);

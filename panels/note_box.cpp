@@ -32,6 +32,7 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "rules/request_entry.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
@@ -522,6 +523,36 @@ int open_note_box() {
     if (!create_dialog("PNOTE", main_hwnd, note_box_proc, 0)) return 0;
     settings.pnote_open = 1;
     return 1;
+}
+
+void edit_weight_adj_note() {
+    static const char tag[] = "Tally weight adj. =";
+    staff_rec *p = person_view ? person_view_staff() : nullptr;
+    int d = cpg ? column_day_index(cursor_col) : 0;
+    if (!p || d < 1 || d > DAY_LAST_INDEX) return;
+    note_rec *n = note_at_day(p, d);
+    if (!n) {
+        note_set(p, nullptr, note_default_publish, 0, d, note_default_color, 1, 0, 0, 0, tag, 0, 0);
+        redraw_cursor_cell();
+    } else if (str_find_nocase(n->text, tag) < 0 && str_len(n->text) < 100) {
+        char text[NOTE_TEXT_MAX + 1];
+        snprintf(text, sizeof text, "%s%s%s ", n->text ? n->text : "", n->text && n->text[0] ? "\r" : "",
+                 tag);
+        int day = n->start_day >= 1 ? n->start_day : d;
+        note_set(p, nullptr, n->publish, n->kept, day, n->color, n->span, n->recipient, n->start, n->end,
+                 text, n->options[0], n->options[1]);
+        redraw_cursor_cell();
+    }
+    if (!open_note_box()) return;
+    note_box_refresh(0);
+    win_rec *t = get_item(note_box_hwnd, PNOTE_TEXT);
+    n = note_at_day(p, d);
+    if (t && n && n->text) {
+        int end = 0; // the field's length: each CR shows as CR LF
+        for (const char *c = n->text; *c; c++) end += *c == '\r' ? 2 : *c == '\n' ? 0 : 1;
+        set_focus(t);
+        edit_set_sel(t, end, end);
+    }
 }
 
 int close_note_box() {

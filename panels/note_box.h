@@ -30,6 +30,10 @@ int open_note_box();
 int close_note_box();
 // 1 while the box is open.
 int note_box_open();
+// On the person view: gives the cursor day's note the tally-weight tag
+// (making the note when the day has none) and opens the box with the caret
+// at the end of the text, where the weight is typed.
+void edit_weight_adj_note();
 // The colour button's pick: the quadrant of the point inside the button (0
 // top left, 1 top right, 2 bottom left, 3 bottom right), 4 with Ctrl; it
 // becomes the note's colour, or the default colour without a note.

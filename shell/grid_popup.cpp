@@ -34,6 +34,7 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/popup_items.h"
+#include "shell/pref_flags_popup.h"
 #include "shell/popup_state.h"
 #include "shell/prompts.h"
 #include "shell/row_popup.h"
@@ -461,7 +462,8 @@ void requests_button_act(pop_list *l, int letter) {
     if (c == rb_all) {
         do_command(CMD_GET_REQUESTS, 0);
     } else if (c == rb_clear) {
-        term_printf("requests_button_popup: the new-request flags are not built yet\n");
+        free_request_flags();
+        redraw_all_cells();
     } else if (c == rb_flag) {
         settings.flag_new_requests = !settings.flag_new_requests;
         redraw_all_cells();

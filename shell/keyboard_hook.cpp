@@ -23,6 +23,7 @@
 #include "shell/date_picker.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "shell/menus.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
 #include "tally/targets_box.h"
@@ -37,6 +38,9 @@ static int is_release(intptr_t flags) {
 
 intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     if (code < 0) return call_next_key_hook(kbd_hook, code, key, flags);
+    // While one of the program's popups is open its keys are the menu's: Esc closes the menu and
+    // does not reach the box beneath it.
+    if (popup_tracking) return 0;
     // While a box's edit field is hooked, its keys go to the edit hook first.
     if (edit_hook_on && edit_hook_key(key, flags)) return 1;
     int release = is_release(flags);

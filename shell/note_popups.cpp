@@ -167,7 +167,7 @@ int note_popup_build(pop_list *l, int append) {
     pop_sep(l);
     np.publish = pop_add(l, "&Publish note at Kavri", note->publish == 1);
     int before = l->n;
-    l->n = add_weight_adj_item(l->items, l->n);
+    if (l->n + 2 < POP_MAX) l->n = add_weight_adj_item(l->items, l->n);
     for (int i = before; i < l->n; i++) l->checks[i] = 0;
     if (l->n > before) np.weight = l->n - 1;
     (void)start_n;

@@ -17,6 +17,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/box_refresh.h"
+#include "panels/note_box.h"
 #include "panels/note_ops.h"
 #include "panels/pending_requests.h"
 #include "panels/refresh.h"
@@ -31,6 +32,7 @@
 #include "shell/note_popups.h"
 #include "shell/popup_items.h"
 #include "shell/popup_state.h"
+#include "shell/pref_flags_popup.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/weight_adj.h"
@@ -195,7 +197,7 @@ int person_day_build(pop_list *l) {
         }
     }
     int before = l->n;
-    l->n = add_weight_adj_item(l->items, l->n);
+    if (l->n + 2 < POP_MAX) l->n = add_weight_adj_item(l->items, l->n);
     for (int i = before; i < l->n; i++) l->checks[i] = 0;
     return l->n;
 }
@@ -385,7 +387,7 @@ int person_day_popup() {
     }
     if (request_flag_pending) {
         request_flag_pending = 0;
-        term_printf("person_day_popup: the new-request flags are not built yet\n");
+        pref_flags_popup();
         return 0;
     }
     if (staff_rows() && cursor_col == 0) {

@@ -12,6 +12,7 @@
 #include "rules/rule_writer_edit.h"
 #include "rules/rule_writer_state.h"
 #include "model/view_presets.h"
+#include "panels/contacts.h"
 #include "panels/content_box.h"
 #include "panels/content_presets.h"
 #include "panels/notes.h"
@@ -28,6 +29,7 @@
 #include "panels/setup.h"
 #include "schedfile/new_schedule.h"
 #include "schedfile/save.h"
+#include "shell/carrier_popup.h"
 #include "shell/recent.h"
 #include "shell/rsinn.h"
 #include "shell/startup.h"
@@ -164,6 +166,11 @@ static int fetch_group_staff(const char *path) {
     return !web_failed;
 }
 
+// The contact box's "s" button opens the carrier menu of the entry.
+static int contact_carrier_menu(staff_rec *p, int entry) {
+    return pick_msg_carrier(p, entry, nullptr) != nullptr;
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -189,4 +196,5 @@ void install_record_hooks() {
     held_admin_pwd = admin_pwd, held_admin_pwd_size = (int)sizeof admin_pwd;
     link_note_parser = parse_link_note;
     xwl_resolve_link = resolve_xsched_link;
+    msg_carrier_menu = contact_carrier_menu;
 }

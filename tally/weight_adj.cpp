@@ -1,16 +1,15 @@
 // The tally-weight adjustment item of the person view's day menus.
-//
-// Not built yet: the day weights' adjustment notes are not in the program,
-// so no menu offers the item and the edit does nothing.
 #include "tally/weight_adj.h"
 
-#include "model/term.h"
+#include "model/view_flags.h"
+#include "tally/weights.h"
 
 int add_weight_adj_item(const char **items, int index) {
-    if (items) items[index] = nullptr; // not built yet: the item is never offered
+    if (!items) return index;
+    if (person_view && day_weights_in_use()) {
+        items[index++] = "";
+        items[index++] = "&Tally-weight adjustment...";
+    }
+    items[index] = nullptr;
     return index;
-}
-
-void edit_weight_adj_note() {
-    term_printf("edit_weight_adj_note: the tally-weight adjustment note is not built yet\n");
 }

@@ -1,11 +1,9 @@
-// The tally-weight adjustment item of the person view's day menus and the
-// note it edits.
+// The tally-weight adjustment item of the person view's day menus (the note
+// it edits: edit_weight_adj_note, panels/note_box.h).
 #pragma once
 
-// Puts the item "&Tally-weight adjustment..." (after an empty entry) at
-// index of a null-ended item list when day weights are in use on the
-// person view; returns the list's new length.
+// Puts a separator and the item "&Tally-weight adjustment..." at index of a
+// null-ended item list when day weights are in use on the person view, and
+// ends the list after them; returns the list's new length. The list must
+// have room for two items more and its end.
 int add_weight_adj_item(const char **items, int index);
-// Creates or extends the cursor day's tally-weight note of the person view
-// and opens the note box on it.
-void edit_weight_adj_note();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QtTest/QTest>
 
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "panels/contacts.h"
 #include "panels/refresh_boxes.h"
 #include "platform/input.h"
+#include "platform/menu.h"
 #include "shell/keyboard_hook.h"
 
 namespace {
@@ -230,4 +232,38 @@ TEST_F(ContactBox, ArrowsStepTheLabelOrTheSelectedEntry) {
     EXPECT_EQ(entry(b.ann, 1), "cell\t22\t") << "a selected entry is stored as typed, its flag kept";
     key(VKEY_ESCAPE, Qt::Key_Escape);
     EXPECT_EQ(contact_sel, -1);
+}
+
+TEST_F(ContactBox, CarrierButtonPicksTheCarrierOfTheSelectedCellEntry) {
+    add(b.ann, "pager", "1");
+    add(b.ann, "cell", "555-0199", "-");
+    refresh_contact_dialog(1);
+    QWidget *s = widget_of(contact_hwnd, CONTACT_CARRIER);
+    ASSERT_NE(s, nullptr);
+    auto *list = qobject_cast<QListWidget *>(widget_of(contact_hwnd, CONTACT_LIST));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(0);
+    pump();
+    EXPECT_FALSE(s->isEnabled()) << "a pager entry: the button is for cell phones";
+    list->setCurrentRow(1);
+    pump();
+    ASSERT_TRUE(s->isEnabled());
+    // The menu opens over the main window; "v" chooses Verizon.
+    auto pick = [&](Qt::Key k) {
+        when([] { return QApplication::activePopupWidget() != nullptr; },
+             [k] { QTest::keyClick(QApplication::activePopupWidget(), k); }, [] { end_menu(); });
+        QTest::mouseClick(s, Qt::LeftButton);
+        pump();
+    };
+    pick(Qt::Key_V);
+    EXPECT_EQ(entry(b.ann, 1), "cell>>v\t555-0199\t-") << "the flag stays private";
+    EXPECT_EQ(contact_sel, 1) << "the entry stays selected";
+    EXPECT_EQ(label(), "cell") << "the label shows without its carrier";
+    EXPECT_EQ(contact_pick, 'v');
+    EXPECT_NE(list->item(1)->text().indexOf("cell>>v"), -1) << "the list shows the carrier";
+    pick(Qt::Key_Q); // TelmedIQ: a cell entry keeps it as a capital
+    EXPECT_EQ(entry(b.ann, 1), "cell>>Q\t555-0199\t-");
+    // Escape closes the menu (the box's own Esc does not take it) and leaves the entry as it was.
+    pick(Qt::Key_Escape);
+    EXPECT_EQ(entry(b.ann, 1), "cell>>Q\t555-0199\t-");
 }

@@ -71,10 +71,14 @@ TEST_F(Find, FailedSearchSaysSoForThisPage) {
 TEST_F(Find, ChoosingAnEntryFindsItsNextCell) {
     fill_block(b.bo, 3, b.wards->id);
     ASSERT_EQ(show_find_box(), 1);
+    set_dlg_item_text(find_hwnd, FIND_NOTES, "sign-out");
     choose(FIND_COMBO, "Wards");
     EXPECT_EQ(msgbox_shown_count(), 0);
     EXPECT_EQ(cursor_row, row_of_obj(b.bo->id));
     EXPECT_EQ(cursor_col, 3);
+    char notes[40];
+    get_dlg_item_text(find_hwnd, FIND_NOTES, notes, sizeof notes);
+    EXPECT_STREQ(notes, "") << "a chosen entry is searched for, not the notes text";
 }
 
 TEST_F(Find, FindWhileReplaceIsOpenReopensAsFindAtTheSavedPlace) {

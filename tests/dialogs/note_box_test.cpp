@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "schedfile/header.h"
 #include "schedfile/reader_internal.h"
+#include "tally/weight_adj.h"
 
 namespace {
 
@@ -315,4 +316,44 @@ TEST_F(Notes, AttachMovesTheShiftsNoteToThePerson) {
     EXPECT_STREQ(n->text, "Late start");
     EXPECT_EQ(n->color, 3);
     EXPECT_EQ(n->recipient, 7) << "from the shift to the person with all its fields";
+}
+
+TEST_F(Notes, WeightAdjustmentItemAndNoteOnThePersonView) {
+    const char *items[8] = {"&Edit", nullptr};
+    EXPECT_EQ(add_weight_adj_item(items, 1), 1) << "outside the person view";
+    EXPECT_EQ(items[1], nullptr);
+    person_view = c.ann->id;
+    cursor_row = 1;
+    EXPECT_EQ(add_weight_adj_item(items, 1), 1) << "no line weighs its days";
+    c.med_call->weights[6] = 150;
+    ASSERT_EQ(add_weight_adj_item(items, 1), 3);
+    EXPECT_STREQ(items[1], "");
+    EXPECT_STREQ(items[2], "&Tally-weight adjustment...");
+    EXPECT_EQ(items[3], nullptr);
+
+    // A day without a note gets one holding the tag; the weight is typed at its end.
+    int d = column_day_index(cursor_col);
+    edit_weight_adj_note();
+    pump();
+    ASSERT_NE(note_box_hwnd, nullptr);
+    ASSERT_STREQ(text_of(note_at_day(c.ann, d)), "Tally weight adj. =");
+    QWidget *w = widget_of(note_box_hwnd, PNOTE_TEXT);
+    ASSERT_NE(w, nullptr);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2");
+    QCoreApplication::sendEvent(w, &down);
+    pump();
+    EXPECT_STREQ(text_of(note_at_day(c.ann, d)), "Tally weight adj. =2");
+    EXPECT_FLOAT_EQ(note_at_day(c.ann, d)->adjust, 2);
+    EXPECT_EQ(note_at_day(c.ann, d)->color, NOTE_WEIGHT_COLOR);
+    // A note already tagged stays as it is; another gets the tag on a line of its own.
+    edit_weight_adj_note();
+    EXPECT_STREQ(text_of(note_at_day(c.ann, d)), "Tally weight adj. =2");
+    note_set(c.ann, nullptr, 1, 0, d + 1, 0, 1, 0, 0, 0, "Moonlight", 0, 0);
+    cursor_col++;
+    edit_weight_adj_note();
+    pump();
+    EXPECT_STREQ(text_of(note_at_day(c.ann, d + 1)), "Moonlight\rTally weight adj. =");
+    EXPECT_EQ(field(), "Moonlight\r\nTally weight adj. =");
+    c.med_call->weights[6] = 100;
+    person_view = 0;
 }

@@ -37,6 +37,7 @@
 #include "views/print_sheets.h"
 #include "views/calendar.h"
 #include "model/calendar.h"
+#include "model/day_array.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
 #include "../shell/shell_fixture.h"
@@ -286,6 +287,43 @@ TEST_F(PrintBoxTest, CopyPageAsAnImagePutsThePictureOnTheClipboard) {
     write_all(wmf_path, bytes);
     ASSERT_EQ(run_tool({"wmf2svg", "-o", svg, wmf_path}), 0);
     EXPECT_NE(read_file(svg).find("Ann Lee"), std::string::npos);
+}
+
+// The special days colour their date headings on paper as on the screen:
+// the page copied as an image holds the day's colour only once a day has it.
+TEST_F(PrintBoxTest, SpecialDaysShowOnThePrintedPage) {
+    fx::call_set c = fx::small_call();
+    c.calls->ndays = 14;
+    fx::show(c.calls);
+    view_picture_export = copy_page_picture;
+    colorref gold = code_color(slot_letter(4));
+    auto gold_pixels = [&] {
+        do_command(CMD_COPY_IMAGE, 0);
+        if (!clip_open(main_hwnd)) return -1;
+        gmem_rec *png = clip_get_data(CLIP_IMAGE);
+        QImage img;
+        if (png) img = QImage::fromData((const uchar *)gmem_lock(png), (int)gmem_size(png), "PNG");
+        if (png) gmem_unlock(png);
+        clip_close();
+        if (img.isNull()) return -1;
+        if (getenv("TARVEX_KEEP_PRINTS")) img.save(QString::fromStdString(dir + "special.png"));
+        int n = 0;
+        for (int y = 0; y < img.height(); y++)
+            for (int x = 0; x < img.width(); x++) {
+                QColor p = img.pixelColor(x, y);
+                n += p.red() == color_red(gold) && p.green() == color_green(gold) &&
+                     p.blue() == color_blue(gold);
+            }
+        return n;
+    };
+    int plain = gold_pixels();
+    ASSERT_GE(plain, 0);
+    c.calls->special_days = new_day_array(c.calls->id);
+    ASSERT_NE(c.calls->special_days, nullptr);
+    for (int d = 2; d <= 4; d++) c.calls->special_days->v[day_index(c.calls->jd + d)] = 4;
+    int marked = gold_pixels();
+    EXPECT_GT(marked, plain + 30) << "three date headings in gold";
+    EXPECT_EQ(msgbox_shown_count(), 0);
 }
 
 // A drawing that covers (100, 200)-(1000, 800), widened by 50: the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "model/undo.h"
@@ -14,6 +15,7 @@
 #include "shell/person_day_popup.h"
 #include "shell/popup_items.h"
 #include "shell/popup_state.h"
+#include "shell/pref_flags_popup.h"
 #include "shell/settings.h"
 #include "views/person_view.h"
 
@@ -49,13 +51,15 @@ struct PersonDay : ::testing::Test {
         cursor_col = d;
         ASSERT_EQ(column_day_index(cursor_col), fx::jan(d));
     }
-    bool choose(const char *prefix) {
-        person_day_build(&l);
+    // Builds a menu and chooses its first item beginning with prefix.
+    bool choose_in(int (*build)(pop_list *), void (*act)(pop_list *, int), const char *prefix) {
+        build(&l);
         int i = pop_find(&l, prefix);
         if (i < 0) return false;
-        person_day_act(&l, pop_pick(&l, i));
+        act(&l, pop_pick(&l, i));
         return true;
     }
+    bool choose(const char *prefix) { return choose_in(person_day_build, person_day_act, prefix); }
     int jd(int d) { return day_number(d, 1, 2025); }
 };
 
@@ -177,6 +181,98 @@ TEST_F(PersonDay, CtrlAtTheTurnOfTheYearAsksToRepeatAvailability) {
     fx::set_day(m.ann, day, 2);
     ASSERT_TRUE(choose("   Ever&y "));
     EXPECT_EQ(msgbox_shown_count(), 0);
+}
+
+TEST_F(PersonDay, APendingRequestOffersItsDecisions) {
+    struct {
+        int code;
+        bool grant, request, deny, clear;
+    } cases[] = {
+        {8, true, false, true, true}, // requested: grant or deny it
+        {9, true, true, false, true}, // denied: grant it, or ask again
+        {7, false, true, true, true}, // granted: take it back to a request, or deny
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        for (int d = 8; d <= 10; d++) fx::set_day(m.ann, fx::jan(d), m.vacation->id << 4 | c.code);
+        person_day_build(&l);
+        EXPECT_GE(pop_find(&l, "Vacation, 1/8 to 1/10"), 0) << "the run of the same value";
+        EXPECT_EQ(pop_find(&l, "   &Grant") >= 0, c.grant);
+        EXPECT_EQ(pop_find(&l, "   &Request") >= 0, c.request);
+        EXPECT_EQ(pop_find(&l, "   &Deny") >= 0, c.deny);
+        EXPECT_EQ(pop_find(&l, "   &Clear") >= 0, c.clear);
+    }
+    // Granting the requested run makes every day of it the away service.
+    for (int d = 8; d <= 10; d++) fx::set_day(m.ann, fx::jan(d), m.vacation->id << 4 | 8);
+    ASSERT_TRUE(choose("   &Grant"));
+    for (int d = 8; d <= 10; d++) EXPECT_EQ(fx::day(m.ann, fx::jan(d)), m.vacation->id << 4 | 7) << d;
+    // A plain day offers no decisions.
+    look_at(m.ann, 14);
+    fx::set_day(m.ann, fx::jan(14), 0);
+    person_day_build(&l);
+    EXPECT_EQ(pop_find(&l, "   &Grant"), -1);
+    EXPECT_EQ(pop_find(&l, "   &Deny"), -1);
+}
+
+// The new-request flags of one person's page: a run of three flagged days
+// around the cursor day, one more on the page, another person's on the page
+// and one in February.
+struct RequestFlags : PersonDay {
+    void SetUp() override {
+        PersonDay::SetUp();
+        for (int d : {7, 8, 9, 20}) ASSERT_EQ(set_request_flag(m.ann, fx::jan(d)), 1);
+        set_request_flag(m.bo, fx::jan(3));
+        set_request_flag(m.bo, fx::jan(40));
+        look_at(m.ann, 8);
+        request_flag_pending = 1;
+    }
+    void TearDown() override {
+        free_request_flags();
+        request_flag_pending = 0;
+        PersonDay::TearDown();
+    }
+    bool pick(const char *prefix) { return choose_in(pref_flags_build, pref_flags_act, prefix); }
+    int flags(staff_rec *p) { return count_request_flags(p, 1, DAY_LAST_INDEX); }
+};
+
+TEST_F(RequestFlags, TheMenuNamesTheRunThePageAndEveryone) {
+    pref_flags_build(&l);
+    std::vector<std::string> want = {
+        "Clear preference-change fla&g",          "Clear 3 flag&s - 1/7 to 1/9",
+        "Clear &all 4 January flags for Ann Lee", "",
+        "Clear all January flags for &everyone",  "Clear entire &year for everyone"};
+    ASSERT_EQ(l.n, (int)want.size());
+    for (int i = 0; i < l.n; i++) EXPECT_EQ(l.items[i], want[i]) << i;
+    // Without the other flags the menu shrinks to the person's own page.
+    free_request_flags();
+    set_request_flag(m.ann, fx::jan(8));
+    pref_flags_build(&l);
+    ASSERT_EQ(l.n, 2);
+    EXPECT_STREQ(l.items[1], "Clear &all 1 January flags for Ann Lee");
+}
+
+TEST_F(RequestFlags, EachItemClearsWhatItNames) {
+    ASSERT_TRUE(pick("Clear preference-change fla&g"));
+    EXPECT_EQ(request_flag_at(m.ann, fx::jan(8)), 0);
+    EXPECT_EQ(flags(m.ann), 3);
+    look_at(m.ann, 9);
+    EXPECT_FALSE(pick("Clear 1 flag")) << "a run of one day has no run item";
+    set_request_flag(m.ann, fx::jan(8));
+    ASSERT_TRUE(pick("Clear 3 flag&s"));
+    EXPECT_EQ(flags(m.ann), 1) << "the 20th stays";
+    ASSERT_TRUE(pick("Clear &all 1 "));
+    EXPECT_EQ(flags(m.ann), 0);
+    EXPECT_EQ(flags(m.bo), 2) << "the others keep theirs";
+    // Everyone's on the page: February's flag stays, so the arrays stay too.
+    set_request_flag(m.ann, fx::jan(9));
+    ASSERT_TRUE(pick("Clear all January flags for &everyone"));
+    EXPECT_EQ(flags(m.ann) + flags(m.bo), 1);
+    EXPECT_EQ(request_flag_at(m.bo, fx::jan(40)), 1);
+    ASSERT_NE(m.ann->request_flags, nullptr);
+    set_request_flag(m.ann, fx::jan(9));
+    ASSERT_TRUE(pick("Clear entire &year for everyone"));
+    EXPECT_EQ(m.ann->request_flags, nullptr);
+    EXPECT_EQ(m.bo->request_flags, nullptr);
 }
 
 } // namespace

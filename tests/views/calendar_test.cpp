@@ -11,6 +11,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/day_array.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/text.h"
@@ -283,6 +284,33 @@ TEST_F(Calendar, APersonsPageMarksDaysOffStaffAndTheHireAndLastDays) {
     EXPECT_EQ(off, 3 + 3) << "three days before the hire day and three after the last";
     EXPECT_TRUE(drawn("Hire date"));
     EXPECT_TRUE(drawn("Last day"));
+}
+
+// A person's page colours the date band of a special day in the day's
+// colour, as the schedule's own calendar does; other days stay plain.
+TEST_F(Calendar, APersonsPageShowsTheSpecialDays) {
+    int first = day_number(2, 3, 2025);
+    c.calls->special_days = new_day_array(c.calls->id);
+    ASSERT_NE(c.calls->special_days, nullptr);
+    // Fills in a colour: its brush chosen for a rectangle.
+    auto fills_of = [&](int colour) {
+        char brush[40];
+        snprintf(brush, sizeof brush, "select_brush %06x", (unsigned)code_color(slot_letter(colour)));
+        return (int)record_lines(dc, brush).size();
+    };
+    person_view = 1;
+    fixed_row_obj = c.ann;
+    show(c.calls, first, 14);
+    int plain = fills_of(3);
+    c.calls->special_days->v[day_index(first + 4)] = 3; // Blue
+    c.calls->special_days->v[day_index(first + 5)] = 3;
+    paint();
+    int blue = fills_of(3);
+    rect_rec box;
+    ASSERT_TRUE(cal_day_rect(first + 4, &box));
+    fixed_row_obj = nullptr;
+    person_view = 0;
+    EXPECT_EQ(blue - plain, 2) << "one band for each of the two days";
 }
 
 // ---------------------------------------------------------------------------
