@@ -87,7 +87,7 @@ static struct {
     int request_first, request_end; // the decision items [first, end)
     int pending, reset_month, hired, quit, reset_hire_quit, left, zap;
     int all_week, every, other, fourth, nth, last, span;
-    int times, show, will, wants, color0;
+    int times, show, will, wants, color0, weight;
 } pd;
 
 int person_day_build(pop_list *l) {
@@ -199,6 +199,7 @@ int person_day_build(pop_list *l) {
     int before = l->n;
     if (l->n + 2 < POP_MAX) l->n = add_weight_adj_item(l->items, l->n);
     for (int i = before; i < l->n; i++) l->checks[i] = 0;
+    if (l->n > before) pd.weight = l->n - 1;
     return l->n;
 }
 
@@ -365,7 +366,7 @@ static void person_day_choice(pop_list *l, int c, int letter) {
         delete_unused(p);
     } else if (c == pd.times) {
         open_late_box();
-    } else if (letter == 't') {
+    } else if (c == pd.weight) {
         edit_weight_adj_note();
     }
 }

@@ -105,6 +105,8 @@ TEST_F(PersonDay, AwayDayItemsDependOnTheService) {
     EXPECT_EQ(l.checks[pop_find(&l, "    Maroon")], 1);
     ASSERT_TRUE(choose("    Maroon"));
     EXPECT_EQ(conf->wagc, 0);
+    // The call lines weigh their weekend days: the menu ends in the tally-weight item.
+    EXPECT_EQ(pop_find(&l, "&Tally-weight adjustment..."), l.n - 1);
     // A plain day repeats availability and offers the week.
     fx::set_day(m.ann, fx::jan(8), 0);
     person_day_build(&l);
