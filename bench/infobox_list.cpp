@@ -1,8 +1,11 @@
 // Drawing the InfoBox's selection list: every item of a 600-person list
 // on a call page drawn as the list control asks for it (name and
-// abbreviation columns, request bar, note marker, weekend ticks and tally
-// bars), beside drawing the same names alone into the same canvas, which is
-// the least any item drawing must do.
+// abbreviation columns, request bar, note marker, weekend ticks, tally
+// bars and busy bar), beside drawing the same names alone into the same
+// canvas, which is the least any item drawing must do. The items are drawn
+// twice over: as the first time after an assignment changed (every busy bar
+// worked out again) and again with the data unchanged (the bars' cells
+// taken from each person's cache).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include "../tests/fixture.h"
 #include "bench/support/busy_call_page.h"
 #include "model/cells.h"
+#include "model/objects.h"
 #include "model/sel_list.h"
 #include "panels/infobox.h"
 #include "panels/infobox_items.h"
@@ -34,6 +38,7 @@ void make_list() {
     make_busy_call_page(PEOPLE, COLS);
     sel_list_mode = SEL_ALL_STAFF;
     list_show_tallies = 1;
+    list_busy_bar = 1;
     count_page_rows();
     cursor_col = 1;
     cursor_row = 1;
@@ -56,17 +61,30 @@ draw_item_rec item(int i) {
 
 } // namespace
 
-static void BM_list_items_drawn(benchmark::State &state) {
+// Every item drawn; first_time counts an assignment change before each
+// pass, so no person's cached busy cells still hold.
+static void draw_items(benchmark::State &state, bool first_time) {
     make_list();
     int n = list ? list_count(list) : 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (first_time) assign_change_count++;
         for (int i = 0; i < n; i++) {
             draw_item_rec di = item(i);
             infobox_draw_item(&di);
         }
+    }
     state.counters["items"] = n;
 }
-BENCHMARK(BM_list_items_drawn)->Unit(benchmark::kMillisecond);
+
+static void BM_list_items_first_time(benchmark::State &state) {
+    draw_items(state, true);
+}
+BENCHMARK(BM_list_items_first_time)->Unit(benchmark::kMillisecond);
+
+static void BM_list_items_unchanged(benchmark::State &state) {
+    draw_items(state, false);
+}
+BENCHMARK(BM_list_items_unchanged)->Unit(benchmark::kMillisecond);
 
 // The baseline: the names alone, into the same canvas.
 static void BM_list_names_alone(benchmark::State &state) {

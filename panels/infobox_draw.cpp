@@ -14,9 +14,11 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
+#include "panels/infobox_cmds.h"
 #include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "rules/xcover_marks.h"
 #include "shell/dialog_helpers.h"
 #include "tally/person_count.h"
 #include "views/block_window.h"
@@ -324,6 +326,29 @@ static int block_value(const staff_rec *p, const page_rec *pg, int col) {
     return 0;
 }
 
+// The cross-cover dots of the person's cross cover in each of the three
+// blocks, at the top left of its column, "X-cover %s" their tip.
+static void block_xcover_dots(const staff_rec *p, const page_rec *pg, int k, const rect_rec *r, int w,
+                              win_rec *control) {
+    for (int i = 0; i < 3; i++) {
+        int col = k - 1 + i;
+        if (col < 1 || col > pg->block_count) continue;
+        int index = day_index(pg->block_starts[col]);
+        if (index < 1 || index > DAY_LAST_INDEX) continue;
+        // Read from the days, as the services are, so any page may be current.
+        int id = p->xc_days ? p->xc_days->v[index] : 0;
+        if (id <= 0) continue;
+        int x = r->left + i * w + 3;
+        char name[NAME_SIZE] = "";
+        int end = draw_group_dots(id, x, r->top + 4, name, sizeof name, 0);
+        if (!control || end <= x) continue;
+        char tip[NAME_SIZE + 12];
+        snprintf(tip, sizeof tip, "X-cover %s", name);
+        rect_rec at{x - 1, r->top + 1, end + 1, r->top + 8};
+        set_item_tip(get_parent(control), get_control_id(control), tip, &at);
+    }
+}
+
 int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control) {
     block_info_range[0] = block_info_range[1] = 0;
     if (!acad_sched || !p || !r) return 0;
@@ -358,8 +383,9 @@ int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control) {
             set_item_tip(get_parent(control), get_control_id(control), name, &tip);
         }
     }
-    // not built yet: the switch-day boxes at the two boundaries and the
-    // cross-cover dots come with the rotation boundary drawing.
+    if (list_show_xcov) block_xcover_dots(p, pg, k, r, w, control);
+    // not built yet: the switch-day boxes at the two boundaries come with
+    // the rotation boundary drawing.
     int range[2] = {block_info_range[0], block_info_range[1]};
     draw_tally_bar(p, r, control, range, l + 2 * w, 16);
     return 1;

@@ -10,20 +10,31 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/away_picker.h"
 #include "schedfile/lock.h"
 #include "schedfile/new_schedule.h"
 #include "schedfile/open.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
 #include "schedfile/writer.h"
+#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 
+// A schedule just opened gets the picker its situation asks for: the site
+// picker in the multi-site mode, none otherwise.
+static void picker_after_open() {
+    if (!cancelled && main_hwnd) show_away_picker();
+}
+
 void file_open_cmd(const char *name) {
     open_cmd(name);
+    picker_after_open();
 }
 int file_open_schedule(const char *path) {
-    return open_schedule(path) && cpg != nullptr;
+    int ok = open_schedule(path) && cpg != nullptr;
+    picker_after_open();
+    return ok;
 }
 void file_save_cmd() {
     save_cmd();

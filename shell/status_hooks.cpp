@@ -6,6 +6,7 @@
 // linked schedules, and the view period the boxes' view span.
 #include "shell/status_hooks.h"
 
+#include "model/objects.h"
 #include "model/records.h"
 #include "panels/block_dates.h"
 #include "panels/clinic_names.h"
@@ -25,6 +26,7 @@
 #include "views/cursor.h"
 #include "views/draw.h"
 #include "views/export.h"
+#include "views/heading_flags.h"
 #include "views/owner_button.h"
 #include "views/request_marks.h"
 #include "views/row_list.h"
@@ -88,6 +90,28 @@ static int type_filter_box_shown() {
     return content_hwnd || (setup_hwnd && (setup_tab == OBJ_STAFF || setup_tab == OBJ_SKILL));
 }
 
+// A row heading's flags: a staff type's request-by-day and contact flags
+// (the small contact flag drawn over the larger request flag), on a
+// person's row the type's flags, else the person's own contact flag; a
+// line's "Who's on" marks.
+static int heading_flags(const obj_rec *row, int x, int y, int whos_on) {
+    if (find_obj(OBJ_LINE, row->id) == row || find_obj(OBJ_SERVICE, row->id) == row)
+        return whos_on ? draw_whos_on_marks((const service_rec *)row, x, y) : 0;
+    const skill_rec *type = nullptr;
+    const staff_rec *person = nullptr;
+    if (find_obj(OBJ_SKILL, row->id) == row) {
+        type = (const skill_rec *)row;
+    } else if (find_obj(OBJ_STAFF, row->id) == row) {
+        person = (const staff_rec *)row;
+        if (person->kind_field > 0) type = (const skill_rec *)find_obj(OBJ_SKILL, person->kind_field);
+    }
+    int n = 0;
+    if (type) n += draw_skill_request_flag(type, x, y);
+    int contact = type ? draw_skill_contact_flag(type, x, y) : 0;
+    if (!contact && person) contact = draw_person_contact_flag(person, x, y);
+    return n + contact;
+}
+
 void install_status_hooks() {
     period_box_hooks.draw_button = draw_owner_button;
     period_box_hooks.load_colors = load_system_colors;
@@ -105,4 +129,5 @@ void install_status_hooks() {
     avail_note_text = person_note_text;
     note_weight_hook = note_weight_adjust;
     row_type_filter_shown = type_filter_box_shown;
+    heading_flags_hook = heading_flags;
 }

@@ -250,25 +250,35 @@ static const service_rec *link_of_result(service_rec *line, int result, int *off
     return (const service_rec *)find_obj(OBJ_LINE, links[result - 1].other);
 }
 
+// The dots a too-short run may still add, at most six.
+static int seq_more_days() {
+    int more = seq_broken_limit + seq_break; // the run is -seq_break days long
+    return more < 1 ? 1 : more;
+}
+
+int seq_marker_width(int result) {
+    if (!result) return 0;
+    if (seq_break > 0) return 10;
+    if (seq_break < 0 && result < 0) return (seq_more_days() < 6 ? seq_more_days() : 6) * 3 + 1;
+    return 9;
+}
+
 int draw_seq_marker(int x, const rect_rec *r, int colour, win_rec *window, const staff_rec *p,
                     service_rec *line, int result, int placement) {
     if (!r || !line || !result) return 0;
     int cy = (r->top + r->bottom) / 2;
     char tip[400];
-    int w;
+    int w = seq_marker_width(result);
     if (seq_break > 0) {
         for (int i = 0; i < 3; i++) fill_circle(x + 1 + i * 3, cy, 1, 12);
         snprintf(tip, sizeof tip, "%s%d in a row on %s or equivalent.\rLimit is %d.",
                  placement ? "Would have " : "", seq_break, line->name, seq_broken_limit);
-        w = 10;
     } else if (seq_break < 0 && result < 0) {
-        int more = seq_broken_limit + seq_break; // the run is -seq_break days long
-        if (more < 1) more = 1;
+        int more = seq_more_days();
         int dots = more < 6 ? more : 6;
         for (int i = 0; i < dots; i++) fill_circle(x + 1 + i * 3, cy, 1, 61);
         snprintf(tip, sizeof tip, "Likes %d in a row on %s or equivalent.\rCan do %d more.", seq_broken_limit,
                  line->name, more);
-        w = dots * 3 + 1;
     } else {
         int offset = 0;
         const service_rec *other = link_of_result(line, result, &offset);
@@ -283,7 +293,6 @@ int draw_seq_marker(int x, const rect_rec *r, int colour, win_rec *window, const
             snprintf(tip, sizeof tip, "%s is on\r%s %s.", p->name, on, when);
         else
             snprintf(tip, sizeof tip, "On %s %s.", on, when);
-        w = 9;
     }
     if (!printing) add_hotspot(window ? window : main_hwnd, tip, 0, 0, x, r->top, x + w, r->bottom);
     return w;

@@ -56,3 +56,5 @@ int draw_other_sch_tip(int x, int cy, win_rec *window, const char *text, const c
 // naming the other line and its day. Returns the width taken.
 int draw_seq_marker(int x, const rect_rec *r, int colour, win_rec *window, const staff_rec *p,
                     service_rec *line, int result, int placement);
+// The width draw_seq_marker takes for the result of the check just made.
+int seq_marker_width(int result);

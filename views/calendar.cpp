@@ -28,10 +28,12 @@
 #include "rules/avail.h"
 #include "rules/coverage.h"
 #include "rules/holidays.h"
+#include "rules/side_box.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/calendar_rows.h"
+#include "views/cell_paint.h"
 #include "views/cell_marks.h"
 #include "views/draw.h"
 #include "views/export.h"
@@ -352,8 +354,42 @@ static void frame_extras() {
     resize_handle(left, y - 1, left + width, y + 1, "Resize rows", 0x10004);
 }
 
+// The line whose available staff a call page's day boxes list: the
+// cursor row's, on a call page of a call schedule outside the person view;
+// null when no box lists any.
+static service_rec *avail_staff_line() {
+    if (acad_sched || !call_page || person_view || printing || export_mode || cal_probe) return nullptr;
+    if (cursor_row < 1 || cursor_row > cal_lines) return nullptr;
+    obj_rec *saved = cur_row;
+    select_row(cursor_row);
+    service_rec *line = side_box_shift(0);
+    cur_row = saved;
+    return line;
+}
+
+// The staff available for the line that day, in the room the rows that
+// fit leave at the bottom of the day box.
+static void box_avail_staff(const cal_box_rec *b, service_rec *line) {
+    if (!line) return;
+    int rows = cal_rows_fit < cal_lines ? cal_rows_fit : cal_lines;
+    int top = rows > 0 ? b->y + cal_line_f + (rows - 1) * cal_line_l + 3 : b->y + cal_line_d + 3;
+    rect_rec cell{b->x + 1, top, b->x + cal_box_w - 1, b->y + cal_box_h - 1};
+    if (cell.bottom - cell.top < line_height()) return;
+    draw_avail_staff(line, b->jd, &cell);
+}
+
+// The page's note of the day, right of the date label.
+static void box_page_note(const cal_box_rec *b, const char *label) {
+    if (!cell_notes_hook || !cpg->notes) return;
+    int index = day_index(b->jd);
+    if (index < 1 || index > DAY_LAST_INDEX) return;
+    int x = b->x + scaled_px[2] + text_width(label, (int)strlen(label)) + 3;
+    rect_rec r{x, b->y + 2, x + 11, b->y + 13};
+    cell_notes_hook(cpg, index, &r);
+}
+
 int paint_cal_frame(void *data) {
-    (void)data; // the available-staff painter is not built yet: nothing takes it
+    (void)data; // the available-staff boxes find their line themselves
     if (!cpg) return 0;
     cal_lay_out();
     cal_week_rows_drawn = 0;
@@ -361,6 +397,7 @@ int paint_cal_frame(void *data) {
     int last_col0_row = -1;
     int drawn_boxes = 0;
     int printable = print_job.cal_fit_h ? print_job.cal_fit_h : 0;
+    service_rec *avail_line = avail_staff_line();
     for (int i = 0; i < cal_box_count; i++) {
         const cal_box_rec *b = &cal_boxes[i];
         if (!b->drawn) continue;
@@ -432,8 +469,8 @@ int paint_cal_frame(void *data) {
             int index = day_index(b->jd);
             if (index > 0) draw_coverage_dots(index, x + cal_box_w - 4, y + 4, x + cal_box_w);
         }
-        // The page's notes of the day and the day's available staff come
-        // with the notes and the availability views: not built yet.
+        box_page_note(b, label);
+        box_avail_staff(b, avail_line);
     }
     // Month boundaries: a line along the top of each month's first week.
     if (settings.cal_month_breaks && !cal_probe && !export_mode)
@@ -780,6 +817,11 @@ void redraw_cal_cursor_move(int old_col, int old_row) {
     if ((old_col == 0 || cursor_col == 0) && !settings.cal_labels_in_cells) {
         rect_rec band = {0, cal_y0, client_rect.right, client_rect.bottom};
         repaint_rect(&band);
+        return;
+    }
+    // The day boxes list the staff available for the cursor's line.
+    if (old_row != cursor_row && avail_staff_line()) {
+        redraw_client();
         return;
     }
     rect_rec a, b;

@@ -24,8 +24,10 @@
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
+#include "rules/avail_marks.h"
 #include "rules/colors.h"
 #include "rules/conflicts.h"
+#include "rules/day_after.h"
 #include "rules/holidays.h"
 #include "rules/requests.h"
 #include "rules/split_paint.h"
@@ -33,6 +35,7 @@
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "views/avail_marks.h"
 #include "views/calendar.h"
 #include "views/cell_marks.h"
 #include "views/draw.h"
@@ -338,6 +341,29 @@ int draw_wants_to_work(int code, int x, const rect_rec *r) {
     return x + 2 * s + mark_gap;
 }
 
+// Left of x: the mark of an away day or another schedule's assignment when
+// the person may not work the line that day, and the mark of a run or a
+// day-after link the assignment breaks. Returns the new x.
+static int draw_rule_marks(staff_rec *person, const service_rec *line, const rect_rec *r, int jd, int x) {
+    if (!line || printing || acad_sched) return x;
+    int index = day_index(jd);
+    if (index < 1 || index > DAY_LAST_INDEX) return x;
+    service_rec *l = (service_rec *)line;
+    if (staff_can_work(person, index, l)) {
+        x -= 5;
+        draw_sched_marker(x, (r->top + r->bottom) / 2 + 3, person, index, main_hwnd, 0);
+        x -= mark_gap;
+    }
+    int result = check_day_after(person->id, l, index);
+    if (result) {
+        int w = seq_marker_width(result);
+        x -= w;
+        draw_seq_marker(x, r, -1, main_hwnd, person, l, result, 0);
+        x -= mark_gap;
+    }
+    return x;
+}
+
 int draw_line_name_marks(staff_rec *person, const service_rec *line, const rect_rec *r, int jd, int x) {
     if (!person || !shows_person_marks()) return x;
     // The table's cells ask outside a calendar pass: the rows are collected
@@ -353,7 +379,7 @@ int draw_line_name_marks(staff_rec *person, const service_rec *line, const rect_
     if (person->spouse && (settings.spouse_problems || !acad_sched)) x = draw_spouse_mark(person, r, jd, x);
     if (sch_hdr.fdif) x = draw_template_switch_mark(person->id, r, jd, line, x);
     if (sch_hdr.fswi && line && line->saved_days) x = draw_switch_pickup_mark(person->id, r, jd, line, 15, x);
-    return x;
+    return draw_rule_marks(person, line, r, jd, x);
 }
 
 // ===========================================================================

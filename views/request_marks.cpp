@@ -21,6 +21,7 @@
 #include "rules/conflicts.h"
 #include "rules/holidays.h"
 #include "rules/requests.h"
+#include "rules/split_paint.h"
 #include "rules/split_shift.h"
 #include "rules/request_entry.h"
 #include "model/master_service.h"
@@ -30,6 +31,7 @@
 #include "rules/staffing.h"
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
+#include "shell/settings.h"
 #include "tally/targets.h"
 #include "views/cell_marks.h"
 #include "views/draw.h"
@@ -334,7 +336,10 @@ int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
         if (k == 0 && line->call_type >= 1 && line->call_type != 126 && sel_pattern_fill) pattern_bars(&r);
         target_rule_tip(p, tip, sizeof tip);
         note_in_box(p, line, d, &r, tip, sizeof tip);
-        set_text_colors(on_line ? 15 : type_colour, -2);
+        // People already on a shift that day are shaded when the option
+        // asks for it.
+        int text_colour = on_line ? 15 : elsewhere && settings.avail_shade_busy ? COLOR_ON_LINE : type_colour;
+        set_text_colors(text_colour, -2);
         draw_text(p->name, r.left + 3, r.bottom - 3, (int)strlen(p->name));
         add_hotspot(main_hwnd, tip, HOT_AVAIL_STAFF, p->id, r.left, r.top, r.right, r.bottom, &clip_rect);
         drawn++;
@@ -346,8 +351,10 @@ int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell) {
 // The person view's day: the lines the person is on
 // ============================================================================
 
-int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *names) {
+int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *names,
+                    std::vector<const service_rec *> *lines) {
     names->clear();
+    if (lines) lines->clear();
     if (!p || index < 1 || index > DAY_LAST_INDEX) return 0;
     int jd = day_of_index(index);
     for (obj_rec *o = line_list; o; o = o->next) {
@@ -363,15 +370,29 @@ int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *nam
         int master = master_service_plain(l);
         const service_rec *m = master ? (const service_rec *)find_obj(OBJ_SERVICE, master) : nullptr;
         names->push_back(m && m->cond ? m->name : l->name);
+        if (lines) lines->push_back(l);
     }
     return (int)names->size();
+}
+
+// Left of a listed line's name that ends at x: the split marker when the
+// line is split that day, with the split's hover text.
+static void split_mark(const service_rec *line, int index, int x, int base, int lh) {
+    if (!line || split_time_of(line, index) < 0) return;
+    int side = lh * 2 / 3;
+    rect_rec m{x - side - 2, base - side, x - 2, base};
+    draw_split_marker(&m, 0, 1);
+    char tip[300];
+    split_tip_text(line, index, tip, sizeof tip);
+    if (!printing) add_hotspot_rect(main_hwnd, tip, 0, line->id, &m, &clip_rect);
 }
 
 int draw_staff_svc_list(const rect_rec *cell, int y, int index) {
     staff_rec *p = person_view_staff();
     if (!cell || !p) return 0;
     std::vector<std::string> names;
-    int n = staff_svc_names(p, index, &names);
+    std::vector<const service_rec *> lines;
+    int n = staff_svc_names(p, index, &names, &lines);
     int lh = line_height();
     int drawn = 0;
     set_text_colors(15, -2);
@@ -383,7 +404,9 @@ int draw_staff_svc_list(const rect_rec *cell, int y, int index) {
         int more = i + 1 < n && base - 2 * lh < cell->top;
         const char *t = more ? "..." : names[(size_t)i].c_str();
         int len = (int)strlen(t);
-        draw_text(t, cell->right - 3 - text_width(t, len), base, len);
+        int x = cell->right - 3 - text_width(t, len);
+        draw_text(t, x, base, len);
+        if (!more) split_mark(lines[(size_t)i], index, x, base, lh);
         drawn++;
         if (more) break;
     }

@@ -54,8 +54,10 @@ int draw_avail_staff(service_rec *line, int jd, const rect_rec *cell);
 // The names of the lines the person is on (or splits) on the day index, as
 // the person view lists them: the combined service's name for a condensed
 // one; the slot lines of an away service shown on the schedule and lines
-// closed that day left out. Returns how many.
-int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *names);
+// closed that day left out; lines, when given, gets each name's line.
+// Returns how many.
+int staff_svc_names(const staff_rec *p, int index, std::vector<std::string> *names,
+                    std::vector<const service_rec *> *lines = nullptr);
 // Draws, right-aligned in the person view's day cell from the baseline y
 // upwards, the lines the person shown is on that day, "..." when they do
 // not fit, then the person's lines in other groups' schedules with their

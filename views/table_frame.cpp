@@ -9,6 +9,7 @@
 //
 // Sections: pass state; set-up; column headings; row headings; the pass.
 #include "views/table_frame.h"
+#include "views/heading_flags.h"
 #include "views/page_heading.h"
 #include "views/tally_table.h"
 #include "views/template_marks.h"
@@ -492,6 +493,7 @@ static void paint_row_heading(int r) {
     set_text_colors(color, -2);
     draw_text(name, x, text_y, n);
     if (svc_rows && call_lines_view) draw_template_marks((const service_rec *)row_rec, &cur_cell_rect);
+    draw_heading_flags(row_rec, &cur_cell_rect);
     if (right) {
         font_select(small_px, 0);
         set_text_colors(color, -2);

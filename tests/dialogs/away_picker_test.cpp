@@ -14,8 +14,10 @@
 #include "panels/away_picker.h"
 #include "rules/request_entry.h"
 #include "schedfile/header.h"
+#include "shell/commands_file.h"
 #include "shell/settings.h"
 #include "views/person_view.h"
+#include "support/saved_schedule.h"
 
 namespace {
 
@@ -78,6 +80,24 @@ TEST_F(AwayPicker, TheMultiSiteModeShowsTheSitesAndAChosenSiteTakesItsPerson) {
     EXPECT_EQ(set_site_filter(north->id), 0) << "the same site changes nothing";
     EXPECT_EQ(set_site_filter(9999), 0) << "a site that does not exist is ignored";
     EXPECT_EQ(cur_site_id, north->id);
+}
+
+TEST_F(AwayPicker, OpeningAMultiSiteScheduleShowsItsSitePicker) {
+    sch_hdr.mioe = 1;
+    m.bo->sites[0] = (int16_t)north->id;
+    std::string dir = fx::use_temp_folder("picker_open");
+    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(save_schedule_for_opening(dir + "sites.sch"));
+    ASSERT_EQ(away_picker_hwnd, nullptr);
+    ASSERT_TRUE(file_open_schedule((dir + "sites.sch").c_str()));
+    ASSERT_NE(away_picker_hwnd, nullptr) << "the site picker comes with the schedule";
+    EXPECT_EQ(combo(1051), nullptr) << "outside the person view the sites alone";
+    ASSERT_NE(combo(1052), nullptr);
+    EXPECT_NE(combo_texts(combo(1052)).find("North"), std::string::npos);
+    sch_hdr.mioe = 0;
+    ASSERT_TRUE(save_schedule_for_opening(dir + "one.sch"));
+    ASSERT_TRUE(file_open_schedule((dir + "one.sch").c_str()));
+    EXPECT_EQ(away_picker_hwnd, nullptr) << "a one-site schedule has none";
 }
 
 TEST_F(AwayPicker, SelectByShiftListsTheSitesOfThePersonsLines) {

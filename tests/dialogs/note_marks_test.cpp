@@ -18,6 +18,7 @@
 #include "panels/notes.h"
 #include "record_target.h"
 #include "shell/mainwin.h"
+#include "shell/status_hooks.h"
 #include "shell/settings.h"
 #include "views/hotspots.h"
 #include "views/legend.h"
@@ -284,4 +285,42 @@ TEST_F(NoteMarks, ContactAndRequestFlagsSayHowToChangeThem) {
               "directory.\rRight click to change.");
     printing = 1;
     EXPECT_EQ(draw_person_contact_flag(p, 5, 5), 0) << "flags are not printed";
+}
+
+// The flags reach the row headings the table paints: a person's own flag,
+// the staff type's flag on each of its people, a line's "Who's on" rule.
+TEST(RowHeadingFlags, PeopleAndLinesCarryTheirFlagsInTheTable) {
+    fx::call_month_set m = fx::call_month();
+    install_status_hooks();
+    auto tips = [](const std::string &text) {
+        int n = 0;
+        for (const std::string &t : hotspot_texts()) n += t == text;
+        return n;
+    };
+    auto paint = [] {
+        remove_hotspots(nullptr, nullptr);
+        end_record_target(paint_page_recorded(1280, 900));
+    };
+    m.ann->aopd = 1;
+    fx::show(m.all);
+    paint();
+    EXPECT_EQ(tips("Show Ann Lee in pager directory even if not on the schedule.\rRight click to change."),
+              1);
+    m.att->rqyn = 1;
+    paint();
+    EXPECT_EQ(
+        tips("At kavri, Attending staff submit requests by day only, not by shift.\rRight click to change."),
+        4)
+        << "every Attending's heading";
+    obj_rec *rule = new_obj(OBJ_RULE, "Weekdays only") ? found_obj : nullptr;
+    ASSERT_NE(rule, nullptr);
+    m.med_call->owru = rule->id;
+    fx::show(m.calls);
+    paint();
+    EXPECT_EQ(tips("Conditionally in \"Who's on\" list:\rOn who's-on rule: Weekdays only"), 1);
+    printing = 1;
+    paint();
+    printing = 0;
+    EXPECT_EQ(tips("Conditionally in \"Who's on\" list:\rOn who's-on rule: Weekdays only"), 0)
+        << "not on paper";
 }

@@ -44,6 +44,7 @@
 #include <QtTest/QTest>
 
 #include "support/pump_until.h"
+#include "support/saved_schedule.h"
 
 namespace {
 
@@ -78,19 +79,6 @@ bool shoot(const std::string &path, const char *page) {
     return true;
 }
 
-// Writes the schedule made in memory to path and clears it, so the
-// program opens it as a user would. Returns false when it cannot be saved.
-bool save_for_opening(const std::string &path) {
-    FILE *fp = fopen(path.c_str(), "wb");
-    if (!fp) return false;
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    int failed = write_schedule(fp, &info);
-    fclose(fp);
-    clear_schedule();
-    return failed == 0;
-}
-
 // The inner run: the program on the fixture, the cursor moved by keys and
 // a click, the screen captured for each page.
 TEST_F(XvfbInfoBox, FollowAndCapture) {
@@ -110,7 +98,7 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     c.bo->req.kind[0] = 2;
     for (int d = 0; d < 20; d += 3) fx::set_day(c.surg_call, first + d, c.cy->id);
     std::string path = dir + "Calls 2025.sch";
-    ASSERT_TRUE(save_for_opening(path));
+    ASSERT_TRUE(save_schedule_for_opening(path));
 
     intptr_t (*saved_welcome)() = startup_dialog_run;
     startup_dialog_run = [] { return (intptr_t)-1; };
@@ -191,7 +179,7 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
     }
     fx::set_day(icu_call, day_offset(calls->jd) + 1, b.ann->id);
     std::string path = dir + "Blocks 2025.sch";
-    ASSERT_TRUE(save_for_opening(path));
+    ASSERT_TRUE(save_schedule_for_opening(path));
 
     intptr_t (*saved_welcome)() = startup_dialog_run;
     startup_dialog_run = [] { return (intptr_t)-1; };

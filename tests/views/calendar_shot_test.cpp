@@ -38,6 +38,7 @@
 #include "views/legend.h"
 #include "views/page_layout.h"
 #include "support/files.h"
+#include "support/saved_schedule.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 
@@ -116,28 +117,42 @@ QMenu *click_menu_title(const char *title) {
 
 std::string save_fixture(const std::string &dir, const char *name) {
     std::string path = dir + name;
-    FILE *fp = fopen(path.c_str(), "wb");
-    if (!fp) return "";
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    int rc = write_schedule(fp, &info);
-    fclose(fp);
-    clear_schedule();
-    return rc == 0 ? path : "";
+    return save_schedule_for_opening(path) ? path : "";
 }
 
-struct XvfbCalendar : ScratchTest {};
+// Saves the schedule made as name, starts the program on it and shows its
+// call page in a window of 1000 by 720. Returns whether the page shows.
+bool start_on_calls(const std::string &dir, const char *name) {
+    std::string path = save_fixture(dir, name);
+    if (path.empty() || !app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL)) return false;
+    hide_infobox(1); // the InfoBox opens at start over the page: the picture is of the page
+    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    if (!main_hwnd) return false;
+    move_window(main_hwnd, 10, 10, 1000, 720, 1);
+    post_message(main_hwnd, MSG_COMMAND, CMD_CALL_PAGE, 0);
+    run_loop();
+    return call_page != 0;
+}
+
+struct XvfbCalendar : ScratchTest {
+    // The call fixture of 2025 showing n days from first on its call page,
+    // the program's data kept in the test's folder.
+    fx::call_set calls_from(int first, int n) {
+        set_env("KAVRI", dir.c_str());
+        fx::call_set c = fx::small_call(2025);
+        c.calls->jd = first;
+        c.calls->ndays = n;
+        return c;
+    }
+};
 
 // March 2025 in calendar format, then the View menu dropped down.
 TEST_F(XvfbCalendar, CallCalendarCapture) {
     const char *out_env = getenv(shot_env);
     if (!out_env) GTEST_SKIP() << "runs only inside the Xvfb calendar test";
     std::string out = out_env;
-    set_env("KAVRI", dir.c_str());
-    fx::call_set c = fx::small_call(2025);
     int first = day_number(1, 3, 2025); // a Saturday
-    c.calls->jd = first;
-    c.calls->ndays = 31;
+    fx::call_set c = calls_from(first, 31);
     // More lines than a day box holds: its ". . ." marker shows.
     const char *more[] = {"Med back", "Med late", "ICU day", "ICU night", "Peds", "Cards"};
     for (const char *n : more) fx::line(n, c.med);
@@ -148,16 +163,7 @@ TEST_F(XvfbCalendar, CallCalendarCapture) {
         fx::set_day(c.med_night, d0 + d, people[(d + 1) % 4]->id);
         fx::set_day(c.surg_call, d0 + d, people[(d + 2) % 4]->id);
     }
-    std::string path = save_fixture(dir, "calls.sch");
-    ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    hide_infobox(1); // the InfoBox opens at start over the page: the picture is of the page
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    ASSERT_NE(main_hwnd, nullptr);
-    move_window(main_hwnd, 10, 10, 1000, 720, 1);
-    post_message(main_hwnd, MSG_COMMAND, CMD_CALL_PAGE, 0);
-    run_loop();
-    ASSERT_TRUE(call_page) << "the call page is shown";
+    ASSERT_TRUE(start_on_calls(dir, "calls.sch")) << "the call page is shown";
     // View > Calendar format, by a click on the title and on the item.
     QMenu *view = click_menu_title("View");
     ASSERT_NE(view, nullptr) << "no View menu";
@@ -279,6 +285,50 @@ TEST_F(XvfbCalendar, BlockLegendCapture) {
     clear_schedule();
 }
 
+// A call page of March 2025 in calendar format with its three lines, the
+// cursor put on "Med call" by a click: every day box lists, under its
+// lines, the staff available for that line that day.
+TEST_F(XvfbCalendar, AvailableStaffCapture) {
+    const char *out_env = getenv(shot_env);
+    if (!out_env) GTEST_SKIP() << "runs only inside the Xvfb calendar test";
+    std::string out = out_env;
+    int first = day_number(2, 3, 2025); // a Sunday
+    fx::call_set c = calls_from(first, 14);
+    for (int k = 0; k < VIEW_SLOTS; k++) {
+        c.calls->col_width[k] = 135;
+        c.calls->row_height[k] = 150;
+    }
+    staff_rec *people[4] = {c.ann, c.bo, c.cy, c.di};
+    int d0 = day_index(first);
+    for (int d = 0; d < 14; d++) fx::set_day(c.surg_call, d0 + d, people[d % 4]->id);
+    ASSERT_TRUE(start_on_calls(dir, "avail.sch"));
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    cpg->scrlx = cpg->scrly = 0;
+    run_loop();
+    ASSERT_TRUE(calendar_view);
+    // A click on 4 March's "Med call" line.
+    int row = row_of_obj(find_id_by_name(OBJ_LINE, "Med call"));
+    ASSERT_GT(row, 0);
+    rect_rec target;
+    ASSERT_TRUE(cal_cell_rect(3, row, &target));
+    QWidget *client = win_client_widget(main_hwnd);
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((target.left + target.right) / 2, (target.top + target.bottom) / 2));
+    run_loop();
+    EXPECT_EQ(cursor_row, row) << "the click found the line";
+    // The room under the last line of 5 and 6 March's boxes.
+    std::vector<rect_rec> rooms;
+    for (int col : {4, 5}) {
+        rect_rec box, last;
+        cal_day_rect(first + col - 1, &box);
+        cal_cell_rect(col, cal_lines, &last);
+        rooms.push_back({box.left + 2, last.bottom + 2, box.right - 2, box.bottom - 2});
+    }
+    photograph(out, "available", rooms);
+    app_finish();
+    clear_schedule();
+}
+
 int ink_in(const QImage &img, const box_pos &p, int inset = 2) {
     return ink_in_box(img, p.left, p.top, p.right, p.bottom, inset);
 }
@@ -290,15 +340,28 @@ std::string run_inner(const char *name, const char *filter) {
     return dir;
 }
 
+// The picture png that the inner run of filter took, with the rectangles it
+// wrote beside it. Returns false, with a failure said, when either is not
+// there or the rectangles are not n.
+bool inner_picture(const char *name, const char *filter, const char *png, size_t n, QImage *img,
+                   std::vector<box_pos> *rects, std::string *dir) {
+    *dir = run_inner(name, filter);
+    if (dir->empty()) return false;
+    *img = QImage(QString::fromStdString(*dir + png));
+    *rects = load_rects(*dir + png + ".pos");
+    EXPECT_FALSE(img->isNull()) << png;
+    EXPECT_EQ(rects->size(), n) << png;
+    return !img->isNull() && rects->size() == n;
+}
+
 TEST(XvfbCalendarShot, CallPageShowsAMonthAndTheViewMenuItsDrawnItems) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    std::string dir = run_inner("xvfb_calendar", "XvfbCalendar.CallCalendarCapture");
-    ASSERT_FALSE(dir.empty());
-    QImage img(QString::fromStdString(dir + "calendar.png"));
-    ASSERT_FALSE(img.isNull());
-    std::vector<box_pos> r = load_rects(dir + "calendar.png.pos");
-    ASSERT_EQ(r.size(), 4u);
+    QImage img;
+    std::vector<box_pos> r;
+    std::string dir;
+    ASSERT_TRUE(inner_picture("xvfb_calendar", "XvfbCalendar.CallCalendarCapture", "calendar.png", 4, &img,
+                              &r, &dir));
     EXPECT_GT(r[0].right - r[0].left, 40) << "1 March has a box";
     // The cursor's line is filled in the cursor colour (a yellow).
     QColor mid = img.pixelColor(r[3].left + 3, (r[3].top + r[3].bottom) / 2);
@@ -318,13 +381,27 @@ TEST(XvfbCalendarShot, CallPageShowsAMonthAndTheViewMenuItsDrawnItems) {
 TEST(XvfbCalendarShot, BlockPageShowsItsLegend) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    std::string dir = run_inner("xvfb_legend", "XvfbCalendar.BlockLegendCapture");
-    ASSERT_FALSE(dir.empty());
-    QImage img(QString::fromStdString(dir + "legend.png"));
-    ASSERT_FALSE(img.isNull());
-    std::vector<box_pos> r = load_rects(dir + "legend.png.pos");
-    ASSERT_EQ(r.size(), 1u);
+    QImage img;
+    std::vector<box_pos> r;
+    std::string dir;
+    ASSERT_TRUE(
+        inner_picture("xvfb_legend", "XvfbCalendar.BlockLegendCapture", "legend.png", 1, &img, &r, &dir));
     EXPECT_GT(ink_in(img, r[0]), 150) << "the legend's texts under the grid";
+    printf("screenshots: %s\n", dir.c_str());
+}
+
+TEST(XvfbCalendarShot, DayBoxesListTheAvailableStaff) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    QImage img;
+    std::vector<box_pos> r;
+    std::string dir;
+    ASSERT_TRUE(inner_picture("xvfb_available", "XvfbCalendar.AvailableStaffCapture", "available.png", 2,
+                              &img, &r, &dir));
+    for (const box_pos &p : r) {
+        EXPECT_GT(p.bottom - p.top, 20) << "room under the lines";
+        EXPECT_GT(ink_in(img, p), 60) << "names of available staff under the lines";
+    }
     printf("screenshots: %s\n", dir.c_str());
 }
 

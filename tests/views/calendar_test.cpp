@@ -26,6 +26,8 @@
 #include "views/geometry.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
+#include "views/request_marks.h"
+#include "rules/day_after.h"
 #include "views/repaint.h"
 #include "views/text_layout.h"
 #include "views/view_layout.h"
@@ -55,6 +57,16 @@ struct Calendar : ::testing::Test {
         p->ndays = n;
         p->view_mode = VIEW_CALENDAR;
         p->scrlx = p->scrly = 0;
+        fx::show(p);
+        paint();
+    }
+    // Shows page p in table format from the year's first day, scrolled to
+    // column scrlx, and paints it.
+    void show_table(page_rec *p, int scrlx) {
+        p->jd = sched_first_jd;
+        p->ndays = 120;
+        p->view_mode = VIEW_TABLE;
+        p->scrlx = scrlx;
         fx::show(p);
         paint();
     }
@@ -383,12 +395,7 @@ TEST_F(Calendar, TheTablesLineCellsCarryTheMarksToo) {
     c.di->spouse_flag = 1;
     settings.asterisk_duals = 1;
     settings.spouse_problems = 1;
-    c.calls->jd = sched_first_jd;
-    c.calls->ndays = 120;
-    c.calls->view_mode = VIEW_TABLE;
-    c.calls->scrlx = d - 2;
-    fx::show(c.calls);
-    paint();
+    show_table(c.calls, d - 2);
     int twice = 0, spouse = 0;
     for (auto &s : hotspot_texts()) {
         twice += s == "Assigned to Med call & Surg call";
@@ -396,6 +403,73 @@ TEST_F(Calendar, TheTablesLineCellsCarryTheMarksToo) {
     }
     EXPECT_EQ(twice, 2) << "both table cells carry the mark";
     EXPECT_EQ(spouse, 1) << "Di's cell names her spouse's lines";
+}
+
+// The persons of the day boxes' available-staff hover regions.
+static std::vector<int> avail_staff_keys() {
+    std::vector<int> keys;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+        if ((((hotspot_rec *)o)->command & 0xffff) == HOT_AVAIL_STAFF)
+            keys.push_back(((hotspot_rec *)o)->key);
+    return keys;
+}
+
+TEST_F(Calendar, DayBoxesListTheStaffAvailableForTheCursorsLine) {
+    int first = day_number(2, 3, 2025);
+    // Boxes with room for the names under the lines.
+    for (int k = 0; k < VIEW_SLOTS; k++) {
+        c.calls->col_width[k] = 240;
+        c.calls->row_height[k] = 160;
+    }
+    show(c.calls, first, 7);
+    cursor_col = 1;
+    cursor_row = row_of_obj(c.med_call->id);
+    paint();
+    std::vector<int> keys = avail_staff_keys();
+    EXPECT_GE(keys.size(), 7u) << "each of the seven boxes lists somebody";
+    for (int k : keys) EXPECT_NE(find_obj(OBJ_STAFF, k), nullptr);
+    struct {
+        const char *what;
+        int row, person_view, shifts;
+    } quiet[] = {
+        {"the cursor on the date row", 0, 0, 0},
+        {"one person's page", 1, 1, 0},
+        {"a shift page", 1, 0, 1},
+    };
+    for (auto q : quiet) {
+        show(q.shifts ? c.shifts : c.calls, first, 7);
+        remove_hotspots(nullptr, nullptr);
+        cursor_col = 1;
+        cursor_row = q.row ? row_of_obj(c.med_call->id) : 0;
+        person_view = (unsigned char)q.person_view;
+        paint();
+        person_view = 0;
+        EXPECT_TRUE(avail_staff_keys().empty()) << q.what;
+    }
+}
+
+TEST_F(Calendar, ABrokenDayAfterLinkIsMarkedInTheCalendarAndTheTable) {
+    int first = day_number(2, 3, 2025);
+    int d = day_index(first);
+    add_rule_link(c.med_call, c.med_night, 1);
+    fx::set_day(c.med_night, d + 1, c.cy->id);
+    fx::set_day(c.med_call, d + 2, c.cy->id);
+    const std::string tip = "Cy Diaz is on\rMed night the previous day.";
+    auto marked = [&] {
+        for (auto &s : hotspot_texts())
+            if (s == tip) return true;
+        return false;
+    };
+    show(c.calls, first, 7);
+    EXPECT_TRUE(marked()) << "calendar";
+    remove_hotspots(nullptr, nullptr);
+    show_table(c.calls, d - 2);
+    EXPECT_TRUE(marked()) << "table";
+    remove_hotspots(nullptr, nullptr);
+    printing = 1;
+    paint();
+    printing = 0;
+    EXPECT_FALSE(marked()) << "not on paper";
 }
 
 TEST_F(Calendar, UnstaffedSundayStrokes) {

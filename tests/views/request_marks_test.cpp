@@ -12,12 +12,16 @@
 #include "rules/avail.h"
 #include "rules/requests.h"
 #include "schedfile/header.h"
+#include "shell/settings.h"
 #include "views/avail_marks.h"
+#include "views/calendar_rows.h"
 #include "views/request_marks.h"
 #include "model/sel_list.h"
 #include "panels/note_ops.h"
 #include "rules/day_after.h"
 #include "rules/seq_rules.h"
+#include "rules/split_shift.h"
+#include "views/hotspots.h"
 
 namespace {
 
@@ -110,6 +114,35 @@ TEST_F(RequestMarks, TheAvailableStaffCellEndsWithDotsWhenNamesDoNotFit) {
     draw_avail_staff(m.med_call, day_number(7, 1, 2025), &small);
     EXPECT_TRUE(
         has_tip("See the Infobox for more available staff.\rOr make the table larger to fit more names"));
+}
+
+// The text colour in force when the name was last drawn, "" when it was not.
+std::string colour_of_name(dc_rec *dc, const std::string &name) {
+    std::string colour, found;
+    for (const std::string &l : record_lines(dc, "text_")) {
+        if (l.rfind("text_color ", 0) == 0) colour = l.substr(11);
+        if (l.rfind("text_out ", 0) == 0 && l.find("\"" + name + "\"") != std::string::npos) found = colour;
+    }
+    return found;
+}
+
+TEST_F(RequestMarks, PeopleOnAnotherLineAreShadedWithTheOption) {
+    int jd = day_number(7, 1, 2025);
+    fx::set_day(m.surg_call, fx::jan(7), m.cy->id);
+    rect_rec wide = {0, 0, 590, 200};
+    uint8_t saved = settings.avail_shade_busy;
+    char grey[8], plain[8];
+    snprintf(grey, sizeof grey, "%06x", code_color(7) & 0xFFFFFF);
+    for (int shade : {1, 0}) {
+        settings.avail_shade_busy = (uint8_t)shade;
+        dc_record_clear(dc);
+        draw_avail_staff(m.med_call, jd, &wide);
+        snprintf(plain, sizeof plain, "%s", colour_of_name(dc, "Bo Chen").c_str());
+        EXPECT_TRUE(tip_begins("Cy Diaz\rOn Surg call"));
+        EXPECT_EQ(colour_of_name(dc, "Cy Diaz") == grey, shade == 1) << "shade " << shade;
+        EXPECT_NE(std::string(plain), grey) << "a person on no line keeps the type's colour";
+    }
+    settings.avail_shade_busy = saved;
 }
 
 TEST_F(RequestMarks, AnAvailablePersonsBoxShowsTheTallyAgainstTheTargetAndTheRequest) {
@@ -229,6 +262,38 @@ TEST_F(RequestMarks, ThePersonViewListsTheLinesOfTheDay) {
     fx::set_day(slot, fx::jan(2), m.ann->id);
     EXPECT_EQ(staff_svc_names(m.ann, fx::jan(2), &names), 2);
     EXPECT_EQ(staff_svc_names(m.ann, fx::jan(5), &names), 0);
+}
+
+TEST_F(RequestMarks, TheAvailabilityCellMarksAChangedRequestDay) {
+    static int changed_index;
+    changed_index = fx::jan(13);
+    request_change_at = [](const staff_rec *, int index) { return index == changed_index ? 1 : 0; };
+    rect_rec r = {10, 10, 60, 30};
+    struct {
+        int day;
+        bool marked;
+    } cases[] = {{13, true}, {14, false}};
+    for (auto c : cases) {
+        remove_hotspots(nullptr, nullptr);
+        paint_avail_day_cell(m.bo, day_number(c.day, 1, 2025), &r, 0, 0);
+        EXPECT_EQ(has_tip("New or changed request"), c.marked) << "day " << c.day;
+    }
+    request_change_at = nullptr;
+}
+
+TEST_F(RequestMarks, ASplitLineOfThePersonsDayGetsTheSplitMarker) {
+    m = fx::call_month(true);
+    fx::show(m.calls);
+    person_view = m.cy->id;
+    rect_rec cell = {0, 0, 200, 120};
+    char tip[300];
+    split_tip_text(m.med_call, fx::jan(9), tip, sizeof tip);
+    EXPECT_EQ(draw_staff_svc_list(&cell, 110, fx::jan(9)), 1);
+    EXPECT_TRUE(has_tip(tip)) << "the split's own tip on its marker";
+    remove_hotspots(nullptr, nullptr);
+    EXPECT_EQ(draw_staff_svc_list(&cell, 110, fx::jan(15)), 1);
+    EXPECT_TRUE(hotspot_texts().empty()) << "an unsplit day: no marker";
+    person_view = 0;
 }
 
 } // namespace
