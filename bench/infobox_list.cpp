@@ -23,6 +23,7 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "platform/window_internal.h"
 #include "views/draw.h"
 
 enum { PEOPLE = 600, COLS = 28 };
@@ -30,6 +31,9 @@ enum { PEOPLE = 600, COLS = 28 };
 namespace {
 
 win_rec *list;
+// The canvas an item is drawn into, as the list control hands each item
+// one of its own.
+win_rec *canvas;
 
 void make_list() {
     static bool made;
@@ -45,6 +49,7 @@ void make_list() {
     show_infobox();
     update_infobox(-100, nullptr);
     list = infobox_item(IB_LIST);
+    canvas = win_create_canvas(300, 20);
 }
 
 draw_item_rec item(int i) {
@@ -52,7 +57,7 @@ draw_item_rec item(int i) {
     di.ctl_id = IB_LIST;
     di.item_id = (unsigned)i;
     di.action = DRAW_ENTIRE;
-    di.canvas = infobox_hwnd;
+    di.canvas = canvas;
     di.control = list;
     di.rect = {0, 0, 300, 20};
     di.item_data = (uintptr_t)list_get_data(list, i);
@@ -92,7 +97,7 @@ static void BM_list_names_alone(benchmark::State &state) {
     int n = list ? list_count(list) : 0;
     for (auto _ : state)
         for (int i = 0; i < n; i++) {
-            dc_rec *dc = dc_get_window(infobox_hwnd);
+            dc_rec *dc = dc_get_window(canvas);
             if (!dc) continue;
             draw_state_rec st;
             rect_rec r{0, 0, 300, 20};
@@ -100,7 +105,7 @@ static void BM_list_names_alone(benchmark::State &state) {
             set_clip_r(&r);
             const obj_rec *p = find_obj(OBJ_STAFF, (int)list_get_data(list, i));
             if (p) draw_text(p->name, 4, 15, (int)strlen(p->name));
-            draw_end_dc(infobox_hwnd, &st);
+            draw_end_dc(canvas, &st);
             dc_release_window(dc);
         }
     state.counters["items"] = n;

@@ -316,7 +316,8 @@ static int item_region(win_rec *dialog, int item, const rect_rec *rect, rect_rec
 int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect) {
     rect_rec r;
     if (!item_region(dialog, item, rect, &r)) return 0;
-    if (!add_hotspot_rect(dialog, text, 0, item, &r)) return 0;
+    // An item painted again replaces its tip in that place.
+    if (!add_hotspot_rect(dialog, text, 0, item, &r, nullptr, HOTSPOT_REPLACE)) return 0;
     hotspot_rec *h = (hotspot_rec *)found_obj;
     h->tip_kind = item_tip_kind;
     return h->id;

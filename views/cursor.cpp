@@ -354,11 +354,39 @@ int goto_cell(int col, int row) {
 namespace {
 
 // Delete and Backspace on the cursor cell.
+// The person table with a selection: every selected cell's request code is
+// cleared, row by row, each row's person taken for its cells, with drawing
+// off until the selection is repainted. Returns 0 without a selection.
+static int clear_selected_requests() {
+    int r[4];
+    if (!person_table_view || !range_selection(r)) return 0;
+    int keep_col = cursor_col, keep_row = cursor_row, keep_person = person_view;
+    unsigned char on = repaint_on;
+    repaint_on = 0;
+    for (int row = r[1]; row <= r[3]; row++) {
+        obj_rec *o = cell_obj(0, row);
+        if (!o || find_obj(OBJ_STAFF, o->id) != o) continue;
+        person_view = o->id;
+        cursor_row = row;
+        for (int col = r[0]; col <= r[2]; col++) {
+            cursor_col = col;
+            set_request_code(3, 1);
+        }
+    }
+    cursor_col = keep_col;
+    cursor_row = keep_row;
+    person_view = keep_person;
+    repaint_on = on;
+    redraw_cells(r[0], r[1], r[2], r[3]);
+    return 1;
+}
+
 void clear_cursor_cell() {
-    // In the person view Delete enters code 3 on the cursor day. (The
-    // clinic layer's ppto_key is not offered the key first: not built yet.)
+    // In the person view Delete enters code 3 on the cursor day, or on
+    // every day of a selection in the person table. (The clinic layer's
+    // ppto_key is not offered the key first: not built yet.)
     if (person_view) {
-        set_request_code(3, 1);
+        if (!clear_selected_requests()) set_request_code(3, 1);
         return;
     }
     int id = cell_obj_id(cursor_col, cursor_row);

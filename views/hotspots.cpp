@@ -36,7 +36,7 @@ static obj_rec **tail_link() {
 static int next_id = 1 << 20; // ids of recycled records, above those new_obj gives
 
 int add_hotspot(win_rec *window, const char *text, int kind, int key, int x1, int y1, int x2, int y2,
-                const rect_rec *clip, int) {
+                const rect_rec *clip, int flag) {
     if (hotspot_refuse || hotspot_suspend || printing || !repaint_on) return 0;
     rect_rec r = {x1, y1, x2, y2};
     rect_normalize(&r);
@@ -47,6 +47,15 @@ int add_hotspot(win_rec *window, const char *text, int kind, int key, int x1, in
     if (kind != 0 && (low < 300 || low > 340))
         for (obj_rec *o = hotspot_list; o && !h; o = o->next)
             if (((hotspot_rec *)o)->command == kind) h = (hotspot_rec *)o;
+    // A region drawn again in its place takes the new text rather than
+    // standing twice.
+    if (!h && (flag & HOTSPOT_REPLACE))
+        for (obj_rec *o = hotspot_list; o && !h; o = o->next) {
+            hotspot_rec *k = (hotspot_rec *)o;
+            if (k->owner == window && k->command == kind && k->key == key && k->left == r.left &&
+                k->top == r.top && k->right == r.right && k->bottom == r.bottom)
+                h = k;
+        }
     if (h) {
         set_text(h, text);
     } else if (free_list) {

@@ -21,8 +21,11 @@ extern unsigned char hotspot_to_front; // the calendar painter's regions go to t
 extern unsigned char hotspot_refuse;   // a size drag or a modal drag runs: nothing is registered
 
 // Registers a region for a rectangle of a window; with clip given, only
-// when the rectangle meets it. Returns the region's id (that of the region
-// reused for the kind), or 0 when refused or when nothing was registered.
+// when the rectangle meets it. With flag HOTSPOT_REPLACE a region of the
+// same window, kind, key and rectangle is given the text instead. Returns
+// the region's id (that of the region reused), or 0 when refused or when
+// nothing was registered.
+enum { HOTSPOT_REPLACE = 1 };
 int add_hotspot(win_rec *window, const char *text, int kind, int key, int x1, int y1, int x2, int y2,
                 const rect_rec *clip = nullptr, int flag = 0);
 int add_hotspot_rect(win_rec *window, const char *text, int kind, int key, const rect_rec *r,

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/cells.h"
+#include "model/objects.h"
 #include "model/view_flags.h"
+#include "panels/refresh.h"
 #include "platform/window.h"
 #include "record_target.h"
 #include "rules/request_entry.h"
@@ -12,6 +15,7 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/person_view.h"
+#include "views/range_sel.h"
 #include "views/redraw.h"
 
 #include "platform/window_internal.h"
@@ -40,6 +44,8 @@ struct PersonViewKeys : RunningProgram {
         person_view = m.cy->id;
     }
     void TearDown() override {
+        sel_state = 0;
+        person_table_view = 0;
         enter_person_view(0);
         end_record_target(dc);
         RunningProgram::TearDown();
@@ -55,6 +61,40 @@ TEST_F(PersonViewKeys, DeleteEntersCodeThreeOnTheCursorDay) {
     key(Qt::Key_Delete);
     EXPECT_EQ(cy(7), 3);
     EXPECT_EQ(cy(8), 0) << "only the cursor day";
+}
+
+TEST_F(PersonViewKeys, DeleteOverASelectionOfThePersonTableClearsEveryCell) {
+    person_table_view = 1; // the person view as a table: a row per person
+    fixed_row_obj = nullptr;
+    set_cur_page_units(nullptr, 1);
+    count_page_rows();
+    int bo_row = 0, cy_row = 0;
+    for (int r = 1; r <= page_row_count; r++) {
+        if (cell_obj(0, r) == m.bo) bo_row = r;
+        if (cell_obj(0, r) == m.cy) cy_row = r;
+    }
+    ASSERT_GT(bo_row, 0);
+    ASSERT_GT(cy_row, 0);
+    // Days 7 to 8 of Bo's and Cy's rows (the rows in either order).
+    sel_anchor_col = 8;
+    sel_anchor_row = cy_row;
+    sel_end_col = 7;
+    sel_end_row = bo_row;
+    sel_state = 1;
+    cursor_col = 8;
+    cursor_row = cy_row;
+    key(Qt::Key_Delete);
+    auto day = [&](staff_rec *p, int d) { return (uint16_t)fx::day(p, fx::jan(d)) & 15; };
+    int top = bo_row < cy_row ? bo_row : cy_row, bottom = bo_row < cy_row ? cy_row : bo_row;
+    for (int r = top; r <= bottom; r++) {
+        staff_rec *p = (staff_rec *)cell_obj(0, r);
+        if (!p || find_obj(OBJ_STAFF, p->id) != (obj_rec *)p) continue;
+        EXPECT_EQ(day(p, 7), 3) << p->name;
+        EXPECT_EQ(day(p, 8), 3) << p->name;
+        EXPECT_EQ(day(p, 9), 0) << p->name << ": outside the selection";
+    }
+    EXPECT_EQ(person_view, m.cy->id) << "the person shown stays";
+    EXPECT_EQ(cursor_row, cy_row);
 }
 
 TEST_F(PersonViewKeys, CtrlArrowsStepThroughThePersonsAndCtrlShiftExtends) {

@@ -357,6 +357,18 @@ TEST_F(Repaint, RegionsOfKinds300To340StandSideBySide) {
     EXPECT_EQ(hotspot_texts().size(), 3u);
 }
 
+TEST_F(Repaint, ARegionDrawnAgainInItsPlaceIsReplacedWhenAsked) {
+    remove_hotspots(nullptr, nullptr);
+    rect_rec r = {1, 1, 5, 5}, other = {6, 1, 9, 5};
+    int first = add_hotspot_rect(nullptr, "old", 0, 1047, &r, nullptr, HOTSPOT_REPLACE);
+    EXPECT_EQ(add_hotspot_rect(nullptr, "new", 0, 1047, &r, nullptr, HOTSPOT_REPLACE), first);
+    EXPECT_NE(add_hotspot_rect(nullptr, "beside", 0, 1047, &other, nullptr, HOTSPOT_REPLACE), first);
+    EXPECT_NE(add_hotspot_rect(nullptr, "other item", 0, 1048, &r, nullptr, HOTSPOT_REPLACE), first);
+    EXPECT_EQ(hotspot_texts(), (std::vector<std::string>{"new", "beside", "other item"}));
+    add_hotspot_rect(nullptr, "twice", 0, 1047, &r);
+    EXPECT_EQ(hotspot_texts().size(), 4u) << "without the flag a region stands twice";
+}
+
 TEST_F(Repaint, CellHighlightCases) {
     int16_t v[8] = {0, 5, 0, 7, 9, 0, 0, 0};
     int16_t second[8] = {0, 0, 3, 0, 0, 0, 0, 0};
