@@ -20,6 +20,7 @@
 #include "shell/settings.h"
 #include "tally/fill.h"
 #include "tally/generator.h"
+#include "bench/support/year_staff.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ int first_index, last_index;
 // five days, three services of ten single-day lines; every even line says
 // its person works no odd line (the next one) the day after.
 void build() {
-    clear_schedule();
-    acad_sched = 0;
-    first_year = last_year = 2025;
-    year_count = 1;
-    year_setup(2025);
+    start_calendar_year(2025);
     new_obj(OBJ_SKILL, "Attending");
     char name[32];
     for (int i = 1; i <= PERSONS; i++) {

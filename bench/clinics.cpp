@@ -15,6 +15,7 @@
 #include "panels/pending_requests.h"
 #include "rules/avail.h"
 #include "schedfile/header.h"
+#include "bench/support/year_staff.h"
 
 namespace {
 
@@ -117,11 +118,7 @@ BENCHMARK(BM_clinic_arrays_bare)->Unit(benchmark::kMillisecond);
 // A call schedule whose 600 persons each ask for a week on Vac or PTO
 // after today, every third of them denied.
 void BM_pending_requests_build(benchmark::State &state) {
-    clear_schedule();
-    acad_sched = 0;
-    first_year = last_year = 2025;
-    year_count = 1;
-    year_setup(2025);
+    start_calendar_year(2025);
     new_obj(OBJ_SKILL, "Attending");
     int att = found_obj->id;
     page_rec *p = new_page(PAGE_CALL, 0, 0);

@@ -16,6 +16,7 @@
 #include "schedfile/tmp_file.h"
 #include "shell/paths.h"
 #include "web/reply_packet.h"
+#include "bench/support/year_staff.h"
 
 namespace {
 
@@ -24,20 +25,10 @@ const int WANTED = 60; // wanted days per person's row
 
 // A call schedule of 2025 with 600 persons of one staff type and a line.
 void build() {
-    clear_schedule();
-    acad_sched = 0;
-    first_year = last_year = 2025;
-    year_count = 1;
-    year_setup(2025);
+    start_calendar_year(2025);
     sch_hdr.avail_optin = 1;
     new_obj(OBJ_SKILL, "Attending");
-    char name[32];
-    for (int i = 1; i <= PERSONS; i++) {
-        snprintf(name, sizeof name, "Person %d", i);
-        new_obj(OBJ_STAFF, name);
-        found_obj->kind_field = 1;
-        found_obj->base_days = found_obj->days = new_day_array(found_obj->id);
-    }
+    add_numbered_staff(PERSONS, 1, true);
     new_obj(OBJ_SERVICE, "Medicine");
     new_obj(OBJ_LINE, "Med call");
     str_set((std::string(data_dir) + "Tarvex.tmp").c_str(), &tmp_fn);

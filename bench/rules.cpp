@@ -11,6 +11,7 @@
 #include "model/view_flags.h"
 #include "rules/cond_node.h"
 #include "rules/rule_engine.h"
+#include "bench/support/year_staff.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ cond_node *add(int kind, std::initializer_list<int> ids, int listed = 1, int off
 // the people of a type who worked a night line the day before, or anybody
 // on a weekday, less two people.
 void build() {
-    clear_schedule();
-    acad_sched = 0;
-    first_year = last_year = 2025;
-    year_count = 1;
-    year_setup(2025);
+    start_calendar_year(2025);
     new_obj(OBJ_SKILL, "Attending");
     new_obj(OBJ_SKILL, "Fellow");
     page = new_page(PAGE_CALL, 0, 0);

@@ -7,22 +7,15 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "bench/support/year_staff.h"
 
 namespace {
 
 const int PERSONS = 2000;
 
 void build_store() {
-    clear_schedule();
-    acad_sched = 0;
-    first_year = last_year = 2025;
-    year_count = 1;
-    year_setup(2025);
-    char name[32];
-    for (int i = 1; i <= PERSONS; i++) {
-        snprintf(name, sizeof name, "Person %d", i);
-        new_obj(OBJ_STAFF, name);
-    }
+    start_calendar_year(2025);
+    add_numbered_staff(PERSONS, 0, false);
 }
 
 // Ids spread over the whole list, so that the average walk is half of it.

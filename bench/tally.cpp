@@ -13,6 +13,7 @@
 #include "model/view_flags.h"
 #include "rules/holidays.h"
 #include "tally/compute.h"
+#include "bench/support/year_staff.h"
 
 namespace {
 
@@ -26,18 +27,9 @@ int first_index, last_index;
 // ten lines each filled in turn over the whole schedule, a call page
 // showing the year and the all-staff view of a block page.
 void build() {
-    clear_schedule();
-    acad_sched = 0;
-    first_year = last_year = 2025;
-    year_count = 1;
-    year_setup(2025);
+    start_calendar_year(2025);
     new_obj(OBJ_SKILL, "Attending");
-    char name[32];
-    for (int i = 1; i <= PERSONS; i++) {
-        snprintf(name, sizeof name, "Person %d", i);
-        new_obj(OBJ_STAFF, name);
-        found_obj->kind_field = 1;
-    }
+    add_numbered_staff(PERSONS, 1, false);
     service_rec *svc = nullptr;
     for (int l = 0; l < LINES; l++) {
         if (l % 10 == 0) {

@@ -87,7 +87,7 @@ TEST_F(AwayPicker, OpeningAMultiSiteScheduleShowsItsSitePicker) {
     m.bo->sites[0] = (int16_t)north->id;
     std::string dir = fx::use_temp_folder("picker_open");
     ASSERT_FALSE(dir.empty());
-    ASSERT_TRUE(save_schedule_for_opening(dir + "sites.sch"));
+    ASSERT_TRUE(save_and_clear(dir + "sites.sch"));
     ASSERT_EQ(away_picker_hwnd, nullptr);
     ASSERT_TRUE(file_open_schedule((dir + "sites.sch").c_str()));
     ASSERT_NE(away_picker_hwnd, nullptr) << "the site picker comes with the schedule";
@@ -95,7 +95,7 @@ TEST_F(AwayPicker, OpeningAMultiSiteScheduleShowsItsSitePicker) {
     ASSERT_NE(combo(1052), nullptr);
     EXPECT_NE(combo_texts(combo(1052)).find("North"), std::string::npos);
     sch_hdr.mioe = 0;
-    ASSERT_TRUE(save_schedule_for_opening(dir + "one.sch"));
+    ASSERT_TRUE(save_and_clear(dir + "one.sch"));
     ASSERT_TRUE(file_open_schedule((dir + "one.sch").c_str()));
     EXPECT_EQ(away_picker_hwnd, nullptr) << "a one-site schedule has none";
 }

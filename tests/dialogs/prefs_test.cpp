@@ -275,34 +275,31 @@ TEST_F(Prefs, DefaultLoginString) {
             QTest::mouseClick(widget_of(d, ok ? ID_OK : ID_CANCEL), Qt::LeftButton);
         });
     };
-    std::string marked, cleared;
-    while_up([&] {
-        answer("  grp=7  ", true);
-        click(953);
-        marked = text(953);
-        press(ID_OK);
-    });
-    run_preferences(0, main_hwnd, 11);
-    ASSERT_TRUE(sch_hdr.dvpa);
-    EXPECT_STREQ(sch_hdr.dvpa, "grp=7");
-    EXPECT_EQ(marked, "Default login string **");
-    while_up([&] {
-        answer("other", false);
-        click(953);
-        press(ID_OK);
-    });
-    run_preferences(0, main_hwnd, 11);
-    ASSERT_TRUE(sch_hdr.dvpa);
-    EXPECT_STREQ(sch_hdr.dvpa, "grp=7") << "Cancel leaves it";
-    while_up([&] {
-        answer("   ", true);
-        click(953);
-        cleared = text(953);
-        press(ID_OK);
-    });
-    run_preferences(0, main_hwnd, 11);
-    EXPECT_TRUE(!sch_hdr.dvpa || !sch_hdr.dvpa[0]);
-    EXPECT_EQ(cleared, "Default login string");
+    // What is typed, whether OK answers, what is kept then and the button's
+    // text after the answer (null: not looked at).
+    struct step {
+        const char *typed;
+        bool ok;
+        const char *kept, *label;
+    };
+    const step steps[] = {
+        {"  grp=7  ", true, "grp=7", "Default login string **"},
+        {"other", false, "grp=7", nullptr},
+        {"   ", true, "", "Default login string"},
+    };
+    for (const step &st : steps) {
+        SCOPED_TRACE(st.typed);
+        std::string label;
+        while_up([&] {
+            answer(st.typed, st.ok);
+            click(953);
+            label = text(953);
+            press(ID_OK);
+        });
+        run_preferences(0, main_hwnd, 11);
+        EXPECT_STREQ(sch_hdr.dvpa ? sch_hdr.dvpa : "", st.kept);
+        if (st.label) EXPECT_EQ(label, st.label);
+    }
 }
 
 // The call schedules' page: a plain click on "Default screen" only chooses

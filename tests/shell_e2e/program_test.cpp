@@ -26,6 +26,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
 #include "support/pump.h"
 
 namespace {
@@ -97,12 +98,7 @@ class ProgramTest : public ScratchTest {
     std::string write_fixture() {
         fx::small_block(2025);
         std::string path = dir + "fixture.sch";
-        FILE *fp = fopen(path.c_str(), "wb");
-        sch_save_info info;
-        fill_save_info(&info, SCH_FULL);
-        EXPECT_EQ(write_schedule(fp, &info), 0);
-        fclose(fp);
-        clear_schedule();
+        EXPECT_TRUE(save_and_clear(path));
         return path;
     }
 };

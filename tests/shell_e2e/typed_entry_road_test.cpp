@@ -39,6 +39,7 @@
 #include "views/page_layout.h"
 #include "views/text_layout.h"
 #include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
 #include "support/files.h"
 #include "support/pump.h"
 
@@ -253,13 +254,7 @@ TEST_F(Road, CallPageRefusesAnUnmatchedName) {
     fx::call_set c = fx::small_call(2025);
     c.calls->jd = day_number(6, 1, 2025), c.calls->ndays = c.calls->cols = 28; // four weeks of day columns
     std::string file = dir + "Calls 2025.sch";
-    FILE *fp = fopen(file.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    ASSERT_EQ(write_schedule(fp, &info), 0);
-    fclose(fp);
-    clear_schedule();
+    ASSERT_TRUE(save_and_clear(file));
     start(file);
     ASSERT_NE(cpg, nullptr);
     if (!call_page) {

@@ -31,6 +31,7 @@
 #include "shell/startup.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -81,13 +82,7 @@ TEST_F(XvfbContent, HideARowAndCapture) {
     fx::set_day(c.med_call, first, c.ann->id);
     fx::set_day(c.surg_call, first + 1, c.bo->id);
     std::string path = dir + "Calls 2025.sch";
-    FILE *fp = fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    ASSERT_EQ(write_schedule(fp, &info), 0);
-    fclose(fp);
-    clear_schedule();
+    ASSERT_TRUE(save_and_clear(path));
 
     intptr_t (*saved_welcome)() = startup_dialog_run;
     startup_dialog_run = [] { return (intptr_t)-1; };

@@ -33,6 +33,7 @@
 #include "views/geometry.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
 
 // Qt's keyword macros would clash with record fields: Qt comes last.
 #include <QGuiApplication>
@@ -44,7 +45,6 @@
 #include <QtTest/QTest>
 
 #include "support/pump_until.h"
-#include "support/saved_schedule.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     c.bo->req.kind[0] = 2;
     for (int d = 0; d < 20; d += 3) fx::set_day(c.surg_call, first + d, c.cy->id);
     std::string path = dir + "Calls 2025.sch";
-    ASSERT_TRUE(save_schedule_for_opening(path));
+    ASSERT_TRUE(save_and_clear(path));
 
     intptr_t (*saved_welcome)() = startup_dialog_run;
     startup_dialog_run = [] { return (intptr_t)-1; };
@@ -179,7 +179,7 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
     }
     fx::set_day(icu_call, day_offset(calls->jd) + 1, b.ann->id);
     std::string path = dir + "Blocks 2025.sch";
-    ASSERT_TRUE(save_schedule_for_opening(path));
+    ASSERT_TRUE(save_and_clear(path));
 
     intptr_t (*saved_welcome)() = startup_dialog_run;
     startup_dialog_run = [] { return (intptr_t)-1; };

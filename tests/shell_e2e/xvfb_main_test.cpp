@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
 
 // Qt's keyword macros would clash with record fields: Qt comes last.
 #include <QGuiApplication>
@@ -53,13 +54,7 @@ TEST_F(XvfbMain, ShowAndCapture) {
     set_env("KAVRI", dir.c_str());
     fx::small_block(2025);
     std::string path = dir + "Residents 2025.sch";
-    FILE *fp = fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    ASSERT_EQ(write_schedule(fp, &info), 0);
-    fclose(fp);
-    clear_schedule();
+    ASSERT_TRUE(save_and_clear(path));
 
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     set_path(dir.c_str(), "rs.inn", &inn_fn);

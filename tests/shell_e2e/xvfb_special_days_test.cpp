@@ -30,6 +30,7 @@
 #include "xvfb_run.h"
 #include "../dialogs/combo_widget.h"
 #include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -59,13 +60,7 @@ TEST_F(XvfbSpecialDays, RedWeekAndCapture) {
     set_env("KAVRI", dir.c_str());
     fx::small_call(2025);
     std::string path = dir + "Calls 2025.sch";
-    FILE *fp = fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    ASSERT_EQ(write_schedule(fp, &info), 0);
-    fclose(fp);
-    clear_schedule();
+    ASSERT_TRUE(save_and_clear(path));
 
     intptr_t (*saved_welcome)() = startup_dialog_run;
     startup_dialog_run = [] { return (intptr_t)-1; };

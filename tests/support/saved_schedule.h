@@ -1,5 +1,6 @@
-// A schedule made in memory, written to a file and cleared, so that a test
-// opens it as a user would.
+// A test's schedule written to a file the way the program saves it, then
+// cleared from memory, so the program can be started on the file as a
+// person would open it.
 #pragma once
 
 #include <cstdio>
@@ -8,15 +9,17 @@
 #include "model/objects.h"
 #include "schedfile/writer.h"
 
-// Writes the whole schedule to path and clears it. Returns false when it
-// could not be written.
-inline bool save_schedule_for_opening(const std::string &path) {
+// Writes the schedule in memory in full to path and clears it; whether the
+// file was written (the schedule is cleared either way).
+inline bool save_and_clear(const std::string &path) {
     FILE *fp = fopen(path.c_str(), "wb");
-    if (!fp) return false;
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    int failed = write_schedule(fp, &info);
-    fclose(fp);
+    bool written = false;
+    if (fp) {
+        sch_save_info info;
+        fill_save_info(&info, SCH_FULL);
+        written = write_schedule(fp, &info) == 0;
+        written = fclose(fp) == 0 && written;
+    }
     clear_schedule();
-    return failed == 0;
+    return written;
 }

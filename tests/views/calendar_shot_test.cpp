@@ -37,8 +37,8 @@
 #include "views/geometry.h"
 #include "views/legend.h"
 #include "views/page_layout.h"
-#include "support/files.h"
 #include "support/saved_schedule.h"
+#include "support/files.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 
@@ -117,7 +117,7 @@ QMenu *click_menu_title(const char *title) {
 
 std::string save_fixture(const std::string &dir, const char *name) {
     std::string path = dir + name;
-    return save_schedule_for_opening(path) ? path : "";
+    return save_and_clear(path) ? path : "";
 }
 
 // Saves the schedule made as name, starts the program on it and shows its

@@ -30,6 +30,7 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "support/saved_schedule.h"
 #include "support/files.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
@@ -111,13 +112,7 @@ TEST_F(XvfbNoteFind, NoteBoxBesideANotedCellAndTheFindBox) {
     fx::set_day(c.med_call, mon + 1, c.bo->id);
     fx::set_day(c.med_call, mon + 2, c.ann->id);
     std::string path = dir + "calls.sch";
-    FILE *fp = fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    ASSERT_EQ(write_schedule(fp, &info), 0);
-    fclose(fp);
-    clear_schedule();
+    ASSERT_TRUE(save_and_clear(path));
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     hide_infobox(1);
     set_path(dir.c_str(), "rs.inn", &inn_fn);

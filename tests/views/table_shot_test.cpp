@@ -33,6 +33,7 @@
 #include "panels/infobox.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
+#include "support/saved_schedule.h"
 #include "support/files.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
@@ -259,13 +260,7 @@ TEST_F(XvfbTable, CallScheduleCapture) {
     snprintf(c.surg_call->xwl.xwld, sizeof c.surg_call->xwl.xwld, "North group");
     snprintf(c.surg_call->xwl.xwls, sizeof c.surg_call->xwl.xwls, "Surgery");
     std::string path = dir + "calls.sch";
-    FILE *fp = fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    sch_save_info info;
-    fill_save_info(&info, SCH_FULL);
-    ASSERT_EQ(write_schedule(fp, &info), 0);
-    fclose(fp);
-    clear_schedule();
+    ASSERT_TRUE(save_and_clear(path));
     ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
     hide_infobox(1); // the InfoBox opens at start over the grid: the picture is of the grid
     set_path(dir.c_str(), "rs.inn", &inn_fn);
