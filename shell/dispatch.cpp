@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cells.h"
+#include "model/names.h"
 #include "model/records.h"
 #include "model/objects.h"
 #include "model/pages.h"
@@ -29,7 +31,9 @@
 #include "panels/setup.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "rules/avail_view.h"
 #include "rules/box_refresh.h"
+#include "rules/rule_engine.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/new_year.h"
 #include "shell/browser.h"
@@ -143,8 +147,7 @@ static const box_cmd_rec box_cmds[] = {
 // nothing. The list is the dispatcher's own record of what is missing.
 
 static const unsigned unbuilt[] = {
-    CMD_SITE_VIEW,     CMD_IMPROVE_CASE, CMD_AUTOFILL,       CMD_ALL_STAFF,        CMD_BY_SERVICE,
-    CMD_CLINIC_REPORT, CMD_TRANSPOSE,    CMD_SERVICE_REPORT, CMD_CLEAR_RULE_CACHE, CMD_OPEN_BACKUP,
+    CMD_SITE_VIEW, CMD_ALL_STAFF, CMD_BY_SERVICE, CMD_CLINIC_REPORT, CMD_TRANSPOSE, CMD_SERVICE_REPORT,
 };
 
 static int in_list(const unsigned *list, size_t n, unsigned id) {
@@ -228,6 +231,29 @@ static void statistics_view() {
     }
     if (!block_page) select_start_page(1);
     if (block_page) set_view_mode(VIEW_ALL_STAFF);
+}
+
+// Improve case... (154): names typed in capitals become mixed case over the
+// list of the page's rows, after a question that shows what it does.
+static void improve_case_cmd() {
+    const char *example =
+        row_kind_for_view() == OBJ_STAFF ? "ANNA LEE  ->  Anna Lee" : "MICU NIGHTS  ->  MICU Nights";
+    char question[160];
+    snprintf(question, sizeof question, "Change case on names to use more lower-case?\re.g. %s     (No undo)",
+             example);
+    if (ask_yes_no_cancel(question, nullptr, 0) == 1) improve_name_case(nullptr);
+}
+
+// Pattern fill (40016): on block pages the block autofill, elsewhere the
+// call and shift pages' pattern fill, whose availability marks then change.
+static void autofill_cmd() {
+    if (block_page) {
+        toggle(&settings.autofill_block);
+        return;
+    }
+    toggle(&settings.autofill_on);
+    refresh_avail_view(1);
+    refresh_all_views();
 }
 
 // The print preview's menu commands; nothing while it is closed.
@@ -498,6 +524,22 @@ static int run_handler(unsigned id, intptr_t lparam) {
     case CMD_UPDATE:
         update_software();
         return 1;
+    case CMD_OPEN_BACKUP:
+        open_backup_mode = 1;
+        file_open_cmd(nullptr);
+        open_backup_mode = 0;
+        return 1;
+    case CMD_IMPROVE_CASE:
+        improve_case_cmd();
+        return 1;
+    case CMD_AUTOFILL:
+        autofill_cmd();
+        return 1;
+    case CMD_CLEAR_RULE_CACHE:
+        // Every person's remembered rule results are forgotten at once.
+        reset_rule_caches();
+        full_redraw();
+        return 1;
     case CMD_PREFERENCES:
         run_preferences(0, main_hwnd, settings.prefs_start_page);
         return 1;
@@ -581,6 +623,10 @@ int command_has_handler(unsigned id) {
                                    CMD_GET_SWAPS,
                                    CMD_GET_REQUESTS,
                                    CMD_UPDATE,
+                                   CMD_OPEN_BACKUP,
+                                   CMD_IMPROVE_CASE,
+                                   CMD_AUTOFILL,
+                                   CMD_CLEAR_RULE_CACHE,
                                    CMD_HILITE,
                                    CMD_XCOV_MARKERS,
                                    CMD_XCOV_MARKERS2,

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/undo.h"
+#include "rules/rule_engine.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -387,6 +388,41 @@ TEST_F(ShellParts, ToolBoxesFollowAPureMoveOfTheMainWindow) {
     EXPECT_EQ(settings.xcover_pos[0], 130);
     EXPECT_EQ(settings.xcover_pos[1], 50);
     EXPECT_EQ(settings.infobox_pos[0] - 30, settings_defaults.infobox_pos[0]);
+}
+
+// Improve case... asks first, showing what it does to the page's rows, and
+// changes nothing on No; pattern fill and the rule-cache reset each act on
+// what their page asks for.
+TEST_F(ShellParts, ImproveCasePatternFillAndTheRuleCache) {
+    fx::block_schedule(2025);
+    skill_rec *res = fx::skill("Residents");
+    fx::show(fx::page(PAGE_BLOCK, "Residents", res->id));
+    staff_rec *anna = fx::person("ANNA LEE", res->id);
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
+    do_command(CMD_IMPROVE_CASE, 0);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0),
+                 "Change case on names to use more lower-case?\re.g. ANNA LEE  ->  Anna Lee     (No undo)");
+    EXPECT_STREQ(anna->name, "ANNA LEE");
+    msgbox_push_answer(ID_YES);
+    do_command(CMD_IMPROVE_CASE, 0);
+    EXPECT_STREQ(anna->name, "Anna Lee");
+
+    settings.autofill_block = settings.autofill_on = 0;
+    do_command(CMD_AUTOFILL, 0);
+    EXPECT_EQ(settings.autofill_block, 1) << "a block page switches the block autofill";
+    EXPECT_EQ(settings.autofill_on, 0);
+
+    fx::call_set c = fx::small_call(2025);
+    fx::show(c.calls);
+    do_command(CMD_AUTOFILL, 0);
+    EXPECT_EQ(settings.autofill_on, 1) << "a call page switches its pattern fill";
+    do_command(CMD_AUTOFILL, 0);
+    EXPECT_EQ(settings.autofill_on, 0);
+    int gen = rule_cache_gen;
+    do_command(CMD_CLEAR_RULE_CACHE, 0);
+    EXPECT_EQ(rule_cache_gen, gen + 1) << "every person's cached results are out of date";
 }
 
 } // namespace
