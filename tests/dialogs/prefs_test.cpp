@@ -298,7 +298,9 @@ TEST_F(Prefs, DefaultLoginString) {
         });
         run_preferences(0, main_hwnd, 11);
         EXPECT_STREQ(sch_hdr.dvpa ? sch_hdr.dvpa : "", st.kept);
-        if (st.label) EXPECT_EQ(label, st.label);
+        if (st.label) {
+            EXPECT_EQ(label, st.label);
+        }
     }
 }
 
