@@ -167,6 +167,10 @@ int names_need_case_fix(int kind) {
     return names && 4 * fixes >= names;
 }
 
+const char *improve_case_example() {
+    return row_kind_for_view() == OBJ_STAFF ? "ANNA LEE  ->  Anna Lee" : "MICU NIGHTS  ->  MICU Nights";
+}
+
 // The whole-list pass: the forced kind's list, else the list of the
 // current page's rows. It records no undo step; an unchanged document is
 // marked changed. In a call schedule the other list (staff after service

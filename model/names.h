@@ -20,6 +20,10 @@ int improve_name_case(char *text);
 // abbreviations; for the service lines of a call schedule, the services'
 // names too). Returns how many texts changed.
 int improve_list_names(int kind);
+// What the whole-list pass does to the kind of names the page's rows show,
+// as an example for the question before it: a person's name or a service
+// name with its leading abbreviation.
+const char *improve_case_example();
 // Whether at least a quarter of the names of a list would change.
 int names_need_case_fix(int kind);
 // Checks the word at text: sets word_case_flag when it is to be converted;

@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "model/calendar.h"
-#include "model/cells.h"
 #include "model/names.h"
 #include "model/records.h"
 #include "model/objects.h"
@@ -236,11 +235,9 @@ static void statistics_view() {
 // Improve case... (154): names typed in capitals become mixed case over the
 // list of the page's rows, after a question that shows what it does.
 static void improve_case_cmd() {
-    const char *example =
-        row_kind_for_view() == OBJ_STAFF ? "ANNA LEE  ->  Anna Lee" : "MICU NIGHTS  ->  MICU Nights";
     char question[160];
     snprintf(question, sizeof question, "Change case on names to use more lower-case?\re.g. %s     (No undo)",
-             example);
+             improve_case_example());
     if (ask_yes_no_cancel(question, nullptr, 0) == 1) improve_name_case(nullptr);
 }
 
