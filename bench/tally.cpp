@@ -30,6 +30,7 @@ void build() {
     start_calendar_year(2025);
     new_obj(OBJ_SKILL, "Attending");
     add_numbered_staff(PERSONS, 1, false);
+    char name[32];
     service_rec *svc = nullptr;
     for (int l = 0; l < LINES; l++) {
         if (l % 10 == 0) {
