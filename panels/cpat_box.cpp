@@ -76,11 +76,8 @@ static pattern_rec *make_pattern() {
 // A control's rectangle in the box's client coordinates.
 static int item_rect(win_rec *dlg, int id, rect_rec *r) {
     win_rec *c = get_item(dlg, id);
-    if (!c || !get_window_rect(c, r)) return 0;
-    point_rec a = {r->left, r->top}, b = {r->right, r->bottom};
-    screen_to_client(dlg, &a);
-    screen_to_client(dlg, &b);
-    *r = {a.x, a.y, b.x, b.y};
+    if (!c) return 0;
+    *r = control_client_rect(dlg, c);
     return 1;
 }
 

@@ -554,15 +554,7 @@ static void close_prefs(win_rec *w) {
 static void narrow_page_list(win_rec *w) {
     win_rec *list = get_item(w, PREFS_LIST), *frame = get_item(w, PREFS_FRAME);
     if (!list || !frame) return;
-    auto place = [w](win_rec *c) {
-        rect_rec r;
-        get_window_rect(c, &r);
-        point_rec a{r.left, r.top}, b{r.right, r.bottom};
-        screen_to_client(w, &a);
-        screen_to_client(w, &b);
-        return rect_rec{a.x, a.y, b.x, b.y};
-    };
-    rect_rec lr = place(list), fr = place(frame);
+    rect_rec lr = control_client_rect(w, list), fr = control_client_rect(w, frame);
     int want = (fr.right - fr.left) * 96 / 505;
     int cut = (lr.right - lr.left) - want;
     if (cut <= 0) return;
@@ -570,7 +562,7 @@ static void narrow_page_list(win_rec *w) {
     for (int id : {(int)PREFS_FRAME, (int)ID_OK, (int)ID_CANCEL, (int)PREFS_APPLY}) {
         win_rec *c = get_item(w, id);
         if (!c) continue;
-        rect_rec r = place(c);
+        rect_rec r = control_client_rect(w, c);
         move_window(c, r.left - cut, r.top, r.right - r.left, r.bottom - r.top, 0);
     }
     rect_rec whole;

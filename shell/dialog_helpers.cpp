@@ -290,6 +290,15 @@ int format_time_of_day(int slot, char *out, int prefix, int style, int five_minu
 // Hover tips on controls
 // ===========================================================================
 
+rect_rec control_client_rect(win_rec *box, win_rec *control) {
+    rect_rec r{};
+    get_window_rect(control, &r);
+    point_rec a{r.left, r.top}, b{r.right, r.bottom};
+    screen_to_client(box, &a);
+    screen_to_client(box, &b);
+    return rect_rec{a.x, a.y, b.x, b.y};
+}
+
 // The region of a dialog item in the dialog's client coordinates, sides
 // inclusive as hover regions keep them. 0 when the item does not exist.
 static int item_region(win_rec *dialog, int item, const rect_rec *rect, rect_rec *out) {

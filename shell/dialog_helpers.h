@@ -71,6 +71,10 @@ int spin_item_value(win_rec *dialog, int *value, int step, int item, int min, in
 // the length written.
 int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes);
 
+// A control's window rectangle in the box's client coordinates (right and
+// bottom exclusive, as window rectangles are).
+rect_rec control_client_rect(win_rec *box, win_rec *control);
+
 // ---- Hover tips on controls ----------------------------------------------------------
 // Registers a hover text on a dialog item (owner the dialog, key the item
 // id, tip kind item_tip_kind): over the item's window, or over rect taken

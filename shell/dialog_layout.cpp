@@ -2,18 +2,9 @@
 #include "shell/dialog_layout.h"
 
 #include "panels/toolbox.h"
+#include "shell/dialog_helpers.h"
 #include "platform/input.h"
 #include "platform/window.h"
-
-// The control's rectangle in the box's client coordinates.
-static rect_rec control_rect(win_rec *box, win_rec *control) {
-    rect_rec r;
-    get_window_rect(control, &r);
-    point_rec a{r.left, r.top}, b{r.right, r.bottom};
-    screen_to_client(box, &a);
-    screen_to_client(box, &b);
-    return rect_rec{a.x, a.y, b.x, b.y};
-}
 
 void dialog_layout_init(win_rec *box, win_rec *control, int flags, int16_t *minimum, int32_t *saved_pos,
                         int32_t *saved_size, double min_w_fraction, double min_h_fraction) {
@@ -57,14 +48,14 @@ int dialog_layout_control(win_rec *box, win_rec *control, int flags, const int16
         h = wr.bottom - wr.top;
     }
     if (!is_window(control)) return 0;
-    rect_rec old = control_rect(box, control), r = old;
+    rect_rec old = control_client_rect(box, control), r = old;
     if (flags & ANCHOR_LEFT) r.left = 0;
     if (flags & ANCHOR_TOP) r.top = 0;
     if (flags & ANCHOR_RIGHT) r.right = cr.right;
     if (flags & ANCHOR_BOTTOM) r.bottom = cr.bottom;
     int middle = cr.right / 2;
     if ((flags & ANCHOR_AFTER_ITEM) && size) {
-        if (win_rec *other = get_item(box, size[0])) r.left = control_rect(box, other).right;
+        if (win_rec *other = get_item(box, size[0])) r.left = control_client_rect(box, other).right;
     } else if ((flags & ANCHOR_KEEP_WIDTH) && size) {
         r.right = cr.right - 1;
         r.left = r.right - size[0];

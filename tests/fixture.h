@@ -133,6 +133,13 @@ inline service_rec *line(const char *name, service_rec *svc) {
     return l;
 }
 
+// The line of that name in the schedule in memory (after a file was read,
+// records are new), or null.
+inline service_rec *line_named(const char *name) {
+    int id = find_id_by_name(OBJ_LINE, name);
+    return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
+}
+
 inline service_rec *clinic(const char *name) {
     return new_obj(OBJ_CLINIC, name) ? (service_rec *)found_obj : nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/control.h"
 #include "rules/list_item.h"
+#include "shell/dialog_helpers.h"
 #include "shell/dialog_layout.h"
 #include "views/draw.h"
 
@@ -69,15 +70,7 @@ struct SideBox : DialogTest {
         if (is_window(box)) end_dialog(box, 0);
         DialogTest::TearDown();
     }
-    rect_rec list_rect() {
-        win_rec *l = get_item(box, LIST);
-        rect_rec r;
-        get_window_rect(l, &r);
-        point_rec a{r.left, r.top}, b{r.right, r.bottom};
-        screen_to_client(box, &a);
-        screen_to_client(box, &b);
-        return rect_rec{a.x, a.y, b.x, b.y};
-    }
+    rect_rec list_rect() { return control_client_rect(box, get_item(box, LIST)); }
     void size_box(int w, int h) { // as the user drags the corner
         rect_rec r, cr;
         get_window_rect(box, &r);

@@ -35,10 +35,6 @@ struct OtherYearTest : testing::Test {
         y26 = dir + "call26.sch";
     }
     void TearDown() override { fx::end_year_files(dir); }
-    static service_rec *line_named(const char *name) {
-        int id = find_id_by_name(OBJ_LINE, name);
-        return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
-    }
     static int16_t *custom(service_rec *l) {
         if (!l->custom_times) {
             l->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
@@ -77,7 +73,7 @@ TEST_F(OtherYearTest, MergedEditsGoBackToEachYearsFile) {
     EXPECT_EQ(sched_year, 2025); // the open year's settings are back
 
     dblyr(nullptr);
-    service_rec *ln = line_named("Med call");
+    service_rec *ln = fx::line_named("Med call");
     ASSERT_TRUE(ln);
     int16_t *m = ln->days->v;
     int k = seam_index + (100 - later_start); // 2026's day index 100 in the merged row
@@ -100,7 +96,7 @@ TEST_F(OtherYearTest, MergedEditsGoBackToEachYearsFile) {
     ASSERT_EQ(save_all_years(nullptr), 1);
 
     open_cmd(y26.c_str());
-    ln = line_named("Med call");
+    ln = fx::line_named("Med call");
     ASSERT_TRUE(ln);
     EXPECT_EQ(sched_year, 2026);
     EXPECT_EQ(fx::day(ln, 100), bo);
@@ -109,7 +105,7 @@ TEST_F(OtherYearTest, MergedEditsGoBackToEachYearsFile) {
     ASSERT_TRUE(ln->custom_times);
     EXPECT_EQ(ln->custom_times[101], 0x2B32);
     open_cmd(y25.c_str());
-    ln = line_named("Med call");
+    ln = fx::line_named("Med call");
     EXPECT_EQ(sched_year, 2025);
     EXPECT_EQ(fx::day(ln, 40), ann);
     EXPECT_EQ(fx::day(ln, 41), cy);
@@ -204,7 +200,7 @@ TEST_F(OtherYearTest, CloseQuestionCountsTheOtherYear) {
     nyr = 1;
     ASSERT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, 2026, 1), 1);
     dblyr(nullptr);
-    service_rec *ln = line_named("Med call");
+    service_rec *ln = fx::line_named("Med call");
     ln->days->v[seam_index + (101 - later_start)] = (int16_t)di;
     unmerge_years(nullptr);
     unload_other_year(3);
@@ -216,7 +212,7 @@ TEST_F(OtherYearTest, CloseQuestionCountsTheOtherYear) {
     ASSERT_EQ(msgbox_shown_count(), 1);
     EXPECT_TRUE(strstr(msgbox_shown_text(0), "Save changes to"));
     open_cmd(y26.c_str());
-    EXPECT_EQ(fx::day(line_named("Med call"), 101), di);
+    EXPECT_EQ(fx::day(fx::line_named("Med call"), 101), di);
 }
 
 // The other year as the earlier one: the open year's indexes move by the
@@ -230,7 +226,7 @@ TEST_F(OtherYearTest, EarlierYearAndPersonsOfOtherIds) {
     ASSERT_TRUE(new_obj(OBJ_STAFF, "Ann Lee"));
     int new_ann = found_obj->id;
     ASSERT_NE(new_ann, old_ann);
-    service_rec *ln = line_named("Med call");
+    service_rec *ln = fx::line_named("Med call");
     fx::set_day(ln, 1, 0); // no value of the old Ann is left in 2025
     fx::set_day(ln, 40, new_ann);
     ASSERT_EQ(save_schedule(0, y25.c_str()), 1);
@@ -244,16 +240,16 @@ TEST_F(OtherYearTest, EarlierYearAndPersonsOfOtherIds) {
     dblyr(nullptr);
     EXPECT_EQ(sched_year, 2025); // the merged view begins with the earlier year
     EXPECT_EQ(merge_shift, open_first - sched_first_jd);
-    ln = line_named("Med call");
+    ln = fx::line_named("Med call");
     EXPECT_EQ(ln->days->v[100 + merge_shift], bo); // the open year's index 100
     EXPECT_EQ(ln->days->v[40], old_ann);           // 2025's Ann shown as the open year's
     unmerge_years(nullptr);
     EXPECT_EQ(other_changes, 0);
     unload_other_year(3);
     EXPECT_EQ(sched_year, 2026);
-    EXPECT_EQ(fx::day(line_named("Med call"), 100), bo);
+    EXPECT_EQ(fx::day(fx::line_named("Med call"), 100), bo);
     open_cmd(y25.c_str());
-    EXPECT_EQ(fx::day(line_named("Med call"), 40), new_ann);
+    EXPECT_EQ(fx::day(fx::line_named("Med call"), 40), new_ann);
 }
 
 // A range past the year's end loads the next year; one that cannot be had
@@ -286,7 +282,7 @@ TEST_F(OtherYearTest, SwitchBetweenYears) {
     const int cy = make_years().cy->id;
     open_cmd(y25.c_str());
     add_year_file(2026, y26.c_str(), nullptr, 0);
-    fx::set_day(line_named("Med call"), 45, cy);
+    fx::set_day(fx::line_named("Med call"), 45, cy);
     mark_modified();
     // A save keeps one call or shift page: the call page, which has the use.
     fx::show(find_page_by_type(PAGE_CALL));
@@ -306,7 +302,7 @@ TEST_F(OtherYearTest, SwitchBetweenYears) {
     EXPECT_EQ(yrfile_changed[find_year_file(2025)], 1);
     ASSERT_EQ(save_all_years(nullptr), 1);
     open_cmd(y25.c_str());
-    EXPECT_EQ(fx::day(line_named("Med call"), 45), cy);
+    EXPECT_EQ(fx::day(fx::line_named("Med call"), 45), cy);
 }
 
 // A line of the open year only has an empty other half, written nowhere;
@@ -323,7 +319,7 @@ TEST_F(OtherYearTest, OpenYearOnlyLineAndPersonRequests) {
     nyr = 1;
     ASSERT_EQ(try_other_year_file(y26.c_str(), nullptr, 0, 2026, 1), 1);
     dblyr(nullptr);
-    extra = line_named("Extra call");
+    extra = fx::line_named("Extra call");
     const int k = seam_index + (200 - later_start);
     EXPECT_EQ(extra->days->v[30], 1);
     for (int i = seam_index; i < MERGED_DAYS; i++) ASSERT_EQ(extra->days->v[i], 0) << i;

@@ -33,8 +33,9 @@ TEST_F(XvfbBlockPopup, RightClickAndCapture) {
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb block popup test";
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     set_env("KAVRI", dir.c_str());
-    QWidget *client = start_shown_program(dir);
-    ASSERT_NE(client, nullptr);
+    shown_program program(dir, 20, 20, 760, 520);
+    ASSERT_TRUE(program.started);
+    QWidget *client = win_client_widget(main_hwnd);
     fx::block_set b = fx::small_block(2025);
     b.page1->col_unit = 4; // twelve custom blocks
     fx::show(b.page1);
@@ -56,8 +57,6 @@ TEST_F(XvfbBlockPopup, RightClickAndCapture) {
     EXPECT_EQ(cursor_row, ann_row);
     EXPECT_EQ(b.icu->nobl, 1) << "\"Don't show ICU as &blue text\" keeps the rotation from blue text";
     EXPECT_EQ(b.wards->nobl, 0);
-    app_finish();
-    clear_schedule();
 }
 
 TEST(XvfbBlockPopupShot, RightClickOnABlockCellShowsItsMenuOverTheGrid) {

@@ -43,17 +43,13 @@
 #include <QtTest/QTest>
 
 #include "support/pump_until.h"
+#include "support/shown_program.h"
 
 namespace {
 
 const char *const shot_env = "TARVEX_CONTENT_SHOT";
 
 struct XvfbContent : ScratchTest {};
-
-bool exposed(win_rec *w) {
-    return w && is_visible(w) && win_client_widget(w)->window()->windowHandle() &&
-           win_client_widget(w)->window()->windowHandle()->isExposed();
-}
 
 // Photographs the screen and writes the box's rectangle beside it.
 bool shoot(const std::string &path) {
@@ -84,15 +80,11 @@ TEST_F(XvfbContent, HideARowAndCapture) {
     std::string path = dir + "Calls 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
 
-    intptr_t (*saved_welcome)() = startup_dialog_run;
-    startup_dialog_run = [] { return (intptr_t)-1; };
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    move_window(main_hwnd, 0, 0, 520, 420, 1);
+    shown_program program(dir, 0, 0, 520, 420, path);
+    ASSERT_TRUE(program.started);
     settings.skill_level = 0;
-    ASSERT_TRUE(pump_until_seen([&] { return exposed(main_hwnd); }));
     post_message(main_hwnd, MSG_COMMAND, CMD_CONTENT, 0); // Window > Schedule content...
-    ASSERT_TRUE(pump_until_seen([&] { return exposed(content_hwnd) && content_item_count() == 3; }))
+    ASSERT_TRUE(pump_until_seen([&] { return on_screen(content_hwnd) && content_item_count() == 3; }))
         << "the box never showed the page's three lines";
     rect_rec box;
     get_window_rect(content_hwnd, &box);
@@ -132,9 +124,6 @@ TEST_F(XvfbContent, HideARowAndCapture) {
     EXPECT_EQ(view_preset_kind, 2);
     EXPECT_EQ(setup_number(), 17);
     EXPECT_TRUE(shoot(base + "_shift.png"));
-    app_finish();
-    startup_dialog_run = saved_welcome;
-    clear_schedule();
 }
 
 void check_picture(const std::string &shot) {

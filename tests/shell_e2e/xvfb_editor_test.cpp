@@ -31,6 +31,7 @@
 #include "support/pump.h"
 
 #include "platform/window_internal.h"
+#include "support/shown_program.h"
 
 // Qt's keyword macros would clash with record fields: Qt comes last.
 #include <QGuiApplication>
@@ -55,22 +56,12 @@ TEST_F(XvfbEditor, TypeAndCapture) {
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb editor test";
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     set_env("KAVRI", dir.c_str());
-    intptr_t (*saved_welcome)() = startup_dialog_run;
-    startup_dialog_run = [] { return (intptr_t)-1; };
     std::string path = dir + "Residents 2025.sch";
     write_all(path, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    move_window(main_hwnd, 20, 20, 700, 480, 1);
+    shown_program program(dir, 20, 20, 700, 480, path);
+    ASSERT_TRUE(program.started);
     hide_infobox(1); // the edited cell, not the InfoBox beside it
     QWidget *client = win_client_widget(main_hwnd);
-    // Up to 30 s for the window to be on the screen, the loop running.
-    for (int i = 0;
-         i < 1200 && !(client->window()->windowHandle() && client->window()->windowHandle()->isExposed());
-         i++) {
-        pump_program();
-        plat_wait_step(25);
-    }
     pump_program();
     key_state_reset();
     auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -121,9 +112,6 @@ TEST_F(XvfbEditor, TypeAndCapture) {
     look.stop();
     pump_program();
     EXPECT_TRUE(shot) << "the editor was not photographed";
-    app_finish();
-    startup_dialog_run = saved_welcome;
-    clear_schedule();
 }
 
 TEST(XvfbEditorShot, OpenEditorShowsTheTypedTextOnTheEditField) {

@@ -45,6 +45,7 @@
 #include <QtTest/QTest>
 
 #include "support/pump_until.h"
+#include "support/shown_program.h"
 
 namespace {
 
@@ -100,10 +101,9 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     std::string path = dir + "Calls 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
 
-    intptr_t (*saved_welcome)() = startup_dialog_run;
-    startup_dialog_run = [] { return (intptr_t)-1; };
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
+    // Where the program puts its window first.
+    shown_program program(dir, 0, 0, 0, 0, path);
+    ASSERT_TRUE(program.started);
     // Never placed before: the box stands at the main window's right edge,
     // inside the screen, with the size its first page gave it.
     if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
@@ -158,9 +158,6 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     press(Qt::Key_Right);
     EXPECT_TRUE(shoot(base + "_list.png", "LISTS_PP")) << "the list page never showed";
     list_busy_bar = 0;
-    app_finish();
-    startup_dialog_run = saved_welcome;
-    clear_schedule();
 }
 
 // The inner run on a block schedule: a person's cell of its call page with
@@ -181,18 +178,13 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
     std::string path = dir + "Blocks 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
 
-    intptr_t (*saved_welcome)() = startup_dialog_run;
-    startup_dialog_run = [] { return (intptr_t)-1; };
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    move_window(main_hwnd, 10, 10, 760, 520, 1);
+    shown_program program(dir, 10, 10, 760, 520, path);
+    ASSERT_TRUE(program.started);
     settings.skill_level = 0;
     sel_list_mode = SEL_ALL_STAFF;
     list_block_snippet = 1;
     list_show_tallies = 0;
     QWidget *client = win_client_widget(main_hwnd);
-    ASSERT_TRUE(pump_until_seen(
-        [&] { return client->window()->windowHandle() && client->window()->windowHandle()->isExposed(); }));
     if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
     page_rec *shown = nullptr;
     for (obj_rec *o = first_obj(OBJ_PAGE); o; o = o->next)
@@ -216,9 +208,6 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
         << (infobox_hwnd && is_visible(infobox_hwnd)) << ")";
     list_block_snippet = 0;
     list_show_tallies = 1;
-    app_finish();
-    startup_dialog_run = saved_welcome;
-    clear_schedule();
 }
 
 // The box's rectangle in the picture holds the name field's dark text on

@@ -34,8 +34,9 @@ TEST_F(XvfbPopup, RightClickAndCapture) {
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb popup test";
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     set_env("KAVRI", dir.c_str());
-    QWidget *client = start_shown_program(dir);
-    ASSERT_NE(client, nullptr);
+    shown_program program(dir, 20, 20, 760, 520);
+    ASSERT_TRUE(program.started);
+    QWidget *client = win_client_widget(main_hwnd);
     fx::call_set c = fx::small_call(2025);
     c.calls->jd = day_number(6, 1, 2025);
     c.calls->ndays = c.calls->cols = 14;
@@ -55,8 +56,6 @@ TEST_F(XvfbPopup, RightClickAndCapture) {
     int day = column_day_index(3);
     EXPECT_TRUE(c.med_call->xpay && (c.med_call->xpay->v[day] & DF_EXTRA_PAY))
         << "the chosen item flags the day";
-    app_finish();
-    clear_schedule();
 }
 
 TEST(XvfbPopupShot, RightClickOnACallCellShowsItsMenuOverTheGrid) {

@@ -41,17 +41,13 @@
 #include <QtTest/QTest>
 
 #include "support/pump_until.h"
+#include "support/shown_program.h"
 
 namespace {
 
 const char *const shot_env = "TARVEX_SPDY_SHOT";
 
 struct XvfbSpecialDays : ScratchTest {};
-
-bool exposed(win_rec *w) {
-    return w && is_visible(w) && win_client_widget(w)->window()->windowHandle() &&
-           win_client_widget(w)->window()->windowHandle()->isExposed();
-}
 
 TEST_F(XvfbSpecialDays, RedWeekAndCapture) {
     const char *out = getenv(shot_env);
@@ -62,13 +58,9 @@ TEST_F(XvfbSpecialDays, RedWeekAndCapture) {
     std::string path = dir + "Calls 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
 
-    intptr_t (*saved_welcome)() = startup_dialog_run;
-    startup_dialog_run = [] { return (intptr_t)-1; };
-    ASSERT_TRUE(app_start(("\"" + path + "\"").c_str(), SHOW_NORMAL));
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    move_window(main_hwnd, 0, 0, 640, 420, 1);
+    shown_program program(dir, 0, 0, 640, 420, path);
+    ASSERT_TRUE(program.started);
     settings.skill_level = 0;
-    ASSERT_TRUE(pump_until_seen([&] { return exposed(main_hwnd); }));
     hide_infobox(0);
     // A click on the third day's cell of the first row puts the cursor there.
     rect_rec cell;
@@ -78,7 +70,7 @@ TEST_F(XvfbSpecialDays, RedWeekAndCapture) {
                       QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     ASSERT_TRUE(pump_until_seen([&] { return cursor_col == 3; })) << "the click did not reach the grid";
     ASSERT_EQ(open_spdy_dialog(), 1);
-    ASSERT_TRUE(pump_until_seen([&] { return exposed(spdy_hwnd); }));
+    ASSERT_TRUE(pump_until_seen([&] { return on_screen(spdy_hwnd); }));
     rect_rec box;
     get_window_rect(spdy_hwnd, &box);
     move_window(spdy_hwnd, 650, 0, box.right - box.left, box.bottom - box.top, 1);
@@ -109,9 +101,6 @@ TEST_F(XvfbSpecialDays, RedWeekAndCapture) {
     fprintf(f, "%d %d %d %d %u\n", at.x(), at.y(), before.x(), before.y(), rgb);
     fclose(f);
     close_spdy_dialog();
-    app_finish();
-    startup_dialog_run = saved_welcome;
-    clear_schedule();
 }
 
 TEST(XvfbSpecialDaysShot, RedWeekOnXDisplay) {

@@ -21,6 +21,7 @@
 #include "shell/startup.h"
 #include "support/files.h"
 #include "support/pump.h"
+#include "support/shown_program.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -30,24 +31,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
-
-// Starts the program without its welcome box (for the rest of the inner
-// run), its settings file in dir, the main window placed and on the
-// screen. Returns the client widget, null when the program did not start.
-inline QWidget *start_shown_program(const std::string &dir) {
-    startup_dialog_run = [] { return (intptr_t)-1; };
-    if (!app_start("", SHOW_NORMAL)) return nullptr;
-    set_path(dir.c_str(), "rs.inn", &inn_fn);
-    move_window(main_hwnd, 20, 20, 760, 520, 1);
-    QWidget *client = win_client_widget(main_hwnd);
-    for (int i = 0;
-         i < 1200 && !(client->window()->windowHandle() && client->window()->windowHandle()->isExposed());
-         i++) {
-        pump_program();
-        plat_wait_step(25);
-    }
-    return client;
-}
 
 // Lets the program paint what it was asked to.
 inline void settle_program(int steps = 20) {

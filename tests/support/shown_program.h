@@ -27,18 +27,26 @@ inline void pump_for(int ms) {
     }
 }
 
+// Whether the window is shown and its top-level window is on the screen.
+inline bool on_screen(win_rec *w) {
+    return w && is_visible(w) && win_client_widget(w)->window()->windowHandle() &&
+           win_client_widget(w)->window()->windowHandle()->isExposed();
+}
+
 struct shown_program {
     intptr_t (*saved_welcome)() = nullptr;
     bool started = false;
     // Starts (the caller has pointed KAVRI at dir) with rs.inn in dir, the welcome not shown,
-    // the main window at (x, y) of w x h; started says whether it came up.
-    shown_program(const std::string &dir, int x, int y, int w, int h) {
+    // on file when one is named, as a person opens it; the main window at (x, y) of w x h
+    // (left where the program put it when w is 0), on the screen. started says whether it
+    // came up.
+    shown_program(const std::string &dir, int x, int y, int w, int h, const std::string &file = "") {
         saved_welcome = startup_dialog_run;
         startup_dialog_run = [] { return (intptr_t)-1; };
-        if (!app_start("", SHOW_NORMAL)) return;
+        if (!app_start(file.empty() ? "" : ("\"" + file + "\"").c_str(), SHOW_NORMAL)) return;
         started = true;
         set_path(dir.c_str(), "rs.inn", &inn_fn);
-        move_window(main_hwnd, x, y, w, h, 1);
+        if (w > 0) move_window(main_hwnd, x, y, w, h, 1);
         QWidget *top = win_client_widget(main_hwnd)->window();
         for (int i = 0; i < 1200 && !(top->windowHandle() && top->windowHandle()->isExposed()); i++) {
             pump_program();

@@ -39,10 +39,6 @@ struct TemplateYears : testing::Test {
         fx::end_year_files(dir);
         clear_schedule();
     }
-    static service_rec *line_named(const char *name) {
-        int id = find_id_by_name(OBJ_LINE, name);
-        return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
-    }
     static staff_rec *person_named(const char *name) {
         int id = find_id_by_name(OBJ_STAFF, name);
         return id ? (staff_rec *)find_obj(OBJ_STAFF, id) : nullptr;
@@ -62,7 +58,7 @@ struct TemplateYears : testing::Test {
         ASSERT_EQ(sched_year, 2025);
         ASSERT_TRUE(add_year_file(2024, y24.c_str(), nullptr, 0));
         fx::show(find_page_by_type(PAGE_CALL));
-        service_rec *l = line_named("Med night");
+        service_rec *l = fx::line_named("Med night");
         ASSERT_TRUE(l);
         int mon = day_index(day_number(6, 1, 2025));
         for (int k = 0; k < 7; k++)
@@ -80,7 +76,7 @@ struct TemplateYears : testing::Test {
         undo_clear();
     }
     // What the line holds on a day (a day number) of the open year.
-    static int on(int jd) { return fx::day(line_named("Med night"), day_index(jd)); }
+    static int on(int jd) { return fx::day(fx::line_named("Med night"), day_index(jd)); }
 };
 
 TEST_F(TemplateYears, YesFillsBothYearsAndUndoTakesBackThisYearsPart) {
@@ -110,7 +106,7 @@ TEST_F(TemplateYears, YesFillsBothYearsAndUndoTakesBackThisYearsPart) {
     for (int jd = jan1; jd <= day_number(12, 1, 2025); jd++) EXPECT_EQ(on(jd), 0) << jd;
     open_cmd(copy.c_str());
     ASSERT_EQ(sched_year, 2024);
-    service_rec *l = line_named("Med night");
+    service_rec *l = fx::line_named("Med night");
     ASSERT_TRUE(l);
     for (int jd = day_number(18, 11, 2024); jd <= day_number(31, 12, 2024); jd++)
         EXPECT_EQ(fx::day(l, day_index(jd)), weekday_plain(jd) == 1 ? ann : bo) << jd;
