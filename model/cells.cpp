@@ -332,6 +332,8 @@ static int clear_xcov_span(int col, staff_rec *p) {
     return removed;
 }
 
+int (*away_cell_entry)(int person_id, int service_id, int repaint);
+
 int set_cell(int col, int row, int value) {
     cell_was_empty = 0;
     day_array_rec *days = row_day_array(row);
@@ -343,9 +345,11 @@ int set_cell(int col, int row, int value) {
             const service_rec *svc =
                 s->parent > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, s->parent) : s;
             // A cell of an off-schedule service is an away entry of the
-            // person, which the request entry makes; it is not built yet,
-            // so nothing is written.
-            if (is_off_svc(svc)) return 0;
+            // person, which the request entry makes.
+            if (is_off_svc(svc)) {
+                if (away_cell_entry && value > 0) away_cell_entry(value, svc->id, 0);
+                return 0;
+            }
         }
     }
     int old = set_day_span(col, days, value, 0);

@@ -86,4 +86,8 @@ int clamp_cursor_row();
 void col_day_span(int col, int half, int span[2]);
 int set_day_span(int col, day_array_rec *days, int value, int half);
 int set_cell(int col, int row, int value);
+// How a cell of an off-schedule service is entered: the person's away entry
+// of that service on the cursor day (set by the requests' owner, which the
+// model cannot call); null writes nothing.
+extern int (*away_cell_entry)(int person_id, int service_id, int repaint);
 int set_cell_by_text(const char *text);

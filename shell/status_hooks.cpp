@@ -6,6 +6,7 @@
 // linked schedules, and the view period the boxes' view span.
 #include "shell/status_hooks.h"
 
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "panels/block_dates.h"
@@ -18,6 +19,7 @@
 #include "panels/setup.h"
 #include "panels/view_span.h"
 #include "panels/xwl_links.h"
+#include "rules/request_entry.h"
 #include "shell/dialog_helpers.h"
 #include "shell/dispatch.h"
 #include "tally/tally_hooks.h"
@@ -113,6 +115,7 @@ static int heading_flags(const obj_rec *row, int x, int y, int whos_on) {
 }
 
 void install_status_hooks() {
+    away_cell_entry = toggle_staff_assignment;
     period_box_hooks.draw_button = draw_owner_button;
     period_box_hooks.load_colors = load_system_colors;
     period_box_hooks.toolbar_button = refresh_toolbar_button;

@@ -435,4 +435,28 @@ TEST_F(Cells, CallSelectionListOffersTheLinesAllowedStaff) {
     EXPECT_EQ(typed_match_index, -1);
 }
 
+// A person typed into an off-schedule service's cell on a call page is away
+// on that day with that service (code 7); the service's own days are not
+// written, and an empty value takes nobody's day.
+TEST_F(Cells, OffScheduleServiceCellIsThePersonsAwayEntry) {
+    fx::call_month_set m = fx::call_month();
+    m.vacation->call_type = 0; // away time is no call
+    fx::show(m.calls);
+    // The service as the page's one row, as a page of services shows it.
+    if (!m.vacation->days) m.vacation->days = new_day_array(m.vacation->id);
+    fixed_row_obj = m.vacation;
+    int row = 1;
+    cursor_col = 8;
+    cursor_row = row;
+    int day = day_index(m.calls->jd + cursor_col - 1);
+    EXPECT_EQ(set_cell(cursor_col, row, m.cy->id), 0);
+    EXPECT_EQ(fx::day(m.cy, day), m.vacation->id << 4 | 7);
+    EXPECT_EQ(fx::day(m.vacation, day), 0);
+    EXPECT_EQ(set_cell(cursor_col, row, 0), 0);
+    EXPECT_EQ(fx::day(m.cy, day), m.vacation->id << 4 | 7) << "clearing names nobody";
+    EXPECT_EQ(set_cell(cursor_col, row, m.cy->id), 0);
+    EXPECT_EQ(fx::day(m.cy, day), 0) << "the same entry again takes it back";
+    fixed_row_obj = nullptr;
+}
+
 } // namespace
