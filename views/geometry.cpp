@@ -18,6 +18,7 @@
 #include "panels/refresh.h"
 #include "views/view_layout.h"
 #include "views/calendar.h"
+#include "views/cursor.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
@@ -126,13 +127,9 @@ int hit_test_cell(int x, int y, int move) {
     if (col > 0) col += cpg->scrlx;
     hit_col = col;
     hit_row = row;
-    if (move && col >= 0 && row >= 0) {
-        // Moving the cursor there with its redraws belongs to the cursor
-        // code, which is not built yet: the cell only becomes the cursor's.
-        cursor_col = col;
-        cursor_row = row;
-    }
-    return col != cursor_col || row != cursor_row;
+    int differs = col != cursor_col || row != cursor_row;
+    if (move && col >= 0 && row >= 0) goto_cell(col, row);
+    return differs;
 }
 
 int count_visible_columns() {

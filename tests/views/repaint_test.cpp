@@ -204,6 +204,29 @@ TEST_F(Repaint, ACellRedrawDrawsInsideItsCellAndReplacesOnlyItsRegions) {
     EXPECT_EQ(std::find(tips.begin(), tips.end(), "in the cell"), tips.end());
 }
 
+// A point finds its cell; with the move flag the cursor goes there, and the
+// answer tells whether the cell was another than the cursor's.
+TEST_F(Repaint, HitTestFindsTheCellAndMovesTheCursorWhenAsked) {
+    paint_all();
+    cursor_col = cursor_row = 1;
+    rect_rec cell;
+    rel_coords++;
+    cell_rect(2, 1, &cell);
+    rel_coords--;
+    int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+    EXPECT_EQ(hit_test_cell(x, y, 0), 1);
+    EXPECT_EQ(hit_col, 2);
+    EXPECT_EQ(hit_row, 1);
+    EXPECT_EQ(cursor_col, 1) << "without the flag the cursor stays";
+    EXPECT_EQ(hit_test_cell(x, y, 1), 1) << "another cell than the cursor's";
+    EXPECT_EQ(cursor_col, 2);
+    EXPECT_EQ(cursor_row, 1);
+    EXPECT_EQ(hit_test_cell(x, y, 1), 0) << "now the cursor's own cell";
+    EXPECT_EQ(hit_test_cell(-5, -5, 0), 1);
+    EXPECT_EQ(hit_col, -1);
+    EXPECT_EQ(hit_row, -1);
+}
+
 TEST_F(Repaint, AShrinkingColumnCountPullsTheScrollBack) {
     b.page1->block_count = 40;
     b.page1->col_unit = 4;
