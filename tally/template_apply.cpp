@@ -50,11 +50,6 @@ enum {
     ALIGN = 3
 };
 
-// The month's weekday counters of an apply pass: how often each weekday
-// has come so far in the month of the day being applied.
-static int month_counts[7];
-static int pass_weekday;
-
 // While set, an apply records no undo step: the box's Apply and Clear
 // record one for the personal and the line templates together.
 static unsigned char undo_held;
@@ -83,14 +78,29 @@ void free_current_template(service_rec *l) {
 }
 
 // The position of day index n in the row's template, -1 for none.
+// Which of its weekday in its month the day is, from 1. When the first week
+// repeats, a month that begins Tuesday to Saturday counts its weeks from its
+// first Monday on.
+static int weekday_in_month(int jd) {
+    int dom = day_of_month(jd);
+    int first = jd - dom + 1;
+    int wd1 = weekday_plain(first);
+    if (sch_hdr.tpr1 && wd1 >= 2) {
+        int monday = first + (8 - wd1) % 7;
+        if (jd >= monday) return (jd - monday) / 7 + 1;
+    }
+    return (dom - 1) / 7 + 1;
+}
+
 static int template_position(const service_rec *r, int n) {
     const line_template_rec &t = r->tpl;
     if (t.length < 1) return -1;
     // A merge with the year before moves this year's day indexes on.
     int base = t.base_day + (two_years ? merge_shift : 0);
     if (t.options[ALIGN]) {
+        int jd = day_of_index(n);
         int base_wd = weekday_plain(day_of_index(base));
-        int pos = (pass_weekday - base_wd + 7) % 7 + 7 * (month_counts[pass_weekday] - 1);
+        int pos = (weekday_plain(jd) - base_wd + 7) % 7 + 7 * (weekday_in_month(jd) - 1);
         return pos < t.length ? pos : -1;
     }
     int start = base + template_shift_days;
@@ -105,13 +115,6 @@ int template_day_index(const service_rec *r, int n) {
     if (pos < 0) return 0;
     template_pos = pos;
     return r->tpl.tplt[pos];
-}
-
-// Primes the month counters for the first day of a pass: the weekdays from
-// the 1st of the month up to the day before.
-static void prime_month_counts(int jd) {
-    memset(month_counts, 0, sizeof month_counts);
-    for (int d = jd - day_of_month(jd) + 1; d < jd; d++) month_counts[weekday_plain(d)]++;
 }
 
 // Whether the day's kind (holiday, weekend day, weekday) is to be filled.
@@ -277,23 +280,9 @@ static int apply_rows(service_rec **lines, int rows, int mode) {
     select_row(1);
     int count_rows = cur_row && is_count_row(cur_row);
     cur_row = kept;
-    int count = 0, month = -1, clear_times = -1;
+    int count = 0, clear_times = -1;
     for (int jd = first; jd <= last; jd++) {
         int n = day_index(jd);
-        if (month != month_of_day(jd)) {
-            month = month_of_day(jd);
-            if (jd == first)
-                prime_month_counts(jd);
-            else
-                memset(month_counts, 0, sizeof month_counts);
-        }
-        pass_weekday = weekday_plain(jd);
-        // A month that begins Tuesday to Saturday counts its weeks from its
-        // first Monday.
-        if (sch_hdr.tpr1 && pass_weekday == 1 && day_of_month(jd) <= 7 &&
-            weekday_plain(jd - day_of_month(jd) + 1) >= 2)
-            memset(month_counts, 0, sizeof month_counts);
-        month_counts[pass_weekday]++;
         if (!day_kind_checked(n)) continue;
         for (int row = 0; row < rows; row++) {
             service_rec *l = lines[row];

@@ -32,9 +32,11 @@
 #include "rules/requests.h"
 #include "rules/split_paint.h"
 #include "rules/split_shift.h"
+#include "rules/staffing.h"
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "tally/templates.h"
 #include "views/avail_marks.h"
 #include "views/calendar.h"
 #include "views/cell_marks.h"
@@ -246,10 +248,25 @@ int draw_spouse_mark(const staff_rec *person, const rect_rec *r, int jd, int x) 
 }
 
 int draw_template_switch_mark(int person_id, const rect_rec *r, int jd, const service_rec *line, int x) {
-    // A line's template naming a day's person is not built yet: no
-    // template names anybody, so no switch is marked.
-    (void)person_id, (void)r, (void)jd, (void)line;
-    return x;
+    int index = day_index(jd);
+    if (!line || index < 1 || index > DAY_LAST_INDEX) return x;
+    int want = template_day_index(line, index);
+    if (want < 0 || want == person_id) return x;
+    if (!want && settings.template_opts.filled_only) return x;
+    // A day whose assignment is locked keeps it whatever the template says.
+    if (line->day_marks && (line->day_marks->v[index] & DM_LOCKED)) return x;
+    if (!person_id && !shift_on_weekday(line, jd)) return x;
+    const staff_rec *was = want > 0 ? (const staff_rec *)find_obj(OBJ_STAFF, want) : nullptr;
+    char tip[80];
+    snprintf(tip, sizeof tip, acad_sched ? "Switched with %s" : "Switch, from %s",
+             was ? was->name : "- unstaffed -");
+    int saved = glyph_r;
+    glyph_r *= 2;
+    int gx = x - 2 * glyph_r - 1, gy = (r->top + r->bottom) / 2;
+    draw_marker_glyph(gx + glyph_r, gy, 52, 15, 0);
+    glyph_r = saved;
+    add_hotspot(main_hwnd, tip, 0, 0, gx, r->top, x, r->bottom, &clip_rect);
+    return gx - mark_gap;
 }
 
 int draw_switch_pickup_mark(int person_id, const rect_rec *r, int jd, const service_rec *line, int color,

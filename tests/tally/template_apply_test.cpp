@@ -82,6 +82,24 @@ TEST_F(TemplateTest, MonthAlignmentTakesTheFirstMonday) {
     EXPECT_EQ(fx::day(s.c.med_night, feb1 + 7), 0);
 }
 
+// With the first week repeated, February (beginning on a Saturday) counts
+// its weeks from Monday 3 February: Saturday 8 February is the month's first
+// counted Saturday, whether the apply begins on the 1st or on that day.
+TEST_F(TemplateTest, RepeatedFirstWeekGivesTheSameDayWhereverTheApplyBegins) {
+    settings.template_opts.assign_all = 1;
+    settings.template_opts.month_align = 1;
+    sch_hdr.tpr1 = 1;
+    store_week(s.c.med_night);
+    int feb8 = day_index(day_number(8, 2, 2025));
+    for (int from : {1, 8}) {
+        fx::set_day(s.c.med_night, feb8, 0);
+        range(from, 2, 8, 2);
+        apply_template(0);
+        EXPECT_EQ(fx::day(s.c.med_night, feb8), s.staff[5]->id) << "apply from " << from << " February";
+    }
+    sch_hdr.tpr1 = 0;
+}
+
 TEST_F(TemplateTest, ThreeDifferingCellsAskAndNoKeepsThem) {
     settings.template_opts.assign_all = 1;
     store_week(s.c.med_night);
