@@ -151,9 +151,11 @@ static const char *short_name(const char *item, int letter) {
 
 const char *pick_msg_carrier(staff_rec *person, int entry, const char *kind_text) {
     if (!person) {
+        // The list by the letter as given: a stored "Q" is the cell list's
+        // TelmedIQ, "q" the e-mail list's qlicSoft.
         int letter = lower(entry);
         int kind = kind_text && str_equal_nocase(kind_text, "pager") ? CARRIER_PAGER
-                   : letter == 'm' || letter == 'q' || (kind_text && str_equal_nocase(kind_text, "email"))
+                   : entry == 'm' || entry == 'q' || (kind_text && str_equal_nocase(kind_text, "email"))
                        ? CARRIER_EMAIL
                        : CARRIER_CELL;
         const char *const *list = carrier_list(kind);

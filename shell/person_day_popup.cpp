@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -57,15 +58,44 @@ static int assigned_on(const staff_rec *p, int i) {
     return p->days && (p->days->v[i] & 15) == CODE_GRANTED;
 }
 
+// The last day index, or 0 when a limit is given and the day lies fewer
+// than limit days before today (or after today).
+static int outside_limit(int last, int limit) {
+    if (!last || !limit) return last;
+    int today = today_day_number(), jd = day_of_index(last);
+    return jd > today || today - jd < limit ? 0 : last;
+}
+
 int last_assignment_index(int end, const staff_rec *person, int limit) {
     (void)end;
     if (!person) return 0;
     int last = 0;
     for (int i = DAY_LAST_INDEX; i >= 1 && !last; i--)
         if (assigned_on(person, i)) last = i;
-    if (!last || !limit) return last;
-    int today = today_day_number(), jd = day_of_index(last);
-    return jd > today || today - jd < limit ? 0 : last;
+    return outside_limit(last, limit);
+}
+
+// Every person's last assignment day index by person id, in one pass over
+// the lines and the people's own days (as last_assignment_index finds it
+// for one person).
+static std::unordered_map<int, int> last_assignments() {
+    std::unordered_map<int, int> last;
+    for (obj_rec *o = line_list; o; o = o->next)
+        if (o->days)
+            for (int i = 1; i <= DAY_LAST_INDEX; i++)
+                if (int id = o->days->v[i]; id > 0) {
+                    int &at = last[id];
+                    if (i > at) at = i;
+                }
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (o->days)
+            for (int i = DAY_LAST_INDEX; i >= 1; i--)
+                if ((o->days->v[i] & 15) == CODE_GRANTED) {
+                    int &at = last[o->id];
+                    if (i > at) at = i;
+                    break;
+                }
+    return last;
 }
 
 // Whether the person holds any line from the first day of the first
@@ -210,10 +240,15 @@ static void picker_redraw() {
 // Asks to give everyone else who has not worked for half a year the day of
 // their last assignment as quit day, then gives it to the person.
 static void mark_left(staff_rec *p) {
+    std::unordered_map<int, int> last_of = last_assignments();
+    auto gone_since = [&](const staff_rec *q) {
+        auto at = last_of.find(q->id);
+        return outside_limit(at == last_of.end() ? 0 : at->second, LEFT_AFTER_DAYS);
+    };
     int others = 0;
     for (obj_rec *o = staff_list; o; o = o->next) {
         staff_rec *q = (staff_rec *)o;
-        if (q != p && !q->quit && last_assignment_index(1165, q, LEFT_AFTER_DAYS)) others++;
+        if (q != p && !q->quit && gone_since(q)) others++;
     }
     if (others) {
         char msg[200];
@@ -225,7 +260,7 @@ static void mark_left(staff_rec *p) {
         if (ask_yes_no_cancel(msg, nullptr, 0)) {
             for (obj_rec *o = staff_list; o; o = o->next) {
                 staff_rec *q = (staff_rec *)o;
-                int last = q != p && !q->quit ? last_assignment_index(1165, q, LEFT_AFTER_DAYS) : 0;
+                int last = q != p && !q->quit ? gone_since(q) : 0;
                 if (last) q->quit = day_of_index(last);
             }
             mark_modified();

@@ -94,7 +94,7 @@ TEST(CarrierPopup, LettersNameTheFirstCarrierOfTheirList) {
         {'n', nullptr, "Nextel"},       {'e', nullptr, "ATT Enterprise"}, {'a', "pager", "AMS"},
         {'u', "pager", "Spok"},         {'m', nullptr, "Email"},          {'q', nullptr, "qlicSoft"},
         {'c', "email", "Cureatr"},      {'u', nullptr, "US Cellular"},    {'x', nullptr, nullptr},
-        {'N', "pager", "No messaging"},
+        {'N', "pager", "No messaging"}, {'Q', nullptr, "TelmedIQ"},
     };
     for (const auto &c : cases) {
         const char *got = pick_msg_carrier(nullptr, c.letter, c.kind);
