@@ -338,6 +338,9 @@ int weekday_plain(int jd) {
     return w;
 }
 
+const char *const weekday_full_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
+
 const char *weekday_name(int jd) {
     static const char *const names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     return names[weekday_plain(jd)];

@@ -120,6 +120,8 @@ int date_mdy(int jd, char *buf, char sep);
 int weekday(int jd);
 int weekday_plain(int jd);
 const char *weekday_name(int jd);
+// "Sunday" to "Saturday", by weekday_plain.
+extern const char *const weekday_full_names[7];
 const char *weekday_abbrev(int jd);
 int day_in_cycle(int jd, int n);
 int week_in_cycle(int jd, int n);

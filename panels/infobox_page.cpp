@@ -57,9 +57,6 @@ static int name_top; // the top of the copied controls: below the name fields, o
 static const char *const kind_pages[12] = {"PAGE", "STAFF", "ROT", "TIME", "sk",   "pb",
                                            "xc",   "xln",   "cpa", "CLI",  "SITE", "LISTS"};
 
-static const char *const weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                             "Thursday", "Friday", "Saturday"};
-
 // The all-staff (statistics) view: the staff page's tallies, or a call,
 // shift or clinic page asked for in that view.
 static int all_staff_view() {
@@ -89,7 +86,7 @@ static const char *line_notice_page() {
     int wd = weekday_plain(jd);
     if (line->weekdays != 127 && line->weekdays && !(line->weekdays & (1 << wd))) {
         snprintf(infobox_notice, sizeof infobox_notice, "%s does not need to be staffed on %s%s.", line->name,
-                 weekday_names[wd], "'s");
+                 weekday_full_names[wd], "'s");
         return "INF_DOW";
     }
     if (svc_inactive_on(line, jd)) {

@@ -14,6 +14,7 @@
 #include "model/day_array.h"
 #include "model/records.h"
 #include "model/rows.h"
+#include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/toolbox.h"
@@ -149,11 +150,6 @@ static void set_combo(int id, const char *const *texts, int n, int sel) {
     list_set_sel(c, sel >= 0 && sel < n ? sel : 0);
 }
 
-static const char *ordinal(int n) {
-    if (n % 100 >= 11 && n % 100 <= 13) return "th";
-    return n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
-}
-
 // The caption's label and field follow the colour chosen.
 static void show_caption() {
     int c = spdy_state.color;
@@ -192,7 +188,7 @@ int refresh_special_days_box() {
     int n = spdy_state.mode ? EVERY_COUNTS : FOR_COUNTS;
     for (int i = 0; i < n; i++) {
         if (spdy_state.mode)
-            snprintf(counts[i], sizeof counts[i], "%d%s", i + 1, ordinal(i + 1));
+            snprintf(counts[i], sizeof counts[i], "%d%s", i + 1, ordinal_suffix(i + 1));
         else
             snprintf(counts[i], sizeof counts[i], "%d", i + 1);
         count_texts[i] = counts[i];

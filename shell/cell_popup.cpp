@@ -68,8 +68,6 @@
 #include "views/range_sel.h"
 #include "views/redraw.h"
 
-static const char *const full_weekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                             "Thursday", "Friday", "Saturday"};
 static const char *const special_colors[6] = {"Red", "Green", "Blue", "Gold", "Purple", "Yellow"};
 
 static const char *md_text(int jd, char *buf) {
@@ -413,7 +411,7 @@ int rm_pop_build(pop_list *l) {
                 }
                 pop_sep(l);
                 if (row->days) {
-                    const char *wd = full_weekdays[weekday_plain(rm.jd)];
+                    const char *wd = weekday_full_names[weekday_plain(rm.jd)];
                     int wom = week_of_month(rm.jd);
                     pop_add(l, "Repeat from here on...", 0);
                     rm.rep_every = rm.rep_first = pop_addf(l, 0, "   Ever&y %s", wd);
@@ -456,7 +454,7 @@ int rm_pop_build(pop_list *l) {
         hours_text_of(row->shift_start, row->shift_end, day_text, sizeof day_text);
         custom_times(row, &saved, CT_RESTORE, index);
         rm.reset_times = pop_addf(l, 0, "&Reset to standard %s", std_text);
-        const char *wd = holiday_at_day(index) ? "holiday" : full_weekdays[weekday_plain(rm.jd)];
+        const char *wd = holiday_at_day(index) ? "holiday" : weekday_full_names[weekday_plain(rm.jd)];
         int later = 0;
         for (int i = index + 7; i < 1165 && !later; i += 7) later = line_has_custom(row, i);
         if (later) {

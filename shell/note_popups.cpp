@@ -33,13 +33,9 @@
 #include "shell/popup_state.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
-#include "tally/weight_adj.h"
 #include "views/redraw.h"
 
 obj_rec *note_box_row;
-
-static const char *const week_days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                         "Thursday", "Friday", "Saturday"};
 
 enum { LAST_REPEAT_DAY = 1165, QUICK_NOTES_MAX = 20 };
 
@@ -143,7 +139,7 @@ int note_popup_build(pop_list *l, int append) {
         int t, w, e, ew;
         count_repeats(rec, np.day, note, &t, &w, &e, &ew);
         int jd = day_of_index(np.day), wom = week_of_month(jd);
-        const char *wd = week_days[weekday_plain(jd)];
+        const char *wd = weekday_full_names[weekday_plain(jd)];
         int heading = cursor_row == 0;
         if (e < t) {
             pop_add(l, heading ? "Repeat meeting from here on:" : "Repeat note from here on", 0);
@@ -166,10 +162,7 @@ int note_popup_build(pop_list *l, int append) {
     }
     pop_sep(l);
     np.publish = pop_add(l, "&Publish note at Kavri", note->publish == 1);
-    int before = l->n;
-    if (l->n + 2 < POP_MAX) l->n = add_weight_adj_item(l->items, l->n);
-    for (int i = before; i < l->n; i++) l->checks[i] = 0;
-    if (l->n > before) np.weight = l->n - 1;
+    if (int at = pop_add_weight_adj(l); at >= 0) np.weight = at;
     (void)start_n;
     return l->n;
 }

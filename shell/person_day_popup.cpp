@@ -36,12 +36,9 @@
 #include "shell/pref_flags_popup.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "tally/weight_adj.h"
 #include "views/person_view.h"
 #include "views/redraw.h"
 
-static const char *const week_days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                         "Thursday", "Friday", "Saturday"};
 static const char *const away_colors[4] = {"Red", "Blue", "Maroon", "Light blue"};
 
 enum {
@@ -189,7 +186,7 @@ int person_day_build(pop_list *l) {
     for (int i = sunday; i < sunday + 7; i++)
         if (i >= 1 && i <= DAY_LAST_INDEX && (p->days ? p->days->v[i] : 0) != v) whole = 0;
     if (!whole) pd.all_week = pop_add(l, "   All &week", 0);
-    const char *wd = week_days[weekday_plain(jd)];
+    const char *wd = weekday_full_names[weekday_plain(jd)];
     int wom = week_of_month(jd);
     pd.every = pop_addf(l, 0, "   Ever&y %s from here on", wd);
     pd.other = pop_addf(l, 0, "   Every &other %s from here on", wd);
@@ -226,10 +223,7 @@ int person_day_build(pop_list *l) {
             for (int k = 0; k < 4; k++) pop_addf(l, s->wagc == k + 1, "    %s", away_colors[k]);
         }
     }
-    int before = l->n;
-    if (l->n + 2 < POP_MAX) l->n = add_weight_adj_item(l->items, l->n);
-    for (int i = before; i < l->n; i++) l->checks[i] = 0;
-    if (l->n > before) pd.weight = l->n - 1;
+    if (int at = pop_add_weight_adj(l); at >= 0) pd.weight = at;
     return l->n;
 }
 

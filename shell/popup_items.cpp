@@ -24,6 +24,7 @@
 #include "shell/popup_state.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
+#include "tally/weight_adj.h"
 #include "views/highlight.h"
 #include "views/redraw.h"
 
@@ -55,6 +56,13 @@ int pop_addf(pop_list *l, int check, const char *fmt, ...) {
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     return pop_add(l, buf, check);
+}
+
+int pop_add_weight_adj(pop_list *l) {
+    int before = l->n;
+    if (l->n + 2 < POP_MAX) l->n = add_weight_adj_item(l->items, l->n);
+    for (int i = before; i < l->n; i++) l->checks[i] = 0;
+    return l->n > before ? l->n - 1 : -1;
 }
 
 int pop_sep(pop_list *l) {

@@ -40,6 +40,9 @@ int pop_addf(pop_list *l, int check, const char *fmt, ...) __attribute__((format
 // Appends a separator; pop_sep_if adds one only when the last item is not
 // one and the list is not empty.
 int pop_sep(pop_list *l);
+// Appends the weight-adjustment item of the cursor day when it applies,
+// unchecked; its index, or -1 when none was added.
+int pop_add_weight_adj(pop_list *l);
 void pop_sep_if(pop_list *l);
 // Index of the first item whose text begins with prefix, -1 none.
 int pop_find(const pop_list *l, const char *prefix);

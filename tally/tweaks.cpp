@@ -67,10 +67,8 @@ int tally_col_weekday(int col) {
 
 // The kind name of a column in the explanations.
 static const char *column_kind_name(int col) {
-    static const char *const days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                        "Thursday", "Friday", "Saturday"};
     int wd = tally_col_weekday(col);
-    if (wd >= 1 && wd <= 7) return days[wd - 1];
+    if (wd >= 1 && wd <= 7) return weekday_full_names[wd - 1];
     if (col >= TC_TOTAL && col <= TC_HOLID) return tally_col_names[col - TC_TOTAL];
     return "shift";
 }

@@ -113,11 +113,9 @@ int clinic_hours_text(int start_q, int end_q, char *out, int size) {
 }
 
 int clinic_weekday_text(const service_rec *clinic, int jd, char *out, int size) {
-    static const char *const days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                        "Thursday", "Friday", "Saturday"};
     return snprintf(out, size,
                     "%s is not supposed to be staffed on %ss.\rSet in Window / Day-of-week staffing.",
-                    clinic ? clinic->name : "", days[weekday_plain(jd)]);
+                    clinic ? clinic->name : "", weekday_full_names[weekday_plain(jd)]);
 }
 
 // The caption of a clinic: its abbreviation, or its name without one.
