@@ -269,6 +269,51 @@ static void end_two_years() {
     redraw_client();
 }
 
+// The other year's own line of a line while two years are merged: its
+// match among that year's lines, else null (a line of this year only).
+static service_rec *other_year_line(const service_rec *l) {
+    const obj_rec *m = year_match((const obj_rec *)l);
+    for (obj_rec *o = other_year_list(OBJ_LINE); m && o; o = o->next)
+        if (o == m) return (service_rec *)o;
+    return nullptr;
+}
+
+// Gives each line's match in the other year a copy of the line's template
+// when it has none, so that the template goes on there as it was applied:
+// its day values, length and options, with its base moved onto the same
+// day in that year's own day indexes (a base before that year's first day
+// moves on by whole repetitions that are also whole weeks, which keeps
+// both the repetition and the weekday of a month-aligned template). The
+// copies are changes of the other year. Returns the lines given one.
+static int copy_templates_to_other_year(service_rec **lines, int rows) {
+    // Merged index of the later year's arrays minus their own index: the
+    // distance of the two years' first days.
+    int apart = seam_index - later_start;
+    int given = 0;
+    for (int row = 0; row < rows; row++) {
+        const service_rec *l = lines[row];
+        const line_template_rec &t = l->tpl;
+        if (!t.tplt || t.length < 1) continue;
+        service_rec *x = other_year_line(l);
+        if (!x || x->tpl.tplt) continue;
+        auto *v = (int16_t *)local_alloc(sizeof(int16_t) * (size_t)(t.length + 10));
+        if (!v) continue;
+        memcpy(v, t.tplt, sizeof(int16_t) * (size_t)t.length);
+        line_template_rec copy{};
+        copy.tplt = v;
+        copy.length = t.length;
+        memcpy(copy.options, t.options, sizeof copy.options);
+        int base = t.base_day + (nyr ? -apart : apart);
+        int step = t.length % 7 ? t.length * 7 : t.length;
+        while (base < 1) base += step;
+        copy.base_day = base;
+        x->tpl = copy;
+        other_changes++;
+        given++;
+    }
+    return given;
+}
+
 // Applies, clears or counts the current templates of the lines over the
 // days (see apply_template).
 static int apply_rows(service_rec **lines, int rows, int mode) {
@@ -344,6 +389,7 @@ int apply_template(int mode) {
         int rows = template_row_lines(lines, ROW_LIMIT);
         count = apply_rows(lines, rows, mode);
         if (mode != 2) assign_change_count++;
+        if (two_years && mode != 2) copy_templates_to_other_year(lines, rows);
     }
     if (merged > 0) end_two_years();
     return count;
