@@ -59,6 +59,7 @@
 #include "tally/patterns.h"
 #include "tally/person_count.h"
 #include "tally/targets.h"
+#include "tally/tweaks.h"
 #include "views/redraw.h"
 
 // ============================================================================
@@ -658,43 +659,6 @@ int fnd_wnr(int *ties) {
     return n;
 }
 
-int fill_candidate_score(staff_rec *p, service_rec *line, int index) {
-    if (!p || !line || !line->days || index < 1 || index > DAY_LAST_INDEX) return 0;
-    if ((int)persons.size() <= p->id) persons.resize(person_table_size());
-    int in_fill = fill_row_rec != nullptr;
-    service_rec *keep_row = fill_row_rec;
-    int keep_first = fill_first_index, keep_end = fill_end_index;
-    if (!in_fill) {
-        build_weekday_table();
-        fill_row_rec = line;
-        fill_first_index = index;
-        fill_end_index = index + 1;
-        fs.balance[0] = clamp_index(day_index(year_first_jd));
-        fs.balance[1] = clamp_index(day_index(year_last_jd));
-        fs.year_span[0] = fs.balance[0];
-        fs.year_span[1] = fs.balance[1];
-        fs.uses_weights = 0;
-        for (int k = 0; k < 7; k++)
-            if (line->weights[k] != 100) fs.uses_weights = 1;
-        for (int k = 0; k < 7; k++) fs.weekend_wd[k] = k == 0 || k == 6;
-        fs.avg_target = 0;
-        held_width = 0;
-        build_fill_group(line);
-    }
-    slot_windows w = windows_for(index);
-    int32_t s[5];
-    score_candidate(p, index, line->days->v, line->days->v, FM_WEEKEND | FM_WEEKDAYS, w, s);
-    long total = 0;
-    for (int k = 0; k < 5; k++) total += (long)s[k] * settings.fill_weights[k];
-    if (!in_fill) {
-        fill_row_rec = keep_row;
-        fill_first_index = keep_first;
-        fill_end_index = keep_end;
-        fill_group_count = 0;
-    }
-    return (int)(total / 50);
-}
-
 // ============================================================================
 // 5. choose_winner: one pass over the slots
 // ============================================================================
@@ -821,15 +785,26 @@ int choose_winner(int fill_mode, int16_t *days, int16_t *orig, int weekday_mask,
             days[d] = (int16_t)(days[d] & ~ID_BITS);
             continue;
         }
-        if (person_of(days[d])) {
+        if (person_of(days[d]) && !fs.tweak) {
             if (sequential && !fs.last_placed) fs.last_placed = person_of(days[d]);
             continue;
         }
-        sel_auto_fill = 1;
-        fill_ctx.build[0] = 1;
-        fill_ctx.build[1] = 2;
-        staff_sel_list_for_day(day_of_index(d));
-        fill_ctx.build[0] = fill_ctx.build[1] = 0;
+        staff_rec *giver = nullptr, *receiver = nullptr;
+        if (fs.tweak) {
+            // The giver and the receiver are the candidates.
+            giver = (staff_rec *)find_obj(OBJ_STAFF, tweak_from_id);
+            receiver = (staff_rec *)find_obj(OBJ_STAFF, tweak_to_id);
+            if (!giver || !receiver) continue;
+            sel_list_clear();
+            sel_list_add(giver, 0);
+            sel_list_add(receiver, 0);
+        } else {
+            sel_auto_fill = 1;
+            fill_ctx.build[0] = 1;
+            fill_ctx.build[1] = 2;
+            staff_sel_list_for_day(day_of_index(d));
+            fill_ctx.build[0] = fill_ctx.build[1] = 0;
+        }
         if (fill_pass == 0 && !fs.staffby && !fs.tweak) {
             int had = sel_count;
             for (int i = sel_count - 1; i >= 0; i--)
@@ -883,6 +858,17 @@ int choose_winner(int fill_mode, int16_t *days, int16_t *orig, int weekday_mask,
                 fill_person_rec *q = fill_person(sel_ids[i]);
                 if (q) q->total = i == seq_winner ? 0.0f : 100.0f;
             }
+        }
+        if (fs.tweak) {
+            // Nothing is assigned: the slot keeps how much worse the
+            // receiver fits than the giver.
+            const fill_person_rec *qg = nullptr, *qr = nullptr;
+            for (int i = 0; i < sel_count; i++) {
+                if (sel_objs[i] == giver) qg = fill_person(giver->id);
+                if (sel_objs[i] == receiver) qr = fill_person(receiver->id);
+            }
+            if (qg && qr) tweak_note_candidate(d, qr->total - qg->total);
+            continue;
         }
         // Pick, try, and on a conflict pick again among the rest.
         while (sel_count) {
@@ -941,7 +927,7 @@ static int self_day_after(const service_rec *l) {
 static void fill_one_line(service_rec *l, int clear) {
     fill_row_rec = l;
     fs.staffby = staffby_rule_active(l);
-    fs.tweak = 0;
+    fs.tweak = tweak_from_id != 0;
     uint8_t tally_was = l->vc.view_flags[2];
     l->vc.view_flags[2] = 1;
     std::vector<int16_t> before(l->days->v, l->days->v + DAY_ARRAY_LEN);
@@ -956,7 +942,13 @@ static void fill_one_line(service_rec *l, int clear) {
             c = 0;
         else if (clear)
             c = 1;
-        else {
+        else if (fs.tweak) {
+            c = tweak_slot_count(l, d);
+            for (int i = 0; c && i < sel_count; i++) {
+                fill_person_rec *q = fill_person(sel_ids[i]);
+                if (q) q->avail_days++;
+            }
+        } else {
             sel_auto_fill = 1;
             c = staff_sel_list_for_day(day_of_index(d));
             sel_auto_fill = 0;
@@ -983,7 +975,9 @@ static void fill_one_line(service_rec *l, int clear) {
 
     // The visiting order: hardest days (fewest candidates) first.
     uint8_t seq_was = settings.simple_sequential;
-    if (l->btoe)
+    if (fs.tweak)
+        ; // a tweak keeps the desirability order
+    else if (l->btoe)
         settings.simple_sequential = SIMPLE_SEQ_LINE;
     else if (self_day_after(l)) {
         int rule = 0;
@@ -1072,6 +1066,7 @@ static void fill_one_line(service_rec *l, int clear) {
     fill_ctx.first_index = fill_ctx.end_index = 0;
     calendar_view = calendar_was;
     settings.simple_sequential = seq_was;
+    if (fs.tweak && tweak_to_id) place_best_tweak(l->days->v, before.data());
 
     // Only the range's days change, and holidays only on a line staffed
     // on holidays.
@@ -1188,7 +1183,8 @@ int fill_row(int clear) {
         }
         undo_enabled = 0;
     }
-    if (top && !clear && settings.fri_to_weekend && pat && wants_friday_pass(pat)) {
+    // A tweak assigns nothing, so has no Fridays to fill first.
+    if (top && !clear && !tweak_from_id && settings.fri_to_weekend && pat && wants_friday_pass(pat)) {
         friday_pass = 5;
         fill_row(0);
         friday_pass = 255;
@@ -1215,7 +1211,7 @@ int fill_row(int clear) {
         }
     }
     int row_was = cursor_row;
-    if (settings.fill_siblings && !fill_quiet && friday_pass == 255) {
+    if (settings.fill_siblings && !fill_quiet && !tweak_from_id && friday_pass == 255) {
         uint8_t kinds_was[3];
         memcpy(kinds_was, settings.fill_day_kinds, 3);
         int master = l->parent;

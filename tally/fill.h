@@ -7,6 +7,12 @@
 // score. Who may take a cell is only ever what the selection list offers
 // for it; the fill adds the order, the balancing, a conflict check after
 // each tentative assignment and the tie-break. A fill is one undo step.
+//
+// The tally tweaks run the same engine in a quiet tweak mode (while
+// tweak_from_id is set): the slots are the giver's days the receiver may
+// take, the two persons are the only candidates, and instead of assigning
+// anybody each slot's score difference goes to the tweaks (tweaks.h),
+// which place the move when the fill ends. A tweak records no undo step.
 #pragma once
 
 #include <cstdint>
@@ -122,6 +128,3 @@ service_rec *fill_target_row();
 // Resets fill_range to the current page's shown days when both ends lie
 // before the schedule's first day or both after its last.
 void default_fill_range();
-// A candidate's weighted score for a line's day outside a fill: lower fits
-// better. The tally tweaks compare a receiver with a giver by it.
-int fill_candidate_score(staff_rec *p, service_rec *line, int index);

@@ -7,6 +7,14 @@
 // slot with the smallest difference (receiver minus giver) is given to the
 // receiver. The move is then kept in the tweak list, with its changed
 // days, for undo and redo.
+//
+// The scoring is the autoscheduler's own: a tweak runs fill_row in its
+// tweak mode (tweak_from_id set), in which the fill asks this file which
+// days are slots, scores the two persons on each as it scores any
+// candidates, hands back the differences and, at its end, lets this file
+// put the line back and place the move (place_best_tweak). A column of
+// several lines is tried line by line quietly first; the best line is then
+// filled again to place the move.
 #include "tally/tweaks.h"
 
 #include <cstdio>
@@ -30,7 +38,7 @@
 #include "shell/settings.h"
 #include "tally/box_refresh.h"
 #include "tally/compute.h"
-#include "tally/fill_score.h"
+#include "tally/fill.h"
 #include "tally/person_count.h"
 
 tweak_rec *tweak_list;
@@ -45,18 +53,26 @@ enum { LINE_LOCK_MARKS = 0x0c, NO_BEST = 1215752191 };
 // The state of one tweak run
 // ============================================================================
 
+// A slot scored in a tweak: its day index and the receiver's total minus
+// the giver's.
+struct tweak_candidate {
+    int day;
+    float diff;
+};
+
 static struct {
     staff_rec *g, *r;
     int column, column_mode; // the tally column; 1 by day, 0 one line
     int weekday_mask;        // bit 0 Sunday
     int holidays;            // holidays are covered
-    int first, last;         // day indexes tried
     // Counters of the explanations.
     int locked, could_take, considered, of_kind, holiday_days;
     int anyone; // somebody could take one of the giver's days
+    int phase;  // column mode: 1 while the lines are tried, 2 placing the best
     // The best slot over all lines.
     int best_diff, best_day;
     service_rec *best_line;
+    std::vector<tweak_candidate> candidates; // the scored slots of the line being tried
 } tw;
 
 int tally_col_weekday(int col) {
@@ -103,52 +119,84 @@ static int tally_includes(int i, int holiday) {
     return (mask >> weekday_plain(day_of_index(i)) & 1) != 0;
 }
 
-// One line in tweak mode: the slots of the giver, each scored for the
-// receiver against the giver; the best is remembered. Assigns nothing.
-static void tweak_line(service_rec *l) {
-    int row = row_of_obj(l->id);
-    if (row > 0) select_row(row);
-    for (int i = tw.first; i <= tw.last; i++) {
-        if (line_person(l, i) != tw.g->id) continue;
-        if (line_locked(l, i)) {
-            tw.locked++;
-            continue;
-        }
-        int holiday = holiday_kind_at(i) != 0;
-        if (tw.column_mode) {
-            int wd = weekday_plain(day_of_index(i));
-            int of_weekday = tw.weekday_mask >> wd & 1;
-            if (holiday && (of_weekday || tw.holidays)) {
-                if (of_weekday) tw.holiday_days++;
-                if (!tw.holidays) continue;
-            } else if (!of_weekday) {
-                continue;
-            }
-        }
-        tw.of_kind++;
-        if (tw.r && moved_before(l, i)) continue;
-        tw.considered++;
-        int n = staff_sel_list_for_day(day_of_index(i));
-        int receiver = 0;
-        for (int k = 0; k < n; k++) {
-            obj_rec *o = sel_objs[k];
-            if (!o || find_obj(OBJ_STAFF, o->id) != o) continue;
-            if (o != tw.g) {
-                ((staff_rec *)o)->tally.no_take_flag = 0;
-                tw.anyone = 1;
-            }
-            if (tw.r && o == tw.r) receiver = 1;
-        }
-        if (!tw.r || !receiver) continue;
-        tw.could_take++;
-        if (!tally_includes(i, holiday)) continue;
-        int diff = fill_score(tw.r, l, i, tw.column) - fill_score(tw.g, l, i, tw.column);
-        if (tw.best_diff > diff) {
-            tw.best_diff = diff;
-            tw.best_day = i;
-            tw.best_line = l;
+int tweak_slot_count(const service_rec *l, int i) {
+    if (!tw.g || !l || !l->days || line_person(l, i) != tw.g->id) return 0;
+    if (line_locked(l, i)) {
+        tw.locked++;
+        return 0;
+    }
+    int holiday = holiday_kind_at(i) != 0;
+    if (tw.column_mode) {
+        int wd = weekday_plain(day_of_index(i));
+        int of_weekday = tw.weekday_mask >> wd & 1;
+        if (holiday && (of_weekday || tw.holidays)) {
+            if (of_weekday) tw.holiday_days++;
+            if (!tw.holidays) return 0;
+        } else if (!of_weekday) {
+            return 0;
         }
     }
+    tw.of_kind++;
+    if (tw.r && moved_before(l, i)) return 0;
+    tw.considered++;
+    int n = staff_sel_list_for_day(day_of_index(i));
+    int receiver = 0;
+    for (int k = 0; k < n && !receiver; k++) {
+        obj_rec *o = sel_objs[k];
+        if (!o || find_obj(OBJ_STAFF, o->id) != o) continue;
+        if (o != tw.g) {
+            ((staff_rec *)o)->tally.no_take_flag = 0;
+            tw.anyone = 1;
+        }
+        if (tw.r && o == tw.r) receiver = 1;
+    }
+    if (!receiver) return 0;
+    tw.could_take++;
+    // The giver is taken out of the day while both are scored.
+    l->days->v[i] = (int16_t)(l->days->v[i] & ~0x0fff);
+    return n;
+}
+
+void tweak_note_candidate(int i, float diff) {
+    if (!tally_includes(i, holiday_kind_at(i) != 0)) return;
+    tw.candidates.push_back({i, diff});
+}
+
+int place_best_tweak(int16_t *d, const int16_t *k) {
+    service_rec *l = fill_row_rec;
+    if (!d || !k || !l) return 0;
+    memcpy(d, k, sizeof(int16_t) * DAY_ARRAY_LEN);
+    // The smallest difference; the first slot wins among equals. In the
+    // first phase the best of the lines tried so far stands to be beaten.
+    float best = tw.phase == 1 ? (float)tw.best_diff : (float)NO_BEST;
+    int slot = 0;
+    for (const tweak_candidate &c : tw.candidates)
+        if (c.day > 0 && best > c.diff) {
+            best = (float)(int)c.diff;
+            slot = c.day;
+        }
+    tw.candidates.clear();
+    if (!slot) {
+        // In the first phase the other lines may still have a slot; the
+        // run explains when none had.
+        if (tw.phase != 1) record_tweak(d, k, 0);
+        return 0;
+    }
+    if (tw.phase == 1) {
+        tw.best_diff = (int)best;
+        tw.best_day = slot;
+        tw.best_line = l;
+        return 0;
+    }
+    tw.best_line = l;
+    tw.best_day = slot;
+    assign_cells(slot, -cursor_row, tw.r->id, 0, 0);
+    d[slot] = (int16_t)((d[slot] & ~0x0fff) | tw.r->id);
+    int changed = 0;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++)
+        if (d[i] != k[i]) changed++;
+    record_tweak(d, k, slot);
+    return changed;
 }
 
 // ============================================================================
@@ -328,7 +376,7 @@ static service_rec *line_of_column(int col) {
 }
 
 int auto_tweak_column(staff_rec *g, staff_rec *r, int column) {
-    memset(&tw, 0, sizeof tw);
+    tw = decltype(tw){};
     tweak_message[0] = 0;
     tw.g = g;
     tw.r = r;
@@ -362,11 +410,19 @@ int auto_tweak_column(staff_rec *g, staff_rec *r, int column) {
                     lines.empty() ? nullptr : (void *)lines[0]);
         return 0;
     }
+    // The fill engine runs in its tweak mode over the tally window, every
+    // kind of day checked and no sequential order; the window stays the
+    // days to fill afterwards.
     page_rec *tp = tally_page ? tally_page : cpg;
-    tw.first = tp ? day_index(tp->jd) : 1;
-    tw.last = tp ? tw.first + tp->ndays - 1 : DAY_LAST_INDEX;
-    if (tw.first < 1) tw.first = 1;
-    if (tw.last > DAY_LAST_INDEX) tw.last = DAY_LAST_INDEX;
+    if (tp) {
+        settings.fill_range[0] = tp->jd;
+        settings.fill_range[1] = tp->jd + tp->ndays - 1;
+    }
+    uint8_t kinds_was[3];
+    memcpy(kinds_was, settings.fill_day_kinds, sizeof kinds_was);
+    memset(settings.fill_day_kinds, 1, sizeof settings.fill_day_kinds);
+    uint8_t seq_was = settings.simple_sequential;
+    settings.simple_sequential = 0;
     int row_was = cursor_row, col_was = cursor_col;
     unsigned char undo_was = undo_enabled;
     undo_enabled = 0;
@@ -376,27 +432,36 @@ int auto_tweak_column(staff_rec *g, staff_rec *r, int column) {
         build_holiday_map(map);
         holiday_map = map;
     }
-    for (service_rec *l : lines) tweak_line(l);
-    int made = 0;
     int before = r && column >= 1 && column <= TALLY_COLS ? r->tally.cols[column] : 0;
-    if (r && tw.best_line) {
-        service_rec *l = tw.best_line;
-        std::vector<int16_t> copy(DAY_ARRAY_LEN, 0);
-        if (l->days) memcpy(copy.data(), l->days->v, sizeof l->days->v);
+    const tweak_rec *newest_was = tweak_list;
+    tweak_from_id = g->id;
+    tweak_to_id = r ? r->id : 0;
+    // Fills a line shown on the page from its row; 0 when it is not shown.
+    auto fill_line = [](service_rec *l) {
         int row = row_of_obj(l->id);
-        if (row > 0) {
-            select_row(row);
-            cursor_row = row;
-            assign_cells(tw.best_day, -row, r->id, 0, 0);
-        }
-        if (l->days) l->days->v[tw.best_day] = (int16_t)((l->days->v[tw.best_day] & ~0x0fff) | r->id);
-        int n = tweak_count();
-        record_tweak(l->days ? l->days->v : nullptr, copy.data(), tw.best_day);
-        made = tweak_count() >= n && tweak_list && tweak_list->row_id == l->id;
-        mark_modified();
-    } else if (r) {
-        record_tweak(nullptr, nullptr, 0);
+        if (row <= 0) return 0;
+        cursor_row = row;
+        select_row(row);
+        fill_row(0);
+        return 1;
+    };
+    if (tw.column_mode) {
+        // Every line is tried quietly for its best slot; the best of all
+        // is then placed by trying its line again.
+        tw.phase = 1;
+        fill_quiet = 1;
+        for (service_rec *l : lines) fill_line(l);
+        fill_quiet = 0;
+        tw.phase = 2;
+        if (r && tw.best_line) fill_line(tw.best_line);
+    } else {
+        fill_line(lines[0]);
     }
+    tweak_from_id = tweak_to_id = 0;
+    int made = tweak_list != newest_was;
+    if (r && !made && !tweak_message[0]) record_tweak(nullptr, nullptr, 0);
+    memcpy(settings.fill_day_kinds, kinds_was, sizeof kinds_was);
+    settings.simple_sequential = seq_was;
     if (own_map) holiday_map = nullptr;
     undo_enabled = undo_was;
     cursor_row = row_was;

@@ -44,6 +44,22 @@ int tally_col_weekday(int col);
 int auto_tweak_column(staff_rec *g, staff_rec *r, int column);
 // The same for the cursor column.
 int auto_tweak(staff_rec *g, staff_rec *r);
+// The fill engine's tweak mode (fill_row while tweak_from_id is set).
+// A day of the line being filled is a slot when the giver works it, it is
+// not locked, it is of the dragged column's kind and the receiver is in
+// its selection list: the giver is then taken out of the day and the
+// list's size returned (the list stays built); 0 for any other day. The
+// persons offered on the giver's days are marked as able to take one.
+int tweak_slot_count(const service_rec *l, int index);
+// Keeps a scored slot: the receiver's total minus the giver's (a day the
+// statistics view leaves out of the tally is not kept).
+void tweak_note_candidate(int index, float diff);
+// Ends a tweak-mode fill of the line (fill_row_rec): puts its days back
+// from the copy k taken before the fill, then gives the receiver the kept
+// slot of the smallest difference and records the tweak; while the lines
+// of a column are being tried, only remembers the best slot so far.
+// Returns the days changed.
+int place_best_tweak(int16_t *d, const int16_t *k);
 // Pushes a tweak of the line from the day arrays after (d) and before (k)
 // the move, or, without a change, writes the explanation. Returns 0.
 int record_tweak(const int16_t *d, const int16_t *k, int slot);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "model/memory.h"
@@ -269,6 +271,79 @@ TEST_F(Tweaks, UndoAndRedoWalk) {
     EXPECT_EQ(undo_redo_tweak(), 0);
     EXPECT_EQ(fx::day(m.surg_call, fx::jan(25)) & 0x0fff, m.ann->id);
     EXPECT_NE(strstr(tweak_message, "was not undone"), nullptr) << tweak_message;
+}
+
+// The receiver takes the giver's slot where the receiver fits best: Ann
+// has two Saturdays on Surg call (4 and 18 January); Bo's other days make
+// one of them crowded for him (days either side), and that one stays Ann's.
+TEST_F(Tweaks, TheReceiverTakesTheSlotThatSuitsHimBest) {
+    struct {
+        const char *name;
+        int bo_days[2]; // Bo's added Surg call days
+        int moved, kept;
+    } cases[] = {
+        {"the 18th is crowded for Bo", {17, 19}, 4, 18},
+        {"the 4th is crowded for Bo", {3, 5}, 18, 4},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        clear_tweaks();
+        m = fx::call_month();
+        fx::show(m.calls);
+        for (auto &w : settings.fill_weights) w = 50; // as the Autoscheduler box leaves them
+        fx::set_day(m.surg_call, fx::jan(18), m.ann->id);
+        for (int d : k.bo_days) fx::set_day(m.surg_call, fx::jan(d), m.bo->id);
+        compute_tallies(cpg->col_unit);
+        ASSERT_EQ(auto_tweak_column(m.ann, m.bo, TC_WKND), 1) << tweak_message;
+        EXPECT_EQ(fx::day(m.surg_call, fx::jan(k.moved)) & 0x0fff, m.bo->id);
+        EXPECT_EQ(fx::day(m.surg_call, fx::jan(k.kept)) & 0x0fff, m.ann->id);
+    }
+}
+
+// A tweak runs the fill engine quietly: it records no undo step, leaves
+// every other day of every line as it was and puts the fill's settings
+// back (the days to fill become the tally window); a drag of a by-service
+// column moves one of the giver's days of that line. A probe (no
+// receiver) changes nothing and marks who could take one of the giver's
+// shifts.
+TEST_F(Tweaks, ATweakChangesOnlyTheMovedDay) {
+    undo_clear();
+    const service_rec *lines[] = {m.med_call, m.med_night, m.surg_call};
+    std::vector<std::vector<int16_t>> before;
+    for (const service_rec *l : lines) before.emplace_back(l->days->v, l->days->v + DAY_ARRAY_LEN);
+    settings.fill_day_kinds[0] = 0;
+    settings.simple_sequential = 1;
+    ASSERT_EQ(auto_tweak_column(m.ann, m.bo, TC_WKND), 1) << tweak_message;
+    EXPECT_EQ(undo_top, 0) << "tweaks keep their own list";
+    EXPECT_EQ(settings.fill_day_kinds[0], 0);
+    EXPECT_EQ(settings.simple_sequential, 1);
+    EXPECT_EQ(settings.fill_range[0], cpg->jd);
+    for (int i = 0; i < 3; i++)
+        for (int d = 1; d <= DAY_LAST_INDEX; d++)
+            if (lines[i] != m.surg_call || d != fx::jan(4)) {
+                ASSERT_EQ(lines[i]->days->v[d], before[i][d]) << i << " " << d;
+            }
+
+    settings.tally_kind = TK_BY_SERVICE;
+    compute_tallies(cpg->col_unit);
+    const int surg_column = 3; // Med call, Med night, Surg call
+    ASSERT_EQ(auto_tweak_column(m.di, m.cy, surg_column), 1) << tweak_message;
+    int cy_days = 0;
+    for (int d : {25, 26}) cy_days += (fx::day(m.surg_call, fx::jan(d)) & 0x0fff) == m.cy->id;
+    EXPECT_EQ(cy_days, 1);
+    EXPECT_EQ(std::string(tweak_list->text).rfind("Surg call,", 0), 0u) << tweak_list->text;
+
+    settings.tally_kind = TK_BY_DAY;
+    compute_tallies(cpg->col_unit);
+    for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->tally.no_take_flag = 1;
+    int listed = tweak_count();
+    for (int i = 0; i < 3; i++) before[i].assign(lines[i]->days->v, lines[i]->days->v + DAY_ARRAY_LEN);
+    EXPECT_EQ(auto_tweak_column(m.bo, nullptr, TC_WKND), 0); // Bo has Ann's Saturday now
+    EXPECT_EQ(tweak_count(), listed);
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(std::equal(before[i].begin(), before[i].end(), lines[i]->days->v)) << i;
+    EXPECT_EQ(m.bo->tally.no_take_flag, 1) << "the giver is not a taker";
+    EXPECT_EQ(m.cy->tally.no_take_flag, 0) << "Cy could take Bo's Saturday";
 }
 
 } // namespace
