@@ -22,6 +22,7 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/recent.h"
+#include "shell/status_line.h"
 
 int (*schedule_file_dialog)(const char *title, char *buffer, int size, int flags);
 
@@ -150,6 +151,9 @@ int open_schedule(const char *name) {
 }
 
 void open_cmd(const char *name) {
+    // The note of the last update belongs to the schedule being left: the
+    // one opened shows its own again, even when its text is the same.
+    status_last_update(0);
     open_schedule(name);
     // Only the year just opened stays open.
     if (!cancelled) clear_year_files(1);
