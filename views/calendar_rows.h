@@ -64,7 +64,9 @@ int shade_empty_lines(const obj_rec *row);
 int draw_assigned_twice_mark(int person_id, const rect_rec *r, int jd, int x);
 // The spouse's lines on the day (or around it): glyph 51 in colour 12.
 int draw_spouse_mark(const staff_rec *person, const rect_rec *r, int jd, int x);
-// A template switch: not drawn until templates name a day's person.
+// A template switch: the line's template gives the day to another person,
+// or to nobody (unless switches are flagged only where the template has
+// someone); glyph 52 at twice the size, with whom the template had.
 int draw_template_switch_mark(int person_id, const rect_rec *r, int jd, const service_rec *line, int x);
 // The person who held the line before online swaps and pickups, if another.
 int draw_switch_pickup_mark(int person_id, const rect_rec *r, int jd, const service_rec *line, int color,

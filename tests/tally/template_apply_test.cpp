@@ -80,6 +80,12 @@ TEST_F(TemplateTest, MonthAlignmentTakesTheFirstMonday) {
     // The second Saturday would be position 12, past the template's length:
     // the day is left alone.
     EXPECT_EQ(fx::day(s.c.med_night, feb1 + 7), 0);
+    // A single day's look-up (as the switch marks make) finds what the
+    // apply found, and nothing past the length.
+    for (int k = 0; k < 7; k++)
+        EXPECT_EQ(template_day_index(s.c.med_night, feb1 + k), fx::day(s.c.med_night, feb1 + k)) << k;
+    template_day_index(s.c.med_night, feb1 + 7);
+    EXPECT_EQ(template_pos, -1);
 }
 
 // With the first week repeated, February (beginning on a Saturday) counts

@@ -19,6 +19,7 @@
 #include "record_target.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
+#include "tally/templates.h"
 #include "views/calendar.h"
 #include "views/calendar_rows.h"
 #include "views/draw.h"
@@ -383,6 +384,37 @@ TEST_F(Calendar, TwoLinesOneDayAreMarkedOnBoth) {
     marks = 0;
     for (auto &s : hotspot_texts()) marks += s.rfind("Assigned to", 0) == 0;
     EXPECT_EQ(marks, 0) << "off without the option";
+}
+
+// With "Flag switches", a cell whose person differs from what the line's
+// template gives that day is marked with whom the template had, the
+// template repeating week after week; a day the template leaves empty is
+// marked "- unstaffed -" unless switches are flagged only where the
+// template has someone.
+TEST_F(Calendar, CellsThatLeaveTheTemplateAreMarked) {
+    int first = day_number(3, 3, 2025), d = day_index(first); // a Monday
+    fx::set_day(c.med_call, d, c.ann->id);
+    fx::set_day(c.med_call, d + 1, c.bo->id);
+    ASSERT_EQ(store_line_template(c.med_call, d, 7), 1);
+    fx::set_day(c.med_call, d + 1, c.cy->id); // Bo's day
+    fx::set_day(c.med_call, d + 2, c.di->id); // a day nobody had
+    fx::set_day(c.med_call, d + 7, c.cy->id); // Ann's day a week on
+    sch_hdr.fdif = 1;
+    auto tips = [&](const char *text) {
+        paint();
+        int n = 0;
+        for (auto &s : hotspot_texts()) n += s == text;
+        return n;
+    };
+    show(c.calls, first, 14);
+    EXPECT_EQ(tips("Switch, from Bo Chen"), 1);
+    EXPECT_EQ(tips("Switch, from Ann Lee"), 1) << "Ann's own day is not marked, her next Monday is";
+    EXPECT_EQ(tips("Switch, from - unstaffed -"), 1);
+    settings.template_opts.filled_only = 1;
+    EXPECT_EQ(tips("Switch, from - unstaffed -"), 0);
+    EXPECT_EQ(tips("Switch, from Bo Chen"), 1);
+    sch_hdr.fdif = 0;
+    EXPECT_EQ(tips("Switch, from Bo Chen"), 0) << "off without the option";
 }
 
 TEST_F(Calendar, TheTablesLineCellsCarryTheMarksToo) {
