@@ -974,12 +974,11 @@ static void fill_one_line(service_rec *l, int clear) {
     weekday_pref_stats();
 
     // The visiting order: hardest days (fewest candidates) first.
+    // (A tweak keeps the desirability order.)
     uint8_t seq_was = settings.simple_sequential;
-    if (fs.tweak)
-        ; // a tweak keeps the desirability order
-    else if (l->btoe)
+    if (!fs.tweak && l->btoe)
         settings.simple_sequential = SIMPLE_SEQ_LINE;
-    else if (self_day_after(l)) {
+    else if (!fs.tweak && self_day_after(l)) {
         int rule = 0;
         for (int bit = 1; bit <= 8 && !rule; bit <<= 1) rule = find_day_after_rule(l, l, bit, 1);
         if (!rule)
