@@ -12,7 +12,9 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/calendar.h"
 #include "model/view_flags.h"
+#include "schedfile/header.h"
 #include "panels/infobox.h"
 #include "panels/template_box.h"
 #include "platform/dialog.h"
@@ -51,11 +53,11 @@ const char *const shot_env = "TARVEX_TEMPLATE_MARKS_SHOT";
 
 struct XvfbTemplateMarks : ScratchTest {};
 
-// The screen rectangle of a row's heading cell.
-rect_rec heading_on_screen(int row) {
+// The screen rectangle of a cell (column 0: the row's heading).
+rect_rec cell_on_screen(int col, int row) {
     rect_rec r;
     rel_coords++;
-    cell_rect(0, row, &r);
+    cell_rect(col, row, &r);
     rel_coords--;
     point_rec o{0, 0};
     client_to_screen(main_hwnd, &o);
@@ -105,10 +107,30 @@ TEST_F(XvfbTemplateMarks, StoreAndCapture) {
     ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG"));
     if (FILE *f = fopen((shot + ".pos").c_str(), "w")) {
         for (int r : {row, plain}) {
-            rect_rec h = heading_on_screen(r);
+            rect_rec h = cell_on_screen(0, r);
             fprintf(f, "%d %d %d %d\n", h.left, h.top, h.right, h.bottom);
         }
         fprintf(f, "%d\n", personal_template_count(m.med_night));
+        fclose(f);
+    }
+    // "Flag switches": Di put on Bo's Tuesday is marked, Cy's Wednesday as
+    // the template has it is not. The page is photographed without the
+    // flags and with them.
+    fx::set_day(m.med_night, fx::jan(7), m.di->id);
+    const int changed = day_to_column(day_number(7, 1, 2025)), same = day_to_column(day_number(8, 1, 2025));
+    for (int on : {0, 1}) {
+        sch_hdr.fdif = on;
+        ASSERT_TRUE(repaint_main_and_wait());
+        pump_for(300);
+        std::string name = std::string(out) + (on ? "switches_on.png" : "switches_off.png");
+        ASSERT_TRUE(
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(name), "PNG"));
+    }
+    if (FILE *f = fopen((std::string(out) + "switches.pos").c_str(), "w")) {
+        for (int col : {changed, same}) {
+            rect_rec c = cell_on_screen(col, row);
+            fprintf(f, "%d %d %d %d\n", c.left, c.top, c.right, c.bottom);
+        }
         fclose(f);
     }
 }
@@ -163,6 +185,28 @@ TEST(XvfbTemplateMarksShot, TheMarkedHeadingShowsItsTemplates) {
         << "no blue line for the personal template";
     EXPECT_EQ(blue_in(img, plain.left + 1, plain.bottom - 5, plain.left + 9, plain.bottom - 1), 0);
     printf("template marks picture: %s\n", shot.c_str());
+
+    // The switch mark: the cell that leaves the template gains pixels when
+    // switches are flagged; the cell that keeps to it does not change.
+    std::string spos = read_file(dir + "switches.pos");
+    rect_rec moved{}, kept{};
+    ASSERT_EQ(sscanf(spos.c_str(), "%d %d %d %d %d %d %d %d", &moved.left, &moved.top, &moved.right,
+                     &moved.bottom, &kept.left, &kept.top, &kept.right, &kept.bottom),
+              8)
+        << spos;
+    QImage off(QString::fromStdString(dir + "switches_off.png")),
+        on(QString::fromStdString(dir + "switches_on.png"));
+    ASSERT_FALSE(off.isNull());
+    ASSERT_FALSE(on.isNull());
+    auto differing = [&](const rect_rec &r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) n += off.pixel(x, y) != on.pixel(x, y);
+        return n;
+    };
+    EXPECT_GE(differing(moved), 10) << "no switch mark on the cell that left the template";
+    EXPECT_EQ(differing(kept), 0) << "a switch mark on a cell as the template has it";
+    printf("switch mark pictures: %sswitches_on.png\n", dir.c_str());
 }
 
 } // namespace
