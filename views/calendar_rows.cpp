@@ -251,7 +251,8 @@ int draw_template_switch_mark(int person_id, const rect_rec *r, int jd, const se
     int index = day_index(jd);
     if (!line || index < 1 || index > DAY_LAST_INDEX) return x;
     int want = template_day_index(line, index);
-    if (want < 0 || want == person_id) return x;
+    // Past an aligned template's length the template says nothing.
+    if (want < 0 || template_pos < 0 || want == person_id) return x;
     if (!want && settings.template_opts.filled_only) return x;
     // A day whose assignment is locked keeps it whatever the template says.
     if (line->day_marks && (line->day_marks->v[index] & DM_LOCKED)) return x;

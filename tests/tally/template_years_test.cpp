@@ -172,7 +172,7 @@ TEST_F(TemplateYears, TheOtherYearsLineGetsACopyOfTheTemplate) {
         ASSERT_FALSE(copy.empty());
         open_cmd(copy.c_str());
         ASSERT_EQ(sched_year, 2024);
-        service_rec *l = line_named("Med night");
+        service_rec *l = fx::line_named("Med night");
         ASSERT_TRUE(l);
         ASSERT_TRUE(l->tpl.tplt) << "the copy is saved with that year";
         if (k.other_template) {
