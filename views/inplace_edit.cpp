@@ -455,9 +455,9 @@ void editor_draw(int changed) {
     if (repaint_owed && changed) return;
     relevel();
     if (changed) memset(inverted, 0, (size_t)buf_size + 20);
-    // While a body cell is typed into, the InfoBox filters its list. The
-    // keystroke saver's completion needs the InfoBox's first match, which
-    // is not built yet: its report counts as no match.
+    // While a body cell is typed into, the InfoBox filters its list; the
+    // keystroke saver's completion takes the InfoBox's count of matches (no
+    // InfoBox: no match).
     if (cursor_col > 0 && changed) {
         typed_match_count = infobox_match_hook ? infobox_match_hook(cursor_cell_kind(), editor_text) : 0;
         refresh_hold = 1;
