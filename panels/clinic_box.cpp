@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/day_array.h"
 #include "model/objects.h"
 #include "model/undo.h"
@@ -38,8 +39,12 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
+#include "tally/block_cells.h"
 #include "tally/status_text.h"
+#include "views/cell_marks.h"
+#include "views/clinic_cells.h"
 #include "views/draw.h"
+#include "views/highlight.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"
 #include "views/text_layout.h"
@@ -261,13 +266,7 @@ void clinic_box_load(staff_rec *p, int repaint) {
 
 // The caption: "Clinics, conf's, ..." and the person's name.
 static void set_caption(const staff_rec *p) {
-    if (!halfd_hwnd) return;
-    char text[NAME_SIZE + 40];
-    if (p)
-        snprintf(text, sizeof text, "%s for %s", "Clinics, conf's, ...", p->name);
-    else
-        snprintf(text, sizeof text, "%s", "Clinics, conf's, ...");
-    set_window_text(halfd_hwnd, text);
+    set_named_caption(halfd_hwnd, "Clinics, conf's, ...", " for ", p ? p->name : nullptr);
 }
 
 static void show_halfd_date(int index) {
@@ -327,15 +326,37 @@ int clinic_box_refresh() {
 }
 
 void clinic_box_repaint(staff_rec *person) {
+    if (!cpg) return;
     if (clinic_layer) {
-        redraw_all_cells();
+        // One person's row when the cursor row is that person and nothing
+        // else on the page depends on the person's clinics.
+        if (person && !calendar_view && !clinic_opts.same_time && cell_obj_id(0, cursor_row) == person->id &&
+            cursor_row >= 1)
+            redraw_cells(settings.show_continuity ? 0 : 1, cursor_row, page_col_count, cursor_row);
+        else if (settings.show_continuity)
+            redraw_cells(0, 1, page_col_count, page_row_count);
+        else
+            redraw_all_cells();
         return;
     }
-    if (clinic_page || block_page) {
-        redraw_all_cells();
+    if (clinic_page) {
+        max_staffing_per_service();
+        if (calendar_view)
+            redraw_client();
+        else
+            redraw_below_row(0);
         return;
     }
-    (void)person;
+    if (block_page && clinic_display_mode()) {
+        // The clinic column lies right of the last column.
+        redraw_cells(page_col_count, 1, page_col_count, page_row_count);
+        return;
+    }
+    if (!clinic_highlight_on()) return;
+    if (person)
+        set_highlight_code(person->id);
+    else
+        redraw_all_cells();
 }
 
 void clear_clinic_cache_keys() {
@@ -863,21 +884,8 @@ static intptr_t halfd_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_
         } else if (di->ctl_id == HALFD_PLUS) {
             draw_small_button(di, SB_PLUS, 1);
         } else {
-            dc_rec *dc = dc_get_window(di->canvas);
-            if (!dc) {
-                repaint_on = repaint_was;
-                return 1;
-            }
-            rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
-            draw_state_rec st;
-            save_window_draw_state(dc, &r, &st);
-            fill_rect(r.left, r.top, r.right, r.bottom, 31);
-            draw_rect_outline(r.left, r.top, r.right, r.bottom, 15);
-            set_text_colors(halfd_person_id ? 15 : 7, -2);
-            dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
-            draw_text_at(di->ctl_id == HALFD_AM ? "a" : "p", r.left + 5, r.bottom - 4);
-            draw_end_dc(di->canvas, &st);
-            dc_release_window(dc);
+            // "a" and "p": grey until a person is loaded.
+            draw_small_button(di, SB_LETTER, halfd_person_id ? 15 : 7);
         }
         repaint_on = repaint_was;
         return 1;

@@ -61,12 +61,7 @@ int refresh_clinic_dialog() {
         enable_dlg_item(clinic_hwnd, 100 + k, p != nullptr);
         check_dlg_button(clinic_hwnd, 100 + k, p && p->clinic_flags[k] ? CHECK_ON : CHECK_OFF);
     }
-    char caption[NAME_SIZE + 24];
-    if (p)
-        snprintf(caption, sizeof caption, "%s, %s", "Weekly Clinics", p->name);
-    else
-        snprintf(caption, sizeof caption, "%s", "Weekly Clinics");
-    set_window_text(clinic_hwnd, caption);
+    set_named_caption(clinic_hwnd, "Weekly Clinics", ", ", p ? p->name : nullptr);
     return 1;
 }
 

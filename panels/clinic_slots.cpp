@@ -286,6 +286,16 @@ int clinic_slots_plain(staff_rec *p, int day, int mode, int slot) {
     return m & (CSM_DROPPED | CSM_HAND_CANCEL) ? 0 : m;
 }
 
+int clinic_slots_explained(staff_rec *p, int day, int slot, int32_t *reason) {
+    int m = clinic_slots_mask(p, day, CSM_MODE_ROTATION, slot);
+    if (reason) *reason = (slot >= 1 && slot <= 3 ? clinic_slot_reasons[slot] : 0) | clinic_reason;
+    return m;
+}
+
+int clinic_highlight_on() {
+    return (svc_rows && !clinic_page && sch_hdr.clsh) || (transposed_view && calendar_view);
+}
+
 int clinics_change_if_assigned(staff_rec *p, int index, int day, int16_t *values) {
     if (!p || !values || index < 0 || index >= DAY_ARRAY_LEN) return 0;
     int before = clinic_slots_mask(p, day, CSM_MODE_ROTATION, 0);

@@ -57,6 +57,10 @@ extern int clinic_mode_used;
 int clinic_slots_mask(staff_rec *person, int day, int mode, int slot);
 // The same, or 0 when the result carries CSM_DROPPED or CSM_HAND_CANCEL.
 int clinic_slots_plain(staff_rec *person, int day, int mode, int slot);
+// clinic_slots_mask with the rotation's permission, for the views: with
+// reason non-null it gets the asked slot's reason word (slot 1..3) joined
+// with the call's reason code.
+int clinic_slots_explained(staff_rec *person, int day, int slot, int32_t *reason);
 // Whether writing the person's id at position `index` of a service's day
 // array `values` changes the person's clinic slots on `day`; 0 when the
 // person holds none that day.
@@ -81,6 +85,10 @@ obj_rec *current_row_record();
 // Clears the rule-result cache of the person (of all staff when null); the
 // day range is that of the Cancel clinics results the cache holds.
 void clear_person_day_arrays(staff_rec *person, int first, int last);
+// Whether a change of a person's clinics shows as a highlight of the
+// person's cells: the "clinics on service pages" option on a page of
+// services, or a transposed calendar.
+int clinic_highlight_on();
 // Byte n of the view flags of the current page in a block schedule or the
 // all-staff view; otherwise of the first block page (0 when none).
 int block_page_view_flag(int n);

@@ -38,6 +38,7 @@
 #include "panels/toolbox.h"
 #include "views/text_layout.h"
 #include "views/draw.h"
+#include "views/icon_button.h"
 #include "model/undo.h"
 #include "model/row_preds.h"
 
@@ -494,19 +495,8 @@ static intptr_t ppto_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t
             draw_row(di);
             return 1;
         }
-        dc_rec *dc = dc_get_window(di->canvas);
-        if (!dc) return 1;
-        rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
-        draw_state_rec st;
-        save_window_draw_state(dc, &r, &st);
-        fill_rect(r.left, r.top, r.right, r.bottom, 31);
-        draw_rect_outline(r.left, r.top, r.right, r.bottom, 15);
-        set_text_colors(is_enabled(di->control) ? 15 : 7, -2);
-        const char *glyph = di->ctl_id == PPTO_CLEAR_FILTERS ? "x" : di->ctl_id == PPTO_RELOAD ? "r" : "S";
-        dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
-        draw_text_at(glyph, r.left + 5, r.bottom - 4);
-        draw_end_dc(di->canvas, &st);
-        dc_release_window(dc);
+        // The clear-filters button is the icon painter's "x".
+        draw_icon_button(di->ctl_id == PPTO_CLEAR_FILTERS ? 1458 : (int)di->ctl_id, di);
         return 1;
     }
     case MSG_MOVE:

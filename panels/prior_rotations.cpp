@@ -156,12 +156,7 @@ int refresh_prior_rotations() {
     enable_dlg_item(pyro_hwnd, PYRO_TWO_YEARS, on || pyro_two_years);
     fill_year_list(PYRO_LIST, p, 0);
     if (pyro_two_years) fill_year_list(PYRO_LIST2, p, 1);
-    char caption[NAME_SIZE + 40];
-    if (p)
-        snprintf(caption, sizeof caption, "%s for %s", "Prior year rotations", p->name);
-    else
-        snprintf(caption, sizeof caption, "Prior year rotations");
-    set_window_text(pyro_hwnd, caption);
+    set_named_caption(pyro_hwnd, "Prior year rotations", " for ", p ? p->name : nullptr);
     return 1;
 }
 

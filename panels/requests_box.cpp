@@ -221,11 +221,9 @@ static void draw_item(win_rec *w, const draw_item_rec *di) {
 }
 
 void draw_small_button(const draw_item_rec *di, int kind, int colour) {
-    dc_rec *dc = dc_get_window(di->canvas);
-    if (!dc) return;
+    item_draw_rec d;
+    if (!begin_item_draw(di, &d)) return;
     rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
-    draw_state_rec st;
-    save_window_draw_state(dc, &r, &st);
     int disabled = (di->state & STATE_DISABLED) != 0;
     int code = disabled ? 7 : colour;
     fill_rect(r.left, r.top, r.right, r.bottom, 32);
@@ -260,9 +258,19 @@ void draw_small_button(const draw_item_rec *di, int kind, int colour) {
             draw_line(cx - 1, cy + 3, cx + 5, cy - 4, 15);
         }
         break;
+    case SB_LETTER: {
+        // The button's own text, one letter, centred.
+        char text[8] = "";
+        if (di->control) get_window_text(di->control, text, sizeof text);
+        int n = text[0] ? 1 : 0;
+        if (!n) break;
+        int w = text_width(text, n);
+        set_text_colors(code, -2);
+        draw_text(text, cx - w / 2, cy + last_text_h / 2 - 1, n);
+        break;
     }
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
+    }
+    end_item_draw(&d);
 }
 
 static void draw_button(win_rec *w, const draw_item_rec *di) {

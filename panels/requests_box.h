@@ -18,7 +18,7 @@ extern win_rec *requests_hwnd[2];
 extern int8_t request_sel[2];
 
 // Kinds of draw_small_button.
-enum { SB_PLUS = 1, SB_MINUS = 2, SB_SWATCH = 3, SB_CHECK = 4 };
+enum { SB_PLUS = 1, SB_MINUS = 2, SB_SWATCH = 3, SB_CHECK = 4, SB_LETTER = 5 };
 
 // Opens the requests box, or focuses it when open.
 void show_requests_dialog();
@@ -39,8 +39,9 @@ void format_request_item(int table, const request_block_rec *t, int slot, char *
 // The step of a held scroll arrow: the counter rises by 2 a click up to
 // 100, the step is counter / 10 + 1 (so at most 11 days).
 int scroll_step(int *counter);
-// The owner-drawn small buttons: "+", "-", the colour swatch, the check box;
-// colour is the sign's colour code (for SB_CHECK: 1 checked).
+// The owner-drawn small buttons: "+", "-", the colour swatch, the check box,
+// a letter (the first character of the button's text); colour is the sign's
+// colour code (for SB_CHECK: 1 checked), grey when the button is disabled.
 void draw_small_button(const draw_item_rec *di, int kind, int colour);
 // The Assign box of the person's request in slot (person id in the low 16
 // bits, the slot in the upper 16); with auto_apply, when an assignment was

@@ -179,6 +179,16 @@ int set_text_if_changed(win_rec *window, const char *text) {
     return 1;
 }
 
+void set_named_caption(win_rec *window, const char *title, const char *joiner, const char *name) {
+    if (!window) return;
+    char text[200];
+    if (name)
+        snprintf(text, sizeof text, "%s%s%s", title, joiner, name);
+    else
+        snprintf(text, sizeof text, "%s", title);
+    set_window_text(window, text);
+}
+
 void enable_if_changed(win_rec *window, int enable) {
     if (window && is_enabled(window) != (enable != 0)) enable_window(window, enable);
 }

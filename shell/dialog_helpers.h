@@ -48,6 +48,9 @@ int add_combo_item(win_rec *dialog, int item, intptr_t data, const char *text);
 // 419 characters compared); 1 when it wrote.
 int set_text_if_changed(win_rec *window, const char *text);
 void enable_if_changed(win_rec *window, int enable);
+// A box's caption: the title alone, or with a name the title, the joiner
+// (" for ", ", ") and the name, cut to the caption's room.
+void set_named_caption(win_rec *window, const char *title, const char *joiner, const char *name);
 int enable_children(win_rec *window, int enable);
 // Sets (on) or clears style bits of a control.
 void set_window_style_bits(win_rec *window, uint32_t bits, int on);

@@ -11,11 +11,13 @@
 #include "model/records.h"
 #include "panels/block_dates.h"
 #include "panels/clinic_names.h"
+#include "panels/clinic_slots.h"
 #include "panels/content_box.h"
 #include "panels/infobox.h"
 #include "panels/note_marks.h"
 #include "panels/note_ops.h"
 #include "panels/notes.h"
+#include "panels/pending_requests.h"
 #include "panels/setup.h"
 #include "panels/view_span.h"
 #include "panels/xwl_links.h"
@@ -25,6 +27,7 @@
 #include "tally/tally_hooks.h"
 #include "tally/weights.h"
 #include "views/cell_paint.h"
+#include "views/clinic_cells.h"
 #include "views/cursor.h"
 #include "views/draw.h"
 #include "views/export.h"
@@ -114,6 +117,12 @@ static int heading_flags(const obj_rec *row, int x, int y, int whos_on) {
     return n + contact;
 }
 
+// Delete in the person view clears the pending-requests box's selected
+// run; with no row selected the key goes on to the cursor day.
+static int pending_clear_key(int ch) {
+    return rql_sel >= 0 && ppto_key(ch);
+}
+
 void install_status_hooks() {
     away_cell_entry = toggle_staff_assignment;
     period_box_hooks.draw_button = draw_owner_button;
@@ -133,4 +142,6 @@ void install_status_hooks() {
     note_weight_hook = note_weight_adjust;
     row_type_filter_shown = type_filter_box_shown;
     heading_flags_hook = heading_flags;
+    clinic_slots_hook = clinic_slots_explained;
+    pending_requests_key_hook = pending_clear_key;
 }

@@ -316,4 +316,22 @@ inline call_month_set call_month(bool with_split = false) {
     return m;
 }
 
+// A clinic page of a staff type over one week from day number jd, a day a
+// column (not shown yet).
+inline page_rec *clinic_week(int staff_type, int jd) {
+    page_rec *p = page(PAGE_CLINIC, "Clinics", staff_type);
+    if (!p) return nullptr;
+    p->jd = jd;
+    p->ndays = 7;
+    p->col_unit = 0;
+    return p;
+}
+
+// A clinic with its abbreviation, which cells show.
+inline service_rec *clinic(const char *name, const char *abbr) {
+    service_rec *c = clinic(name);
+    if (c) snprintf(c->abbr, sizeof c->abbr, "%s", abbr);
+    return c;
+}
+
 } // namespace fx

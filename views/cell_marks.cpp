@@ -22,6 +22,7 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/cell_sizes.h"
+#include "views/clinic_cells.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/hotspots.h"
@@ -58,12 +59,10 @@ static const day_array_rec *half_array(const staff_rec *p, int half) {
     return half == 0 ? p->clinic_am : half == 1 ? p->clinic_pm : p->clinic_eve;
 }
 
-// Whether the person's clinics of a day hold the half-day. not built yet:
-// the clinic box's half-day mask with its cancellations; until it exists a
-// half-day is held when its clinic day holds a clinic.
+// Whether the person's clinics of a day hold the half-day once the
+// cancellation rules have spoken.
 static int halfday_held(const staff_rec *p, int half, int index) {
-    const day_array_rec *a = half_array(p, half);
-    return a && index >= 1 && index <= DAY_LAST_INDEX && (a->v[index] & CLINIC_ID_MASK);
+    return (clinic_slots_held(const_cast<staff_rec *>(p), index) >> half) & 1;
 }
 
 int clinic_week_pattern(const staff_rec *person, int half, int first, int ndays, clinic_week_rec *slots) {

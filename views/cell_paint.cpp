@@ -382,9 +382,12 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
         int id = v & 0xFFF;
         if (!id) continue;
         halves[h].clinic = (service_rec *)find_obj(OBJ_CLINIC, id);
-        // not built yet: the clinic box's staffed-lines mask; until it exists
-        // every clinic held is staffed.
-        halves[h].staffed = halves[h].clinic != nullptr;
+        // The cancellation rules decide whether the half-day stands; an
+        // entry kept against them shows as reinstated.
+        if (halves[h].clinic) {
+            halves[h].staffed = (uint8_t)clinic_half_staffed(p, h, index, &halves[h].flags);
+            halves[h].reinstated = halves[h].staffed && (v & 0x2000);
+        }
         any = 1;
     }
     if (!any) return;

@@ -70,6 +70,30 @@ static const day_array_rec *half_days(const staff_rec *p, int half) {
     return half == 0 ? p->clinic_am : half == 1 ? p->clinic_pm : half == 2 ? p->clinic_eve : nullptr;
 }
 
+int (*clinic_slots_hook)(staff_rec *person, int day, int slot, int32_t *reason);
+
+int clinic_slots_held(staff_rec *person, int index) {
+    if (!person || !clinic_slots_hook || index < 1 || index > DAY_LAST_INDEX) return 0;
+    return clinic_slots_hook(person, day_of_index(index), 0, nullptr);
+}
+
+int clinic_half_staffed(staff_rec *person, int half, int index, uint16_t *flags) {
+    if (flags) *flags = 0;
+    if (!person || !clinic_slots_hook || half < 0 || half > 2 || index < 1 || index > DAY_LAST_INDEX)
+        return 0;
+    const day_array_rec *a = half_days(person, half);
+    int v = a ? (uint16_t)a->v[index] : 0;
+    if (!(v & 0xFFF)) return 0;
+    int32_t reason = 0;
+    int m = clinic_slots_hook(person, day_of_index(index), half + 1, &reason);
+    if ((m & (1 << half)) && !(m & 0x18)) return 1;
+    if (flags)
+        *flags =
+            (uint16_t)((reason & (CLS_ROTATION | CLS_HOLIDAY | CLS_RULE | CLS_RULE_WRITER | CLS_REQUEST)) |
+                       (v & 0x1000 ? CLS_DELETED : 0));
+    return 0;
+}
+
 // Whether the service is in the pool of the other (a 0-ended list).
 static int pooled_with(const service_rec *s, int other) {
     for (int i = 0; s && i < MAX_POOL && s->pool[i]; i++)

@@ -56,6 +56,21 @@ struct clinic_cell_opts {
 };
 extern clinic_cell_opts clinic_opts;
 
+// What the cancellation rules leave of a person's clinics on day number
+// `day`: bits 0-2 the AM, PM and evening slots, with 0x08 (a slot dropped)
+// and 0x10 (an entry cancelled by hand) where the page tracks cancelled
+// clinics. slot 0 asks every slot, 1..3 one, and then its reason word (the
+// CLS_ bits) goes to *reason. The clinic parts own the rules; the shell
+// sets the hook.
+extern int (*clinic_slots_hook)(staff_rec *person, int day, int slot, int32_t *reason);
+// The slots the person holds on a day index after the rules (slot 0 of the
+// hook): 0 without the hook or outside the days.
+int clinic_slots_held(staff_rec *person, int index);
+// Whether the person's clinic in half-day `half` (0 AM, 1 PM, 2 evening) of
+// a day index stands after the rules; *flags gets the reason's CLS_ bits
+// when it does not (CLS_DELETED for an entry cancelled by hand).
+int clinic_half_staffed(staff_rec *person, int half, int index, uint16_t *flags);
+
 // The reason a half-day is not staffed, by its state flags (the first bit
 // of the table that is set): the hover text and the colour of its mark.
 const char *clinic_reason_text(int flags, int *mark_color);

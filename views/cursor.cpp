@@ -58,6 +58,7 @@ unsigned char keep_selection, select_hold, arrow_key, in_key_move, view_scrolled
     advance_pending;
 int key_cursor[2];
 int (*block_date_key_hook)(int key);
+int (*pending_requests_key_hook)(int ch);
 char selection_caption[64];
 
 namespace {
@@ -382,11 +383,13 @@ static int clear_selected_requests() {
 }
 
 void clear_cursor_cell() {
-    // In the person view Delete enters code 3 on the cursor day, or on
-    // every day of a selection in the person table. (The clinic layer's
-    // ppto_key is not offered the key first: not built yet.)
+    // In the person view Delete clears the requests of a selection in the
+    // person table; else the pending-requests box may take it as its clear
+    // letter for its selected run; else it enters code 3 on the cursor day.
     if (person_view) {
-        if (!clear_selected_requests()) set_request_code(3, 1);
+        if (clear_selected_requests()) return;
+        if (pending_requests_key_hook && pending_requests_key_hook('C')) return;
+        set_request_code(3, 1);
         return;
     }
     int id = cell_obj_id(cursor_col, cursor_row);

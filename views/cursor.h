@@ -21,6 +21,10 @@ extern int heading_steps;             // moves from one date heading to another 
 // Right) or first day (Up, Down) steps; the InfoBox's block dates register
 // it at start. Returns 1 when the key was taken.
 extern int (*block_date_key_hook)(int key);
+// The pending-requests box's letter keys: Delete in the person view is
+// first offered to it as its clear letter ('C'). Returns 1 when the box
+// took it; set by the shell.
+extern int (*pending_requests_key_hook)(int ch);
 
 // Step flags of step_cursor.
 enum { STEP_MOVE = 1, STEP_SCROLL = 2, STEP_PAGING = 8 };

@@ -21,6 +21,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/font.h"
+#include "platform/menu.h"
 #include "shell/mainwin.h"
 
 #include <cstdlib>
@@ -475,6 +476,26 @@ void save_window_draw_state(dc_rec *item_dc, const rect_rec *item_client, draw_s
     // The outer clip is in the outer target's pixels (often the last cell
     // the page repainted): the item draws inside its own rectangle.
     if (item_client && item_dc) set_clip_r(item_client);
+}
+
+int begin_item_draw(const draw_item_rec *item, item_draw_rec *d) {
+    d->item = item;
+    d->dc = item && item->canvas ? dc_get_window(item->canvas) : nullptr;
+    if (!d->dc) return 0;
+    d->repaint_was = repaint_on;
+    repaint_on = 1;
+    rect_rec r = {item->rect.left, item->rect.top, item->rect.right - 1, item->rect.bottom - 1};
+    save_window_draw_state(d->dc, &r, &d->state);
+    dc_set_text_align(d->dc, TEXT_ALIGN_BASELINE);
+    return 1;
+}
+
+void end_item_draw(item_draw_rec *d) {
+    if (!d->dc) return;
+    draw_end_dc(d->item->canvas, &d->state);
+    dc_release_window(d->dc);
+    d->dc = nullptr;
+    repaint_on = d->repaint_was;
 }
 
 // ---------------------------------------------------------------------------

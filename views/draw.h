@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+struct draw_item_rec;
+
 // The whole drawing state while a temporary target is in force.
 struct draw_state_rec {
     gdi_obj *pen, *brush;             // the outer target's made pen and brush
@@ -100,6 +102,22 @@ void restore_draw_state(draw_state_rec *state);
 // For an owner-drawn control: its context and its client rectangle become
 // the target, the client area and the clip.
 void save_window_draw_state(dc_rec *item_dc, const rect_rec *item_client, draw_state_rec *state);
+
+// One owner-drawn item painted on its own canvas: the canvas's context
+// becomes the target, clipped to the item's rectangle (right and bottom
+// excluded), text placed by its baseline, and the repaint switch raised, as
+// a page paint may have left it down.
+struct item_draw_rec {
+    const draw_item_rec *item;
+    dc_rec *dc;
+    draw_state_rec state;
+    uint8_t repaint_was;
+};
+// Starts the item's drawing; 0 (nothing to end) when the item has no canvas
+// or its context cannot be taken.
+int begin_item_draw(const draw_item_rec *item, item_draw_rec *d);
+// Ends it: the outer target, its state and the repaint switch come back.
+void end_item_draw(item_draw_rec *d);
 // Forgets the pen, brush and text caches.
 void reset_draw_cache();
 

@@ -248,10 +248,10 @@ int paint_icon_button(int id, const rect_rec *r, unsigned state, int item) {
 
 int draw_icon_button(int id, const draw_item_rec *di) {
     if (!di || di->action == DRAW_FOCUS) return 0;
-    uint8_t saved_on = repaint_on;
-    repaint_on = 1;
     int item = (int)di->item_id;
     if (!di->canvas) {
+        uint8_t saved_on = repaint_on;
+        repaint_on = 1;
         rect_rec saved;
         get_clip_rect(&saved);
         set_clip_r(&di->rect);
@@ -260,19 +260,9 @@ int draw_icon_button(int id, const draw_item_rec *di) {
         repaint_on = saved_on;
         return done;
     }
-    dc_rec *dc = dc_get_window(di->canvas);
-    if (!dc) {
-        repaint_on = saved_on;
-        return 0;
-    }
-    rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
-    draw_state_rec st;
-    save_window_draw_state(dc, &r, &st);
-    dc_set_text_align(dc, TEXT_ALIGN_BASELINE); // text is placed by its baseline
-    set_clip_r(&r);
+    item_draw_rec d;
+    if (!begin_item_draw(di, &d)) return 0;
     int done = paint_icon_button(id, &di->rect, di->state, item);
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
-    repaint_on = saved_on;
+    end_item_draw(&d);
     return done;
 }

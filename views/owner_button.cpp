@@ -257,15 +257,16 @@ int paint_owner_button(int id, const rect_rec *item, const char *text, int press
 }
 
 int draw_owner_button(win_rec *dialog, int id, const draw_item_rec *di) {
+    (void)dialog;
     if (!di || di->action == DRAW_FOCUS) return 0;
     char text[151] = "";
     if (di->control) get_window_text(di->control, text, sizeof text);
     int pressed = (di->state & STATE_SELECTED) != 0;
     int disabled = (di->state & (STATE_DISABLED | STATE_GRAYED)) != 0;
-    uint8_t saved_on = repaint_on;
-    repaint_on = 1;
     if (!di->canvas) {
         // No canvas: the button is drawn on the current target.
+        uint8_t saved_on = repaint_on;
+        repaint_on = 1;
         rect_rec saved;
         get_clip_rect(&saved);
         paint_owner_button(id, &di->rect, text, pressed, disabled, owner_button_nopu);
@@ -273,20 +274,10 @@ int draw_owner_button(win_rec *dialog, int id, const draw_item_rec *di) {
         repaint_on = saved_on;
         return 1;
     }
-    dc_rec *dc = dc_get_window(di->canvas);
-    if (!dc) {
-        repaint_on = saved_on;
-        return 0;
-    }
-    rect_rec r = {di->rect.left, di->rect.top, di->rect.right - 1, di->rect.bottom - 1};
-    draw_state_rec st;
-    save_window_draw_state(dc, &r, &st);
-    dc_set_text_align(dc, TEXT_ALIGN_BASELINE); // the painter places text by its baseline
+    item_draw_rec d;
+    if (!begin_item_draw(di, &d)) return 0;
     paint_owner_button(id, &di->rect, text, pressed, disabled, owner_button_nopu);
-    draw_end_dc(di->canvas, &st);
-    dc_release_window(dc);
-    repaint_on = saved_on;
-    (void)dialog;
+    end_item_draw(&d);
     return 1;
 }
 

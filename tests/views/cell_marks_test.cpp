@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/view_flags.h"
+#include "schedfile/header.h"
 #include "record_target.h"
 #include "views/page_layout.h"
 #include "shell/settings.h"
@@ -71,6 +73,39 @@ TEST_F(ClinicColumn, RareClinicsAreNoSlot) {
     int partial = 0;
     weekly(ann->clinic_am, 2, 0, 10, peds); // 10 Tuesdays of 52, within 10 weeks
     EXPECT_EQ(text(0, &partial), "");
+}
+
+// Over one week a half-day counts only where the cancellation rules leave
+// it: the PM after a night on call goes with "Post call", unless it is kept.
+TEST_F(ClinicColumn, OneWeekCountsTheHalfDaysTheRulesLeave) {
+    sch_header_rec saved = sch_hdr;
+    service_rec *night = fx::service("Night call");
+    night->call_type = 1;
+    fx::set_day(night, day_index(first - 1), ann->id); // the Sunday night
+    struct Case {
+        const char *name;
+        int post_call_pm, pm_flags;
+        const char *expect;
+    } cases[] = {
+        {"no clinic option", 0, 0, "Mo^{ am} Mo_{ pm}"},
+        {"post call drops the PM", 1, 0, "Mo^{ am}"},
+        {"a kept PM stands", 1, 0x2000, "Mo^{ am} Mo_{ pm}"},
+        {"cancelled by hand", 0, 0x1000, "Mo^{ am}"},
+    };
+    for (const Case &c : cases) {
+        memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
+        memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
+        sch_hdr.pccl[1] = c.post_call_pm;
+        ann->clinic_am->v[day_index(first)] = (int16_t)peds->id;
+        ann->clinic_pm->v[day_index(first)] = (int16_t)(peds->id | c.pm_flags);
+        clinic_week_rec slots;
+        clinic_patterns_of(ann, first, 7, &slots);
+        char out[CLINIC_COL_TEXT];
+        int partial = 0;
+        clinic_column_text(&slots, 0, out, sizeof out, &partial);
+        EXPECT_STREQ(out, c.expect) << c.name;
+    }
+    sch_hdr = saved;
 }
 
 struct Marks : ::testing::Test {

@@ -6,17 +6,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/view_flags.h"
+#include "schedfile/header.h"
 #include "record_target.h"
 #include "shell/settings.h"
 #include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/export.h"
+#include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
 #include "views/text_layout.h"
@@ -142,14 +145,9 @@ namespace {
 
 TEST(TableExport, ClinicLayerJoinsHalfDays) {
     fx::block_set b = fx::small_block();
-    page_rec *p = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
     int july = day_number(7, 7, 2025);
-    p->jd = july;
-    p->ndays = 7;
-    p->col_unit = 0; // one day a column
-    service_rec *peds = fx::clinic("Peds"), *derm = fx::clinic("Derm");
-    snprintf(peds->abbr, sizeof peds->abbr, "PED");
-    snprintf(derm->abbr, sizeof derm->abbr, "DRM");
+    page_rec *p = fx::clinic_week(b.pgy1->id, july);
+    service_rec *peds = fx::clinic("Peds", "PED"), *derm = fx::clinic("Derm", "DRM");
     b.ann->clinic_am = new_day_array(b.ann->id);
     b.ann->clinic_pm = new_day_array(b.ann->id);
     b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
@@ -168,6 +166,57 @@ TEST(TableExport, ClinicLayerJoinsHalfDays) {
 } // namespace
 
 namespace {
+
+// The clinic layer shows a half-day only where the cancellation rules leave
+// it standing: Ann was on call the night before, so with "Post call" her
+// PM clinic is not held (and on paper not written) unless it is kept.
+TEST(TableExport, ClinicLayerLeavesOutCancelledHalfDays) {
+    sch_header_rec saved = sch_hdr;
+    fx::block_set b = fx::small_block();
+    int july = day_number(7, 7, 2025);
+    page_rec *p = fx::clinic_week(b.pgy1->id, july);
+    service_rec *peds = fx::clinic("Peds", "PED"), *derm = fx::clinic("Derm", "DRM");
+    service_rec *night = fx::service("Night call");
+    night->call_type = 1;
+    fx::set_day(night, day_index(july - 1), b.ann->id);
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.ann->clinic_pm = new_day_array(b.ann->id);
+    struct Case {
+        const char *name;
+        int post_call_pm, pm_flags;
+        const char *expect;
+        const char *why; // the hover of the PM's reason mark on screen, null none
+    } cases[] = {
+        {"no clinic option", 0, 0, "Ann Lee\tPED\rDRM", nullptr},
+        {"post call", 1, 0, "Ann Lee\tPED", "Canceled via rule in File / Pref's / Clinic scheduling."},
+        {"post call, PM kept", 1, 0x2000, "Ann Lee\tPED\rDRM", nullptr},
+        {"PM cancelled by hand", 0, 0x1000, "Ann Lee\tPED", "Clinic was deleted manually."},
+    };
+    for (const Case &c : cases) {
+        memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
+        memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
+        sch_hdr.tcc[0] = 0;
+        sch_hdr.pccl[1] = c.post_call_pm;
+        b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
+        b.ann->clinic_pm->v[day_index(july)] = (int16_t)(derm->id | c.pm_flags);
+        fx::show(p);
+        ASSERT_TRUE(clinic_layer);
+        std::vector<std::string> lines = export_lines();
+        ASSERT_GE(lines.size(), 2u) << c.name << dump(lines);
+        EXPECT_EQ(lines[1], c.expect) << c.name << dump(lines);
+        remove_hotspots(nullptr, nullptr);
+        dc_rec *dc = paint_page_recorded(1280, 900);
+        end_record_target(dc);
+        std::vector<std::string> hov = hotspot_texts();
+        for (const char *reason :
+             {"Canceled via rule in File / Pref's / Clinic scheduling.", "Clinic was deleted manually."}) {
+            bool shown = std::find(hov.begin(), hov.end(), reason) != hov.end();
+            EXPECT_EQ(shown, c.why && !strcmp(c.why, reason)) << c.name << ": " << reason;
+        }
+    }
+    sch_hdr = saved;
+    clear_schedule();
+}
 
 TEST(TableExport, DayColumnsLeaveOutDaysTheServiceDoesNotRun) {
     fx::block_set b = fx::small_block();

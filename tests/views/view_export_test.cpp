@@ -127,13 +127,9 @@ int export_page() {
 TEST(ViewExport, AClinicLayerGoesOutAsOneHtmlTable) {
     std::string dir = fx::use_temp_folder("vexp");
     fx::block_set b = fx::small_block();
-    page_rec *p = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
     int july = day_number(7, 7, 2025);
-    p->jd = july;
-    p->ndays = 7;
-    p->col_unit = 0;
-    service_rec *peds = fx::clinic("Peds");
-    snprintf(peds->abbr, sizeof peds->abbr, "P&D");
+    page_rec *p = fx::clinic_week(b.pgy1->id, july);
+    service_rec *peds = fx::clinic("Peds", "P&D");
     snprintf(b.bo->name, sizeof b.bo->name, "Bo <b>&");
     b.ann->clinic_am = new_day_array(b.ann->id);
     b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
