@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "rules/avail.h"
 #include "shell/toolbox_mgr.h"
+#include "views/cursor.h"
 
 namespace {
 
@@ -77,6 +78,25 @@ TEST_F(PptoBox, RowsLabelsKeysAndTheLastRowCleared) {
     for (int id : {PPTO_GRANT, PPTO_DENY, PPTO_CLEAR}) EXPECT_FALSE(enabled(id)) << id;
     person_view = 0;
     EXPECT_EQ(ppto_key('G'), 0) << "only in the person view";
+}
+
+// Delete in the person view clears the run the box has chosen, wherever the
+// cursor stands; with no row chosen it falls through to the cursor day.
+TEST_F(PptoBox, DeleteClearsTheChosenRunElseOnlyTheCursorDay) {
+    for (bool chosen : {true, false}) {
+        run(c.ann, today + 3, 3, DC_AWAY_REQ);
+        ASSERT_TRUE(open_ppto());
+        pump();
+        ASSERT_EQ(ppto_key(VKEY_TAB), 1); // chooses the row: the cursor goes to its first day
+        ASSERT_EQ(rql_sel, 0);
+        if (!chosen) rql_sel = -1;
+        key_move(VKEY_DELETE, 1);
+        EXPECT_EQ(c.ann->days->v[today + 4], chosen ? 0 : vac->id << 4 | DC_AWAY_REQ)
+            << (chosen ? "the chosen run goes" : "the run's other days stay");
+        close_ppto();
+        rql_reset();
+        for (int i = today + 3; i < today + 6; i++) fx::set_day(c.ann, i, 0);
+    }
 }
 
 } // namespace
