@@ -2,8 +2,9 @@
 //
 // clinic_slots_mask runs for every person and shown day of the clinic views
 // and tallies, so it reads the entries first and returns at once when the
-// day holds none; only a day with a clinic pays for the rule, holiday,
-// request and call checks. The Cancel clinics rule is asked slot by slot
+// day holds none, before any rule is looked at; only a day with a clinic
+// calls on, out of line, for the page, rule, holiday, request and call
+// checks. The Cancel clinics rule is asked slot by slot
 // through a nested call of the same routine, guarded by a flag so that the
 // nested call never asks the rule again.
 #include "panels/clinic_slots.h"
@@ -128,35 +129,59 @@ static int cancel_rule_holds(rule_rec *rule, staff_rec *p, int day, int slot) {
     return holds;
 }
 
+// Steps 3 to 11 for a day whose asked slots hold at least one counted
+// entry (mask), the kept slots and the hand-cancelled flag. Kept out of line
+// so that the common case, a day without clinics, stays a few instructions.
+[[gnu::noinline]] static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slot,
+                                               const int *entries, int mask, int kept, int flags);
+
 int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     clinic_reason = 0;
     clinic_mode_used = mode;
     if (!p || !day) return 0;
     int index = day - sched_first_jd + 1; // day_offset, here for every person and day
     if (index < 1 || index > DAY_LAST_INDEX) return 0;
-    int first = slot ? slot : 1;
-    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
     if (slot < 0 || slot > 3) return 0;
     if (slot) clinic_slot_reasons[slot] = 0;
 
-    // 2. The entries.
-    int entries[4] = {0, 0, 0, 0};
+    // 2. The entries of the asked slots (0 for the others): most persons
+    // hold no clinic on most days, and such a day is decided here.
+    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
+    int entries[4];
+    entries[0] = 0;
+    entries[1] = (!slot || slot == 1) && p->clinic_am ? (uint16_t)p->clinic_am->v[index] : 0;
+    entries[2] = (!slot || slot == 2) && n >= 2 && p->clinic_pm ? (uint16_t)p->clinic_pm->v[index] : 0;
+    entries[3] = (!slot || slot == 3) && n >= 3 && p->clinic_eve ? (uint16_t)p->clinic_eve->v[index] : 0;
+    int any = entries[1] | entries[2] | entries[3];
+    if (!any) {
+        clinic_raw_mask = 0;
+        return 0;
+    }
     int mask = 0, kept = 0, flags = 0;
-    const day_array_rec *arrays[4] = {nullptr, p->clinic_am, p->clinic_pm, p->clinic_eve};
-    for (int s = first; s <= n; s++) {
-        const day_array_rec *a = arrays[s];
-        int v = a ? (uint16_t)a->v[index] : 0;
-        entries[s] = v;
-        if (entry_counts(v)) {
-            mask |= 1 << (s - 1);
-            if (v & CLINIC_CANCELLED) flags |= CSM_HAND_CANCEL;
-        }
-        if (v & CLINIC_KEPT) kept |= 1 << (s - 1);
+    for (int s = 1; s <= 3; s++)
+        if (entries[s] & CLINIC_KEPT) kept |= 1 << (s - 1);
+    if (!class_view && !(call_page && sch_hdr.clsh)) {
+        // Every entry counts here.
+        mask = (entries[1] != 0) | (entries[2] != 0) << 1 | (entries[3] != 0) << 2;
+        if (any & CLINIC_CANCELLED) flags |= CSM_HAND_CANCEL;
+    } else {
+        for (int s = 1; s <= 3; s++)
+            if (entry_counts(entries[s])) {
+                mask |= 1 << (s - 1);
+                if (entries[s] & CLINIC_CANCELLED) flags |= CSM_HAND_CANCEL;
+            }
     }
     clinic_raw_mask = mask;
-
-    // 3. Nothing, or a day outside the staff type's block page.
     if (!mask) return 0;
+    return slots_after_rules(p, day, index, mode, slot, entries, mask, kept, flags);
+}
+
+static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slot, const int *entries,
+                             int mask, int kept, int flags) {
+    int first = slot ? slot : 1;
+    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
+
+    // 3. A day outside the staff type's block page.
     const page_rec *bp = find_skill_page(p->kind_field);
     if (bp && (day < bp->jd || day > bp->jd + bp->ndays)) return 0;
 
