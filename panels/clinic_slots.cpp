@@ -3,10 +3,10 @@
 // clinic_slots_mask runs for every person and shown day of the clinic views
 // and tallies, so it reads the entries first and returns at once when the
 // day holds none, before any rule is looked at; only a day with a clinic
-// calls on, out of line, for the page, rule, holiday, request and call
-// checks. The Cancel clinics rule is asked slot by slot
-// through a nested call of the same routine, guarded by a flag so that the
-// nested call never asks the rule again.
+// goes on, out of line, to the page, rule, holiday, request and call
+// checks. The Cancel clinics rule is asked slot by slot through a nested
+// call of the same routine, guarded by a flag so that the nested call never
+// asks the rule again.
 #include "panels/clinic_slots.h"
 
 #include <cstdio>
