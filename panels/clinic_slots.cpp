@@ -176,66 +176,43 @@ int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     return slots_after_rules(p, day, index, mode, slot, entries, mask, kept, flags);
 }
 
-static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slot, const int *entries,
-                             int mask, int kept, int flags) {
+// Step 4: the Cancel clinics rule decides alone, slot by slot.
+[[gnu::noinline]] static int slots_by_cancel_rule(rule_rec *rule, staff_rec *p, int day, int mode, int slot,
+                                                  const int *entries, int mask, int flags, int tracked) {
+    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
+    for (int s = 1; s <= n; s++) {
+        int bit = 1 << (s - 1);
+        if (!(mask & bit) || !entries[s] || (entries[s] & CLINIC_KEPT)) continue;
+        in_cancel_rule = 1;
+        int alone = clinic_slots_mask(p, day, mode, s);
+        in_cancel_rule = 0;
+        int alone_reason = clinic_reason;
+        int reason = 0;
+        if (!alone || (alone & CSM_HAND_CANCEL))
+            reason = alone_reason ? alone_reason : clinic_slot_reasons[s];
+        else if (cancel_rule_holds(rule, p, day, slot))
+            reason = CSM_RULE;
+        else
+            continue;
+        if (tracked) {
+            flags |= CSM_DROPPED;
+            clinic_slot_reasons[s] = reason;
+        } else {
+            mask &= ~bit;
+        }
+    }
+    clinic_raw_mask = mask;
+    clinic_reason = 0;
+    return tracked ? mask | flags : mask;
+}
+
+// Steps 7 to 11: a special request, a call on the day before or on the
+// day itself, entries cancelled by hand or kept, the tracked clinic page.
+[[gnu::noinline]] static int slots_by_requests_and_calls(staff_rec *p, int day, int index, int asked_mode,
+                                                         int slot, const int *entries, int mask, int kept,
+                                                         int flags, int tracked, const rule_rec *rule) {
     int first = slot ? slot : 1;
     int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
-
-    // 3. A day outside the staff type's block page.
-    const page_rec *bp = find_skill_page(p->kind_field);
-    if (bp && (day < bp->jd || day > bp->jd + bp->ndays)) return 0;
-
-    int tracked = tracked_clinic_page();
-    rule_rec *rule = rule_list ? cancel_clinics_rule() : nullptr; // no rules: none to ask
-
-    // 4. The Cancel clinics rule decides alone.
-    if (rule && !in_cancel_rule && !(flags & CSM_HAND_CANCEL)) {
-        for (int s = 1; s <= n; s++) {
-            int bit = 1 << (s - 1);
-            if (!(mask & bit) || !entries[s] || (entries[s] & CLINIC_KEPT)) continue;
-            in_cancel_rule = 1;
-            int alone = clinic_slots_mask(p, day, mode, s);
-            in_cancel_rule = 0;
-            int alone_reason = clinic_reason;
-            int reason = 0;
-            if (!alone || (alone & CSM_HAND_CANCEL))
-                reason = alone_reason ? alone_reason : clinic_slot_reasons[s];
-            else if (cancel_rule_holds(rule, p, day, slot))
-                reason = CSM_RULE;
-            else
-                continue;
-            if (tracked) {
-                flags |= CSM_DROPPED;
-                clinic_slot_reasons[s] = reason;
-            } else {
-                mask &= ~bit;
-            }
-        }
-        clinic_raw_mask = mask;
-        clinic_reason = 0;
-        return tracked ? mask | flags : mask;
-    }
-
-    // 5. Holidays close every clinic that is not kept.
-    if (sch_hdr.hocl && holiday_kind_at(index)) {
-        if (!(kept & mask)) {
-            clinic_reason = CSM_HOLIDAY;
-            return 0;
-        }
-        return kept & mask;
-    }
-
-    // 6. The rotation's permission.
-    int asked_mode = mode;
-    if (mode < 0) {
-        const service_rec *svc = day_service(p, index);
-        if (svc) mode = svc->avcl;
-    }
-    if (mode == 0 && !kept) {
-        clinic_reason = CSM_NO_ROTATION;
-        clinic_raw_mask = 0;
-        return 0;
-    }
     int kept_checks = asked_mode == CSM_MODE_KEPT_CHECKS && kept;
 
     // 7. A special request.
@@ -304,6 +281,43 @@ static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slo
         if (slot) clinic_slot_reasons[slot] |= flags;
     }
     return mask;
+}
+
+static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slot, const int *entries,
+                             int mask, int kept, int flags) {
+    // 3. A day outside the staff type's block page.
+    const page_rec *bp = find_skill_page(p->kind_field);
+    if (bp && (day < bp->jd || day > bp->jd + bp->ndays)) return 0;
+
+    int tracked = tracked_clinic_page();
+    rule_rec *rule = rule_list ? cancel_clinics_rule() : nullptr; // no rules: none to ask
+
+    // 4. The Cancel clinics rule decides alone.
+    if (rule && !in_cancel_rule && !(flags & CSM_HAND_CANCEL))
+        return slots_by_cancel_rule(rule, p, day, mode, slot, entries, mask, flags, tracked);
+
+    // 5. Holidays close every clinic that is not kept.
+    if (sch_hdr.hocl && holiday_kind_at(index)) {
+        if (!(kept & mask)) {
+            clinic_reason = CSM_HOLIDAY;
+            return 0;
+        }
+        return kept & mask;
+    }
+
+    // 6. The rotation's permission.
+    int asked_mode = mode;
+    if (mode < 0) {
+        const service_rec *svc = day_service(p, index);
+        if (svc) mode = svc->avcl;
+    }
+    if (mode == 0 && !kept) {
+        clinic_reason = CSM_NO_ROTATION;
+        clinic_raw_mask = 0;
+        return 0;
+    }
+    return slots_by_requests_and_calls(p, day, index, asked_mode, slot, entries, mask, kept, flags, tracked,
+                                       rule);
 }
 
 int clinic_slots_plain(staff_rec *p, int day, int mode, int slot) {
