@@ -546,7 +546,8 @@ int read_sxf_line(const char *text) {
     int day = n[0], form = n[1], ndays = n[3], nvalues = got == 5 ? n[4] : 0;
     service_rec *line = (service_rec *)find_obj_uid(OBJ_LINE, n[2]);
     // The binary values follow the line in the file whatever happens to the
-    // line, so that the reader stays in step with the file.
+    // line, so that the reader stays in step with the file; only the first
+    // N of them are used, as in the text form.
     std::vector<int> values;
     if (form == -21) {
         if (nvalues < 0) nvalues = 0;
@@ -562,6 +563,7 @@ int read_sxf_line(const char *text) {
     if (f > last) return 0;
     if (f + ndays > last) ndays = last - f;
     if (!own_days(line)) return 0;
+    if (form == -21 && (int)values.size() > std::max(ndays, 0)) values.resize((size_t)std::max(ndays, 0));
     if (form != -21) {
         const char *q = tab + 1;
         int v;
@@ -571,7 +573,7 @@ int read_sxf_line(const char *text) {
     int pos = f, prev = 0;
     bool prev_skip = false, have_prev = false;
     auto put = [&](int at, int v) {
-        if (at < 0 || at > DAY_LAST_INDEX) return;
+        if (!valid_index(at)) return; // index 0 holds the array's owner
         if (v == 0) {
             line->days->v[at] = 0;
             return;
@@ -588,10 +590,14 @@ int read_sxf_line(const char *text) {
             prev_skip = true;
         } else {
             int more = -v - 1;
-            if (prev_skip || !have_prev)
+            if (prev_skip || !have_prev) {
                 pos += more;
-            else
-                for (int k = 0; k < more; k++) put(pos++, prev);
+            } else {
+                // A run is walked only over the days that can be written.
+                int before = pos < 1 ? std::min(more, 1 - pos) : 0;
+                pos += before, more -= before;
+                for (; more > 0 && pos <= DAY_LAST_INDEX; more--) put(pos++, prev);
+            }
         }
         if (pos > DAY_LAST_INDEX + 1) break;
     }

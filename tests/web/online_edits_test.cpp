@@ -144,6 +144,50 @@ TEST_F(OnlineEdits, SxfLinesInTextAndBinaryForm) {
     EXPECT_EQ(on(43), 0);
 }
 
+// SXF lines that start before the schedule or run far: index 0 (the day
+// array's owner) is never written, a run the peer makes two thousand
+// million days long ends at the array's end, and binary values past the
+// line's day count are read from the file but not written.
+TEST_F(OnlineEdits, SxfLinesKeepToTheDaysTheyMayWrite) {
+    int line = c.med_call->unid, bo = c.bo->unid;
+    struct {
+        const char *what;
+        int first;        // day index of the line's first day
+        std::string rest; // day count (and value count) up to the TAB, then the text values
+        int binary;       // values of Bo in the file after the line
+        int from, to;     // day indices that end with Bo
+    } cases[] = {
+        {"a day before the schedule", 0, "3\t" + std::to_string(bo) + " " + std::to_string(bo), 0, 1, 1},
+        {"a run to the end", 300, "5\t" + std::to_string(bo) + " -2000000000", 0, 300, DAY_LAST_INDEX},
+        {"a run from before the start", -5, "9\t" + std::to_string(bo) + " -2000000000", 0, 1,
+         DAY_LAST_INDEX},
+        {"binary values past the day count", 40, "2 4\t", 4, 40, 41},
+    };
+    for (auto &k : cases) {
+        fx::set_day(c.med_call, 1, 0);
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) c.med_call->days->v[i] = 0;
+        int owner = c.med_call->days->v[0];
+        std::string bytes;
+        for (int i = 0; i < k.binary; i++) bytes += std::string{(char)(bo & 0xff), (char)(bo >> 8)};
+        bytes += "NEXT";
+        sch_fp = fmemopen(bytes.data(), bytes.size(), "rb");
+        std::string text = "SXF:" + std::to_string(day_of_index(k.first)) + (k.binary ? " -21 " : " -20 ") +
+                           std::to_string(line) + " " + k.rest;
+        apply_oled(text.c_str());
+        char tail[5] = "";
+        EXPECT_EQ(fread(tail, 1, 4, sch_fp), 4u) << k.what;
+        fclose(sch_fp);
+        sch_fp = nullptr;
+        EXPECT_STREQ(tail, "NEXT") << k.what << ": the file stays in step";
+        EXPECT_EQ(c.med_call->days->v[0], owner) << k.what;
+        for (int i = 1; i <= DAY_LAST_INDEX; i++)
+            if (on(i) != (i >= k.from && i <= k.to ? c.bo->id : 0)) {
+                ADD_FAILURE() << k.what << ": day " << i << " holds " << on(i);
+                break;
+            }
+    }
+}
+
 TEST_F(OnlineEdits, HostileValuesStayInsideTheirFields) {
     int line = c.med_call->unid;
     // A text SXF line with far more values than days or buffer.
