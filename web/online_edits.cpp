@@ -4,11 +4,10 @@
 // edit may come twice: the applied texts are kept with their hashes in an
 // open-addressed table of one array, so that the test for a repeat costs
 // one probe of that array (and a text comparison only on a hash match)
-// whatever their number. Persons named by
-// unique id are looked up through a table over the staff list that lives
-// until the lists change. Every value is the peer's: fields are cut to
-// their places, value counts to their buffers, and no day index outside
-// 1-1164 is ever written.
+// whatever their number. Persons named by unique id are found through the
+// store's index. Every value is the peer's: fields are cut to their places,
+// value counts to their buffers, and no day index outside 1-1164 is ever
+// written.
 #include "web/online_edits.h"
 
 #include <algorithm>
@@ -25,7 +24,6 @@
 #include "model/day_array.h"
 #include "model/memory.h"
 #include "model/objects.h"
-#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/term.h"
@@ -179,52 +177,13 @@ static void widen_span(int first, int last) {
     if (last > oled_last_day) oled_last_day = last;
 }
 
-// ---- The unique-id table of the staff -------------------------------------------
+// ---- Persons by unique id ---------------------------------------------------------
 
-namespace {
-struct uid_table {
-    std::vector<staff_rec *> rec;
-    int32_t low = 0;
-    obj_rec *pages = nullptr, *staff = nullptr;
-    int year = 0;
-    bool built = false;
-} uids;
-
-// A record going away (or the whole document) drops the table, so that it
-// never hands out a freed record.
-void forget_uid_table(obj_rec *, int kind, int event) {
-    if (event == RECORD_MADE) {
-        if (kind == OBJ_STAFF) uids.built = false;
-        return;
-    }
-    if (kind == OBJ_STAFF || event == DOCUMENT_CLEARED) uids.built = false;
-}
-} // namespace
-
+// The store keeps its records indexed by unique id, so a read of thousands
+// of edits looks each person up in constant time; no copy of that index is
+// kept here that could outlive a deleted record.
 staff_rec *uid_staff_table(int32_t unid) {
-    if (unid <= 0) return nullptr;
-    if (!uids.built || uids.pages != page_list || uids.staff != staff_list || uids.year != sched_year) {
-        add_record_hook(forget_uid_table);
-        uids.rec.clear();
-        int32_t lo = 0, hi = 0;
-        for (obj_rec *r = staff_list; r; r = r->next) {
-            if (r->unid <= 0) continue;
-            if (!lo || r->unid < lo) lo = r->unid;
-            if (r->unid > hi) hi = r->unid;
-        }
-        uids.low = lo;
-        if (lo && hi - lo < 4000000) {
-            uids.rec.assign((size_t)(hi - lo + 1), nullptr);
-            for (obj_rec *r = staff_list; r; r = r->next)
-                if (r->unid > 0 && !uids.rec[(size_t)(r->unid - lo)])
-                    uids.rec[(size_t)(r->unid - lo)] = (staff_rec *)r;
-        }
-        uids.pages = page_list, uids.staff = staff_list, uids.year = sched_year;
-        uids.built = true;
-    }
-    if (unid >= uids.low && unid - uids.low < (int32_t)uids.rec.size() && uids.rec[(size_t)(unid - uids.low)])
-        return uids.rec[(size_t)(unid - uids.low)];
-    return (staff_rec *)find_obj_uid(OBJ_STAFF, unid);
+    return unid > 0 ? (staff_rec *)find_obj_uid(OBJ_STAFF, unid) : nullptr;
 }
 
 // ---- Edit records -------------------------------------------------------------
@@ -485,6 +444,9 @@ void apply_oled_assignment(int svc_uid, int person_uid, int first, int last, con
     if (!p) return;
     int d = day_offset(first) + 1;
     if (!valid_index(d) || !own_days(p)) return;
+    // Counted like a line edit, so that the web operations repaint.
+    oled_applied_count++;
+    widen_span(first, std::max(first, last));
     int count;
     if (last <= first)
         count = 1;

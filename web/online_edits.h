@@ -96,6 +96,5 @@ void apply_mevh(const char *value);
 // Called at the end of a load; it has nothing to do.
 void check_msga_majority();
 
-// The person of a unique id through a table over the staff list, rebuilt
-// when the lists or the schedule year changed; null when none.
+// The person of a unique id (through the store's index); null when none.
 staff_rec *uid_staff_table(int32_t unid);

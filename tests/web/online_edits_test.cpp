@@ -317,6 +317,33 @@ TEST_F(OnlineEdits, CountIsZeroWhenTheShownDaysMissTheEdits) {
     fx::show(nullptr);
 }
 
+// A download whose only edits are range edits of persons still asks for a
+// repaint of a page whose days they touch.
+TEST_F(OnlineEdits, RangeEditsCountForTheRepaint) {
+    int first = day_of_index(30);
+    struct {
+        const char *what;
+        std::string fields;
+    } cases[] = {
+        {"days off asked", "A=2\tE=" + std::to_string(first + 3) + "\tS=-1"},
+        {"an away service granted", "A=9\tS=" + std::to_string(c.med->unid)},
+    };
+    fx::show(c.calls);
+    for (auto &k : cases) {
+        free_oled_list();
+        oled_applied_count = 0, oled_first_day = sched_last_jd, oled_last_day = 0;
+        char head[64];
+        snprintf(head, sizeof head, "%d 0 %d 0\tlbl\t", first, c.bo->unid);
+        apply_oled((head + k.fields).c_str());
+        EXPECT_EQ(oled_applied_count, 1) << k.what;
+        c.calls->jd = day_of_index(28), c.calls->ndays = 7;
+        EXPECT_EQ(oled_count(), 1) << k.what << ": the page shows the days";
+        c.calls->jd = day_of_index(100);
+        EXPECT_EQ(oled_count(), 0) << k.what << ": the page shows other days";
+    }
+    fx::show(nullptr);
+}
+
 TEST_F(OnlineEdits, SyncTimeAndPublishedThrough) {
     oled_sync_time = 5;
     apply_oled("SyncTm:");
