@@ -933,10 +933,15 @@ int load_schedule() {
     load_problems = 0;
     start_dates_fixed = 0;
     asgn_same = asgn_changed = 0;
-    free_oled_list();
-    oled_applied_count = 0;
-    oled_first_day = sched_last_jd;
-    oled_last_day = 0;
+    // Reading another group's schedule or a staff list beside the open one
+    // is no new load of it: the online edits it took stay remembered and
+    // counted for the repaint that follows.
+    if (!xes_load && !merge_mode) {
+        free_oled_list();
+        oled_applied_count = 0;
+        oled_first_day = sched_last_jd;
+        oled_last_day = 0;
+    }
     reset_row_decode_problems();
     if (!load_mode && !merge_mode && !xes_load) fresh_start();
     load_depth++;

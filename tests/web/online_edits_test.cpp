@@ -11,6 +11,8 @@
 #include "model/calendar.h"
 #include "panels/contact_id.h"
 #include "panels/note_ops.h"
+#include "panels/setup.h"
+#include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/other_year.h"
 #include "schedfile/save.h"
@@ -25,6 +27,7 @@
 #include "web/reply_packet.h"
 #include "web/retrieve.h"
 #include "web/web_fixture.h"
+#include "web/xsched.h"
 #include "web/year_range.h"
 
 namespace {
@@ -402,6 +405,67 @@ TEST_F(OnlineEditsOpen, TheDownloadedScheduleReplaysItsEdits) {
     ASSERT_NE(note_at_day(l, 6), nullptr);
     EXPECT_STREQ(note_at_day(l, 6)->text, "Swap done");
     EXPECT_EQ(oled_applied_texts(), 2);
+}
+
+// Reading another group's schedule or the group's staff beside the open
+// schedule is no new load: the edits of the download stay counted for the
+// repaint, and stay remembered so that a repeat is still skipped.
+class OnlineEditsSideReads : public web_test {
+  protected:
+    std::string dir;
+    void SetUp() override {
+        web_test::SetUp();
+        dir = fx::use_temp_folder("oled_side");
+        free_xscheds();
+        pending_checked = 0, web_year = 0;
+        msgbox_test_mode(1);
+    }
+    void TearDown() override {
+        free_group_staff();
+        cur_site = 0;
+        free_xscheds();
+        msgbox_test_mode(0);
+        str_free(&doc_fn);
+        web_test::TearDown();
+    }
+};
+
+TEST_F(OnlineEditsSideReads, TheEditsStayCountedAfterASideRead) {
+    fx::call_set c = fx::small_call(2025);
+    ASSERT_NE(new_obj(OBJ_SITE, "North"), 0);
+    c.ann->sites[0] = (int16_t)found_obj->id;
+    std::string path = dir + "other.sch";
+    ASSERT_EQ(save_schedule(0, path.c_str()), 1);
+    std::string other = read_file(path);
+    remove(path.c_str());
+    str_free(&doc_fn);
+    fake_kavri fake([&](const std::string &, int) { return fake_reply{http_ok(other)}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    struct {
+        const char *what;
+        void (*read)();
+    } cases[] = {
+        {"a linked schedule",
+         [] {
+             str_set("|Peds^S77_0", &xsched_links);
+             EXPECT_EQ(get_xeschs(nullptr), 1);
+         }},
+        {"the group's staff", [] { EXPECT_EQ(load_group_staff(), 1); }},
+    };
+    cur_site = c.ann->sites[0];
+    std::string e = edit(5, c.med_call->unid, "S=" + std::to_string(c.bo->unid));
+    for (auto &k : cases) {
+        free_oled_list();
+        oled_applied_count = 0, oled_first_day = sched_last_jd, oled_last_day = 0;
+        fx::set_day(c.med_call, 5, 0);
+        apply_oled(e.c_str());
+        ASSERT_EQ(fx::day(c.med_call, 5), c.bo->id) << k.what;
+        k.read();
+        EXPECT_EQ(oled_count(), 1) << k.what;
+        fx::set_day(c.med_call, 5, c.di->id);
+        apply_oled(e.c_str());
+        EXPECT_EQ(fx::day(c.med_call, 5), c.di->id) << k.what << ": the edit is applied once";
+    }
 }
 
 } // namespace
