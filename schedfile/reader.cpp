@@ -964,9 +964,11 @@ int load_schedule() {
         apply_oled(rd.held_oled);
         read_lines(line);
         if (row_decode_problems) load_problems = 1;
+        finish_new_staff();
         after_load(2);
     } else {
         if (row_decode_problems) load_problems = 1;
+        finish_new_staff();
         after_load(1);
     }
     if (load_mode == 'o' && packet_done_hook) packet_done_hook();

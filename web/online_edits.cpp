@@ -113,6 +113,7 @@ struct applied_set {
 } applied;
 } // namespace
 static int oled_log_counter;
+static bool setup_due; // a MEVH line was applied since the last finish
 
 // ---- Small readers ------------------------------------------------------------
 
@@ -735,6 +736,14 @@ void apply_mevh(const char *value) {
         mevh_service(m, types, ntypes);
     else
         mevh_person(m, types, ntypes);
+    // The set-up is finished once the load has read every line: a download
+    // may carry many new people, and each finish rebuilds the pages.
+    setup_due = true;
+}
+
+void finish_new_staff() {
+    if (!setup_due) return;
+    setup_due = false;
     page_rec *shown = cpg;
     cpg = nullptr;
     finish_setup(0);

@@ -91,8 +91,12 @@ void apply_oled_assignment(int svc_uid, int person_uid, int first, int last, con
 // An SXF line (the text after "SXF:"); binary values are read from the open
 // schedule file right after the line. Returns 1 when applied, else 0.
 int read_sxf_line(const char *text);
-// A MEVH line (the text after "MEVH=").
+// A MEVH line (the text after "MEVH="). The set-up is finished for the
+// new people by finish_new_staff.
 void apply_mevh(const char *value);
+// Finishes the set-up (no current page for the call) when MEVH lines were
+// applied since the last call; the reader calls it once its lines are read.
+void finish_new_staff();
 // Called at the end of a load; it has nothing to do.
 void check_msga_majority();
 

@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/other_year.h"
+#include "schedfile/reader_helpers.h"
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
 #include "shell/paths.h"
@@ -307,6 +308,22 @@ TEST(OnlineEditsBlock, WeeklyClinicRangeDropsTheLastMonday) {
             EXPECT_EQ(b.ann->clinic_am->v[day_index(monday + 28)], 0) << "the last Monday is left";
         }
     }
+}
+
+// New people of a block schedule download bring staff types of their own;
+// once the file is read, the set-up is finished and each type has its
+// block page.
+TEST(OnlineEditsBlock, NewStaffTypesOfADownloadGetTheirBlockPages) {
+    fx::small_block(2025);
+    std::string bytes = save_to_string() + "OLED=MEVH=1\tEd Fox\tFellow\t\t\n" +
+                        "OLED=MEVH=1\tFay Gil\tChief\t\t\nOLED=MEVH=1\tGus Ho\tFellow\t\t\n";
+    free_oled_list();
+    load_from_string(bytes);
+    for (const char *type : {"Fellow", "Chief"}) {
+        ASSERT_TRUE(find_obj_by_text(OBJ_SKILL, type)) << type;
+        EXPECT_NE(find_skill_page(found_obj->id), nullptr) << type;
+    }
+    EXPECT_TRUE(find_obj_by_text(OBJ_STAFF, "Gus Ho"));
 }
 
 TEST_F(OnlineEdits, CountIsZeroWhenTheShownDaysMissTheEdits) {
