@@ -971,6 +971,7 @@ int load_schedule() {
         finish_new_staff();
         after_load(1);
     }
+    check_msga_majority();
     if (load_mode == 'o' && packet_done_hook) packet_done_hook();
     if (progress_told && load_progress_hook) load_progress_hook(tag_line_count, 1);
     progress_told = outer_told;

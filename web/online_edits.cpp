@@ -40,7 +40,7 @@
 int oled_applied_count;
 int oled_first_day, oled_last_day;
 int oled_flags;
-int oled_sync_time;
+int &oled_sync_time = sch_hdr.olet; // the file keeps it (OLET) for the next fetch
 unsigned char staff_added;
 // merge_refresh is the requests merge's flag (reply_packet.cpp): an edit that needs a redraw sets it.
 
@@ -772,8 +772,7 @@ void apply_oled(const char *value) {
     if (!strncmp(value, "SyncTm:", 7)) {
         const char *d = value + 7;
         while (*d && !isdigit((unsigned char)*d)) d++;
-        // The file keeps it (OLET) for the next fetch.
-        if (*d) oled_sync_time = sch_hdr.olet = atoi(d);
+        if (*d) oled_sync_time = atoi(d);
     } else if (!strncmp(value, "PUBJ=", 5)) {
         const char *p = value + 5;
         int id, day;

@@ -21,8 +21,9 @@ extern int oled_first_day, oled_last_day;
 // Bit 1: a block schedule's person days were changed by a range edit; bit 8:
 // a clinic half-day on the days of the current page changed.
 extern int oled_flags;
-// The service's sync time ("SyncTm:"), sent back with uploads.
-extern int oled_sync_time;
+// The service's sync time ("SyncTm:"), sent back with uploads: the
+// header's OLET value itself.
+extern int &oled_sync_time;
 // A MEVH line created a person; a record was created or a line's active
 // days moved, so that the boxes want a refresh after the merge.
 extern unsigned char staff_added;
@@ -97,7 +98,7 @@ void apply_mevh(const char *value);
 // Finishes the set-up (no current page for the call) when MEVH lines were
 // applied since the last call; the reader calls it once its lines are read.
 void finish_new_staff();
-// Called at the end of a load; it has nothing to do.
+// Called by the reader at the end of a load; it has nothing to do.
 void check_msga_majority();
 
 // The person of a unique id (through the store's index); null when none.

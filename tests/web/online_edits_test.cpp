@@ -370,6 +370,7 @@ TEST_F(OnlineEdits, SyncTimeAndPublishedThrough) {
     EXPECT_EQ(oled_sync_time, 5);
     apply_oled("SyncTm: at 123456");
     EXPECT_EQ(oled_sync_time, 123456);
+    EXPECT_EQ(sch_hdr.olet, 123456) << "what the next fetch sends";
     apply_oled(("PUBJ=" + std::to_string(c.calls->id) + " 46000").c_str());
     EXPECT_EQ(c.calls->publ, 46000);
     apply_oled("PUBJ=1");
