@@ -7,11 +7,13 @@
 // a run. Every name from the peer is cut to its field.
 #include "web/xsched.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/memory.h"
@@ -36,6 +38,16 @@ xsched_rec *xsched_head;
 // xsched_links, the open schedule's list of linked schedules, is kept with the staffing-link lists.
 unsigned char xsched_loading;
 
+// Where a linked person is on there, by day index there: for each day the
+// names of the away service (at most one kind, first) and the lines, so
+// that a painted cell asks in constant time. Made at the node's first use;
+// a cross-schedule does not change once read.
+struct xsched_day_table {
+    std::vector<uint32_t> begin;     // day j's names are names[begin[j]] up to names[begin[j + 1]]
+    std::vector<uint16_t> away;      // of them, the away services first
+    std::vector<const char *> names; // record names of the cross-schedule
+};
+
 namespace {
 
 // What a person's links resolved to, kept beside the record.
@@ -57,10 +69,15 @@ void cut_copy(char *dst, int size, const char *src, int len) {
     dst[len] = 0;
 }
 
+void free_node(xsched_link_node *n) {
+    delete n->days;
+    delete n;
+}
+
 void free_nodes(person_links &pl) {
     for (xsched_link_node *n = pl.nodes, *next; n; n = next) {
         next = n->next;
-        delete n;
+        free_node(n);
     }
     pl.nodes = nullptr;
 }
@@ -132,15 +149,42 @@ int is_link_note(const char *text) {
     return text && !strncmp(text, "LinkTo", 6);
 }
 
-int parse_link_note(const char *label, const char *value, staff_rec *s) {
-    if (!is_link_note(label) || !value || !s) return 0;
+namespace {
+
+// A link note's person and section, cut to the staffing-link fields.
+struct link_note {
+    char name[sizeof(xwl_link_rec::xwls)];
+    char section[sizeof(xwl_link_rec::xwld)];
+};
+
+int split_link_note(const char *label, const char *value, char *name, int name_size, char *section,
+                    int section_size) {
+    if (!is_link_note(label) || !value) return 0;
     const char *in = strcasestr(value, " in ");
     if (!in) return 0;
-    cut_copy(s->xwl.xwls, sizeof s->xwl.xwls, value, (int)(in - value));
-    cut_copy(s->xwl.xwld, sizeof s->xwl.xwld, in + 4, (int)strlen(in + 4));
-    str_trim(s->xwl.xwls);
-    str_trim(s->xwl.xwld);
+    cut_copy(name, name_size, value, (int)(in - value));
+    cut_copy(section, section_size, in + 4, (int)strlen(in + 4));
+    str_trim(name);
+    str_trim(section);
     return 1;
+}
+
+// Runs fn on each link note among the person's contact entries, up to the
+// first empty slot.
+template <class F> void for_each_link_note(const staff_rec *p, F fn) {
+    for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++) {
+        char label[CONTACT_LABEL_MAX + 2], value[CONTACT_VALUE_MAX + 2], flag[2];
+        split_contact_entry(label, value, flag, p->contacts[i]);
+        link_note n;
+        if (split_link_note(label, value, n.name, sizeof n.name, n.section, sizeof n.section)) fn(n);
+    }
+}
+
+} // namespace
+
+int parse_link_note(const char *label, const char *value, staff_rec *s) {
+    return s &&
+           split_link_note(label, value, s->xwl.xwls, sizeof s->xwl.xwls, s->xwl.xwld, sizeof s->xwl.xwld);
 }
 
 int xsched_link_state(const staff_rec *s) {
@@ -181,34 +225,29 @@ static void resolve_one(staff_rec *p, int single) {
     add_record_hook(forget_person);
     person_links &pl = resolved[p];
     for (xsched_link_node *n = pl.nodes; n; n = n->next) n->keep = 0;
-    char keep_d[sizeof p->xwl.xwld], keep_s[sizeof p->xwl.xwls];
-    memcpy(keep_d, p->xwl.xwld, sizeof keep_d);
-    memcpy(keep_s, p->xwl.xwls, sizeof keep_s);
-    bool adopted = false;
-    for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++) {
-        char label[CONTACT_LABEL_MAX + 2], value[CONTACT_VALUE_MAX + 2], flag[2];
-        split_contact_entry(label, value, flag, p->contacts[i]);
-        if (!parse_link_note(label, value, p)) continue;
-        if (!single && !adopted && (!keep_d[0] || !keep_s[0])) {
-            // The first link note becomes the person's own link, once.
-            adopted = true;
-            memcpy(keep_d, p->xwl.xwld, sizeof keep_d);
-            memcpy(keep_s, p->xwl.xwls, sizeof keep_s);
-            i = -1;
-            continue;
-        }
-        xsched_rec *xs = xsched_by_section(p->xwl.xwld);
-        staff_rec *there = xs ? person_there(xs, p->xwl.xwli, p->xwl.xwls) : nullptr;
-        if (!there) continue;
+    // A person without a link of its own takes its first link note's.
+    if (!single && (!p->xwl.xwld[0] || !p->xwl.xwls[0])) {
+        bool taken = false;
+        for_each_link_note(p, [&](const link_note &n) {
+            if (taken) return;
+            taken = true;
+            memcpy(p->xwl.xwls, n.name, sizeof n.name);
+            memcpy(p->xwl.xwld, n.section, sizeof n.section);
+        });
+    }
+    for_each_link_note(p, [&](const link_note &note) {
+        xsched_rec *xs = xsched_by_section(note.section);
+        staff_rec *there = xs ? person_there(xs, p->xwl.xwli, note.name) : nullptr;
+        if (!there) return;
         pl.person = there, pl.xs = xs;
         xsched_link_node *n = pl.nodes;
         while (n && !(n->person == there && n->xs == xs)) n = n->next;
         if (!n) {
-            n = new xsched_link_node{pl.nodes, there, xs, 0};
+            n = new xsched_link_node{pl.nodes, there, xs, 0, nullptr};
             pl.nodes = n;
         }
         n->keep = 1;
-    }
+    });
     for (xsched_link_node **at = &pl.nodes; *at;) {
         if ((*at)->keep) {
             at = &(*at)->next;
@@ -216,11 +255,9 @@ static void resolve_one(staff_rec *p, int single) {
         }
         xsched_link_node *gone = *at;
         *at = gone->next;
-        delete gone;
+        free_node(gone);
     }
     if (!pl.nodes) pl.person = nullptr, pl.xs = nullptr;
-    memcpy(p->xwl.xwld, keep_d, sizeof keep_d);
-    memcpy(p->xwl.xwls, keep_s, sizeof keep_s);
 }
 
 void resolve_xsched_links(staff_rec *rec) {
@@ -354,33 +391,52 @@ int get_xeschs(staff_rec *rec) {
 
 // ---- Who is on where --------------------------------------------------------------------------
 
+static const xsched_day_table &day_table(xsched_link_node *k) {
+    if (k->days) return *k->days;
+    auto *t = new xsched_day_table;
+    t->begin.assign(DAY_LAST_INDEX + 2, 0);
+    t->away.assign(DAY_LAST_INDEX + 1, 0);
+    const staff_rec *p = k->person;
+    for (int j = 1; j <= DAY_LAST_INDEX; j++) {
+        t->begin[j] = (uint32_t)t->names.size();
+        int v = p->days ? (uint16_t)p->days->v[j] : 0;
+        if ((v & 15) == 7)
+            for (obj_rec *s = k->xs->lists[OBJ_SERVICE]; s; s = s->next)
+                if (s->id == v >> 4) t->names.push_back(s->name), t->away[j]++;
+        for (obj_rec *l = k->xs->lists[OBJ_LINE]; l; l = l->next)
+            if (l->days && l->days->v[j] == p->id) t->names.push_back(l->name);
+    }
+    t->begin[DAY_LAST_INDEX + 1] = (uint32_t)t->names.size();
+    k->days = t;
+    return *t;
+}
+
 int linked_whos_on_text(const staff_rec *rec, int index, char *text, int size) {
     if (text && size > 0) text[0] = 0;
     auto it = rec ? resolved.find(rec) : resolved.end();
     if (it == resolved.end()) return 0;
     int count = 0;
-    std::string out;
-    auto add = [&](const char *what, const char *section) {
-        if (!text || out.size() > 400) return;
-        if (!out.empty()) out += '\r';
-        out += std::string("On ") + what + " in " + section;
-    };
+    // "On <name> in <section>" lines, CR between them, none added once the
+    // text is past 400 characters.
+    char out[400 + 1 + NAME_SIZE + XSCHED_NAME_SIZE + 16];
+    int len = 0;
     for (xsched_link_node *k = it->second.nodes; k; k = k->next) {
         int j = index - k->xs->day_shift;
         if (j < 1 || j > DAY_LAST_INDEX) continue;
-        const staff_rec *p = k->person;
-        int v = p->days ? (uint16_t)p->days->v[j] : 0;
-        if ((v & 15) == 7)
-            for (obj_rec *s = k->xs->lists[OBJ_SERVICE]; s; s = s->next)
-                if (s->id == v >> 4) add(s->name, k->xs->names[0]);
-        for (obj_rec *l = k->xs->lists[OBJ_LINE]; l; l = l->next) {
-            if (!l->days || l->days->v[j] != p->id) continue;
-            count++;
-            add(l->name, k->xs->names[0]);
-            if (!text) break;
+        const xsched_day_table &t = day_table(k);
+        int from = (int)t.begin[j], to = (int)t.begin[j + 1], lines = to - from - t.away[j];
+        if (!text) {
+            count += lines > 0;
+            continue;
+        }
+        count += lines;
+        for (int i = from; i < to && len <= 400; i++) {
+            int n = snprintf(out + len, sizeof out - (size_t)len, "%sOn %s in %s", len ? "\r" : "",
+                             t.names[i], k->xs->names[0]);
+            len = std::min(len + std::max(n, 0), (int)sizeof out - 1);
         }
     }
-    if (text && size > 0) snprintf(text, (size_t)size, "%s", out.c_str());
+    if (text && size > 0) snprintf(text, (size_t)size, "%.*s", len, out);
     return count;
 }
 
@@ -406,17 +462,8 @@ void write_xepl(FILE *fp) {
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *p = (staff_rec *)r;
         if (!p->xwl.xwld[0] || !p->xwl.xwls[0]) continue;
-        char keep_d[sizeof p->xwl.xwld], keep_s[sizeof p->xwl.xwls];
-        memcpy(keep_d, p->xwl.xwld, sizeof keep_d);
-        memcpy(keep_s, p->xwl.xwls, sizeof keep_s);
         add(p->xwl.xwld);
-        for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++) {
-            char label[CONTACT_LABEL_MAX + 2], value[CONTACT_VALUE_MAX + 2], flag[2];
-            split_contact_entry(label, value, flag, p->contacts[i]);
-            if (parse_link_note(label, value, p)) add(p->xwl.xwld);
-        }
-        memcpy(p->xwl.xwld, keep_d, sizeof keep_d);
-        memcpy(p->xwl.xwls, keep_s, sizeof keep_s);
+        for_each_link_note(p, [&](const link_note &n) { add(n.section); });
     }
     snprintf(sch_hdr.xepl, sizeof sch_hdr.xepl, "%s", out.c_str());
     if (fp && !out.empty()) fprintf(fp, "XEPL=%s\n", out.c_str());

@@ -40,12 +40,15 @@ struct xsched_rec {
     xsched_rec *next;
 };
 
+struct xsched_day_table;
+
 // A person's link into a cross-schedule.
 struct xsched_link_node {
     xsched_link_node *next;
     staff_rec *person; // the person there
     xsched_rec *xs;
-    uint8_t keep; // marked while a resolve runs
+    uint8_t keep;           // marked while a resolve runs
+    xsched_day_table *days; // where the person is on there, by day (made on first use)
 };
 
 // A link as the rules and views read it.

@@ -452,11 +452,7 @@ TEST_F(OnlineEditsSideReads, TheEditsStayCountedAfterASideRead) {
     fx::call_set c = fx::small_call(2025);
     ASSERT_NE(new_obj(OBJ_SITE, "North"), 0);
     c.ann->sites[0] = (int16_t)found_obj->id;
-    std::string path = dir + "other.sch";
-    ASSERT_EQ(save_schedule(0, path.c_str()), 1);
-    std::string other = read_file(path);
-    remove(path.c_str());
-    str_free(&doc_fn);
+    std::string other = saved_schedule_bytes(dir);
     fake_kavri fake([&](const std::string &, int) { return fake_reply{http_ok(other)}; });
     snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
     struct {

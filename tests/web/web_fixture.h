@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/process.h"
+#include "schedfile/save.h"
 #include "shell/settings.h"
+#include "support/files.h"
 #include "web/hosts.h"
 #include "web/ntlm.h"
 #include "web/transport.h"
@@ -38,3 +40,14 @@ class web_test : public ::testing::Test {
     // The message of the last transfer, "" none.
     static std::string msg() { return web_msg ? web_msg : ""; }
 };
+
+// The open schedule as the program saves it, for a fake service to send:
+// written to a file in dir, read back and removed.
+inline std::string saved_schedule_bytes(const std::string &dir) {
+    std::string path = dir + "saved_for_fake.sch";
+    EXPECT_EQ(save_schedule(0, path.c_str()), 1);
+    std::string bytes = read_file(path);
+    remove(path.c_str());
+    str_free(&doc_fn);
+    return bytes;
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <memory>
 #include <string>
 
 #include "fixture.h"
@@ -29,6 +30,7 @@ class XschedTest : public web_test {
         free_xscheds();
     }
     void TearDown() override {
+        fake.reset();
         free_xscheds();
         str_free(&doc_fn);
         web_test::TearDown();
@@ -38,12 +40,22 @@ class XschedTest : public web_test {
         fx::call_set c = fx::small_call(2025);
         snprintf(c.med_night->name, sizeof c.med_night->name, "%s", "Peds night");
         fx::set_day(c.med_night, 40, c.ann->id);
-        std::string path = dir + "other.sch";
-        EXPECT_EQ(save_schedule(0, path.c_str()), 1);
-        std::string bytes = read_file(path);
-        remove(path.c_str());
-        str_free(&doc_fn);
-        return bytes;
+        return saved_schedule_bytes(dir);
+    }
+    // The open call schedule with Ann linked to "Peds", fetched from a fake
+    // service that sends other.
+    std::unique_ptr<fake_kavri> fake;
+    std::string served;
+    fx::call_set open_ann_linked(const std::string &other) {
+        served = other;
+        fake = std::make_unique<fake_kavri>(
+            [this](const std::string &, int) { return fake_reply{http_ok(served)}; });
+        snprintf(test_server, sizeof test_server, "%s", fake->url().c_str());
+        fx::call_set c = fx::small_call(2025);
+        set_contact_entry(c.ann, "LinkTo", "Ann Lee in Peds");
+        str_set("|Peds^S77_0", &xsched_links);
+        EXPECT_EQ(get_xeschs(nullptr), 1);
+        return c;
     }
     int leftover_downloads() {
         int n = 0;
@@ -106,13 +118,8 @@ TEST_F(XschedTest, TwoSectionsOfOneScheduleAreFetchedOnceAndLinksFindTheirPerson
 // On the open call page a cell of a linked person marks where the person
 // is on in the other schedule that day; the saved file names the section.
 TEST_F(XschedTest, TheTableMarksWhereALinkedPersonIsOnAndTheFileKeepsTheSection) {
-    std::string other = other_schedule();
-    fake_kavri fake([&](const std::string &, int) { return fake_reply{http_ok(other)}; });
-    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
-    fx::call_set c = fx::small_call(2025);
-    set_contact_entry(c.ann, "LinkTo", "Ann Lee in Peds");
-    str_set("|Peds^S77_0", &xsched_links);
-    ASSERT_EQ(get_xeschs(nullptr), 1);
+    fx::call_set c = open_ann_linked(other_schedule());
+    ASSERT_NE(xsched_head, nullptr);
     install_web_view_marks();
     fx::set_day(c.med_call, 40, c.ann->id);
     fx::set_day(c.med_call, 41, c.ann->id);
@@ -151,6 +158,49 @@ TEST_F(XschedTest, AFailedDownloadLeavesNoCrossScheduleAndTheOpenOneAsItWas) {
     EXPECT_EQ(find_obj(OBJ_LINE, c.med_call->id), (obj_rec *)c.med_call);
     EXPECT_EQ(sched_year, 2025);
     EXPECT_FALSE(is_xsched_linked(c.ann));
+}
+
+// Who is on where, as the painted cells ask it day by day: every line the
+// linked person works that day, the away service granted, and nothing on
+// a day the person is off there.
+TEST_F(XschedTest, WhosOnNamesEveryLineAndTheAwayServiceOfTheDay) {
+    fx::call_set o = fx::small_call(2025);
+    snprintf(o.med_night->name, sizeof o.med_night->name, "%s", "Peds night");
+    snprintf(o.med_call->name, sizeof o.med_call->name, "%s", "Peds day");
+    snprintf(o.med->name, sizeof o.med->name, "%s", "Peds clinic");
+    fx::set_day(o.med_night, 40, o.ann->id);
+    fx::set_day(o.med_call, 40, o.ann->id);
+    fx::set_day(o.ann, 41, o.med->id * 16 + 7);
+    fx::set_day(o.surg_call, 42, o.bo->id);
+    fx::call_set c = open_ann_linked(saved_schedule_bytes(dir));
+    ASSERT_NE(xsched_head, nullptr);
+    struct {
+        int index;
+        int lines, linked; // the count with the text, and without it
+        const char *text;
+    } cases[] = {
+        {40, 2, 1, "On Peds day in Peds\rOn Peds night in Peds"},
+        {41, 0, 0, "On Peds clinic in Peds"},
+        {42, 0, 0, ""},
+        {39, 0, 0, ""},
+    };
+    for (auto &k : cases) {
+        char text[480];
+        EXPECT_EQ(linked_whos_on_text(c.ann, k.index, text, sizeof text), k.lines) << k.index;
+        EXPECT_STREQ(text, k.text) << k.index;
+        EXPECT_EQ(linked_whos_on(c.ann, k.index, 0, 0), k.linked) << k.index;
+    }
+    char small[10];
+    linked_whos_on_text(c.ann, 40, small, sizeof small);
+    EXPECT_STREQ(small, "On Peds d") << "cut to the caller's buffer";
+    EXPECT_EQ(linked_whos_on_text(c.bo, 42, nullptr, 0), 0) << "Bo is not linked";
+    // Ann had no link of her own: her first link note became it; the file
+    // names every section her notes link to.
+    EXPECT_STREQ(c.ann->xwl.xwls, "Ann Lee");
+    EXPECT_STREQ(c.ann->xwl.xwld, "Peds");
+    set_contact_entry(c.ann, "LinkTo2", "Ann Lee in PedsB");
+    write_xepl(nullptr);
+    EXPECT_STREQ(sch_hdr.xepl, "|Peds|PedsB");
 }
 
 } // namespace
