@@ -139,7 +139,7 @@ int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int 
     }
     uint8_t glyph;
     if (record_glyph(record, &glyph)) x = draw_glyph_row(x, cy, &glyph, 1) + 2;
-    if ((flags & LI_NOROUND) && list_item_id_marks && text && strchr(text, '\t') &&
+    if ((flags & LI_ID_MARKS) && list_item_id_marks && text && strchr(text, '\t') &&
         list_item_id_marks(strchr(text, '\t') + 1, r.left + 10, &r) >= 0)
         x = r.left + 24; // the markers keep the item's left
     if (flags & LI_DOT) {

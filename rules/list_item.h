@@ -12,19 +12,19 @@ extern int list_item_override_fade; // its fade percent
 extern int list_col_widths[10];     // column widths in percent of the item (negative: add the width of "W")
 extern int list_col_count;          // how many of them are set, 0 none
 
-// An item of the outside-id list (flag LI_NOROUND while that list draws):
-// draws the markers of the rows that carry the id (the text after the
-// item's first TAB) from x leftwards in the item's rectangle. -1 for any
-// other list; set by the web client.
+// An item drawn with LI_ID_MARKS (the outside-id list): draws the markers
+// of the rows that carry the id (the text after the item's first TAB) from
+// x leftwards in the item's rectangle; set by the web client.
 extern int (*list_item_id_marks)(const char *id, int x, const rect_rec *r);
 
 // Flags of draw_list_item.
 enum {
-    LI_CHECK = 0x001,   // a chosen item gets a check mark at its left
-    LI_FILL = 0x002,    // a chosen item is filled (without a background mode)
-    LI_DOT = 0x008,     // a filled dot left of the text
-    LI_NOROUND = 0x400, // column widths are not rounded up to twenty pixels
-    LI_INSET = 0x800,   // the background starts four pixels in
+    LI_CHECK = 0x001,    // a chosen item gets a check mark at its left
+    LI_FILL = 0x002,     // a chosen item is filled (without a background mode)
+    LI_DOT = 0x008,      // a filled dot left of the text
+    LI_ID_MARKS = 0x200, // the markers of the rows carrying the item's id (list_item_id_marks)
+    LI_NOROUND = 0x400,  // column widths are not rounded up to twenty pixels
+    LI_INSET = 0x800,    // the background starts four pixels in
 };
 // Background modes.
 enum { LI_MODE_OUTLINE_SELECTED = 32, LI_MODE_PLAIN = 64, LI_MODE_FILL_SELECTED = 0x200 };

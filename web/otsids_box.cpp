@@ -32,18 +32,6 @@ static std::string otsids_file;
 static int16_t otsids_min[2];
 static int32_t otsids_pos[2], otsids_size[2]; // kept for the run
 
-// Splits a line at its TABs into at most n fields; the count.
-static int fields_of(const char *line, std::string *f, int n) {
-    int k = 0;
-    for (const char *p = line; k < n;) {
-        const char *tab = strchr(p, '\t');
-        f[k++] = tab ? std::string(p, (size_t)(tab - p)) : std::string(p);
-        if (!tab) break;
-        p = tab + 1;
-    }
-    return k;
-}
-
 void fill_otsids_list() {
     if (!otsids_hwnd) return;
     win_rec *l = get_item(otsids_hwnd, OTSIDS_LIST);
@@ -54,7 +42,7 @@ void fill_otsids_list() {
     while (f && fgets(line, sizeof line, f)) {
         line[strcspn(line, "\r\n")] = 0;
         std::string x[4];
-        if (fields_of(line, x, 4) < 4) continue;
+        if (split_fields(line, x, 4) < 4) continue;
         // A later line whose first name marks a change replaces the earlier
         // lines of its id.
         if (x[2].find("(-->", 1) != std::string::npos)
@@ -132,9 +120,7 @@ static intptr_t otsids_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
         char text[OTSIDS_LINE_MAX + 20] = "";
         list_get_text(di->control, (int)di->item_id, text, sizeof text);
         int changed = strlen(text) > 1 && strstr(text + 1, "(-->");
-        otsids_mode = -otsids_mode;
-        draw_list_item(di, text, 0, changed ? 74 : 15, 0, 1024 | 512, nullptr);
-        otsids_mode = -otsids_mode;
+        draw_list_item(di, text, 0, changed ? 74 : 15, 0, LI_NOROUND | LI_ID_MARKS, nullptr);
         return 1;
     }
     case MSG_COMMAND:

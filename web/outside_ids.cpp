@@ -66,13 +66,12 @@ void draw_extid_glyph(int x, int y, int n) {
 // document with the same unique id, shows none).
 struct extid_mark_rec {
     int marker;
-    int number; // the numeric id
     char id[ABBR_SIZE];
 };
 static std::map<std::pair<int, int>, extid_mark_rec> extid_marks;
 
 static int shift_ids() {
-    return otsids_mode == SHAD_SHIFTS || otsids_mode == -SHAD_SHIFTS;
+    return otsids_mode == SHAD_SHIFTS;
 }
 
 static extid_mark_rec *mark_of(int kind, const obj_rec *r) {
@@ -114,7 +113,6 @@ int mark_extid_rows(const char *id, int x, const rect_rec *rect) {
             m->marker = shared ? shared : ++largest;
             shared = m->marker;
         }
-        m->number = atoi(id);
         if (rect) {
             draw_extid_glyph(x, y, m->marker);
             x -= 8;
@@ -136,8 +134,7 @@ void draw_extid_mark(const obj_rec *rec, const rect_rec *rect) {
 
 // ---- Files ------------------------------------------------------------------------------
 
-// The fields of a TAB-separated line, at most max.
-static int split_fields(const char *line, std::string *out, int max) {
+int split_fields(const char *line, std::string *out, int max) {
     int n = 0;
     const char *p = line;
     while (n < max) {
@@ -220,12 +217,9 @@ int match_extid_names(const char *file) {
 int fetch_outside_file(const char *query, const std::string &path) {
     dl_fp = fopen(path.c_str(), "wb");
     if (!dl_fp) return 0;
-    // The built-in host serves the ids: a custom server is set aside for
-    // the request and put back after it.
-    std::string kept = custom_server ? custom_server : "";
-    if (custom_server) custom_server[0] = 0;
+    // The built-in host serves the ids whatever custom server is set: the
+    // sender goes to the host it is given.
     int failed = Sock_send(nullptr, 0, builtin_host, query, nullptr, "Getting staff IDs...");
-    if (custom_server) snprintf(custom_server, (size_t)custom_server_size, "%s", kept.c_str());
     if (dl_fp) fclose(dl_fp), dl_fp = nullptr;
     return !failed;
 }

@@ -21,9 +21,11 @@ extern int (*shad_group_chooser)(const char *const *names, int count);
 // Fetches the ids of a group (SHAD_STAFF or SHAD_SHIFTS); the number of id
 // lines received, 0 when none came or nothing was asked.
 int fetch_shad_ids(int type);
-// Sends query to the built-in service host (a custom server set aside for
-// it) with the reply going into the file at path; 1 when a reply came.
+// Sends query to the built-in service host (never to a custom server) with
+// the reply going into the file at path; 1 when a reply came.
 int fetch_outside_file(const char *query, const std::string &path);
+// The fields of a TAB-separated line of an id file, at most max; their count.
+int split_fields(const char *line, std::string *out, int max);
 // Matches the id file's lines to persons (surname and first initial, one
 // person only); the matched get the id entry. Returns the unmatched count.
 int match_extid_names(const char *file);

@@ -9,10 +9,8 @@
 #include "web/request_marks.h"
 #include "web/xsched.h"
 
-// Only the items of the outside-id list carry markers: that list draws
-// with its mode negated.
+// The items of the outside-id list carry the markers of their rows.
 static int outside_id_item_marks(const char *id, int x, const rect_rec *r) {
-    if (otsids_mode >= 0) return -1;
     return mark_extid_rows(id, x, r);
 }
 
