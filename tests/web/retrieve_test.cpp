@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "schedfile/other_year.h"
+#include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "schedfile/scrambler.h"
 #include "schedfile/title.h"
@@ -30,6 +31,7 @@
 #include "web/reply_packet.h"
 #include "web/retrieve.h"
 #include "web/web_fixture.h"
+#include "web/xsched.h"
 #include "web/year_range.h"
 
 namespace {
@@ -112,6 +114,40 @@ TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
     EXPECT_NE(std::string(window_title_text()).find("checkout_25"), std::string::npos) << window_title_text();
     EXPECT_EQ(from_kavri, 2);
     EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr) << "the downloaded schedule is the open one";
+}
+
+// A download that names other groups' schedules (its XEFL line) fetches
+// them beside the opened schedule.
+TEST_F(RetrieveTest, ADownloadNamingLinkedSchedulesFetchesThem) {
+    fx::small_call(2025);
+    std::string path = dir + "service.sch";
+    cancelled = 0;
+    ASSERT_EQ(save_schedule(0, path.c_str()), 1);
+    std::string plain = read_file(path);
+    // The service adds the line to the file's data part.
+    size_t data = plain.find("SECT=data\n");
+    if (data == std::string::npos)
+        plain += "SECT=data\nXEFL=|Peds^S77_0\n";
+    else
+        plain.insert(data + 10, "XEFL=|Peds^S77_0\n");
+    put(path, plain);
+    ASSERT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
+    std::string copy = read_file(path);
+    remove(path.c_str());
+    fx::call_schedule(2025);
+    str_free(&doc_fn);
+    fake_kavri fake([&](const std::string &, int i) {
+        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    web_transaction(4);
+    EXPECT_EQ(web_failed, 0) << msg();
+    ASSERT_GE(fake.count(), 3) << "the linked schedule was never asked for";
+    bool asked = false;
+    for (const std::string &r : fake.requests()) asked = asked || r.find("S77_0") != std::string::npos;
+    EXPECT_TRUE(asked);
+    clear_xsched_links();
 }
 
 int department_answer, department_asks;
