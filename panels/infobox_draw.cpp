@@ -29,6 +29,9 @@
 #include "panels/request_edits.h"
 #include "model/memory.h"
 #include "model/names.h"
+#include "model/row_preds.h"
+#include "model/text.h"
+#include "panels/service_settings.h"
 #include "platform/system.h"
 
 int tally_bar_offset[2];
@@ -349,6 +352,180 @@ static void block_xcover_dots(const staff_rec *p, const page_rec *pg, int k, con
     }
 }
 
+// ============================================================================
+// The switch-day boxes
+// ============================================================================
+
+enum { SWITCH_DAYS = 4, NO_CYCLE = 255 };
+
+// What the person works on one day: the kind of the first line found
+// (0 none, 1 overnight shift, 2 day shift, 3 call that counts, 4 call that
+// does not) and, for a counted call, its line.
+struct switch_day_rec {
+    int kind;
+    service_rec *line;
+};
+
+static service_rec *line_service(service_rec *line) {
+    return line->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, line->parent) : line;
+}
+
+static switch_day_rec switch_day(const staff_rec *p, int index) {
+    switch_day_rec out{0, nullptr};
+    // Call lines the schedule's call rows hold count when their tally
+    // weight is not negligible; the first of them decides the day.
+    for (obj_rec **r = busy_call_rows; *r; r++) {
+        service_rec *l = (service_rec *)*r;
+        if (!l->days || l->days->v[index] != p->id) continue;
+        service_rec *s = line_service(l);
+        if (!is_call_svc(s)) continue;
+        if (l->cwt >= 0.1999f) return {3, l};
+        if (!out.kind) out.kind = 4;
+    }
+    if (out.kind) return out;
+    for (obj_rec **r = busy_shift_rows; *r; r++) {
+        service_rec *l = (service_rec *)*r;
+        if (!l->days || l->days->v[index] != p->id) continue;
+        return {svc_overnight(line_service(l)) || svc_overnight(l) ? 1 : 2, l};
+    }
+    return out;
+}
+
+const char *draw_switch_days(int x, int y, staff_rec *p, int day, int direction, int *position_out,
+                             win_rec *control, int *cycle_out, service_rec **line_out) {
+    if (position_out) *position_out = 0;
+    if (cycle_out) *cycle_out = NO_CYCLE;
+    if (line_out) *line_out = nullptr;
+    if (!p) return nullptr;
+    int back = direction < 0;
+    int edge = day_index(back ? day - 1 : day);
+    if (edge < 1 || edge > DAY_LAST_INDEX) return nullptr;
+    refresh_busy_rows();
+    int u = cell_unit();
+    int position = 0, cycle = NO_CYCLE;
+    service_rec *nearest = nullptr;
+    int left = x, right = x;
+    for (int j = 0; j < SWITCH_DAYS; j++) {
+        int index = back ? edge - j : edge + j;
+        int x1 = back ? x - (j + 1) * u - 1 : x + 1 + j * u, x2 = x1 + u;
+        if (x1 < left) left = x1;
+        if (x2 > right) right = x2;
+        if (index < 1 || index > DAY_LAST_INDEX) continue;
+        switch_day_rec d = switch_day(p, index);
+        if (d.kind == 2 || d.kind == 3) fill_rect(x1, y, x2, y + u, d.kind == 2 ? 8 : 12);
+        if (d.kind == 1 || d.kind == 4) {
+            fill_rect(x1, y, x2, y + u, 0);
+            draw_line(x1, y + u, x2, y, 12);
+        }
+        draw_rect_outline(x1, y, x2, y + u, 15);
+        if (!position && (d.kind == 1 || d.kind == 3)) {
+            position = j + 1;
+            nearest = d.line;
+            if (d.kind == 3) cycle = line_service(d.line)->call_type;
+        }
+    }
+    if (position_out) *position_out = position;
+    if (cycle_out) *cycle_out = cycle;
+    if (line_out) *line_out = nearest;
+    int value = p->days ? p->days->v[edge] : 0;
+    const char *name = value > 0 ? obj_name(OBJ_SERVICE, value) : nullptr;
+    if (name && !name[0]) name = nullptr;
+    if (!name || !list_show_targets || !control) return name;
+    char what[NAME_SIZE + 12];
+    if (nearest && is_call_svc(line_service(nearest)))
+        snprintf(what, sizeof what, "call");
+    else if (nearest)
+        snprintf(what, sizeof what, "\"%s\" shift", nearest->name);
+    else
+        snprintf(what, sizeof what, "call");
+    char where[NAME_SIZE + 48];
+    if (!position)
+        snprintf(where, sizeof where, back ? "Not on %s near end of" : "Not on %s near begining of", what);
+    else if (back && position == 1)
+        snprintf(where, sizeof where, "On %s last day of", what);
+    else if (back && position == 2)
+        snprintf(where, sizeof where, "On %s day before end of", what);
+    else if (back)
+        snprintf(where, sizeof where, "On %s %d%s day before end of", what, position - 1,
+                 ordinal_suffix(position - 1));
+    else if (position == 1)
+        snprintf(where, sizeof where, "On %s first day of", what);
+    else
+        snprintf(where, sizeof where, "On %s %d%s day into", what, position, ordinal_suffix(position));
+    char tip[2 * NAME_SIZE + 80];
+    snprintf(tip, sizeof tip, "%s %s rotation.", where, name);
+    rect_rec at{left, y, right, y + u};
+    set_item_tip(get_parent(control), get_control_id(control), tip, &at);
+    return name;
+}
+
+// The verdict at a boundary between two rotations from the calls either
+// side of it: 12 when the calls come closer than the shorter cycle, 9
+// when equal cycles leave a longer gap, 0 when the switch is in step or
+// a side has no call cycle. The gap and the cycle go out for the tip.
+int switch_verdict(int back_position, int back_cycle, int forward_position, int forward_cycle, int *gap_out,
+                   int *cycle_out) {
+    if (!back_position || !forward_position) return 0;
+    if (back_cycle >= CALL_VARIABLE || forward_cycle >= CALL_VARIABLE || back_cycle <= 0 ||
+        forward_cycle <= 0)
+        return 0;
+    int gap = back_position + forward_position - 1;
+    int cycle = back_cycle < forward_cycle ? back_cycle : forward_cycle;
+    if (gap_out) *gap_out = gap;
+    if (cycle_out) *cycle_out = cycle;
+    if (gap < cycle) return 12;
+    if (back_cycle == forward_cycle && gap > cycle) return 9;
+    return 0;
+}
+
+// The switch-day boxes either side of a boundary between two blocks, and
+// the boundary's box when the calls either side are out of step with the
+// rotations' cycle. Returns the old rotation's service name.
+static const char *block_boundary(staff_rec *p, int day, int x, int y, int top, int bottom,
+                                  win_rec *control) {
+    int back_at = 0, back_cycle = NO_CYCLE, fwd_at = 0, fwd_cycle = NO_CYCLE;
+    const char *old_name = draw_switch_days(x, y, p, day, -1, &back_at, control, &back_cycle, nullptr);
+    draw_switch_days(x, y, p, day, 0, &fwd_at, control, &fwd_cycle, nullptr);
+    int gap = 0, cycle = 0;
+    int colour = list_show_targets ? switch_verdict(back_at, back_cycle, fwd_at, fwd_cycle, &gap, &cycle) : 0;
+    if (!colour) {
+        draw_line(x, top, x, bottom, 1);
+        return old_name;
+    }
+    int reach = SWITCH_DAYS * cell_unit() + 2;
+    draw_rect_outline(x - reach, y - 1, x + reach, y + cell_unit() + 1, colour);
+    draw_line(x, top, x, bottom, colour);
+    if (control) {
+        char tip[48];
+        snprintf(tip, sizeof tip, "Q%d switch for Q%d rotation.", gap, cycle);
+        rect_rec at{x - reach, top, x + reach, bottom};
+        set_item_tip(get_parent(control), get_control_id(control), tip, &at);
+    }
+    return old_name;
+}
+
+// A name for one column of the snippet: put into mixed case when it is too
+// wide, then cut until it fits; the tip keeps the whole name.
+// A bracketed name goes to mixed case only when it is mostly capitals.
+static void snippet_name(const char *name, int x, int w, int base, int top, int bottom, win_rec *control,
+                         int bracketed = 0) {
+    char text[NAME_SIZE + 4];
+    snprintf(text, sizeof text, "%s", name);
+    int n = (int)strlen(text);
+    int caps = 0;
+    for (int i = 0; i < n; i++) caps += text[i] >= 'A' && text[i] <= 'Z';
+    int mixed = !bracketed || (caps > 5 && caps * 10 > n * 6);
+    if (mixed && text_width(text, n) > w - 2) improve_name_case(text);
+    while (n > 1 && text_width(text, n) > w - 2) n--;
+    int tw = text_width(text, n);
+    set_text_colors(1, -2);
+    draw_text(text, x + (w - tw) / 2, base, n);
+    if (control) {
+        rect_rec tip{x, top, x + w, bottom};
+        set_item_tip(get_parent(control), get_control_id(control), name, &tip);
+    }
+}
+
 int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control) {
     block_info_range[0] = block_info_range[1] = 0;
     if (!acad_sched || !p || !r) return 0;
@@ -359,34 +536,33 @@ int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control) {
     draw_rect_outline(l, t, rr, b, 15);
     int w = (rr - l) / 3;
     if (w < 4) return 0;
+    // The blocks before, at and after the cursor day's, one to a column:
+    // without both neighbours there is nothing to compare.
+    if (k < 2 || k + 1 > pg->block_count) return 1;
     block_info_range[0] = pg->block_starts[k];
     block_info_range[1] = pg->block_starts[k + 1];
-    // The blocks before, at and after the cursor day's, one to a column,
-    // with the boundary lines between them.
     int base = t + (b - t) * 8 / 10;
+    int range[2] = {block_info_range[0], block_info_range[1]};
+    draw_tally_bar(p, r, control, range, l + 2 * w, 16);
+    // The switch days at the two boundaries, the boxes at the top.
+    const char *first_rotation = nullptr;
+    for (int i = 1; i <= 2; i++) {
+        const char *name =
+            block_boundary(p, pg->block_starts[k - 1 + i], l + i * w, t + 2, t + 1, b, control);
+        if (i == 1) first_rotation = name;
+    }
     for (int i = 0; i < 3; i++) {
         int col = k - 1 + i, x = l + i * w;
-        if (i > 0) draw_line(x, t + 1, x, b, 1);
-        if (col < 1 || col > pg->block_count) continue;
         const char *name = obj_name(OBJ_SERVICE, block_value(p, pg, col));
-        if (!name || !name[0]) continue;
-        char text[NAME_SIZE];
-        snprintf(text, sizeof text, "%s", name);
-        int n = (int)strlen(text);
-        if (text_width(text, n) > w - 2) improve_name_case(text);
-        while (n > 1 && text_width(text, n) > w - 2) n--;
-        int tw = text_width(text, n);
-        set_text_colors(1, -2);
-        draw_text(text, x + (w - tw) / 2, base + (i == 1 && list_show_tallies ? 2 : 0), n);
-        if (control) {
-            rect_rec tip{x, t, x + w, b};
-            set_item_tip(get_parent(control), get_control_id(control), name, &tip);
+        int y = base + (i == 1 && list_show_tallies ? 2 : 0);
+        if (name && name[0]) {
+            snippet_name(name, x, w, y, t, b, control);
+        } else if (i == 0 && first_rotation) {
+            char text[NAME_SIZE + 4];
+            snprintf(text, sizeof text, "(%s)", first_rotation);
+            snippet_name(text, x, w, y, t, b, control, 1);
         }
     }
     if (list_show_xcov) block_xcover_dots(p, pg, k, r, w, control);
-    // not built yet: the switch-day boxes at the two boundaries come with
-    // the rotation boundary drawing.
-    int range[2] = {block_info_range[0], block_info_range[1]};
-    draw_tally_bar(p, r, control, range, l + 2 * w, 16);
     return 1;
 }

@@ -6,6 +6,7 @@
 
 struct draw_item_rec;
 struct rect_rec;
+struct service_rec;
 struct staff_rec;
 struct win_rec;
 
@@ -61,3 +62,21 @@ extern int block_info_range[2];
 // tips on the control when given. Only in block schedules. Returns 1 when
 // it drew.
 int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control);
+
+// Four day boxes of one cell unit beside a boundary between two rotations
+// at day (the new rotation's first day) drawn from x: looking back over the
+// old rotation's last days (direction -1) or forward over the new one's
+// first days (0). A day shift fills its box in 8, a counted call in 12; an
+// overnight shift or a call of negligible weight strikes it through. Gives
+// the position of the nearest call or overnight shift (1-4, 0 none), the
+// cycle of the nearest counted call (255 none) and its line; with the "S"
+// option and a control, the boxes' tip says where that call lies. Returns
+// the name of the rotation on the side looked at, or null.
+const char *draw_switch_days(int x, int y, staff_rec *p, int day, int direction, int *position_out,
+                             win_rec *control, int *cycle_out, service_rec **line_out);
+// The colour of a boundary's box from the calls either side (positions and
+// cycles as draw_switch_days gives them): 12 when the calls fall closer
+// than the shorter cycle, 9 when equal cycles leave a longer gap, else 0;
+// gap and cycle go out when both sides have a call cycle.
+int switch_verdict(int back_position, int back_cycle, int forward_position, int forward_cycle, int *gap_out,
+                   int *cycle_out);
