@@ -334,6 +334,21 @@ int draw_whos_on_marks(const service_rec *s, int x, int y) {
         snprintf(t, sizeof t, "Conditionally in %s\"Who's on\" list:\rOn who's-on rule: %s",
                  site_list ? "site-wide " : "", rule->name);
         drawn += draw_flag_info(t, 7, x, y, FLAG_WHOS_ON, 0, 7, rule->id);
+    } else if ((int8_t)s->onwo <= 0) {
+        // Left out of the list: a line chosen with Shift (stored negative)
+        // stays on its own group's daily list, which a second marker,
+        // outlined only, shows; a line of 0 is on neither.
+        int single_group = (int8_t)s->onwo < 0;
+        char t[NOTE_TIP_SIZE + 1];
+        snprintf(t, sizeof t, "Not included in %s\"Who's on\" list%s", site_list ? "site-wide " : "",
+                 single_group ? "" : "\ror on single-group daily list");
+        drawn += draw_flag_info(t, 7, x, y, FLAG_WHOS_ON, 0, 7, 0);
+        if (single_group) {
+            unsigned char was = calendar_view;
+            calendar_view = 1;
+            drawn += draw_flag_info(nullptr, 46, x + 11, y, FLAG_WHOS_ON, 0, 7, 0);
+            calendar_view = was;
+        }
     }
     if (!s->whos_on_separator) return drawn;
     char t[NOTE_TIP_SIZE + 1];
@@ -350,7 +365,7 @@ int draw_whos_on_marks(const service_rec *s, int x, int y) {
     }
     // Beside the rule's marker when there is one.
     return drawn +
-           draw_flag_info(t, s->bar_color, drawn ? x + 11 : x, y, FLAG_WHOS_ON, 0, 7, rule ? rule->id : 0);
+           draw_flag_info(t, s->bar_color, x + 11 * drawn, y, FLAG_WHOS_ON, 0, 7, rule ? rule->id : 0);
 }
 
 int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r) {

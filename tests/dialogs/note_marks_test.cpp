@@ -244,6 +244,52 @@ TEST_F(NoteMarks, WhosOnMarksNameTheRuleAndTheSeparatorBar) {
     EXPECT_EQ(region("Conditionally"), nullptr);
 }
 
+// A line left out of the "Who's on" list says so; one chosen with Shift
+// (stored as 255) stays on its group's daily list: a second marker, only
+// outlined, shows it. A rule decides instead of the byte.
+TEST_F(NoteMarks, WhosOnMarksOfALineLeftOutOfTheList) {
+    service_rec *line = fx::line("ER night", fx::service("ER"));
+    const struct {
+        uint8_t onwo;
+        int marks;
+        const char *tip;
+    } cases[] = {
+        {1, 0, nullptr},
+        {0, 1, "Not included in \"Who's on\" list\ror on single-group daily list"},
+        {255, 2, "Not included in \"Who's on\" list"},
+    };
+    for (const auto &c : cases) {
+        line->onwo = c.onwo;
+        remove_hotspots(main_hwnd, nullptr);
+        dc_record_clear(dc);
+        EXPECT_EQ(draw_whos_on_marks(line, 10, 10), c.marks) << (int)c.onwo;
+        std::vector<std::string> tips = hotspot_texts();
+        if (!c.tip) {
+            EXPECT_TRUE(tips.empty()) << (int)c.onwo;
+            continue;
+        }
+        ASSERT_EQ(tips.size(), 1u) << "the second marker has no tip of its own";
+        EXPECT_EQ(tips[0], c.tip);
+        char outline[16];
+        snprintf(outline, sizeof outline, "%06x", code_color(46));
+        int in_46 = 0;
+        for (auto &l : record_lines(dc, "select_pen")) in_46 += l.find(outline) != std::string::npos;
+        EXPECT_EQ(in_46, c.marks == 2 ? 1 : 0) << (int)c.onwo;
+        EXPECT_EQ(fills(46), 0) << "the daily-list marker is outlined only";
+    }
+    new_obj(OBJ_SITE, "North");
+    line->onwo = 0;
+    remove_hotspots(main_hwnd, nullptr);
+    draw_whos_on_marks(line, 10, 10);
+    EXPECT_EQ(hotspot_texts().at(0),
+              "Not included in site-wide \"Who's on\" list\ror on single-group daily list");
+    new_obj(OBJ_RULE, "Nights only");
+    line->owru = (int16_t)found_obj->id;
+    remove_hotspots(main_hwnd, nullptr);
+    EXPECT_EQ(draw_whos_on_marks(line, 10, 10), 1) << "the rule's marker alone";
+    EXPECT_EQ(hotspot_texts().at(0).rfind("Conditionally", 0), 0u);
+}
+
 TEST_F(NoteMarks, ContactAndRequestFlagsSayHowToChangeThem) {
     skill_rec *t = fx::skill("RN");
     staff_rec *p = fx::person("Ann Lee", t->id);
