@@ -30,6 +30,7 @@
 #include "rules/day_after.h"
 #include "rules/holidays.h"
 #include "rules/requests.h"
+#include "rules/rule_types.h"
 #include "rules/split_paint.h"
 #include "rules/split_shift.h"
 #include "rules/staffing.h"
@@ -370,6 +371,13 @@ static int draw_rule_marks(staff_rec *person, const service_rec *line, const rec
     if (staff_can_work(person, index, l)) {
         x -= 5;
         draw_sched_marker(x, (r->top + r->bottom) / 2 + 3, person, index, main_hwnd, 0);
+        x -= mark_gap;
+    }
+    // A person the line's staff-by rule turns away that day.
+    if (staffby_rule_active(l) && !eval_staffby_rule(jd, l->sbru, person, l)) {
+        const obj_rec *rule = find_obj(OBJ_RULE, l->sbru);
+        x -= 5;
+        draw_staffby_marker(x, (r->top + r->bottom) / 2 + 3, rule ? rule->name : "", main_hwnd);
         x -= mark_gap;
     }
     int result = check_day_after(person->id, l, index);

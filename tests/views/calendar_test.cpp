@@ -29,6 +29,8 @@
 #include "views/page_layout.h"
 #include "views/request_marks.h"
 #include "rules/day_after.h"
+#include "rules/rule_fixture.h"
+#include "rules/rule_types.h"
 #include "views/repaint.h"
 #include "views/text_layout.h"
 #include "views/view_layout.h"
@@ -435,6 +437,42 @@ TEST_F(Calendar, TheTablesLineCellsCarryTheMarksToo) {
     }
     EXPECT_EQ(twice, 2) << "both table cells carry the mark";
     EXPECT_EQ(spouse, 1) << "Di's cell names her spouse's lines";
+}
+
+// A person the line's staff-by rule turns away gets its mark in the line's
+// cell, in the table and the calendar; its tip names the rule, and a rule
+// called a staff-by rule is not called one twice.
+TEST_F(Calendar, LineCellsMarkAPersonTheStaffByRuleTurnsAway) {
+    int first = day_number(2, 3, 2025);
+    int d = day_index(first);
+    fx::set_day(c.med_night, d, c.di->id);
+    fx::set_day(c.med_night, d + 1, c.ann->id);
+    auto count = [](const char *tip) {
+        int n = 0;
+        for (auto &s : hotspot_texts()) n += s == tip;
+        return n;
+    };
+    const struct {
+        const char *rule, *tip;
+    } names[] = {
+        {"Ann only", "Not available per staff-by rule\r'Ann only'"},
+        {"Staff-by seniors", "Not available per 'Staff-by seniors'"},
+    };
+    for (const auto &n : names) {
+        rule_rec *by = rx::rule(n.rule, RT_STAFFBY);
+        rx::cond(by, CK_STAFF, {c.ann->id});
+        c.med_night->sbru = (int16_t)by->id;
+        remove_hotspots(nullptr, nullptr);
+        show_table(c.calls, d - 2);
+        EXPECT_EQ(count(n.tip), 1) << "Di's cell, not Ann's: " << n.rule;
+        remove_hotspots(nullptr, nullptr);
+        show(c.calls, first, 7);
+        EXPECT_EQ(count(n.tip), 1) << "the calendar's line too: " << n.rule;
+    }
+    c.med_night->sbru = 0;
+    remove_hotspots(nullptr, nullptr);
+    show_table(c.calls, d - 2);
+    for (auto &s : hotspot_texts()) EXPECT_EQ(s.rfind("Not available per", 0), std::string::npos) << s;
 }
 
 // The persons of the day boxes' available-staff hover regions.
