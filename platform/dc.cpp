@@ -27,6 +27,7 @@
 #include <QPalette>
 
 #include <cstdarg>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -630,6 +631,17 @@ static QPoint line_end(const dc_rec *dc, int x0, int y0, int x1, int y1) {
     return QPoint(x, y1 - (dy > 0 ? 1 : -1));
 }
 
+// A one-pixel solid line along a row or a column, drawn plainly on an
+// untransformed painter: its pixels are a rectangle one pixel wide, which
+// filling gives far more cheaply than stroking.
+static bool plain_pixel_run(const dc_rec *dc, int x0, int y0, int x1, int y1) {
+    const gdi_obj *p = dc->pen;
+    if (!p || p->pen_style != PEN_SOLID || p->pen_width > 1 || dc->rop2 != ROP2_COPYPEN) return false;
+    if (x0 != x1 && y0 != y1) return false;
+    if (dc->painter->testRenderHint(QPainter::Antialiasing)) return false;
+    return dc->painter->worldTransform().type() <= QTransform::TxTranslate;
+}
+
 void dc_move_to(dc_rec *dc, int x, int y) {
     if (!dc) return;
     dc->cur_x = x, dc->cur_y = y;
@@ -654,6 +666,11 @@ void dc_line_to(dc_rec *dc, int x, int y) {
         QPoint e = line_end(dc, x0, y0, x, y);
         if (e == QPoint(x0, y0))
             dc->painter->drawPoint(e);
+        else if (plain_pixel_run(dc, x0, y0, x, y))
+            // The same pixels as the one-pixel line, filled as a span.
+            dc->painter->fillRect(QRect(QPoint(std::min(x0, e.x()), std::min(y0, e.y())),
+                                        QPoint(std::max(x0, e.x()), std::max(y0, e.y()))),
+                                  qcolor(dc->pen->color));
         else
             dc->painter->drawLine(QPoint(x0, y0), e);
         touch(dc, QRect(QPoint(x0, y0), QPoint(x, y)).normalized());
@@ -843,6 +860,8 @@ void dc_paint_rgn(dc_rec *dc, gdi_obj *rgn) {
 // ---------------------------------------------------------------------------
 // Text
 
+static int text_advance(gdi_obj *f, const char *text, int n, const QString *s);
+
 void dc_text_out(dc_rec *dc, int x, int y, const char *text, int n) {
     if (!dc || !text || n <= 0) return;
     if (dc->kind == DC_RECORD) {
@@ -854,13 +873,13 @@ void dc_text_out(dc_rec *dc, int x, int y, const char *text, int n) {
         return;
     }
     if (!dc->painter) return;
-    const gdi_obj *f = dc->font;
+    gdi_obj *f = dc->font;
     QString s = font_text(f, text, n);
     const QFontMetrics &fm = *f->fm;
     int h = dc->text_align & 6;
     // The width is measured only where it places or paints something.
     int need_w = h != TEXT_ALIGN_LEFT || dc->bk_mode == BK_OPAQUE || dc->kind == DC_WINDOW;
-    int w = need_w ? fm.horizontalAdvance(s) : 0, asc = fm.ascent(), desc = fm.descent();
+    int w = need_w ? text_advance(f, text, n, &s) : 0, asc = fm.ascent(), desc = fm.descent();
     int dx = 0, dy = 0;
     if (h == TEXT_ALIGN_CENTER)
         dx = -w / 2;
@@ -897,13 +916,26 @@ void dc_text_out(dc_rec *dc, int x, int y, const char *text, int n) {
     if (dc->bk_mode == BK_OPAQUE) p->setBackgroundMode(Qt::OpaqueMode);
 }
 
+// The width of a text in a font, measured once: owner-drawn lists measure
+// and place the same names item after item, and shaping a text is the dear
+// part. The text is given as bytes; s, when given, is its Qt form.
+static int text_advance(gdi_obj *f, const char *text, int n, const QString *s) {
+    enum { WIDTHS_KEPT = 4096 };
+    std::string key(text, (size_t)n);
+    auto at = f->widths.find(key);
+    if (at != f->widths.end()) return at->second;
+    int w = f->fm->horizontalAdvance(s ? *s : font_text(f, text, n));
+    if (f->widths.size() >= WIDTHS_KEPT) f->widths.clear();
+    f->widths.emplace(std::move(key), w);
+    return w;
+}
+
 int dc_text_extent(dc_rec *dc, const char *text, int n, int *width, int *height) {
     if (!dc) return 0;
-    const gdi_obj *f = dc->font;
-    const QFontMetrics &fm = *f->fm;
-    int w = n > 0 && text ? fm.horizontalAdvance(font_text(f, text, n)) : 0;
+    gdi_obj *f = dc->font;
+    int w = n > 0 && text ? text_advance(f, text, n, nullptr) : 0;
     if (width) *width = w;
-    if (height) *height = fm.ascent() + fm.descent();
+    if (height) *height = f->fm->ascent() + f->fm->descent();
     return 1;
 }
 

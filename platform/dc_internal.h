@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -44,6 +45,9 @@ struct gdi_obj {
     QFont qfont;                      // the Qt font of lf
     std::unique_ptr<QFontMetrics> fm; // its metrics, made once
     int symbol_map;                   // 1: bytes go through the Symbol table
+    // The widths of texts measured in it: owner-drawn lists measure the
+    // same names item after item, and shaping a text is the dear part.
+    std::unordered_map<std::string, int> widths;
     // region
     QRegion rgn;
     QPolygon poly; // the polygon of a polygon region (metafiles draw it)

@@ -555,27 +555,40 @@ static void by_clinic_columns(staff_rec *p, const int32_t *counts) {
 // The day walk and the by-day columns
 // ============================================================================
 
-// The run the holiday classes were last taken for (every day index at
-// once), 0 none.
-static unsigned holidays_run;
+// What the holiday classes of every day index depend on: the holiday table,
+// the schedule's first day and a map installed in place of the table. A
+// person's tally then reads the classes from the last walk over the days
+// while none of these changed, in a tally run or drawing a list of people.
+static uint64_t holidays_key_now() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix((uint64_t)(uint32_t)sched_first_jd);
+    mix((uint64_t)(uintptr_t)holiday_map);
+    if (holiday_map)
+        for (int d = 1; d <= DAY_LAST_INDEX; d++) mix(holiday_map[d]);
+    for (int i = 0; i < MAX_REQUESTS; i++) {
+        mix((uint64_t)(uint32_t)holiday_tab.begin[i]);
+        mix((uint64_t)(uint32_t)holiday_tab.length[i]);
+        mix(holiday_tab.kind[i]);
+    }
+    return h | 1; // never 0, which means "none taken"
+}
+
+static uint64_t holidays_key; // the key the classes were last taken for, 0 none
 
 static void clear_work(int from, int last, int overlap) {
-    // Within one tally run every person meets the same holidays.
-    int cached = tally_split_known && tally_run_serial && holidays_run == tally_run_serial;
-    if (tally_split_known && !cached) {
+    uint64_t key = holidays_key_now();
+    if (key != holidays_key) {
         for (int i = 0; i < WORK_LEN; i++)
             w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
-        holidays_run = tally_run_serial;
-        cached = 1;
+        holidays_key = key;
     }
-    if (!tally_split_known) holidays_run = 0;
     for (int i = from; i <= last + 1 && i < WORK_LEN; i++) {
         w_count[i] = w_hours[i] = w_deduct[i] = 0;
         w_nights[i] = w_adjust[i] = w_wkhol[i] = 0;
         w_points[i] = w_adj_points[i] = 0;
         w_first[i] = w_last[i] = -1;
         if (overlap) memset(w_covered[i], 0, QH_DAY);
-        if (!cached) w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
     }
 }
 
