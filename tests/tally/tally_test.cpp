@@ -147,6 +147,36 @@ TEST_F(Tallies, AMondayHolidayTalliedAsAWeekendCountsOnlyInTheWeekend) {
     }
 }
 
+// One person tallied again, as a list of people does item by item outside
+// any tally run: a holiday added, given another kind or taken away since
+// the last count changes the count.
+TEST_F(Tallies, APersonTalliedAloneFollowsTheHolidays) {
+    fx::call_month_set m = fx::call_month();
+    use({});
+    holiday_tab.begin[2] = 0; // the month has a holiday on the 20th: left out here
+    fx::show(m.all);
+    compute_tallies(cpg->col_unit);
+    auto count = [&] {
+        tally_person(m.ann, 0, day_index(day_number(31, 1, 2025)));
+        return row{m.ann->tally.cols[TC_WKDY], m.ann->tally.cols[TC_WKND], m.ann->tally.cols[TC_HOLID]};
+    };
+    row none = count();
+    const struct {
+        int kind;
+        int wkdy, wknd, holid; // against no holiday on the 20th
+    } steps[] = {
+        {HK_HOLIDAY, 0, 0, 1},
+        {HK_AS_WEEKEND, -1, 1, 0},
+        {HK_NO_TALLY, 0, 0, 0},
+    };
+    for (const auto &st : steps) {
+        fx::put_holiday(2, 20, st.kind);
+        EXPECT_EQ(count(), (row{none[0] + st.wkdy, none[1] + st.wknd, none[2] + st.holid})) << st.kind;
+    }
+    holiday_tab.begin[2] = 0;
+    EXPECT_EQ(count(), none) << "the holiday taken away";
+}
+
 TEST_F(Tallies, ByServiceLinesTheirSumAwayColumnsAndDaysOff) {
     fx::call_month_set m = fx::call_month();
     use({});
