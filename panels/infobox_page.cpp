@@ -245,6 +245,7 @@ static int copy_page_control(win_rec *c, void *arg) {
     win_rec *copy = create_control(kind, get_control_id(c), text, style, tl.x + pc->dx, tl.y + pc->dy,
                                    r.right - r.left, kind == CTL_COMBO ? r.bottom - r.top : h, infobox_hwnd);
     if (!copy) return 1;
+    dialog_watch_control(infobox_hwnd, copy);
     if (kind == CTL_EDIT && field_limit(get_control_id(c)))
         edit_limit_text(copy, field_limit(get_control_id(c)));
     infobox_ctls[infobox_ctl_count++] = copy;

@@ -403,6 +403,14 @@ intptr_t infobox_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lpa
     case MSG_SETFOCUS:
         tip_cancel();
         return 1;
+    case MSG_SETCURSOR: {
+        // The tips of the list's items and the box's buttons follow the
+        // pointer, as over the grid.
+        point_rec p = cursor_pos();
+        screen_to_client(dlg, &p);
+        update_hover_cursor(dlg, make_lparam(p.x, p.y));
+        return 0;
+    }
     case MSG_CLOSE:
         hide_infobox(0);
         return 1;

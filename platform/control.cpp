@@ -129,6 +129,9 @@ static QString label_text(const char *t, bool mnemonic) {
 // Owner-drawn painting
 // ===========================================================================
 
+win_rec *owner_draw_control;
+point_rec owner_draw_origin;
+
 // Asks the parent to paint one item into a canvas of r's size and copies the
 // picture to p at r.
 static void paint_owner_item(win_rec *w, QPainter *p, const QRect &r, unsigned kind, int item, unsigned state,
@@ -146,7 +149,18 @@ static void paint_owner_item(win_rec *w, QPainter *p, const QRect &r, unsigned k
     di.rect = rect_rec{0, 0, r.width(), r.height()};
     di.item_data = data;
     di.control = w;
+    // Where the item lies in the control, for the hover regions the parent
+    // registers in the item's own coordinates while it paints.
+    QPoint at = r.topLeft();
+    if (auto *on = dynamic_cast<QWidget *>(p->device()))
+        if (w->client && on != w->client && w->client->isAncestorOf(on)) at = on->mapTo(w->client, at);
+    win_rec *was_control = owner_draw_control;
+    point_rec was_origin = owner_draw_origin;
+    owner_draw_control = w;
+    owner_draw_origin = {at.x(), at.y()};
     send_message(w->parent, MSG_DRAWITEM, (uintptr_t)w->id, (intptr_t)&di);
+    owner_draw_control = was_control;
+    owner_draw_origin = was_origin;
     if (QImage *img = win_backing(cv)) p->drawImage(r.topLeft(), *img);
     destroy_window(cv);
 }

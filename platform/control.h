@@ -22,6 +22,12 @@
 #include "platform/rect.h"
 #include "platform/window.h"
 
+// While a control asks its parent to paint an owner-drawn item: the control
+// and the item's top left in the control's client area (the item paints
+// into a canvas of its own from 0, 0), null and 0, 0 otherwise.
+extern win_rec *owner_draw_control;
+extern point_rec owner_draw_origin;
+
 // Kinds of control (the class names are "BUTTON", "STATIC", "EDITBOX",
 // "LISTBOX", "COMBOBOX", "TRACKBAR", "TABSTRIP"; scroll bars are the window layer's "SCROLLBAR").
 enum {

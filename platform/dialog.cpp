@@ -250,6 +250,7 @@ struct dialog_rec {
     intptr_t result;
     int default_id;
     int started; // MSG_INITDIALOG went out: the procedure hears the rest from now on
+    QObject *keys = nullptr; // the filter that gives the box its controls' keys and pointer moves
 };
 
 static std::unordered_map<win_rec *, dialog_rec *> dialogs;
@@ -557,6 +558,19 @@ static std::vector<std::string> item_texts(const std::vector<win_rec *> &made, c
 }
 
 // Centres a dialog over its owner, or on the screen without one.
+void dialog_watch_control(win_rec *dlg, win_rec *ctl) {
+    dialog_rec *d = dialog_of(dlg);
+    if (!d || !d->keys || !ctl || !ctl->client) return;
+    ctl->client->installEventFilter(d->keys);
+    ctl->client->setMouseTracking(true);
+    if (auto *sa = qobject_cast<QAbstractScrollArea *>(ctl->client)) {
+        sa->viewport()->installEventFilter(d->keys);
+        sa->viewport()->setMouseTracking(true);
+    }
+    if (auto *cb = qobject_cast<QComboBox *>(ctl->client))
+        if (cb->lineEdit()) cb->lineEdit()->installEventFilter(d->keys);
+}
+
 static void centre_dialog(win_rec *dlg, win_rec *owner) {
     rect_rec r, o;
     get_window_rect(dlg, &r);
@@ -602,7 +616,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
         if (t.font_size > 0) f.setPointSize(t.font_size);
         client->setFont(f);
     }
-    dialog_keys *keys = new dialog_keys(dlg, client);
+    d->keys = new dialog_keys(dlg, client);
     std::vector<win_rec *> made;
     for (const ctl_tmpl &c : t.ctls) {
         uint32_t st = (c.style & ~CS_HIDDEN) | ((c.style & CS_HIDDEN) ? 0u : (uint32_t)STYLE_VISIBLE);
@@ -611,14 +625,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
         if (!ctl) continue;
         if (c.limit > 0) edit_limit_text(ctl, c.limit);
         if ((c.style & CS_DEFAULT) && !d->default_id) d->default_id = c.id;
-        ctl->client->installEventFilter(keys);
-        ctl->client->setMouseTracking(true);
-        if (auto *sa = qobject_cast<QAbstractScrollArea *>(ctl->client)) {
-            sa->viewport()->installEventFilter(keys);
-            sa->viewport()->setMouseTracking(true);
-        }
-        if (auto *cb = qobject_cast<QComboBox *>(ctl->client))
-            if (cb->lineEdit()) cb->lineEdit()->installEventFilter(keys);
+        dialog_watch_control(dlg, ctl);
     }
     lay_out(dlg, t, made, child);
     if (!child) centre_dialog(dlg, owner);

@@ -50,6 +50,9 @@ intptr_t dialog_box(const char *name, win_rec *owner, dlg_proc proc, intptr_t pa
 int end_dialog(win_rec *dlg, intptr_t value);
 // 1 when w is a live dialog.
 int is_dialog(win_rec *w);
+// A control the program made by hand in a box gets the box's handling of
+// its controls' keys and pointer moves (hover tips), as the template's do.
+void dialog_watch_control(win_rec *dlg, win_rec *ctl);
 // The innermost modal dialog running now, or null.
 win_rec *active_modal_dialog();
 

@@ -316,8 +316,11 @@ static int item_region(win_rec *dialog, int item, const rect_rec *rect, rect_rec
     if (!c) return 0;
     point_rec a, b;
     if (rect) {
-        a = {rect->left, rect->top};
-        b = {rect->right, rect->bottom};
+        // An item being painted gives its own coordinates.
+        int dx = c == owner_draw_control ? owner_draw_origin.x : 0;
+        int dy = c == owner_draw_control ? owner_draw_origin.y : 0;
+        a = {rect->left + dx, rect->top + dy};
+        b = {rect->right + dx, rect->bottom + dy};
         client_to_screen(c, &a);
         client_to_screen(c, &b);
     } else {

@@ -27,6 +27,8 @@
 #include "platform/clipboard.h"
 #include "platform/control.h"
 #include "platform/input.h"
+#include "views/hotspots.h"
+#include "shell/dialog_helpers.h"
 #include "schedfile/clipboard.h"
 #include "panels/toolbox.h"
 #include "schedfile/save.h"
@@ -274,6 +276,49 @@ TEST_F(InfoBox, TwoPersonCellsKeepTheControlsAndRefillThem) {
     EXPECT_STREQ(text, "555-0202");
     get_dlg_item_text(infobox_hwnd, IB_NAME, text, sizeof text);
     EXPECT_STREQ(text, "Bo Chen");
+}
+
+// The list paints each item into a picture of its own; the tips an item
+// registers while it paints lie over that item in the list, whichever row
+// it is in, so the pointer finds them there.
+TEST_F(InfoBox, AListItemsTipLiesOverItsOwnRow) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    sel_list_mode = SEL_ALL_STAFF;
+    at(3, row_of(c.surg_call));
+    ASSERT_STREQ(infobox_page, "LISTS_PP");
+    win_rec *list = infobox_item(IB_LIST);
+    ASSERT_NE(list, nullptr);
+    const staff_rec *people[] = {c.bo, c.cy};
+    for (const staff_rec *p : people) {
+        int index = list_index_of(p->name);
+        ASSERT_GE(index, 1) << p->name << ": a row below the first";
+        staff_rec *asks = (staff_rec *)find_obj(OBJ_STAFF, p->id);
+        for (int i = 0; i < MAX_REQUESTS; i++) asks->req.begin[i] = 0;
+        asks->req.begin[0] = day_of_index(column_day_index(3));
+        asks->req.length[0] = 1;
+        asks->req.kind[0] = 2;
+        remove_item_tips(infobox_hwnd);
+        QWidget *w = win_client_widget(list);
+        w->repaint();
+        (void)w->grab();
+        rect_rec item;
+        ASSERT_TRUE(list_item_rect(list, index, &item));
+        const hotspot_rec *h = nullptr;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o && !h; o = o->next)
+            if (((hotspot_rec *)o)->owner == infobox_hwnd &&
+                strncmp(((hotspot_rec *)o)->text, "Special req.", 12) == 0)
+                h = (const hotspot_rec *)o;
+        ASSERT_NE(h, nullptr) << p->name << "'s request bar registered no tip";
+        point_rec top{item.left, item.top}, bottom{item.right, item.bottom};
+        client_to_screen(list, &top);
+        client_to_screen(list, &bottom);
+        screen_to_client(infobox_hwnd, &top);
+        screen_to_client(infobox_hwnd, &bottom);
+        EXPECT_GE(h->top, top.y - 2) << p->name;
+        EXPECT_LE(h->bottom, bottom.y + 2) << p->name;
+        asks->req.begin[0] = 0;
+    }
 }
 
 // ---- Assigning ----------------------------------------------------------------

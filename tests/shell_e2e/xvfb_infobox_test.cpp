@@ -19,6 +19,8 @@
 #include "model/objects.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
+#include "panels/box_open.h"
+#include "panels/setup.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -26,11 +28,13 @@
 #include "platform/window.h"
 #include "platform/window_internal.h"
 #include "schedfile/writer.h"
+#include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "views/geometry.h"
+#include "views/hotspots.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 #include "support/saved_schedule.h"
@@ -53,8 +57,26 @@ const char *const shot_env = "TARVEX_INFOBOX_SHOT";
 
 struct XvfbInfoBox : ScratchTest {};
 
-// Photographs the screen once the box shows the page and writes the box's
-// screen rectangle beside the picture.
+// After a few steps more, so the screen has the last paint, photographs
+// the screen and writes two screen rectangles (what the picture is of, and
+// a field in it) beside the picture.
+bool save_shot(const std::string &path, const rect_rec &what, const rect_rec &field) {
+    for (int i = 0; i < 8; i++) {
+        pump_program(100000);
+        plat_wait_step(25);
+    }
+    QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (!pic.save(QString::fromStdString(path), "PNG")) return false;
+    FILE *f = fopen((path + ".pos").c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "%d %d %d %d %d %d %d %d\n", what.left, what.top, what.right, what.bottom, field.left,
+            field.top, field.right, field.bottom);
+    fclose(f);
+    return true;
+}
+
+// Photographs the screen once the box shows the page, with the box's and
+// its name field's rectangles.
 bool shoot(const std::string &path, const char *page) {
     bool shown = pump_until_seen([&] {
         return infobox_hwnd && is_visible(infobox_hwnd) && infobox_page && strcmp(infobox_page, page) == 0 &&
@@ -62,22 +84,29 @@ bool shoot(const std::string &path, const char *page) {
                win_client_widget(infobox_hwnd)->window()->windowHandle()->isExposed();
     });
     if (!shown) return false;
-    // A few steps more, so the screen has the box's last paint.
-    for (int i = 0; i < 8; i++) {
-        pump_program(100000);
-        plat_wait_step(25);
-    }
-    QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
-    if (!pic.save(QString::fromStdString(path), "PNG")) return false;
     rect_rec r, name;
     get_window_rect(infobox_hwnd, &r);
     get_window_rect(infobox_item(IB_NAME), &name);
-    FILE *f = fopen((path + ".pos").c_str(), "w");
-    if (!f) return false;
-    fprintf(f, "%d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, name.left, name.top, name.right,
-            name.bottom);
-    fclose(f);
-    return true;
+    return save_shot(path, r, name);
+}
+
+// Rests the pointer on the InfoBox's hover region whose text begins with
+// start, as a user does, and photographs the screen once its tip is up,
+// with the tip's rectangle.
+bool shoot_tip(const std::string &path, const char *start) {
+    hotspot_rec *h = nullptr;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o && !h; o = o->next) {
+        hotspot_rec *r = (hotspot_rec *)o;
+        if (r->owner == infobox_hwnd && strncmp(r->text, start, strlen(start)) == 0) h = r;
+    }
+    if (!h) return false;
+    point_rec at{(h->left + h->right) / 2, (h->top + h->bottom) / 2};
+    client_to_screen(infobox_hwnd, &at);
+    set_cursor_pos(at.x, at.y);
+    if (!pump_until_seen([] { return tip_shown && tip_hwnd && is_visible(tip_hwnd); })) return false;
+    rect_rec r;
+    get_window_rect(tip_hwnd, &r);
+    return save_shot(path, r, r);
 }
 
 // The inner run: the program on the fixture, the cursor moved by keys and
@@ -97,6 +126,7 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     c.bo->req.begin[0] = c.calls->jd + 1;
     c.bo->req.length[0] = 1;
     c.bo->req.kind[0] = 2;
+    str_set("Dentist", &c.bo->req.note[0]);
     for (int d = 0; d < 20; d += 3) fx::set_day(c.surg_call, first + d, c.cy->id);
     std::string path = dir + "Calls 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
@@ -157,6 +187,9 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     list_busy_bar = 1;
     press(Qt::Key_Right);
     EXPECT_TRUE(shoot(base + "_list.png", "LISTS_PP")) << "the list page never showed";
+    // Bo's request bar explains itself when the pointer rests on it.
+    EXPECT_TRUE(shoot_tip(base + "_tip.png", "Special req.  Dentist"))
+        << "the request bar's tip never showed";
     list_busy_bar = 0;
 }
 
@@ -175,6 +208,16 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
         fx::put_block(b.bo, k, k % 2 ? b.clinic->id : b.icu->id);
     }
     fx::set_day(icu_call, day_offset(calls->jd) + 1, b.ann->id);
+    // Two sites sharing ICU's time, their shares adding up to more than a
+    // whole: the GME list says so under them.
+    new_obj(OBJ_SITE, "North Campus");
+    int north = found_obj->id;
+    new_obj(OBJ_SITE, "South Campus");
+    int south = found_obj->id;
+    b.icu->gmsi[0] = (int16_t)north;
+    b.icu->gmpe[0] = 70;
+    b.icu->gmsi[1] = (int16_t)south;
+    b.icu->gmpe[1] = 50;
     std::string path = dir + "Blocks 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
 
@@ -206,6 +249,34 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
     EXPECT_TRUE(shoot(std::string(out) + "_blocks.png", "LISTS"))
         << "the list page never showed (page " << (infobox_page ? infobox_page : "none") << ", visible "
         << (infobox_hwnd && is_visible(infobox_hwnd)) << ")";
+    // The General setup on its sites turns a service cell's list into the
+    // GME sites: ICU's block of Ann's on the block page.
+    page_rec *blocks = nullptr;
+    for (obj_rec *o = first_obj(OBJ_PAGE); o && !blocks; o = o->next)
+        if (o->kind_field == PAGE_BLOCK && strcmp(o->name, "PGY1") == 0) blocks = (page_rec *)o;
+    ASSERT_NE(blocks, nullptr);
+    goto_page(blocks, 1);
+    pump_program(100000);
+    count_page_rows();
+    int ann_row = 0;
+    for (int r = 1; r <= page_row_count; r++)
+        if (cell_obj(0, r) && strcmp(cell_obj(0, r)->name, "Ann Lee") == 0) ann_row = r;
+    ASSERT_GT(ann_row, 0);
+    show_general_setup(OBJ_SITE);
+    ASSERT_NE(setup_hwnd, nullptr);
+    // The setup box aside, below the InfoBox.
+    rect_rec setup_r;
+    get_window_rect(setup_hwnd, &setup_r);
+    move_window(setup_hwnd, 0, 345, setup_r.right - setup_r.left, setup_r.bottom - setup_r.top, 1);
+    cell_rect(1, ann_row, &cell);
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    pump_program(100000);
+    if (!is_visible(infobox_hwnd)) show_infobox();
+    update_infobox(-100, nullptr);
+    EXPECT_TRUE(shoot(std::string(out) + "_gme.png", "LISTNS_GME"))
+        << "the GME site list never showed (page " << (infobox_page ? infobox_page : "none") << ")";
+    if (setup_hwnd) close_general_setup(1);
     list_block_snippet = 0;
     list_show_tallies = 1;
 }
@@ -236,6 +307,30 @@ void check_picture(const std::string &shot, bool name_field = true) {
     printf("InfoBox picture: %s\n", shot.c_str());
 }
 
+// The tip's rectangle in the picture: a small window with dark text on its
+// face, beside the request bar it explains.
+void check_tip(const std::string &shot) {
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull()) << shot;
+    int l = 0, t = 0, r = 0, b = 0;
+    FILE *f = fopen((shot + ".pos").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fscanf(f, "%d %d %d %d", &l, &t, &r, &b), 4);
+    fclose(f);
+    EXPECT_GT(r - l, 40) << "a tip too narrow for its text; picture: " << shot;
+    EXPECT_GT(b - t, 8) << shot;
+    int dark = 0, face = 0;
+    for (int y = t + 1; y < b - 1 && y < img.height(); y++)
+        for (int x = l + 1; x < r - 1 && x < img.width(); x++) {
+            int v = img.pixelColor(x, y).lightness();
+            dark += v < 100;
+            face += v >= 100;
+        }
+    EXPECT_GT(dark, 20) << "no text in the tip; picture: " << shot;
+    EXPECT_GT(face, dark) << "the tip has no face; picture: " << shot;
+    printf("InfoBox picture: %s\n", shot.c_str());
+}
+
 TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
@@ -253,7 +348,9 @@ TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     check_picture(base + "_line.png");
     check_picture(base + "_person.png");
     check_picture(base + "_list.png", false);
+    check_tip(base + "_tip.png");
     check_picture(base + "_blocks.png", false);
+    check_picture(base + "_gme.png", false);
 }
 
 } // namespace
