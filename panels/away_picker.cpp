@@ -12,6 +12,7 @@
 #include <map>
 
 #include "model/calendar.h"
+#include "model/gme_fields.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
 #include "model/sort_rows.h"
@@ -21,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "panels/gme_toggle.h"
 #include "panels/passwords.h"
 #include "panels/refresh.h"
 #include "panels/setup.h"
@@ -204,6 +206,25 @@ static void widen_picker(win_rec *list, int longest) {
     move_window(away_picker_hwnd, tb_right + PICKER_X_GAP, 2, pw, pr.bottom - pr.top, 1);
 }
 
+// While the GME page shows a report, the picker chooses the report.
+static int report_mode() {
+    return gme_kind != GME_NONE;
+}
+
+// The reports of the GME page, by kind.
+static const struct {
+    int kind;
+    const char *name;
+} gme_reports[] = {
+    {GME_ROTATION, "Rotation info."}, {GME_FTE_REPORT, "FTE Report"}, {GME_PERSON, "Demographics"}};
+
+static void fill_reports(win_rec *list) {
+    for (const auto &r : gme_reports) list_set_data(list, list_add(list, r.name), r.kind);
+    // Chosen by kind: a sorted list holds them in its own order.
+    for (int i = 0, n = list_count(list); i < n; i++)
+        if ((int)list_get_data(list, i) == gme_kind) list_set_sel(list, i);
+}
+
 int fill_away_picker() {
     if (!away_picker_hwnd) return 0;
     win_rec *sites = get_item(away_picker_hwnd, SITE_LIST);
@@ -211,6 +232,10 @@ int fill_away_picker() {
     win_rec *list = get_item(away_picker_hwnd, PICK_LIST);
     if (!list) return 0;
     list_reset(list);
+    if (report_mode()) {
+        fill_reports(list);
+        return 0;
+    }
     list_set_data(list, list_add(list, "!!Simple Yes/No"), 0);
     list_set_data(list, list_add(list, "!Select by shift"), 0);
     int longest = 0, aways = 0;
@@ -315,10 +340,13 @@ static void draw_picker_item(const draw_item_rec *di) {
     if (!dc) return;
     int cy = (r.top + r.bottom) / 2;
     int data = (int)di->item_data;
-    const service_rec *s = data > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, data) : nullptr;
+    const service_rec *s =
+        data > 0 && !report_mode() ? (const service_rec *)find_obj(OBJ_SERVICE, data) : nullptr;
     int colour = COLOR_MODE;
     int x = r.left + 3;
-    if (data == PICK_VIEW_ONLY) {
+    if (report_mode()) {
+        x += 14; // a report's name alone
+    } else if (data == PICK_VIEW_ONLY) {
         colour = COLOR_VIEW_ONLY;
         x += 14;
     } else if (!s) {
@@ -351,6 +379,18 @@ static void draw_picker_item(const draw_item_rec *di) {
 static void picker_selected(win_rec *list) {
     int i = list_get_sel(list);
     if (i < 0) return;
+    if (report_mode()) {
+        // Another report: its field table, and the page drawn with it.
+        int kind = (int)list_get_data(list, i);
+        if (kind != gme_kind && kind >= GME_ROTATION && kind <= GME_PERSON) {
+            ttsetup(kind);
+            gme_stored_kind = kind;
+            if (cpg) cpg->cols = gme_col_count;
+            if (main_hwnd) invalidate_rect(main_hwnd, nullptr, 0);
+        }
+        set_focus(main_hwnd);
+        return;
+    }
     int was = settings.picker_mode;
     settings.picker_mode = (uint8_t)i;
     picker_service = i >= 2 ? (int)list_get_data(list, i) : 0;
@@ -422,6 +462,8 @@ int show_away_picker() {
         }
     } else if (multi_site())
         want = tmpl_sites;
+    else if (report_mode())
+        want = tmpl_single;
     if (away_picker_hwnd && picker_tmpl != want) close_away_picker();
     if (!want) return away_picker_hwnd != nullptr;
     if (away_picker_hwnd) {

@@ -16,13 +16,17 @@ extern win_rec *away_picker_hwnd;
 // The picker order is the file's TOPO line (sch_hdr.topo): up to 6 away
 // service ids, 0-ended, listed after the low-class services.
 
-// Creates (or keeps) the picker in the person view of a call schedule and
-// closes it elsewhere; a picker of the wrong template is made again.
+// Creates (or keeps) the picker in the person view of a call schedule, in
+// the multi-site mode and while the GME page shows a report (the picker
+// then chooses the report), and closes it elsewhere; a picker of the wrong
+// template is made again.
 // Returns 1 when the picker window changed.
 int show_away_picker();
 void close_away_picker();
 // Fills the list: the two modes, the away services with their sort
 // prefixes, "View only"; selects picker_mode (0 when its service is gone).
+// While the GME page shows a report: the three reports, the shown one
+// selected (each entry's data its kind).
 // Returns the longest service name's length.
 int fill_away_picker();
 // Selects the site's entry in the site list (the first when it has none);

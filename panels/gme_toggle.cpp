@@ -6,6 +6,8 @@
 // fields or a GME page (gme_tools_on); elsewhere the command does nothing.
 #include "panels/gme_toggle.h"
 
+#include "panels/away_picker.h"
+
 #include "model/gme_fields.h"
 #include "model/objects.h"
 #include "model/pages.h"
@@ -41,10 +43,12 @@ int gme_page_toggle(int on) {
         goto_page(pg, 1);
         ttsetup(gme_stored_kind < 0 ? -gme_stored_kind : gme_stored_kind);
         pg->cols = gme_col_count;
+        show_away_picker(); // the picker chooses the report
         return 1;
     }
     page_rec *before = (page_rec *)find_obj(OBJ_PAGE, before_page_id);
     ttsetup(GME_NONE);
+    show_away_picker();
     if (before && before->kind_field == PAGE_BLOCK) {
         if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, CMD_BLOCK_SCHEDULE, 0);
     } else if (before) {

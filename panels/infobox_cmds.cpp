@@ -33,6 +33,7 @@
 #include "panels/infobox.h"
 #include "panels/infobox_gme.h"
 #include "panels/pending_boxes.h"
+#include "panels/service_pager.h"
 #include "panels/prefs.h"
 #include "panels/refresh.h"
 #include "panels/service_settings.h"
@@ -309,7 +310,7 @@ int list_option(win_rec *dlg, int id, int code) {
 void lock_clicked() {
     service_rec *s = page_service();
     if (!block_page) {
-        if (s) ask_service_pager();
+        if (s) ask_service_pager(s);
         return;
     }
     if (key_modifiers() & KEY_MOD_CTRL) {

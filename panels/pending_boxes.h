@@ -1,5 +1,5 @@
-// Boxes of this folder that the grid's menus open but that are not built
-// yet: each routine here says so in the debug log and changes nothing.
+// Boxes of this folder that the grid's menus open, for the menus that
+// include this header: each is declared by its own box's header too.
 #pragma once
 
 struct obj_rec;
@@ -9,5 +9,3 @@ struct service_rec;
 int open_spdy_dialog();
 // The staffing link box of the cursor row's line (panels/xwl_box.cpp).
 int show_xwl();
-// Asks for the service pager of the cursor row's service (not built yet).
-int ask_service_pager();

@@ -35,6 +35,7 @@
 #include "panels/note_ops.h"
 #include "panels/notify_box.h"
 #include "panels/pending_boxes.h"
+#include "panels/service_pager.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "platform/queue.h"

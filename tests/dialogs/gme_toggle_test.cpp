@@ -8,7 +8,9 @@
 #include "record_target.h"
 #include "model/gme_fields.h"
 #include "model/pages.h"
+#include "panels/away_picker.h"
 #include "panels/gme_toggle.h"
+#include "platform/control.h"
 #include "schedfile/reader_helpers.h"
 #include "schedfile/reader_internal.h"
 #include "shell/settings.h"
@@ -19,6 +21,7 @@ namespace {
 
 struct GmeTools : DialogTest {
     void TearDown() override {
+        close_away_picker();
         ttsetup(GME_NONE);
         gme_tools_on = 0;
         clear_schedule();
@@ -77,6 +80,46 @@ TEST_F(GmeTools, OfferedOnlyByABlockScheduleWithGmeFieldsAndThePageComesAndGoes)
     gme_tools_on = 0;
     load_from_string(save_to_string());
     EXPECT_EQ(gme_tools_on, 0);
+}
+
+// On the GME page the toolbar's picker chooses the report: its three
+// reports, the shown one selected; another one sets up its columns and
+// stays the page's kind; leaving the page takes the picker away.
+TEST_F(GmeTools, ThePickerChoosesTheGmePagesReport) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    gme_tools_on = 1;
+    gme_stored_kind = GME_ROTATION;
+    ASSERT_EQ(away_picker_hwnd, nullptr);
+    ASSERT_EQ(gme_page_toggle(1), 1);
+    ASSERT_NE(away_picker_hwnd, nullptr) << "the picker comes with the page";
+    win_rec *list = get_item(away_picker_hwnd, 1051);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list_count(list), 3);
+    auto entry = [&](int i) {
+        char t[40] = "";
+        list_get_text(list, i, t, sizeof t);
+        return std::string(t);
+    };
+    EXPECT_EQ(entry(list_get_sel(list)), "Rotation info.");
+    int rotation_cols = gme_col_count;
+    const struct {
+        const char *name;
+        int kind;
+    } picks[] = {
+        {"FTE Report", GME_FTE_REPORT}, {"Demographics", GME_PERSON}, {"Rotation info.", GME_ROTATION}};
+    for (const auto &p : picks) {
+        int at = list_find(list, -1, p.name, 1);
+        ASSERT_NE(at, LIST_NONE) << p.name;
+        list_set_sel(list, at);
+        send_message(away_picker_hwnd, MSG_COMMAND, make_wparam(1051, COMBO_SELCHANGE), (intptr_t)list);
+        EXPECT_EQ(gme_kind, p.kind) << p.name;
+        EXPECT_EQ(gme_stored_kind, p.kind) << "the page keeps the report: " << p.name;
+        EXPECT_EQ(cpg->cols, gme_col_count) << p.name;
+    }
+    EXPECT_EQ(gme_col_count, rotation_cols);
+    EXPECT_EQ(gme_page_toggle(0), 1);
+    EXPECT_EQ(away_picker_hwnd, nullptr) << "off the GME page there is no report to choose";
 }
 
 } // namespace

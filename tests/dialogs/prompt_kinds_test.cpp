@@ -17,6 +17,7 @@
 #include "fixture.h"
 #include "model/term.h"
 #include "panels/paging_options.h"
+#include "panels/service_pager.h"
 #include "platform/control.h"
 #include "shell/hover_tips.h"
 #include "shell/prompts.h"
@@ -74,6 +75,41 @@ TEST_F(PromptKinds, PagerTextNamesTheCursorsServiceAndTakesTheNumber) {
     });
     prompt_dialog("SVC_PGR_CLIN", "Service pager", buf, sizeof buf, PROMPT_PAGER);
     EXPECT_EQ(shown, "Pager number for %s:");
+}
+
+// The "L" button of a call page's service asks for the service's pager:
+// the prompt starts from the number it has, a typed one is kept (and
+// lights the button), Cancel keeps the old one.
+TEST_F(PromptKinds, ServicePagerIsAskedFromItsNumberAndKeptUnlessCancelled) {
+    fx::call_schedule();
+    service_rec *er = fx::service("ER");
+    page_rec *pg = fx::page(PAGE_CALL, "Calls");
+    fx::show(pg);
+    str_set("555-0100", &er->spgr);
+    std::string caption, start;
+    while_up([&] {
+        char t[120];
+        get_window_text(prompt_hwnd, t, sizeof t);
+        caption = t;
+        start = text_of(PROMPT_EDIT);
+        auto *le = qobject_cast<QLineEdit *>(widget_of(prompt_hwnd, PROMPT_EDIT));
+        le->selectAll();
+        QTest::keyClicks(le, "555-0199");
+        click(ID_OK);
+    });
+    EXPECT_EQ(ask_service_pager(er), 0);
+    EXPECT_EQ(caption, "ER pager #:");
+    EXPECT_EQ(start, "555-0100");
+    EXPECT_STREQ(er->spgr, "555-0199");
+    while_up([&] {
+        auto *le = qobject_cast<QLineEdit *>(widget_of(prompt_hwnd, PROMPT_EDIT));
+        le->selectAll();
+        QTest::keyClicks(le, "1");
+        click(ID_CANCEL);
+    });
+    EXPECT_NE(ask_service_pager(er), 0);
+    EXPECT_STREQ(er->spgr, "555-0199") << "Cancel keeps the number";
+    EXPECT_NE(ask_service_pager(nullptr), 0) << "no service under the cursor: nothing to ask";
 }
 
 TEST_F(PromptKinds, SeparatorBarOfTheRowIsToggledAndColouredAndALongTextWidensTheBox) {
