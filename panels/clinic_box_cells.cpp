@@ -165,10 +165,12 @@ obj_rec **clinic_box_fill(const staff_rec *person, uint16_t *cells, int first_da
 // The painter
 // ============================================================================
 
+// A tick: two strokes drawn as one line through three points, which sets
+// the same pixels as the two lines and costs one call.
 static void draw_tick(int l, int t, int r, int b, int code) {
     int w = r - l, h = b - t;
-    draw_line(l + w / 4, t + h / 2, l + w / 2 - 1, b - h / 4, code);
-    draw_line(l + w / 2 - 1, b - h / 4, r - w / 5, t + h / 4, code);
+    plat_point p[3] = {{l + w / 4, t + h / 2}, {l + w / 2 - 1, b - h / 4}, {r - w / 5, t + h / 4}};
+    draw_polyline(p, 3, code);
 }
 
 static void draw_range_arrow(int x, int top, int bottom, int right_pointing) {

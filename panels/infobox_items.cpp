@@ -192,13 +192,22 @@ static void draw_site_item(const draw_item_rec *di, const rect_rec *r, int selec
 }
 
 // The weekends off of a listed person as short slanted ticks, right to left.
+enum { WEEKENDS_MAX = 60 }; // weekends in the longest view, and more
+
 static void weekend_ticks(const draw_item_rec *di, staff_rec *p, const rect_rec *r) {
     int off = infobox_free_weekends(p);
     if (off <= 0) return;
     int wd = weekday(cursor_day());
     int colour = wd == 0 || wd == 6 ? 12 : 7;
     int x = r->right - 6, y = r->top + 3;
-    for (int i = 0; i < off && x > r->left + 40; i++, x -= 5) draw_line(x, y + 5, x + 2, y, colour);
+    // A year's weekends are many strokes: drawn in one call.
+    plat_point ticks[2 * WEEKENDS_MAX];
+    int n = 0;
+    for (int i = 0; i < off && x > r->left + 40 && n < WEEKENDS_MAX; i++, x -= 5, n++) {
+        ticks[2 * n] = {x, y + 5};
+        ticks[2 * n + 1] = {x + 2, y};
+    }
+    draw_lines(ticks, n, colour);
     char from[16], to[16], tip[120];
     date_md(cpg->jd, from, '/');
     date_md(cpg->jd + cpg->ndays - 1, to, '/');

@@ -714,6 +714,33 @@ void dc_polyline(dc_rec *dc, const plat_point *points, int n) {
     }
 }
 
+void dc_lines(dc_rec *dc, const plat_point *ends, int n) {
+    if (!dc || !ends || n <= 0) return;
+    if (!dc->painter || dc->kind == DC_RECORD || dc->kind == DC_METAFILE) {
+        for (int i = 0; i < n; i++) {
+            dc_move_to(dc, ends[2 * i].x, ends[2 * i].y);
+            dc_line_to(dc, ends[2 * i + 1].x, ends[2 * i + 1].y);
+        }
+        return;
+    }
+    std::vector<QLine> lines;
+    lines.reserve((size_t)n);
+    QRect box;
+    for (int i = 0; i < n; i++) {
+        const plat_point &a = ends[2 * i], &b = ends[2 * i + 1];
+        if (a.x == b.x && a.y == b.y) continue;
+        QPoint e = line_end(dc, a.x, a.y, b.x, b.y);
+        if (e == QPoint(a.x, a.y))
+            dc->painter->drawPoint(e);
+        else
+            lines.emplace_back(QPoint(a.x, a.y), e);
+        box = box.united(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
+    }
+    if (!lines.empty()) dc->painter->drawLines(lines.data(), (int)lines.size());
+    dc->cur_x = ends[2 * n - 1].x, dc->cur_y = ends[2 * n - 1].y;
+    if (!box.isNull()) touch(dc, box);
+}
+
 void dc_polygon(dc_rec *dc, const plat_point *points, int n) {
     if (!dc || !points || n < 2) return;
     if (dc->kind == DC_RECORD)

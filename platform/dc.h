@@ -204,6 +204,10 @@ void dc_move_to(dc_rec *dc, int x, int y);
 void dc_line_to(dc_rec *dc, int x, int y);
 // Lines through n points, the last point left out.
 void dc_polyline(dc_rec *dc, const plat_point *points, int n);
+// n separate lines, from ends[2i] to ends[2i + 1], each leaving out its end
+// point as dc_line_to does, in one drawing call; the current position is
+// left at the last end.
+void dc_lines(dc_rec *dc, const plat_point *ends, int n);
 // A closed polygon outlined with the pen and filled with the brush under the
 // polygon fill mode.
 void dc_polygon(dc_rec *dc, const plat_point *points, int n);

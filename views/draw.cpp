@@ -25,6 +25,7 @@
 #include "shell/mainwin.h"
 
 #include <cstdlib>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // State
@@ -631,6 +632,29 @@ void draw_line(int x1, int y1, int x2, int y2, int code) {
     select_pen(code);
     dc_move_to(draw_dc, x1, y1);
     dc_line_to(draw_dc, x2, y2);
+}
+
+void draw_lines(const plat_point *ends, int n, int code) {
+    if (code == -2 || !repaint_on || !ends || n <= 0) return;
+    ensure_draw_target();
+    if (!draw_dc) return;
+    if (dash_pattern && own_dash) {
+        for (int i = 0; i < n; i++)
+            draw_line(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y, code);
+        return;
+    }
+    // The lines that meet the clip, as draw_line keeps them.
+    std::vector<plat_point> kept;
+    kept.reserve((size_t)(2 * n));
+    for (int i = 0; i < n; i++) {
+        rect_rec box = box_of(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y);
+        if (!rect_intersects(&box, &clip_rect)) continue;
+        kept.push_back(ends[2 * i]);
+        kept.push_back(ends[2 * i + 1]);
+    }
+    if (kept.empty()) return;
+    select_pen(code);
+    dc_lines(draw_dc, kept.data(), (int)kept.size() / 2);
 }
 
 void draw_polyline(const plat_point *points, int n, int code) {

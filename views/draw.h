@@ -145,6 +145,9 @@ char slot_letter(int n);
 // Lines and shapes
 
 void draw_line(int x1, int y1, int x2, int y2, int code);
+// n lines (ends[2i] to ends[2i + 1]) in one colour, as draw_line draws each,
+// in one call: for many short strokes of one kind.
+void draw_lines(const plat_point *ends, int n, int code);
 void draw_polyline(const plat_point *points, int n, int code);
 void draw_rect_outline(int x1, int y1, int x2, int y2, int code);
 void draw_rect_outline_r(const rect_rec *r, int code);

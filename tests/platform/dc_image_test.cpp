@@ -2,6 +2,8 @@
 // drawing layer, checked on real pixels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/font.h"
@@ -102,6 +104,35 @@ TEST_F(ImageFixture, LinesLeaveOutTheirEndPixel) {
     EXPECT_EQ(px(50, 40), WHITE);
     dc_line_to(dc, 51, 40);
     EXPECT_EQ(row(40, 49, 52), ".#..");
+}
+
+// Many lines in one call set the pixels the same lines drawn one by one
+// set: across, down, slanted both ways, a point's length and none.
+TEST_F(ImageFixture, LinesInOneCallMatchTheLinesOneByOne) {
+    use_pen(PEN_SOLID, 1, BLACK);
+    const plat_point ends[] = {{2, 2},  {10, 2}, {2, 4},   {2, 12},  {20, 20}, {12, 20}, {30, 10},
+                               {32, 5}, {40, 5}, {44, 14}, {50, 40}, {51, 40}, {55, 40}, {55, 40}};
+    const int n = (int)(sizeof ends / sizeof ends[0]) / 2;
+    dc_lines(dc, ends, n);
+    std::vector<colorref> batch;
+    for (int y = 0; y < 45; y++)
+        for (int x = 0; x < 60; x++) batch.push_back(px(x, y));
+    use_brush(WHITE);
+    dc_select_object(dc, gdi_stock_object(STOCK_NULL_PEN));
+    dc_rectangle(dc, 0, 0, 62, 47);
+    use_pen(PEN_SOLID, 1, BLACK);
+    for (int i = 0; i < n; i++) {
+        dc_move_to(dc, ends[2 * i].x, ends[2 * i].y);
+        dc_line_to(dc, ends[2 * i + 1].x, ends[2 * i + 1].y);
+    }
+    int differ = 0, inked = 0;
+    for (int y = 0, k = 0; y < 45; y++)
+        for (int x = 0; x < 60; x++, k++) {
+            differ += px(x, y) != batch[(size_t)k];
+            inked += batch[(size_t)k] == BLACK;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 30) << "the lines were drawn";
 }
 
 TEST_F(ImageFixture, PolylineLeavesOutItsLastPointOnly) {
