@@ -536,19 +536,23 @@ int draw_block_info(staff_rec *p, const rect_rec *r, win_rec *control) {
     draw_rect_outline(l, t, rr, b, 15);
     int w = (rr - l) / 3;
     if (w < 4) return 0;
-    // The blocks before, at and after the cursor day's, one to a column:
-    // without both neighbours there is nothing to compare.
-    if (k < 2 || k + 1 > pg->block_count) return 1;
+    // The blocks before, at and after the cursor day's, one to a column.
     block_info_range[0] = pg->block_starts[k];
     block_info_range[1] = pg->block_starts[k + 1];
     int base = t + (b - t) * 8 / 10;
     int range[2] = {block_info_range[0], block_info_range[1]};
     draw_tally_bar(p, r, control, range, l + 2 * w, 16);
-    // The switch days at the two boundaries, the boxes at the top.
+    // The switch days at the boundaries between two of the blocks shown,
+    // the boxes at the top.
     const char *first_rotation = nullptr;
     for (int i = 1; i <= 2; i++) {
+        int old_block = k - 2 + i, new_block = k - 1 + i;
+        if (old_block < 1 || new_block > pg->block_count) {
+            draw_line(l + i * w, t + 1, l + i * w, b, 1);
+            continue;
+        }
         const char *name =
-            block_boundary(p, pg->block_starts[k - 1 + i], l + i * w, t + 2, t + 1, b, control);
+            block_boundary(p, pg->block_starts[new_block], l + i * w, t + 2, t + 1, b, control);
         if (i == 1) first_rotation = name;
     }
     for (int i = 0; i < 3; i++) {

@@ -117,6 +117,14 @@ TEST_F(SwitchDays, BoundaryBoxesSayWhereTheCallsLie) {
     EXPECT_EQ(tips("Not on call near begining of Clinic rotation."), 1);
     EXPECT_EQ(tips("Q1 switch for Q4 rotation."), 0);
     call_a->cwt = 1.0f;
+    // In the first block only the boundary after it has two sides.
+    cursor_col = 1;
+    on_call(2, -1);
+    on_call(2, 0);
+    draw();
+    EXPECT_EQ(tips("Q1 switch for Q4 rotation."), 1) << "the first block's end";
+    EXPECT_EQ(tips("On call first day of Wards rotation."), 1);
+    cursor_col = 3;
     list_show_targets = 0;
     draw();
     for (const std::string &t : hotspot_texts())
