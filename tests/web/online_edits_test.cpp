@@ -408,12 +408,7 @@ TEST_F(OnlineEditsOpen, TheDownloadedScheduleReplaysItsEdits) {
     remove(path.c_str());
     fx::call_schedule(2025);
     str_free(&doc_fn);
-    fake_kavri fake([&](const std::string &, int i) {
-        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
-    });
-    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
-    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
-    web_transaction(4);
+    retrieve_served(copy);
     ASSERT_EQ(web_failed, 0) << msg();
     service_rec *l = (service_rec *)find_obj_uid(OBJ_LINE, line);
     staff_rec *p = (staff_rec *)find_obj_uid(OBJ_STAFF, bo);

@@ -94,17 +94,12 @@ class RetrieveTest : public web_test {
 TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
     std::string copy = service_copy();
     ASSERT_EQ(copy.rfind("!2025!", 0), 0u) << "the service's mark";
-    fake_kavri fake([&](const std::string &, int i) {
-        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
-    });
-    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
-    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
-    web_transaction(4);
+    std::vector<std::string> asked = retrieve_served(copy);
     EXPECT_EQ(web_failed, 0) << msg();
-    ASSERT_EQ(fake.count(), 2);
+    ASSERT_EQ(asked.size(), 2u);
     char user[40] = "";
     get_checkout_user(user, sizeof user, 2025);
-    std::string q = body(fake.requests()[1]);
+    std::string q = body(asked[1]);
     std::string want = std::string("Syr=2025&Gets=S42_0.sch&Chkout=") + user + " on ";
     EXPECT_EQ(q.rfind(want, 0), 0u) << q;
     EXPECT_EQ(std::string(chko_str).rfind(std::string(user) + " on ", 0), 0u) << chko_str;
@@ -120,33 +115,14 @@ TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
 // them beside the opened schedule.
 TEST_F(RetrieveTest, ADownloadNamingLinkedSchedulesFetchesThem) {
     fx::small_call(2025);
-    std::string path = dir + "service.sch";
-    cancelled = 0;
-    ASSERT_EQ(save_schedule(0, path.c_str()), 1);
-    std::string plain = read_file(path);
-    // The service adds the line to the file's data part.
-    size_t data = plain.find("SECT=data\n");
-    if (data == std::string::npos)
-        plain += "SECT=data\nXEFL=|Peds^S77_0\n";
-    else
-        plain.insert(data + 10, "XEFL=|Peds^S77_0\n");
-    put(path, plain);
-    ASSERT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
-    std::string copy = read_file(path);
-    remove(path.c_str());
+    std::string copy = saved_schedule_bytes(dir) + "XEFL=|Peds^S77_0\n";
     fx::call_schedule(2025);
-    str_free(&doc_fn);
-    fake_kavri fake([&](const std::string &, int i) {
-        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
-    });
-    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
-    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
-    web_transaction(4);
+    std::vector<std::string> asked = retrieve_served(copy);
     EXPECT_EQ(web_failed, 0) << msg();
-    ASSERT_GE(fake.count(), 3) << "the linked schedule was never asked for";
-    bool asked = false;
-    for (const std::string &r : fake.requests()) asked = asked || r.find("S77_0") != std::string::npos;
-    EXPECT_TRUE(asked);
+    ASSERT_GE(asked.size(), 3u) << "the linked schedule was never asked for";
+    bool linked = false;
+    for (const std::string &r : asked) linked = linked || r.find("S77_0") != std::string::npos;
+    EXPECT_TRUE(linked);
     clear_xsched_links();
 }
 

@@ -6,13 +6,17 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "schedfile/save.h"
 #include "shell/settings.h"
 #include "support/files.h"
+#include "web/fake_kavri.h"
 #include "web/hosts.h"
 #include "web/ntlm.h"
+#include "web/operations.h"
+#include "web/retrieve.h"
 #include "web/transport.h"
 
 inline char test_server[WEB_HOST_SIZE];
@@ -50,4 +54,16 @@ inline std::string saved_schedule_bytes(const std::string &dir) {
     remove(path.c_str());
     str_free(&doc_fn);
     return bytes;
+}
+
+// Retrieves "S42_0.sch" from a fake service that answers with its year list,
+// then with copy; the requests the service got.
+inline std::vector<std::string> retrieve_served(const std::string &copy) {
+    fake_kavri fake([&](const std::string &, int i) {
+        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    web_transaction(4);
+    return fake.requests();
 }
