@@ -122,11 +122,15 @@ static void paint_star(const rect_rec *r, int code) {
     draw_line(cx - b, cy + b, cx + b + 1, cy - b - 1, code);
 }
 
+// A cross in the button's middle square, so that a button its layout
+// widened keeps a square cross.
 static void paint_cross(const rect_rec *r, int code, int thick) {
-    int in = (r->right - r->left) / 4;
+    int w = r->right - r->left, h = r->bottom - r->top;
+    int in = (w < h ? w : h) / 4;
+    int dx = w > h ? (w - h) / 2 : 0, dy = h > w ? (h - w) / 2 : 0;
     for (int t = 0; t < thick; t++) {
-        draw_line(r->left + in + t, r->top + in, r->right - in + t, r->bottom - in, code);
-        draw_line(r->left + in + t, r->bottom - in, r->right - in + t, r->top + in, code);
+        draw_line(r->left + dx + in + t, r->top + dy + in, r->right - dx - in + t, r->bottom - dy - in, code);
+        draw_line(r->left + dx + in + t, r->bottom - dy - in, r->right - dx - in + t, r->top + dy + in, code);
     }
 }
 
@@ -144,6 +148,20 @@ static void paint_arrow(const rect_rec *r, int code, int down) {
         p[2] = {cx, cy - a / 2 - 1};
     }
     draw_polygon(p, 3, code, 1);
+}
+
+// Two arrowheads side by side in the button's middle square, up then down
+// (the lists' reload and sort buttons).
+static void paint_paired_arrows(const rect_rec *r, int code) {
+    int w = r->right - r->left, h = r->bottom - r->top;
+    int side = w < h ? w : h;
+    int cx = (r->left + r->right) / 2, cy = (r->top + r->bottom) / 2;
+    int a = side / 6 > 1 ? side / 6 : 1;
+    for (int k = 0; k < 2; k++) {
+        int x = cx + (k ? a + 1 : -a - 1), tip = k ? cy + a : cy - a, base = k ? cy - a / 2 : cy + a / 2;
+        plat_point p[3] = {{x - a, base}, {x + a, base}, {x, tip}};
+        draw_polygon(p, 3, code, 1);
+    }
 }
 
 static void paint_dots(const rect_rec *r, int n, int on) {
@@ -238,9 +256,11 @@ int paint_icon_button(int id, const rect_rec *r, unsigned state, int item) {
     case 1321:
     case 1327:
     case 1498:
+        paint_star(&b, disabled ? C_GREY : C_BLACK);
+        return 1;
     case 1572:
     case 1573:
-        paint_star(&b, disabled ? C_GREY : C_BLACK);
+        paint_paired_arrows(&b, disabled ? C_GREY : C_BLACK);
         return 1;
     }
     return 0;
