@@ -133,7 +133,8 @@ std::string written() {
     return text;
 }
 
-// The text without the lines that hold the moment of writing.
+// The text without the lines that hold the moment of writing and the day
+// the program was built.
 std::string without_moments(const std::string &text) {
     std::string out;
     size_t at = 0;
@@ -141,7 +142,8 @@ std::string without_moments(const std::string &text) {
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(at, end - at);
-        if (line.compare(0, 5, "TIME=") && line.compare(0, 5, "LAPO=")) out += line;
+        if (line.compare(0, 5, "TIME=") && line.compare(0, 5, "LAPO=") && line.compare(0, 5, "BLDT="))
+            out += line;
         at = end;
     }
     return out;
