@@ -312,8 +312,6 @@ int note_popup() {
 
 // ---- The split-shift mark --------------------------------------------------------------------
 
-static struct { int remove, edit, weekend; } sp;
-
 static service_rec *cursor_line() {
     obj_rec *r = cursor_row >= 1 ? cell_obj(0, cursor_row) : nullptr;
     return r && find_obj(OBJ_LINE, r->id) == r ? (service_rec *)r : nullptr;
@@ -321,9 +319,8 @@ static service_rec *cursor_line() {
 
 int split_cell_build(pop_list *l) {
     pop_clear(l);
-    memset(&sp, -1, sizeof sp);
-    sp.remove = pop_add(l, "&Remove split", 0);
-    sp.edit = pop_add(l, "&Edit split...", 0);
+    pop_add(l, "&Remove split", 0);
+    pop_add(l, "&Edit split...", 0);
     service_rec *line = cursor_line();
     int day = cursor_col >= 1 ? column_day_index(cursor_col) : 0;
     if (line && day >= 1 && day <= DAY_LAST_INDEX && weekday_plain(day_of_index(day)) == 5 &&
@@ -332,8 +329,7 @@ int split_cell_build(pop_list *l) {
         int start = last_shift.start, end = last_shift.end;
         if (end == start) end = start + QH_DAY;
         if (svc_late_end(start, end))
-            sp.weekend =
-                pop_add(l, "All parts of Friday splits go to &weekend subtotal", settings.fri_split_weekend);
+            pop_add(l, "All parts of Friday splits go to &weekend subtotal", settings.fri_split_weekend);
     }
     return l->n;
 }
@@ -367,4 +363,11 @@ int split_cell_popup(int letter) {
     }
     split_cell_act(nullptr, letter);
     return 0;
+}
+
+int split_cell_delete() {
+    service_rec *line = cursor_line();
+    if (!line || cursor_col < 1 || !is_split_cell(line, column_day_index(cursor_col))) return 0;
+    split_cell_act(nullptr, 'r');
+    return 1;
 }

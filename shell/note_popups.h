@@ -30,3 +30,6 @@ void split_cell_act(pop_list *l, int letter);
 // letter 0 shows the split cell's menu; 'r', 'e' or 'w' carries out that
 // item. Returns 0.
 int split_cell_popup(int letter);
+// Delete on the cursor cell: a split shift loses its split ("Remove split")
+// and keeps its person. 1 when the cell was a split shift.
+int split_cell_delete();

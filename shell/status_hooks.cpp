@@ -24,6 +24,7 @@
 #include "rules/request_entry.h"
 #include "shell/dialog_helpers.h"
 #include "shell/dispatch.h"
+#include "shell/note_popups.h"
 #include "tally/tally_hooks.h"
 #include "tally/weights.h"
 #include "views/cell_paint.h"
@@ -144,4 +145,5 @@ void install_status_hooks() {
     heading_flags_hook = heading_flags;
     clinic_slots_hook = clinic_slots_explained;
     pending_requests_key_hook = pending_clear_key;
+    split_cell_delete_hook = split_cell_delete;
 }

@@ -59,6 +59,7 @@ unsigned char keep_selection, select_hold, arrow_key, in_key_move, view_scrolled
 int key_cursor[2];
 int (*block_date_key_hook)(int key);
 int (*pending_requests_key_hook)(int ch);
+int (*split_cell_delete_hook)();
 char selection_caption[64];
 
 namespace {
@@ -403,9 +404,10 @@ void clear_cursor_cell() {
     if (!id && !selection && !(block_page && cursor_split_kind())) return;
     uint8_t fill = sel_pattern_fill;
     if (selection && r[3] > r[1]) sel_pattern_fill = 0;
-    // A clinic layer's erase item (clinic_cell_popup) and a split shift's
-    // "Remove split" (split_cell_popup) are not built yet: the cell is cleared.
-    set_cursor_cell(0, nullptr, 1);
+    // One split shift cell loses its split through the mark's own menu item.
+    // (A clinic layer's erase item, clinic_cell_popup, is not built yet: the
+    // cell is cleared.)
+    if (selection || !split_cell_delete_hook || !split_cell_delete_hook()) set_cursor_cell(0, nullptr, 1);
     sel_pattern_fill = fill;
     if (!selection && !svc_rows && id && kind >= 0 && !call_page && !count_references(kind, id, 1, 0))
         remove_list_entry(kind, id);

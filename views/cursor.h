@@ -25,6 +25,9 @@ extern int (*block_date_key_hook)(int key);
 // first offered to it as its clear letter ('C'). Returns 1 when the box
 // took it; set by the shell.
 extern int (*pending_requests_key_hook)(int ch);
+// Delete on the cursor cell offered to the split-shift mark first: returns 1
+// when the cell was a split shift and lost its split; set by the shell.
+extern int (*split_cell_delete_hook)();
 
 // Step flags of step_cursor.
 enum { STEP_MOVE = 1, STEP_SCROLL = 2, STEP_PAGING = 8 };

@@ -11,6 +11,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/note_ops.h"
+#include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "rules/split_shift.h"
 #include "schedfile/header.h"
@@ -18,6 +19,7 @@
 #include "shell/popup_items.h"
 #include "shell/popup_state.h"
 #include "shell/settings.h"
+#include "views/cursor.h"
 
 namespace {
 
@@ -191,6 +193,25 @@ TEST_F(NotePopups, RemoveSplitIsOneUndoStep) {
     EXPECT_EQ(split_time_of(m.med_call, split_day), 48);
     redo_apply();
     EXPECT_EQ(split_time_of(m.med_call, split_day), -1);
+}
+
+TEST_F(NotePopups, DeleteOnASplitCellRemovesOnlyTheSplit) {
+    split_cell_delete_hook = split_cell_delete; // as the shell sets it
+    int split_day = fx::jan(9);
+    cursor_col = 9;
+    ASSERT_EQ(split_time_of(m.med_call, split_day), 48);
+    key_move(VKEY_DELETE, 0);
+    EXPECT_EQ(split_time_of(m.med_call, split_day), -1);
+    EXPECT_EQ(fx::day(m.med_call, split_day), m.cy->id) << "Delete keeps the shift's person";
+    ASSERT_EQ(undo_top, 1);
+    undo_apply();
+    EXPECT_EQ(split_time_of(m.med_call, split_day), 48);
+    // A cell without a split is cleared as before.
+    cursor_col = 6;
+    ASSERT_EQ(fx::day(m.med_call, fx::jan(6)), m.bo->id);
+    key_move(VKEY_DELETE, 0);
+    EXPECT_EQ(fx::day(m.med_call, fx::jan(6)), 0);
+    split_cell_delete_hook = nullptr;
 }
 
 TEST_F(NotePopups, FridaySplitItemNeedsALateFridayShift) {
