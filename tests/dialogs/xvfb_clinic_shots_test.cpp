@@ -24,6 +24,7 @@
 #include "platform/system.h"
 #include "rules/avail.h"
 #include "schedfile/header.h"
+#include "support/files.h"
 #include "views/draw.h"
 
 #include "paint_count.h"
@@ -47,10 +48,7 @@ struct XvfbClinicShots : DialogTest {
         ASSERT_TRUE(shot.save(QString::fromStdString(out), "PNG"));
         rect_rec r;
         get_window_rect(box, &r);
-        FILE *f = fopen((out + ".pos").c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fprintf(f, "%d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-        fclose(f);
+        ASSERT_TRUE(write_shot_pos(out, {r.left, r.top, r.right, r.bottom}));
     }
 };
 
@@ -114,11 +112,7 @@ size_t colours_in(const std::string &shot) {
     QImage img(QString::fromStdString(shot));
     if (img.isNull()) return 0;
     int l = 0, t = 0, r = 0, b = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    if (!f) return 0;
-    int got = fscanf(f, "%d %d %d %d", &l, &t, &r, &b);
-    fclose(f);
-    if (got != 4) return 0;
+    if (!read_shot_pos(shot, {&l, &t, &r, &b})) return 0;
     std::set<QRgb> colours;
     for (int y = t; y < b && y < img.height(); y += 2)
         for (int x = l; x < r && x < img.width(); x += 2)
@@ -130,14 +124,7 @@ size_t colours_in(const std::string &shot) {
 int pixels_of_code(const std::string &shot, int code) {
     QImage img(QString::fromStdString(shot));
     int l = 0, t = 0, r = 0, b = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    if (img.isNull() || !f) {
-        if (f) fclose(f);
-        return 0;
-    }
-    int got = fscanf(f, "%d %d %d %d", &l, &t, &r, &b);
-    fclose(f);
-    if (got != 4) return 0;
+    if (img.isNull() || !read_shot_pos(shot, {&l, &t, &r, &b})) return 0;
     uint32_t c = code_color(code);
     QRgb want = qRgb((int)(c & 0xFF), (int)(c >> 8 & 0xFF), (int)(c >> 16 & 0xFF));
     int n = 0;

@@ -22,6 +22,7 @@
 
 #include "fixture.h"
 #include "panels/prefs.h"
+#include "support/files.h"
 
 #include "paint_count.h"
 
@@ -86,11 +87,7 @@ TEST_F(XvfbPrefs, CallTalliesPageCapture) {
         if (!shot.save(QString::fromLocal8Bit(out), "PNG")) faults.push_back("screenshot not saved");
         rect_rec r;
         get_window_rect(d, &r);
-        FILE *f = fopen((std::string(out) + ".pos").c_str(), "w");
-        if (f) {
-            fprintf(f, "%d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-            fclose(f);
-        }
+        write_shot_pos(out, {r.left, r.top, r.right, r.bottom});
         QTest::mouseClick(widget_of(d, ID_CANCEL), Qt::LeftButton);
     });
     run_preferences(0, main_hwnd, 9);
@@ -112,10 +109,7 @@ TEST(XvfbPrefsShot, CallTalliesPageOnXDisplay) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     int l = 0, t = 0, r = 0, b = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d", &l, &t, &r, &b), 4);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&l, &t, &r, &b})) << shot;
     std::set<QRgb> colours;
     for (int y = t; y < b && y < img.height(); y += 2)
         for (int x = l; x < r && x < img.width(); x += 2) colours.insert(img.pixel(x, y));

@@ -8,6 +8,7 @@
 #include "dialog_fixture.h"
 #include "fixture.h"
 #include "xvfb_run.h"
+#include "support/files.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -89,10 +90,7 @@ TEST(XvfbSetupBoxShot, InitialSetUpBoxShowsItsList) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     int x = -1, y = -1, h = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d", &x, &y, &h), 3);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&x, &y, &h})) << shot;
     // Some pixel of the first row's text is darker than the list's face.
     bool ink = false;
     for (int dx = 0; dx < 60 && !ink; dx++)

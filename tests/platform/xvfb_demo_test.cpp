@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/menu.h"
+#include "support/files.h"
 #include "platform/window_internal.h"
 
 #include <QWindow>
@@ -104,10 +105,7 @@ TEST(XvfbDemo, WindowShowsRealPixelsOnXDisplay) {
     EXPECT_EQ(img.width(), 800);
     EXPECT_EQ(img.height(), 600);
     int ox = -1, oy = -1;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d", &ox, &oy), 2);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&ox, &oy})) << shot;
     EXPECT_EQ(img.pixelColor(ox + 50, oy + 50), demo_red);
     EXPECT_EQ(img.pixelColor(ox + 150, oy + 50), demo_blue);
     EXPECT_EQ(img.pixelColor(ox + 250, oy + 200), demo_olive);

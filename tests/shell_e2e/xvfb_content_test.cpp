@@ -42,6 +42,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "support/files.h"
 #include "support/pump_until.h"
 #include "support/shown_program.h"
 
@@ -61,11 +62,7 @@ bool shoot(const std::string &path) {
     if (!pic.save(QString::fromStdString(path), "PNG")) return false;
     rect_rec r;
     get_window_rect(content_hwnd, &r);
-    FILE *f = fopen((path + ".pos").c_str(), "w");
-    if (!f) return false;
-    fprintf(f, "%d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-    fclose(f);
-    return true;
+    return write_shot_pos(path, {r.left, r.top, r.right, r.bottom});
 }
 
 TEST_F(XvfbContent, HideARowAndCapture) {
@@ -130,10 +127,7 @@ void check_picture(const std::string &shot) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull()) << shot;
     int l = 0, t = 0, r = 0, b = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d", &l, &t, &r, &b), 4);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&l, &t, &r, &b})) << shot;
     ASSERT_GT(r - l, 100) << shot;
     ASSERT_GT(b - t, 60) << shot;
     std::set<QRgb> colours;

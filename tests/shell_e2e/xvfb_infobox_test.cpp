@@ -48,6 +48,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "support/files.h"
 #include "support/pump_until.h"
 #include "support/shown_program.h"
 
@@ -67,12 +68,8 @@ bool save_shot(const std::string &path, const rect_rec &what, const rect_rec &fi
     }
     QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
     if (!pic.save(QString::fromStdString(path), "PNG")) return false;
-    FILE *f = fopen((path + ".pos").c_str(), "w");
-    if (!f) return false;
-    fprintf(f, "%d %d %d %d %d %d %d %d\n", what.left, what.top, what.right, what.bottom, field.left,
-            field.top, field.right, field.bottom);
-    fclose(f);
-    return true;
+    return write_shot_pos(path, {what.left, what.top, what.right, what.bottom, field.left, field.top,
+                                 field.right, field.bottom});
 }
 
 // Photographs the screen once the box shows the page, with the box's and
@@ -287,10 +284,7 @@ void check_picture(const std::string &shot, bool name_field = true) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull()) << shot;
     int l = 0, t = 0, r = 0, b = 0, nl = 0, nt = 0, nr = 0, nb = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d %d %d", &l, &t, &r, &b, &nl, &nt, &nr, &nb), 8);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&l, &t, &r, &b, &nl, &nt, &nr, &nb})) << shot;
     ASSERT_GT(r - l, 100) << shot;
     ASSERT_GT(b - t, 40) << shot;
     int dark = 0;
@@ -313,10 +307,7 @@ void check_tip(const std::string &shot) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull()) << shot;
     int l = 0, t = 0, r = 0, b = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d", &l, &t, &r, &b), 4);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&l, &t, &r, &b})) << shot;
     EXPECT_GT(r - l, 40) << "a tip too narrow for its text; picture: " << shot;
     EXPECT_GT(b - t, 8) << shot;
     int dark = 0, face = 0;

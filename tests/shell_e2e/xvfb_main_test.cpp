@@ -37,6 +37,7 @@
 #include <functional>
 
 #include "paint_count.h"
+#include "support/files.h"
 #include "support/pump_until.h"
 
 namespace {
@@ -103,12 +104,8 @@ TEST_F(XvfbMain, ShowAndCapture) {
     QRect drop(file->mapToGlobal(QPoint(0, 0)), file->size());
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
-    std::string pos = std::string(out) + ".pos";
-    FILE *f = fopen(pos.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fprintf(f, "%d %d %d %d %d %d %d %d %d %d\n", b0.x(), b0.y(), bar->width(), bar->height(), view.x, view.y,
-            drop.x(), drop.y(), drop.width(), drop.height());
-    fclose(f);
+    ASSERT_TRUE(write_shot_pos(out, {b0.x(), b0.y(), bar->width(), bar->height(), view.x, view.y, drop.x(),
+                                     drop.y(), drop.width(), drop.height()}));
     file->hide();
     app_finish();
     clear_schedule();
@@ -126,11 +123,7 @@ TEST(XvfbMainShot, MainWindowShowsItsMenuBarOnXDisplay) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     int bx = 0, by = 0, bw = 0, bh = 0, vx = 0, vy = 0, dx = 0, dy = 0, dw = 0, dh = 0;
-    FILE *f = fopen((shot + ".pos").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fscanf(f, "%d %d %d %d %d %d %d %d %d %d", &bx, &by, &bw, &bh, &vx, &vy, &dx, &dy, &dw, &dh),
-              10);
-    fclose(f);
+    ASSERT_TRUE(read_shot_pos(shot, {&bx, &by, &bw, &bh, &vx, &vy, &dx, &dy, &dw, &dh})) << shot;
     ASSERT_GT(bw, 300);
     ASSERT_GT(bh, 10);
     EXPECT_LE(by + bh, vy) << "the menu bar lies above the view";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
@@ -30,4 +31,23 @@ inline bool wait_for_file(const std::string &path, int ms) {
         plat_wait_step(20);
     }
     return true;
+}
+
+// The places in a screenshot that one side of a test writes beside the
+// picture (shot + ".pos") for the side that checks it: whole numbers, read
+// back in the order written. Reading is true when all of them were there.
+inline bool write_shot_pos(const std::string &shot, std::initializer_list<int> numbers) {
+    FILE *f = fopen((shot + ".pos").c_str(), "w");
+    if (!f) return false;
+    for (int n : numbers) fprintf(f, "%d ", n);
+    fputc('\n', f);
+    return fclose(f) == 0;
+}
+inline bool read_shot_pos(const std::string &shot, std::initializer_list<int *> numbers) {
+    FILE *f = fopen((shot + ".pos").c_str(), "r");
+    if (!f) return false;
+    bool all = true;
+    for (int *n : numbers) all = all && fscanf(f, "%d", n) == 1;
+    fclose(f);
+    return all;
 }
