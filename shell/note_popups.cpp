@@ -354,14 +354,10 @@ void split_cell_act(pop_list *l, int letter) {
 }
 
 int split_cell_popup(int letter) {
-    if (!letter) {
-        pop_list l;
-        split_cell_build(&l);
-        letter = pop_show(&l);
-        if (letter) split_cell_act(&l, letter);
-        return 0;
-    }
-    split_cell_act(nullptr, letter);
+    if (!letter)
+        pop_run(split_cell_build, split_cell_act);
+    else
+        split_cell_act(nullptr, letter);
     return 0;
 }
 

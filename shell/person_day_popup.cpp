@@ -424,10 +424,6 @@ int person_day_popup() {
         staff_name_popup();
         return 0;
     }
-    pop_list *l = new pop_list;
-    person_day_build(l);
-    int letter = pop_show(l);
-    if (letter || popup_choice != 255) person_day_act(l, letter);
-    delete l;
+    pop_run(person_day_build, person_day_act);
     return 0;
 }

@@ -106,6 +106,16 @@ int pop_show(pop_list *l) {
     return popup_menu(l->items, l->checks);
 }
 
+int pop_run(int (*build)(pop_list *), void (*act)(pop_list *, int)) {
+    pop_list *l = new pop_list;
+    build(l);
+    int letter = pop_show(l);
+    int chosen = letter || popup_choice != 255;
+    if (chosen) act(l, letter);
+    delete l;
+    return chosen;
+}
+
 // ---- Highlight items ------------------------------------------------------------
 
 static void reset_highlight_slots() {

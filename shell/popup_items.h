@@ -54,6 +54,9 @@ int pop_pick(const pop_list *l, int i);
 int pop_pick_letter(const pop_list *l, int letter);
 // Shows the list (nothing when it is empty); the lower-case letter or 0.
 int pop_show(pop_list *l);
+// Builds a menu, shows it and hands the choice to act (a chosen item without
+// a letter comes as 0); whether an item was chosen.
+int pop_run(int (*build)(pop_list *), void (*act)(pop_list *, int));
 
 // The modifier keys the menus read (KEY_MOD_ bits): the keys held now,
 // or popup_mods_forced when it is 0 or more.

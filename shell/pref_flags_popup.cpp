@@ -168,10 +168,6 @@ void pref_flags_act(pop_list *l, int letter) {
 }
 
 int pref_flags_popup() {
-    pop_list *l = new pop_list;
-    pref_flags_build(l);
-    int letter = pop_show(l);
-    if (letter || popup_choice != 255) pref_flags_act(l, letter);
-    delete l;
+    pop_run(pref_flags_build, pref_flags_act);
     return 0;
 }
