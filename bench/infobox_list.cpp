@@ -1,11 +1,12 @@
-// Drawing the InfoBox's selection list: every item of a 600-person list
-// on a call page drawn as the list control asks for it (name and
-// abbreviation columns, request bar, note marker, weekend ticks, tally
-// bars and busy bar), beside drawing the same names alone into the same
-// canvas, which is the least any item drawing must do. The items are drawn
-// twice over: as the first time after an assignment changed (every busy bar
-// worked out again) and again with the data unchanged (the bars' cells
-// taken from each person's cache).
+// Drawing the InfoBox's selection list: every item of the list of a
+// 600-person call page (the list holds at most 500) drawn as the list
+// control asks for it (name and abbreviation columns, request bar, note
+// marker, weekend ticks, tally bars and busy bar), beside drawing the same
+// names alone into the same canvas, which is the least any item drawing
+// must do. The items are drawn twice over: as the first time after an
+// assignment changed (every busy bar's cells worked out again) and again
+// with the data unchanged (the bars' cells taken from each person's cache).
+// A bar whose cells came out the same is put back from its copy either way.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,12 +42,14 @@ void make_list() {
     made = true;
     make_busy_call_page(PEOPLE, COLS);
     sel_list_mode = SEL_ALL_STAFF;
-    list_show_tallies = 1;
-    list_busy_bar = 1;
     count_page_rows();
     cursor_col = 1;
     cursor_row = 1;
     show_infobox();
+    // Showing the box takes the list options from the settings: they are
+    // switched on after it, as the box's buttons switch them.
+    list_show_tallies = 1;
+    list_busy_bar = 1;
     update_infobox(-100, nullptr);
     list = infobox_item(IB_LIST);
     canvas = win_create_canvas(300, 20);

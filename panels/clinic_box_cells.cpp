@@ -186,6 +186,10 @@ int clinic_box_draw_week_full(const uint16_t *cells, const uint16_t *marks, int 
     int top = rect->top, bottom = rect->bottom;
     int mid = (top + bottom) / 2;
     int high = bottom - top;
+    // Without marks nothing of a cell reaches past its own columns, so the
+    // day separators, drawn last in each cell, go in one call at the end.
+    plat_point separators[14];
+    int n_separators = 0;
     for (int i = 0; i < count && i < 7; i++) {
         int l = rect->left + i * cell_width, r = l + cell_width;
         int c = cells[i];
@@ -236,8 +240,13 @@ int clinic_box_draw_week_full(const uint16_t *cells, const uint16_t *marks, int 
             if (c & CELL_UNTALLIED) fill_rect(cm - 1, mid - 1, cm + 1, mid + 1, 12);
         }
         if (!acad_sched && (c & CELL_REQUEST)) draw_rect_outline(l, top, r - 1, bottom - 1, 10);
+        if (!marks) {
+            separators[2 * n_separators] = {l, top};
+            separators[2 * n_separators + 1] = {l, bottom - 1};
+            n_separators++;
+            continue;
+        }
         draw_line(l, top, l, bottom - 1, 15);
-        if (!marks) continue;
         int m = marks[i];
         if (m & MARK_MONTH_WEEK) draw_line(l, top, r - 1, top, 12);
         if (m & MARK_MONTH_FIRST) draw_line(l, top, l, bottom - 1, 12);
@@ -250,6 +259,7 @@ int clinic_box_draw_week_full(const uint16_t *cells, const uint16_t *marks, int 
         if (m & MARK_RUN_FIRST) draw_range_arrow(l + 1, top + 1, bottom - 2, 0);
         if (m & MARK_RUN_LAST) draw_range_arrow(r - 2, top + 1, bottom - 2, 1);
     }
+    if (n_separators) draw_lines(separators, n_separators, 15);
     return last;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -15,6 +16,7 @@
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
+#include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -30,6 +32,7 @@
 #include "model/memory.h"
 #include "model/names.h"
 #include "model/row_preds.h"
+#include "model/sel_list.h"
 #include "model/text.h"
 #include "panels/service_settings.h"
 #include "platform/system.h"
@@ -211,6 +214,7 @@ obj_rec *busy_call_rows[ROW_LIST_MAX + 1];
 obj_rec *busy_shift_rows[ROW_LIST_MAX + 1];
 int64_t busy_rows_ms = -1;
 int busy_fills;
+int busy_bar_puts;
 
 // Rebuilds the shared call and shift row lists when 2 seconds have passed
 // or the services' list head changed since the last build.
@@ -265,6 +269,47 @@ int busy_cells(staff_rec *p, uint16_t *cells, int mode) {
     return n;
 }
 
+// The busy bar as last drawn for a person, to be put back in one copy: a
+// list repaints every item while a few bars change. Kept by person id, it
+// holds everything the bar's pixels come from: the cells, the geometry,
+// the cursor's place, the colours of the codes it paints and the drawing
+// state it paints with.
+struct bar_look_rec {
+    int n, d, w, h, right, width, cursor, acad, person, pen, dash, corner;
+    uint32_t colours[15];
+    bool operator==(const bar_look_rec &o) const { return !memcmp(this, &o, sizeof o); }
+};
+
+struct bar_copy_rec {
+    bar_look_rec look;
+    uint16_t cells[BUSY_DAYS_MAX];
+    bitmap_rec *bm = nullptr;
+    bar_copy_rec() = default;
+    bar_copy_rec(const bar_copy_rec &) = delete;
+    bar_copy_rec &operator=(const bar_copy_rec &) = delete;
+    ~bar_copy_rec() { bitmap_delete(bm); }
+};
+
+// At most one a person of the longest list, and then some: a full cache
+// is emptied, as the people it held may be gone.
+enum { BAR_COPIES_MAX = 2 * SEL_MAX };
+static std::unordered_map<int, bar_copy_rec> bar_copies;
+
+void clear_busy_bar_copies() {
+    bar_copies.clear();
+}
+
+static bar_look_rec bar_look(int n, int d, int w, int h, int right, int width, int cursor) {
+    static const int codes[15] = {0, 1, 8, 9, 10, 12, 14, 15, 16, 37, 40, 44, 53, 66, 67};
+    bar_look_rec k;
+    memset(&k, 0, sizeof k);
+    k.n = n, k.d = d, k.w = w, k.h = h, k.right = right, k.width = width, k.cursor = cursor;
+    k.acad = acad_sched, k.person = person_view;
+    k.pen = pen_width, k.dash = dash_pattern, k.corner = corner_size;
+    for (int i = 0; i < 15; i++) k.colours[i] = code_color(codes[i]);
+    return k;
+}
+
 int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, int x) {
     if (!p || !r || !cpg) return 0;
     int d = cpg->ndays >= 200 ? 120 : (int)cpg->ndays;
@@ -279,19 +324,46 @@ int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, i
     int n = busy_cells(p, cells, 1);
     if (n <= 0) return 0;
     if (d < n) n = d;
+    int cursor = cursor_day() - cpg->jd;
+    // With the item's own area the bar covers it all (the part right of
+    // the bar cleared): such a bar can be kept and put back.
+    bar_copy_rec *kept = nullptr;
+    bar_look_rec look{};
+    rect_rec area{x, bar.top, r->right - 1, r->bottom - 1};
     if (control) {
+        set_item_hot_spot(get_parent(control), get_control_id(control), p->name, &bar, BUSY_TIP_KIND, p->id);
+        look = bar_look(n, d, w, h, right, r->right - x, cursor >= 0 && cursor < n ? cursor : -1);
+        auto at = bar_copies.find(p->id);
+        if (at != bar_copies.end()) {
+            kept = &at->second;
+            if (kept->bm && kept->look == look && !memcmp(kept->cells, cells, (size_t)n * sizeof *cells) &&
+                draw_copy_put(kept->bm, area.left, area.top)) {
+                busy_bar_puts++;
+                return 1;
+            }
+        }
         if (right < r->right) fill_rect(right, bar.top, r->right - 1, r->bottom - 1, 0);
         fill_rect_r(&bar, 16);
         draw_rect_outline(bar.left, bar.top, bar.right - 1, bar.bottom - 1, 15);
-        set_item_hot_spot(get_parent(control), get_control_id(control), p->name, &bar, BUSY_TIP_KIND, p->id);
     }
     // Whole weeks from the page's first day, the cursor day marked.
-    int cursor = cursor_day() - cpg->jd;
     for (int i = 0; i < n; i += 7) {
         rect_rec week{x + i * w, bar.top + 1, x + (i + 7) * w, bar.bottom - 1};
         if (week.right > right) week.right = right;
         int count = n - i < 7 ? n - i : 7;
         clinic_box_draw_week(cells + i, count, &week, w, cursor >= i && cursor < i + 7 ? cursor - i : -1);
+    }
+    if (control) {
+        bitmap_rec *bm = draw_copy_take(&area);
+        if (!bm) return 1;
+        if (!kept) {
+            if (bar_copies.size() >= BAR_COPIES_MAX) clear_busy_bar_copies();
+            kept = &bar_copies[p->id];
+        }
+        bitmap_delete(kept->bm);
+        kept->bm = bm;
+        kept->look = look;
+        memcpy(kept->cells, cells, (size_t)n * sizeof *cells);
     }
     return 1;
 }

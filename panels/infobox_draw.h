@@ -42,6 +42,7 @@ enum { BUSY_DAYS_MAX = 1163 }; // the busy bar's days at most
 extern struct obj_rec *busy_call_rows[];
 extern int64_t busy_rows_ms;
 extern int busy_fills;
+extern int busy_bar_puts; // bars put back from their copy
 // Fills cells (room for BUSY_DAYS_MAX) with the person's day cells over the
 // current page's days, from the person's cache while no assignment or
 // record changed and the view is the same. Returns the number of days, 0
@@ -49,9 +50,12 @@ extern int busy_fills;
 int busy_cells(staff_rec *p, uint16_t *cells, int mode);
 // Draws the person's busy bar along the rectangle's bottom from x to its
 // right edge; with a control, its background, outline and a hover region
-// (kind 21, the person's name and id) on it. flag makes the bar higher.
-// Returns 1 when it drew.
+// (kind 21, the person's name and id) on it, and a bar drawn for the same
+// cells, size, cursor day and colours is put back in one copy of its
+// pixels. flag makes the bar higher. Returns 1 when it drew.
 int draw_busy_bar(staff_rec *p, const rect_rec *r, win_rec *control, int flag, int x);
+// Forgets the busy bars kept to be put back.
+void clear_busy_bar_copies();
 
 // The range (first day, day after the last) of the block holding the cursor
 // day that draw_block_info drew last, 0 0 when it drew none.

@@ -46,6 +46,22 @@ bitmap_rec *bitmap_create(int w, int h, const colorref *pixels, int mono) {
     return bm;
 }
 
+bitmap_rec *bitmap_from_dc(dc_rec *dc, int x, int y, int w, int h) {
+    if (!dc || !dc->image || w <= 0 || h <= 0) return nullptr;
+    if (dc->kind != DC_IMAGE && dc->kind != DC_WINDOW) return nullptr;
+    QRect part(x, y, w, h);
+    if (dc->painter) {
+        const QTransform &t = dc->painter->worldTransform();
+        if (t.type() > QTransform::TxTranslate) return nullptr;
+        part = t.mapRect(part);
+    }
+    if (!dc->image->rect().contains(part)) return nullptr;
+    bitmap_rec *bm = new bitmap_rec();
+    bm->img = dc->image->copy(part).convertToFormat(QImage::Format_RGB32);
+    bm->mono = 0;
+    return bm;
+}
+
 void bitmap_delete(bitmap_rec *bm) {
     delete bm;
 }
@@ -65,6 +81,16 @@ int dc_bit_blt(dc_rec *dc, int x, int y, int w, int h, const bitmap_rec *bm, int
         return 1;
     }
     if (!dc->painter && dc->kind != DC_METAFILE) return 0;
+    if (rop == ROP_SRCCOPY && !bm->mono && dc->kind != DC_METAFILE) {
+        // The pixels go as they are: no copy to recolour first.
+        QPainter *p = dc->painter;
+        QPainter::CompositionMode old = p->compositionMode();
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->drawImage(QPoint(x, y), bm->img, QRect(sx, sy, w, h));
+        p->setCompositionMode(old);
+        if (dc->kind == DC_WINDOW) dc->dirty = dc->dirty.united(QRect(x, y, w, h));
+        return 1;
+    }
     QImage part = bm->img.copy(sx, sy, w, h);
     QRgb text = qRgb(color_red(dc->text_color), color_green(dc->text_color), color_blue(dc->text_color));
     QRgb back = qRgb(color_red(dc->bk_color), color_green(dc->bk_color), color_blue(dc->bk_color));

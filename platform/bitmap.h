@@ -28,6 +28,10 @@ bitmap_rec *bitmap_from_pnm(const char *bytes, int len);
 // A w x h bitmap of colours given row by row; mono makes it a two-colour
 // bitmap (white and everything else black). Null for an empty size.
 bitmap_rec *bitmap_create(int w, int h, const colorref *pixels, int mono);
+// A copy of the w x h part at (x, y) of an image or window context, in its
+// coordinates, as it shows now; null for another kind of context, an empty
+// size, or a part not wholly on the image.
+bitmap_rec *bitmap_from_dc(dc_rec *dc, int x, int y, int w, int h);
 void bitmap_delete(bitmap_rec *bm);
 int bitmap_width(const bitmap_rec *bm);
 int bitmap_height(const bitmap_rec *bm);

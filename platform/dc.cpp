@@ -296,7 +296,8 @@ void dc_end_painter(dc_rec *dc) {
 // Marks a logical rectangle as touched, for the flush of a window context.
 static void touch(dc_rec *dc, const QRect &r) {
     if (dc->kind != DC_WINDOW || !dc->painter) return;
-    QRect d = dc->painter->worldTransform().mapRect(r).adjusted(-1, -1, 1, 1);
+    const QTransform &t = dc->painter->worldTransform();
+    QRect d = (t.type() == QTransform::TxNone ? r : t.mapRect(r)).adjusted(-1, -1, 1, 1);
     dc->dirty = dc->dirty.isNull() ? d : dc->dirty.united(d);
 }
 
@@ -631,15 +632,27 @@ static QPoint line_end(const dc_rec *dc, int x0, int y0, int x1, int y1) {
     return QPoint(x, y1 - (dy > 0 ? 1 : -1));
 }
 
-// A one-pixel solid line along a row or a column, drawn plainly on an
-// untransformed painter: its pixels are a rectangle one pixel wide, which
-// filling gives far more cheaply than stroking.
-static bool plain_pixel_run(const dc_rec *dc, int x0, int y0, int x1, int y1) {
+// A one-pixel solid pen drawing plainly on an untransformed painter: the
+// pixels of its lines along a row or a column, and of a rectangle's
+// outline, are rectangles, which filling gives far more cheaply than
+// stroking.
+static bool plain_solid_pen(const dc_rec *dc) {
     const gdi_obj *p = dc->pen;
     if (!p || p->pen_style != PEN_SOLID || p->pen_width > 1 || dc->rop2 != ROP2_COPYPEN) return false;
-    if (x0 != x1 && y0 != y1) return false;
     if (dc->painter->testRenderHint(QPainter::Antialiasing)) return false;
     return dc->painter->worldTransform().type() <= QTransform::TxTranslate;
+}
+
+static bool plain_pixel_run(const dc_rec *dc, int x0, int y0, int x1, int y1) {
+    return (x0 == x1 || y0 == y1) && plain_solid_pen(dc);
+}
+
+// The same pixels as the one-pixel line from (x0, y0) to its last pixel e,
+// filled as a span.
+static void fill_pixel_run(dc_rec *dc, int x0, int y0, QPoint e) {
+    dc->painter->fillRect(QRect(QPoint(std::min(x0, e.x()), std::min(y0, e.y())),
+                                QPoint(std::max(x0, e.x()), std::max(y0, e.y()))),
+                          qcolor(dc->pen->color));
 }
 
 void dc_move_to(dc_rec *dc, int x, int y) {
@@ -667,10 +680,7 @@ void dc_line_to(dc_rec *dc, int x, int y) {
         if (e == QPoint(x0, y0))
             dc->painter->drawPoint(e);
         else if (plain_pixel_run(dc, x0, y0, x, y))
-            // The same pixels as the one-pixel line, filled as a span.
-            dc->painter->fillRect(QRect(QPoint(std::min(x0, e.x()), std::min(y0, e.y())),
-                                        QPoint(std::max(x0, e.x()), std::max(y0, e.y()))),
-                                  qcolor(dc->pen->color));
+            fill_pixel_run(dc, x0, y0, e);
         else
             dc->painter->drawLine(QPoint(x0, y0), e);
         touch(dc, QRect(QPoint(x0, y0), QPoint(x, y)).normalized());
@@ -725,6 +735,7 @@ void dc_lines(dc_rec *dc, const plat_point *ends, int n) {
     }
     std::vector<QLine> lines;
     lines.reserve((size_t)n);
+    const bool plain = plain_solid_pen(dc);
     QRect box;
     for (int i = 0; i < n; i++) {
         const plat_point &a = ends[2 * i], &b = ends[2 * i + 1];
@@ -732,6 +743,10 @@ void dc_lines(dc_rec *dc, const plat_point *ends, int n) {
         QPoint e = line_end(dc, a.x, a.y, b.x, b.y);
         if (e == QPoint(a.x, a.y))
             dc->painter->drawPoint(e);
+        else if (plain && (a.x == b.x || a.y == b.y))
+            // One colour for the whole call, so filled spans and stroked
+            // lines may go in any order.
+            fill_pixel_run(dc, a.x, a.y, e);
         else
             lines.emplace_back(QPoint(a.x, a.y), e);
         box = box.united(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
@@ -784,6 +799,23 @@ void dc_rectangle(dc_rec *dc, int left, int top, int right, int bottom) {
                 dc->painter->setBrush(Qt::NoBrush);
                 dc->painter->drawRect(box);
                 apply_brush(dc);
+            }
+        } else if (plain_solid_pen(dc)) {
+            // The outline's four sides and the inside as fills: one fill when
+            // both have one colour, as cells and bars mostly do.
+            QColor edge = qcolor(dc->pen->color);
+            if (b && !b->null_brush && b->color == dc->pen->color) {
+                dc->painter->fillRect(box.adjusted(0, 0, 1, 1), edge);
+            } else {
+                if (b && !b->null_brush && box.width() > 1 && box.height() > 1)
+                    dc->painter->fillRect(box.adjusted(1, 1, 0, 0), qcolor(b->color));
+                int l = box.left(), t = box.top(), r = box.right() + 1, btm = box.bottom() + 1;
+                dc->painter->fillRect(QRect(QPoint(l, t), QPoint(r, t)), edge);
+                if (btm > t) dc->painter->fillRect(QRect(QPoint(l, btm), QPoint(r, btm)), edge);
+                if (btm - t > 1) {
+                    dc->painter->fillRect(QRect(QPoint(l, t + 1), QPoint(l, btm - 1)), edge);
+                    if (r > l) dc->painter->fillRect(QRect(QPoint(r, t + 1), QPoint(r, btm - 1)), edge);
+                }
             }
         } else {
             // Inside and outline never overlap, so an XOR rectangle inverts

@@ -817,6 +817,25 @@ void draw_bitmap_centered(const char *name, const rect_rec *r, int w, int h, int
     bitmap_delete(bm);
 }
 
+static int copies_kept() {
+    int kind = draw_dc ? dc_kind(draw_dc) : 0;
+    return repaint_on && (kind == DC_IMAGE || kind == DC_WINDOW);
+}
+
+bitmap_rec *draw_copy_take(const rect_rec *r) {
+    if (!r || !copies_kept() || r->right < r->left || r->bottom < r->top) return nullptr;
+    const rect_rec &c = clip_rect, &a = client_rect;
+    if (r->left < c.left || r->top < c.top || r->right > c.right || r->bottom > c.bottom) return nullptr;
+    if (r->left < a.left || r->top < a.top || r->right > a.right || r->bottom > a.bottom) return nullptr;
+    flush_lines();
+    return bitmap_from_dc(draw_dc, r->left, r->top, r->right - r->left + 1, r->bottom - r->top + 1);
+}
+
+int draw_copy_put(const bitmap_rec *bm, int x, int y) {
+    if (!bm || !copies_kept()) return 0;
+    return dc_bit_blt(draw_dc, x, y, bitmap_width(bm), bitmap_height(bm), bm, 0, 0, ROP_SRCCOPY);
+}
+
 void set_xor_mode(int mode) {
     ensure_draw_target();
     if (measure_dc) dc_set_rop2(measure_dc, mode == 3 ? ROP2_XORPEN : ROP2_COPYPEN);

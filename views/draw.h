@@ -20,6 +20,8 @@
 #include "platform/dc.h"
 #include "views/view_state.h"
 
+struct bitmap_rec;
+
 #include <cstdint>
 
 struct draw_item_rec;
@@ -166,6 +168,15 @@ void fill_circle(int cx, int cy, int r, int code);
 void draw_ellipse_box(int x1, int y1, int x2, int y2, int code, int fill);
 void circle_outline(int cx, int cy, int r, int code);
 void draw_bitmap_centered(const char *name, const rect_rec *r, int w, int h, int offset);
+// A copy of what a painter drew into the rectangle, to be put back in one
+// copy while what it shows is unchanged; the painter must have covered the
+// whole rectangle. Only image and window targets hold pixels to copy, and
+// only a rectangle wholly inside the clip was drawn whole: null otherwise
+// (printing and recording draw as always).
+bitmap_rec *draw_copy_take(const rect_rec *r);
+// Puts a copy back with its top left corner at (x, y); 0 where copies are
+// not kept, and the caller draws instead.
+int draw_copy_put(const bitmap_rec *bm, int x, int y);
 void set_dash(unsigned mask);
 // 3 XOR pen, anything else copy pen.
 void set_xor_mode(int mode);

@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "platform/window.h"
+#include "platform/window_internal.h"
 #include "panels/clinic_box_cells.h"
 #include "panels/infobox_draw.h"
 #include "record_target.h"
@@ -95,6 +98,84 @@ TEST(BusyBar, DrawsWeeksFromTheLeftEdgeToTheRight) {
     }
     end_record_target(dc);
     EXPECT_EQ(draw_busy_bar(nullptr, &r, nullptr, 0, 20), 0);
+}
+
+// Draws the bar with a control on a fresh image whose area under the bar
+// is a colour of its own, so that a bar not covering what it keeps would
+// show; returns the pixels of the bar's rows (the bottom eight) from its
+// left edge.
+std::vector<colorref> bar_pixels(staff_rec *p, win_rec *control, colorref under) {
+    const int w = 300, h = 30;
+    dc_rec *dc = dc_create_image(w, h);
+    client_rect = {0, 0, w - 1, h - 1};
+    view_rect = client_rect;
+    draw_begin(dc);
+    set_clip_r(&client_rect);
+    repaint_on = 1;
+    gdi_obj *b = gdi_create_solid_brush(under);
+    dc_fill_rect(dc, 0, 0, w, h, b);
+    gdi_delete_object(b);
+    rect_rec r{0, 0, w, h};
+    draw_busy_bar(p, &r, control, 0, 20);
+    while (draw_depth > 0) draw_end();
+    std::vector<colorref> px;
+    for (int y = h - 8; y < h; y++)
+        for (int x = 20; x < w; x++) px.push_back(dc_get_pixel(dc, x, y));
+    dc_delete(dc);
+    return px;
+}
+
+// A bar drawn before is put back with the pixels it was drawn with, until
+// a day, the cursor day or a colour it paints changes; a recording target
+// records the drawing every time.
+TEST(BusyBar, PutBackWhileUnchangedAndDrawnAnewWhenChanged) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    int f = day_index(cpg->jd);
+    fx::set_day(c.med_call, f + 1, c.ann->id);
+    cursor_col = 2;
+    win_rec *control = win_create_canvas(300, 30);
+    clear_busy_bar_copies();
+    int puts = busy_bar_puts;
+    std::vector<colorref> first = bar_pixels(c.ann, control, 0xFFFFFF);
+    EXPECT_EQ(busy_bar_puts, puts) << "nothing kept yet";
+    EXPECT_EQ(bar_pixels(c.ann, control, 0x00FF00), first) << "put back, covering what lay under it";
+    EXPECT_EQ(busy_bar_puts, puts + 1);
+
+    struct {
+        const char *what;
+        void (*change)(fx::call_set &c, int f);
+    } changes[] = {
+        {"a worked day more",
+         [](fx::call_set &c, int f) {
+             fx::set_day(c.med_call, f + 3, c.ann->id);
+             assign_change_count++;
+         }},
+        {"the cursor day", [](fx::call_set &, int) { cursor_col = 5; }},
+        {"a colour", [](fx::call_set &, int) { color_table[color_remap[12]] ^= 0x000080; }},
+    };
+    for (auto &k : changes) {
+        int before = busy_bar_puts;
+        std::vector<colorref> old = bar_pixels(c.ann, control, 0xFFFFFF);
+        k.change(c, f);
+        std::vector<colorref> now = bar_pixels(c.ann, control, 0xFFFFFF);
+        EXPECT_EQ(busy_bar_puts, before + 1) << k.what << ": only the unchanged bar was put back";
+        EXPECT_NE(now, old) << k.what;
+        clear_busy_bar_copies();
+        EXPECT_EQ(bar_pixels(c.ann, control, 0xFFFFFF), now) << k.what << ": drawn as afresh";
+    }
+
+    dc_rec *dc = begin_record_target(400, 40);
+    rect_rec r{0, 0, 300, 30};
+    for (int i = 0; i < 2; i++) {
+        dc_record_clear(dc);
+        draw_busy_bar(c.ann, &r, control, 0, 20);
+        EXPECT_GT(record_count(dc, "select_pen"), 0) << "drawn, not copied, pass " << i;
+    }
+    end_record_target(dc);
+    destroy_window(control);
+    clear_busy_bar_copies();
+    color_table[color_remap[12]] ^= 0x000080;
 }
 
 } // namespace

@@ -72,6 +72,57 @@ TEST_F(ImageFixture, RectangleExcludesRightAndBottom) {
     gdi_delete_object(b);
 }
 
+// Small rectangles, where an outline's sides meet or the inside is empty:
+// every pixel of left..right-1 and top..bottom-1 is the pen's on the edge
+// and the brush's inside, whether the brush has the pen's colour or not.
+TEST_F(ImageFixture, RectanglePixelsForEverySmallSize) {
+    const colorref BLUE = 0xFF0000;
+    for (colorref fill : {BLACK, RED}) {
+        use_pen(PEN_SOLID, 1, BLACK);
+        use_brush(fill);
+        for (int w = 1; w <= 4; w++)
+            for (int h = 1; h <= 4; h++) {
+                dc_select_object(dc, gdi_stock_object(STOCK_NULL_PEN));
+                gdi_obj *clear = gdi_create_solid_brush(BLUE);
+                dc_fill_rect(dc, 0, 0, 64, 48, clear);
+                gdi_delete_object(clear);
+                dc_select_object(dc, pen);
+                dc_rectangle(dc, 10, 10, 10 + w, 10 + h);
+                for (int y = 8; y < 16; y++)
+                    for (int x = 8; x < 16; x++) {
+                        int in = x >= 10 && x < 10 + w && y >= 10 && y < 10 + h;
+                        int edge = x == 10 || x == 9 + w || y == 10 || y == 9 + h;
+                        colorref want = !in ? BLUE : edge ? BLACK : fill;
+                        EXPECT_EQ(px(x, y), want) << w << "x" << h << " at " << x << "," << y;
+                    }
+            }
+    }
+}
+
+// A part of an image copied out and put back elsewhere has the same
+// pixels; a recording context or a part off the image gives no copy.
+TEST_F(ImageFixture, CopiedPartPutsBackItsPixels) {
+    use_pen(PEN_SOLID, 1, BLACK);
+    use_brush(RED);
+    dc_rectangle(dc, 2, 2, 9, 7);
+    bitmap_rec *bm = bitmap_from_dc(dc, 1, 1, 10, 8);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(bitmap_width(bm), 10);
+    EXPECT_EQ(dc_bit_blt(dc, 30, 20, 10, 8, bm, 0, 0, ROP_SRCCOPY), 1);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 10; x++) EXPECT_EQ(px(30 + x, 20 + y), px(1 + x, 1 + y)) << x << "," << y;
+    // A part of the copy, from inside it.
+    EXPECT_EQ(dc_bit_blt(dc, 50, 40, 3, 2, bm, 1, 1, ROP_SRCCOPY), 1);
+    EXPECT_EQ(row(40, 49, 53), ".###.");
+    bitmap_delete(bm);
+
+    EXPECT_EQ(bitmap_from_dc(dc, 60, 40, 10, 10), nullptr) << "past the image's edge";
+    EXPECT_EQ(bitmap_from_dc(dc, 0, 0, 0, 4), nullptr) << "an empty size";
+    dc_rec *rec = dc_create_record(64, 48);
+    EXPECT_EQ(bitmap_from_dc(rec, 0, 0, 4, 4), nullptr) << "a recording has no pixels";
+    dc_delete(rec);
+}
+
 TEST_F(ImageFixture, NullPenRectangleIsOnePixelSmaller) {
     dc_select_object(dc, gdi_stock_object(STOCK_NULL_PEN));
     use_brush(BLACK);
