@@ -83,13 +83,15 @@ void build_block() {
     }
 }
 
+// Every view and tally asks with the rotation's permission, so the bench
+// does too: each clinic day looks its rotation up and runs the later steps.
 void BM_clinic_slots_year(benchmark::State &state) {
     build_block();
     for (auto _ : state) {
         long sum = 0;
         for (obj_rec *o = staff_list; o; o = o->next)
             for (int d = first_index; d < first_index + DAYS; d++)
-                sum += clinic_slots_mask((staff_rec *)o, day_of_index(d), 0, 0);
+                sum += clinic_slots_mask((staff_rec *)o, day_of_index(d), CSM_MODE_ROTATION, 0);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * PERSONS * DAYS);

@@ -284,7 +284,8 @@ obj_rec *find_obj(int kind, int id) {
     obj_rec **head = list_head(kind);
     if (!head || !id) return nullptr;
     list_index *x = index_of(kind);
-    bool dup = x->dup_ids.count(id) != 0;
+    // Duplicate keys are rare: an empty set is not hashed into.
+    bool dup = !x->dup_ids.empty() && x->dup_ids.count(id) != 0;
     if (!dup) {
         auto it = x->by_id.find(id);
         if (it != x->by_id.end() && it->second->id == id) return it->second;
@@ -329,7 +330,7 @@ obj_rec *find_obj_uid(int kind, int32_t unid) {
     obj_rec **head = list_head(kind);
     if (!head || !unid) return nullptr;
     list_index *x = index_of(kind);
-    bool dup = x->dup_unids.count(unid) != 0;
+    bool dup = !x->dup_unids.empty() && x->dup_unids.count(unid) != 0;
     if (!dup) {
         auto it = x->by_unid.find(unid);
         if (it != x->by_unid.end() && it->second->unid == unid) return it->second;

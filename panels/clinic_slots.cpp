@@ -4,9 +4,11 @@
 // and tallies, so it reads the entries first and returns at once when the
 // day holds none, before any rule is looked at; only a day with a clinic
 // goes on, out of line, to the page, rule, holiday, request and call
-// checks. The Cancel clinics rule is asked slot by slot through a nested
-// call of the same routine, guarded by a flag so that the nested call never
-// asks the rule again.
+// checks, which work on bit masks of the slots and look up nothing a day
+// does not need (the rotation only when no entry is kept, the call lines
+// only when a call option or the kept checks ask). The Cancel clinics rule
+// is asked slot by slot through a nested call of the same routine, guarded
+// by a flag so that the nested call never asks the rule again.
 #include "panels/clinic_slots.h"
 
 #include <cstdio>
@@ -129,11 +131,28 @@ static int cancel_rule_holds(rule_rec *rule, staff_rec *p, int day, int slot) {
     return holds;
 }
 
-// Steps 3 to 11 for a day whose asked slots hold at least one counted
-// entry (mask), the kept slots and the hand-cancelled flag. Kept out of line
-// so that the common case, a day without clinics, stays a few instructions.
-[[gnu::noinline]] static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slot,
-                                               const int *entries, int mask, int kept, int flags);
+// The asked slots' entries of a day (1 AM, 2 PM, 3 evening; 0 for a slot
+// not asked, and for the evening while the schedule has two slots).
+static inline void read_entries(const staff_rec *p, int index, int slot, int *e) {
+    e[0] = 0;
+    e[1] = slot <= 1 && p->clinic_am ? (uint16_t)p->clinic_am->v[index] : 0;
+    e[2] = (slot == 0 || slot == 2) && p->clinic_pm ? (uint16_t)p->clinic_pm->v[index] : 0;
+    int evening = slot == 3 || (slot == 0 && sch_hdr.clrz >= 3);
+    e[3] = evening && p->clinic_eve ? (uint16_t)p->clinic_eve->v[index] : 0;
+}
+
+// The slot bits (bit 0 AM, 1 PM, 2 evening) whose entry carries the flag.
+static inline int entry_bits(const int *e, int flag) {
+    return ((e[1] & flag) != 0) | ((e[2] & flag) != 0) << 1 | ((e[3] & flag) != 0) << 2;
+}
+
+// The slot bits whose per-slot option (post call, call day) is set.
+static inline int option_bits(const int32_t *option) {
+    return (option[0] != 0) | (option[1] != 0) << 1 | (option[2] != 0) << 2;
+}
+
+[[gnu::noinline]] static int slots_on_clinic_day(staff_rec *p, int day, int index, int mode, int slot,
+                                                 const int *entries);
 
 int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     clinic_reason = 0;
@@ -144,36 +163,15 @@ int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     if (slot < 0 || slot > 3) return 0;
     if (slot) clinic_slot_reasons[slot] = 0;
 
-    // 2. The entries of the asked slots (0 for the others): most persons
-    // hold no clinic on most days, and such a day is decided here.
-    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
-    int entries[4];
-    entries[0] = 0;
-    entries[1] = (!slot || slot == 1) && p->clinic_am ? (uint16_t)p->clinic_am->v[index] : 0;
-    entries[2] = (!slot || slot == 2) && n >= 2 && p->clinic_pm ? (uint16_t)p->clinic_pm->v[index] : 0;
-    entries[3] = (!slot || slot == 3) && n >= 3 && p->clinic_eve ? (uint16_t)p->clinic_eve->v[index] : 0;
-    int any = entries[1] | entries[2] | entries[3];
-    if (!any) {
+    // 2. Most persons hold no clinic on most days: such a day is decided
+    // here, before any rule is looked at.
+    int e[4];
+    read_entries(p, index, slot, e);
+    if (!(e[1] | e[2] | e[3])) {
         clinic_raw_mask = 0;
         return 0;
     }
-    int mask = 0, kept = 0, flags = 0;
-    for (int s = 1; s <= 3; s++)
-        if (entries[s] & CLINIC_KEPT) kept |= 1 << (s - 1);
-    if (!class_view && !(call_page && sch_hdr.clsh)) {
-        // Every entry counts here.
-        mask = (entries[1] != 0) | (entries[2] != 0) << 1 | (entries[3] != 0) << 2;
-        if (any & CLINIC_CANCELLED) flags |= CSM_HAND_CANCEL;
-    } else {
-        for (int s = 1; s <= 3; s++)
-            if (entry_counts(entries[s])) {
-                mask |= 1 << (s - 1);
-                if (entries[s] & CLINIC_CANCELLED) flags |= CSM_HAND_CANCEL;
-            }
-    }
-    clinic_raw_mask = mask;
-    if (!mask) return 0;
-    return slots_after_rules(p, day, index, mode, slot, entries, mask, kept, flags);
+    return slots_on_clinic_day(p, day, index, mode, slot, e);
 }
 
 // Step 4: the Cancel clinics rule decides alone, slot by slot.
@@ -206,85 +204,41 @@ int clinic_slots_mask(staff_rec *p, int day, int mode, int slot) {
     return tracked ? mask | flags : mask;
 }
 
-// Steps 7 to 11: a special request, a call on the day before or on the
-// day itself, entries cancelled by hand or kept, the tracked clinic page.
-[[gnu::noinline]] static int slots_by_requests_and_calls(staff_rec *p, int day, int index, int asked_mode,
-                                                         int slot, const int *entries, int mask, int kept,
-                                                         int flags, int tracked, const rule_rec *rule) {
-    int first = slot ? slot : 1;
-    int n = slot ? slot : sch_hdr.clrz >= 3 ? 3 : 2;
-    int kept_checks = asked_mode == CSM_MODE_KEPT_CHECKS && kept;
-
-    // 7. A special request.
-    if (kept_checks || (sch_hdr.srcl && !rule)) {
-        if (request_at_day(p, day)) {
-            if (sch_hdr.srcl) {
-                mask = 0;
-                flags |= CSM_DROPPED;
-                if (slot) clinic_slot_reasons[slot] |= CSM_REQUEST;
-            } else {
-                flags |= CSM_KEPT_NOTE;
-            }
+// Step 8's walk: whether a cancelling call holds the person on the day
+// before (bit 0) and on the day itself (bit 1).
+[[gnu::noinline]] static int calls_around(const staff_rec *p, int day, int index) {
+    int before = 0, that_day = 0;
+    for (obj_rec **list : {&service_list, &line_list})
+        for (obj_rec *o = *list; o && !(before && that_day); o = o->next) {
+            const service_rec *svc = (const service_rec *)o;
+            if (!cancelling_call(svc, day)) continue;
+            if (index > 1 && day_person(svc->days->v[index - 1]) == p->id) before = 1;
+            if (day_person(svc->days->v[index]) == p->id) that_day = 1;
         }
-    }
-
-    // 8. A call on the day before or on the day itself.
-    if (!(sch_hdr.srcl && rule)) {
-        int post = 0, on = 0;
-        for (int s = first; s <= n; s++) {
-            int bit = 1 << (s - 1);
-            if (!(mask & bit) || rule) continue;
-            if (sch_hdr.pccl[s - 1]) post |= bit;
-            if (sch_hdr.cdcl[s - 1]) on |= bit;
-        }
-        if (post || on || kept_checks) {
-            int before = 0, that_day = 0;
-            for (obj_rec **list : {&service_list, &line_list})
-                for (obj_rec *o = *list; o && !(before && that_day); o = o->next) {
-                    const service_rec *svc = (const service_rec *)o;
-                    if (!cancelling_call(svc, day)) continue;
-                    if (index > 1 && day_person(svc->days->v[index - 1]) == p->id) before = 1;
-                    if (day_person(svc->days->v[index]) == p->id) that_day = 1;
-                }
-            int hits[2] = {before ? post : 0, that_day ? on : 0};
-            const int32_t *opts[2] = {sch_hdr.pccl, sch_hdr.cdcl};
-            int found[2] = {before, that_day};
-            for (int k = 0; k < 2; k++) {
-                if (!found[k]) continue;
-                if (hits[k]) {
-                    mask &= ~hits[k];
-                    flags |= CSM_DROPPED;
-                    if (slot) clinic_slot_reasons[slot] |= CSM_CALL;
-                }
-                for (int s = first; s <= n; s++)
-                    if (!opts[k][s - 1] && (kept & (1 << (s - 1)))) flags |= CSM_KEPT_NOTE;
-            }
-        }
-    }
-
-    // 9. Entries cancelled by hand.
-    if (!tracked)
-        for (int s = first; s <= n; s++)
-            if (entries[s] & CLINIC_CANCELLED) mask &= ~(1 << (s - 1));
-
-    // 10. Kept entries stand after a cancellation.
-    if ((flags & CSM_DROPPED) && (kept & 3)) {
-        int was = mask;
-        if (kept & 1) mask = 1;
-        if (kept & 2) mask = 2 | ((kept & 1) || (was & 1) ? 1 : 0);
-        flags = 0;
-    }
-
-    // 11. The tracked clinic page shows what was cancelled.
-    if (tracked) {
-        mask |= flags;
-        if (slot) clinic_slot_reasons[slot] |= flags;
-    }
-    return mask;
+    return before | that_day << 1;
 }
 
-static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slot, const int *entries,
-                             int mask, int kept, int flags) {
+// Steps 3 to 11 for a day whose asked slots hold an entry. Every set of
+// slots below is a bit mask over the asked slots only, as the entries are.
+static int slots_on_clinic_day(staff_rec *p, int day, int index, int mode, int slot, const int *entries) {
+    int any = entries[1] | entries[2] | entries[3];
+    int kept = any & CLINIC_KEPT ? entry_bits(entries, CLINIC_KEPT) : 0;
+    int cancelled = any & CLINIC_CANCELLED ? entry_bits(entries, CLINIC_CANCELLED) : 0;
+    int mask = 0, flags = 0;
+    if (!class_view && !(call_page && sch_hdr.clsh)) {
+        // Every entry counts here.
+        mask = entry_bits(entries, 0xffff);
+        if (cancelled) flags |= CSM_HAND_CANCEL;
+    } else {
+        for (int s = 1; s <= 3; s++)
+            if (entry_counts(entries[s])) {
+                mask |= 1 << (s - 1);
+                if (entries[s] & CLINIC_CANCELLED) flags |= CSM_HAND_CANCEL;
+            }
+    }
+    clinic_raw_mask = mask;
+    if (!mask) return 0;
+
     // 3. A day outside the staff type's block page.
     const page_rec *bp = find_skill_page(p->kind_field);
     if (bp && (day < bp->jd || day > bp->jd + bp->ndays)) return 0;
@@ -305,19 +259,71 @@ static int slots_after_rules(staff_rec *p, int day, int index, int mode, int slo
         return kept & mask;
     }
 
-    // 6. The rotation's permission.
-    int asked_mode = mode;
-    if (mode < 0) {
-        const service_rec *svc = day_service(p, index);
-        if (svc) mode = svc->avcl;
+    // 6. The rotation's permission, which a kept entry overrides (so the
+    // rotation is not looked up then).
+    if (!kept) {
+        int allowed = mode;
+        if (mode < 0) {
+            const service_rec *svc = day_service(p, index);
+            if (svc) allowed = svc->avcl;
+        }
+        if (allowed == 0) {
+            clinic_reason = CSM_NO_ROTATION;
+            clinic_raw_mask = 0;
+            return 0;
+        }
     }
-    if (mode == 0 && !kept) {
-        clinic_reason = CSM_NO_ROTATION;
-        clinic_raw_mask = 0;
-        return 0;
+    int kept_checks = mode == CSM_MODE_KEPT_CHECKS && kept;
+
+    // 7. A special request.
+    if ((kept_checks || (sch_hdr.srcl && !rule)) && request_at_day(p, day)) {
+        if (sch_hdr.srcl) {
+            mask = 0;
+            flags |= CSM_DROPPED;
+            if (slot) clinic_slot_reasons[slot] |= CSM_REQUEST;
+        } else {
+            flags |= CSM_KEPT_NOTE;
+        }
     }
-    return slots_by_requests_and_calls(p, day, index, asked_mode, slot, entries, mask, kept, flags, tracked,
-                                       rule);
+
+    // 8. A call on the day before (post call) or on the day itself.
+    const int32_t *pccl = sch_hdr.pccl, *cdcl = sch_hdr.cdcl;
+    int call_options = pccl[0] | pccl[1] | pccl[2] | cdcl[0] | cdcl[1] | cdcl[2];
+    if ((call_options || kept_checks) && !(sch_hdr.srcl && rule)) {
+        int post_opt = option_bits(pccl), on_opt = option_bits(cdcl);
+        int post = rule ? 0 : mask & post_opt, on = rule ? 0 : mask & on_opt;
+        if (post || on || kept_checks) {
+            int calls = calls_around(p, day, index);
+            const int hits[2] = {post, on}, opts[2] = {post_opt, on_opt};
+            for (int k = 0; k < 2; k++) {
+                if (!(calls & (1 << k))) continue;
+                if (hits[k]) {
+                    mask &= ~hits[k];
+                    flags |= CSM_DROPPED;
+                    if (slot) clinic_slot_reasons[slot] |= CSM_CALL;
+                }
+                if (kept & ~opts[k]) flags |= CSM_KEPT_NOTE;
+            }
+        }
+    }
+
+    // 9. Entries cancelled by hand.
+    if (!tracked) mask &= ~cancelled;
+
+    // 10. Kept entries stand after a cancellation.
+    if ((flags & CSM_DROPPED) && (kept & 3)) {
+        int was = mask;
+        if (kept & 1) mask = 1;
+        if (kept & 2) mask = 2 | ((kept & 1) || (was & 1) ? 1 : 0);
+        flags = 0;
+    }
+
+    // 11. The tracked clinic page shows what was cancelled.
+    if (tracked) {
+        mask |= flags;
+        if (slot) clinic_slot_reasons[slot] |= flags;
+    }
+    return mask;
 }
 
 int clinic_slots_plain(staff_rec *p, int day, int mode, int slot) {

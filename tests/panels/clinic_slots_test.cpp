@@ -160,6 +160,22 @@ TEST_F(ClinicSlots, EveryCancellationStepByCase) {
              t.tracked_clinic_page();
          },
          PLAIN_DAY, -1, 0, 1 | CSM_HAND_CANCEL, 0, 0},
+        {"kept checks note a kept entry the day after a call, on the tracked clinic page",
+         [](ClinicSlots &t) {
+             t.entry(0, POST_CALL_DAY, t.derm->id | CLINIC_KEPT);
+             t.tracked_clinic_page();
+         },
+         POST_CALL_DAY, CSM_MODE_KEPT_CHECKS, 1, 1 | CSM_KEPT_NOTE, 0, CSM_KEPT_NOTE},
+        {"without kept checks no call is looked for",
+         [](ClinicSlots &t) {
+             t.entry(0, POST_CALL_DAY, t.derm->id | CLINIC_KEPT);
+             t.tracked_clinic_page();
+         },
+         POST_CALL_DAY, -1, 1, 1, 0, 0},
+        {"the evening asked alone in a two-slot schedule",
+         [](ClinicSlots &t) { t.entry(2, PLAIN_DAY, t.derm->id); }, PLAIN_DAY, -1, 3, 4, 0, 0},
+        {"a two-slot schedule's whole day leaves the evening out",
+         [](ClinicSlots &t) { t.entry(2, PLAIN_DAY, t.derm->id); }, PLAIN_DAY, -1, 0, 0, 0, 0},
         {"cancel rule drops the slot",
          [](ClinicSlots &t) {
              t.am_pm(PLAIN_DAY);
