@@ -26,6 +26,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
+#include "views/highlight.h"
 #include "views/redraw.h"
 #include "platform/queue.h"
 #include "panels/toolbox.h"
@@ -43,14 +44,18 @@ static staff_rec *row_person() {
 // ============================================================================
 
 int weekly_clinic_clicked(staff_rec *p, const unsigned char checks[10]) {
-    if (!p) return 0;
-    if (!memcmp(p->clinic_flags, checks, 10)) return 0;
-    undo_push(7, p, 0, 0);
-    memcpy(p->clinic_flags, checks, 10);
-    mark_modified();
-    clinic_person_changed(p);
-    redraw_all_cells();
-    return 1;
+    int changed = p && memcmp(p->clinic_flags, checks, 10) != 0;
+    if (changed) {
+        undo_push(7, p, 0, 0);
+        memcpy(p->clinic_flags, checks, 10);
+        mark_modified();
+        if (clinic_highlight_on()) set_highlight_code(p->id);
+        clinic_person_changed(p);
+    }
+    if (main_hwnd) set_focus(main_hwnd);
+    // The weekly pattern shows in the clinic column alone.
+    if (changed) draw_clinic_column(cursor_row);
+    return changed;
 }
 
 int refresh_clinic_dialog() {
@@ -84,7 +89,6 @@ static intptr_t clinic_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr
             unsigned char checks[10];
             for (int k = 0; k < 10; k++) checks[k] = is_dlg_button_checked(dlg, 100 + k) ? 1 : 0;
             weekly_clinic_clicked(row_person(), checks);
-            if (main_hwnd) set_focus(main_hwnd);
             return 1;
         }
         if (item == WEEKLY_NEW_SCHEDULER) {

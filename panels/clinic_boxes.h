@@ -31,8 +31,11 @@ int open_clinic_dialog();
 void close_clinic_dialog();
 // The weekly clinics box's refresh: the checks from the current row's person.
 int refresh_clinic_dialog();
-// A click on check 100-109 of the weekly box: one undo step, the ten
-// checks into the person's weekly pattern. Returns 1 when it changed.
+// A click on check 100-109 of the weekly box: when the checks differ from
+// the person's weekly pattern, one undo step, the ten checks into it and
+// the person's cells highlighted where clinic changes show so; the focus
+// back to the main window; after a change the cursor row's clinic column
+// repainted. Returns 1 when it changed.
 int weekly_clinic_clicked(staff_rec *person, const unsigned char checks[10]);
 
 // Opens the add-clinics box (or focuses it); with start >= 0 the start

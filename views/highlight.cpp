@@ -251,9 +251,14 @@ void set_highlight_code(int code) {
         hl_codes[0] = (int16_t)code;
         hl_color = 16;
     }
+    // The repaint would take the highlight from the cursor cell again: it is
+    // held while the cells of the code are painted.
+    uint8_t frozen = hl_frozen;
+    hl_frozen = 1;
     hl_code_mode = 1;
     redraw_cells(0, 0, page_col_count, page_row_count);
     hl_code_mode = 0;
+    hl_frozen = frozen;
 }
 
 void refresh_after_highlight() {

@@ -10,6 +10,7 @@
 #include "model/view_flags.h"
 #include "views/view_layout.h"
 #include "views/calendar.h"
+#include "views/cell_marks.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
@@ -87,6 +88,18 @@ void redraw_row(int r) {
     cell_rect(0, r, &a);
     cell_rect(page_col_count, r, &b);
     rect_rec rc = {a.left, a.top, b.right, b.bottom};
+    repaint_in(&rc);
+}
+
+void draw_clinic_column(int r) {
+    if (!cpg || calendar_view || !clinic_display_mode()) return;
+    rect_rec rc;
+    rel_coords++;
+    int shown = cell_rect(page_col_count + 1, r, &rc);
+    rel_coords--;
+    if (!shown || rc.left > client_rect.right) return;
+    rc.right = client_rect.right;
+    if (r == 0) rc.bottom = client_rect.bottom;
     repaint_in(&rc);
 }
 

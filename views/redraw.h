@@ -13,6 +13,10 @@ void redraw_cursor_cell();
 void redraw_cells(int c1, int r1, int c2, int r2);
 void redraw_row(int r);
 void redraw_all_cells();
+// The clinic column of a block page: the cell of row r (0 the whole column
+// down to the client bottom), from its left to the client's right edge.
+// Nothing without the column or when it lies beyond the client width.
+void draw_clinic_column(int r);
 // From the bottom of row r to the client bottom; the rescroll form runs a
 // layout-only pass and brings the scroll bars up to date first.
 void redraw_below_row(int r);

@@ -1,7 +1,8 @@
 // What repaints after a person's clinics changed: on the clinic page shown
 // by person only the cursor row when that row is the person and nothing else
 // on the page depends on the person's clinics, otherwise every row; on a
-// page of services nothing unless the clinic highlight is on.
+// page of services nothing unless the clinic highlight is on; after a
+// check of the Weekly clinics box, the cursor row's clinic column alone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,10 +15,13 @@
 #include "model/cells.h"
 #include "model/view_flags.h"
 #include "panels/clinic_box.h"
+#include "panels/clinic_boxes.h"
 #include "record_target.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
+#include "views/cell_marks.h"
 #include "views/clinic_cells.h"
+#include "views/geometry.h"
 #include "views/page_layout.h"
 
 namespace {
@@ -97,6 +101,46 @@ TEST_F(ClinicRepaint, AServicePageWithoutTheClinicHighlightRepaintsNothing) {
     dc_record_clear(dc);
     clinic_box_repaint(b.ann);
     EXPECT_EQ(record_count(dc, "text_out"), 0);
+}
+
+TEST_F(ClinicRepaint, AWeeklyCheckRepaintsTheCursorRowsClinicColumnAlone) {
+    settings.clinic_days_right = 1;
+    settings.clinic_days_names = 0;
+    fx::show(b.page1);
+    end_record_target(dc);
+    dc = paint_page_recorded(1280, 900);
+    ASSERT_TRUE(clinic_display_mode());
+    cursor_row = row_of(b.ann);
+    ASSERT_GT(cursor_row, 0);
+    unsigned char checks[10] = {1}; // Monday AM
+    dc_record_clear(dc);
+    layout_hold = 1;
+    EXPECT_TRUE(weekly_clinic_clicked(b.ann, checks));
+    layout_hold = 0;
+    flush_lines();
+    rect_rec cell;
+    rel_coords++;
+    ASSERT_TRUE(cell_rect(page_col_count + 1, cursor_row, &cell));
+    rel_coords--;
+    // The repaint's clip is that cell to the right edge; in it the new
+    // pattern, and no day cell's text anywhere.
+    int cl = -1, ct = -1, cr = -1, cb = -1;
+    std::string column, all;
+    for (int i = 0; i < dc_record_count(dc); i++) {
+        std::string l = dc_record_line(dc, i);
+        int x, y;
+        char text[40];
+        if (cl < 0 && sscanf(l.c_str(), "clip %d %d %d %d", &cl, &ct, &cr, &cb) == 4) continue;
+        if (sscanf(l.c_str(), "text_out %d %d \"%39[^\"]", &x, &y, text) != 3) continue;
+        all += std::string(text) + "|";
+        if (x >= cell.left && y >= cell.top && y <= cell.bottom) column += text;
+    }
+    EXPECT_EQ(cl, cell.left);
+    EXPECT_EQ(ct, cell.top);
+    EXPECT_GE(cr, client_rect.right);
+    EXPECT_EQ(column, "Mo am");
+    EXPECT_EQ(all.find("ICU"), std::string::npos) << all;
+    EXPECT_EQ(b.ann->clinic_flags[0], 1);
 }
 
 } // namespace
