@@ -94,13 +94,15 @@ TEST(XvfbWeeklyClinicsShot, TheClickedCheckShowsInTheClinicColumn) {
     ASSERT_FALSE(img.isNull());
     int l = 0, t = 0, r = 0, bt = 0, flag = 0, focus = 0;
     std::string facts = read_file(dir + "weekly.txt");
-    ASSERT_EQ(sscanf(facts.c_str(), "%d %d %d %d\nflag %d focus %d", &l, &t, &r, &bt, &flag, &focus), 6) << facts;
+    ASSERT_EQ(sscanf(facts.c_str(), "%d %d %d %d\nflag %d focus %d", &l, &t, &r, &bt, &flag, &focus), 6)
+        << facts;
     EXPECT_EQ(flag, 1) << "the check went into Ann's weekly pattern";
     EXPECT_EQ(focus, 1) << "the focus is back in the main window";
     // "Tu am" in the clinic column of Ann's row.
     int ink = 0;
     for (int y = t + 2; y <= bt - 2 && y < img.height(); y++)
-        for (int x = l + 2; x <= l + 60 && x < img.width(); x++) ink += img.pixelColor(x, y).lightness() < 110;
+        for (int x = l + 2; x <= l + 60 && x < img.width(); x++)
+            ink += img.pixelColor(x, y).lightness() < 110;
     EXPECT_GT(ink, 15) << "picture: " << dir << "weekly.png";
     printf("picture: %sweekly.png\n", dir.c_str());
 }
