@@ -348,8 +348,7 @@ void clinic_box_repaint(staff_rec *person) {
         return;
     }
     if (block_page && clinic_display_mode()) {
-        // The clinic column lies right of the last column.
-        redraw_cells(page_col_count, 1, page_col_count, page_row_count);
+        draw_clinic_column(0);
         return;
     }
     if (!clinic_highlight_on()) return;

@@ -280,9 +280,12 @@ struct bar_look_rec {
     bool operator==(const bar_look_rec &o) const { return !memcmp(this, &o, sizeof o); }
 };
 
+// A bar shows at most 199 days (a page of 200 or more shows 120).
+enum { BAR_DAYS_MAX = 199 };
+
 struct bar_copy_rec {
     bar_look_rec look;
-    uint16_t cells[BUSY_DAYS_MAX];
+    uint16_t cells[BAR_DAYS_MAX];
     bitmap_rec *bm = nullptr;
     bar_copy_rec() = default;
     bar_copy_rec(const bar_copy_rec &) = delete;

@@ -1,8 +1,6 @@
-// Refreshing the tool boxes of the panels.
-//
-// Each routine brings its box up to date with the schedule and does nothing
-// while the box is closed. None of these boxes exists yet, so each is
-// always closed and every routine returns 0 at once.
+// Refreshing the tool boxes of the panels, for the callers that refresh
+// several: each routine lives with its own box, brings the box up to date
+// with the schedule and does nothing while the box is closed.
 #pragma once
 
 // The find, replace and remove box's mode (2: Remove); 0 while it is closed.

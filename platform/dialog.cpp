@@ -557,7 +557,6 @@ static std::vector<std::string> item_texts(const std::vector<win_rec *> &made, c
     return out;
 }
 
-// Centres a dialog over its owner, or on the screen without one.
 void dialog_watch_control(win_rec *dlg, win_rec *ctl) {
     dialog_rec *d = dialog_of(dlg);
     if (!d || !d->keys || !ctl || !ctl->client) return;
@@ -571,6 +570,7 @@ void dialog_watch_control(win_rec *dlg, win_rec *ctl) {
         if (cb->lineEdit()) cb->lineEdit()->installEventFilter(d->keys);
 }
 
+// Centres a dialog over its owner, or on the screen without one.
 static void centre_dialog(win_rec *dlg, win_rec *owner) {
     rect_rec r, o;
     get_window_rect(dlg, &r);

@@ -143,4 +143,37 @@ TEST_F(ClinicRepaint, AWeeklyCheckRepaintsTheCursorRowsClinicColumnAlone) {
     EXPECT_EQ(b.ann->clinic_flags[0], 1);
 }
 
+// A block page that shows the clinic column repaints that column, every
+// row of it from the top, and none of the day cells.
+TEST_F(ClinicRepaint, ABlockPageRepaintsItsClinicColumnAlone) {
+    settings.clinic_days_right = 1;
+    settings.clinic_days_names = 0;
+    fx::show(b.page1);
+    end_record_target(dc);
+    dc = paint_page_recorded(1280, 900);
+    ASSERT_TRUE(clinic_display_mode());
+    dc_record_clear(dc);
+    layout_hold = 1;
+    clinic_box_repaint(b.ann);
+    layout_hold = 0;
+    flush_lines();
+    rect_rec cell;
+    rel_coords++;
+    ASSERT_TRUE(cell_rect(page_col_count + 1, 0, &cell));
+    rel_coords--;
+    int cl = -1, ct = -1, cr = -1, cb = -1;
+    std::string all;
+    for (int i = 0; i < dc_record_count(dc); i++) {
+        std::string l = dc_record_line(dc, i);
+        int x, y;
+        char text[40];
+        if (cl < 0 && sscanf(l.c_str(), "clip %d %d %d %d", &cl, &ct, &cr, &cb) == 4) continue;
+        if (sscanf(l.c_str(), "text_out %d %d \"%39[^\"]", &x, &y, text) == 3) all += std::string(text) + "|";
+    }
+    EXPECT_EQ(cl, cell.left);
+    EXPECT_EQ(ct, cell.top);
+    EXPECT_GE(cb, client_rect.bottom) << "every row of the column";
+    EXPECT_EQ(all.find("ICU"), std::string::npos) << all;
+}
+
 } // namespace
