@@ -58,6 +58,14 @@ struct ClinicRepaint : ::testing::Test {
             if (cell_obj_id(0, r) == p->id) return r;
         return 0;
     }
+    // The block page, painted afresh with its clinic column at the right.
+    void show_block_page_with_clinic_column() {
+        settings.clinic_days_right = 1;
+        settings.clinic_days_names = 0;
+        fx::show(b.page1);
+        end_record_target(dc);
+        dc = paint_page_recorded(1280, 900);
+    }
     // The clinic captions one repaint puts on the screen: those drawn inside
     // the clip in force when they were drawn.
     std::string painted_after(staff_rec *who) {
@@ -104,11 +112,7 @@ TEST_F(ClinicRepaint, AServicePageWithoutTheClinicHighlightRepaintsNothing) {
 }
 
 TEST_F(ClinicRepaint, AWeeklyCheckRepaintsTheCursorRowsClinicColumnAlone) {
-    settings.clinic_days_right = 1;
-    settings.clinic_days_names = 0;
-    fx::show(b.page1);
-    end_record_target(dc);
-    dc = paint_page_recorded(1280, 900);
+    show_block_page_with_clinic_column();
     ASSERT_TRUE(clinic_display_mode());
     cursor_row = row_of(b.ann);
     ASSERT_GT(cursor_row, 0);
@@ -146,11 +150,7 @@ TEST_F(ClinicRepaint, AWeeklyCheckRepaintsTheCursorRowsClinicColumnAlone) {
 // A block page that shows the clinic column repaints that column, every
 // row of it from the top, and none of the day cells.
 TEST_F(ClinicRepaint, ABlockPageRepaintsItsClinicColumnAlone) {
-    settings.clinic_days_right = 1;
-    settings.clinic_days_names = 0;
-    fx::show(b.page1);
-    end_record_target(dc);
-    dc = paint_page_recorded(1280, 900);
+    show_block_page_with_clinic_column();
     ASSERT_TRUE(clinic_display_mode());
     dc_record_clear(dc);
     layout_hold = 1;
