@@ -9,11 +9,6 @@
 #include "web/request_marks.h"
 #include "web/xsched.h"
 
-// The items of the outside-id list carry the markers of their rows.
-static int outside_id_item_marks(const char *id, int x, const rect_rec *r) {
-    return mark_extid_rows(id, x, r);
-}
-
 static void refresh_linked_sections() {
     write_xepl(nullptr);
 }
@@ -22,6 +17,7 @@ void install_web_view_marks() {
     request_change_at = request_day_changed;
     linked_on_mark = linked_whos_on;
     row_extid_mark = draw_extid_mark;
-    list_item_id_marks = outside_id_item_marks;
+    // The items of the outside-id list carry the markers of their rows.
+    list_item_id_marks = mark_extid_rows;
     linked_sections_hook = refresh_linked_sections;
 }
