@@ -22,7 +22,6 @@
 #include "panels/xwl_list.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/other_year.h"
 #include "schedfile/save.h"
@@ -306,7 +305,7 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
     if (!opened) return 0;
     // Other groups' schedules that the download names (its XEFL line, or
     // the links already known) come beside it.
-    if (xsched_links || sch_hdr.xefl[0]) get_xeschs(nullptr);
+    get_xeschs(nullptr);
     set_last_update_note(lapo_text, 0);
     status_last_update(1);
     if (with_checkout) {

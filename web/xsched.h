@@ -88,8 +88,10 @@ int parse_link_note(const char *label, const char *value, staff_rec *s);
 // Bit 4 when the person's link is resolved to a person and a cross-schedule.
 int xsched_link_state(const staff_rec *s);
 int is_xsched_linked(const staff_rec *s);
-// Fetches the schedules xsched_links names (rec: the person whose section
-// fills an entry without one). Returns how many were loaded.
+// Fetches the schedules xsched_links names, taken from the header's XEFL
+// line while none are known (rec: the person whose section fills an entry
+// without one); nothing when neither names any. Returns how many were
+// loaded.
 int get_xeschs(staff_rec *rec);
 // Resolves the links of one person (null: of everyone).
 void resolve_xsched_links(staff_rec *rec);
