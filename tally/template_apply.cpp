@@ -77,21 +77,20 @@ void free_current_template(service_rec *l) {
     t.length = t.base_day = 0;
 }
 
-// The position of day index n in the row's template, -1 for none.
 // Which of its weekday in its month the day is, from 1. When the first week
 // repeats, a month that begins Tuesday to Saturday counts its weeks from its
 // first Monday on.
 static int weekday_in_month(int jd) {
-    int dom = day_of_month(jd);
-    int first = jd - dom + 1;
+    int first = jd - day_of_month(jd) + 1;
     int wd1 = weekday_plain(first);
     if (sch_hdr.tpr1 && wd1 >= 2) {
         int monday = first + (8 - wd1) % 7;
         if (jd >= monday) return (jd - monday) / 7 + 1;
     }
-    return (dom - 1) / 7 + 1;
+    return week_of_month(jd);
 }
 
+// The position of day index n in the row's template, -1 for none.
 static int template_position(const service_rec *r, int n) {
     const line_template_rec &t = r->tpl;
     if (t.length < 1) return -1;
