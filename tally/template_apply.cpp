@@ -295,9 +295,8 @@ static int copy_templates_to_other_year(service_rec **lines, int rows) {
         if (!t.tplt || t.length < 1) continue;
         service_rec *x = other_year_line(l);
         if (!x || x->tpl.tplt) continue;
-        auto *v = (int16_t *)local_alloc(sizeof(int16_t) * (size_t)(t.length + 10));
+        int16_t *v = copy_template_row(t.tplt, t.length);
         if (!v) continue;
-        memcpy(v, t.tplt, sizeof(int16_t) * (size_t)t.length);
         line_template_rec copy{};
         copy.tplt = v;
         copy.length = t.length;

@@ -88,8 +88,7 @@ static int16_t *new_template_row(int days) {
     return v;
 }
 
-// A copy of a template row of len values (null for none).
-static int16_t *copy_template_row(const int16_t *src, int len) {
+int16_t *copy_template_row(const int16_t *src, int len) {
     if (!src || len < 1) return nullptr;
     int16_t *v = new_template_row(len);
     if (v) memcpy(v, src, sizeof(int16_t) * (size_t)len);

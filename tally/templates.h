@@ -2,6 +2,8 @@
 // line, kept with the person and applied when the person is put on it.
 #pragma once
 
+#include <cstdint>
+
 struct line_template_rec;
 struct service_rec;
 struct staff_rec;
@@ -37,6 +39,9 @@ extern int template_pos;                 // the position template_day_index foun
 // Frees the line's current template (unless its values belong to one of
 // the line's named templates).
 void free_current_template(service_rec *l);
+// A copy of a template row of len values, with the ten spare values after
+// them zeroed (null for none or when out of memory).
+int16_t *copy_template_row(const int16_t *src, int len);
 // The lines of the page's rows that have day arrays, in page order (at
 // most max), with their row numbers when rows_out is given. Returns the
 // count.
