@@ -942,17 +942,17 @@ static void fill_one_line(service_rec *l, int clear) {
             c = 0;
         else if (clear)
             c = 1;
-        else if (fs.tweak) {
-            c = tweak_slot_count(l, d);
-            for (int i = 0; c && i < sel_count; i++) {
-                fill_person_rec *q = fill_person(sel_ids[i]);
-                if (q) q->avail_days++;
+        else {
+            if (fs.tweak) {
+                c = tweak_slot_count(l, d);
+            } else {
+                sel_auto_fill = 1;
+                c = staff_sel_list_for_day(day_of_index(d));
+                sel_auto_fill = 0;
             }
-        } else {
-            sel_auto_fill = 1;
-            c = staff_sel_list_for_day(day_of_index(d));
-            sel_auto_fill = 0;
-            for (int i = 0; i < sel_count; i++) {
+            // Only a day with candidates counts: a day that is no tweak slot
+            // may leave another day's list built.
+            for (int i = 0; c && i < sel_count; i++) {
                 fill_person_rec *q = fill_person(sel_ids[i]);
                 if (q) q->avail_days++;
             }
