@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/support/year_staff.h"
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/generator.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
@@ -16,11 +19,8 @@
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/day_after.h"
-#include "rules/holidays.h"
 #include "shell/settings.h"
 #include "tally/fill.h"
-#include "tally/generator.h"
-#include "bench/support/year_staff.h"
 
 namespace {
 

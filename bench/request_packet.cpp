@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/support/year_staff.h"
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/tmp_file.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
-#include "schedfile/tmp_file.h"
 #include "shell/paths.h"
 #include "web/reply_packet.h"
-#include "bench/support/year_staff.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
+#include "bench/support/year_staff.h"
 #include "model/calendar.h"
+#include "model/cond_node.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/rule_engine.h"
 #include "model/view_flags.h"
-#include "rules/cond_node.h"
-#include "rules/rule_engine.h"
-#include "bench/support/year_staff.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/support/year_staff.h"
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
-#include "rules/holidays.h"
 #include "tally/compute.h"
-#include "bench/support/year_staff.h"
 
 namespace {
 

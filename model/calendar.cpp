@@ -21,14 +21,14 @@
 
 #include "model/calendar_pages.h"
 #include "model/daylight.h"
+#include "model/holidays.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "rules/holidays.h"
+#include "model/virtual_host.h"
 #include "schedfile/reader.h"
 #include "shell/settings.h"
 #include "tally/tally_ranges.h"
 #include "web/hosted.h"
-#include "web/virtual_host.h"
 
 int day_base = 35430;
 int century_base = 0;

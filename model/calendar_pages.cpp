@@ -5,12 +5,12 @@
 // page are used, the last one being the day after the last block.
 #include "model/calendar_pages.h"
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/term.h"
 #include "model/view_flags.h"
-#include "views/block_window.h"
 
 int block_pages_span(int *lo, int *hi) {
     *lo = *hi = 0;

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/cond_node.h"
+#include "model/notes.h"
 #include "model/objects.h"
+#include "model/rule_engine.h"
 #include "model/term.h"
-#include "panels/notes.h"
-#include "rules/cond_node.h"
-#include "rules/rule_engine.h"
 #include "schedfile/header.h"
 #include "shell/messages.h"
 

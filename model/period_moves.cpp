@@ -5,6 +5,7 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/patterns.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
@@ -12,7 +13,6 @@
 #include "platform/system.h"
 #include "schedfile/header.h"
 #include "tally/compute.h"
-#include "tally/patterns.h"
 #include "tally/view_period.h"
 #include "views/redraw.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "model/text.h"
+#include "model/view_state.h"
 #include "platform/input.h"
-#include "views/view_state.h"
 
 arrow_head_settings_rec arrow_head_settings = {17, 1, 1.0, 0};
 

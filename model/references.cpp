@@ -7,9 +7,9 @@
 #include "model/references.h"
 
 #include "model/calendar.h"
+#include "model/cond_node.h"
 #include "model/objects.h"
 #include "model/rows.h"
-#include "rules/cond_node.h"
 #include "rules/prereq.h"
 
 int ref_first_index = DAY_LAST_INDEX + 1, ref_last_index = 0;

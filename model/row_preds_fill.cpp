@@ -5,6 +5,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/patterns.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/view_flags.h"
@@ -12,7 +13,6 @@
 #include "rules/avail.h"
 #include "rules/conflicts.h"
 #include "rules/staffing_levels.h"
-#include "tally/patterns.h"
 #include "views/draw.h"
 
 const pattern_rec *fill_pattern;

@@ -17,8 +17,8 @@
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
+#include "model/rule_types.h"
 #include "model/view_flags.h"
-#include "rules/rule_types.h"
 
 int sel_ids[SEL_MAX + 1];
 obj_rec *sel_objs[SEL_MAX];

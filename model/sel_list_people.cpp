@@ -2,22 +2,22 @@
 // provider-group schedule, and the filters every list of people for a
 // line passes, in their fixed order.
 #include "model/calendar.h"
+#include "model/cross_cover.h"
 #include "model/master_service.h"
 #include "model/objects.h"
+#include "model/patterns.h"
+#include "model/pools.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
+#include "model/rule_engine.h"
+#include "model/rule_types.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/conflicts.h"
-#include "rules/cross_cover.h"
 #include "rules/day_after.h"
-#include "rules/pools.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_types.h"
 #include "shell/settings.h"
-#include "tally/patterns.h"
 
 // Whether the person stands on the cursor day in a row of the page.
 static int works_on_page_day(const staff_rec *p, int index) {

@@ -13,16 +13,16 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/text.h"
+#include "model/tmp_file.h"
+#include "model/virtual_host.h"
 #include "platform/input.h"
 #include "platform/queue.h"
-#include "platform/window.h"
 #include "platform/system.h"
-#include "schedfile/tmp_file.h"
+#include "platform/window.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
-#include "web/virtual_host.h"
 
 FILE *dbgf;
 char *dbgf_path;

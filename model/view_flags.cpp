@@ -10,6 +10,7 @@
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_list.h"
 #include "model/rows.h"
 #include "model/start_page.h"
 #include "panels/refresh.h"
@@ -27,12 +28,11 @@
 #include "shell/view_layout.h"
 #include "tally/compute.h"
 #include "tally/tally_ranges.h"
-#include "views/draw.h"
 #include "views/cursor.h"
+#include "views/draw.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"
-#include "views/row_list.h"
 
 page_rec *cpg = nullptr;
 unsigned char block_page, call_page, shift_page, callshift_view, clinic_page;

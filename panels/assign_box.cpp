@@ -12,6 +12,8 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/range_sel.h"
+#include "model/requests.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -20,13 +22,11 @@
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
-#include "rules/requests.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "views/range_sel.h"
 #include "views/redraw.h"
 
 enum {

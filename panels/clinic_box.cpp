@@ -16,6 +16,7 @@
 #include "model/cells.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/requests.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/clinic_box_cells.h"
@@ -24,14 +25,15 @@
 #include "panels/refresh.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
+#include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/queue.h"
 #include "platform/window.h"
-#include "rules/requests.h"
 #include "schedfile/header.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
@@ -48,8 +50,6 @@
 #include "views/hotspots.h"
 #include "views/redraw.h"
 #include "views/text_layout.h"
-#include "platform/queue.h"
-#include "panels/toolbox.h"
 
 win_rec *halfd_hwnd;
 int halfd_day;

@@ -9,14 +9,14 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/requests.h"
 #include "model/row_preds.h"
 #include "model/view_flags.h"
 #include "panels/clinic_slots.h"
 #include "rules/avail.h"
-#include "rules/holidays.h"
-#include "rules/requests.h"
 #include "schedfile/header.h"
 #include "tally/person_count.h"
 #include "views/calendar_rows.h"

@@ -7,6 +7,7 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/rule_engine.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/box_open.h"
@@ -14,11 +15,12 @@
 #include "panels/clinic_slots.h"
 #include "panels/refresh.h"
 #include "panels/setup.h"
+#include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/queue.h"
 #include "platform/window.h"
-#include "rules/rule_engine.h"
 #include "schedfile/header.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
@@ -28,8 +30,6 @@
 #include "shell/toolbox_mgr.h"
 #include "views/highlight.h"
 #include "views/redraw.h"
-#include "platform/queue.h"
-#include "panels/toolbox.h"
 
 win_rec *clinic_hwnd;
 win_rec *addcl_hwnd;

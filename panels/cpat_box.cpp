@@ -13,6 +13,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/patterns.h"
 #include "model/records.h"
 #include "model/remove.h"
 #include "model/rows.h"
@@ -38,7 +39,6 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
-#include "tally/patterns.h"
 #include "tally/view_period.h"
 #include "views/icon_button.h"
 #include "views/redraw.h"

@@ -33,7 +33,6 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "rules/xcover_marks.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
@@ -42,8 +41,9 @@
 #include "tally/compute.h"
 #include "views/cursor.h"
 #include "views/draw.h"
-#include "views/text_layout.h"
 #include "views/redraw.h"
+#include "views/text_layout.h"
+#include "views/xcover_marks.h"
 
 win_rec *find_hwnd;
 unsigned char find_mode;

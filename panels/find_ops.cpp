@@ -18,6 +18,7 @@
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/range_sel.h"
 #include "model/records.h"
 #include "model/references.h"
 #include "model/remove.h"
@@ -32,7 +33,6 @@
 #include "shell/messages.h"
 #include "tally/compute.h"
 #include "views/cursor.h"
-#include "views/range_sel.h"
 #include "views/redraw.h"
 
 uint8_t find_all_pages;

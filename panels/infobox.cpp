@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/display_name.h"
@@ -30,9 +31,9 @@
 #include "panels/infobox_cmds.h"
 #include "panels/infobox_gme.h"
 #include "panels/infobox_proc.h"
-#include "panels/toolbox.h"
 #include "panels/refresh.h"
 #include "panels/setup.h"
+#include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -44,7 +45,6 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "views/block_window.h"
 #include "views/hotspots.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"

@@ -16,6 +16,7 @@
 
 #include "model/calendar.h"
 #include "model/custom_times.h"
+#include "model/holidays.h"
 #include "model/master_service.h"
 #include "model/memory.h"
 #include "model/objects.h"
@@ -33,7 +34,6 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"

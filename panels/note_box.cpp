@@ -14,13 +14,14 @@
 #include <initializer_list>
 
 #include "model/calendar.h"
-#include "model/objects.h"
 #include "model/cells.h"
+#include "model/objects.h"
 #include "model/records.h"
+#include "model/term.h"
 #include "model/text.h"
 #include "model/undo.h"
-#include "model/term.h"
 #include "model/view_flags.h"
+#include "model/view_state.h"
 #include "panels/box_refresh.h"
 #include "panels/note_ops.h"
 #include "panels/refresh_boxes.h"
@@ -41,7 +42,6 @@
 #include "views/draw.h"
 #include "views/redraw.h"
 #include "views/text_layout.h"
-#include "views/view_state.h"
 
 win_rec *note_box_hwnd;
 

@@ -12,12 +12,12 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/note_ops.h"
-#include "panels/notes.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"

@@ -3,7 +3,7 @@
 // a tally-weight adjustment, the attendee and meeting squares, the private
 // tick and the legend numbers of a printed page; and the small triangles
 // that flag staff types, persons and the "Who's on" marks of a service row.
-// (draw_note_marker itself is declared in panels/notes.h, where the cell
+// (draw_note_marker itself is declared in model/notes.h, where the cell
 // painters of the model already reach it.)
 #pragma once
 

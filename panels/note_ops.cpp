@@ -23,6 +23,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "model/view_state.h"
 #include "panels/note_box.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
@@ -33,7 +34,6 @@
 #include "tally/weights.h"
 #include "views/draw.h"
 #include "views/redraw.h"
-#include "views/view_state.h"
 
 // ============================================================================
 // State

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "panels/notes.h"
+#include "model/notes.h"
 
 struct obj_rec;
 

@@ -3,10 +3,10 @@
 // and the cells' header name their kinds alike.
 #include "panels/note_box.h"
 
+#include "model/cond_node.h"
 #include "model/objects.h"
 #include "model/records.h"
-#include "rules/cond_node.h"
-#include "rules/rule_engine.h"
+#include "model/rule_engine.h"
 #include "rules/rule_writer.h"
 
 enum { COND_ALL_STAFF = 50 };

@@ -19,6 +19,7 @@
 
 #include "model/blocks.h"
 #include "model/calendar.h"
+#include "model/group_palette.h"
 #include "model/objects.h"
 #include "model/period_moves.h"
 #include "model/text.h"
@@ -36,7 +37,6 @@
 #include "platform/window.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
-#include "shell/group_palette.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "tally/compute.h"

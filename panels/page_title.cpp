@@ -13,12 +13,12 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/content_presets.h"
-#include "panels/notes.h"
 #include "shell/settings.h"
 #include "views/titles.h"
 

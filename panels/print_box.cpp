@@ -12,6 +12,9 @@
 
 #include "model/term.h"
 #include "model/text.h"
+#include "model/view_state.h"
+#include "panels/refresh.h"
+#include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/filedlg.h"
@@ -19,8 +22,6 @@
 #include "platform/printer.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "panels/refresh.h"
-#include "panels/toolbox.h"
 #include "shell/box_common.h"
 #include "shell/commands.h"
 #include "shell/dialog_helpers.h"
@@ -29,7 +30,6 @@
 #include "shell/settings.h"
 #include "views/preview.h"
 #include "views/print.h"
-#include "views/view_state.h"
 
 char device_list[DEVICE_LIST_MAX + 1][PRINT_NAME_SIZE];
 int device_count;

@@ -1,7 +1,7 @@
 // Edits of the request and holiday tables. See request_edits.h.
 //
 // The table edits themselves (packing, sorting, freeing a slot) are the
-// tables' own (rules/requests.h); this file adds the questions, the
+// tables' own (model/requests.h); this file adds the questions, the
 // repaints and the box that follows every edit. Clearing and converting
 // are final: they record no undo step, as the questions say.
 #include "panels/request_edits.h"
@@ -12,7 +12,9 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/holidays.h"
 #include "model/objects.h"
+#include "model/requests.h"
 #include "model/row_preds.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -23,9 +25,7 @@
 #include "panels/requests_box.h"
 #include "platform/system.h"
 #include "rules/avail.h"
-#include "rules/holidays.h"
 #include "rules/request_entry.h"
-#include "rules/requests.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"

@@ -13,7 +13,9 @@
 #include <initializer_list>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/objects.h"
+#include "model/requests.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -24,10 +26,9 @@
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/queue.h"
 #include "platform/timer.h"
-#include "rules/holidays.h"
 #include "rules/list_item.h"
-#include "rules/requests.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/dialog_layout.h"
@@ -36,7 +37,6 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"
-#include "platform/queue.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"
 

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cross_cover.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/references.h"
@@ -21,17 +22,16 @@
 #include "model/rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/cpat_box.h"
 #include "panels/infobox.h"
 #include "panels/refresh.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
-#include "rules/cross_cover.h"
 #include "rules/day_after.h"
 #include "rules/xcover_edit.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
-#include "panels/cpat_box.h"
 #include "tally/box_refresh.h"
 #include "views/redraw.h"
 

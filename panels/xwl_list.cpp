@@ -7,11 +7,11 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/tmp_file.h"
 #include "panels/xwl_box.h"
 #include "panels/xwl_links.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
-#include "schedfile/tmp_file.h"
 #include "shell/settings.h"
 
 heap_str xwl_list_cache;

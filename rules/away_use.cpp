@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
-#include "rules/holidays.h"
 #include "rules/request_entry.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"

@@ -4,13 +4,13 @@
 // while the box is closed.
 #pragma once
 
-// The cross-cover box (rules/xcover_box.cpp).
+// The cross-cover box (panels/xcover_box.cpp).
 int refresh_xcover_box();
-// The staff requirement box (rules/staff_req_box.cpp).
+// The staff requirement box (panels/staff_req_box.cpp).
 int fill_staff_req_list();
 // The prerequisites box (rules/pq_box.cpp).
 int pq_refresh();
-// The pool box (rules/pool_box.cpp).
+// The pool box (panels/pool_box.cpp).
 int pool_refresh();
 // The weekday staffing box (rules/staff_dow_box.cpp).
 int refresh_staff_dow_box();

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
+#include "model/cond_node.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/text.h"
-#include "rules/cond_node.h"
 
 enum { FIRST_FIXED = 26, LAST_FIXED = 38 };
 static obj_rec *fixed_lists[LAST_FIXED - FIRST_FIXED + 1];

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/cross_cover.h"
+#include "model/group_palette.h"
 #include "model/master_service.h"
 #include "model/objects.h"
-#include "rules/cross_cover.h"
-#include "shell/group_palette.h"
+#include "model/print_pass.h"
 #include "shell/settings.h"
-#include "views/print_pass.h"
 
 uint8_t type_color_table[TYPE_COLOR_IDS];
 type_color_pair type_color_extra[TYPE_COLOR_EXTRA];

@@ -8,10 +8,10 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/row_list.h"
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "views/redraw.h"
-#include "views/row_list.h"
 #include "web/xsched.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };

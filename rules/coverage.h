@@ -59,7 +59,7 @@ service_rec *const *coverage_links(const service_rec *row);
 // The number of coverage rows linked to the site.
 int site_coverage_rows(const site_rec *site);
 
-// ---- Painting (rules/coverage_paint.cpp) ----
+// ---- Painting (views/coverage_paint.cpp) ----
 
 // The row's coverage of the day index: with r null, stored in the row's
 // day array; else drawn into r: a dot in colour 9 when covered, 12 when

@@ -12,7 +12,9 @@
 
 #include "model/master_service.h"
 #include "model/objects.h"
+#include "model/row_list.h"
 #include "model/rows.h"
+#include "model/rule_writer_state.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
@@ -22,14 +24,12 @@
 #include "platform/queue.h"
 #include "rules/day_after.h"
 #include "rules/list_item.h"
-#include "rules/rule_writer_state.h"
 #include "shell/box_common.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/timers.h"
 #include "views/redraw.h"
-#include "views/row_list.h"
 
 win_rec *dar_hwnd;
 unsigned char dar_mode;

@@ -11,20 +11,20 @@
 
 #include <vector>
 
+#include "model/calendar.h"
+#include "model/holidays.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/rows.h"
-#include "model/view_flags.h"
-#include "model/calendar.h"
+#include "model/rule_engine.h"
+#include "model/rule_engine.h"
+#include "model/rule_writer_state.h"
+#include "model/seq_rules.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "model/undo.h"
-#include "panels/notes.h"
-#include "rules/rule_engine.h"
+#include "model/view_flags.h"
 #include "rules/conflicts.h"
-#include "rules/holidays.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_writer_state.h"
-#include "rules/seq_rules.h"
 #include "schedfile/header.h"
 
 uint8_t seq_staff_map[2400];

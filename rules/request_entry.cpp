@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cross_cover.h"
 #include "model/day_array.h"
 #include "model/master_service.h"
 #include "model/objects.h"
@@ -19,7 +20,6 @@
 #include "platform/queue.h"
 #include "rules/avail.h"
 #include "rules/away_use.h"
-#include "rules/cross_cover.h"
 #include "rules/person_lines.h"
 #include "rules/staffing.h"
 #include "shell/settings.h"

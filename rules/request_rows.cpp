@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/cross_cover.h"
 #include "model/day_array.h"
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "rules/avail.h"
-#include "rules/cross_cover.h"
 #include "rules/person_lines.h"
 #include "rules/staffing.h"
 #include "rules/workload_target.h"

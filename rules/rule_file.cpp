@@ -13,10 +13,10 @@
 
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/rule_engine.h"
+#include "model/rule_writer_state.h"
 #include "model/term.h"
 #include "model/text.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_writer_state.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"

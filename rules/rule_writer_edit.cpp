@@ -21,16 +21,16 @@
 #include <strings.h>
 
 #include "model/calendar.h"
+#include "model/cond_node.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rule_engine.h"
+#include "model/rule_writer_state.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "rules/choice_lists.h"
-#include "rules/cond_node.h"
 #include "rules/day_after.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_writer_state.h"
 
 // ============================================================================
 // The condition kinds

@@ -4,7 +4,7 @@
 // buttons' and keys' value changes, moving nodes, and deleting a rule with
 // every reference to it.
 //
-// Everything works on cur_rule and cur_cond (rules/rule_engine.h), the
+// Everything works on cur_rule and cur_cond (model/rule_engine.h), the
 // selection the Rule Writer shares with the interpreter, so a test drives
 // it without opening the box.
 #pragma once

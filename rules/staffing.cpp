@@ -8,21 +8,21 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/objects.h"
+#include "model/row_list.h"
 #include "model/rows.h"
+#include "model/rule_engine.h"
+#include "model/rule_types.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "panels/staffed_lines.h"
-#include "rules/holidays.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_types.h"
 #include "platform/window.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
-#include "views/row_list.h"
 
 enum { ALL_WEEKDAYS = 127 };
 

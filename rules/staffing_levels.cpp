@@ -7,10 +7,10 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/rule_conds.h"
+#include "model/rule_engine.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "rules/rule_conds.h"
-#include "rules/rule_engine.h"
 
 staffing_level_rec levels[MAX_LEVELS];
 int level_count;

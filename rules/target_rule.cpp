@@ -8,10 +8,10 @@
 
 #include <vector>
 
+#include "model/cond_node.h"
 #include "model/objects.h"
 #include "model/records.h"
-#include "rules/cond_node.h"
-#include "rules/rule_engine.h"
+#include "model/rule_engine.h"
 #include "shell/settings.h"
 
 enum { TALLY_FLAG = 2 };

@@ -1,11 +1,11 @@
 // The cross-cover setup box. See xc_setup_box.h.
 #include "rules/xc_setup_box.h"
 
+#include "model/cross_cover.h"
 #include "model/objects.h"
 #include "panels/refresh.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "rules/cross_cover.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "rules/cross_cover.h"
+#include "model/cross_cover.h"
 
 enum { XC_CHOICE_MAX = 120, XC_HALF_DAYS = 8 };
 

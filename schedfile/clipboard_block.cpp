@@ -19,10 +19,12 @@
 #include <cstring>
 #include <vector>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/range_sel.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/term.h"
@@ -31,8 +33,6 @@
 #include "platform/clipboard.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "views/block_window.h"
-#include "views/range_sel.h"
 
 gmem_rec *cb_copy;
 unsigned char cb_opened;

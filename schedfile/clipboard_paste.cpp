@@ -24,11 +24,16 @@
 #include <cstring>
 #include <vector>
 
+#include "model/abbr.h"
+#include "model/assign.h"
+#include "model/block_window.h"
 #include "model/calendar.h"
-#include "model/day_array.h"
 #include "model/cells.h"
+#include "model/day_array.h"
+#include "model/day_marks.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/range_sel.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
@@ -37,8 +42,6 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "model/abbr.h"
-#include "model/assign.h"
 #include "panels/refresh.h"
 #include "platform/clipboard.h"
 #include "platform/input.h"
@@ -48,9 +51,6 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
-#include "views/block_window.h"
-#include "views/day_marks.h"
-#include "views/range_sel.h"
 #include "views/redraw.h"
 
 enum { UNDO_ROW = 1, UNDO_PASTE = 20 };

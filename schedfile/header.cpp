@@ -24,15 +24,15 @@
 #include <initializer_list>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/memory.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/rows.h"
+#include "model/stats_staffing.h"
 #include "model/term.h"
 #include "model/view_flags.h"
-#include "panels/notes.h"
 #include "rules/duty_hours.h"
-#include "rules/holidays.h"
-#include "rules/stats_staffing.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/header_records.h"
 #include "schedfile/sections_internal.h"

@@ -27,9 +27,10 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/day_slots.h"
 #include "model/memory.h"
-#include "model/pages.h"
 #include "model/objects.h"
+#include "model/pages.h"
 #include "model/scramble.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -51,7 +52,6 @@
 #include "shell/recent.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
-#include "tally/day_slots.h"
 
 unsigned char n_yrfiles = 1;
 char *yrfile_name[YEAR_FILES_MAX + 1];

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/day_marks.h"
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/rows.h"
@@ -25,8 +27,6 @@
 #include "rules/linked_members.h"
 #include "schedfile/clipboard.h"
 #include "tally/tally_hooks.h"
-#include "views/block_window.h"
-#include "views/day_marks.h"
 #include "views/redraw.h"
 
 enum { UNDO_ROW = 1 };

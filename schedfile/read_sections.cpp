@@ -20,20 +20,20 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/gme_fields.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/patterns.h"
 #include "model/scramble.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
-#include "model/gme_fields.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
 #include "schedfile/sections.h"
 #include "schedfile/view_config.h"
-#include "tally/patterns.h"
 
 unsigned char accept_zaps;
 

@@ -8,8 +8,8 @@
 
 #include "model/day_array.h"
 #include "model/memory.h"
+#include "model/notes.h"
 #include "model/text.h"
-#include "panels/notes.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"

@@ -25,17 +25,17 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/day_array.h"
+#include "model/holidays.h"
 #include "model/memory.h"
 #include "model/objects.h"
-#include "model/view_flags.h"
+#include "model/scramble.h"
+#include "model/stats_staffing.h"
 #include "model/term.h"
 #include "model/text.h"
-#include "rules/holidays.h"
+#include "model/view_flags.h"
 #include "rules/rule_file.h"
-#include "rules/stats_staffing.h"
 #include "schedfile/day_codec.h"
-#include "model/day_array.h"
-#include "model/scramble.h"
 #include "schedfile/header.h"
 #include "schedfile/new_schedule.h"
 #include "schedfile/reader_internal.h"
@@ -46,7 +46,6 @@
 #include "shell/status_line.h"
 #include "web/online_edits.h"
 
-unsigned char load_mode;
 int staff_count_loaded;
 int (*packet_line_hook)(const char *tag, const char *value, FILE *in);
 void (*packet_done_hook)();

@@ -19,13 +19,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "model/load_mode.h"
+
 // ---- Reading modes, set by the caller and left as they were ----
 
-// Non-zero while an undo snapshot ('\1') or the body of a requests packet
-// ('o') is read into the open document, and while an undo or redo step is
-// applied: questions answer yes unseen and undo recording is off. Records
-// are found by id and the open document is kept.
-extern unsigned char load_mode;
+// load_mode (model/load_mode.h): the mode of a read into the open document.
 // While a requests packet's body is read ('o'): every tag line goes to
 // this reader (with the stream, from which a row reads its body lines),
 // which merges only the tags a packet may carry, and the second is called

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/generator.h"
 #include "model/term.h"
 #include "schedfile/save.h"
+#include "schedfile/year_range.h"
 #include "shell/paths.h"
-#include "tally/generator.h"
-#include "web/year_range.h"
 
 char lapo_held[220];
 

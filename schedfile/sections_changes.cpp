@@ -12,13 +12,13 @@
 
 #include "model/day_array.h"
 #include "model/memory.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/term.h"
-#include "panels/notes.h"
 #include "schedfile/sections.h"
-#include "shell/settings.h"
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
+#include "shell/settings.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -3,16 +3,16 @@
 // lines and prior-year rotation texts.
 #include <cstring>
 
-#include "model/objects.h"
-#include "model/scramble.h"
-#include "panels/notes.h"
 #include "model/gme_fields.h"
+#include "model/notes.h"
+#include "model/objects.h"
+#include "model/patterns.h"
+#include "model/scramble.h"
 #include "schedfile/header.h"
 #include "schedfile/sections.h"
 #include "schedfile/sections_internal.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
-#include "tally/patterns.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

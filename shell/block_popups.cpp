@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/memory.h"
@@ -35,7 +36,6 @@
 #include "shell/popup_state.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "views/block_window.h"
 #include "views/highlight.h"
 #include "views/redraw.h"
 

@@ -9,9 +9,10 @@
 #include <cstring>
 
 #include "model/calendar.h"
-#include "model/objects.h"
 #include "model/cells.h"
+#include "model/objects.h"
 #include "model/row_preds.h"
+#include "model/rule_writer_state.h"
 #include "model/sel_list.h"
 #include "model/times.h"
 #include "model/view_flags.h"
@@ -20,7 +21,6 @@
 #include "platform/dialog.h"
 #include "platform/hooks.h"
 #include "rules/avail.h"
-#include "rules/rule_writer_state.h"
 #include "schedfile/header.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"

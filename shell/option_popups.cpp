@@ -6,11 +6,11 @@
 
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rule_writer_state.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "panels/infobox.h"
 #include "panels/refresh.h"
-#include "rules/rule_writer_state.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/popup_items.h"

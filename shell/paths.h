@@ -8,7 +8,7 @@
 // used again later by the file, backup and web code.
 #pragma once
 
-#include "schedfile/tmp_file.h"
+#include "model/tmp_file.h"
 
 constexpr int PATH_SIZE = 512; // the longest path the builders make, with its terminator
 

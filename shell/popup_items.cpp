@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/term.h"
@@ -14,7 +15,6 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/note_ops.h"
-#include "panels/notes.h"
 #include "platform/queue.h"
 #include "schedfile/header.h"
 #include "shell/commands.h"

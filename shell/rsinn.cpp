@@ -9,13 +9,13 @@
 
 #include "model/calendar.h"
 #include "model/text.h"
+#include "model/virtual_host.h"
 #include "platform/file_facts.h"
 #include "platform/system.h"
 #include "shell/config.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
-#include "web/virtual_host.h"
 
 #include <cstdint>
 #include <cstdio>

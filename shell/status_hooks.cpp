@@ -7,8 +7,10 @@
 #include "shell/status_hooks.h"
 
 #include "model/cells.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_list.h"
 #include "panels/block_dates.h"
 #include "panels/clinic_names.h"
 #include "panels/clinic_slots.h"
@@ -16,7 +18,6 @@
 #include "panels/infobox.h"
 #include "panels/note_marks.h"
 #include "panels/note_ops.h"
-#include "panels/notes.h"
 #include "panels/pending_requests.h"
 #include "panels/setup.h"
 #include "panels/view_span.h"
@@ -35,7 +36,6 @@
 #include "views/heading_flags.h"
 #include "views/owner_button.h"
 #include "views/request_marks.h"
-#include "views/row_list.h"
 #include "views/toolbar.h"
 #include "web/xsched.h"
 

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "model/generator.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/records.h"
@@ -43,7 +44,6 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
-#include "tally/generator.h"
 #include "views/cursor.h"
 #include "views/geometry.h"
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/cross_cover.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
-#include "rules/cross_cover.h"
 #include "shell/settings.h"
 
 unsigned char seven_day_split;

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/records.h"
@@ -22,7 +23,7 @@
 #include "model/view_flags.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
-#include "rules/holidays.h"
+#include "rules/workload_target.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/commands.h"
@@ -35,7 +36,6 @@
 #include "tally/tally_ranges.h"
 #include "tally/targets.h"
 #include "tally/view_period.h"
-#include "rules/workload_target.h"
 #include "tally/weights.h"
 
 unsigned char tally_show_all_rows;

@@ -12,11 +12,11 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/requests.h"
 #include "model/view_flags.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rules/avail.h"
-#include "rules/requests.h"
 #include "rules/side_box.h"
 #include "tally/tally_hooks.h"
 

@@ -14,13 +14,13 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cond_node.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rule_types.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
-#include "rules/cond_node.h"
-#include "rules/rule_types.h"
 #include "rules/side_box.h"
 #include "rules/target_rule.h"
 #include "rules/workload_target.h"

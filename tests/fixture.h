@@ -22,13 +22,13 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/rows.h"
-#include "model/view_flags.h"
-#include "rules/holidays.h"
-#include "rules/split_shift.h"
 #include "model/text.h"
-#include "schedfile/tmp_file.h"
+#include "model/tmp_file.h"
+#include "model/view_flags.h"
+#include "rules/split_shift.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
@@ -27,14 +28,13 @@
 #include "platform/messages.h"
 #include "rules/avail.h"
 #include "rules/coverage.h"
-#include "rules/holidays.h"
 #include "rules/side_box.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/calendar_rows.h"
-#include "views/cell_paint.h"
 #include "views/cell_marks.h"
+#include "views/cell_paint.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/geometry.h"
@@ -44,9 +44,9 @@
 #include "views/print_layout.h"
 #include "views/redraw.h"
 #include "views/repaint.h"
+#include "views/request_marks.h"
 #include "views/text_layout.h"
 #include "views/view_layout.h"
-#include "views/request_marks.h"
 
 // ===========================================================================
 // Layout state

@@ -15,10 +15,10 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/requests.h"
+#include "model/rule_types.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "rules/requests.h"
-#include "rules/rule_types.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/cell_sizes.h"

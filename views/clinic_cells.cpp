@@ -9,9 +9,9 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/requests.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "rules/requests.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "tally/status_text.h"

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/records.h"
 #include "model/text.h"
@@ -14,7 +15,6 @@
 #include "rules/staffing_levels.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
-#include "views/block_window.h"
 #include "views/cell_sizes.h"
 #include "views/draw.h"
 #include "views/geometry.h"

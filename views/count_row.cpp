@@ -11,12 +11,12 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/cross_cover.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
-#include "rules/cross_cover.h"
 #include "rules/staffing.h"
 #include "rules/staffing_levels.h"
 #include "shell/settings.h"

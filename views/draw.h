@@ -17,8 +17,8 @@
 #pragma once
 
 #include "model/rect.h"
+#include "model/view_state.h"
 #include "platform/dc.h"
-#include "views/view_state.h"
 
 struct bitmap_rec;
 
@@ -74,7 +74,7 @@ extern int bottom_band_h;    // height of the main window's bottom band (0 until
 
 extern uint8_t repaint_on; // 0 draws nothing, 1 draws, 245 asks for a layout-only pass
 extern uint8_t printing;   // 1 while a page goes to a printer or a metafile
-// print_output (views/view_state.h): 0 printer, 1 metafile file, 2 clipboard picture, 4 preview
+// print_output (model/view_state.h): 0 printer, 1 metafile file, 2 clipboard picture, 4 preview
 
 extern int last_text_h; // the text height of the last text_width
 

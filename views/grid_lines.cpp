@@ -13,14 +13,13 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
-#include "model/rows.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
-#include "rules/holidays.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
-#include "views/view_layout.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/highlight.h"
@@ -30,6 +29,7 @@
 #include "views/repaint.h"
 #include "views/text_layout.h"
 #include "views/toolbar.h"
+#include "views/view_layout.h"
 
 boundary_line_rec boundary_lines[PERIOD_BOUNDS_MAX];
 int boundary_line_count;

@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
@@ -19,13 +20,12 @@
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "shell/timers.h"
-#include "views/block_window.h"
-#include "panels/refresh.h"
 #include "views/count_boxes.h"
 #include "views/count_row.h"
 #include "views/draw.h"

@@ -11,8 +11,8 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "model/view_state.h"
 #include "views/draw.h"
-#include "views/view_state.h"
 
 unsigned char hotspot_suspend, hotspot_to_front, hotspot_refuse;
 

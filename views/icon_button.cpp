@@ -14,8 +14,8 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "rules/split_paint.h"
 #include "views/draw.h"
+#include "views/split_paint.h"
 
 const unsigned char slot_fill_color[SLOT_CODES] = {0,  1,  14, 12, 10, 13, 6,  11, 8,
                                                    25, 15, 2,  4,  7,  9,  37, 40, 24};

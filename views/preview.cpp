@@ -15,13 +15,14 @@
 
 #include "model/records.h"
 #include "model/view_flags.h"
+#include "model/view_state.h"
+#include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "panels/refresh.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
@@ -32,7 +33,6 @@
 #include "views/print_sheets.h"
 #include "views/redraw.h"
 #include "views/view_layout.h"
-#include "views/view_state.h"
 
 // ---------------------------------------------------------------------------
 // The state

@@ -15,7 +15,7 @@
 struct picture_rec;
 struct metafile_rec;
 
-// Output kinds (print_output, views/view_state.h).
+// Output kinds (print_output, model/view_state.h).
 enum { PRINT_TO_PRINTER = 0, PRINT_TO_FILE = 1, PRINT_TO_CLIPBOARD = 2, PRINT_TO_PREVIEW = 4 };
 
 enum { PRINT_NAME_SIZE = 128, PRINT_PORT_SIZE = 260 };

@@ -6,18 +6,18 @@
 #include "views/redraw.h"
 
 #include "model/cells.h"
+#include "model/range_sel.h"
 #include "model/records.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
-#include "views/view_layout.h"
+#include "rules/level_rule.h"
 #include "views/calendar.h"
 #include "views/cell_marks.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
-#include "views/range_sel.h"
 #include "views/repaint.h"
-#include "rules/level_rule.h"
-#include "model/rows.h"
+#include "views/view_layout.h"
 
 unsigned char cursor_marks_on = 1;
 unsigned char client_top_skip;

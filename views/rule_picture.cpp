@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rules/cond_node.h"
-#include "rules/rule_engine.h"
+#include "model/cond_node.h"
+#include "model/rule_engine.h"
+#include "model/rule_writer_state.h"
 #include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "rules/rule_writer_edit.h"
 #include "rules/rule_writer_hooks.h"
-#include "rules/rule_writer_state.h"
 #include "views/draw.h"
 #include "views/icons.h"
 #include "views/text_layout.h"

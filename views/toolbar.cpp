@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/gme_fields.h"
 #include "model/objects.h"
@@ -25,7 +26,6 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "shell/status_line.h"
-#include "views/block_window.h"
 #include "views/clinic_label.h"
 #include "views/draw.h"
 #include "views/geometry.h"

@@ -18,6 +18,7 @@
 #include "model/objects.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "model/virtual_host.h"
 #include "platform/system.h"
 #include "schedfile/save.h"
 #include "shell/paths.h"
@@ -26,7 +27,6 @@
 #include "web/hosts.h"
 #include "web/publish.h"
 #include "web/transport.h"
-#include "web/virtual_host.h"
 
 unsigned char hosted_app = 0;
 signed char countdown_secs = -10;

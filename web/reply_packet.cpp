@@ -24,6 +24,7 @@
 #include "model/id_repair.h"
 #include "model/objects.h"
 #include "model/term.h"
+#include "model/tmp_file.h"
 #include "model/undo.h"
 #include "panels/refresh.h"
 #include "platform/msgbox.h"
@@ -32,7 +33,7 @@
 #include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/reader.h"
-#include "schedfile/tmp_file.h"
+#include "schedfile/year_range.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/status_line.h"
@@ -43,7 +44,6 @@
 #include "web/online_edits.h"
 #include "web/request_marks.h"
 #include "web/transport.h"
-#include "web/year_range.h"
 
 int swap_count;
 char reply_sid[20];

@@ -27,6 +27,7 @@
 #include "schedfile/save.h"
 #include "schedfile/scrambler.h"
 #include "schedfile/title.h"
+#include "schedfile/year_range.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
@@ -44,7 +45,6 @@
 #include "web/reply_packet.h"
 #include "web/transport.h"
 #include "web/xsched.h"
-#include "web/year_range.h"
 
 unsigned char from_kavri;
 char gets_name[80];

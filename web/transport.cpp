@@ -23,6 +23,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "model/holidays.h"
 #include "model/term.h"
 #include "panels/xwl_list.h"
 #include "platform/input.h"
@@ -30,7 +31,6 @@
 #include "platform/socket.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "rules/holidays.h"
 #include "shell/settings.h"
 #include "web/browser_seam.h"
 #include "web/hosts.h"

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/row_list.h"
 #include "rules/dar_box.h"
 #include "rules/day_after.h"
 #include "rules/rule_fixture.h"
 #include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
-#include "views/row_list.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "model/cells.h"
+#include "model/range_sel.h"
 #include "model/undo.h"
 #include "panels/find_box.h"
 #include "panels/find_ops.h"
@@ -16,7 +17,6 @@
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "views/cursor.h"
-#include "views/range_sel.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <string>
 
-#include "platform/control.h"
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/rule_writer_state.h"
 #include "model/sel_list.h"
-#include "rules/rule_writer_state.h"
+#include "platform/control.h"
 #include "shell/dialog_helpers.h"
 
 struct Helpers : DialogTest {

@@ -10,10 +10,10 @@
 
 #include "fixture.h"
 #include "list_widget.h"
-#include "rules/pool_box.h"
-#include "rules/pools.h"
+#include "model/pools.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/pool_box.h"
 #include "rules/avail.h"
 #include "rules/side_box.h"
 #include "shell/settings.h"

@@ -13,11 +13,11 @@
 
 #include "../schedfile/reader_helpers.h"
 #include "fixture.h"
+#include "model/rule_engine.h"
+#include "model/rule_writer_state.h"
 #include "model/times.h"
 #include "panels/prefs.h"
-#include "rules/rule_engine.h"
 #include "rules/rule_writer.h"
-#include "rules/rule_writer_state.h"
 #include "shell/rsinn.h"
 
 namespace {

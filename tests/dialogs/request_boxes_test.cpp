@@ -15,16 +15,16 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/holidays.h"
+#include "model/requests.h"
+#include "model/undo.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"
-#include "rules/holidays.h"
-#include "rules/requests.h"
-#include "rules/side_box.h"
-#include "model/undo.h"
 #include "platform/timer.h"
-#include "views/person_view.h"
 #include "record_target.h"
+#include "rules/side_box.h"
+#include "views/person_view.h"
 #include "views/redraw.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/stats_staffing.h"
 #include "rules/side_box.h"
 #include "rules/staff_dow_box.h"
-#include "rules/stats_staffing.h"
 #include "shell/toolbox_mgr.h"
 
 namespace {

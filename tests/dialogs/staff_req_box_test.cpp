@@ -16,18 +16,18 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/row_list.h"
 #include "model/sel_list.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/staff_req_box.h"
+#include "rules/side_box.h"
+#include "rules/staffing.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
+#include "shell/toolbox_mgr.h"
 #include "views/draw.h"
 #include "views/redraw.h"
-#include "views/row_list.h"
-#include "rules/side_box.h"
-#include "rules/staff_req_box.h"
-#include "rules/staffing.h"
-#include "shell/toolbox_mgr.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "model/pages.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "panels/tally_strip.h"
 #include "rules/duty_hours.h"
-#include "rules/tally_strip.h"
 #include "views/toolbar.h"
 
 namespace {

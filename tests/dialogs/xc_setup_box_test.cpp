@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fixture.h"
-#include "rules/cross_cover.h"
+#include "model/cross_cover.h"
 #include "rules/xc_setup_box.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "model/sel_list.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/xcover_box.h"
 #include "rules/box_refresh.h"
 #include "rules/staffing.h"
-#include "rules/xcover_box.h"
 #include "rules/xcover_edit.h"
 #include "shell/toolbox_mgr.h"
 

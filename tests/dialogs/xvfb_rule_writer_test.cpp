@@ -15,15 +15,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "../rules/rule_fixture.h"
+#include "../shell/shell_fixture.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rule_writer_state.h"
 #include "platform/input.h"
 #include "platform/queue.h"
 #include "platform/wait.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
 #include "rules/rule_writer.h"
-#include "rules/rule_writer_state.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
@@ -32,8 +34,6 @@
 #include "support/files.h"
 #include "views/rule_picture.h"
 #include "xvfb_run.h"
-#include "../rules/rule_fixture.h"
-#include "../shell/shell_fixture.h"
 
 // Qt's keyword macros would clash with record fields: Qt comes last.
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "elig_fixture.h"
-#include "views/row_list.h"
+#include "model/row_list.h"
 #include "web/xsched.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "elig_fixture.h"
-#include "record_target.h"
 #include "platform/dc.h"
+#include "record_target.h"
 #include "rules/duty_box.h"
-#include "rules/duty_marks.h"
 #include "views/draw.h"
+#include "views/duty_marks.h"
 
 namespace {
 

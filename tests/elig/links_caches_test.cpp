@@ -8,12 +8,12 @@
 
 #include "elig_fixture.h"
 #include "model/assign.h"
+#include "model/notes.h"
 #include "model/sel_list.h"
 #include "model/text.h"
-#include "panels/notes.h"
-#include "rules/rule_fixture.h"
 #include "model/undo.h"
 #include "rules/min_run.h"
+#include "rules/rule_fixture.h"
 #include "shell/settings.h"
 #include "web/xsched.h"
 

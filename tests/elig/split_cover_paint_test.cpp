@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "elig_fixture.h"
-#include "record_target.h"
 #include "model/display_name.h"
+#include "model/view_state.h"
 #include "platform/dc.h"
+#include "record_target.h"
 #include "rules/colors.h"
 #include "rules/split_box.h"
-#include "rules/split_paint.h"
 #include "shell/settings.h"
+#include "shell/view_layout.h"
 #include "views/draw.h"
 #include "views/export.h"
-#include "shell/view_layout.h"
 #include "views/geometry.h"
+#include "views/split_paint.h"
 #include "views/text_layout.h"
-#include "views/view_state.h"
 
 namespace {
 

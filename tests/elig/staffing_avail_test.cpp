@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "elig_fixture.h"
-#include "record_target.h"
 #include "model/calendar.h"
+#include "model/row_list.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
+#include "record_target.h"
+#include "rules/rule_fixture.h"
 #include "rules/side_box.h"
 #include "shell/settings.h"
 #include "views/draw.h"
-#include "views/row_list.h"
-#include "rules/rule_fixture.h"
 
 namespace {
 

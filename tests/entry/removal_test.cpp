@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/cond_node.h"
 #include "model/references.h"
 #include "model/remove.h"
 #include "model/text.h"
 #include "platform/msgbox.h"
-#include "rules/cond_node.h"
 #include "shell/messages.h"
 
 namespace {

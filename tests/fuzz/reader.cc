@@ -13,7 +13,7 @@
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "rules/holidays.h"
+#include "model/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/tags.h"

@@ -11,15 +11,15 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/memory.h"
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/term.h"
 #include "model/text.h"
-#include "panels/notes.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "schedfile/reader.h"
-#include "shell/settings.h"
 #include "shell/popup_state.h"
+#include "shell/settings.h"
 
 namespace {
 

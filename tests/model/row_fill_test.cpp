@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "views/geometry.h"
-#include "views/page_layout.h"
 #include "model/cells.h"
+#include "model/patterns.h"
 #include "model/periods.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "rules/avail.h"
 #include "shell/view_layout.h"
-#include "tally/patterns.h"
+#include "views/geometry.h"
+#include "views/page_layout.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "fixture.h"
 #include "model/cells.h"
 #include "model/memory.h"
+#include "model/notes.h"
+#include "model/pools.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
-#include "panels/notes.h"
 #include "rules/avail.h"
-#include "rules/pools.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/rect.h"
-#include "views/view_state.h"
+#include "model/view_state.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 #include <string>
 
 #include "fixture.h"
-#include "shell/mainwin.h"
-#include "shell/settings.h"
-#include "tally/tally_ranges.h"
-#include "views/geometry.h"
-#include "views/hotspots.h"
-#include "views/row_list.h"
 #include "model/cells.h"
+#include "model/row_list.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
+#include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "shell/settings.h"
+#include "tally/tally_ranges.h"
 #include "views/draw.h"
+#include "views/geometry.h"
+#include "views/hotspots.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/requests.h"
+#include "model/rule_types.h"
 #include "panels/clinic_slots.h"
 #include "panels/staffed_lines.h"
-#include "rules/requests.h"
-#include "rules/rule_fixture.h"
-#include "rules/rule_types.h"
-#include "schedfile/header.h"
 #include "platform/msgbox.h"
+#include "rules/rule_fixture.h"
+#include "schedfile/header.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/tmp_file.h"
 #include "panels/contacts.h"
 #include "panels/xwl_links.h"
 #include "panels/xwl_list.h"
 #include "platform/control.h"
 #include "platform/window.h"
 #include "record_target.h"
-#include "schedfile/tmp_file.h"
 #include "shell/settings.h"
 #include "web/xsched.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
+#include "model/requests.h"
+#include "model/rule_conds.h"
 #include "model/term.h"
 #include "rule_fixture.h"
-#include "rules/holidays.h"
-#include "rules/requests.h"
-#include "rules/rule_conds.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
+#include "model/requests.h"
 #include "model/text.h"
 #include "rule_fixture.h"
-#include "rules/holidays.h"
-#include "rules/requests.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "model/memory.h"
+#include "model/rule_writer_state.h"
 #include "model/term.h"
 #include "rule_fixture.h"
 #include "rules/rule_file.h"
-#include "rules/rule_writer_state.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"

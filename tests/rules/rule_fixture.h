@@ -12,9 +12,9 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/cond_node.h"
 #include "model/objects.h"
-#include "rules/cond_node.h"
-#include "rules/rule_engine.h"
+#include "model/rule_engine.h"
 
 namespace rx {
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "model/calendar.h"
+#include "model/holidays.h"
+#include "model/requests.h"
+#include "model/rule_conds.h"
+#include "model/rule_types.h"
+#include "model/rule_writer_state.h"
+#include "model/seq_rules.h"
 #include "model/view_flags.h"
 #include "rule_fixture.h"
-#include "rules/holidays.h"
-#include "rules/requests.h"
-#include "rules/rule_conds.h"
-#include "rules/rule_types.h"
-#include "rules/rule_writer_state.h"
-#include "rules/seq_rules.h"
 #include "rules/staffing_levels.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/rule_writer_state.h"
 #include "rules/rule_fixture.h"
 #include "rules/rule_writer_edit.h"
-#include "rules/rule_writer_state.h"
 
 namespace {
 

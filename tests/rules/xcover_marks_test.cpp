@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/cross_cover.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
 #include "record_target.h"
-#include "rules/cross_cover.h"
-#include "rules/xcover_marks.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/glyphs.h"
+#include "views/xcover_marks.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "../shell/shell_fixture.h"
+#include "model/holidays.h"
 #include "model/objects.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
-#include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/save.h"
@@ -20,7 +21,6 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tests/fixture.h"
-#include "../shell/shell_fixture.h"
 
 namespace {
 

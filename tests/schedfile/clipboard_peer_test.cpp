@@ -20,6 +20,7 @@
 #include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/memory.h"
+#include "model/range_sel.h"
 #include "model/rows.h"
 #include "panels/refresh.h"
 #include "platform/process.h"
@@ -27,10 +28,9 @@
 #include "platform/wait.h"
 #include "schedfile/clipboard.h"
 #include "shell/settings.h"
+#include "support/files.h"
 #include "tests/fixture.h"
 #include "tests/xvfb_run.h"
-#include "views/range_sel.h"
-#include "support/files.h"
 
 namespace {
 

@@ -13,22 +13,22 @@
 
 #include "model/abbr.h"
 #include "model/calendar.h"
-#include "model/memory.h"
 #include "model/cells.h"
 #include "model/day_array.h"
+#include "model/memory.h"
+#include "model/range_sel.h"
 #include "model/rows.h"
 #include "model/text.h"
+#include "model/tmp_file.h"
 #include "model/undo.h"
 #include "panels/refresh.h"
 #include "platform/clipboard.h"
 #include "platform/msgbox.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/paste_setter.h"
-#include "schedfile/tmp_file.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "tests/fixture.h"
-#include "views/range_sel.h"
 
 namespace {
 

@@ -35,11 +35,11 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/holidays.h"
 #include "model/memory.h"
-#include "rules/holidays.h"
+#include "save_helpers.h"
 #include "schedfile/header.h"
 #include "schedfile/sections.h"
-#include "save_helpers.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "model/holidays.h"
 #include "model/memory.h"
+#include "model/notes.h"
 #include "model/text.h"
 #include "model/undo.h"
-#include "panels/notes.h"
 #include "platform/msgbox.h"
-#include "rules/holidays.h"
 #include "schedfile/new_year.h"
 #include "schedfile/other_year.h"
 #include "schedfile/save.h"

@@ -8,12 +8,12 @@
 
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/holidays.h"
 #include "model/id_repair.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
-#include "rules/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/tags.h"

@@ -7,11 +7,11 @@
 
 #include "fixture.h"
 #include "model/memory.h"
+#include "model/notes.h"
+#include "model/stats_staffing.h"
 #include "model/text.h"
-#include "panels/notes.h"
 #include "platform/msgbox.h"
 #include "reader_helpers.h"
-#include "rules/stats_staffing.h"
 #include "rules/rule_fixture.h"
 
 #include <cstring>

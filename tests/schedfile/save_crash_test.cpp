@@ -15,21 +15,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "model/text.h"
-#include "model/undo.h"
-#include "model/sel_list.h"
 #include "model/objects.h"
+#include "model/sel_list.h"
+#include "model/text.h"
+#include "model/tmp_file.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "platform/file_facts.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/save.h"
-#include "schedfile/tmp_file.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
-#include "tests/fixture.h"
 #include "support/files.h"
+#include "tests/fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "model/calendar.h"
+#include "model/generator.h"
 #include "schedfile/scrambler.h"
-#include "tally/generator.h"
 #include "support/files.h"
 
 namespace {

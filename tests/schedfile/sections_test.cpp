@@ -8,16 +8,16 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/holidays.h"
 #include "model/memory.h"
+#include "model/notes.h"
+#include "model/patterns.h"
 #include "model/text.h"
-#include "panels/notes.h"
-#include "rules/holidays.h"
 #include "save_helpers.h"
 #include "schedfile/header.h"
 #include "schedfile/sections.h"
 #include "schedfile/sections_internal.h"
 #include "shell/settings.h"
-#include "tally/patterns.h"
 
 namespace {
 

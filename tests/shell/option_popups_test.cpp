@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "fixture.h"
-#include "pop_texts.h"
+#include "model/rule_writer_state.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
-#include "rules/rule_writer_state.h"
+#include "pop_texts.h"
 #include "schedfile/header.h"
 #include "shell/carrier_popup.h"
 #include "shell/option_popups.h"

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "fixture.h"
-#include "pop_texts.h"
 #include "model/cells.h"
 #include "model/memory.h"
+#include "model/notes.h"
+#include "model/range_sel.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/notes.h"
 #include "panels/refresh.h"
 #include "platform/msgbox.h"
+#include "pop_texts.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/header.h"
 #include "schedfile/row_clip.h"
@@ -30,7 +31,6 @@
 #include "shell/row_popup.h"
 #include "shell/settings.h"
 #include "tally/templates.h"
-#include "views/range_sel.h"
 #include "views/tally_table.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/range_sel.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/window.h"
@@ -15,7 +16,6 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/person_view.h"
-#include "views/range_sel.h"
 #include "views/redraw.h"
 
 #include "platform/window_internal.h"

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "fixture.h"
 #include "../schedfile/save_helpers.h"
 #include "../shell/shell_fixture.h"
-#include "rules/holidays.h"
+#include "fixture.h"
+#include "model/holidays.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
-#include "shell/settings.h"
 #include "schedfile/tags.h"
+#include "shell/settings.h"
 
 namespace {
 

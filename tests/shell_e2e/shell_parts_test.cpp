@@ -7,16 +7,17 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/rule_engine.h"
 #include "model/undo.h"
-#include "rules/rule_engine.h"
+#include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "running_fixture.h"
 #include "schedfile/header.h"
 #include "shell/commands.h"
-#include "web/hosted.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
@@ -29,8 +30,7 @@
 #include "shell/toolbox_mgr.h"
 #include "views/draw.h"
 #include "views/toolbar.h"
-#include "platform/dc.h"
-#include "running_fixture.h"
+#include "web/hosted.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <string>
 
+#include "../shell/shell_fixture.h"
 #include "fixture.h"
+#include "model/requests.h"
 #include "model/view_flags.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
@@ -18,13 +20,11 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "rules/requests.h"
 #include "rules/side_box.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "views/redraw.h"
-#include "../shell/shell_fixture.h"
 #include "support/files.h"
+#include "views/redraw.h"
 
 #include "platform/window_internal.h"
 

@@ -12,14 +12,14 @@
 #pragma once
 
 #include "../elig/elig_fixture.h"
+#include "model/generator.h"
+#include "model/patterns.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/fill.h"
-#include "tally/generator.h"
-#include "tally/patterns.h"
 
 namespace fill_fx {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tally/generator.h"
+#include "model/generator.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "fixture.h"
-#include "rules/holidays.h"
-#include "tally/patterns.h"
+#include "model/holidays.h"
+#include "model/patterns.h"
 
 namespace {
 

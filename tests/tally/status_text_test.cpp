@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/row_list.h"
 #include "model/view_flags.h"
 #include "tally/status_text.h"
-#include "views/row_list.h"
 
 namespace {
 

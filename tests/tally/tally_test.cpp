@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/holidays.h"
 #include "model/view_flags.h"
-#include "rules/holidays.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/person_count.h"

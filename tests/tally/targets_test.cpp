@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "model/cond_node.h"
 #include "model/memory.h"
 #include "model/view_flags.h"
-#include "rules/cond_node.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
 #include "tally/compute.h"

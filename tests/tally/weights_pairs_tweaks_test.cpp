@@ -11,10 +11,10 @@
 
 #include "fixture.h"
 #include "model/memory.h"
+#include "model/notes.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/notes.h"
 #include "platform/msgbox.h"
 #include "shell/settings.h"
 #include "shell/status_hooks.h"

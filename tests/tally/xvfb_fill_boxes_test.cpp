@@ -19,23 +19,23 @@
 #include <cstdio>
 #include <string>
 
-#include "paint_count.h"
+#include "model/patterns.h"
 #include "model/undo.h"
+#include "paint_count.h"
 #include "panels/autosched_box.h"
-#include "panels/prefs.h"
 #include "panels/cpat_box.h"
+#include "panels/prefs.h"
+#include "panels/refresh.h"
 #include "panels/template_box.h"
-#include "tally/templates.h"
-#include "platform/msgbox.h"
-#include "views/icon_button.h"
 #include "platform/control.h"
 #include "platform/list_columns.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
-#include "panels/refresh.h"
-#include "tally/patterns.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/settings.h"
+#include "tally/templates.h"
+#include "views/icon_button.h"
 
 static const char *const shot_env = "TARVEX_FILL_BOXES_SHOT";
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/day_slots.h"
 #include "model/pages.h"
 #include "platform/msgbox.h"
 #include "schedfile/open.h"
-#include "support/year_files.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "tally/day_slots.h"
+#include "support/year_files.h"
 #include "tally/view_period.h"
 
 namespace {

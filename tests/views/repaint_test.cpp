@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "fixture.h"
-#include "record_target.h"
+#include "model/block_window.h"
 #include "model/cells.h"
 #include "model/rows.h"
+#include "record_target.h"
 #include "shell/settings.h"
-#include "views/block_window.h"
 #include "views/geometry.h"
 #include "views/grid_lines.h"
 #include "views/highlight.h"

@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/requests.h"
+#include "model/sel_list.h"
+#include "model/seq_rules.h"
+#include "panels/note_ops.h"
 #include "record_target.h"
 #include "rules/avail.h"
-#include "rules/requests.h"
+#include "rules/day_after.h"
+#include "rules/split_shift.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
 #include "views/avail_marks.h"
 #include "views/calendar_rows.h"
-#include "views/request_marks.h"
-#include "model/sel_list.h"
-#include "panels/note_ops.h"
-#include "rules/day_after.h"
-#include "rules/seq_rules.h"
-#include "rules/split_shift.h"
 #include "views/hotspots.h"
+#include "views/request_marks.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "fixture.h"
 #include "model/master_service.h"
+#include "model/row_list.h"
 #include "model/view_flags.h"
-#include "views/row_list.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "model/rule_writer_state.h"
 #include "record_target.h"
 #include "rules/rule_fixture.h"
 #include "rules/rule_writer_hooks.h"
-#include "rules/rule_writer_state.h"
 #include "views/rule_picture.h"
 #include "views/text_layout.h"
 

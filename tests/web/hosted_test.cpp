@@ -10,12 +10,12 @@
 #include <sys/stat.h>
 
 #include "fixture.h"
+#include "model/virtual_host.h"
 #include "schedfile/save.h"
 #include "shell/paths.h"
 #include "support/files.h"
 #include "web/guard_clock.h"
 #include "web/hosted.h"
-#include "web/virtual_host.h"
 
 namespace {
 

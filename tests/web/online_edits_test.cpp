@@ -18,6 +18,7 @@
 #include "schedfile/reader_helpers.h"
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
+#include "schedfile/year_range.h"
 #include "shell/paths.h"
 #include "support/files.h"
 #include "web/checkout_user.h"
@@ -29,7 +30,6 @@
 #include "web/retrieve.h"
 #include "web/web_fixture.h"
 #include "web/xsched.h"
-#include "web/year_range.h"
 
 namespace {
 

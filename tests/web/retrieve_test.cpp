@@ -7,22 +7,23 @@
 #include <string>
 
 #include "fixture.h"
-#include "model/text.h"
-#include "panels/xwl_list.h"
-#include "shell/rsinn.h"
-#include "shell/settings.h"
 #include "model/calendar.h"
 #include "model/pages.h"
+#include "model/text.h"
+#include "panels/xwl_list.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "schedfile/other_year.h"
 #include "schedfile/header.h"
+#include "schedfile/other_year.h"
 #include "schedfile/save.h"
 #include "schedfile/scrambler.h"
 #include "schedfile/title.h"
+#include "schedfile/year_range.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
 #include "support/files.h"
 #include "web/checkout_user.h"
 #include "web/client_state.h"
@@ -32,7 +33,6 @@
 #include "web/retrieve.h"
 #include "web/web_fixture.h"
 #include "web/xsched.h"
-#include "web/year_range.h"
 
 namespace {
 

@@ -1,0 +1,207 @@
+// The painters' row lists and the service-day caches (see row_list.h).
+//
+// An away service shown on the schedule (a negative line count: that many
+// slot rows) has nobody assigned cell by cell: a person's own day value
+// with day code 7 and the service's id puts the person there, and the slot
+// rows are filled from those day values. The fill is cached per service
+// for half a second, so that a repaint does not rebuild it for every cell;
+// an assignment made since the last fill makes the next one rebuild at
+// once, so that it shows at the next repaint.
+#include "model/row_list.h"
+
+#include <map>
+#include <vector>
+
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "model/rows.h"
+#include "model/view_flags.h"
+#include "platform/system.h"
+
+obj_rec *row_list_cached[ROW_LIST_MAX + 1];
+obj_rec *row_list_other[ROW_LIST_MAX + 1];
+int svc_cache_id;
+uint32_t svc_cache_ms;
+int linked_away_id;
+obj_rec *linked_row;
+
+namespace {
+
+// The overflow of one slot line: per level, the person id of each day index.
+struct overflow_rec {
+    int levels = 0;                        // the levels the last fill used
+    std::vector<std::vector<int16_t>> ids; // level 1 first
+};
+std::map<int, overflow_rec> overflow; // by slot line id
+int32_t cache_assign_count = -1;      // assign_change_count at the last fill
+
+} // namespace
+
+int build_row_list(obj_rec **rows, int page_type) {
+    if (!rows) return 0;
+    if (page_type == 9) {
+        int n = 0;
+        for (obj_rec *o = clinic_list; o && n < ROW_LIST_MAX; o = o->next) rows[n++] = o;
+        return 0;
+    }
+    if (page_type == -1) {
+        if (acad_sched) return 0;
+        page_type = PAGE_CALL;
+    }
+    return page_kind_lines(rows, ROW_LIST_MAX, page_type);
+}
+
+int person_on_service_day(int service_id, int day_index, const staff_rec *person) {
+    if (!person || !person->days || day_index < 1 || day_index > DAY_LAST_INDEX) return 0;
+    int v = person->days->v[day_index];
+    // A person of a linked schedule away on a service of the same name
+    // comes with the linked schedules, which this program does not load yet.
+    return (v & 15) == 7 && ((v >> 4) & 0xfff) == service_id;
+}
+
+int find_staff_assigned(int service_id, int day_index, staff_rec **out) {
+    int n = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        if (!person_on_service_day(service_id, day_index, p)) continue;
+        if (!out) return p->id;
+        if (n < AWAY_PEOPLE_MAX) out[n++] = p;
+    }
+    return out ? n : 0;
+}
+
+staff_rec *first_staff_assigned(int service_id, int day_index) {
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (person_on_service_day(service_id, day_index, (staff_rec *)o)) return (staff_rec *)o;
+    return nullptr;
+}
+
+int count_overflow(const service_rec *slot, int day_index, staff_rec **out) {
+    if (!slot || slot->parent <= 0) return 0;
+    auto it = overflow.find(slot->id);
+    if (it == overflow.end() || !it->second.levels) return 0;
+    const overflow_rec &o = it->second;
+    if (day_index == 0) return !o.ids.empty();
+    int n = 0;
+    for (int level = 0; level < (int)o.ids.size() && level < 99; level++) {
+        int id = o.ids[level][day_index];
+        if (!id) break;
+        if (out) out[n] = (staff_rec *)find_obj(OBJ_STAFF, id);
+        n++;
+    }
+    return n;
+}
+
+int overflow_levels(const service_rec *slot) {
+    auto it = slot ? overflow.find(slot->id) : overflow.end();
+    return it == overflow.end() ? 0 : it->second.levels;
+}
+
+int slot_staff_count(const service_rec *slot, int day_index) {
+    int own = slot && slot->days && day_index >= 1 && day_index <= DAY_LAST_INDEX && slot->days->v[day_index];
+    return count_overflow(slot, day_index, nullptr) + own;
+}
+
+int refresh_service_day_cache(service_rec *row, int row_number) {
+    if (!row || !cpg) return 0;
+    service_rec *svc = row->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, row->parent) : row;
+    if (!svc || svc->nlines >= 0) return 0;
+    uint32_t now = plat_tick_count();
+    if (svc->id == svc_cache_id && now >= svc_cache_ms && now - svc_cache_ms <= 500 &&
+        assign_change_count == cache_assign_count)
+        return 0;
+    svc_cache_id = svc->id;
+    svc_cache_ms = now;
+    cache_assign_count = assign_change_count;
+    int d0 = day_offset(cpg->jd), d1 = d0 + cpg->ndays;
+    if (d0 < 1) d0 = 1;
+    if (d1 > DAY_LAST_INDEX) d1 = DAY_LAST_INDEX;
+    int slots = -svc->nlines;
+    for (int k = 0; k < slots && k < MAX_MEMBERS; k++)
+        if (svc->members[k] == row->id) row_number -= k;
+    obj_rec *selected = cur_row;
+    std::vector<service_rec *> lines(slots, nullptr);
+    for (int j = 0; j < slots && j < MAX_MEMBERS; j++) {
+        service_rec *l = (service_rec *)find_obj(OBJ_LINE, svc->members[j]);
+        if (!l && row_number > 0) {
+            select_row(row_number + j);
+            l = (service_rec *)cur_row;
+        }
+        lines[j] = l;
+        if (!l) continue;
+        overflow_rec &o = overflow[l->id];
+        o.levels = 0;
+        if (!o.ids.empty())
+            for (int i = d0; i <= d1; i++) o.ids[0][i] = 0;
+        if (l->days)
+            for (int i = d0; i <= d1; i++) l->days->v[i] = 0;
+    }
+    staff_rec *people[AWAY_PEOPLE_MAX];
+    for (int i = d0; i <= d1; i++) {
+        int n = find_staff_assigned(svc->id, i, people);
+        for (int k = 0; k < n && slots > 0; k++) {
+            service_rec *l = lines[k % slots];
+            if (!l) continue;
+            int level = k / slots;
+            if (level == 0) {
+                if (l->days) l->days->v[i] = (int16_t)people[k]->id;
+                continue;
+            }
+            if (level > 99) continue;
+            overflow_rec &o = overflow[l->id];
+            while ((int)o.ids.size() < level) o.ids.emplace_back(DAY_LAST_INDEX + 1, 0);
+            o.ids[level - 1][i] = (int16_t)people[k]->id;
+            if (level < (int)o.ids.size()) o.ids[level][i] = 0;
+            if (level > o.levels) o.levels = level;
+        }
+    }
+    cur_row = selected;
+    return 0;
+}
+
+int linked_service_rows(service_rec *row, day_array_rec **arrays_out, int row_number, void **notes_out,
+                        service_rec **recs_out) {
+    linked_away_id = 0;
+    if (person_view || acad_sched || !row) return 0;
+    service_rec *master = row->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, row->parent) : row;
+    if (!master) return 0;
+    for (int i = 0; i < LINKED_MAX; i++) {
+        if (arrays_out) arrays_out[i] = nullptr;
+        if (notes_out) notes_out[i] = nullptr;
+        if (recs_out) recs_out[i] = nullptr;
+    }
+    if (master->cond) {
+        if (master->nlines <= 0) {
+            if (master->vons) {
+                linked_away_id = master->id;
+                return -1;
+            }
+            master->cond = 0;
+            return 0;
+        }
+        linked_row = row;
+        int n = 0;
+        for (int k = 0; k <= master->nlines && k < MAX_MEMBERS && n < LINKED_MAX; k++) {
+            service_rec *l = (service_rec *)find_obj(OBJ_LINE, master->members[k]);
+            if (!l || !l->days) continue;
+            if (notes_out) notes_out[n] = l->notes;
+            if (recs_out) recs_out[n] = l;
+            if (arrays_out) arrays_out[n] = l->days;
+            n++;
+        }
+        return n;
+    }
+    if (master->vons && master->nlines < 0) {
+        linked_away_id = master->id;
+        if (row_number > 0 && master->members[0] == row->id) refresh_service_day_cache(row, row_number);
+        return count_overflow(row, 0, nullptr) ? -2 : 0;
+    }
+    return 0;
+}
+
+void forget_service_caches() {
+    overflow.clear();
+    svc_cache_id = 0;
+    cache_assign_count = -1;
+}

@@ -1,0 +1,5 @@
+// Program-wide view state that the model reads.
+#include "model/view_state.h"
+
+int print_output = 0;
+point_rec mouse_pos = {0, 0};

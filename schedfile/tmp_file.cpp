@@ -1,4 +1,0 @@
-// The temporary file's path; start-up fills it once the data folder is known.
-#include "schedfile/tmp_file.h"
-
-char *tmp_fn;

@@ -1,5 +1,0 @@
-// The print run's passes: the render (views/print.cpp) raises
-// print_painting for its painted pass, after the layout-only pass.
-#include "views/print_pass.h"
-
-unsigned char print_painting;

@@ -1,5 +1,0 @@
-// Program-wide view state that the model reads.
-#include "views/view_state.h"
-
-int print_output = 0;
-point_rec mouse_pos = {0, 0};
