@@ -59,23 +59,40 @@ page_rec *find_tally_page() {
 // The period of the tally page
 // ============================================================================
 
+// Whether any line holds an existing person on the day index.
+static int day_staffed(int i) {
+    for (obj_rec *o = line_list; o; o = o->next) {
+        int v = o->days ? o->days->v[i] & 0x0fff : 0;
+        if (v && find_obj(OBJ_STAFF, v)) return 1;
+    }
+    return 0;
+}
+
 void trim_tally_period(page_rec *page) {
     if (!page) return;
     int first = day_index(page->jd);
     if (first < 1) first = 1;
     int end = first + page->ndays;
     for (int i = first; i < end && i <= DAY_LAST_INDEX; i++) {
-        int staffed = 0;
-        for (obj_rec *o = line_list; o && !staffed; o = o->next) {
-            int v = o->days ? o->days->v[i] & 0x0fff : 0;
-            staffed = v && find_obj(OBJ_STAFF, v);
-        }
-        if (!staffed) continue;
+        if (!day_staffed(i)) continue;
         if (i - first > 30) {
             int shift = i - 1 - first;
             page->jd += shift;
             page->ndays -= shift;
         }
+        break;
+    }
+    // With vacation credit the period's days share out the target, so an
+    // empty end of the period is cut off too: it ends on its last staffed
+    // day, keeping at least 30 days.
+    if (!settings.tally_vac_credit) return;
+    first = day_index(page->jd);
+    if (first < 1) first = 1;
+    int last = day_index(page->jd + page->ndays - 1);
+    if (last > DAY_LAST_INDEX) last = DAY_LAST_INDEX;
+    for (int i = last; i - first + 1 > 30; i--) {
+        if (!day_staffed(i)) continue;
+        page->ndays = day_of_index(i) - page->jd + 1;
         break;
     }
 }
@@ -180,7 +197,8 @@ static void set_ytd_targets(const page_rec *tp) {
         staff_rec *p = (staff_rec *)o;
         int monthly = staff_workload_target(p);
         if (monthly <= 0 || monthly > TARGET_NONE) continue;
-        p->tally.period_target = ytd_person_target(p, monthly);
+        int t = ytd_person_target(p, monthly);
+        p->tally.period_target = t ? t : PERIOD_TARGET_ZERO;
     }
 }
 

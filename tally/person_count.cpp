@@ -69,7 +69,10 @@ static int16_t w_last[WORK_LEN];   // last quarter hour worked
 static int32_t w_deduct[WORK_LEN]; // meal-break deduction, quarter hours
 static uint8_t w_adjust[WORK_LEN]; // a point adjustment is on the day
 static double w_adj_points[WORK_LEN];
-static uint8_t w_covered[WORK_LEN][QH_DAY]; // quarter hours covered (overlap removal)
+// The quarter hours covered from each day's midnight over two days, so that
+// a night shift's hours after midnight stay apart from the morning's
+// (overlap removal).
+static uint8_t w_covered[WORK_LEN][2 * QH_DAY];
 static uint8_t w_wkhol[WORK_LEN];           // weekend-like holidays worked
 static int8_t w_holiday[WORK_LEN];          // 1 holiday, -1 tallied as a weekend, 2 not counted
 
@@ -126,7 +129,9 @@ int tally_day_included(int index, int holiday) {
     const service_rec *s = stats_staffing;
     if (!s) return 1;
     if (holiday && !s->sdoh && !settings.holidays_excluded) return 0;
-    return (s->weekdays >> index_weekday(index) & 1) != 0;
+    // No weekday chosen means every weekday.
+    int mask = s->weekdays & 127;
+    return !mask || (mask >> index_weekday(index) & 1) != 0;
 }
 
 // 1 a holiday that tallies as one, -1 one tallied as a weekend, 2 one that
@@ -315,11 +320,10 @@ static void count_line(service_rec *line, count_ctx *ctx) {
         int q = (int)lround(hrs * 4);
         if (w_first[d] < 0 || w_first[d] > start) w_first[d] = (int16_t)start;
         if (w_last[d] < end) w_last[d] = (int16_t)end;
-        if (!c.overlap) {
-        } else if (start == end) {
-            memset(w_covered[d], 1, QH_DAY);
-        } else {
-            for (int t = start; t < end; t++) w_covered[d][t % QH_DAY] = 1;
+        if (c.overlap) {
+            // A span of 0 is a whole day from its start.
+            int to = start == end ? start + QH_DAY : end;
+            for (int t = start < 0 ? 0 : start; t < to && t < 2 * QH_DAY; t++) w_covered[d][t] = 1;
         }
         if (night) w_nights[d]++;
         w_deduct[d] += meal_break_q;
@@ -377,6 +381,21 @@ static int vacation_like(const service_rec *s) {
     for (const char *t : starts)
         if (str_prefix_nocase(t, s->name)) return 1;
     return 0;
+}
+
+// The points of the person's granted away days on away services that carry
+// day weights, over the window.
+static double weighted_away_points(const staff_rec *p, int before, int last) {
+    if (!p->days) return 0;
+    double pts = 0;
+    for (int i = before + 1; i <= last && i < WORK_LEN; i++) {
+        int v = p->days->v[i];
+        if ((v & 15) != DC_AWAY) continue;
+        const service_rec *s = (const service_rec *)find_obj(OBJ_SERVICE, v >> 4 & 0x0fff);
+        if (!s || !is_off_svc(s) || !has_day_weights(s)) continue;
+        pts += cell_points(s, i, index_weekday(i) + 1, w_holiday[i], s->shift_len / (double)QH_PER_HOUR);
+    }
+    return tally_tenths && weight_precision == 0 ? pts * 10 : pts;
 }
 
 // The holidays of the window on which the person works for the company
@@ -527,7 +546,12 @@ static void by_service_columns(staff_rec *p, int before, int last) {
         for (int k = 1; k <= lines; k++) sum += col[k];
         col[++c] = sum;
     }
-    if (!acad_sched) c = count_away_days(p, before, last, c);
+    if (!acad_sched) {
+        c = count_away_days(p, before, last, c);
+        // The vacation credit joins the sum of the lines, or the one line.
+        int vac = lines ? vac_credit_hours(p) : 0;
+        if (vac) col[lines >= 2 ? lines + 1 : 1] += vac;
+    }
     tally_last_col = c;
 }
 
@@ -588,7 +612,7 @@ static void clear_work(int from, int last, int overlap) {
         w_nights[i] = w_adjust[i] = w_wkhol[i] = 0;
         w_points[i] = w_adj_points[i] = 0;
         w_first[i] = w_last[i] = -1;
-        if (overlap) memset(w_covered[i], 0, QH_DAY);
+        if (overlap) memset(w_covered[i], 0, sizeof w_covered[i]);
     }
 }
 
@@ -603,7 +627,7 @@ static int day_hours(int i) {
     if (!overlap_counted_once()) return w_hours[i] - w_deduct[i];
     if (w_first[i] < 0) return w_hours[i];
     int covered = 0;
-    for (int q = 0; q < QH_DAY; q++) covered += w_covered[i][q];
+    for (int q = 0; q < 2 * QH_DAY; q++) covered += w_covered[i][q];
     int span = w_last[i] - w_first[i];
     if (span <= 0) span = QH_DAY;
     if (span > covered) span = covered;
@@ -624,9 +648,13 @@ static int half_day_count(int i) {
 
 int tally_person(staff_rec *p, int before, int last) {
     if (!p) return 0;
+    // A window cut at the last day index that then ends before it starts
+    // is moved to the 30 days before that day.
     int top = last_day_index();
-    if (last > top) last = top;
-    if (last <= before) before = last - 30;
+    if (last > top) {
+        last = top;
+        if (last <= before) before = last - 30;
+    }
     if (before < 0) before = 0;
     if (last < 1) last = 1;
     const page_rec *tp = count_page();
@@ -718,7 +746,16 @@ int tally_person(staff_rec *p, int before, int last) {
             if (w_adjust[i]) points += w_adj_points[i];
             continue;
         }
-        if (settings.nights_excluded) n -= tally_tenths ? 10 * w_nights[i] : w_nights[i];
+        if (settings.nights_excluded) {
+            // Night shifts count only as nights: a day of nights alone adds
+            // to no other total.
+            n -= tally_tenths ? 10 * w_nights[i] : w_nights[i];
+            if (n <= 0) {
+                slot_nights[slot] += w_nights[i];
+                if (w_adjust[i]) points += w_adj_points[i];
+                continue;
+            }
+        }
         double day_pts = w_points[i] + (w_adjust[i] ? w_adj_points[i] : 0);
         if (points_mode) points += day_pts;
         int hrs = day_hours(i);
@@ -823,7 +860,9 @@ int tally_person(staff_rec *p, int before, int last) {
         if (class_view) col[TC_TOTAL] += vac;
     }
     if (points_mode) {
-        col[TC_AWAY_POINTS] = 0;
+        double away = weighted_away_points(p, before, last);
+        col[TC_AWAY_POINTS] = (int32_t)lround(away);
+        points += away;
         col[TC_POINTS] = (int32_t)lround(points);
         p->tally.points_total = col[TC_POINTS];
     }
