@@ -172,8 +172,12 @@ static int compare_target(staff_rec *p, const page_rec *page, int first, int day
     }
     if (!found) return 0;
 
-    if (!rule_ctx.on && (p->ptgy > 0 || p->tally.period_target > 0) && days > 50) {
-        target = p->tally.period_target > 0 ? p->tally.period_target : p->ptgy * days / 365;
+    int period = p->tally.period_target;
+    if (!rule_ctx.on && (p->ptgy > 0 || period != 0) && days > 50) {
+        if (period == PERIOD_TARGET_ZERO)
+            target = 0;
+        else
+            target = period > 0 ? period : p->ptgy * days / 365;
     } else if (settings.target_days_on && settings.target_days > 0) {
         int span = rule_ctx.on ? rule_ctx.days : days;
         int from = rule_ctx.on ? rule_ctx.first : first;

@@ -27,6 +27,10 @@ enum {
 
 // Colour codes of the comparison.
 enum { TARGET_OVER_COLOR = 12, TARGET_UNDER_COLOR = 10 };
+// A person's period target (person_tally_rec's period_target) that is a
+// real 0, told apart from 0, which means none: the year-to-date target of a
+// person hired after the window or gone before it.
+enum { PERIOD_TARGET_ZERO = -1 };
 
 // The target table in use: the working table in call schedules (made on
 // first use when make is set), the table of the side boxes' service in

@@ -139,12 +139,15 @@ TEST_F(Targets, WhereTheTargetComesFrom) {
 TEST_F(Targets, ByTargetColumnsOverTheYearToDate) {
     struct {
         const char *name;
-        int hire; // day of month in February, 0 none
+        int hire, quit; // day numbers, 0 none
         int ytd;
     } cases[] = {
-        {"on staff all year", 0, 30},
-        {"hired on the 1st: whole months", 1, 20},
-        {"hired on the 15th: by days", 15, 15},
+        {"on staff all year", 0, 0, 30},
+        {"hired on the 1st: whole months", day_number(1, 2, 2025), 0, 20},
+        {"hired on the 15th: by days", day_number(15, 2, 2025), 0, 15},
+        // Out of the window, a target of 0, not the plain monthly one.
+        {"hired after the window", day_number(1, 4, 2025), 0, 0},
+        {"gone before the window", 0, day_number(31, 12, 2024), 0},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -154,7 +157,8 @@ TEST_F(Targets, ByTargetColumnsOverTheYearToDate) {
         m.calls->frame[FR_KIND] = 1;
         m.calls->frame[FR_LEFT] = m.calls->frame[FR_RIGHT] = 0;
         m.ann->ptgt = 10;
-        m.ann->hire = k.hire ? day_number(k.hire, 2, 2025) : 0;
+        m.ann->hire = k.hire;
+        m.ann->quit = k.quit;
         settings.tally_kind = TK_BY_TARGET;
         fx::show(m.all);
         compute_tallies(cpg->col_unit);
