@@ -63,7 +63,8 @@ static void add_availability(char *out, int size, int flags, staff_rec *p, int i
     char text[2 * NAME_SIZE + 40];
     snprintf(text, sizeof text, "%s", avail ? "Avail." : "Unavail.");
     int v = p->days && index >= 1 && index <= DAY_LAST_INDEX ? p->days->v[index] : 0;
-    if (flags & (ST_WANTS | ST_NAMED_CODE | ST_OFF_YEAR)) {
+    // Only an unavailable day is named after its day code's target.
+    if (!avail && (flags & (ST_WANTS | ST_NAMED_CODE | ST_OFF_YEAR))) {
         const obj_rec *target = v >> 4 ? find_obj(OBJ_SERVICE, v >> 4 & 0x0fff) : nullptr;
         if (target) snprintf(text, sizeof text, "%s", target->name);
     }

@@ -69,6 +69,42 @@ TEST_F(StatusText, CallScheduleAvailabilityAndRequests) {
     EXPECT_NE(more.back(), '\r') << "a closing line break is removed";
 }
 
+// An away day with bit 2 set: an available person reads "Avail.", only an
+// unavailable one the away service's name.
+TEST_F(StatusText, AnAwayDayNamesItsServiceOnlyWhenThePersonIsUnavailable) {
+    fx::call_set c = fx::small_call();
+    service_rec *vac = fx::service("Vacation");
+    vac->nlines = -1;
+    fx::show(c.calls);
+    int jd = day_number(7, 1, 2025);
+    fx::set_day(c.bo, day_index(jd), vac->id << 4 | 7);
+    std::string date = "Tue, 1-7.  ";
+    struct {
+        const char *name;
+        unsigned flags;
+        std::string want;
+    } cases[] = {
+        {"available", ST_WANTS, date + "Avail. "},
+        {"unavailable", ST_WANTS | ST_OFF, date + "Vacation "},
+        {"unavailable, a named day code", ST_OFF | ST_NAMED_CODE, date + "Vacation "},
+        {"unavailable, no name asked for", ST_OFF, date + "Unavail. "},
+    };
+    for (const auto &k : cases) EXPECT_EQ(text(k.flags, c.bo, jd, 1), k.want) << k.name;
+}
+
+// A request shows on every day it covers and on no other.
+TEST_F(StatusText, ARequestShowsOnTheDaysItCovers) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    int jd = day_number(7, 1, 2025);
+    c.bo->req.begin[0] = jd;
+    c.bo->req.length[0] = 3;
+    for (int d = -1; d <= 3; d++) {
+        std::string t = text(ST_REQUEST, c.bo, jd + d, 1);
+        EXPECT_EQ(t.find("Request: ") != std::string::npos, d >= 0 && d < 3) << d << " " << t;
+    }
+}
+
 TEST_F(StatusText, SevenServicesListSixAndNoTextPassesTheBuffer) {
     fx::block_set b = fx::small_block();
     fx::show(b.page1);
