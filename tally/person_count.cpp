@@ -264,11 +264,17 @@ static void count_line(service_rec *line, count_ctx *ctx) {
     if (!days) return;
     int pid = c.p->id;
     hour_tally_last_index = c.from - 1;
+    const int16_t *dv = days->v;
+    const int has_split = line->spid != nullptr;
     for (int i = c.from; i <= c.last; i++) {
-        int v = day_person(days->v[i]);
+        // Most days are someone else's: pass them in a loop of their own.
+        if (!has_split) {
+            while (i <= c.last && day_person(dv[i]) != pid) i++;
+            if (i > c.last) break;
+        }
+        int v = day_person(dv[i]);
         int part = 0;
         if (v != pid) {
-            if (!line->spid) continue;
             int role = split_day_of(line, i) ? split_role_of(line, i, pid) : 0;
             if (!role) continue;
             part = role;
@@ -600,12 +606,19 @@ static uint64_t holidays_key_now() {
 
 static uint64_t holidays_key; // the key the classes were last taken for, 0 none
 
+static unsigned holidays_run; // the tally run the key was last checked in, 0 none
+
 static void clear_work(int from, int last, int overlap) {
-    uint64_t key = holidays_key_now();
-    if (key != holidays_key) {
-        for (int i = 0; i < WORK_LEN; i++)
-            w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
-        holidays_key = key;
+    // Within one tally run the holidays stay as they are: the key is
+    // checked once for all its persons.
+    if (!(tally_split_known && tally_run_serial && holidays_run == tally_run_serial)) {
+        uint64_t key = holidays_key_now();
+        if (key != holidays_key) {
+            for (int i = 0; i < WORK_LEN; i++)
+                w_holiday[i] = (int8_t)(i >= 1 && i <= DAY_LAST_INDEX ? holiday_class(i) : 0);
+            holidays_key = key;
+        }
+        holidays_run = tally_split_known ? tally_run_serial : 0;
     }
     for (int i = from; i <= last + 1 && i < WORK_LEN; i++) {
         w_count[i] = w_hours[i] = w_deduct[i] = 0;

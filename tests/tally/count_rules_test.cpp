@@ -243,3 +243,54 @@ TEST_F(CountRules, OnlyAWindowCutAtTheLastDayMovesBack) {
 }
 
 } // namespace
+
+// A busy year of twenty persons on six lines, each person on at most one
+// line a day: every person's weekday columns are the plain count of the
+// days that hold the person, weekday by weekday.
+TEST(CountBusyYear, EveryAssignmentCountsOnItsWeekday) {
+    settings_rec saved = settings;
+    settings.tally_kind = TK_BY_DAY;
+    settings.all_staff_view = 0;
+    settings.nights_excluded = settings.holidays_excluded = 0;
+    settings.fri_to_weekend = settings.sun_to_weekday = settings.weekend_fri_sat = 0;
+    settings.tally_vac_credit = 0;
+    fx::call_schedule(2025);
+    init_holidays(0, 0);
+    tally_page = nullptr;
+    int type = fx::skill("Attending")->id;
+    std::vector<staff_rec *> persons;
+    for (int k = 0; k < 20; k++) persons.push_back(fx::person(("P" + std::to_string(k)).c_str(), type));
+    std::vector<service_rec *> lines;
+    for (int s = 0; s < 2; s++) {
+        service_rec *svc = fx::service(s ? "Surgery" : "Medicine");
+        for (int l = 0; l < 3; l++) {
+            service_rec *line = fx::line(("L" + std::to_string(s * 3 + l)).c_str(), svc);
+            line->shift_start = 28;
+            line->shift_end = 68;
+            line->shift_len = 40;
+            lines.push_back(line);
+        }
+    }
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    calls->jd = day_number(1, 1, 2025);
+    calls->ndays = 365;
+    page_rec *all = fx::page(PAGE_BLOCK, "All");
+    all->view_mode = VIEW_ALL_STAFF;
+    all->jd = calls->jd;
+    all->ndays = 365;
+    last_call_page_type = PAGE_CALL;
+    int first = day_index(calls->jd), last = first + 364;
+    for (int l = 0; l < (int)lines.size(); l++)
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) fx::set_day(lines[l], i, persons[(i * 6 + l * 7) % 20]->id);
+    fx::show(all);
+    compute_tallies(cpg->col_unit);
+    for (staff_rec *p : persons) {
+        std::vector<int> want(7, 0);
+        for (service_rec *line : lines)
+            for (int i = first; i <= last; i++)
+                if (fx::day(line, i) == p->id) want[weekday_plain(day_of_index(i))]++;
+        EXPECT_EQ(std::vector<int>(p->tally.cols + 1, p->tally.cols + 8), want) << p->name;
+    }
+    settings = saved;
+    clear_schedule();
+}
