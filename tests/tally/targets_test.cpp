@@ -134,6 +134,14 @@ TEST_F(Targets, WhereTheTargetComesFrom) {
     c.calls->ndays = 100;
     ASSERT_EQ(person_target(c.ann, nullptr, &r), 1);
     EXPECT_EQ(r.target, 100);
+    clear_target_cache();
+
+    // Over 50 days or fewer a yearly target is not scaled to the period:
+    // the table's entry stands (8, for Ann at half time 4).
+    put_entry(0, type, 8, 0);
+    c.calls->ndays = 31;
+    ASSERT_EQ(person_target(c.ann, nullptr, &r), 1);
+    EXPECT_EQ(r.target, 4);
 }
 
 TEST_F(Targets, ByTargetColumnsOverTheYearToDate) {
