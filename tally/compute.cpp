@@ -453,7 +453,7 @@ void compute_tallies(int unit) {
     tally_split_known = 1;
     if (!++tally_run_serial) tally_run_serial = 1;
     tally_tenths = any_split_lines();
-    set_run_flags(any_pto_lines());
+    set_run_flags(line_flag_kinds());
     // One holiday map for the run instead of a search of the table per day.
     static uint8_t run_holidays[DAY_ARRAY_LEN];
     int own_map = !holiday_map;

@@ -78,20 +78,70 @@ static int8_t w_holiday[WORK_LEN];          // 1 holiday, -1 tallied as a weeken
 
 // By service: the window's value per line id.
 static std::vector<int32_t> line_value;
+// A line's day flags that the count reads (each kind with its companion
+// bit, set automatically), and the kinds some line carries.
+enum {
+    FL_EXTRA_PAY = 1,
+    FL_EXTRA_PAY_AUTO = 2,
+    FL_REMOTE = 16,
+    FL_REMOTE_AUTO = 32,
+    FL_PTO_CREDIT = 64,
+    LF_EXTRA_PAY = 1,
+    LF_REMOTE = 2,
+    LF_PTO = 4,
+    LF_ALL = 7,
+};
+// The tally-by-flag switches of the InfoBox's TALLY page, a bit each in
+// settings.infobox_tally_pay.
+enum {
+    TP_REG_PAY = 1,
+    TP_XTRA_PAY = 2,
+    TP_ON_SITE = 4,
+    TP_TELEHEALTH = 8,
+    TP_VAC_CREDITS_ONLY = 16,
+};
 // The PTO-credit days (flag 64) of the person's lines in the window.
 static int pto_credit_days;
-static int any_pto_flags;
+// The kinds of day flags some line carries (LF_ bits), for the run.
+static int line_flag_kinds_now;
 
-int any_pto_lines() {
-    for (obj_rec *o = line_list; o; o = o->next)
+int line_flag_kinds() {
+    int kinds = 0;
+    for (obj_rec *o = line_list; o && kinds != LF_ALL; o = o->next)
         if (o->xpay)
-            for (int i = 1; i <= DAY_LAST_INDEX; i++)
-                if (o->xpay->v[i] & 64) return 1;
-    return 0;
+            for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+                int f = o->xpay->v[i];
+                if (f & (FL_EXTRA_PAY | FL_EXTRA_PAY_AUTO)) kinds |= LF_EXTRA_PAY;
+                if (f & (FL_REMOTE | FL_REMOTE_AUTO)) kinds |= LF_REMOTE;
+                if (f & FL_PTO_CREDIT) kinds |= LF_PTO;
+            }
+    return kinds;
 }
 
-void set_run_flags(int pto) {
-    any_pto_flags = pto;
+int any_pto_lines() {
+    return (line_flag_kinds() & LF_PTO) != 0;
+}
+
+void set_run_flags(int kinds) {
+    line_flag_kinds_now = kinds;
+}
+
+// Whether a day with these flags counts under the tally-by-flag switches
+// of the InfoBox's TALLY page (settings.infobox_tally_pay). A pair of
+// switches (regular and extra pay; on site and telehealth) counts every
+// day while no line carries flags of its kind, as though both were on,
+// and so it does while both are off: a pair never tallies nothing. "Vac /
+// PTO Credits Only", while some line carries PTO credit, keeps only the
+// days that carry it.
+static int flag_day_counts(int flags) {
+    int sw = settings.infobox_tally_pay;
+    if ((sw & TP_VAC_CREDITS_ONLY) && (line_flag_kinds_now & LF_PTO)) return (flags & FL_PTO_CREDIT) != 0;
+    auto pair = [&](int kind, int plain_sw, int flagged_sw, int mask) -> int {
+        if (!(line_flag_kinds_now & kind) || !(sw & (plain_sw | flagged_sw))) return 1;
+        return (flags & mask) ? (sw & flagged_sw) != 0 : (sw & plain_sw) != 0;
+    };
+    return pair(LF_EXTRA_PAY, TP_REG_PAY, TP_XTRA_PAY, FL_EXTRA_PAY | FL_EXTRA_PAY_AUTO) &&
+           pair(LF_REMOTE, TP_ON_SITE, TP_TELEHEALTH, FL_REMOTE | FL_REMOTE_AUTO);
 }
 
 int any_split_lines() {
@@ -283,9 +333,9 @@ static void count_line(service_rec *line, count_ctx *ctx) {
         if (!svc_active_on(line, jd)) continue;
         int hol = w_holiday[i];
         if (!tally_day_included(i, hol == 1 || hol == -1)) continue;
-        if (line->xpay && (line->xpay->v[i] & 64)) {
-            if (i > c.before) pto_credit_days++;
-        }
+        int day_flags = line->xpay ? line->xpay->v[i] : 0;
+        if ((day_flags & FL_PTO_CREDIT) && i > c.before) pto_credit_days++;
+        if (!flag_day_counts(day_flags)) continue;
         double hrs = shift_day_hours(line, i, nullptr, nullptr, pid, nullptr);
         int start = last_shift.start, end = last_shift.end;
         int night = is_night_shift(start, end, last_shift.length);
@@ -471,7 +521,7 @@ int count_away_days(staff_rec *p, int before, int last, int after_col) {
             p->tally.cols[++col] = away_total;
             tally_away_col = col;
         }
-        if (any_pto_flags && col < TALLY_COLS) {
+        if ((line_flag_kinds_now & LF_PTO) && col < TALLY_COLS) {
             p->tally.cols[++col] = pto_credit_days * (tally_tenths ? 10 : 1);
             tally_pto_col = col;
         }
@@ -688,7 +738,7 @@ int tally_person(staff_rec *p, int before, int last) {
     clear_work(from, last, overlap);
     fri_night_units = fri_night_hours = sun_night_units = sun_night_hours = 0;
     pto_credit_days = 0;
-    if (!tally_split_known) any_pto_flags = any_pto_lines();
+    if (!tally_split_known) line_flag_kinds_now = line_flag_kinds();
     if (by_service) line_value.assign(next_obj_id[OBJ_LINE] + 1, 0);
 
     count_ctx c{p, before, last, from, by_service, hours_tally, overlap};

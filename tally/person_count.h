@@ -78,10 +78,12 @@ int any_split_lines();
 // Whether a day index is among the days the tallies include ("Days to
 // include in tally"; holidays only when those settings include them).
 int tally_day_included(int index, int holiday);
-// Whether any line has a day flagged for PTO credit (flag 64), and the
-// answer a tally run keeps for all its persons.
+// The kinds of day flags some line carries (a bit each: 1 extra pay, 2
+// remote, 4 PTO credit); whether any line has a day flagged for PTO credit;
+// and the kinds a tally run keeps for all its persons.
+int line_flag_kinds();
 int any_pto_lines();
-void set_run_flags(int pto);
+void set_run_flags(int kinds);
 // The value of the person in a line's day (flag bits dropped).
 inline int day_person(int v) {
     return v & 0x0fff;

@@ -225,6 +225,40 @@ TEST_F(CountRules, OnlyTheDaysToIncludeAreTallied) {
     }
 }
 
+// The tally-by-flag switches of the InfoBox's TALLY page (a bit each:
+// regular pay, extra pay, on site, telehealth, PTO credits only). Ann's
+// Med call on 1 January is flagged extra pay, on 20 January remote; Bo's
+// on 6 January carries PTO credit.
+TEST_F(CountRules, TheTallyByFlagSwitchesChooseTheFlaggedDays) {
+    struct {
+        const char *name;
+        int switches;
+        bool remote; // Ann's 20th is flagged remote
+        int ann, bo; // Totals
+    } cases[] = {
+        {"every switch off: every day", 0, true, 5, 1},
+        {"regular and extra pay", 1 | 2, true, 5, 1},
+        {"regular pay only", 1, true, 4, 1},
+        {"extra pay only", 2, true, 1, 0},
+        {"on site only", 4, true, 4, 1},
+        {"telehealth only", 8, true, 1, 0},
+        {"telehealth only, no day flagged remote: every day", 8, false, 5, 1},
+        {"extra pay and telehealth", 2 | 8, true, 0, 0},
+        {"PTO credits only", 16, true, 0, 1},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        fx::call_month_set m = fx::call_month();
+        m.med_call->xpay->v[fx::jan(1)] = 1;
+        if (k.remote) m.med_call->xpay->v[fx::jan(20)] = 16;
+        settings.infobox_tally_pay = (uint8_t)k.switches;
+        fx::show(m.all);
+        compute_tallies(cpg->col_unit);
+        EXPECT_EQ(m.ann->tally.cols[TC_TOTAL], k.ann);
+        EXPECT_EQ(m.bo->tally.cols[TC_TOTAL], k.bo);
+    }
+}
+
 // A window is moved to the 30 days before the schedule's last day only
 // when cutting it there leaves it ending before it starts; a window that
 // is empty to begin with stays empty.
