@@ -180,7 +180,9 @@ static int person_code(const staff_rec *p, const service_rec *svc, int column) {
             code = 3;
         if (xc_on) {
             int m = id_in_group(p->xc_block_svc[column], id), s2 = id_in_group(p->xc_block_svc2[column], id);
-            if (m || s2) code = (code < 0 ? 0 : code) | (m ? 4 : 0) | (s2 ? 8 : 0);
+            // A cross-cover column of one service covers both its parts.
+            int whole = m && p->xc_block_split[column] == CELL_ONE;
+            if (m || s2) code = (code < 0 ? 0 : code) | (m ? 4 : 0) | (s2 || whole ? 8 : 0);
         }
         return code;
     }

@@ -94,6 +94,48 @@ TEST_F(BlockCells, APageInFourWeekColumnsShowsEachPersonsCellsAndListsItsStaff) 
     EXPECT_EQ(nth_staff_on_day(b.wards, 1, 2), 0);
 }
 
+// With cross-cover display on, a person's cross-cover layer lists the
+// person too: bit 4 its main value, bit 8 its second, both for a column of
+// one service.
+TEST_F(BlockCells, ACrossCoverColumnListsThePersonByItsParts) {
+    struct {
+        const char *name;
+        int xc_first, xc_second; // Bo's cross-cover: the first 14 days, the last 14
+        int icu_code, wards_code; // Bo's codes on ICU and on Wards, -1 not listed
+    } cases[] = {
+        {"ICU all four weeks", 1, 1, 3 | 4 | 8, 3},
+        {"ICU, then Wards", 1, 2, 3 | 4, 3 | 8},
+        {"none", 0, 0, 3, 3},
+    };
+    uint8_t xcov = settings.xcov_markers_t;
+    settings.xcov_markers_t = 1;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        fx::block_set b = fx::small_block();
+        b.page1->col_unit = 3; // four weeks
+        fx::show(b.page1);
+        int first = day_index(b.page1->jd);
+        int ids[3] = {0, b.icu->id, b.wards->id};
+        b.bo->xc_days = new_day_array(b.bo->id);
+        for (int i = 0; i < 28; i++) {
+            fx::set_day(b.bo, first + i, i < 10 ? b.icu->id : i < 19 ? b.wards->id : b.clinic->id);
+            b.bo->xc_days->v[first + i] = (int16_t)ids[i < 14 ? k.xc_first : k.xc_second];
+        }
+        compute_tallies(cpg->col_unit);
+        auto code_of = [&](service_rec *svc) {
+            staff_rec *who[STAFF_LIST_MAX + 1];
+            int codes[STAFF_LIST_MAX + 1];
+            int n = staff_on_service_day(svc, 1, who, codes);
+            for (int j = 0; j < n; j++)
+                if (who[j] == b.bo) return codes[j];
+            return -1;
+        };
+        EXPECT_EQ(code_of(b.icu), k.icu_code);
+        EXPECT_EQ(code_of(b.wards), k.wards_code);
+    }
+    settings.xcov_markers_t = xcov;
+}
+
 TEST_F(BlockCells, APageSetToBiniKeepsItOnlyWhileAFifthOfItsCellsAreFilled) {
     fx::block_set b = fx::small_block();
     b.page1->col_unit = 3; // four weeks
