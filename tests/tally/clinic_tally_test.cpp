@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "model/view_flags.h"
 #include "panels/clinic_names.h"
+#include "rules/stats_staffing.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
 #include "tally/block_cells.h"
@@ -99,6 +100,32 @@ TEST_F(ClinicTally, ByDayCountsSessionsAndTheCancelledOnes) {
         }
         EXPECT_EQ(b.bo->tally.cols[TC_TOTAL], 1);
     }
+}
+
+// A clinic page that tallies its mornings or its afternoons only, and the
+// tally days of the weekday staffing settings (day 1 is a Friday, day 2 a
+// Saturday).
+TEST_F(ClinicTally, OneSessionOnlyAndTheDaysToInclude) {
+    struct {
+        const char *name;
+        int sessions; // the page's tally choice: 0 all, 1 AM, 2 PM
+        int days;     // "Days to include in tally", bit 7 the holidays
+        int ann, bo;
+    } cases[] = {
+        {"all sessions, every day", 0, 127 | 128, 4, 1},
+        {"mornings only", 1, 127 | 128, 2, 0},
+        {"afternoons only", 2, 127 | 128, 2, 1},
+        {"Monday to Friday", 0, 62 | 128, 3, 1},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        clinics->tallies_hours = (uint8_t)k.sessions;
+        stats_staffing_rec(k.days);
+        count();
+        EXPECT_EQ(b.ann->tally.cols[TC_TOTAL], k.ann);
+        EXPECT_EQ(b.bo->tally.cols[TC_TOTAL], k.bo);
+    }
+    stats_staffing_rec(127 | 128);
 }
 
 TEST_F(ClinicTally, ByClinicColumnsTheirSumAndTheClinicsNotShown) {
