@@ -100,7 +100,7 @@ TEST_F(BlockCells, APageInFourWeekColumnsShowsEachPersonsCellsAndListsItsStaff) 
 TEST_F(BlockCells, ACrossCoverColumnListsThePersonByItsParts) {
     struct {
         const char *name;
-        int xc_first, xc_second; // Bo's cross-cover: the first 14 days, the last 14
+        int xc_first, xc_second;  // Bo's cross-cover: the first 14 days, the last 14
         int icu_code, wards_code; // Bo's codes on ICU and on Wards, -1 not listed
     } cases[] = {
         {"ICU all four weeks", 1, 1, 3 | 4 | 8, 3},
