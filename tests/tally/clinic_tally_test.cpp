@@ -9,7 +9,7 @@
 #include "fixture.h"
 #include "model/view_flags.h"
 #include "panels/clinic_names.h"
-#include "rules/stats_staffing.h"
+#include "model/stats_staffing.h"
 #include "schedfile/header.h"
 #include "shell/settings.h"
 #include "tally/block_cells.h"

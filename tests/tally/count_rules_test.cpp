@@ -10,7 +10,7 @@
 
 #include "fixture.h"
 #include "model/view_flags.h"
-#include "rules/stats_staffing.h"
+#include "model/stats_staffing.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/person_count.h"
