@@ -109,7 +109,7 @@ int draw_count_box(int x, int y, int count, int half1, int half2, int required, 
     int fill = count_box_color;
     if (fill == 11 && !acad_sched) fill = 77;
     if (!printing) fill_rect_r(&box, fill);
-    int n = shown_count(count, half1, half2);
+    int n = count_ctx.hours ? count : shown_count(count, half1, half2);
     int outline = 15;
     if (required > 0 && n < required) outline = under_color();
     if (required > 0 && n > required) outline = over_color();
@@ -118,7 +118,18 @@ int draw_count_box(int x, int y, int count, int half1, int half2, int required, 
         rect_rec out = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
         draw_rect_outline_r(&out, outline == 15 ? 16 : outline);
     }
-    if (half1 != half2) {
+    if (count_ctx.hours && half2 > 0) {
+        // Hours: one bar for a quarter, two from half an hour, three past 44
+        // minutes, at the right edge.
+        int bars = half2 > 44 ? 3 : half2 >= 30 ? 2 : 1;
+        for (int i = 0; i < bars; i++) {
+            int bx = box.right - 2 - 2 * i;
+            fill_rect(bx, box.top + 2, bx + 1, box.bottom - 2, 15);
+        }
+        char tip[40];
+        snprintf(tip, sizeof tip, "& %d minutes", half2);
+        if (!printing) add_hotspot_rect(main_hwnd, tip, HOT_COUNT_TIP, 0, &box);
+    } else if (half1 != half2) {
         // A bar marks the half that has more.
         int bx = half1 > half2 ? box.left + 1 : box.right - 2;
         fill_rect(bx, box.top + 2, bx + 1, box.bottom - 2, 15);

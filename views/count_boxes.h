@@ -22,6 +22,7 @@ struct count_box_ctx {
     uint8_t in_column;     // the box is in the count column at the left (one scaled pixel wider)
     uint8_t level_mode;    // a staffing level rule's count: 1.5 times as wide
     uint8_t quarters;      // the level counts quarter hours: whole hours and ticks
+    uint8_t hours;         // a shift page counts hours: the second-half count is the minutes
     uint8_t hilite;        // the Hilite option is on
     uint8_t person_rows;   // the page's rows are people
     int cell_kind;         // the kind of the highlighted (cursor) cell

@@ -15,6 +15,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "rules/staffing.h"
@@ -31,6 +32,7 @@
 #include "views/page_heading.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
+#include "views/table_frame.h"
 #include "views/text_layout.h"
 
 hl_count_arrays_rec *hl_counts;
@@ -83,15 +85,42 @@ static int matches(int value, int code) {
     return 0;
 }
 
+int shift_hours_counted() {
+    return shift_page && acad_sched && cpg && cpg->tallies_hours;
+}
+
+// Adds quarter hours to a column's hours, kept in its three arrays as tens
+// of hours, hours and quarters.
+static void add_shift_quarters(hl_count_arrays_rec *h, int col, int quarters) {
+    int n = h->col_n[col] == COUNT_NONE ? 0 : h->col_n[col];
+    int total = n * 40 + h->col_a[col] * 4 + h->col_b[col] + (quarters > 0 ? quarters : 0);
+    if (total > 254 * 40 + 39) total = 254 * 40 + 39;
+    h->col_n[col] = (uint8_t)(total / 40);
+    h->col_a[col] = (uint8_t)(total % 40 / 4);
+    h->col_b[col] = (uint8_t)(total % 4);
+}
+
 int count_hl_cell(int col, int index, int row, const int16_t *values, const int16_t *second,
                   const uint8_t *split) {
     hl_count_arrays_rec *h = hl_counts;
     if (!h || col < 1 || col >= HL_COUNT_LEN || !values) return 0;
     int r = row >= 0 && row < HL_COUNT_LEN ? row : 0;
     if (shift_page) {
-        // Shift pages count the people on shift, whatever they are.
+        // Shift pages count the people on shift, whatever they are; with a
+        // highlighted list of lines the other rows count only when listed.
         if (!values[index]) return 0;
-        bump(h->col_n, col);
+        const obj_rec *line = r > 0 ? row_rec : nullptr;
+        if (hl_equivalents[0] && line && r != cursor_row) {
+            int listed = 0;
+            for (int k = 0; k < 50 && hl_equivalents[0][k] && !listed; k++)
+                listed = hl_equivalents[0][k] == line->id;
+            if (!listed) return 0;
+        }
+        if (shift_hours_counted() && line && find_obj(OBJ_LINE, line->id) == line) {
+            add_shift_quarters(h, col, (int)(shift_hours((service_rec *)line, index) * 4 + 0.5));
+        } else {
+            bump(h->col_n, col);
+        }
         if (r) bump(h->row_n, r);
         return 1;
     }
@@ -205,6 +234,7 @@ static void draw_column_counts(int baseline, const int *px) {
     if (last >= HL_COUNT_LEN) last = HL_COUNT_LEN - 1;
     count_ctx.in_column = 0;
     count_ctx.level_mode = level_rule_id && count_mode;
+    count_ctx.hours = !count_ctx.level_mode && shift_hours_counted();
     for (int j = first; j <= last; j++) {
         int req = column_requirement(rec, j);
         int n = COUNT_NONE, a = 0, b = 0;
@@ -213,6 +243,10 @@ static void draw_column_counts(int baseline, const int *px) {
             if (n > 254) n = 254;
             if (n < 0) n = 0;
             if (h) h->col_n[j] = (uint8_t)n;
+        } else if (h && count_ctx.hours) {
+            // Hours: tens and units, the quarters as whole hours and minutes.
+            n = h->col_n[j] == COUNT_NONE ? COUNT_NONE : h->col_n[j] * 10 + h->col_a[j] + h->col_b[j] / 4;
+            b = h->col_b[j] % 4 * 15;
         } else if (h) {
             n = h->col_n[j];
             a = h->col_a[j];
@@ -223,6 +257,7 @@ static void draw_column_counts(int baseline, const int *px) {
         draw_count_box(column_x(j) + 1, baseline, n, a, b, req, px);
     }
     count_ctx.level_mode = 0;
+    count_ctx.hours = 0;
 }
 
 // The count column at the left edge: one box per visible row.

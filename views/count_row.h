@@ -24,6 +24,9 @@ struct hl_count_arrays_rec {
 // The arrays the pass fills, null while no pass collects counts.
 extern hl_count_arrays_rec *hl_counts;
 
+// Whether the shift page's count row counts hours (a block schedule's
+// shift page that tallies hours) instead of people.
+int shift_hours_counted();
 // Points the counts at the arrays (null detaches them), the whole counts
 // starting at n_start (255 or 0), the halves at 0.
 void attach_hl_counts(hl_count_arrays_rec *arrays, int n_start);

@@ -312,3 +312,132 @@ TEST(CountRow, ClearingLeavesNoCounts) {
 }
 
 } // namespace
+
+#include "rules/level_rule.h"
+#include "rules/rule_fixture.h"
+#include "rules/staffing_levels.h"
+#include "views/repaint.h"
+
+namespace {
+
+// A week of a call page whose "Med call" line carries a daily staffing
+// level rule counting the people on Med call or Med night (level 2, 1 at
+// weekends): with the cursor on that line the count row shows the rule's
+// count per day, also with Hilite off; a line without the rule shows no
+// levels.
+TEST(CountRow, ALineWithAStaffingLevelRuleShowsItsLevelPerDay) {
+    fx::call_set c = fx::small_call(2025);
+    int wed = day_number(1, 1, 2025);
+    c.calls->jd = wed;
+    c.calls->ndays = 7;
+    rule_rec *r = rx::rule("Med staffing", RT_STAFFING_LEVEL);
+    rx::cond(r, CK_CALL, {c.med_call->id, c.med_night->id}, 1, 2);
+    rx::op(r, OP_OR);
+    rx::cond(r, CK_CALL, {c.med_call->id, c.med_night->id}, 1, 1);
+    rx::cond(r, CK_WEEKDAY, {1, 7}, 1, 1);
+    c.med_call->slru = (int16_t)r->id;
+    EXPECT_EQ(line_level_rule(c.med_call), r->id);
+    EXPECT_EQ(line_level_rule(c.surg_call), 0);
+    EXPECT_EQ(line_level_rule(c.ann), 0) << "a person carries no line's rule";
+    // Who works the rule's lines on each day of the week (Wed 1 to Tue 7).
+    struct {
+        int day;
+        std::vector<std::pair<service_rec *, staff_rec *>> on;
+        const char *shown; // the count row's text, "" an empty box
+    } days[] = {
+        {1, {{c.med_call, c.ann}, {c.med_night, c.bo}}, "2"},
+        {2, {{c.med_call, c.ann}}, "1"},
+        {3, {{c.surg_call, c.cy}}, ""}, // Surg call is not the rule's
+        {4, {{c.med_call, c.cy}, {c.med_night, c.di}}, "2"},
+        {5, {{c.med_night, c.ann}}, "1"},
+        {6, {{c.med_call, c.bo}, {c.med_night, c.cy}}, "2"},
+        {7, {}, ""},
+    };
+    fx::set_day(c.med_call, 1, 0);
+    for (auto &d : days)
+        for (auto &o : d.on) fx::set_day(o.first, day_index(day_number(d.day, 1, 2025)), o.second->id);
+    fx::show(c.calls);
+    settings.hl_match = 0;
+    cursor_col = 1;
+    cursor_row = 0;
+    for (int i = 1; i < 10 && !cursor_row; i++) {
+        select_row(i);
+        if (cur_row == c.med_call) cursor_row = i;
+    }
+    ASSERT_GT(cursor_row, 0);
+    dc_rec *dc = paint_page_recorded(1280, 900);
+    EXPECT_EQ(level_rule_id, r->id);
+    std::vector<std::pair<int, std::string>> t = count_row_texts(dc);
+    end_record_target(dc);
+    free_font_cache(1);
+    std::string seen;
+    for (auto &e : t) seen += std::to_string(e.first) + ":" + e.second + " ";
+    for (auto &d : days) {
+        int col = 0;
+        for (int j = 1; j <= page_col_count; j++)
+            if (c2jd(j) == day_number(d.day, 1, 2025)) col = j;
+        std::string got;
+        for (auto &e : t)
+            if (e.first == col) got = e.second;
+        int jd = day_number(d.day, 1, 2025);
+        EXPECT_EQ(got, d.shown) << "January " << d.day << " (level " << eval_slot_chain(jd, LEVEL_WHOLE_DAY)
+                                << ") in " << seen;
+    }
+    // On another line the count row shows no levels.
+    cursor_row = 0;
+    for (int i = 1; i < 10 && !cursor_row; i++) {
+        select_row(i);
+        if (cur_row == c.surg_call) cursor_row = i;
+    }
+    dc = paint_page_recorded(1280, 900);
+    EXPECT_EQ(level_rule_id, 0);
+    EXPECT_TRUE(count_row_texts(dc).empty());
+    end_record_target(dc);
+    free_font_cache(1);
+    clear_schedule();
+}
+
+// A block schedule's shift page that tallies hours counts the hours on
+// shift per day: a 12-hour and an 8.5-hour shift make "20" with the hover
+// "& 30 minutes".
+TEST(CountRow, AShiftPageInHoursModeCountsHours) {
+    fx::block_set b = fx::small_block();
+    int july = day_number(7, 7, 2025);
+    page_rec *p = fx::page(PAGE_SHIFT, "Shifts");
+    p->jd = july;
+    p->ndays = 7;
+    service_rec *er = fx::service("ER");
+    er->call_type = -1;
+    service_rec *day = fx::line("ER day", er), *eve = fx::line("ER eve", er);
+    day->shift_start = 28; // 7:00 to 19:00
+    day->shift_end = 76;
+    eve->shift_start = 60; // 15:00 to 23:30
+    eve->shift_end = 94;
+    fx::set_day(day, day_index(july), b.ann->id);
+    fx::set_day(eve, day_index(july), b.bo->id);
+    fx::set_day(day, day_index(july + 1), b.ann->id);
+    fx::show(p);
+    for (int hours = 0; hours <= 1; hours++) {
+        p->tallies_hours = (uint8_t)hours;
+        settings.hl_match = 1;
+        cursor_col = 1;
+        cursor_row = 1;
+        dc_rec *dc = paint_page_recorded(1280, 900);
+        std::vector<std::pair<int, std::string>> t = count_row_texts(dc);
+        std::vector<std::string> tips = hotspot_texts();
+        end_record_target(dc);
+        free_font_cache(1);
+        std::string seen;
+        for (auto &e : t) seen += std::to_string(e.first) + ":" + e.second + " ";
+        ASSERT_GE(t.size(), 2u) << seen;
+        EXPECT_EQ(t[0].second, hours ? "20" : "2") << seen;
+        EXPECT_EQ(t[1].second, hours ? "12" : "1") << seen;
+        bool minutes = false;
+        for (auto &h : tips) minutes |= h == "& 30 minutes";
+        EXPECT_EQ(minutes, hours == 1);
+    }
+    settings.hl_match = 0;
+    clear_schedule();
+}
+
+} // namespace
