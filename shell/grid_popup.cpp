@@ -29,6 +29,7 @@
 #include "schedfile/header.h"
 #include "shell/block_popups.h"
 #include "shell/cell_popup.h"
+#include "shell/clinic_popup.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
@@ -44,10 +45,6 @@
 #include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/redraw.h"
-
-static void not_yet(const char *what) {
-    term_printf("grid_popup: %s is not built yet\n", what);
-}
 
 int staff_rows() {
     return person_view && cell_kind_at(0, 1) == CK_PERSON;
@@ -109,7 +106,10 @@ void grid_popup(int kind, int x, int y) {
                 row_heading_popup(0);
             }
         } else if (clinic_layer) {
-            if (kind == CK_CLINIC || (kind == CK_PERSON && !calendar_view)) not_yet("the clinic menus");
+            if (kind == CK_CLINIC)
+                clinic_cell_popup(0);
+            else if (kind == CK_PERSON && !calendar_view)
+                clinic_staff_popup();
         }
         done = 1;
     }

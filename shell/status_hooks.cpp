@@ -24,6 +24,7 @@
 #include "panels/xwl_links.h"
 #include "rules/request_entry.h"
 #include "shell/dialog_helpers.h"
+#include "shell/clinic_popup.h"
 #include "shell/dispatch.h"
 #include "shell/note_popups.h"
 #include "tally/tally_hooks.h"
@@ -146,4 +147,5 @@ void install_status_hooks() {
     clinic_slots_hook = clinic_slots_explained;
     pending_requests_key_hook = pending_clear_key;
     split_cell_delete_hook = split_cell_delete;
+    clinic_cell_delete_hook = clinic_cell_popup;
 }

@@ -60,6 +60,7 @@ int key_cursor[2];
 int (*block_date_key_hook)(int key);
 int (*pending_requests_key_hook)(int ch);
 int (*split_cell_delete_hook)();
+int (*clinic_cell_delete_hook)(int mode);
 char selection_caption[64];
 
 namespace {
@@ -404,9 +405,13 @@ void clear_cursor_cell() {
     if (!id && !selection && !(block_page && cursor_split_kind())) return;
     uint8_t fill = sel_pattern_fill;
     if (selection && r[3] > r[1]) sel_pattern_fill = 0;
-    // One split shift cell loses its split through the mark's own menu item.
-    // (A clinic layer's erase item, clinic_cell_popup, is not built yet: the
-    // cell is cleared.)
+    // A clinic layer's cell goes through its menu's cancel or erase item;
+    // one split shift cell loses its split through the mark's own menu item.
+    if (!selection && clinic_layer && clinic_cell_delete_hook) {
+        clinic_cell_delete_hook(1);
+        sel_pattern_fill = fill;
+        return;
+    }
     if (selection || !split_cell_delete_hook || !split_cell_delete_hook()) set_cursor_cell(0, nullptr, 1);
     sel_pattern_fill = fill;
     if (!selection && !svc_rows && id && kind >= 0 && !call_page && !count_references(kind, id, 1, 0))

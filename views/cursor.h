@@ -28,6 +28,10 @@ extern int (*pending_requests_key_hook)(int ch);
 // Delete on the cursor cell offered to the split-shift mark first: returns 1
 // when the cell was a split shift and lost its split; set by the shell.
 extern int (*split_cell_delete_hook)();
+// Delete on a clinic layer's cell: the cell's menu cancels the clinic, or
+// erases the cell when it holds no clinic to cancel, as one undo step;
+// returns 1 when the cell changed. Set by the shell (clinic_cell_popup(1)).
+extern int (*clinic_cell_delete_hook)(int mode);
 
 // Step flags of step_cursor.
 enum { STEP_MOVE = 1, STEP_SCROLL = 2, STEP_PAGING = 8 };
