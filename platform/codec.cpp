@@ -1,5 +1,6 @@
 // Windows-1252 <-> Unicode, one table both ways.
 #include "platform/codec.h"
+#include "platform/utf8.h"
 
 // Unicode of the bytes 0x80 to 0x9F; the undefined five map to themselves,
 // as the system conversion does, so that no byte is lost.
@@ -52,4 +53,22 @@ int qs_to_cp_buf(const QString &text, char *buf, int size) {
     }
     buf[n] = 0;
     return n;
+}
+
+std::string cp_to_utf8(const char *text) {
+    std::string out;
+    for (const char *p = text ? text : ""; *p; p++) {
+        unsigned u = byte_to_unicode((unsigned char)*p);
+        if (u < 0x80) {
+            out.push_back((char)u);
+        } else if (u < 0x800) {
+            out.push_back((char)(0xC0 | (u >> 6)));
+            out.push_back((char)(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back((char)(0xE0 | (u >> 12)));
+            out.push_back((char)(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back((char)(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
 }

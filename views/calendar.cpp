@@ -31,6 +31,7 @@
 #include "rules/side_box.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
+#include "schedfile/header.h"
 #include "shell/settings.h"
 #include "views/calendar_rows.h"
 #include "views/cell_marks.h"
@@ -267,7 +268,7 @@ static void date_label(const cal_box_rec *b, int first_in_col, char *out, int si
         if (person_view)
             snprintf(out, (size_t)size, "<i>%d %s</i>", dt.day, month);
         else
-            snprintf(out, (size_t)size, "<i>%d <font style='font-size:80%%'>%.2s</i>", dt.day,
+            snprintf(out, (size_t)size, "<i>%d <font style='font-size:80%%'>%.2s</font></i>", dt.day,
                      day_short[weekday_plain(b->jd)]);
     } else {
         snprintf(out, (size_t)size, "%d", dt.day);
@@ -435,6 +436,10 @@ int paint_cal_frame(void *data) {
         if (b->col == 0) last_col0_row = b->wrow;
         date_label(b, first_in_col, label, sizeof label, &grey);
         if (export_mode) {
+            // The heading column of the band's first row: an empty cell of its class.
+            if (export_mode == 2 && drawn_boxes == 1 && cal_margin && !settings.cal_labels_in_cells &&
+                !person_view)
+                export_cell(0, cal_export_row, " ", sch_hdr.dark ? 47 : 35);
             export_cell(b->col + (cal_margin ? 1 : 0), cal_export_row, label, grey ? 7 : 15);
             continue;
         }

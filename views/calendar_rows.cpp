@@ -605,11 +605,14 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
         row_label_text(row, label, sizeof label);
         text_style_set(2);
         if (export_mode) {
-            char html[180];
-            if (export_mode == 2)
-                snprintf(html, sizeof html, "<i>%s</i>", label);
-            else
+            char html[600];
+            if (export_mode == 2) {
+                // A name is text: its "<" or "&" must not open markup.
+                char esc[560];
+                snprintf(html, sizeof html, "<i>%s</i>", html_escape(label, esc, sizeof esc));
+            } else {
                 snprintf(html, sizeof html, "%s", label);
+            }
             if (first_in_row) export_cell(0, export_row, html, 15);
         } else {
             set_text_colors(15, -2);

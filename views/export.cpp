@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "model/calendar.h"
@@ -17,6 +18,7 @@
 #include "model/view_flags.h"
 #include "schedfile/clipboard.h"
 #include "shell/messages.h"
+#include "platform/utf8.h"
 #include "shell/settings.h"
 #include "views/calendar.h"
 #include "views/draw.h"
@@ -42,9 +44,13 @@ static uint8_t nobr;        // spaces alternate between " " and "&nbsp;"
 static char queued[2][QUEUED_MAX + 1];
 static uint16_t value_store[2][120];
 
+// While an HTML document is written its file is UTF-8, as its head
+// declares; the text kept in memory stays in the program's code page.
+static uint8_t file_utf8;
+
 void export_write(const char *text) {
     if (!text || !*text) return;
-    if (export_fp) fputs(text, export_fp);
+    if (export_fp) fputs(file_utf8 ? cp_to_utf8(text).c_str() : text, export_fp);
     out += text;
 }
 
@@ -228,6 +234,27 @@ static void open_row(int row) {
     out_col = 0;
 }
 
+// The class codes of the heading columns' cells: 35 one heading column,
+// 37 the first of several, 47 with the dark online setting.
+static int heading_class(int code) {
+    return code == 35 || code == 37 || code == 47;
+}
+
+// The head of the HTML document: the character set, the title and the
+// style of the heading classes.
+static void write_html_head(const char *title) {
+    char esc[400], line[600], hex[8];
+    export_write("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
+    snprintf(line, sizeof line, "<title>%s</title>\n<style>\n",
+             html_escape(title && *title ? title : "Tarvex", esc, sizeof esc));
+    export_write(line);
+    for (int code : {35, 37, 47}) {
+        snprintf(line, sizeof line, ".c%d { background-color: #%s; }\n", code, export_color_hex(code, hex));
+        export_write(line);
+    }
+    export_write("</style>\n</head>\n<body>\n");
+}
+
 // Opens a cell's TD with its class or background, alignment; returns 1
 // when the class already gives the text's colour.
 static int open_cell(int color) {
@@ -243,6 +270,13 @@ static int open_cell(int color) {
             export_write(" class=pw");
             no_font = done = 1;
         }
+    }
+    // The heading columns' empty cells carry their class (the head's style
+    // sheet gives their look).
+    if (!done && bg < 0 && heading_class(color)) {
+        snprintf(attr, sizeof attr, " class=c%d", color);
+        export_write(attr);
+        no_font = done = 1;
     }
     if (!done && bg >= 0 && bg != row_color) {
         if (bg == 11) {
@@ -392,19 +426,26 @@ int export_view_file() {
     }
     export_reset();
     export_mode = 1;
-    if (clinic_layer && acad_sched) {
-        export_mode = 2;
-        export_render_html = 2;
-        export_write("<html>\n");
-        nobr = 1;
-    }
     uint8_t saved_on = repaint_on;
     repaint_on = 0;
-    if (page_col_count > 1 && page_col_count < 90)
-        for (int i = 0; i < page_col_count / 2; i++) export_write("\t");
-    // The page's own title, as the page heading shows it.
-    export_write(view_title());
-    export_write("\n\n");
+    if (clinic_layer && acad_sched) {
+        // A whole document around the table, so that every reader takes it.
+        export_mode = 2;
+        export_render_html = 2;
+        file_utf8 = 1;
+        write_html_head(view_title());
+        char esc[400];
+        export_write("<p>");
+        export_write(html_escape(view_title(), esc, sizeof esc));
+        export_write("</p>\n");
+        nobr = 1;
+    } else {
+        if (page_col_count > 1 && page_col_count < 90)
+            for (int i = 0; i < page_col_count / 2; i++) export_write("\t");
+        // The page's own title, as the page heading shows it.
+        export_write(view_title());
+        export_write("\n\n");
+    }
     int sx = cpg->scrlx, sy = cpg->scrly;
     cpg->scrlx = cpg->scrly = 0;
     if (calendar_view) {
@@ -415,16 +456,27 @@ int export_view_file() {
     }
     cpg->scrlx = sx;
     cpg->scrly = sy;
-    if (export_mode == 2) {
+    int html = export_mode == 2;
+    if (html) {
         export_end_table(0);
-        export_write("</html>\n");
+        export_write("</body>\n</html>\n");
         export_render_html = 0;
         nobr = 0;
     }
     fclose(export_fp);
     export_fp = nullptr;
+    file_utf8 = 0;
     export_mode = 0;
     repaint_on = saved_on ? saved_on : 1;
     repaint_page();
-    return file_to_clipboard(tmp_fn) ? 1 : 0;
+    if (!html) return file_to_clipboard(tmp_fn) ? 1 : 0;
+    // The Clipboard takes the program's code page (the file is UTF-8), with
+    // its lines ending CR LF.
+    std::string crlf;
+    crlf.reserve(out.size() + out.size() / 16);
+    for (char ch : out) {
+        if (ch == '\n') crlf += '\r';
+        crlf += ch;
+    }
+    return text_to_clipboard(crlf.c_str());
 }

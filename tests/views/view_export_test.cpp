@@ -13,6 +13,7 @@
 #include "record_target.h"
 #include "support/files.h"
 #include "schedfile/clipboard.h"
+#include "schedfile/header.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/page_layout.h"
@@ -137,15 +138,17 @@ TEST(ViewExport, AClinicLayerGoesOutAsOneHtmlTable) {
     ASSERT_TRUE(clinic_layer);
     ASSERT_EQ(export_page(), 1);
     std::string t = read_file(tmp_fn);
-    EXPECT_EQ(t.find("<html>\n"), 0u) << t;
-    EXPECT_EQ(t.rfind("</html>\n"), t.size() - 8) << t;
+    EXPECT_EQ(t.find("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"), 0u) << t;
+    EXPECT_NE(t.find("<title>"), std::string::npos) << t;
+    EXPECT_NE(t.find("</head>\n<body>\n"), std::string::npos) << t;
+    EXPECT_EQ(t.rfind("</body>\n</html>\n"), t.size() - 16) << t;
     EXPECT_EQ(t.find("<table"), t.rfind("<table")) << "one table\n" << t;
     EXPECT_NE(t.find("Ann Lee"), std::string::npos) << t;
     EXPECT_NE(t.find("P&amp;D"), std::string::npos) << "a clinic's own & is text\n" << t;
     EXPECT_NE(t.find("Bo &lt;b&gt;&amp;"), std::string::npos) << "a name's markup is text\n" << t;
     EXPECT_EQ(t.find("<b>&"), std::string::npos) << t;
     std::string cb = clipboard();
-    EXPECT_EQ(cb.find("<html>\r\n"), 0u) << "the clipboard's lines end in CR LF";
+    EXPECT_EQ(cb.find("<!DOCTYPE html>\r\n<html>\r\n"), 0u) << "the clipboard's lines end in CR LF";
     clear_schedule();
 
     // A browser shows the copied table: headless chromium photographs the
@@ -165,6 +168,86 @@ TEST(ViewExport, AClinicLayerGoesOutAsOneHtmlTable) {
     for (int y = 0; y < img.height(); y++)
         for (int x = 0; x < img.width(); x++) ink += img.pixelColor(x, y).lightness() < 110;
     EXPECT_GT(ink, 200) << "the table's names and clinics are drawn; see " << png;
+}
+
+// A python that has html5lib, the parser browsers' parsing is specified
+// by: the one on the PATH or Debian's (python3-html5lib); empty when none.
+std::string html5lib_python() {
+    for (const char *py : {"python3", "/usr/bin/python3"})
+        if (run_tool({py, "-c", "import html5lib"}) == 0) return py;
+    return "";
+}
+
+bool have_html5lib() {
+    return !html5lib_python().empty();
+}
+
+// html5lib's reading of a file: 0 when it reports no parse error and the
+// document declares UTF-8 and decodes as UTF-8.
+int html5lib_errors(const std::string &path) {
+    return run_tool({html5lib_python(), "-c",
+                     "import sys, html5lib\n"
+                     "data = open(sys.argv[1], 'rb').read()\n"
+                     "data.decode('utf-8')\n"
+                     "p = html5lib.HTMLParser()\n"
+                     "p.parse(data)\n"
+                     "for e in p.errors: print(e, file=sys.stderr)\n"
+                     "sys.exit(1 if p.errors or p.documentEncoding != 'utf-8' else 0)\n",
+                     path});
+}
+
+// The clinic layer's document, in table and calendar format: html5lib reads
+// it without an error, UTF-8 as it declares (an accented name written as
+// UTF-8), and the calendar's heading column carries its class.
+TEST(ViewExport, AClinicLayerIsADocumentEveryReaderTakes) {
+    fx::use_temp_folder("vexp");
+    fx::block_set b = fx::small_block();
+    int july = day_number(7, 7, 2025);
+    page_rec *p = fx::clinic_week(b.pgy1->id, july);
+    service_rec *peds = fx::clinic("Peds", "P<D");
+    snprintf(b.ann->name, sizeof b.ann->name,
+             "Ren\xe9"
+             "e <Lee>");
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
+    struct {
+        int mode;
+        const char *name;
+    } cases[] = {{VIEW_TABLE, "table"}, {VIEW_CALENDAR, "calendar"}};
+    for (auto &k : cases) {
+        p->view_mode = (uint8_t)k.mode;
+        fx::show(p);
+        ASSERT_TRUE(clinic_layer) << k.name;
+        ASSERT_EQ(export_page(), 1) << k.name;
+        std::string t = read_file(tmp_fn);
+        EXPECT_NE(t.find("Ren\xc3\xa9"
+                         "e &lt;Lee&gt;"),
+                  std::string::npos)
+            << k.name << "\n"
+            << t;
+        EXPECT_EQ(t.find("<Lee>"), std::string::npos) << k.name;
+        if (k.mode == VIEW_CALENDAR) {
+            EXPECT_NE(t.find("<td class=c35"), std::string::npos) << "the heading column's class\n" << t;
+            EXPECT_NE(t.find(".c35 {"), std::string::npos) << "its style in the head";
+        }
+        std::string cb = clipboard();
+        EXPECT_NE(cb.find("Ren\xe9"
+                          "e"),
+                  std::string::npos)
+            << "the Clipboard keeps the code page";
+        if (have_html5lib()) {
+            EXPECT_EQ(html5lib_errors(tmp_fn), 0) << k.name << ": html5lib reports errors in\n" << t;
+        }
+    }
+    p->view_mode = VIEW_TABLE;
+    sch_hdr.dark = 1;
+    p->view_mode = VIEW_CALENDAR;
+    fx::show(p);
+    ASSERT_EQ(export_page(), 1);
+    EXPECT_NE(read_file(tmp_fn).find("<td class=c47"), std::string::npos) << "the dark online setting";
+    sch_hdr.dark = 0;
+    clear_schedule();
+    if (!have_html5lib()) GTEST_SKIP() << "python3-html5lib is not installed";
 }
 
 TEST(ViewExport, ABlockPageGoesOutAsTabTextUnderItsTitle) {
