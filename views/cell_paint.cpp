@@ -14,6 +14,7 @@
 #include "views/cell_paint.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -37,12 +38,14 @@
 #include "views/block_runs.h"
 #include "views/calendar_rows.h"
 #include "views/cell_marks.h"
+#include "views/cell_overlays.h"
 #include "views/clinic_cells.h"
 #include "views/count_row.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/geometry.h"
 #include "views/gme_page.h"
+#include "views/grid_lines.h"
 #include "views/highlight.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
@@ -204,6 +207,47 @@ static void count_block_cell(const staff_rec *p, int c, int r, int value) {
     count_hl_cell(col, 0, r, &shown, nullptr, nullptr);
 }
 
+// ============================================================================
+// The cursor-match highlight's fill
+// ============================================================================
+
+// The fill of a cell whose highlight kind (cell_highlight) is kind: the
+// highlight colour for the code under the cursor or its pin, the previous
+// highlight's colour (the background) while a highlight-only repaint takes
+// it away; 0 none. The cursor cell on screen keeps the cursor's own fill.
+static int match_fill(int c, int r, int kind) {
+    if (!kind || !repaint_on || export_mode) return 0;
+    if (is_cursor_cell(c, r) && !printing) return 0;
+    int previous = kind == 2 || kind == 4;
+    return previous ? hl_prev_color : hl_color;
+}
+
+// Shades the cell when it holds what the cursor cell holds.
+static void shade_match(int c, int r, int kind) {
+    int fill = match_fill(c, r, kind);
+    if (fill) draw_cell_background(c, r, fill);
+}
+
+// The highlight kind of a block page's person cell: a block of its own
+// (either half of a split block), else any day of the column's days.
+static int block_cell_match(const staff_rec *p, int c) {
+    if (!settings.hl_match && !hl_repaint) return 0;
+    int col = page_col(c);
+    if (col_days == 0 && col >= 1 && col < MAX_BLOCKS && (p->block_svc[col] || p->block_split[col])) {
+        int kind = cell_highlight(p->block_svc, nullptr, nullptr, col);
+        if (!kind && p->block_split[col] == 2) kind = cell_highlight(p->block_svc2, nullptr, nullptr, col);
+        return kind;
+    }
+    if (!p->days) return 0;
+    int span[2];
+    col_day_span(col, 0, span);
+    for (int i = span[0]; i <= span[1] && i >= 1 && i <= DAY_LAST_INDEX; i++) {
+        int kind = cell_highlight(p->days->v, nullptr, nullptr, i);
+        if (kind) return kind;
+    }
+    return 0;
+}
+
 // A person's cell of a block page.
 static void paint_block_cell(int c, int r, int inside) {
     staff_rec *p = (staff_rec *)row_rec;
@@ -219,6 +263,7 @@ static void paint_block_cell(int c, int r, int inside) {
     if (!value && !split) return;
     count_block_cell(p, c, r, value);
     if (!inside) return;
+    shade_match(c, r, block_cell_match(p, c));
     rect_rec *rc = &cur_cell_rect;
     service_rec *svc = value > 0 ? (service_rec *)find_obj(OBJ_SERVICE, value) : nullptr;
     if (svc) svc->legend |= 1; // shown on this page
@@ -292,6 +337,12 @@ static void paint_line_cell(int c, int r, int inside) {
     if (value && line->days && hl_counts)
         count_hl_cell(page_col(c), index, r, line->days->v, nullptr, nullptr);
     if (!inside) return;
+    if (value > 0 && line->days && (settings.hl_match || hl_repaint) && !is_count_row(line) &&
+        match_fill(c, r, 1))
+        draw_service_cell_overlays(c, r, rc, CK_PERSON,
+                                   cell_highlight(line->days->v, nullptr, nullptr, index));
+    else if (!is_count_row(line))
+        draw_service_cell_overlays(c, r, rc, CK_PERSON, 0);
     if (is_count_row(line)) {
         // A count row's cells hold the day's level, not a person.
         char num[16] = "";
@@ -330,9 +381,9 @@ static void paint_line_cell(int c, int r, int inside) {
             if (repaint_on && !export_mode)
                 mark_staff_misfit(p, line, rc->left, rc->top, rc->right, rc->bottom, main_hwnd, 0, jd);
         }
-        if (repaint_on) draw_day_marks(rc, p, index, 0);
     }
     if (export_mode || !repaint_on) return;
+    draw_row_day_overlays(index, r, rc, 0, 0);
     // ---- 5. After the contents ----
     if (!acad_sched && draw_shift_date_note(line, jd, rc, is_cursor_cell(c, r), value != 0)) return;
     if (day_staffed < 0) day_staffed = shift_staffed_on_day(line, jd);
@@ -402,8 +453,24 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
         return;
     }
     if (!inside) return;
+    // The half-days that hold the highlighted clinic (cancelled ones do not
+    // count), or the previous one while its highlight is taken away.
+    memset(clinic_hl_fill, 0, sizeof clinic_hl_fill);
+    if (settings.hl_match || hl_repaint)
+        for (int h = 0; h < n; h++) {
+            int id = halves[h].clinic ? halves[h].clinic->id : 0;
+            if (!id || !halves[h].staffed) continue;
+            int kind = id == (hl_codes[0] & 0xFFF) || id == (hl_pins[0] & 0xFFF) ? 1
+                       : hl_repaint && id == (hl_codes[1] & 0xFFF)               ? 2
+                                                                                 : 0;
+            clinic_hl_fill[h] = (uint8_t)match_fill(c, r, kind);
+        }
     point_rec pos = {text_x, text_y};
     draw_clinic_cells(halves, n, &cur_cell_rect, pos, is_cursor_cell(c, r), p, page_col(c), r, index);
+    memset(clinic_hl_fill, 0, sizeof clinic_hl_fill);
+    int staffed = 0;
+    for (int h = 0; h < n; h++) staffed |= halves[h].clinic && halves[h].staffed ? 1 << h : 0;
+    draw_clinic_day_marks(&cur_cell_rect, staffed, &pos, 0, 0, index, r);
 }
 
 int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);

@@ -213,6 +213,8 @@ int draw_clinic_state(staff_rec *person, const rect_rec *r, int day, int flags) 
     return fill;
 }
 
+uint8_t clinic_hl_fill[CLINIC_HALVES_MAX];
+
 int draw_clinic_cells(const clinic_half_rec *halves, int n, const rect_rec *r, point_rec pos, int is_cursor,
                       staff_rec *person, int col, int row, int day) {
     (void)col;
@@ -233,6 +235,8 @@ int draw_clinic_cells(const clinic_half_rec *halves, int n, const rect_rec *r, p
         int top = y - m, bottom = y + gap / 2;
         if (is_cursor && !printing && i == clinic_opts.shown_half)
             fill_rect(r->left + 1, top, r->right - 1, bottom, 14);
+        else if (clinic_hl_fill[i])
+            fill_rect(r->left + 1, top, r->right - 1, bottom, clinic_hl_fill[i]);
         if (!h.clinic) continue;
         if (clinic_opts.same_time && !(h.flags & CLS_DELETED)) {
             char clashes[400];

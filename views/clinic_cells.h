@@ -42,6 +42,10 @@ struct clinic_half_rec {
     int16_t custom_start, custom_end; // custom clinic times in quarter hours, -1 none
 };
 
+// The cursor-match highlight's fill of each half-day for the next
+// draw_clinic_cells (0 none); the painter sets it per cell.
+extern uint8_t clinic_hl_fill[CLINIC_HALVES_MAX];
+
 // Options of the clinic layer that change what a cell shows.
 struct clinic_cell_opts {
     uint8_t day_state;      // the clinic-day-state option: state marks of the day

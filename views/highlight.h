@@ -24,6 +24,7 @@ extern uint8_t hl_equiv_on;              // equivalents are searched (1)
 extern uint8_t hl_strength;              // out: 50 matched through the group code, 70 through the staff type
 extern uint8_t hl_by_type;               // the cursor person's staff type matches too
 extern uint8_t hl_color;                 // the highlight's colour code (11; 16 while a highlight is removed)
+extern uint8_t hl_prev_color;            // the previous highlight's colour while a repaint takes it away
 extern uint8_t hl_split;                 // the split state of the pinned second half
 extern int16_t hl_spouse, hl_pinned_spouse;
 extern uint8_t hl_pin_request; // set by the Alt key: the next cursor highlight pins or unpins
