@@ -84,8 +84,10 @@ inline bool right_click_menu_shot(QWidget *client, QPoint at, const char *out, Q
 }
 
 // The outer run's look at the picture: the texts want stand in the menu in
-// their order, and the menu's area holds light background and dark text.
-inline void expect_menu_shot(const std::string &shot, const char *const *want, size_t count) {
+// their order, and the menu's area (at least min_height high) holds light
+// background and dark text.
+inline void expect_menu_shot(const std::string &shot, const char *const *want, size_t count,
+                             int min_height = 200) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     std::string text = read_file(shot + ".txt");
@@ -98,7 +100,7 @@ inline void expect_menu_shot(const std::string &shot, const char *const *want, s
         if (found != std::string::npos) at = found;
     }
     ASSERT_GT(x2 - x1, 100);
-    ASSERT_GT(y2 - y1, 200);
+    ASSERT_GT(y2 - y1, min_height);
     int light = 0, dark = 0, all = 0;
     for (int y = y1 + 2; y < y2 - 1 && y < img.height(); y++)
         for (int x = x1 + 2; x < x2 - 1 && x < img.width(); x++) {
