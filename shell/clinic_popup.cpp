@@ -156,7 +156,9 @@ static int build_cell_menu(pop_list *l, const clinic_cell_rec *c, note_rec *note
         else
             cm.cancel = pop_add(l, "&Cancel clinic", 0);
         cm.erase = pop_add(l, "&Erase assignment", 0);
-        if ((c->entry & CLINIC_KEPT) || c->mask == 0)
+        // A clinic the rules leave out (not one cancelled by hand) can be
+        // kept against them.
+        if ((c->entry & CLINIC_KEPT) || (c->mask == 0 && !(c->entry & CLINIC_CANCELLED)))
             cm.override_rule =
                 pop_add(l, "&Override rule && reinstate clinic", (c->entry & CLINIC_KEPT) != 0);
     }

@@ -454,15 +454,16 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
     }
     if (!inside) return;
     // The half-days that hold the highlighted clinic (cancelled ones do not
-    // count), or the previous one while its highlight is taken away.
+    // count): the shown half-day in the highlight colour, the others and
+    // the previous highlight (while a repaint takes it away) in the
+    // previous highlight's colour.
     memset(clinic_hl_fill, 0, sizeof clinic_hl_fill);
     if (settings.hl_match || hl_repaint)
         for (int h = 0; h < n; h++) {
             int id = halves[h].clinic ? halves[h].clinic->id : 0;
             if (!id || !halves[h].staffed) continue;
-            int kind = id == (hl_codes[0] & 0xFFF) || id == (hl_pins[0] & 0xFFF) ? 1
-                       : hl_repaint && id == (hl_codes[1] & 0xFFF)               ? 2
-                                                                                 : 0;
+            int current = id == (hl_codes[0] & 0xFFF) || id == (hl_pins[0] & 0xFFF);
+            int kind = current && h == shown ? 1 : current || (hl_repaint && id == (hl_codes[1] & 0xFFF)) ? 2 : 0;
             clinic_hl_fill[h] = (uint8_t)match_fill(c, r, kind);
         }
     point_rec pos = {text_x, text_y};

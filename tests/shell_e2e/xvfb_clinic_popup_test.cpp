@@ -17,6 +17,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/clinic_slots.h"
+#include "schedfile/save.h"
 #include "shell/clinic_popup.h"
 #include "shell/settings.h"
 #include "views/draw.h"
@@ -82,6 +83,8 @@ TEST_F(XvfbClinicPopup, MenusOnTheClinicPage) {
     settings.hl_match = 0;
     fx::show(p);
     count_page_rows();
+    // The schedule as a file too, to open by hand in the program.
+    EXPECT_EQ(save_schedule(0, (base + ".sch").c_str()), 1);
     undo_clear();
     int ann = row_of_obj(b.ann->id), bo = row_of_obj(b.bo->id);
     ASSERT_GT(ann, 0);
@@ -130,8 +133,6 @@ TEST_F(XvfbClinicPopup, MenusOnTheClinicPage) {
     full_redraw();
     EXPECT_EQ(hl_codes[0] & 0xFFF, peds->id);
     EXPECT_TRUE(grab(base + "_hilite.png"));
-    QPoint bo_tue_pm = cell_centre(2, bo); // Bo's Tuesday: AM Peds, PM Peds
-    QPoint bo_mon = cell_centre(1, bo);    // Bo's Monday: AM Derm, PM Peds
     QPoint top_left = client->mapToGlobal(QPoint(0, 0));
     if (FILE *f = fopen((base + "_hilite.txt").c_str(), "w")) {
         rect_rec r2, r1;
@@ -143,8 +144,6 @@ TEST_F(XvfbClinicPopup, MenusOnTheClinicPage) {
                 r2.bottom, r1.left, r1.top, r1.right, r1.bottom);
         fclose(f);
     }
-    (void)bo_tue_pm;
-    (void)bo_mon;
     settings.hl_match = 0;
     refresh_highlight(0);
 
@@ -187,8 +186,9 @@ TEST(XvfbClinicPopupShot, ClinicMenusCancelReinstateEraseAndFilter) {
     const char *staff[] = {"&Show block assignments", "Show &continuity clinic", "Show &only people on ICU",
                            "Sort by &rotation"};
     expect_menu_shot(base + "_staff.png", staff, 4, 60);
-    // The Hilite picture: Bo's Tuesday (Peds both half-days) is shaded in
-    // the highlight colour, his Monday only in its PM half-day.
+    // The Hilite picture: the morning layer is shown, so Bo's Tuesday
+    // morning Peds is shaded in the highlight colour, his Monday (Derm in
+    // the morning, Peds only in the afternoon) is not.
     QImage img(QString::fromStdString(base + "_hilite.png"));
     ASSERT_FALSE(img.isNull());
     int ox, oy, l2, t2, r2, b2, l1, t1, r1, b1;
@@ -200,9 +200,8 @@ TEST(XvfbClinicPopupShot, ClinicMenusCancelReinstateEraseAndFilter) {
     QColor cyan((int)(bgr & 255), (int)((bgr >> 8) & 255), (int)((bgr >> 16) & 255));
     double tue = share_near(img, QRect(ox + l2 + 2, oy + t2 + 2, r2 - l2 - 4, b2 - t2 - 4), cyan);
     double mon = share_near(img, QRect(ox + l1 + 2, oy + t1 + 2, r1 - l1 - 4, b1 - t1 - 4), cyan);
-    EXPECT_GT(tue, 0.3) << "Bo's Tuesday Peds half-days are shaded; picture " << base << "_hilite.png";
-    EXPECT_GT(mon, 0.1) << "Bo's Monday PM Peds is shaded";
-    EXPECT_LT(mon, tue) << "his Monday AM Derm is not";
+    EXPECT_GT(tue, 0.25) << "Bo's Tuesday morning Peds is shaded; picture " << base << "_hilite.png";
+    EXPECT_LT(mon, 0.05) << "his Monday is not";
     printf("clinic menu pictures: %s_*.png\n", base.c_str());
 }
 
