@@ -463,7 +463,12 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
             int id = halves[h].clinic ? halves[h].clinic->id : 0;
             if (!id || !halves[h].staffed) continue;
             int current = id == (hl_codes[0] & 0xFFF) || id == (hl_pins[0] & 0xFFF);
-            int kind = current && h == shown ? 1 : current || (hl_repaint && id == (hl_codes[1] & 0xFFF)) ? 2 : 0;
+            int previous = hl_repaint && id == (hl_codes[1] & 0xFFF);
+            int kind = 0;
+            if (current && h == shown)
+                kind = 1;
+            else if (current || previous)
+                kind = 2;
             clinic_hl_fill[h] = (uint8_t)match_fill(c, r, kind);
         }
     point_rec pos = {text_x, text_y};
