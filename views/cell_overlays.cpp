@@ -39,7 +39,7 @@
 
 // Registers a hover on the main window (none on paper or while probing).
 static void hover(const char *text, int x1, int y1, int x2, int y2) {
-    if (printing || !main_hwnd || !text || !*text) return;
+    if (printing || !text || !*text) return;
     add_hotspot(main_hwnd, text, 0, 0, x1, y1, x2, y2);
 }
 

@@ -1,0 +1,111 @@
+// The marks laid over cells on a recording target: the half-day glyphs,
+// a person's clinic marks on a call page, the half-day markers of a clinic
+// cell, and the availability marker of the person being placed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/day_array.h"
+#include "model/view_flags.h"
+#include "panels/clinic_slots.h"
+#include "record_target.h"
+#include "shell/settings.h"
+#include "views/cell_overlays.h"
+#include "views/draw.h"
+#include "views/highlight.h"
+#include "views/page_layout.h"
+
+namespace {
+
+struct Overlays : ::testing::Test {
+    dc_rec *dc = nullptr;
+    void SetUp() override {
+        dc = begin_record_target(400, 200);
+        compute_scaled_sizes();
+    }
+    void TearDown() override {
+        end_record_target(dc);
+        clear_schedule();
+    }
+    std::string all_hovers() {
+        std::string out;
+        for (const std::string &h : hotspot_texts()) out += h + "\n";
+        return out;
+    }
+    bool hover_has(const std::string &want) {
+        for (const std::string &h : hotspot_texts())
+            if (h.find(want) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(Overlays, HalfDayGlyphsKeepInsideTheirBound) {
+    rect_rec out{}, bound = {10, 10, 30, 30};
+    draw_halfday_marker(28, 28, 15, &out, HALFDAY_UP, &bound);
+    EXPECT_LE(out.right, bound.right);
+    EXPECT_LE(out.bottom, bound.bottom);
+    EXPECT_GE(out.left, bound.left);
+    EXPECT_EQ(out.bottom - out.top, 5) << "5 x the drawing scale high";
+    int lines = record_count(dc, "line");
+    draw_down_marker(50, 50, 15, nullptr);
+    draw_halfday_marker(70, 50, 15, nullptr, HALFDAY_BRACKET, nullptr);
+    EXPECT_GT(record_count(dc, "line"), lines + 3) << "a shaft with its head, and three strokes with a bar";
+}
+
+TEST_F(Overlays, AClinicCellsHalfDaysGetTheirMarkers) {
+    fx::block_schedule();
+    rect_rec cell = {10, 10, 109, 49};
+    EXPECT_EQ(draw_clinic_day_marks(&cell, 1 | 2, nullptr, 0, 0, 1, 1), 1);
+    EXPECT_TRUE(hover_has("AM clinic"));
+    EXPECT_TRUE(hover_has("PM clinic"));
+    EXPECT_FALSE(hover_has("Evening clinic"));
+    dc_record_clear(dc);
+    EXPECT_EQ(draw_clinic_day_marks(&cell, 0x10, nullptr, 0, 0, 1, 1), 1) << "a cancelled cell is ruled";
+    EXPECT_GT(record_count(dc, "line"), 3);
+    EXPECT_EQ(draw_clinic_day_marks(&cell, 0, nullptr, 0, 0, 1, 1), 0);
+}
+
+// Ann holds Peds on Monday morning and Derm on Tuesday afternoon: her
+// Monday cell on a call page shows Monday's AM label and the post-call
+// arrow of Tuesday's afternoon clinic; her Sunday cell the chevrons of
+// Tuesday's clinic two days ahead.
+TEST_F(Overlays, APersonsClinicsOnACallPage) {
+    fx::block_set b = fx::small_block();
+    service_rec *peds = fx::clinic("Peds"), *derm = fx::clinic("Derm");
+    int monday = day_number(7, 7, 2025);
+    ensure_clinic_day_arrays(b.ann);
+    b.ann->clinic_am->v[day_index(monday)] = (int16_t)peds->id;
+    b.ann->clinic_pm->v[day_index(monday + 1)] = (int16_t)derm->id;
+    for (int d = -1; d < 3; d++) fx::set_day(b.ann, day_index(monday + d), b.clinic->id);
+    b.clinic->avcl = 3; // the rotation allows clinics
+    fx::show(fx::page(PAGE_CALL, "Call"));
+    EXPECT_EQ(draw_clinic_marks(b.ann, day_index(monday), 100, 10, 40, nullptr, 0), 1);
+    EXPECT_TRUE(hover_has("Tue PM Post-call clinic")) << all_hovers();
+    // (The day's own label registers its hover on a window: none here.)
+    dc_record_clear(dc);
+    EXPECT_EQ(draw_clinic_marks(b.ann, day_index(monday - 1), 100, 10, 40, nullptr, 0), 0);
+    EXPECT_TRUE(hover_has("Mon AM Post-call clinic")) << all_hovers();
+    EXPECT_TRUE(hover_has("Tue PM clinic")) << "two days ahead\n" << all_hovers();
+}
+
+TEST_F(Overlays, TheHighlightedPersonsAvailableDays) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    rect_rec cell = {10, 10, 109, 49};
+    settings.hl_match = 1;
+    settings.hl_avail = 1;
+    hl_codes[0] = (int16_t)c.bo->id;
+    draw_avail_marker(c.med_call, 5, &cell);
+    EXPECT_TRUE(hover_has("Bo Chen is available for\rMed call on "));
+    size_t shown = hotspot_texts().size();
+    settings.hl_avail = 0;
+    draw_avail_marker(c.med_call, 5, &cell);
+    EXPECT_EQ(hotspot_texts().size(), shown) << "only while available days are shown";
+    settings.hl_match = 0;
+    hl_codes[0] = 0;
+}
+
+} // namespace
