@@ -115,6 +115,7 @@ static int set_clinic_entry(clinic_cell_rec *c, int value) {
     undo_enabled = 1;
     undo_push(UNDO_ROW, c->person, 0, 0);
     c->array->v[c->index] = (int16_t)value;
+    c->person->clinic_cache_count = -1; // the clinic column's text is measured again
     mark_modified();
     clear_person_day_arrays(c->person, c->index, c->index);
     redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);

@@ -506,7 +506,10 @@ int paint_cell(int c, int r, int inside) {
     if (clinic_display_mode() && page_col(c) == page_col_count && !svc_rows && (inside || export_mode)) {
         rect_rec rc;
         cell_rect(page_col(c) + 1, r, &rc);
-        draw_clinic_cell(r, (staff_rec *)row_rec, &rc);
+        staff_rec *p = (staff_rec *)row_rec;
+        // The column's text is worked out once per person until a clinic changes.
+        if (r > 0 && p->clinic_cache_count < 0 && !export_mode) measure_clinic_text(r, p);
+        draw_clinic_cell(r, p, &rc);
     }
     return 0;
 }

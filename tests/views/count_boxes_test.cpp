@@ -380,8 +380,10 @@ TEST(CountRow, ALineWithAStaffingLevelRuleShowsItsLevelPerDay) {
         for (auto &e : t)
             if (e.first == col) got = e.second;
         int jd = day_number(d.day, 1, 2025);
-        EXPECT_EQ(got, d.shown) << "January " << d.day << " (level " << eval_slot_chain(jd, LEVEL_WHOLE_DAY)
-                                << ") in " << seen;
+        int level = eval_slot_chain(jd, LEVEL_WHOLE_DAY);
+        EXPECT_EQ(level, d.day == 4 || d.day == 5 ? 1 : 2) << "the weekend's own level";
+        EXPECT_EQ(got, d.shown) << "January " << d.day << " (level " << level << ") in " << seen;
+        printf("  %s %2d Jan  level %d  count row \"%s\"\n", weekday_name(jd), d.day, level, got.c_str());
     }
     // On another line the count row shows no levels.
     cursor_row = 0;
