@@ -5,8 +5,8 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_types.h"
+#include "model/rule_engine.h"
+#include "model/rule_types.h"
 
 // The line record of a row: rows of call and shift pages are lines; any
 // other record (a person, a service heading) carries no level rule.

@@ -272,9 +272,16 @@ TEST(CountRow, ABlockPageCountsTheCursorsServicePerBlock) {
     }
     dc_rec *dc = paint_with_cursor_on(p);
     std::vector<std::pair<int, std::string>> t = count_row_texts(dc);
+    // Bo's ICU block is shaded in the highlight colour (the cursor's own
+    // cell keeps the cursor's fill).
+    char cyan[16];
+    snprintf(cyan, sizeof cyan, "%06x", (unsigned)(code_color(11) & 0xFFFFFF));
+    int shaded = 0;
+    for (const std::string &l : record_lines(dc, "select_brush")) shaded += l.find(cyan) != std::string::npos;
     end_record_target(dc);
     free_font_cache(1);
     settings.hl_match = 0;
+    EXPECT_GE(shaded, 1) << "the matching block is shaded";
     std::string seen;
     for (auto &e : t) seen += std::to_string(e.first) + ":" + e.second + " ";
     ASSERT_EQ(t.size(), 2u) << seen;
