@@ -47,14 +47,7 @@ struct ClinicMenus : ::testing::Test {
         clinic_cell_delete_hook = nullptr;
         clear_schedule();
     }
-    int row_of(const obj_rec *r) {
-        for (int i = 1; i < 50; i++) {
-            select_row(i);
-            if (cur_row == r) return i;
-            if (!cur_row) break;
-        }
-        return 0;
-    }
+    int row_of(const obj_rec *r) { return row_of_obj(r->id); }
     int entry() { return (uint16_t)b.ann->clinic_am->v[day_index(monday)]; }
     // Builds the cursor cell's menu and chooses the item that begins so.
     int choose(const char *item) {
