@@ -19,8 +19,9 @@ struct proc_rec {
     QProcess *qp;
 };
 
-// Sets up a QProcess from a spec; 0 when the spec names no program.
-static int prepare(QProcess *qp, const proc_spec *spec) {
+// Sets up a QProcess from a spec; 0 when the spec names no program. With
+// piped_input the input is a pipe the caller writes, not a file.
+static int prepare(QProcess *qp, const proc_spec *spec, int piped_input = 0) {
     if (!spec || !spec->program || !*spec->program) return 0;
     qp->setProgram(cp_to_qs(spec->program));
     QStringList args;
@@ -28,16 +29,16 @@ static int prepare(QProcess *qp, const proc_spec *spec) {
         for (const char *const *a = spec->args; *a; a++) args << cp_to_qs(*a);
     qp->setArguments(args);
     QString null_dev = QProcess::nullDevice();
-    qp->setStandardInputFile(spec->stdin_file ? cp_to_qs(spec->stdin_file) : null_dev);
+    if (!piped_input) qp->setStandardInputFile(spec->stdin_file ? cp_to_qs(spec->stdin_file) : null_dev);
     qp->setStandardOutputFile(spec->stdout_file ? cp_to_qs(spec->stdout_file) : null_dev);
     qp->setStandardErrorFile(spec->stderr_file ? cp_to_qs(spec->stderr_file) : null_dev);
     if (spec->work_dir) qp->setWorkingDirectory(cp_to_qs(spec->work_dir));
     return 1;
 }
 
-proc_rec *proc_start(const proc_spec *spec) {
+static proc_rec *start(const proc_spec *spec, const char *input, int input_size, int piped_input) {
     QProcess *qp = new QProcess(QCoreApplication::instance());
-    if (!prepare(qp, spec)) {
+    if (!prepare(qp, spec, piped_input)) {
         delete qp;
         return nullptr;
     }
@@ -47,9 +48,25 @@ proc_rec *proc_start(const proc_spec *spec) {
         delete qp;
         return nullptr;
     }
+    if (piped_input) {
+        // Handed over through the pipe alone; the input then ends, so the
+        // process never waits for more.
+        if (input && input_size > 0) qp->write(input, input_size);
+        while (qp->bytesToWrite() > 0 && qp->state() == QProcess::Running && qp->waitForBytesWritten(10000)) {
+        }
+        qp->closeWriteChannel();
+    }
     proc_rec *p = new proc_rec;
     p->qp = qp;
     return p;
+}
+
+proc_rec *proc_start(const proc_spec *spec) {
+    return start(spec, nullptr, 0, 0);
+}
+
+proc_rec *proc_start_with_input(const proc_spec *spec, const char *input, int size) {
+    return start(spec, input, size, 1);
 }
 
 int proc_wait(proc_rec *p, int timeout_ms) {

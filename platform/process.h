@@ -25,6 +25,12 @@ struct proc_spec {
 // not executable, a file that cannot be opened).
 proc_rec *proc_start(const proc_spec *spec);
 
+// Starts a process as proc_start does and writes size bytes of input to
+// it through a pipe (spec->stdin_file is not used), then ends its input.
+// The bytes never pass through a file, so a secret handed over this way is
+// on no disk. Null when it could not be started.
+proc_rec *proc_start_with_input(const proc_spec *spec, const char *input, int size);
+
 // Waits at most timeout_ms (negative: without limit) for the process to
 // end, handling the program's events meanwhile. 1 when it has ended, 0 when
 // it still runs, -1 for a null record.

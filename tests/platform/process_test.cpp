@@ -110,6 +110,25 @@ TEST(process, input_and_folder) {
     unlink(out.c_str());
 }
 
+// Bytes written to the input arrive whole and end the input (cat ends);
+// a large input is not cut at the pipe's buffer; none at all is an empty
+// input, not one the child waits on.
+TEST(process, input_through_the_pipe) {
+    std::string out = temp_path("piped.txt");
+    std::string big(300000, 'x');
+    for (size_t i = 0; i < big.size(); i += 97) big[i] = '\n';
+    for (const std::string &text : {std::string("pw \"q\" $HOME;\n"), big, std::string()}) {
+        proc_spec spec = {"cat", nullptr, nullptr, out.c_str(), nullptr, nullptr};
+        proc_rec *p = proc_start_with_input(&spec, text.data(), (int)text.size());
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(proc_wait(p, 10000), 1);
+        EXPECT_EQ(proc_exit_code(p), 0);
+        proc_release(p);
+        EXPECT_EQ(read_file(out), text);
+    }
+    unlink(out.c_str());
+}
+
 TEST(process, what_cannot_start) {
     EXPECT_EQ(run("/nonexistent/program", nullptr), -2);
     EXPECT_EQ(run("", nullptr), -2);
