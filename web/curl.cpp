@@ -1,16 +1,17 @@
 // HTTPS through the curl program.
 //
 // curl starts from an argument vector, never through a shell, so nothing in
-// a host, a query or a path can change what runs. The query and the upload
-// reach curl through files of this user in the data folder (readable by the
-// user alone), so the login is in neither curl's arguments nor the process
-// list nor the log. curl checks the peer's certificate as it always does
-// (no option turns that off); its exit code and the reply's HTTP status
-// are both checked, and a curl that runs past its time is ended.
+// a host, a query or a path can change what runs. The query (which holds
+// the login) reaches curl as a config on its standard input, so it is on
+// no disk and in neither curl's arguments nor the process list nor the
+// log; so does an upload's body, whose parts that carry the login are
+// held in memory only (`upload_head`). curl checks the peer's
+// certificate as it always does (no option turns that off); its exit code
+// and the reply's HTTP status are both checked, and a curl that runs past
+// its time, or whose reply grows past the download limit, is ended.
 #include "web/transport.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -30,34 +31,67 @@ static std::string data_file(const char *name) {
     return std::string(data_dir ? data_dir : "") + name;
 }
 
-// Writes bytes to a file only this user may read. 1 on success.
-static int write_private(const std::string &path, const std::string &bytes) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return 0;
-    fchmod(fd, 0600);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-        if (w <= 0) break;
-        done += (size_t)w;
+// Appends one line of a curl config: the option and its value quoted, with
+// the config's escapes for a backslash, a quote and the line-end bytes.
+static void config_line(std::string &cfg, const char *option, const char *value) {
+    cfg += option;
+    cfg += " = \"";
+    for (const char *p = value; *p; p++) {
+        switch (*p) {
+        case '\\':
+            cfg += "\\\\";
+            break;
+        case '"':
+            cfg += "\\\"";
+            break;
+        case '\n':
+            cfg += "\\n";
+            break;
+        case '\r':
+            cfg += "\\r";
+            break;
+        case '\t':
+            cfg += "\\t";
+            break;
+        case '\v':
+            cfg += "\\v";
+            break;
+        default:
+            cfg += *p;
+        }
     }
-    close(fd);
-    return done == bytes.size();
+    cfg += "\"\n";
 }
 
-// Runs curl with the arguments and waits, ending it past its time or on a
-// cancel. Its exit code, or -1 when it could not start, -2 when ended.
-static int run_curl(const char *const *args, const char *out_file, const char *err_file) {
+// The bytes of a file so far, 0 when it is not there.
+static long file_bytes(const char *path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 ? (long)st.st_size : 0;
+}
+
+// Runs curl with the arguments and the bytes on its input (a config, or an
+// upload's body), and waits,
+// ending it past its time, on a cancel or when the reply file grows past
+// the download limit. Its exit code, or CURL_FAIL_MISSING when it could
+// not start, CURL_FAIL_TIME or CURL_FAIL_TOO_BIG when it was ended.
+static int run_curl(const char *const *args, const std::string &input, const char *out_file,
+                    const char *err_file, const char *reply_file) {
     proc_spec spec = {};
     spec.program = curl_program;
     spec.args = args;
     spec.stdout_file = out_file;
     spec.stderr_file = err_file;
-    proc_rec *p = proc_start(&spec);
-    if (!p) return -1;
-    int waited = 0, ended = 0;
-    while (!(ended = proc_wait(p, 100) == 1) && waited < CURL_WAIT_MS && !web_err) waited += 100;
-    int code = -2;
+    proc_rec *p = proc_start_with_input(&spec, input.data(), (int)input.size());
+    if (!p) return CURL_FAIL_MISSING;
+    int waited = 0, ended = 0, too_big = 0;
+    // The program's events are handled meanwhile: the status window's
+    // Cancel and the Escape key end the wait.
+    while (!(ended = proc_wait(p, 100) == 1) && waited < CURL_WAIT_MS && !web_err &&
+           !(too_big = file_bytes(reply_file) > download_max_bytes)) {
+        web_pump();
+        waited += 100;
+    }
+    int code = too_big ? CURL_FAIL_TOO_BIG : CURL_FAIL_TIME;
     if (ended)
         code = proc_exit_code(p);
     else
@@ -66,19 +100,30 @@ static int run_curl(const char *const *args, const char *out_file, const char *e
     return code;
 }
 
+int curl_refused_certificate(int code) {
+    // 35 the TLS greeting failed, 51 and 60 the peer's certificate was not
+    // trusted, 58 and 77 the certificates to check it with could not be
+    // used, 59 no cipher agreed, 82 and 83 a revoked or wrongly issued
+    // certificate, 90 a pinned key differed, 91 its status was not good.
+    static const int codes[] = {35, 51, 58, 59, 60, 77, 82, 83, 90, 91};
+    for (int c : codes)
+        if (code == c) return 1;
+    return 0;
+}
+
 // Whether curl is there: it is run once per run without arguments and
 // answers with its usage line.
 static int probe_curl() {
     if (curl_avail >= 0) return curl_avail;
     std::string ret = data_file("curl1.ret");
     const char *args[] = {nullptr};
-    int code = run_curl(args, nullptr, ret.c_str());
+    int code = run_curl(args, std::string(), nullptr, ret.c_str(), nullptr);
     char buf[51] = {0};
     FILE *f = fopen(ret.c_str(), "rb");
     int n = f ? (int)fread(buf, 1, 50, f) : 0;
     if (f) fclose(f);
     remove(ret.c_str());
-    curl_avail = code != -1 && n > 10 && !strncmp(buf, "curl: ", 6);
+    curl_avail = code != CURL_FAIL_MISSING && n > 10 && !strncmp(buf, "curl: ", 6);
     if (n > 0) {
         char *eol = strpbrk(buf, "\r\n");
         if (eol) *eol = 0;
@@ -107,31 +152,48 @@ int ccurl_send(const char *upload_path, int upload_length, const char *host, con
     term_off = 0;
     curl_failure = 0;
     if (!probe_curl()) {
-        curl_failure = -1;
+        curl_failure = CURL_FAIL_MISSING;
         return 0;
     }
-    std::string qfile = data_file("curl_q.tmp"), hfile = data_file("curl_h.tmp");
     std::string out = data_file("curl2.ret"), status = data_file("curl3.ret");
     std::string url = https_url(host);
-    std::string data_arg, header_arg;
+    std::string data_arg, input;
     int have_query = query && query[0];
-    if (upload_path) {
-        data_arg = std::string("@") + upload_path;
-        if (have_query) {
-            if (!write_private(hfile, std::string("KAVRIQS: ") + query + "\n")) return 0;
-            header_arg = "@" + hfile;
+    if (upload_path && !have_query) {
+        // The body on the input: the parts held in memory (the login's),
+        // then the file's bytes.
+        data_arg = "@-";
+        if (upload_head && upload_head_len > 0) input.assign(upload_head, (size_t)upload_head_len);
+        FILE *up = fopen(upload_path, "rb");
+        if (!up) {
+            curl_failure = CURL_FAIL_OTHER;
+            return 0;
         }
+        char block[16000];
+        size_t got;
+        while ((got = fread(block, 1, sizeof block, up)) > 0) input.append(block, got);
+        fclose(up);
+    } else if (upload_path) {
+        // The input is the config that carries the query's header; parts
+        // held in memory would have no way in.
+        if (upload_head && upload_head_len > 0) {
+            term_printf("ccurl_send - an upload with a query takes no parts from memory\n");
+            curl_failure = CURL_FAIL_OTHER;
+            return 0;
+        }
+        data_arg = std::string("@") + upload_path;
+        config_line(input, "header", (std::string("KAVRIQS: ") + query).c_str());
     } else if (have_query) {
-        if (!write_private(qfile, query)) return 0;
-        data_arg = "@" + qfile;
+        // The query is sent as it stands: "data-raw" reads no file for an "@".
+        config_line(input, "data-raw", query);
     }
     const char *args[24];
     int a = 0;
     args[a++] = "-sS";
     args[a++] = "--proto";
     args[a++] = "=https";
+    if (data_arg != "@-") args[a++] = "--config", args[a++] = "-";
     if (!data_arg.empty()) args[a++] = "--data-binary", args[a++] = data_arg.c_str();
-    if (!header_arg.empty()) args[a++] = "-H", args[a++] = header_arg.c_str();
     args[a++] = "-H";
     args[a++] = "User-agent: Tarvex";
     args[a++] = "-o";
@@ -141,9 +203,8 @@ int ccurl_send(const char *upload_path, int upload_length, const char *host, con
     args[a++] = url.c_str();
     args[a] = nullptr;
     term_printf("ccurl A1: [%s]\n", url.c_str());
-    int code = run_curl(args, status.c_str(), nullptr);
-    remove(qfile.c_str());
-    remove(hfile.c_str());
+    int code = run_curl(args, input, status.c_str(), nullptr, out.c_str());
+    mem_zero(input.data(), (int)input.size());
     char st[16] = {0};
     FILE *sf = fopen(status.c_str(), "rb");
     if (sf) {
@@ -154,14 +215,14 @@ int ccurl_send(const char *upload_path, int upload_length, const char *host, con
     int http = atoi(st);
     term_printf("ccurl A2: [%d]  %d\n", http, code);
     if (code != 0 || http != 200) {
-        curl_failure = code != 0 ? (code < 0 ? 1000 : code) : 1000 + http;
+        curl_failure = code != 0 ? code : 1000 + http;
         remove(out.c_str());
         return 0;
     }
     FILE *f = fopen(out.c_str(), "rb");
     if (!f) {
         term_printf("ccurl_send - Couldn't open output file.  %x  %s\n", 0u, out.c_str());
-        curl_failure = 1000;
+        curl_failure = CURL_FAIL_OTHER;
         return 0;
     }
     int total = 0;
@@ -176,10 +237,10 @@ int ccurl_send(const char *upload_path, int upload_length, const char *host, con
         total = (int)fread(buf, 1, REPLY_KEEP, f);
         buf[total] = 0;
         // A reply longer than the buffer is refused, never cut silently.
-        if (fgetc(f) != EOF) total = -1, curl_failure = 1000;
+        if (fgetc(f) != EOF) total = -1, curl_failure = CURL_FAIL_OTHER;
     }
     fclose(f);
     remove(out.c_str());
-    if (total == 0) curl_failure = 1000;
+    if (total == 0) curl_failure = CURL_FAIL_OTHER;
     return total;
 }

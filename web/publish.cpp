@@ -11,6 +11,7 @@
 #include "web/publish.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -176,30 +177,49 @@ static int ask_before_upload(const char *login, int *web_client_answer) {
     return 1;
 }
 
-// Writes the upload body into publish_fn; 1 when every part was written.
+// The value parts of the upload body (the login among them), in memory
+// only; the transport sends them before publish_fn's bytes.
+static char *body_head;
+static size_t body_head_size;
+
+static void drop_body_head() {
+    if (body_head) mem_zero(body_head, (int)body_head_size), free(body_head);
+    body_head = nullptr, body_head_size = 0;
+    upload_head = nullptr, upload_head_len = 0;
+}
+
+// Writes the upload body: its value parts into memory, its file part into
+// publish_fn; 1 when every part was written.
 static int write_upload_body(const char *login, int kind) {
     upload_len = 0;
-    FILE *fp = publish_fn ? fopen(publish_fn, "wb") : nullptr;
+    drop_body_head();
+    FILE *head = open_memstream(&body_head, &body_head_size);
+    FILE *fp = head && publish_fn ? fopen(publish_fn, "wb") : nullptr;
     if (!fp) {
+        if (head) fclose(head);
+        drop_body_head();
         char text[300];
         snprintf(text, sizeof text, "Couldn't open %s.", publish_fn ? publish_fn : "publish.sch");
         str_set(text, &web_msg);
         return 0;
     }
-    if (settings.web_sid[0]) add_upload_part(fp, "Sid", settings.web_sid, nullptr);
+    if (settings.web_sid[0]) add_upload_part(head, "Sid", settings.web_sid, nullptr);
     // A "+" of the login would read as a blank at the service.
     std::string lo;
     for (const char *p = login; *p; p++) lo += *p == '+' ? std::string("%2b") : std::string(1, *p);
-    add_upload_part(fp, "Lo", lo.c_str(), nullptr);
+    add_upload_part(head, "Lo", lo.c_str(), nullptr);
     mem_zero(lo.data(), lo.size());
-    add_upload_part(fp, "Admin", "2", nullptr);
-    add_upload_part(fp, "Msgo", "1", nullptr);
-    if (kind == PUBLISH_UNATTENDED || unattended_save) add_upload_part(fp, "From", ".ABakUl.", nullptr);
-    if (mismatch_ok) add_upload_part(fp, "Enote", "MismatchOK", nullptr);
+    add_upload_part(head, "Admin", "2", nullptr);
+    add_upload_part(head, "Msgo", "1", nullptr);
+    if (kind == PUBLISH_UNATTENDED || unattended_save) add_upload_part(head, "From", ".ABakUl.", nullptr);
+    if (mismatch_ok) add_upload_part(head, "Enote", "MismatchOK", nullptr);
     int ok = doc_fn && add_upload_part(fp, "ulf", nullptr, doc_fn);
-    int werr = ferror(fp);
+    int werr = ferror(fp) || ferror(head);
     fclose(fp);
+    if (fclose(head)) werr = 1;
+    upload_head = body_head, upload_head_len = (int)body_head_size;
     if (!ok || werr) {
+        drop_body_head();
         char text[300];
         snprintf(text, sizeof text, "Couldn't open %s.", doc_fn ? doc_fn : "");
         str_set(text, &web_msg);
@@ -225,7 +245,8 @@ int publish_upload(int kind, const char *host, const char *login, win_rec *statu
     str_free(&web_msg);
     int failed = Sock_send(publish_fn, upload_len, host, nullptr, status, "Saving to Kavri...");
     int via_curl = curl_mode == 2;
-    remove(publish_fn); // it holds the login
+    drop_body_head();
+    remove(publish_fn);
     if (!failed && !(web_msg && web_msg[0]) && reply_len > 0) str_set(reply_buf, &web_msg);
     if (!(web_msg && web_msg[0])) str_set("Upload error.  Save failed.", &web_msg);
     if (via_curl) {

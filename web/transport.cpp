@@ -56,6 +56,8 @@ unsigned char curl_mode;
 signed char curl_avail = -1;
 unsigned char mirror_upload;
 int upload_len;
+const char *upload_head;
+int upload_head_len;
 unsigned char ssle_level;
 unsigned char unattended_save;
 char chko_str[64];
@@ -66,6 +68,7 @@ int http_status;
 heap_str redir_location;
 char redir_login[32];
 int (*transfer_abort_hook)();
+long download_max_bytes = DOWNLOAD_MAX_MB * 1024L * 1024L;
 
 // The per-transfer state of the reply's head.
 static int http_length;              // the HTTP Content-Length, -1 none
@@ -415,10 +418,16 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         sock_close(s);
         return web_err ? (int)web_err : (sock_err(SOCKERR_SEND, name), (int)SOCKERR_SEND);
     }
+    if (upload_path && upload_head && upload_head_len > 0 &&
+        sock_send(s, upload_head, upload_head_len, SILENCE_MS) != upload_head_len) {
+        last_sys_err = web_err ? 0 : sock_last_error();
+        sock_close(s);
+        return web_err ? (int)web_err : (sock_err(SOCKERR_SEND, name), (int)SOCKERR_SEND);
+    }
     if (upload_path) {
         FILE *up = fopen(upload_path, "rb");
         std::vector<char> block(WEB_BUF_SIZE);
-        long sent = 0;
+        long sent = upload_head ? upload_head_len : 0;
         int shown = 0;
         while (up && !web_err) {
             size_t got = fread(block.data(), 1, block.size(), up);
@@ -462,7 +471,7 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         int n = sock_recv(s, chunk.data(), want, 100);
         if (n == SOCK_TIMEOUT) {
             if (plat_tick_count() - last_data > (uint32_t)SILENCE_MS)
-                rc = (sock_err(SOCKERR_OVERSIZE, name), 9);
+                rc = (sock_err(SOCKERR_SILENT, name), SOCKERR_SILENT);
             web_pump();
             continue;
         }
@@ -495,6 +504,10 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
             memcpy(chunk.data(), work.data(), (size_t)body_n);
             body = chunk.data();
             expected = http_length;
+            if (out && expected > download_max_bytes) {
+                rc = (sock_err(SOCKERR_TOO_BIG, name), SOCKERR_TOO_BIG);
+                break;
+            }
         }
         // The service's own length line at the start of the body; its
         // beginning may arrive before its end.
@@ -525,6 +538,10 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         first_body = 0;
         if (body_n > 0) last_chunk.assign(body, body + body_n);
         if (out && body_n > 0) {
+            if ((long)*received + body_n > download_max_bytes) {
+                rc = (sock_err(SOCKERR_TOO_BIG, name), SOCKERR_TOO_BIG);
+                break;
+            }
             if (expect_mark && *received == 0 && body_n >= 6 && body[0] == '!' && body[5] == '!') {
                 int mark = atoi(std::string(body + 1, 4).c_str());
                 if (mark > 2000 && mark < 3000) scrambled_dl = 1;
@@ -695,8 +712,18 @@ int Sock_send(const char *upload_path, int upload_length, const char *host, cons
             last_chunk.assign(reply_buf, reply_buf + reply_len);
             if (curl_mode) curl_mode++;
         } else if (!web_err) {
-            last_sys_err = curl_failure < 0 ? ENOENT : curl_failure;
-            sock_err(SOCKERR_CONNECT, nullptr);
+            // What curl refused, in the program's words: a certificate, a
+            // silent peer, a reply too large; else curl's code is told.
+            int code = SOCKERR_CONNECT;
+            if (curl_refused_certificate(curl_failure))
+                code = SOCKERR_CERT;
+            else if (curl_failure == CURL_FAIL_TIME || curl_failure == 28)
+                code = SOCKERR_SILENT;
+            else if (curl_failure == CURL_FAIL_TOO_BIG || curl_failure == 63)
+                code = SOCKERR_TOO_BIG;
+            else
+                last_sys_err = curl_failure == CURL_FAIL_MISSING ? ENOENT : curl_failure;
+            sock_err(code, nullptr);
             fail = 1;
         } else {
             fail = 1;
@@ -712,8 +739,9 @@ int Sock_send(const char *upload_path, int upload_length, const char *host, cons
                 fail = 1;
                 break;
             }
-            if (!redirected && reply_len == 0 && redir_location && http_status >= 300 && http_status < 400 &&
-                !out) {
+            // A redirect has an empty body, so a download has written nothing yet.
+            if (!redirected && reply_len == 0 && received == 0 && redir_location && http_status >= 300 &&
+                http_status < 400) {
                 term_printf("Redir\n");
                 redirected = 1;
                 plan_request(redir_location, query, &plan);
@@ -892,6 +920,17 @@ int sock_err(int code, const char *host) {
                 "\r\rIf people traded shifts online, the changes\rwon't appear here in your working copy.");
     } else if (code == SOCKERR_CANCEL) {
         snprintf(text, sizeof text, "Cancelled.");
+    } else if (code == SOCKERR_SILENT) {
+        snprintf(text, sizeof text,
+                 "The Kavri server didn't answer in time.\r\rPlease try again in a few minutes.");
+    } else if (code == SOCKERR_CERT) {
+        snprintf(text, sizeof text,
+                 "The Kavri server's certificate could not be verified, so nothing was sent.\r\r"
+                 "A firewall or proxy that inspects secure connections, or a wrong date on this\r"
+                 "computer, can cause this.");
+    } else if (code == SOCKERR_TOO_BIG) {
+        snprintf(text, sizeof text, "The reply from Kavri was larger than %ld MB and was not kept.",
+                 download_max_bytes / (1024L * 1024L));
     } else if (code > 0 && code <= 12) {
         snprintf(text, sizeof text, "Socket error:  %s", SOCK_TEXTS[code]);
         if (code != SOCKERR_SERVER && last_sys_err) {

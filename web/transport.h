@@ -32,6 +32,9 @@ enum sock_err_code {
     SOCKERR_NOT_OK = 10,  // "Didn't receive 'HTTP OK'"
     SOCKERR_PROXY = 11,   // "Proxy server requires authentication"
     SOCKERR_SERVER = 12,  // the server's own reply text
+    SOCKERR_SILENT = 13,  // the peer said nothing for SILENCE_MS
+    SOCKERR_CERT = 14,    // curl could not verify the service's certificate
+    SOCKERR_TOO_BIG = 15, // a download grew past download_max_bytes
     SOCKERR_CANCEL = 100, // "Cancelled."
 };
 
@@ -44,7 +47,14 @@ enum {
     REPLY_SMALL_MAX = 1200,          // a reply's size limit, but for the operations exempt from it
     SILENCE_MS = 10000,              // a peer silent this long ends the transfer
     WEB_LOGIN_MAX = 22,              // characters of a login read from a field
+    DOWNLOAD_MAX_MB = 64,            // the default of download_max_bytes
 };
+
+// The most bytes a download may bring (64 MB: many times the largest
+// schedule a department keeps, small enough for any disk): a reply that
+// announces more, or brings more without announcing, ends the transfer and
+// leaves nothing behind. A variable so that a test can make it smaller.
+extern long download_max_bytes;
 
 // Transfer state (one transfer at a time).
 extern unsigned char web_busy; // a transfer runs
@@ -67,6 +77,11 @@ extern unsigned char curl_mode;         // 0 sockets; 1 curl first; 2 after a tr
 extern signed char curl_avail;          // -1 not probed, 0 missing, 1 present
 extern unsigned char mirror_upload;     // the transfer goes to the mirror server
 extern int upload_len;                  // bytes add_upload_part wrote
+// Set by the caller of an upload: bytes sent before the upload file's, held
+// in memory only (the parts that carry the login, so that no file holds
+// it), counted in the upload length given to Sock_send. Null: none.
+extern const char *upload_head;
+extern int upload_head_len;
 extern unsigned char ssle_level;        // the account's storage level: its transfers need HTTPS
 extern unsigned char unattended_save;   // the upload is an unattended backup
 extern char chko_str[64];               // the check-out string sent with every upload
@@ -91,9 +106,18 @@ int Sock_send(const char *upload_path, int upload_length, const char *host, cons
 // less when curl is missing or failed (`curl_failure` says which).
 int ccurl_send(const char *upload_path, int upload_length, const char *host, const char *query,
                FILE *download, char *buf);
-// What stopped the last ccurl_send: 0 none, -1 curl missing, else curl's
-// exit code, or 1000 + the HTTP status when it was not 200.
+// What stopped the last ccurl_send: 0 none, a CURL_FAIL value, curl's exit
+// code, or 1000 + the HTTP status when it was not 200.
 extern int curl_failure;
+enum {
+    CURL_FAIL_MISSING = -1, // curl is not there (or did not start)
+    CURL_FAIL_TIME = -2,    // ended after running past its time
+    CURL_FAIL_TOO_BIG = -3, // ended when its reply grew past download_max_bytes
+    CURL_FAIL_OTHER = 1000, // no reply file, an empty or overlong reply
+};
+// Whether a curl exit code says the peer's certificate (or the TLS
+// greeting) was refused.
+int curl_refused_certificate(int code);
 // The program curl is started as ("curl"; a test may name another).
 extern char curl_program[256];
 

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "model/term.h"
 #include "platform/process.h"
 #include "shell/paths.h"
 #include "support/files.h"
+#include "web/disk_watch.h"
 #include "web/fake_kavri.h"
 #include "web/web_fixture.h"
 
@@ -91,17 +93,27 @@ TEST_F(HttpsTest, QueryArrivesByteForByteAndStaysOutOfArgumentsAndLog) {
     EXPECT_EQ(read_file(dir + "curl_q.tmp"), "");
 }
 
+// Each failure ends the transfer without a plain-socket try, in words that
+// say what went wrong: a certificate curl cannot trust is told as such.
 TEST_F(HttpsTest, EveryFailureEndsTheTransferWithoutPlainSockets) {
     make_cert(dir + "foreign");
+    const std::string refused =
+        "The Kavri server's certificate could not be verified, so nothing was sent.\r\r"
+        "A firewall or proxy that inspects secure connections, or a wrong date on this\r"
+        "computer, can cause this.";
     struct {
         const char *name;
         const char *cert; // the fake's certificate; its bundle stays ours
         const char *program;
         std::string reply;
+        int code;
+        std::string said;
     } cases[] = {
-        {"foreign certificate", "foreign", nullptr, http_ok("A=1\n")},
-        {"missing curl", "ours", "/nonexistent/curl", http_ok("A=1\n")},
-        {"failing service", "ours", nullptr, "HTTP/1.0 500 Broken\r\nContent-Length: 0\r\n\r\n"},
+        {"foreign certificate", "foreign", nullptr, http_ok("A=1\n"), SOCKERR_CERT, refused},
+        {"missing curl", "ours", "/nonexistent/curl", http_ok("A=1\n"), SOCKERR_CONNECT,
+         "Socket error:  connect, error # 2"},
+        {"failing service", "ours", nullptr, "HTTP/1.0 500 Broken\r\nContent-Length: 0\r\n\r\n",
+         SOCKERR_CONNECT, "Socket error:  connect, error # 1500"},
     };
     for (auto &c : cases) {
         if (c.program) snprintf(curl_program, sizeof curl_program, "%s", c.program);
@@ -110,12 +122,57 @@ TEST_F(HttpsTest, EveryFailureEndsTheTransferWithoutPlainSockets) {
                         (dir + c.cert + ".crt").c_str(), (dir + c.cert + ".key").c_str());
         EXPECT_EQ(Sock_send(nullptr, 0, fake.url().c_str(), "Msgo=2&Lo=secret", nullptr, nullptr), 1)
             << c.name;
-        EXPECT_EQ(web_err, SOCKERR_CONNECT) << c.name;
-        EXPECT_EQ(msg().rfind("Socket error:  connect, error # ", 0), 0u) << c.name << ": " << msg();
+        EXPECT_EQ(web_err, c.code) << c.name;
+        EXPECT_EQ(msg(), c.said) << c.name;
         // A plain request would reach the fake without its TLS greeting and be refused there.
         for (auto &r : fake.requests()) EXPECT_EQ(r.find("HTTP/1.0"), std::string::npos) << c.name;
         snprintf(curl_program, sizeof curl_program, "%s", (dir + "curl_wrapper").c_str());
     }
+}
+
+// While curl runs (the fake takes its time to answer), no file of the data
+// folder or the temporary folder holds the password, at any tick; the
+// password still reaches the service.
+TEST_F(HttpsTest, ThePasswordIsOnNoDiskWhileCurlRuns) {
+    const char password[] = "Pw-7781zq";
+    std::string tmp = dir + "tmp/";
+    std::filesystem::create_directories(tmp);
+    const char *kept_tmpdir = getenv("TMPDIR");
+    std::string kept = kept_tmpdir ? kept_tmpdir : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    fake_kavri fake(
+        [](const std::string &, int) {
+            return fake_reply{http_ok("SWCT=0\n"), 1500};
+        },
+        (dir + "ours.crt").c_str(), (dir + "ours.key").c_str());
+    // A query, and an upload whose login part is held in memory.
+    std::string query = std::string("Msgo=2&Lo=") + password + "&Syr=2025";
+    std::string head =
+        std::string("--b\r\nContent-Disposition: form-data; name=\"Lo\"\r\n\r\n") + password + "\r\n";
+    std::string file = dir + "upload.body", bytes = "--b\r\nthe schedule\n\x01\x02 and more\n";
+    FILE *f = fopen(file.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    for (int upload : {0, 1}) {
+        disk_watch watch({dir, tmp}, password);
+        upload_head = upload ? head.c_str() : nullptr, upload_head_len = upload ? (int)head.size() : 0;
+        EXPECT_EQ(Sock_send(upload ? file.c_str() : nullptr, upload ? (int)(head.size() + bytes.size()) : 0,
+                            fake.url().c_str(), upload ? nullptr : query.c_str(), nullptr,
+                            "Checking password"),
+                  0)
+            << msg();
+        upload_head = nullptr, upload_head_len = 0;
+        EXPECT_EQ(watch.found(), "") << upload;
+        EXPECT_GE(watch.looks(), 5) << "the folders were watched while the transfer ran";
+    }
+    if (kept_tmpdir)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_EQ(fake.count(), 2);
+    std::vector<std::string> got = fake.requests();
+    EXPECT_EQ(got[0].substr(got[0].find("\r\n\r\n") + 4), query) << "the password reached the service";
+    EXPECT_EQ(got[1].substr(got[1].find("\r\n\r\n") + 4), head + bytes) << "and so did the upload";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/paths.h"
 #include "support/files.h"
 #include "web/checkout_user.h"
+#include "web/disk_watch.h"
 #include "web/fake_kavri.h"
 #include "web/hosted.h"
 #include "web/online_edits.h"
@@ -117,6 +118,29 @@ TEST_F(PublishTest, ThePublishSendsTheMultipartBodyAndSaysWhatWasPublished) {
     EXPECT_EQ(line(IDC_WEB_CANCEL), "Done");
     EXPECT_EQ(fopen(publish_fn, "rb"), nullptr) << "the body holds the login";
     EXPECT_EQ(msgbox_shown_count(), 0);
+}
+
+// The login travels in the upload's first parts, which are held in memory:
+// no file of the data folder holds it while the upload waits for its reply.
+TEST_F(PublishTest, TheLoginIsInNoFileWhileTheUploadRuns) {
+    call_on_file();
+    snprintf(settings.web_login, sizeof settings.web_login, "%s", "Pw-5512kq");
+    fake_kavri fake([](const std::string &req, int) {
+        bool upload = req.find("multipart/form-data") != std::string::npos;
+        return fake_reply{http_ok(upload ? "Your file is updated\n" : "YRSP=2025 1\n"), upload ? 1000 : 0};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    {
+        disk_watch watch({dir}, "Pw-5512kq");
+        web_transaction(3);
+        EXPECT_EQ(watch.found(), "");
+        EXPECT_GE(watch.looks(), 5) << "the folder was watched while the upload ran";
+    }
+    EXPECT_EQ(web_failed, 0) << msg();
+    auto up = uploads(fake);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(body(up[0]).rfind(part("Lo", "Pw-5512kq"), 0), 0u);
+    EXPECT_EQ(upload_head, nullptr);
 }
 
 // The publish's password check carries the swap mark while online swaps

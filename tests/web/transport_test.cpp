@@ -158,11 +158,30 @@ TEST_F(TransportTest, NoPeerEndsWithTheSystemsMessage) {
     EXPECT_EQ(msg(), "Socket error:  connect, error # 111");
 }
 
+// A peer that says nothing, or stops halfway through its head or through
+// a download, ends the transfer after ten seconds with words that say so.
 TEST_F(TransportTest, TenSecondsOfSilenceEndTheTransfer) {
-    fake_kavri fake([](const std::string &, int) { return fake_reply{"HTTP/1.0 200 OK\r\n", 0, 20000}; });
-    test_clock clock(400); // each look at the clock moves it on
-    EXPECT_EQ(Sock_send(nullptr, 0, fake.url().c_str(), "Msgo=2", nullptr, nullptr), 1);
-    EXPECT_EQ(msg(), "Socket error:  Oversize, unexpected reply");
+    std::string target = std::string(data_dir) + "silent.sch";
+    const struct {
+        const char *name;
+        const char *sent;
+        int download;
+    } cases[] = {
+        {"nothing at all", "", 0},
+        {"half a head", "HTTP/1.0 200 OK\r\n", 0},
+        {"half a download", "HTTP/1.0 200 OK\r\nContent-Length: 900\r\n\r\nsome of it", 1},
+    };
+    for (const auto &c : cases) {
+        fake_kavri fake([&](const std::string &, int) { return fake_reply{c.sent, 0, 20000}; });
+        test_clock clock(400); // each look at the clock moves it on
+        dl_target = c.download ? target.c_str() : nullptr;
+        EXPECT_EQ(Sock_send(nullptr, 0, fake.url().c_str(), "Msgo=2", nullptr, nullptr), 1) << c.name;
+        dl_target = nullptr;
+        EXPECT_EQ(web_err, SOCKERR_SILENT) << c.name;
+        EXPECT_EQ(msg(), "The Kavri server didn't answer in time.\r\rPlease try again in a few minutes.")
+            << c.name;
+        EXPECT_EQ(read_file(target + ".part"), "") << c.name;
+    }
 }
 
 TEST_F(TransportTest, DownloadReplacesItsTargetOnlyWhenWhole) {
@@ -182,6 +201,9 @@ TEST_F(TransportTest, DownloadReplacesItsTargetOnlyWhenWhole) {
          "Size mismatch. Expecting 1000 bytes. Received 900.", "OLD"},
         {"within the slack", "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1050, 'w'), 0,
          "", nullptr},
+        {"announced past the limit",
+         "HTTP/1.0 200 OK\r\nContent-Length: 70000000\r\n\r\n" + std::string(900, 'v'), 1,
+         "The reply from Kavri was larger than 64 MB and was not kept.", "OLD"},
     };
     for (auto &c : cases) {
         FILE *f = fopen(target.c_str(), "wb");
