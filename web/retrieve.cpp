@@ -2,9 +2,12 @@
 //
 // A retrieval downloads the year's schedule into a file beside the year's
 // check-out file and puts it in that file's place only when the download
-// came whole, with status 200 and without the service's "NOFI=" (no file);
-// so a failed, cut or refused download leaves the working copy and every
-// saved file as they were. A download that begins with the scramble mark
+// came whole, with status 200, without the service's "NOFI=" (no file),
+// and is a schedule: its banner first and its save stamp at its end, as
+// the writer leaves every file it finished. So a failed, cut, refused or
+// foreign reply (a web page, an error line, noise) leaves the working copy,
+// the open schedule and every saved file as they were, and the user is
+// told what came instead. A download that begins with the scramble mark
 // is unscrambled before it is opened. With a check-out the query names
 // this user and the time, and that text becomes the schedule's check-out
 // string, sent with each upload until the check-out is released.
@@ -198,6 +201,87 @@ static int retrieve_department(const std::string &gets) {
     return !web_failed;
 }
 
+// ---- Whether a download is a schedule ------------------------------------------
+
+int download_is_schedule(const char *path) {
+    FILE *f = path ? fopen(path, "rb") : nullptr;
+    if (!f) return 0;
+    char head[11] = {0};
+    size_t n = fread(head, 1, 10, f);
+    fclose(f);
+    // The writer's banner, or what unscrambling leaves over its first bytes.
+    int banner = (n >= 2 && head[0] == '*' && head[1] == '*') ||
+                 (n == 10 && !strncmp(head, "dec", 3) && isdigit((unsigned char)head[3]) &&
+                  !strcmp(head + 4, "------"));
+    return banner && check_saved_stamp(path);
+}
+
+// The value of a tag line ("WERR=") among the first bytes of a reply, cut
+// at its line end; "" when there is none.
+static std::string reply_tag(const std::string &text, const char *tag) {
+    size_t at = 0, n = strlen(tag);
+    for (;;) {
+        at = text.find(tag, at);
+        if (at == std::string::npos) return "";
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') break;
+        at += n;
+    }
+    size_t end = text.find_first_of("\r\n", at + n);
+    return text.substr(at + n, end == std::string::npos ? std::string::npos : end - at - n);
+}
+
+// Tells the user what came from the service in place of the year's
+// schedule: the service's own error, the title of a web page, or the size
+// and first characters of anything else.
+static void tell_not_a_schedule(const char *path, int year) {
+    std::string text;
+    long size = 0;
+    if (FILE *f = fopen(path, "rb")) {
+        char buf[4096];
+        size_t n = fread(buf, 1, sizeof buf, f);
+        text.assign(buf, n);
+        fseek(f, 0, SEEK_END);
+        size = ftell(f);
+        fclose(f);
+    }
+    static const char KEPT[] = "\r\rThe schedule on screen and your working copy were not changed.";
+    char m[600];
+    std::string werr = reply_tag(text, "WERR="), rmsg = reply_tag(text, "RMSG=");
+    std::string lower = text;
+    for (char &c : lower) c = (char)tolower((unsigned char)c);
+    size_t html = lower.find("<html");
+    if (size == 0) {
+        snprintf(m, sizeof m, "Kavri sent an empty reply in place of the %d schedule.%s", year, KEPT);
+    } else if (!werr.empty() || !rmsg.empty()) {
+        if (!rmsg.empty())
+            snprintf(m, sizeof m, "Kavri couldn't send the %d schedule:\r%.200s%s", year, rmsg.c_str(), KEPT);
+        else
+            snprintf(m, sizeof m, "Kavri couldn't send the %d schedule (error %d).%s", year,
+                     atoi(werr.c_str()), KEPT);
+    } else if (html != std::string::npos) {
+        size_t t = lower.find("<title>");
+        size_t e = t == std::string::npos ? t : lower.find("</title>", t);
+        std::string title =
+            t == std::string::npos ? "" : text.substr(t + 7, e == std::string::npos ? 210 : e - t - 7);
+        if (title.size() > 210) title.resize(210);
+        if (!title.empty())
+            snprintf(m, sizeof m, "Kavri sent a web page in place of the %d schedule:\r%s%s", year,
+                     title.c_str(), KEPT);
+        else
+            snprintf(m, sizeof m, "Kavri sent a web page in place of the %d schedule.%s", year, KEPT);
+    } else {
+        // The first characters as they would print; anything else is a dot.
+        std::string shown;
+        for (size_t i = 0; i < text.size() && shown.size() < 40 && text[i] != '\n' && text[i] != '\r'; i++) {
+            unsigned char c = (unsigned char)text[i];
+            shown += c >= 32 && c < 127 ? (char)c : '.';
+        }
+        snprintf(m, sizeof m, "What came from Kavri is not the %d schedule (%ld bytes beginning \"%s\").%s",
+                 year, size, shown.c_str(), KEPT);
+    }
+    msg_ok(m);
+}
+
 int retrieve_from(const char *host, const char *name, int year, win_rec *status) {
     static std::string remembered;
     if (host && host[0]) remembered = host;
@@ -288,6 +372,11 @@ int retrieve_from(const char *host, const char *name, int year, win_rec *status)
     if (scrambled_dl && !scramble_file(part.c_str(), SCRAMBLE_MARK_DEC)) {
         remove(part.c_str());
         msg_ok("The schedule that came from Kavri could not be read. Nothing was changed.");
+        return 0;
+    }
+    if (!download_is_schedule(part.c_str())) {
+        tell_not_a_schedule(part.c_str(), year);
+        remove(part.c_str());
         return 0;
     }
     if (rename(part.c_str(), target.c_str())) {

@@ -29,6 +29,10 @@ void set_year_range_texts(win_rec *dlg, int first);
 // schedule was opened, 0 otherwise (the user was told why, or the caller
 // tells the transfer's error).
 int retrieve_from(const char *host, const char *name, int year, win_rec *status);
+// Whether a downloaded (and unscrambled) file is a schedule: it begins with
+// the writer's banner (or the mark unscrambling leaves over it) and ends
+// with its save stamp. 0 for anything else.
+int download_is_schedule(const char *path);
 // A multi-department account (the reply named an account id and the
 // schedule asked for is that id's "_0.sch") asks once which department is
 // meant: the prompt gives the number (below 1: none) and leaves the

@@ -19,6 +19,7 @@
 #include "schedfile/save.h"
 #include "schedfile/scrambler.h"
 #include "schedfile/title.h"
+#include "schedfile/writer.h"
 #include "schedfile/year_range.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
@@ -35,6 +36,11 @@
 #include "web/xsched.h"
 
 namespace {
+
+std::string last_shown() {
+    int n = msgbox_shown_count();
+    return n ? msgbox_shown_text(n - 1) : "";
+}
 
 int asked_first, asked_second, year_answer;
 int scripted_year(int first, int second) {
@@ -208,6 +214,104 @@ TEST_F(RetrieveTest, BadDownloadsLeaveEveryFileAsItWas) {
     ASSERT_GE(msgbox_shown_count(), 1);
     EXPECT_STREQ(msgbox_shown_text(msgbox_shown_count() - 1),
                  "There is no 2025 schedule on your kavri account.");
+}
+
+// The open schedule as the writer sees it, with the save time fixed: two
+// images are equal when nothing in the document changed.
+std::string open_schedule_image() {
+    sch_save_info info;
+    fill_save_info(&info, SCH_FULL);
+    info.now = plat_tm{};
+    info.today_jd = 0;
+    FILE *f = tmpfile();
+    write_schedule(f, &info);
+    std::string bytes;
+    rewind(f);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    fclose(f);
+    return bytes;
+}
+
+// Replies of status 200 that are not a schedule: each is refused before
+// it touches the working copy or the open schedule, and the user is told
+// what came. 100 MB of noise without a length is cut off at the download
+// limit, its partial file removed.
+TEST_F(RetrieveTest, AReplyThatIsNoScheduleReplacesNothingAndSaysWhatCame) {
+    fx::small_call(2025);
+    std::string chk = checkout_file_name(2025);
+    cancelled = 0;
+    ASSERT_EQ(save_schedule(0, chk.c_str()), 1);
+    const std::string copy = read_file(chk), image = open_schedule_image();
+    ASSERT_EQ(copy.rfind("**", 0), 0u);
+    std::string noise(5000, 0);
+    unsigned seed = 7;
+    for (char &c : noise) c = (char)((seed = seed * 1103515245u + 12345u) >> 16);
+    noise[0] = '\x8f'; // not the scramble mark
+    const std::string kept = "\r\rThe schedule on screen and your working copy were not changed.";
+    const struct {
+        const char *name;
+        std::string reply;
+        std::string said; // the message, or its beginning when it ends in "..."
+    } cases[] = {
+        {"maintenance page",
+         http_ok("<html><head><title>Down for maintenance</title></head><body>Back at 6</body></html>\n"),
+         "Kavri sent a web page in place of the 2025 schedule:\rDown for maintenance" + kept},
+        {"random bytes", http_ok(noise),
+         "What came from Kavri is not the 2025 schedule (5000 bytes beginning \"..."},
+        {"service error", http_ok("WERR=7\n"), "Kavri couldn't send the 2025 schedule (error 7)." + kept},
+        {"long line", http_ok(std::string(20000, 'A')),
+         "What came from Kavri is not the 2025 schedule (20000 bytes beginning \"" + std::string(40, 'A') +
+             "\")." + kept},
+        {"100 MB without a length", "HTTP/1.0 200 OK\r\n\r\n" + std::string(100u << 20, 'j'),
+         "The reply from Kavri was larger than 64 MB and was not kept."},
+    };
+    for (const auto &c : cases) {
+        fake_kavri fake([&](const std::string &, int i) {
+            return fake_reply{i == 0 ? http_ok("YRSP=2025 1\n") : c.reply};
+        });
+        snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+        msgbox_clear();
+        open_field_up = 1; // as the Open dialog asks: the failure goes to a message box
+        web_transaction(4);
+        open_field_up = 0;
+        EXPECT_EQ(web_failed, 1) << c.name;
+        EXPECT_EQ(fake.count(), 2) << c.name;
+        EXPECT_EQ(read_file(chk) == copy, true) << c.name << ": the working copy changed";
+        EXPECT_EQ(open_schedule_image() == image, true) << c.name << ": the open schedule changed";
+        EXPECT_EQ(fopen((chk + ".dl").c_str(), "rb"), nullptr) << c.name;
+        ASSERT_EQ(msgbox_shown_count(), 1) << c.name;
+        std::string said = msgbox_shown_text(0);
+        if (c.said.size() > 3 && c.said.compare(c.said.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(said.rfind(c.said.substr(0, c.said.size() - 3), 0), 0u) << c.name << ": " << said;
+        else
+            EXPECT_EQ(said, c.said) << c.name;
+    }
+}
+
+// The service may send a download elsewhere once: a 302 with its
+// "Location:" and an empty body is followed, and the schedule arrives.
+TEST_F(RetrieveTest, ARedirectedDownloadArrives) {
+    std::string copy = service_copy();
+    std::string self;
+    fake_kavri fake([&](const std::string &, int i) {
+        if (i == 1)
+            return fake_reply{"HTTP/1.0 302 Found\r\nLocation: " + self +
+                              "/cgi-bin/qvd\r\nContent-Length: 0\r\n\r\n"};
+        return fake_reply{http_ok(i == 0 ? std::string("YRSP=2025 1\n") : copy)};
+    });
+    self = fake.url();
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    web_transaction(4);
+    EXPECT_EQ(web_failed, 0) << msg() << "|" << last_shown();
+    ASSERT_EQ(fake.count(), 3);
+    EXPECT_EQ(body(fake.requests()[2]), body(fake.requests()[1])) << "the same query again";
+    ASSERT_NE(doc_fn, nullptr);
+    EXPECT_EQ(std::string(doc_fn), checkout_file_name(2025));
+    EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr) << "the downloaded schedule is the open one";
+    clear_redirect();
 }
 
 TEST_F(RetrieveTest, ATwoYearAccountAsksWhichYear) {
