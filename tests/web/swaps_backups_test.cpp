@@ -13,6 +13,7 @@
 #include "web/packet_text.h"
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/undo.h"
 #include "platform/control.h"
 #include "platform/msgbox.h"
 #include "shell/timers.h"
@@ -89,6 +90,32 @@ TEST_F(SmallWebTest, RequestsFetchSaysWhatCame) {
             EXPECT_EQ(fx::day(m.cy, fx::jan(7)), 1);
         }
     }
+}
+
+// A fetched packet is a change of the schedule like a pasted one: the
+// whole merge is one undo step, and one undo takes all of it back.
+TEST_F(SmallWebTest, OneUndoTakesBackAFetchedMerge) {
+    fx::call_month_set m = fx::call_month();
+    sch_hdr.avail_optin = 0;
+    cpg = m.calls;
+    undo_clear();
+    redo_clear();
+    int before[3] = {fx::day(m.cy, fx::jan(6)), fx::day(m.cy, fx::jan(7)), fx::day(m.cy, fx::jan(8))};
+    std::string reply = "RMSG=new\n" + row(m.cy);
+    fake_kavri fake([reply](const std::string &, int) { return fake_reply{http_ok(reply)}; });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    get_requests(nullptr, 0);
+    ASSERT_EQ(shown(), "Transferred requests for 1 person.");
+    ASSERT_EQ(fx::day(m.cy, fx::jan(7)), 1);
+    EXPECT_EQ(undo_top, 1) << "one step for the whole merge";
+    EXPECT_GE(change_count, 1);
+    undo_apply();
+    staff_rec *cy = (staff_rec *)find_obj(OBJ_STAFF, m.cy->id);
+    ASSERT_NE(cy, nullptr);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(fx::day(cy, fx::jan(6 + i)), before[i]) << "day " << 6 + i;
+    EXPECT_EQ(undo_top, 0);
+    undo_clear();
+    redo_clear();
 }
 
 TEST_F(SmallWebTest, ASwapFetchDuringACheckOutWaitsAndThenSendsNothing) {
