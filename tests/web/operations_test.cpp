@@ -81,6 +81,9 @@ TEST_F(OperationsTest, PasswordCheckFillsTheServicesYears) {
 }
 
 TEST_F(OperationsTest, HolidaysNeedNoPasswordAndReachTheHolidayList) {
+    // A call schedule of 2025, whatever an earlier test left open: it runs
+    // into February 2026, so two calendar years are asked for.
+    fx::call_schedule(2025);
     settings.web_login[0] = 0;
     fake_kavri fake([](const std::string &, int) {
         return fake_reply{http_ok("46022\tNew Year's Day\n46407\tLabor Day\n")};
@@ -92,7 +95,7 @@ TEST_F(OperationsTest, HolidaysNeedNoPasswordAndReachTheHolidayList) {
     EXPECT_EQ(prompts, 0);
     ASSERT_EQ(fake.count(), 1);
     char gets[40];
-    snprintf(gets, sizeof gets, "&Gets=h.1.%d.c", zone_hours_west());
+    snprintf(gets, sizeof gets, "&Gets=h.2.%d.c", zone_hours_west());
     EXPECT_NE(body(fake.requests()[0]).find(gets), std::string::npos) << body(fake.requests()[0]);
     EXPECT_EQ(web_holidays[0].jd, 46022);
     EXPECT_STREQ(web_holidays[0].name, "New Year's Day");

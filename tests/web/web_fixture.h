@@ -1,5 +1,6 @@
 // The state every web test starts from: no proxy, no custom server but the
-// fake's, no stored redirect, no transfer running, no operation in progress.
+// fake's, no stored redirect, no check-out, no transfer running, no
+// operation in progress.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ class web_test : public ::testing::Test {
         clear_redirect();
         web_busy = 0, web_err = 0, web_cmd = 0, size_error = 0, curl_mode = 0, ssle_level = 0;
         dl_fp = nullptr, dl_target = nullptr, no_reply_handling = 0, reply_marker = nullptr;
+        // No check-out left by an earlier test: releasing one would ask a
+        // service that is gone and show its error box.
+        chko_str[0] = 0;
+        upload_head = nullptr, upload_head_len = 0;
         proxy_user[0] = 0, proxy_pwd_form[0] = 0, proxy_pwd_reader = nullptr;
         str_free(&web_msg);
         url_test_mode(1);
