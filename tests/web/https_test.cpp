@@ -142,7 +142,7 @@ TEST_F(HttpsTest, ThePasswordIsOnNoDiskWhileCurlRuns) {
     setenv("TMPDIR", tmp.c_str(), 1);
     fake_kavri fake(
         [](const std::string &, int) {
-            return fake_reply{http_ok("SWCT=0\n"), 1500};
+            return fake_reply{http_ok("SWCT=0\n"), 1000};
         },
         (dir + "ours.crt").c_str(), (dir + "ours.key").c_str());
     // A query, and an upload whose login part is held in memory.

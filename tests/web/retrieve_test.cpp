@@ -304,7 +304,9 @@ TEST_F(RetrieveTest, ARedirectedDownloadArrives) {
     self = fake.url();
     snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
     snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    open_field_up = 1; // a failure goes to a message box
     web_transaction(4);
+    open_field_up = 0;
     EXPECT_EQ(web_failed, 0) << msg() << "|" << last_shown();
     ASSERT_EQ(fake.count(), 3);
     EXPECT_EQ(body(fake.requests()[2]), body(fake.requests()[1])) << "the same query again";
