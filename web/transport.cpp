@@ -926,7 +926,7 @@ int sock_err(int code, const char *host) {
     } else if (code == SOCKERR_CERT) {
         snprintf(text, sizeof text,
                  "The Kavri server's certificate could not be verified, so nothing was sent.\r\r"
-                 "A firewall or proxy that inspects secure connections, or a wrong date on this\r"
+                 "A firewall or proxy that inspects secure connections, or a wrong date on this "
                  "computer, can cause this.");
     } else if (code == SOCKERR_TOO_BIG) {
         snprintf(text, sizeof text, "The reply from Kavri was larger than %ld MB and was not kept.",

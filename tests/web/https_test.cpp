@@ -99,7 +99,7 @@ TEST_F(HttpsTest, EveryFailureEndsTheTransferWithoutPlainSockets) {
     make_cert(dir + "foreign");
     const std::string refused =
         "The Kavri server's certificate could not be verified, so nothing was sent.\r\r"
-        "A firewall or proxy that inspects secure connections, or a wrong date on this\r"
+        "A firewall or proxy that inspects secure connections, or a wrong date on this "
         "computer, can cause this.";
     struct {
         const char *name;

@@ -1,8 +1,8 @@
 // The web windows on a real X display, photographed: the web dialog
 // "Publish schedules at Kavri" with its masked password, the status window
 // after a password check against the fake service with the reply on its
-// second line, the error box after a refused connection, and the
-// outside-system ids box. The inner run
+// second line, the error box after a refused connection and after a silent
+// service, and the outside-system ids box. The inner run
 // checks what a person sees (the caption, the masked field, the texts and
 // buttons) and leaves the screenshots; the outer run checks the pictures
 // were taken. Skips where Xvfb is not installed.
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "paint_count.h"
+#include "support/clock.h"
 #include "web/fake_kavri.h"
 #include "web/hosts.h"
 #include "web/operations.h"
@@ -117,6 +118,25 @@ TEST_F(XvfbWeb, WindowsShowAndCapture) {
     });
     show_sock_error();
 
+    // The error box after a service that said nothing for ten seconds.
+    {
+        fake_kavri silent([](const std::string &, int) { return fake_reply{"", 0, 20000}; });
+        snprintf(server, sizeof server, "%s", silent.url().c_str());
+        test_clock clock(400); // each look at the clock moves it on
+        EXPECT_EQ(Sock_send(nullptr, 0, server, "Msgo=2", nullptr, nullptr), 1);
+    }
+    while_up([&] {
+        win_rec *e = active_modal_dialog();
+        if (!wait_shown_painted(win_client_widget(e), WAIT_MS, [] { pump(); }))
+            faults.push_back("the silence's error box was not shown and painted");
+        if (label_text(e, 1358) !=
+            "The Kavri server didn't answer in time.\n\nPlease try again in a few minutes.")
+            faults.push_back("the silence's text: " + label_text(e, 1358));
+        shoot(out, ".silent.png", faults);
+        QTest::mouseClick(widget_of(e, IDC_SOCKERR_OK), Qt::LeftButton);
+    });
+    show_sock_error();
+
     // The outside-system ids box on a fetched id file.
     std::string ids = std::string(out) + ".ids.dat";
     if (FILE *f = fopen(ids.c_str(), "wb")) {
@@ -165,7 +185,8 @@ TEST(XvfbWebShot, WebWindowsOnAnXDisplay) {
     std::string shot = dir + "web", err;
     int ran = xvfb_run_inner("XvfbWeb.*", shot_env, shot.c_str(), (dir + "xvfb_web").c_str(), &err);
     ASSERT_EQ(ran, 1) << err;
-    for (const char *suffix : {".pub2web.png", ".pubsent.png", ".sockerr.png", ".otsids.png"}) {
+    for (const char *suffix :
+         {".pub2web.png", ".pubsent.png", ".sockerr.png", ".silent.png", ".otsids.png"}) {
         QImage img(QString::fromStdString(shot + suffix));
         EXPECT_FALSE(img.isNull()) << suffix;
     }
