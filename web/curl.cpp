@@ -192,6 +192,13 @@ int ccurl_send(const char *upload_path, int upload_length, const char *host, con
     args[a++] = "-sS";
     args[a++] = "--proto";
     args[a++] = "=https";
+    // Ten seconds without a byte end the transfer, as over plain sockets.
+    args[a++] = "--connect-timeout";
+    args[a++] = "10";
+    args[a++] = "--speed-limit";
+    args[a++] = "1";
+    args[a++] = "--speed-time";
+    args[a++] = "10";
     if (data_arg != "@-") args[a++] = "--config", args[a++] = "-";
     if (!data_arg.empty()) args[a++] = "--data-binary", args[a++] = data_arg.c_str();
     args[a++] = "-H";
