@@ -49,7 +49,9 @@ class OperationsTest : public web_test {
         prompts = 0;
         admin_password_prompt = no_password;
         pending_checked = 0, web_year = 0;
-        acad_sched = 0, sched_year = 2025;
+        // A call schedule of 2025, whatever an earlier test left open (a
+        // schedule reaching into this year would move the queries' year).
+        fx::call_schedule(2025);
         msgbox_test_mode(1);
         msgbox_clear();
     }
@@ -81,9 +83,7 @@ TEST_F(OperationsTest, PasswordCheckFillsTheServicesYears) {
 }
 
 TEST_F(OperationsTest, HolidaysNeedNoPasswordAndReachTheHolidayList) {
-    // A call schedule of 2025, whatever an earlier test left open: it runs
-    // into February 2026, so two calendar years are asked for.
-    fx::call_schedule(2025);
+    // The call schedule of 2025 runs into February 2026: two calendar years.
     settings.web_login[0] = 0;
     fake_kavri fake([](const std::string &, int) {
         return fake_reply{http_ok("46022\tNew Year's Day\n46407\tLabor Day\n")};
