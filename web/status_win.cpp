@@ -108,8 +108,9 @@ static intptr_t sockerr_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
 }
 
 void show_sock_error() {
-    // A refusal in the service's own words is no communication error.
-    if (web_err && web_err != SOCKERR_SERVER) {
+    // A refusal in the service's own words, or a download too large, is no
+    // communication error: the connection worked.
+    if (web_err && web_err != SOCKERR_SERVER && web_err != SOCKERR_TOO_BIG) {
         dialog_box("SOCKERR", main_hwnd, sockerr_proc, 0);
     } else if (web_msg && web_msg[0]) {
         msg_ok(web_msg);

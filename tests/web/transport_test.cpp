@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "platform/msgbox.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "shell/keyboard_hook.h"
@@ -329,6 +331,45 @@ TEST_F(TransportTest, EscapeCancelsASlowReplyWhileTimersKeepFiring) {
     EXPECT_EQ(msg(), "Cancelled.");
     EXPECT_EQ(web_err, SOCKERR_CANCEL);
     EXPECT_GE(ticks, 5);
+    destroy_window(w);
+}
+
+// A window whose timer closes any modal dialog that comes up, noting it.
+int dialogs_closed;
+intptr_t closing_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    if (msg == MSG_TIMER) {
+        if (win_rec *d = active_modal_dialog()) dialogs_closed++, end_dialog(d, 0);
+        set_timer(w, 1, 20);
+        return 0;
+    }
+    return default_window_proc(w, msg, wparam, lparam);
+}
+
+// A download too large is no communication error (the connection worked):
+// it is told in a message box, not in the box about firewalls; a silent
+// service gets that box.
+TEST_F(TransportTest, ADownloadTooLargeIsToldInAMessageBox) {
+    register_class("web_closer", closing_proc, 0, nullptr);
+    win_rec *w = create_window(0, "web_closer", "closer", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+    set_timer(w, 1, 20);
+    msgbox_test_mode(1);
+    for (int code : {(int)SOCKERR_TOO_BIG, (int)SOCKERR_SILENT}) {
+        msgbox_clear();
+        dialogs_closed = 0;
+        web_busy = 1;
+        sock_err(code, nullptr);
+        show_sock_error();
+        if (code == SOCKERR_TOO_BIG) {
+            EXPECT_EQ(dialogs_closed, 0);
+            ASSERT_EQ(msgbox_shown_count(), 1);
+            EXPECT_STREQ(msgbox_shown_text(0),
+                         "The reply from Kavri was larger than 64 MB and was not kept.");
+        } else {
+            EXPECT_EQ(dialogs_closed, 1);
+            EXPECT_EQ(msgbox_shown_count(), 0);
+        }
+    }
+    msgbox_test_mode(0);
     destroy_window(w);
 }
 
