@@ -206,21 +206,36 @@ int ccurl_send(const char *upload_path, int upload_length, const char *host, con
     args[a++] = "-o";
     args[a++] = out.c_str();
     args[a++] = "-w";
-    args[a++] = "%{http_code}";
-    args[a++] = url.c_str();
+    args[a++] = "%{http_code} %{redirect_url}";
+    int url_arg = a++;
     args[a] = nullptr;
-    term_printf("ccurl A1: [%s]\n", url.c_str());
-    int code = run_curl(args, input, status.c_str(), nullptr, out.c_str());
-    mem_zero(input.data(), (int)input.size());
-    char st[16] = {0};
-    FILE *sf = fopen(status.c_str(), "rb");
-    if (sf) {
-        if (!fread(st, 1, sizeof st - 1, sf)) st[0] = 0;
-        fclose(sf);
+    std::string target = url;
+    int code = 0, http = 0;
+    for (int round = 0; round < 2; round++) {
+        args[url_arg] = target.c_str();
+        term_printf("ccurl A1: [%s]\n", target.c_str());
+        code = run_curl(args, input, status.c_str(), nullptr, out.c_str());
+        char st[600] = {0};
+        if (FILE *sf = fopen(status.c_str(), "rb")) {
+            if (!fread(st, 1, sizeof st - 1, sf)) st[0] = 0;
+            fclose(sf);
+        }
+        remove(status.c_str());
+        http = atoi(st);
+        term_printf("ccurl A2: [%d]  %d\n", http, code);
+        // One redirect with an empty body is followed, as over plain
+        // sockets, and only towards the service's own hosts.
+        const char *blank = strchr(st, ' ');
+        std::string loc = blank ? blank + 1 : "";
+        size_t cgi = loc.find("/cgi-bin/qvd", 1);
+        if (cgi != std::string::npos) loc.resize(cgi);
+        if (round || code || http < 300 || http > 399 || file_bytes(out.c_str()) || loc.empty() ||
+            !is_service_form_host(loc.c_str()))
+            break;
+        term_printf("Redir\n");
+        target = https_url(loc.c_str());
     }
-    remove(status.c_str());
-    int http = atoi(st);
-    term_printf("ccurl A2: [%d]  %d\n", http, code);
+    mem_zero(input.data(), (int)input.size());
     if (code != 0 || http != 200) {
         curl_failure = code != 0 ? code : 1000 + http;
         remove(out.c_str());

@@ -130,6 +130,42 @@ TEST_F(HttpsTest, EveryFailureEndsTheTransferWithoutPlainSockets) {
     }
 }
 
+// Over HTTPS as over plain sockets one redirect is followed, downloads
+// included, and a second is not.
+TEST_F(HttpsTest, OneRedirectIsFollowedAndASecondIsNot) {
+    std::string target = dir + "dl.sch";
+    for (int download : {0, 1})
+        for (int second_redirects : {0, 1}) {
+            std::string self;
+            fake_kavri fake(
+                [&](const std::string &, int i) {
+                    if (i == 0 || second_redirects)
+                        return fake_reply{"HTTP/1.0 302 Found\r\nLocation: " + self +
+                                          "/cgi-bin/qvd\r\nContent-Length: 0\r\n\r\n"};
+                    return fake_reply{http_ok("D=4\n")};
+                },
+                (dir + "ours.crt").c_str(), (dir + "ours.key").c_str());
+            self = fake.url();
+            remove(target.c_str());
+            dl_target = download ? target.c_str() : nullptr;
+            int rc = Sock_send(nullptr, 0, fake.url().c_str(), "Msgo=2&Gets=x", nullptr, nullptr);
+            dl_target = nullptr;
+            std::string name =
+                std::string(download ? "download" : "reply") + (second_redirects ? ", twice" : "");
+            EXPECT_EQ(fake.count(), 2) << name;
+            if (second_redirects) {
+                EXPECT_EQ(rc, 1) << name;
+                EXPECT_EQ(msg(), "Socket error:  connect, error # 1302") << name;
+                EXPECT_EQ(read_file(target), "") << name;
+            } else {
+                EXPECT_EQ(rc, 0) << name << ": " << msg();
+                EXPECT_EQ(download ? read_file(target) : std::string(reply_buf), download ? "D=4\n" : "D=4")
+                    << name;
+            }
+        }
+    remove(target.c_str());
+}
+
 // While curl runs (the fake takes its time to answer), no file of the data
 // folder or the temporary folder holds the password, at any tick; the
 // password still reaches the service.
