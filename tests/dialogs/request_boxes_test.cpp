@@ -23,6 +23,7 @@
 #include "panels/side_boxes.h"
 #include "platform/timer.h"
 #include "record_target.h"
+#include "support/clock.h"
 #include "rules/side_box.h"
 #include "views/person_view.h"
 #include "views/redraw.h"
@@ -74,6 +75,7 @@ struct RequestBoxes : DialogTest {
 };
 
 TEST_F(RequestBoxes, PlusAddsOrSelectsAndTheNoteIsStoredAfterASecond) {
+    test_clock clock(0); // the note's second passes only when the test says so
     show_requests_dialog();
     win_rec *w = requests_hwnd[TABLE_REQUESTS];
     ASSERT_NE(w, nullptr);
