@@ -32,6 +32,7 @@ unsigned char sel_internal;
 unsigned char sel_block_selection;
 unsigned char sel_pref_byte;
 unsigned char sel_auto_fill;
+unsigned char sel_fill_avail;
 unsigned char sel_avail_check;
 unsigned char sel_pattern_fill;
 unsigned char sel_rule_mode;

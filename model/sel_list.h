@@ -31,6 +31,10 @@ extern unsigned char sel_internal;        // built for an internal listing: no c
 extern unsigned char sel_block_selection; // the selection is for a block page
 extern unsigned char sel_pref_byte;       // the Preferences byte of the cache key
 extern unsigned char sel_auto_fill;       // built for automatic filling
+// Built for the autoscheduler or a tally tweak: the people who cannot work
+// the day (a request, an away day, before their hire or after their quit
+// day) are not offered.
+extern unsigned char sel_fill_avail;
 extern unsigned char sel_avail_check;     // internal listings: availability rules people out
 extern unsigned char sel_pattern_fill;    // the option "Pattern &fill call"
 extern unsigned char sel_rule_mode;       // the InfoBox's mode byte for Staff-by and Can-cover rules

@@ -137,6 +137,13 @@ void sel_filter_for_line(const service_rec *line, int mode) {
         });
     }
     if (!line) return;
+    if (sel_fill_avail && day_ok) {
+        int jd = day_of_index(index);
+        drop_if([line, index, jd](const staff_rec *p) {
+            return !staff_active_share(p, jd) ||
+                   staff_can_work((staff_rec *)p, index, (service_rec *)line) != 0;
+        });
+    }
     if (line->standby[0]) drop_if([line](const staff_rec *p) { return !staff_type_allowed(p, line); });
     if (mode != SEL_ALL_STAFF || acad_sched || sel_avail_check) {
         drop_if([line](const staff_rec *p) {
@@ -152,7 +159,8 @@ void sel_filter_for_line(const service_rec *line, int mode) {
     }
     if (line->site)
         drop_if([line](const staff_rec *p) { return p->sites[0] && !staff_at_site_filter(p, line->site); });
-    if (sel_weekend_pair && day_ok) drop_if([index](const staff_rec *p) { return breaks_weekend_pair(p, index); });
+    if (sel_weekend_pair && day_ok)
+        drop_if([index](const staff_rec *p) { return breaks_weekend_pair(p, index); });
     if (mode == SEL_ALL_STAFF || !day_ok) return;
     drop_if([line, index](const staff_rec *p) { return pool_covers(p, line, index); });
     if (sel_conflict_option > 1) {
@@ -162,4 +170,3 @@ void sel_filter_for_line(const service_rec *line, int mode) {
         });
     }
 }
-

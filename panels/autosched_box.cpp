@@ -31,6 +31,7 @@
 #include "shell/date_picker.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/fill.h"
 #include "views/owner_button.h"
@@ -141,6 +142,15 @@ void read_fill_day_kinds(win_rec *w) {
     if (w == autosched_hwnd) refresh_template_box(0);
 }
 
+// After Apply: how many slots nobody could take.
+static void tell_left_empty() {
+    if (fill_left_empty <= 0) return;
+    char text[120];
+    snprintf(text, sizeof text, "%d slot%s stayed empty: nobody could take %s.", fill_left_empty,
+             plural_s(fill_left_empty), fill_left_empty == 1 ? "it" : "them");
+    msg_ok(text);
+}
+
 static intptr_t autosched_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG: {
@@ -194,6 +204,7 @@ static intptr_t autosched_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam
         case FB_APPLY:
         case FB_CLEAR:
             fill_row(id == FB_CLEAR);
+            if (id == FB_APPLY) tell_left_empty();
             if (main_hwnd) set_focus(main_hwnd);
             return 1;
         case FB_RESET_SLIDERS:

@@ -71,6 +71,7 @@ service_rec *fill_row_rec;
 int fill_first_index, fill_end_index;
 int fill_pass;
 int fill_unfilled;
+int fill_left_empty;
 unsigned char fill_quiet;
 int tweak_from_id, tweak_to_id;
 int fill_rule;
@@ -677,6 +678,33 @@ static int slot_open(int d, int fill_mode, int weekday_mask, const slot_windows 
     return 1;
 }
 
+// Whether the line's shift of a day index runs past midnight into its own
+// shift of the next day (a shift longer than a day).
+static int runs_into(const service_rec *line, int index) {
+    int a, b, d, c, os, oe;
+    day_shift_times(line, index, &a, &b, &os, &oe);
+    day_shift_times(line, index + 1, &d, &c, &os, &oe);
+    return a >= b && d < b;
+}
+
+int holds_overlapping_shift(int staff_id, const service_rec *line, int index) {
+    if (!line || !staff_id || line->call_type == 0) return 0;
+    static const int offsets[3] = {0, 1, -1};
+    static const int bits[3] = {CF_SAME_DAY, CF_NEXT_DAY, CF_PREV_DAY};
+    for (obj_rec *o = line_list; o; o = o->next) {
+        const service_rec *x = (const service_rec *)o;
+        if (!x->days || x->call_type == 0 || master_service_of(x)) continue;
+        for (int k = x == line ? 1 : 0; k < 3; k++) {
+            int i = index + offsets[k];
+            if (i < 1 || i > DAY_LAST_INDEX || person_of(x->days->v[i]) != staff_id) continue;
+            if (x == line ? runs_into(line, offsets[k] > 0 ? index : i)
+                          : conflict_on_days(line, index, x, i, bits[k]))
+                return 1;
+        }
+    }
+    return 0;
+}
+
 // The saved windows of a tentative assignment and the filled line's whole
 // days, so that a refused winner's every day can be put back.
 static std::vector<int16_t> line_before;
@@ -713,7 +741,8 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
                 int was = x == l ? line_before[e] : x->saved_days->v[e];
                 if (now == was || person_of(now) != p->id) continue;
                 if (staff_can_work(p, e, x) != 0 || check_day_after(p->id, x, e) > 0 ||
-                    !can_work_shift(p, x, day_of_index(e)))
+                    !can_work_shift(p, x, day_of_index(e)) || !staff_active_share(p, day_of_index(e)) ||
+                    holds_overlapping_shift(p->id, x, e))
                     conflict = 1;
             }
         }
@@ -799,7 +828,7 @@ int choose_winner(int fill_mode, int16_t *days, int16_t *orig, int weekday_mask,
             sel_list_add(giver, 0);
             sel_list_add(receiver, 0);
         } else {
-            sel_auto_fill = 1;
+            sel_auto_fill = sel_fill_avail = 1;
             fill_ctx.build[0] = 1;
             fill_ctx.build[1] = 2;
             staff_sel_list_for_day(day_of_index(d));
@@ -898,7 +927,7 @@ int choose_winner(int fill_mode, int16_t *days, int16_t *orig, int weekday_mask,
             if (!sel_count) fill_unfilled++;
         }
     }
-    sel_auto_fill = 0;
+    sel_auto_fill = sel_fill_avail = 0;
     assign_change_count++;
     return 0;
 }
@@ -921,6 +950,27 @@ static int self_day_after(const service_rec *l) {
     for (int k = 0; k < DAY_AFTER_LEN && l->day_after.daid[k]; k++)
         if (l->day_after.daid[k] == l->id && l->day_after.dadz[k]) return 1;
     return 0;
+}
+
+// The open slots of the line the passes left empty: days of the checked
+// kinds the line is staffed on, not locked and not unstaffed in its
+// pattern, nobody could take.
+static int count_left_empty(const service_rec *l, const pattern_rec *pat) {
+    int mode = 0;
+    if (settings.fill_day_kinds[0]) mode |= FM_HOLIDAYS;
+    if (settings.fill_day_kinds[1]) mode |= FM_WEEKEND;
+    if (settings.fill_day_kinds[2]) mode |= FM_WEEKDAYS;
+    if (settings.simple_sequential == SIMPLE_SEQ_LINE)
+        mode = mode & FM_HOLIDAYS ? FM_HOLIDAYS | FM_WEEKEND | FM_WEEKDAYS : 0;
+    int n = 0;
+    for (int d = fill_first_index; d < fill_end_index && mode; d++) {
+        if (person_of(l->days->v[d])) continue;
+        int holiday = holiday_at_day(d) != 0;
+        if (holiday && !l->sdoh) continue;
+        if (pat && pat->slots[pattern_day_index(pat, day_of_index(d))] == SLOT_UNSTAFFED) continue;
+        if (slot_open(d, mode, l->weekdays, windows_for(d), holiday)) n++;
+    }
+    return n;
 }
 
 // Fills (or clears) one line over the fill range.
@@ -946,9 +996,9 @@ static void fill_one_line(service_rec *l, int clear) {
             if (fs.tweak) {
                 c = tweak_slot_count(l, d);
             } else {
-                sel_auto_fill = 1;
+                sel_auto_fill = sel_fill_avail = 1;
                 c = staff_sel_list_for_day(day_of_index(d));
-                sel_auto_fill = 0;
+                sel_auto_fill = sel_fill_avail = 0;
             }
             // Only a day with candidates counts: a day that is no tweak slot
             // may leave another day's list built.
@@ -1062,6 +1112,7 @@ static void fill_one_line(service_rec *l, int clear) {
             break;
         }
     }
+    if (!clear && !fs.tweak && friday_pass == 255) fill_left_empty += count_left_empty(l, pat);
     fill_ctx.first_index = fill_ctx.end_index = 0;
     calendar_view = calendar_was;
     settings.simple_sequential = seq_was;
@@ -1133,6 +1184,7 @@ int fill_row(int clear) {
         memset(fill_ctx.answers, 255, sizeof fill_ctx.answers);
         fill_ctx.not_quiet = !fill_quiet;
         fill_ctx.team = settings.fill_anyone ? 2 : 0;
+        fill_left_empty = 0;
         fill_changed_rows[0] = fill_changed_rows[1] = 0;
         fill_changed_days[0] = DAY_LAST_INDEX + 1;
         fill_changed_days[1] = 0;

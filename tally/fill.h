@@ -65,6 +65,7 @@ extern service_rec *fill_row_rec;            // the line being filled
 extern int fill_first_index, fill_end_index; // day indexes, end exclusive
 extern int fill_pass;                        // 0 to 2
 extern int fill_unfilled;                    // slots left open in the pass
+extern int fill_left_empty;                  // open slots the last fill_row left empty
 extern unsigned char fill_quiet;             // a quiet tweak run
 extern int tweak_from_id, tweak_to_id;       // the tweak's persons
 extern int fill_rule;                        // the line's Coverage rule, 0 none
@@ -98,6 +99,10 @@ int choose_winner(int fill_mode, int16_t *days, int16_t *orig, int weekday_mask,
 // The lowest fill_total in the selection list: the tied positions (at
 // most 80) in ties; returns their number.
 int fnd_wnr(int *ties);
+// Whether the person holds another line whose hours overlap the line's on
+// the day index (the same day, or across midnight from the day before or
+// into the next, travel time counted): a second shift at once.
+int holds_overlapping_shift(int staff_id, const service_rec *line, int index);
 // Held work of the person on the fill group's rows on a day index, or with
 // index 0 over the fill range.
 int count_held_days(int staff_id, int index);

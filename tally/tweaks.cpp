@@ -35,6 +35,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "rules/avail.h"
 #include "shell/settings.h"
 #include "tally/box_refresh.h"
 #include "tally/compute.h"
@@ -139,7 +140,10 @@ int tweak_slot_count(const service_rec *l, int i) {
     tw.of_kind++;
     if (tw.r && moved_before(l, i)) return 0;
     tw.considered++;
+    // Only the people who may work the day are offered, as in a fill.
+    sel_fill_avail = 1;
     int n = staff_sel_list_for_day(day_of_index(i));
+    sel_fill_avail = 0;
     int receiver = 0;
     for (int k = 0; k < n && !receiver; k++) {
         obj_rec *o = sel_objs[k];
@@ -162,6 +166,21 @@ void tweak_note_candidate(int i, float diff) {
     tw.candidates.push_back({i, diff});
 }
 
+// Whether the receiver may be given the line's day index: available that
+// day, hired and not gone, and on no other shift at the same hours.
+static int receiver_may_take(service_rec *l, int i) {
+    if (!tw.r) return 0;
+    return staff_can_work(tw.r, i, l) == 0 && staff_active_share(tw.r, day_of_index(i)) &&
+           !holds_overlapping_shift(tw.r->id, l, i);
+}
+
+// Whether the person holds a line other than l on the day index.
+static int works_another_line(const staff_rec *p, const service_rec *l, int i) {
+    for (obj_rec *o = line_list; o; o = o->next)
+        if (o != l && o->days && (o->days->v[i] & 0x0fff) == p->id) return 1;
+    return 0;
+}
+
 int place_best_tweak(int16_t *d, const int16_t *k) {
     service_rec *l = fill_row_rec;
     if (!d || !k || !l) return 0;
@@ -171,7 +190,7 @@ int place_best_tweak(int16_t *d, const int16_t *k) {
     float best = tw.phase == 1 ? (float)tw.best_diff : (float)NO_BEST;
     int slot = 0;
     for (const tweak_candidate &c : tw.candidates)
-        if (c.day > 0 && best > c.diff) {
+        if (c.day > 0 && best > c.diff && receiver_may_take(l, c.day)) {
             best = (float)(int)c.diff;
             slot = c.day;
         }
@@ -468,7 +487,11 @@ int auto_tweak_column(staff_rec *g, staff_rec *r, int column) {
     cursor_col = col_was;
     if (cursor_row > 0) select_row(cursor_row);
     if (cpg) compute_tallies(cpg->col_unit);
-    if (made && column >= 1 && column <= TALLY_COLS && r->tally.cols[column] == before) {
+    // The tally stays where the receiver already worked the day on another
+    // line; it says so only then.
+    if (made && column >= 1 && column <= TALLY_COLS && r->tally.cols[column] == before &&
+        tweak_list->day_slot > 0 &&
+        works_another_line(r, (service_rec *)find_obj(OBJ_LINE, tweak_list->row_id), tweak_list->day_slot)) {
         const char *date = strstr(tweak_list->text, "  -->  ");
         date = date ? strchr(date + 7, ',') : nullptr; // ",  We  1-15-25": the date after the weekday
         if (date && strlen(date) > 7) date += 4;

@@ -11,6 +11,9 @@
 //   holiday.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "../elig/elig_fixture.h"
 #include "model/generator.h"
 #include "model/patterns.h"
@@ -32,6 +35,18 @@ struct sched {
     site_rec *north, *south;
     int jan1;
 };
+
+// The fill's settings of these tests: every kind of day, the sliders in
+// the middle, no siblings, no sequential order, and a seeded generator.
+inline void fill_settings() {
+    settings.fill_day_kinds[0] = settings.fill_day_kinds[1] = settings.fill_day_kinds[2] = 1;
+    for (int k = 0; k < 5; k++) settings.fill_weights[k] = 50;
+    settings.fill_siblings = 0;
+    settings.simple_sequential = 0;
+    settings.fri_to_weekend = 0;
+    rand_seed = 1234;
+    rand_seeded = 1;
+}
 
 inline sched build() {
     sched s{};
@@ -76,13 +91,7 @@ inline sched build() {
     c.di->sites[0] = (int16_t)s.north->id;
     fx::show(c.calls);
     build_rule_links();
-    settings.fill_day_kinds[0] = settings.fill_day_kinds[1] = settings.fill_day_kinds[2] = 1;
-    for (int k = 0; k < 5; k++) settings.fill_weights[k] = 50;
-    settings.fill_siblings = 0;
-    settings.simple_sequential = 0;
-    settings.fri_to_weekend = 0;
-    rand_seed = 1234;
-    rand_seeded = 1;
+    fill_settings();
     return s;
 }
 
@@ -104,6 +113,20 @@ inline void fill(service_rec *l, int first, int last) {
     settings.fill_range[0] = first;
     settings.fill_range[1] = last;
     if (cursor_on(l)) fill_row(0);
+}
+
+// Every day value of every line and person.
+inline std::string all_days() {
+    std::string out;
+    for (obj_rec *lists : {line_list, staff_list})
+        for (obj_rec *o = lists; o; o = o->next) {
+            out += o->name;
+            out += ":";
+            for (int i = 1; o->days && i <= DAY_LAST_INDEX; i++)
+                if (o->days->v[i]) out += std::to_string(i) + "=" + std::to_string(o->days->v[i]) + " ";
+            out += "\n";
+        }
+    return out;
 }
 
 } // namespace fill_fx

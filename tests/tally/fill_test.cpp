@@ -133,20 +133,6 @@ void fill_all(const sched &s, int first, int last) {
     for (int k : {2, 0, 1}) fill_fx::fill(lines_of(s)[k], first, last);
 }
 
-// Every day value of every line and person.
-std::string all_days() {
-    std::string out;
-    for (obj_rec *lists : {line_list, staff_list})
-        for (obj_rec *o = lists; o; o = o->next) {
-            out += o->name;
-            out += ":";
-            for (int i = 1; o->days && i <= DAY_LAST_INDEX; i++)
-                if (o->days->v[i]) out += std::to_string(i) + "=" + std::to_string(o->days->v[i]) + " ";
-            out += "\n";
-        }
-    return out;
-}
-
 TEST_F(FillTest, AMonthIsFilledWithinTheRulesAndEvenly) {
     sched s = fill_fx::build();
     int first = day_number(1, 1, 2025), last = day_number(31, 1, 2025);
@@ -213,16 +199,16 @@ TEST_F(FillTest, OneUndoStepTakesTheFillBackAndClearEmptiesIt) {
         settings.fill_range[0] = day_number(1, 1, 2025);
         settings.fill_range[1] = day_number(28, 2, 2025);
         ASSERT_TRUE(fill_fx::cursor_on(l));
-        std::string before = all_days();
+        std::string before = fill_fx::all_days();
         int top = undo_top;
         fill_row(0);
         EXPECT_EQ(undo_top, top + 1);
         int filled = 0;
         for (int i = s.jan1; i < s.jan1 + 59; i++) filled += fx::day(l, i) != 0;
         EXPECT_GT(filled, 40);
-        EXPECT_NE(all_days(), before);
+        EXPECT_NE(fill_fx::all_days(), before);
         undo_apply();
-        EXPECT_EQ(all_days(), before);
+        EXPECT_EQ(fill_fx::all_days(), before);
         // Clear empties the cells Apply filled.
         fill_fx::fill(l, day_number(1, 1, 2025), day_number(28, 2, 2025));
         fill_fx::cursor_on(l);
@@ -245,13 +231,13 @@ TEST_F(FillTest, AFridayPrePassIsPartOfTheSameStep) {
     settings.fill_range[0] = day_number(1, 1, 2025);
     settings.fill_range[1] = day_number(31, 1, 2025);
     ASSERT_TRUE(fill_fx::cursor_on(s.c.surg_call));
-    std::string before = all_days();
+    std::string before = fill_fx::all_days();
     int top = undo_top;
     fill_row(0);
     EXPECT_EQ(undo_top, top + 1);
     EXPECT_NE(fx::day(s.c.surg_call, s.jan1 + 2), 0) << "the first Friday";
     undo_apply();
-    EXPECT_EQ(all_days(), before);
+    EXPECT_EQ(fill_fx::all_days(), before);
 }
 
 TEST_F(FillTest, ASeededFillRepeatsItself) {

@@ -213,7 +213,9 @@ TEST_F(Tweaks, AWeekendDragMovesOneShift) {
     std::string want = std::string("Surg call,  AL  -->  BC,  Sa  ") + index_date_text(fx::jan(4));
     EXPECT_EQ(std::string(tweak_list->text), want);
     EXPECT_GT(change_count, 0) << "a tweak is a change";
-    // A drag back removes the older record: one stays.
+    // A drag back removes the older record: one stays. (Ann's day holds
+    // the line's code, which asks her off that line: cleared, she is free.)
+    fx::set_day(m.ann, fx::jan(4), 0);
     ASSERT_EQ(auto_tweak_column(m.bo, m.ann, TC_WKND), 1) << tweak_message;
     EXPECT_EQ(tweak_count(), 1);
     EXPECT_EQ(fx::day(m.surg_call, fx::jan(4)) & 0x0fff, m.ann->id);
@@ -236,11 +238,20 @@ TEST_F(Tweaks, ExplanationsWhenNothingMoves) {
         EXPECT_STREQ(tweak_message, k.want);
         EXPECT_EQ(tweak_count(), 0);
     }
-    // Cy's Wednesday, 15 January, is a holiday that does not count: Bo
-    // takes it and his Wednesday tally stays.
-    EXPECT_EQ(auto_tweak_column(m.cy, m.bo, 4), 1);
-    EXPECT_NE(strstr(tweak_message, "Bo Chen was already working on 1-15-25. Tally stays at 0;"), nullptr)
-        << tweak_message;
+    // Cy's Wednesday, 15 January, is a day of Bo's vacation, and Bo is
+    // asked off on Wednesday 22 January: Bo takes neither, and nothing
+    // says he was already working.
+    fx::set_day(m.med_call, fx::jan(22), m.cy->id);
+    compute_tallies(cpg->col_unit);
+    EXPECT_EQ(auto_tweak_column(m.cy, m.bo, 4), 0);
+    EXPECT_EQ(fx::day(m.med_call, fx::jan(15)) & 0x0fff, m.cy->id);
+    EXPECT_EQ(fx::day(m.med_call, fx::jan(22)) & 0x0fff, m.cy->id);
+    EXPECT_STREQ(tweak_message, "Bo Chen is not available for any of Cy Diaz's Wednesday assignments.");
+    // Free on the 22nd, he takes it.
+    fx::set_day(m.bo, fx::jan(22), 0);
+    EXPECT_EQ(auto_tweak_column(m.cy, m.bo, 4), 1) << tweak_message;
+    EXPECT_EQ(fx::day(m.med_call, fx::jan(22)) & 0x0fff, m.bo->id);
+    EXPECT_EQ(strstr(tweak_message, "was already working"), nullptr) << tweak_message;
 }
 
 TEST_F(Tweaks, UndoAndRedoWalk) {
