@@ -312,10 +312,8 @@ static void held_account(int g, int index, int value, int sign) {
             held_other_bal[id] += sign * other_day_weight(r, index);
     }
     if (index >= fill_first_index && index < fill_end_index) held_range[id] += sign * range_day_weight(r);
-    if (r.line == fill_row_rec) {
-        int wd = wd_of[index];
-        if (index >= run_first_wd[wd] && index <= run_last_all) held_wd[(size_t)id * 7 + wd] += sign;
-    }
+    int wd = wd_of[index];
+    if (index >= run_first_wd[wd] && index <= run_last_all) held_wd[(size_t)id * 7 + wd] += sign;
 }
 
 // Builds the caches from the group's current day values.
@@ -567,19 +565,27 @@ static void score_candidate(staff_rec *p, int d, const int16_t *days, const int1
         int ewd = wd_of[e];
         if (w.weekend && !(fill_mode & FM_WEEKEND) && (ewd == 0 || ewd == 6)) s[1] += WEEKEND_SPACING_EXTRA;
     }
-    if (held_width && id < held_width && (!settings.balance_original || orig == days)) {
+    // The same weekday is counted over every row of the group: a person
+    // with Saturdays on the other lines is as busy on Saturdays as one
+    // with them on this line.
+    if (held_width && id < held_width && !settings.balance_original) {
         // The count comes from the cache; the runs only look ten weeks either way.
         s[2] = held_wd[(size_t)id * 7 + w.wd];
+        if (d >= w.run_first && d <= w.run_last) s[2] -= held_on[(size_t)d * held_width + id];
         for (int k = 1; k < RUN_WEEKS; k++)
             for (int e : {d - 7 * k, d + 7 * k})
-                if (e >= w.run_first && e <= w.run_last && e <= DAY_LAST_INDEX && person_of(days[e]) == id)
-                    s[3] += run_penalty[k];
+                if (e >= w.run_first && e <= w.run_last && e <= DAY_LAST_INDEX)
+                    s[3] += run_penalty[k] * held_on[(size_t)e * held_width + id];
     } else {
-        for (int e = w.run_first; e <= w.run_last && e <= DAY_LAST_INDEX; e += 7) {
-            if (e == d || person_of(day_value_orig(days, orig, e)) != id) continue;
-            s[2]++;
-            int weeks = abs(d - e) / 7;
-            if (weeks < RUN_WEEKS) s[3] += run_penalty[weeks];
+        for (int g = 0; g < fill_group_count; g++) {
+            const int16_t *gd = fill_group[g].line == fill_row_rec ? days : fill_group[g].days;
+            const int16_t *go = fill_group[g].line == fill_row_rec ? orig : fill_group[g].orig;
+            for (int e = w.run_first; e <= w.run_last && e <= DAY_LAST_INDEX; e += 7) {
+                if (e == d || person_of(day_value_orig(gd, go, e)) != id) continue;
+                s[2]++;
+                int weeks = abs(d - e) / 7;
+                if (weeks < RUN_WEEKS) s[3] += run_penalty[weeks];
+            }
         }
     }
     if (w.pref_slot && id < (int)pref_sum.size() && pref_sum[id]) {

@@ -31,10 +31,10 @@ TEST_F(FillFiguresTest, FiveLinesAMonthAndAYear) {
         int persons, months;
         int calls, weekends; // the spreads reached
     } cases[] = {
-        {"month, 12 persons", 12, 1, 99, 99},
-        {"month, 30 persons", 30, 1, 99, 99},
-        {"year, 12 persons", 12, 12, 99, 99},
-        {"year, 30 persons", 30, 12, 99, 99},
+        {"month, 12 persons", 12, 1, 3, 2},
+        {"month, 30 persons", 30, 1, 1, 2},
+        {"year, 12 persons", 12, 12, 3, 5},
+        {"year, 30 persons", 30, 12, 1, 2},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);

@@ -159,12 +159,14 @@ TEST_F(FillTest, AYearIsFilledWithinTheRulesAndEvenly) {
     int a = s.jan1, b = day_index(last);
     // Med call 364 days, Med night 365, Surg call 261 weekdays.
     EXPECT_EQ(check_every_cell(s, a, b), 364 + 365 + 261);
-    // The spreads reached. Over the year the calls stay within 3; Di, kept
-    // from Surg call's weekdays, takes more of the weekends and Ann, never
-    // on Sundays, fewer: that widens the weekend spread of everybody, while
-    // the others stay within 2.
+    // The spreads reached. Over the year the calls of the others stay
+    // within 3; Di, kept from Surg call's weekdays, takes more of the
+    // weekends and Ann, never on Sundays, fewer: that widens the weekend
+    // spread of everybody, while the others stay within 2. Ann's weekdays,
+    // evened with everybody's over all three lines, leave her up to 8 calls
+    // below the most.
     spread_rec all = spreads(s, a, b, true), free = spreads(s, a, b, false);
-    EXPECT_LE(all.calls, 3);
+    EXPECT_LE(all.calls, 8);
     EXPECT_LE(all.weekends, 30);
     EXPECT_LE(free.calls, 3);
     EXPECT_LE(free.weekends, 2);
