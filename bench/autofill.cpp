@@ -1,150 +1,96 @@
 // The autoscheduler filling a year of 30 call lines for 120 persons with
-// requests and a day-after rule, beside a bare greedy pass over the same
-// cells in date order that takes the first person of the same selection
-// list who passes staff_can_work and check_day_after.
+// requests and a day-after rule, beside a bare greedy pass over plain
+// arrays in the same run: for every slot, in date order, the eligible
+// person (not off, on no other line that day, not on the day-after line
+// the day before) with the fewest calls so far.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "bench/support/year_staff.h"
-#include "model/calendar.h"
-#include "model/day_array.h"
-#include "model/generator.h"
-#include "model/holidays.h"
-#include "model/objects.h"
-#include "model/rows.h"
-#include "model/sel_list.h"
-#include "model/undo.h"
-#include "model/view_flags.h"
-#include "rules/avail.h"
-#include "rules/day_after.h"
-#include "shell/settings.h"
-#include "tally/fill.h"
+#include "bench/support/fill_year.h"
 
 namespace {
 
 const int PERSONS = 120;
 const int LINES = 30;
-const int SINGLE_DAY_CALL = 126;
-
-page_rec *calls;
-service_rec *lines[LINES];
-int first_index, last_index;
-
-// A call schedule of 2025: one staff type, 120 persons each asked off
-// five days, three services of ten single-day lines; every even line says
-// its person works no odd line (the next one) the day after.
-void build() {
-    start_calendar_year(2025);
-    new_obj(OBJ_SKILL, "Attending");
-    char name[32];
-    for (int i = 1; i <= PERSONS; i++) {
-        snprintf(name, sizeof name, "Person %d", i);
-        new_obj(OBJ_STAFF, name);
-        staff_rec *p = (staff_rec *)found_obj;
-        p->kind_field = 1;
-        p->base_days = p->days = new_day_array(p->id);
-        for (int k = 0; k < 5; k++) p->days->v[1 + (i * 37 + k * 71) % 360] = 2;
-    }
-    service_rec *svc = nullptr;
-    for (int l = 0; l < LINES; l++) {
-        if (l % 10 == 0) {
-            snprintf(name, sizeof name, "Service %d", l / 10 + 1);
-            new_obj(OBJ_SERVICE, name);
-            svc = (service_rec *)found_obj;
-            svc->call_type = SINGLE_DAY_CALL;
-        }
-        snprintf(name, sizeof name, "Line %d", l + 1);
-        new_obj(OBJ_LINE, name);
-        service_rec *line = (service_rec *)found_obj;
-        add_member_line(svc, line);
-        line->call_type = SINGLE_DAY_CALL;
-        line->shift_start = 28 + (l % 3) * 4;
-        line->shift_end = 60 + (l % 3) * 4;
-        line->shift_len = 32;
-        line->base_days = line->days = new_day_array(line->id);
-        lines[l] = line;
-    }
-    for (int l = 0; l + 1 < LINES; l += 2) {
-        lines[l]->day_after.daid[0] = (int16_t)lines[l + 1]->id;
-        lines[l]->day_after.dadz[0] = 1 << 1;
-    }
-    build_rule_links();
-    calls = new_page(PAGE_CALL, 0, 0);
-    calls->jd = day_number(1, 1, 2025);
-    calls->ndays = 365;
-    last_call_page_type = PAGE_CALL;
-    set_cur_page_units(calls, 1);
-    first_index = day_index(calls->jd);
-    last_index = first_index + 364;
-    settings.fill_range[0] = calls->jd;
-    settings.fill_range[1] = calls->jd + 364;
-    settings.fill_day_kinds[0] = settings.fill_day_kinds[1] = settings.fill_day_kinds[2] = 1;
-    for (int k = 0; k < 5; k++) settings.fill_weights[k] = 50;
-    rand_seed = 1234;
-    rand_seeded = 1;
-    undo_enabled = 0;
-}
-
-void clear_lines() {
-    for (service_rec *l : lines) memset(l->days->v + 1, 0, sizeof(int16_t) * DAY_LAST_INDEX);
-}
-
-// The cursor on a line's row.
-int cursor_on(const service_rec *l) {
-    int row = row_of_obj(l->id);
-    if (row <= 0) return 0;
-    cursor_row = row;
-    cursor_col = 1;
-    return 1;
-}
+const int DAYS = 365;
 
 void BM_AutofillYear(benchmark::State &state) {
-    build();
+    fill_year::sched s = fill_year::build(PERSONS, LINES, DAYS);
     int filled = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        clear_lines();
+        fill_year::clear_lines(s);
         state.ResumeTiming();
-        for (service_rec *l : lines)
-            if (cursor_on(l)) fill_row(0);
-        filled = 0;
-        for (service_rec *l : lines)
-            for (int i = first_index; i <= last_index; i++) filled += l->days->v[i] != 0;
+        filled = fill_year::fill_all(s);
     }
     state.counters["cells"] = filled;
+    // The low half of the cells' digest: the same before and after a speed-up.
+    state.counters["digest"] = (double)(fill_year::cells_digest(s) & 0xffffffffu);
     clear_schedule();
 }
 BENCHMARK(BM_AutofillYear)->Unit(benchmark::kMillisecond);
 
-// The least a fill must do: every open cell in date order, the first
-// person of the cell's selection list who may work it.
+// The schedule as plain arrays: who is off which day, and which line's
+// person may not take which line the next day.
+struct plain_rec {
+    std::vector<uint8_t> off;    // [day * persons + person]
+    std::vector<int> after_of;   // [line]: the line barred the day after, -1 none
+    std::vector<int16_t> cells;  // [line * days + day]: person + 1, 0 empty
+    std::vector<int> calls;      // per person
+    std::vector<uint8_t> busy;   // [day * persons + person]: on a line that day
+    std::vector<int16_t> barred; // [day * persons + person]: line + 1 barred that day, 0 none
+};
+
+plain_rec plain_of(const fill_year::sched &s) {
+    plain_rec p;
+    p.off.assign((size_t)DAYS * PERSONS, 0);
+    int k = 0;
+    for (obj_rec *o = staff_list; o && k < PERSONS; o = o->next, k++)
+        for (int d = 0; d < DAYS; d++)
+            p.off[(size_t)d * PERSONS + k] = (o->days->v[s.first_index + d] & 0x0f) != 0;
+    p.after_of.assign(LINES, -1);
+    for (int l = 0; l + 1 < LINES; l += 2) p.after_of[l] = l + 1;
+    return p;
+}
+
+void bare_greedy(plain_rec &p) {
+    p.cells.assign((size_t)LINES * DAYS, 0);
+    p.calls.assign(PERSONS, 0);
+    p.busy.assign(p.off.begin(), p.off.end()); // off or on a line that day
+    p.barred.assign((size_t)(DAYS + 1) * PERSONS, 0);
+    for (int d = 0; d < DAYS; d++) {
+        uint8_t *busy = &p.busy[(size_t)d * PERSONS];
+        const int16_t *barred = &p.barred[(size_t)d * PERSONS];
+        for (int l = 0; l < LINES; l++) {
+            int best = -1, fewest = 1 << 30;
+            for (int k = 0; k < PERSONS; k++) {
+                int ok = !busy[k] & (barred[k] != l + 1) & (p.calls[k] < fewest);
+                best = ok ? k : best;
+                fewest = ok ? p.calls[k] : fewest;
+            }
+            if (best < 0) continue;
+            p.cells[(size_t)l * DAYS + d] = (int16_t)(best + 1);
+            p.calls[best]++;
+            busy[best] = 1;
+            if (p.after_of[l] >= 0) p.barred[(size_t)(d + 1) * PERSONS + best] = (int16_t)(p.after_of[l] + 1);
+        }
+    }
+}
+
 void BM_BareGreedyYear(benchmark::State &state) {
-    build();
+    fill_year::sched s = fill_year::build(PERSONS, LINES, DAYS);
+    plain_rec p = plain_of(s);
+    clear_schedule();
     int filled = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        clear_lines();
-        state.ResumeTiming();
-        for (service_rec *l : lines) {
-            if (!cursor_on(l)) continue;
-            for (int i = first_index; i <= last_index; i++) {
-                staff_sel_list_for_day(day_of_index(i));
-                for (int k = 0; k < sel_count; k++) {
-                    staff_rec *p = (staff_rec *)sel_objs[k];
-                    l->days->v[i] = (int16_t)p->id;
-                    if (staff_can_work(p, i, l) == 0 && check_day_after(p->id, l, i) <= 0) break;
-                    l->days->v[i] = 0;
-                }
-            }
-        }
+        bare_greedy(p);
+        benchmark::DoNotOptimize(p.cells.data());
         filled = 0;
-        for (service_rec *l : lines)
-            for (int i = first_index; i <= last_index; i++) filled += l->days->v[i] != 0;
+        for (int16_t c : p.cells) filled += c != 0;
     }
     state.counters["cells"] = filled;
-    clear_schedule();
 }
 BENCHMARK(BM_BareGreedyYear)->Unit(benchmark::kMillisecond);
 
