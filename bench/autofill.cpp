@@ -17,11 +17,13 @@ const int LINES = 30;
 const int DAYS = 365;
 
 void BM_AutofillYear(benchmark::State &state) {
-    fill_year::sched s = fill_year::build(PERSONS, LINES, DAYS);
+    fill_year::sched s;
     int filled = 0;
     for (auto _ : state) {
+        // A fill leaves more than the lines' days behind (the persons' days,
+        // the tallies): every run starts from the schedule afresh.
         state.PauseTiming();
-        fill_year::clear_lines(s);
+        s = fill_year::build(PERSONS, LINES, DAYS);
         state.ResumeTiming();
         filled = fill_year::fill_all(s);
     }

@@ -1,6 +1,8 @@
 // The people of the selection list: who may take a cell in a
 // provider-group schedule, and the filters every list of people for a
 // line passes, in their fixed order.
+#include <vector>
+
 #include "model/calendar.h"
 #include "model/cross_cover.h"
 #include "model/master_service.h"
@@ -107,14 +109,21 @@ static void list_xcov_givers() {
         if (r->kind_field == cpg->staff_type && xc_value_of((staff_rec *)r, index, 0)) sel_list_add(r, 0);
 }
 
-// Whether the person already covers the service through a pool member
-// line on the day.
-static int pool_covers(const staff_rec *p, const service_rec *line, int index) {
+// The people who already cover the service through a pool member line on
+// the day are dropped (the members looked up once, not for every person).
+static void drop_pool_covered(const service_rec *line, int index) {
+    if (!line->pool[0]) return;
+    std::vector<const service_rec *> members;
     for (obj_rec *o = line_list; o; o = o->next) {
         const service_rec *l = (const service_rec *)o;
-        if (l != line && in_pool(line, l) && l->days && (l->days->v[index] & 0x0fff) == p->id) return 1;
+        if (l != line && in_pool(line, l) && l->days) members.push_back(l);
     }
-    return 0;
+    if (members.empty()) return;
+    drop_if([&members, index](const staff_rec *p) {
+        for (const service_rec *l : members)
+            if ((l->days->v[index] & 0x0fff) == p->id) return 1;
+        return 0;
+    });
 }
 
 // Whether the person holds the weekend pairing value on the other day of
@@ -162,7 +171,7 @@ void sel_filter_for_line(const service_rec *line, int mode) {
     if (sel_weekend_pair && day_ok)
         drop_if([index](const staff_rec *p) { return breaks_weekend_pair(p, index); });
     if (mode == SEL_ALL_STAFF || !day_ok) return;
-    drop_if([line, index](const staff_rec *p) { return pool_covers(p, line, index); });
+    drop_pool_covered(line, index);
     if (sel_conflict_option > 1) {
         drop_if([line, index](const staff_rec *p) {
             int16_t found[8];

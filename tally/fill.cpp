@@ -244,6 +244,10 @@ void save_row_days_alt(int first, int last, int restore) {
 // balance period (the filled line, then the other rows) and
 // count_held_days over the fill range.
 static std::vector<uint8_t> held_on;
+// [day]: the persons whose held_on that day is not 0, so that a slot's
+// spacing is summed over the holders of its window's days instead of over
+// every day for every candidate.
+static std::vector<std::vector<int16_t>> holders;
 static int held_width;
 static std::vector<double> held_line_bal, held_other_bal;
 static std::vector<int32_t> held_range;
@@ -303,7 +307,19 @@ static int range_day_weight(const fill_group_rec &g) {
 static void held_account(int g, int index, int value, int sign) {
     int id = person_of(value);
     if (!id || id >= held_width || index < 1 || index > DAY_LAST_INDEX) return;
-    held_on[(size_t)index * held_width + id] = (uint8_t)(held_on[(size_t)index * held_width + id] + sign);
+    uint8_t &on = held_on[(size_t)index * held_width + id];
+    uint8_t was = on;
+    on = (uint8_t)(on + sign);
+    if (!was && on) {
+        holders[index].push_back((int16_t)id);
+    } else if (was && !on) {
+        std::vector<int16_t> &h = holders[index];
+        for (size_t k = 0; k < h.size(); k++)
+            if (h[k] == id) {
+                h.erase(h.begin() + (long)k);
+                break;
+            }
+    }
     const fill_group_rec &r = fill_group[g];
     if (index >= fs.balance[0] && index <= fs.balance[1]) {
         if (r.line == fill_row_rec)
@@ -320,6 +336,8 @@ static void held_account(int g, int index, int value, int sign) {
 static void held_build() {
     held_width = (int)persons.size();
     held_on.assign((size_t)(DAY_LAST_INDEX + 1) * held_width, 0);
+    holders.resize(DAY_LAST_INDEX + 1);
+    for (auto &h : holders) h.clear();
     held_line_bal.assign(held_width, 0);
     held_other_bal.assign(held_width, 0);
     held_range.assign(held_width, 0);
@@ -553,17 +571,39 @@ static int holds_group_day(int id, int index) {
     return 0;
 }
 
+// What a held day e adds to the spacing of slot d.
+static int spacing_for(int d, int e, int fill_mode, const slot_windows &w) {
+    int gap = abs(d - e), add = gap < 20 ? spacing_penalty[gap] : 0;
+    int ewd = wd_of[e];
+    if (w.weekend && !(fill_mode & FM_WEEKEND) && (ewd == 0 || ewd == 6)) add += WEEKEND_SPACING_EXTRA;
+    return add;
+}
+
+// The spacing sub-score of every candidate of the list for slot d, summed
+// over the holders of the window's days.
+static std::vector<int32_t> spacing_of;
+static void spacing_scores(int d, int fill_mode, const slot_windows &w) {
+    spacing_of.assign(held_width, 0);
+    if (!held_width) return;
+    for (int e = w.spacing_first; e < w.spacing_end; e++) {
+        if (e == d || holders[e].empty()) continue;
+        int add = spacing_for(d, e, fill_mode, w);
+        for (int16_t id : holders[e]) spacing_of[id] += add;
+    }
+}
+
 // The five raw sub-scores of a candidate for slot d of the line.
 static void score_candidate(staff_rec *p, int d, const int16_t *days, const int16_t *orig, int fill_mode,
                             const slot_windows &w, int32_t s[5]) {
     int id = p->id;
     for (int k = 0; k < 5; k++) s[k] = 0;
-    for (int e = w.spacing_first; e < w.spacing_end; e++) {
-        if (e == d || !holds_group_day(id, e)) continue;
-        int gap = abs(d - e);
-        if (gap < 20) s[1] += spacing_penalty[gap];
-        int ewd = wd_of[e];
-        if (w.weekend && !(fill_mode & FM_WEEKEND) && (ewd == 0 || ewd == 6)) s[1] += WEEKEND_SPACING_EXTRA;
+    if (held_width && id < held_width) {
+        s[1] = spacing_of[id];
+    } else {
+        for (int e = w.spacing_first; e < w.spacing_end; e++) {
+            if (e == d || !holds_group_day(id, e)) continue;
+            s[1] += spacing_for(d, e, fill_mode, w);
+        }
     }
     // The same weekday is counted over every row of the group: a person
     // with Saturdays on the other lines is as busy on Saturdays as one
@@ -742,6 +782,8 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
                 a = l_lo;
                 b = l_hi;
             }
+            if (x != l && !memcmp(&x->days->v[a], &x->saved_days->v[a], sizeof(int16_t) * (b - a + 1)))
+                continue;
             for (int e = a; e <= b && !conflict; e++) {
                 int now = x->days->v[e];
                 int was = x == l ? line_before[e] : x->saved_days->v[e];
@@ -876,6 +918,7 @@ int choose_winner(int fill_mode, int16_t *days, int16_t *orig, int weekday_mask,
         int seq_winner = -1;
         if (settings.simple_sequential == 0 || settings.simple_sequential == SIMPLE_SEQ_LINE) {
             if (fill_mode & (FM_WEEKEND | FM_WEEKDAYS)) {
+                spacing_scores(d, fill_mode, w);
                 for (int i = 0; i < sel_count; i++) {
                     fill_person_rec *q = fill_person(sel_ids[i]);
                     if (q) score_candidate((staff_rec *)sel_objs[i], d, days, orig, fill_mode, w, q->scores);

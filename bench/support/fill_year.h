@@ -88,10 +88,6 @@ inline sched build(int persons, int line_count, int days) {
     return s;
 }
 
-inline void clear_lines(const sched &s) {
-    for (service_rec *l : s.lines) memset(l->days->v + 1, 0, sizeof(int16_t) * DAY_LAST_INDEX);
-}
-
 // Fills every line in turn from a seeded generator; returns the cells
 // filled.
 inline int fill_all(const sched &s) {
