@@ -100,6 +100,23 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     // Edit > Undo takes the Clear back in one step.
     undo_apply();
     EXPECT_EQ(filled(s.c.med_night, s.jan1, 14), 14);
+    // With everybody asked off on 20 January, Apply over 15 to 21 January
+    // leaves that night empty and says so.
+    for (int k = 0; k < s.nstaff; k++) fx::set_day(s.staff[k], s.jan1 + 19, 2);
+    settings.fill_range[0] = day_number(15, 1, 2025);
+    settings.fill_range[1] = day_number(21, 1, 2025);
+    refresh_autoscheduler(0);
+    msgbox_clear();
+    QTest::mouseClick(widget_of(autosched_hwnd, FB_APPLY), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(filled(s.c.med_night, s.jan1 + 14, 7), 6);
+    ASSERT_EQ(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "1 slot stayed empty: nobody could take it.");
+    undo_apply();
+    EXPECT_EQ(filled(s.c.med_night, s.jan1 + 14, 7), 0);
+    for (int k = 0; k < s.nstaff; k++) fx::set_day(s.staff[k], s.jan1 + 19, 0);
+    settings.fill_range[0] = day_number(1, 1, 2025);
+    settings.fill_range[1] = day_number(14, 1, 2025);
     // Options... opens the Preferences on the autoscheduler's page.
     int page_shown = -1;
     while_up([&] {
