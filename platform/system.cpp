@@ -73,8 +73,10 @@ long plat_process_id() {
     return (long)getpid();
 }
 
-int plat_data_home(char *buf, int size) {
-    const char *x = getenv("XDG_DATA_HOME");
+// One of the user's base folders: the variable when it holds an absolute
+// path (as the desktop's rules want), else below the home folder.
+static int user_home_folder(const char *var, const char *below_home, char *buf, int size) {
+    const char *x = getenv(var);
     if (x && *x == '/') return copy_out(x, buf, size);
     const char *home = getenv("HOME");
     if (!home || !*home) {
@@ -82,8 +84,20 @@ int plat_data_home(char *buf, int size) {
         home = pw ? pw->pw_dir : "/tmp";
     }
     char path[PATH_MAX];
-    snprintf(path, sizeof path, "%s/.local/share", home);
+    snprintf(path, sizeof path, "%s/%s", home, below_home);
     return copy_out(path, buf, size);
+}
+
+int plat_data_home(char *buf, int size) {
+    return user_home_folder("XDG_DATA_HOME", ".local/share", buf, size);
+}
+
+int plat_config_home(char *buf, int size) {
+    return user_home_folder("XDG_CONFIG_HOME", ".config", buf, size);
+}
+
+int plat_cache_home(char *buf, int size) {
+    return user_home_folder("XDG_CACHE_HOME", ".cache", buf, size);
 }
 
 int plat_temp_dir(char *buf, int size) {

@@ -21,6 +21,10 @@ long plat_process_id();                      // the running program's process id
 // The user's data home (XDG_DATA_HOME, else ~/.local/share), with no
 // trailing separator.
 int plat_data_home(char *buf, int size);
+// The user's settings home (XDG_CONFIG_HOME, else ~/.config) and cache home
+// (XDG_CACHE_HOME, else ~/.cache), with no trailing separator.
+int plat_config_home(char *buf, int size);
+int plat_cache_home(char *buf, int size);
 // The system's folder for temporary files (TMPDIR, else /tmp), no trailing separator.
 int plat_temp_dir(char *buf, int size);
 

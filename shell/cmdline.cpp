@@ -2,6 +2,7 @@
 // lives, Tarvex.cfg, the data folder, the derived paths, then the options.
 #include "shell/cmdline.h"
 
+#include "model/memory.h"
 #include "model/names.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -160,21 +161,43 @@ int cmdline_from_args(int argc, const char *const *argv, char *out, int size) {
 // check_parms
 // ---------------------------------------------------------------------------
 
-// The folder "tarvex" under the user's data home, made when missing; 1 when
-// it is there.
-static int user_data_folder(char *out, int size) {
+// The folder "tarvex" under one of the user's base folders (home_of), made
+// when missing; 1 when it is there.
+static int user_folder(int (*home_of)(char *, int), char *out, int size) {
     char home[PATH_SIZE];
-    if (!plat_data_home(home, sizeof home)) return 0;
+    if (!home_of(home, sizeof home)) return 0;
     snprintf(out, (size_t)size, "%s/tarvex", home);
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     return std::filesystem::is_directory(out, ec);
 }
 
+// A folder that TEMP or TMP names, when it is there (a name of a folder
+// that is gone is skipped, as a missing variable is).
+static int named_folder(const char *var, char *out, int size) {
+    const char *v = plat_getenv(var);
+    if (!v || !*v) return 0;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(v, ec)) {
+        term_printf("check_parms: %s names no folder: %s\n", var, v);
+        return 0;
+    }
+    snprintf(out, (size_t)size, "%s", v);
+    return 1;
+}
+
 // The data folder: KAVRI (APPDATA on the Wine-based host), else TEMP, else TMP,
-// else the user's own data folder, else the system's temporary folder, else the
-// program folder.
-static void choose_data_folder(const char *prog, int wine_host, char *out, int size) {
+// else the user's own data folder, else the system's temporary folder. Only
+// the user's own data folder keeps the temporary files apart, in the user's
+// cache folder; rs.inn goes to the user's settings folder.
+static void choose_data_folder(int wine_host, char *out, int size) {
+    char folder[PATH_SIZE];
+    str_free(&config_dir);
+    str_free(&temp_dir);
+    if (user_folder(plat_config_home, folder, sizeof folder)) {
+        path_end_slash(folder);
+        str_set(folder, &config_dir);
+    }
     const char *v = plat_getenv(wine_host ? "APPDATA" : "KAVRI");
     if (wine_host) net_install = 1;
     if (v && *v) {
@@ -182,13 +205,14 @@ static void choose_data_folder(const char *prog, int wine_host, char *out, int s
         snprintf(out, (size_t)size, "%s", v);
         return;
     }
-    if ((v = plat_getenv("TEMP")) && *v)
-        snprintf(out, (size_t)size, "%s", v);
-    else if ((v = plat_getenv("TMP")) && *v)
-        snprintf(out, (size_t)size, "%s", v);
-    else if (user_data_folder(out, size)) {
+    if (named_folder("TEMP", out, size) || named_folder("TMP", out, size)) return;
+    if (user_folder(plat_data_home, out, size)) {
+        if (user_folder(plat_cache_home, folder, sizeof folder)) {
+            path_end_slash(folder);
+            str_set(folder, &temp_dir);
+        }
     } else if (!plat_temp_dir(out, size))
-        snprintf(out, (size_t)size, "%s", prog);
+        snprintf(out, (size_t)size, "/tmp");
 }
 
 void check_parms(const char *cmdline) {
@@ -209,7 +233,7 @@ void check_parms(const char *cmdline) {
     browser_launch_hook = browser_launch, help_page_hook = open_help_page_web, escape_plus_hook = escape_plus;
 
     char data[PATH_SIZE];
-    choose_data_folder(prog, wine_host, data, sizeof data);
+    choose_data_folder(wine_host, data, sizeof data);
 
     int was_hosted = is_virtual_app_host();
     init_fn_paths(prog, data);

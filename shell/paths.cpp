@@ -21,6 +21,8 @@ char *prog_dir;
 char *data_dir;
 unsigned char data_dir_from_env;
 char *base_dir;
+char *config_dir;
+char *temp_dir;
 char *backup_dir;
 unsigned char prog_writable;
 char *tut_dir;
@@ -95,9 +97,10 @@ void add_user_suffix(char *name) {
 // init_fn_paths
 // ---------------------------------------------------------------------------
 
-// rs.inn and publish.sch in base_dir.
+// rs.inn in the user's settings folder (beside the data when KAVRI names
+// the data folder) and publish.sch in base_dir.
 static void derive_base_files() {
-    set_path(base_dir, "rs.inn", &inn_fn);
+    set_path(config_dir && *config_dir && !data_dir_from_env ? config_dir : base_dir, "rs.inn", &inn_fn);
     set_user_path(base_dir, "publish.sch", &publish_fn);
 }
 
@@ -107,30 +110,25 @@ void init_fn_paths(const char *prog, const char *data) {
         folder_with_slash(prog, folder, sizeof folder);
         keep_text(&prog_dir, folder);
         set_path(folder, "tut", &tut_dir);
-        keep_text(&base_dir, folder);
     }
     support_drive = 'C';
     if (data) {
         folder_with_slash(data, folder, sizeof folder);
-        set_user_path(folder, "Tarvex.wmf", &wmf_fn);
-        set_user_path(folder, "Tarvex.tmp", &tmp_fn);
         keep_text(&data_dir, folder);
+        // The temporary file and the metafile: in the user's cache folder,
+        // unless the data folder was named (KAVRI, TEMP), which moves them.
+        const char *tmp_folder = temp_dir && *temp_dir ? temp_dir : data_dir;
+        set_user_path(tmp_folder, "Tarvex.wmf", &wmf_fn);
+        set_user_path(tmp_folder, "Tarvex.tmp", &tmp_fn);
+        // The program folder is the package's, never the user's: nothing
+        // is written beside the program, so publish.sch and the copies go to
+        // the data folder.
         prog_writable = net_install;
-        if (!net_install) {
-            char probe[PATH_SIZE + 16];
-            snprintf(probe, sizeof probe, "%stest.sch", prog_dir ? prog_dir : "");
-            prog_writable = (unsigned char)(prog_dir && probe_writable(probe, 1));
-        }
-        if (!prog_writable || net_install || data_dir_from_env) keep_text(&base_dir, data_dir);
+        keep_text(&base_dir, data_dir);
     }
     if (!base_dir) return;
 
     derive_base_files();
-    if (str_equal(base_dir, prog_dir) && data_dir &&
-        (!probe_writable(inn_fn, 0) || !probe_writable(publish_fn, 0))) {
-        keep_text(&base_dir, data_dir);
-        derive_base_files();
-    }
 
     keep_text(&backup_dir, base_dir);
     const char *bak = plat_getenv("KAVRIBAK");

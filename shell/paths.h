@@ -1,11 +1,15 @@
 // The program's folders and every fixed file name derived from them.
 //
-// Folders end in "/". The data folder holds the temporary file, the metafile,
-// the undo snapshots and the files exchanged with the web service; rs.inn and
-// publish.sch live in the program folder when it can be written, else in the
-// data folder; timed backups go to the folder named by KAVRIBAK when it can be
-// written, else beside rs.inn. The check-out and autobackup name builders are
-// used again later by the file, backup and web code.
+// Folders end in "/". Nothing is written beside the program: the files are
+// the user's, in the user's folders. The data folder (KAVRI, else TEMP or
+// TMP, else the user's data folder) holds the undo snapshots, the files
+// exchanged with the web service, publish.sch and the check-out and
+// autobackup copies; rs.inn lives in the user's settings folder (in the data
+// folder when KAVRI names it); the temporary file and the metafile live in
+// the user's cache folder unless the data folder was named. Timed backups go
+// to the folder named by KAVRIBAK when it can be written, else to the data
+// folder. The check-out and autobackup name builders are used again later by
+// the file, backup and web code.
 #pragma once
 
 #include "model/tmp_file.h"
@@ -16,12 +20,14 @@ constexpr int PATH_SIZE = 512; // the longest path the builders make, with its t
 extern char *prog_dir;                  // the program folder
 extern char *data_dir;                  // the data folder
 extern unsigned char data_dir_from_env; // the data folder came from KAVRI (APPDATA on the Wine-based host)
-extern char *base_dir;                  // folder of rs.inn and publish.sch
+extern char *base_dir;                  // folder of publish.sch and the numbered copies: the data folder
+extern char *config_dir;                // the user's settings folder for rs.inn (null: base_dir)
+extern char *temp_dir;                  // the folder of the temporary file and the metafile (null: data_dir)
 extern char *backup_dir;                // folder of timed backups
-extern unsigned char prog_writable;     // a test file could be written in the program folder
+extern unsigned char prog_writable;     // the program folder is written (a network install only)
 extern char *tut_dir;                   // the folder "tut" below the program folder, without a trailing "/"
 extern char *wmf_fn;                    // "Tarvex.wmf" in the data folder (`tmp_fn`: "Tarvex.tmp")
-extern char *inn_fn, *publish_fn;       // "rs.inn" and "publish.sch" in base_dir
+extern char *inn_fn, *publish_fn;       // "rs.inn" in config_dir, "publish.sch" in base_dir
 extern char *chko_fn;                   // the check-out copy's path
 extern char *abak_fn;                   // the current autobackup path
 extern char support_drive;              // drive letter of the support folder tree

@@ -14,9 +14,11 @@
 #include "platform/system.h"
 #include "shell/config.h"
 #include "shell/paths.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -331,9 +333,45 @@ int read_rs_inn() {
 // Writing
 // ---------------------------------------------------------------------------
 
+// Why the last write of rs.inn failed, for the user's message.
+static char write_error[200];
+
+// Says why a write failed, from errno (a full disk is the common case).
+static void note_write_error(int err) {
+    if (err == ENOSPC || err == EDQUOT)
+        copy_bounded("The disk is full.", write_error, (int)sizeof write_error);
+    else if (err == EACCES || err == EPERM || err == EROFS)
+        copy_bounded("You may not write there.", write_error, (int)sizeof write_error);
+    else
+        snprintf(write_error, sizeof write_error, "%s.", strerror(err ? err : EIO));
+}
+
+// Whether rs.inn may be written at path: not a folder or another thing that
+// is no file, not a read-only file the user keeps as it is, in a folder
+// that is there.
+static int may_write_at(const char *path) {
+    namespace fs = std::filesystem;
+    int kind = plat_path_kind(path);
+    const char *why = nullptr;
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    if (kind == PATH_FOLDER)
+        why = "A folder of that name is in the way.";
+    else if (kind == PATH_OTHER)
+        why = "Something that is not a file is in the way.";
+    else if (kind == PATH_FILE && plat_file_read_only(path))
+        why = "The file is read-only.";
+    else if (!folder.empty() && !fs::is_directory(folder, ec))
+        why = "Its folder is missing.";
+    if (why) copy_bounded(why, write_error, (int)sizeof write_error);
+    return why ? 0 : 1;
+}
+
 int write_rs_inn_file(const char *path, int today) {
+    write_error[0] = 0;
     if (!path || !*path) return 0;
     if (settings.remember_pwd == 2) settings.remember_pwd = 0;
+    if (!may_write_at(path)) return 0;
 
     // The block as stored: the web login without its password part, which is
     // written protected below when the user asked to remember it.
@@ -347,9 +385,15 @@ int write_rs_inn_file(const char *path, int today) {
     }
 
     char tmp[PATH_SIZE + 8];
-    if (snprintf(tmp, sizeof tmp, "%s.new", path) >= (int)sizeof tmp) return 0;
+    if (snprintf(tmp, sizeof tmp, "%s.new", path) >= (int)sizeof tmp) {
+        copy_bounded("The path is too long.", write_error, (int)sizeof write_error);
+        return 0;
+    }
     FILE *f = fopen(tmp, "wb");
-    if (!f) return 0;
+    if (!f) {
+        note_write_error(errno);
+        return 0;
+    }
     unsigned char head[8];
     put_le32(head, RS_INN_MAGIC);
     put_le32(head + 4, SETTINGS_SIZE);
@@ -366,13 +410,31 @@ int write_rs_inn_file(const char *path, int today) {
         ok = fprintf(f, "LOPW=%s\n", form) > 0;
     memset(login_pwd, 0, sizeof login_pwd);
     memset(form, 0, sizeof form);
-    if (fclose(f) != 0) ok = 0;
-    if (ok) ok = rename(tmp, path) == 0;
-    if (!ok) remove(tmp);
+    // A full disk may show only when the buffered rest is flushed.
+    if (ok && fflush(f) != 0) ok = 0;
+    int err = ok ? 0 : errno;
+    if (fclose(f) != 0 && ok) ok = 0, err = errno;
+    if (ok && rename(tmp, path) != 0) ok = 0, err = errno;
+    if (!ok) {
+        note_write_error(err);
+        remove(tmp);
+    }
     return ok;
+}
+
+const char *rs_inn_write_error() {
+    return write_error;
 }
 
 int write_rs_inn() {
     if (hosted_app) return 0;
-    return write_rs_inn_file(inn_fn, today_day_number());
+    if (write_rs_inn_file(inn_fn, today_day_number())) return 1;
+    // The session's settings do not go without a word.
+    char text[PATH_SIZE + 400];
+    snprintf(text, sizeof text,
+             "Your settings could not be saved in\r%s\r\r%s\r\rThe next start uses the settings saved "
+             "before.",
+             inn_fn ? inn_fn : "", write_error[0] ? write_error : "The file cannot be written.");
+    msg_ok(text);
+    return 0;
 }

@@ -35,7 +35,9 @@ extern char admin_pwd[ADMIN_PWD_SIZE];
 // was read, 0 when the defaults stay.
 int read_rs_inn();
 // Writes the block, the recent files and the password to `inn_fn`; does
-// nothing in a hosted session. Returns 1 when the file was written.
+// nothing in a hosted session. Returns 1 when the file was written; a file
+// that cannot be written (read-only, a folder, a full disk) is kept as it
+// was and the user is told why.
 int write_rs_inn();
 
 // The rules that follow the reading at start, whether or not rs.inn was read:
@@ -50,6 +52,9 @@ void apply_start_rules();
 // old one, so a failed write never leaves a damaged rs.inn.
 int read_rs_inn_file(const char *path);
 int write_rs_inn_file(const char *path, int today);
+// Why the last write_rs_inn_file failed ("The file is read-only.", "The disk
+// is full.", ...); "" after a write that worked.
+const char *rs_inn_write_error();
 
 // The legacy "MAAD=" value form: the character at an even position stored one
 // code lower, at an odd position one higher. Decodes in place.

@@ -44,46 +44,41 @@ class Paths : public ScratchTest {
     static std::string s(const char *text) { return text ? text : "(null)"; }
 };
 
-TEST_F(Paths, FilesGoToAWritableProgramFolderElseToTheDataFolder) {
+TEST_F(Paths, NothingGoesBesideTheProgramTheFilesGoToTheUsersFolders) {
     const struct {
-        int net, from_env, prog_exists;
-        bool in_prog;
+        int net, from_env, with_config, with_temp;
     } cases[] = {
-        {0, 0, 1, true},
-        {1, 0, 1, false},
-        {0, 1, 1, false},
-        {0, 0, 0, false},
+        {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 1, 1}, {1, 0, 1, 0},
     };
+    std::string config = dir + "config/", cache = dir + "cache/";
     for (const auto &c : cases) {
         reset();
         net_install = (unsigned char)c.net;
         data_dir_from_env = (unsigned char)c.from_env;
-        std::string p = c.prog_exists ? prog : dir + "missing/";
-        init_fn_paths(p.c_str(), data.c_str());
-        std::string base = c.in_prog ? p : data;
-        EXPECT_EQ(s(base_dir), base) << c.net << c.from_env << c.prog_exists;
-        EXPECT_EQ(s(inn_fn), base + "rs.inn");
-        EXPECT_EQ(s(publish_fn), base + "publish.sch");
-        EXPECT_EQ(s(backup_dir), base);
-        EXPECT_EQ(s(tmp_fn), data + "Tarvex.tmp");
-        EXPECT_EQ(s(wmf_fn), data + "Tarvex.wmf");
-        EXPECT_EQ(s(tut_dir), p + "tut");
-        EXPECT_EQ(s(chko_fn), base + "download.sch");
-        EXPECT_EQ(s(abak_fn), base + "autobak.sch");
-        EXPECT_EQ(prog_writable, c.prog_exists && !c.net ? 1 : c.net);
+        str_set(c.with_config ? config.c_str() : nullptr, &config_dir);
+        str_set(c.with_temp ? cache.c_str() : nullptr, &temp_dir);
+        init_fn_paths(prog.c_str(), data.c_str());
+        // rs.inn in the settings folder unless KAVRI named the data folder.
+        std::string inn = c.with_config && !c.from_env ? config : data;
+        std::string tmp = c.with_temp ? cache : data;
+        EXPECT_EQ(s(base_dir), data) << c.net << c.from_env << c.with_config;
+        EXPECT_EQ(s(inn_fn), inn + "rs.inn");
+        EXPECT_EQ(s(publish_fn), data + "publish.sch");
+        EXPECT_EQ(s(backup_dir), data);
+        EXPECT_EQ(s(tmp_fn), tmp + "Tarvex.tmp");
+        EXPECT_EQ(s(wmf_fn), tmp + "Tarvex.wmf");
+        EXPECT_EQ(s(tut_dir), prog + "tut");
+        EXPECT_EQ(s(chko_fn), data + "download.sch");
+        EXPECT_EQ(s(abak_fn), data + "autobak.sch");
+        EXPECT_EQ(prog_writable, c.net);
     }
-    // The probes leave nothing behind.
-    EXPECT_FALSE(exists(prog + "test.sch"));
-    EXPECT_FALSE(exists(prog + "rs.inn"));
-    EXPECT_FALSE(exists(prog + "publish.sch"));
+    str_free(&config_dir);
+    str_free(&temp_dir);
+    // Nothing was written or probed beside the program.
+    EXPECT_TRUE(std::filesystem::is_empty(prog));
 }
 
-TEST_F(Paths, AnRsInnThatCannotBeWrittenMovesBothFilesToTheDataFolder) {
-    std::filesystem::create_directory(prog + "rs.inn"); // opens for nothing
-    init_fn_paths(prog.c_str(), data.c_str());
-    EXPECT_EQ(s(inn_fn), data + "rs.inn");
-    EXPECT_EQ(s(publish_fn), data + "publish.sch");
-    // A probe keeps a file that holds data.
+TEST_F(Paths, AProbeKeepsAFileThatHoldsData) {
     write_all(prog + "keep.sch", "data");
     EXPECT_EQ(probe_writable((prog + "keep.sch").c_str(), 0), 1);
     EXPECT_EQ(read_file(prog + "keep.sch"), "data");
@@ -99,24 +94,24 @@ TEST_F(Paths, KavribakWithOrWithoutASlashGivesTheSameBackupFolder) {
     }
     set_env("KAVRIBAK", (dir + "nowhere").c_str());
     init_fn_paths(prog.c_str(), data.c_str());
-    EXPECT_EQ(s(backup_dir), prog);
+    EXPECT_EQ(s(backup_dir), data);
 }
 
 TEST_F(Paths, NumberedCopies) {
     std::filesystem::create_directories(dir + "bak");
     set_env("KAVRIBAK", (dir + "bak").c_str());
     init_fn_paths(prog.c_str(), data.c_str());
-    EXPECT_EQ(s(checkout_file_name(2024)), prog + "checkout_24.sch");
-    EXPECT_EQ(s(chko_fn), prog + "checkout_24.sch");
-    EXPECT_EQ(s(checkout_file_name(0)), prog + "download.sch");
-    EXPECT_EQ(s(autobackup_file_name(7)), prog + "backup_07.sch");
+    EXPECT_EQ(s(checkout_file_name(2024)), data + "checkout_24.sch");
+    EXPECT_EQ(s(chko_fn), data + "checkout_24.sch");
+    EXPECT_EQ(s(checkout_file_name(0)), data + "download.sch");
+    EXPECT_EQ(s(autobackup_file_name(7)), data + "backup_07.sch");
     char *slot = nullptr;
-    EXPECT_EQ(s(backup_file_name(123, "x.sch", "pre_", &slot)), prog + "pre_23.sch");
+    EXPECT_EQ(s(backup_file_name(123, "x.sch", "pre_", &slot)), data + "pre_23.sch");
     backup_save = 2;
     EXPECT_EQ(s(backup_file_name(0, "x.sch", "pre_", &slot)), dir + "bak/x.sch");
     backup_save = 0;
     support_mode = 7;
-    EXPECT_EQ(s(backup_file_name(5, "x.sch", "pre_", &slot)), prog + "TechSupport.sch");
+    EXPECT_EQ(s(backup_file_name(5, "x.sch", "pre_", &slot)), data + "TechSupport.sch");
     str_free(&slot);
 }
 
@@ -131,7 +126,7 @@ TEST_F(Paths, TimedAutobackupsRotateMonthlyDailyIntraday) {
     snprintf(yy, sizeof yy, "%02d", today_year % 100);
     snprintf(mm, sizeof mm, "%02d", today_month);
     snprintf(dd, sizeof dd, "%02d", today_mday);
-    std::string stem = prog + "backup_2024_JDoe2";
+    std::string stem = data + "backup_2024_JDoe2";
     EXPECT_EQ(backup_month_due(), today_month);
     EXPECT_EQ(s(autobackup_file_name(0)), stem + "_monthly_" + yy + "_" + mm + ".sch");
     EXPECT_EQ(backup_month_due(), 0);
@@ -146,9 +141,9 @@ TEST_F(Paths, TimedAutobackupsRotateMonthlyDailyIntraday) {
 
     // Without a login the prefix ends after the year; call schedules have no year part.
     settings.web_login[0] = 0;
-    EXPECT_EQ(s(autobackup_file_name(3)), prog + "backup_2024_03.sch");
+    EXPECT_EQ(s(autobackup_file_name(3)), data + "backup_2024_03.sch");
     acad_sched = 0;
-    EXPECT_EQ(s(autobackup_file_name(3)), prog + "backup_03.sch");
+    EXPECT_EQ(s(autobackup_file_name(3)), data + "backup_03.sch");
 }
 
 TEST_F(Paths, HostedSessionsPutTheUserNumberBeforeTheExtension) {
@@ -184,8 +179,8 @@ TEST_F(Paths, NameTests) {
         std::string path;
         int checkout, autobackup;
     } cases[] = {
-        {prog + "download.sch", 0, 0}, {prog + "CHECKOUT_24.SCH", 1, 0}, {"checkout_24.sch", 0, 0},
-        {"/x/checkout_2.sch", 0, 0},   {"/x/backup_31.sch", 0, 1},       {prog + "AUTOBAK.sch", 0, 1},
+        {data + "download.sch", 0, 0}, {data + "CHECKOUT_24.SCH", 1, 0}, {"checkout_24.sch", 0, 0},
+        {"/x/checkout_2.sch", 0, 0},   {"/x/backup_31.sch", 0, 1},       {data + "AUTOBAK.sch", 0, 1},
         {"/x/backup_3a.sch", 0, 0},    {"/x/mybackup_05.SCH", 0, 1},     {"/x/backup_05.sch.bak", 0, 0},
     };
     for (const auto &c : cases) {
@@ -240,9 +235,21 @@ TEST_F(Paths, CheckParmsFindsTheFoldersAndReadsTheLine) {
     EXPECT_EQ(s(data_dir), dir + "home/tarvex/");
     EXPECT_TRUE(std::filesystem::is_directory(dir + "home/tarvex"));
 
+    // ... and rs.inn lives in the user's settings folder, the temporary
+    // files in the user's cache folder.
+    EXPECT_EQ(s(inn_fn), dir + "config/tarvex/rs.inn");
+    EXPECT_EQ(s(tmp_fn), dir + "cache/tarvex/Tarvex.tmp");
+    EXPECT_EQ(s(publish_fn), dir + "home/tarvex/publish.sch");
+
+    // TMP naming a folder that is gone is passed over; one that is there is the data folder.
     plat_setenv("TMP", (dir + "t").c_str());
     check_parms("");
+    EXPECT_EQ(s(data_dir), dir + "home/tarvex/");
+    std::filesystem::create_directories(dir + "t");
+    check_parms("");
     EXPECT_EQ(s(data_dir), dir + "t/");
+    EXPECT_EQ(s(tmp_fn), dir + "t/Tarvex.tmp");
+    EXPECT_EQ(s(inn_fn), dir + "config/tarvex/rs.inn");
 
     // The ofa option makes the session hosted: names take the user number.
     plat_setenv("KAVRI", data.c_str());

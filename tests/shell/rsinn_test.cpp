@@ -12,6 +12,8 @@
 #include "shell/paths.h"
 #include "web/hosted.h"
 #include "shell/rsinn.h"
+#include "platform/file_facts.h"
+#include "platform/msgbox.h"
 #include "shell/settings.h"
 
 namespace {
@@ -333,6 +335,54 @@ TEST_F(RsInn, AFileThatCannotBeCreatedIsNotWrittenAndTheOldOneStays) {
     std::filesystem::create_directory(inn + ".new"); // the sibling cannot be made
     EXPECT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 0);
     EXPECT_EQ(read_file(inn), "old");
+}
+
+// rs.inn that cannot be written at exit is kept as it is, and the user is
+// told why: the session's settings never go without a word.
+TEST_F(RsInn, AnUnwritableRsInnIsKeptAndTheUserIsTold) {
+    const struct {
+        const char *what;
+        int kind; // 0 a read-only file, 1 a folder, 2 a missing folder
+        const char *reason;
+    } cases[] = {
+        {"read-only", 0, "The file is read-only."},
+        {"a folder", 1, "A folder of that name is in the way."},
+        {"no folder", 2, "Its folder is missing."},
+    };
+    for (const auto &c : cases) {
+        std::string path = c.kind == 2 ? dir + "gone/rs.inn" : dir + c.what + ".inn";
+        if (c.kind == 0) {
+            write_all(path, "old settings");
+            chmod(path.c_str(), 0444);
+        } else if (c.kind == 1) {
+            std::filesystem::create_directory(path);
+        }
+        str_set(path.c_str(), &inn_fn);
+        msgbox_clear();
+        EXPECT_EQ(write_rs_inn(), 0) << c.what;
+        EXPECT_STREQ(rs_inn_write_error(), c.reason) << c.what;
+        ASSERT_EQ(msgbox_shown_count(), 1) << c.what;
+        EXPECT_NE(strstr(msgbox_shown_text(0), "Your settings could not be saved in"), nullptr);
+        EXPECT_NE(strstr(msgbox_shown_text(0), path.c_str()), nullptr);
+        EXPECT_NE(strstr(msgbox_shown_text(0), c.reason), nullptr);
+        if (c.kind == 0) {
+            // Neither replaced nor made writable.
+            EXPECT_EQ(read_file(path), "old settings");
+            EXPECT_TRUE(plat_file_read_only(path.c_str()));
+            chmod(path.c_str(), 0644);
+        }
+        if (c.kind == 1) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        }
+        EXPECT_FALSE(exists(path + ".new"));
+    }
+    // A write that works says nothing.
+    str_set(inn.c_str(), &inn_fn);
+    msgbox_clear();
+    EXPECT_EQ(write_rs_inn(), 1);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    EXPECT_STREQ(rs_inn_write_error(), "");
+    str_free(&inn_fn);
 }
 
 // A pipe where rs.inn or a recent file should be would keep the start

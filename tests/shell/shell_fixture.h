@@ -39,6 +39,9 @@ class ScratchTest : public ::testing::Test {
         dir = std::string(tmpl) + "/";
         // The per-user key of protected secrets lives under the data home.
         set_env("XDG_DATA_HOME", (dir + "home").c_str());
+        // Settings and temporary files of a run stay in the test's folder too.
+        set_env("XDG_CONFIG_HOME", (dir + "config").c_str());
+        set_env("XDG_CACHE_HOME", (dir + "cache").c_str());
     }
 
     void TearDown() override {
