@@ -23,6 +23,8 @@
 #include "platform/codec.h"
 
 #include <QGuiApplication>
+#include <QApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 
@@ -56,6 +58,7 @@ static gdi_obj *make_stock_brush(colorref c, int null_brush) {
 gdi_obj *gdi_stock_object(int index) {
     static gdi_obj *stock[18];
     if (index < 0 || index >= 18) return nullptr;
+    if (gdi_obj *f = stock_font_for(index)) return f;
     if (stock[index]) return stock[index];
     switch (index) {
     case STOCK_WHITE_BRUSH:
@@ -1001,12 +1004,32 @@ int dc_text_extent(dc_rec *dc, const char *text, int n, int *width, int *height)
 // ---------------------------------------------------------------------------
 // System colours
 
+// The colour behind a menu item's text as the desktop's style paints it
+// (not always the palette's window colour), read once from a menu of one
+// item drawn off the screen: an item the program draws itself shows the
+// face of its neighbours.
+static QColor menu_item_face() {
+    static QColor face;
+    if (!face.isValid()) {
+        QMenu probe;
+        probe.addAction(QStringLiteral("x"));
+        probe.ensurePolished();
+        QImage img = probe.grab().toImage();
+        QRect item = probe.actions().isEmpty() ? QRect() : probe.actionGeometry(probe.actions().first());
+        face = img.isNull() || item.isEmpty() || !img.rect().contains(item.right() - 4, item.center().y())
+                   ? QApplication::palette("QMenu").color(QPalette::Window)
+                   : img.pixelColor(item.right() - 4, item.center().y());
+    }
+    return face;
+}
+
 colorref sys_color(int index) {
     QPalette pal = QGuiApplication::palette();
     QColor c;
     switch (index) {
     case SYS_COLOR_MENU:
-        c = pal.color(QPalette::Window);
+        if (!QApplication::instance()) return rgb_color(240, 240, 240);
+        c = menu_item_face();
         break;
     case SYS_COLOR_MENUTEXT:
         c = pal.color(QPalette::WindowText);

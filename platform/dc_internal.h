@@ -103,6 +103,11 @@ void dc_free(dc_rec *dc);
 void font_make_qfont(gdi_obj *font);
 QString font_text(const gdi_obj *font, const char *text, int n);
 gdi_obj *stock_system_font();
+// While menu items are measured and drawn by their owner (on > 0 counts in,
+// 0 out), the system font is the desktop's menu font: stock_font_for gives
+// it for STOCK_SYSTEM_FONT then, else null.
+void font_menu_items(int on);
+gdi_obj *stock_font_for(int index);
 
 // Metafile records (metafile.cpp), called by dc.cpp for the metafile kind.
 void wmf_select(dc_rec *dc, gdi_obj *obj);

@@ -99,6 +99,7 @@ int plat_file_dialog_addon(win_rec *owner, int flags, const char *title, const c
     }
     QFileDialog d(nullptr, cp_to_qs(title ? title : ""));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    win_own_widget(&d, owner);
     d.setNameFilters(name_filters(filter));
     if (default_ext && *default_ext) d.setDefaultSuffix(cp_to_qs(default_ext));
     QString start = cp_to_qs(buffer ? buffer : "");

@@ -5,6 +5,7 @@
 #include "platform/dc_internal.h"
 #include "platform/codec.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -138,6 +139,35 @@ gdi_obj *stock_system_font() {
         sys->stock = 1;
     }
     return sys;
+}
+
+// The desktop's menu font as a stock font: what a menu item's own text is
+// drawn in, so that an item the program draws matches its neighbours.
+static gdi_obj *stock_menu_font() {
+    static gdi_obj *menu = nullptr;
+    if (!menu) {
+        QFont q = QApplication::font("QMenu");
+        log_font_rec lf = {};
+        lf.height = -(q.pixelSize() > 0 ? q.pixelSize() : QFontInfo(q).pixelSize());
+        lf.weight = q.bold() ? WEIGHT_BOLD : 400;
+        lf.pitch_and_family = FAMILY_SWISS;
+        snprintf(lf.face, sizeof lf.face, "%s", qs_to_cp(q.family()).c_str());
+        menu = gdi_create_font(&lf);
+        menu->stock = 1;
+    }
+    return menu;
+}
+
+static int menu_item_depth;
+
+void font_menu_items(int on) {
+    menu_item_depth += on ? 1 : -1;
+    if (menu_item_depth < 0) menu_item_depth = 0;
+}
+
+gdi_obj *stock_font_for(int index) {
+    if (index == STOCK_SYSTEM_FONT && menu_item_depth > 0) return stock_menu_font();
+    return nullptr;
 }
 
 int gdi_font_info(const gdi_obj *font, log_font_rec *out) {

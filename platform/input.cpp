@@ -161,6 +161,10 @@ unsigned char_from_key(int vk, const QString &text, unsigned mods) {
     default:
         break;
     }
+    // Ctrl with any other key types nothing, as on the desktop the program
+    // was made for (Ctrl+= opens a box; it must not also type "=" into the
+    // cursor cell). Ctrl with Alt is AltGr on many keyboards: it types.
+    if ((mods & MOD_CONTROL) && !(mods & MOD_ALT)) return 0;
     if (text.isEmpty()) return 0;
     std::string cp = qs_to_cp(text.left(1));
     unsigned char c = cp.empty() ? 0 : (unsigned char)cp[0];
@@ -199,9 +203,23 @@ void input_note_pos(QPoint g) {
     last_pos = g;
 }
 
-int key_state(int vk) {
+int key_state_now(int vk) {
     if (vk <= 0 || vk > 255) return 0;
     return (down[vk] ? 0x8000 : 0) | (toggled[vk] ? 1 : 0);
+}
+
+int key_state(int vk) {
+    // While a key or mouse message is handled, Shift, Ctrl and Alt read as
+    // they were held when it was made, as the desktop keeps the key state
+    // in step with the queue: a Ctrl+key taken from the queue after Ctrl
+    // was let go is still a Ctrl+key.
+    unsigned bit = vk == VKEY_SHIFT     ? MOD_SHIFT
+                   : vk == VKEY_CONTROL ? MOD_CONTROL
+                   : vk == VKEY_MENU    ? MOD_ALT
+                                        : 0;
+    unsigned mods = 0;
+    if (bit && queue_input_mods(&mods)) return ((mods & bit) ? 0x8000 : 0) | (key_state_now(vk) & 1);
+    return key_state_now(vk);
 }
 
 int any_key_down() {

@@ -18,6 +18,7 @@
 #include "platform/menu.h"
 
 #include "platform/codec.h"
+#include "platform/dc_internal.h"
 #include "platform/input.h"
 #include "platform/queue.h"
 #include "platform/resource.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -203,6 +205,11 @@ static QPixmap owner_picture(menu_rec *m, win_rec *owner, const menu_item &it, c
 }
 
 static void draw_owner_items(menu_rec *m, win_rec *owner) {
+    // The items are measured and drawn in the menu's own font.
+    font_menu_items(1);
+    struct font_back {
+        ~font_back() { font_menu_items(0); }
+    } back;
     for (size_t i = 0; i < m->items.size(); i++) {
         menu_item &it = m->items[i];
         if (!(it.flags & MENU_OWNERDRAW) || !it.action || !owner) continue;
@@ -536,6 +543,55 @@ void menu_attach(win_rec *w, menu_rec *m) {
     m->window = w;
     lay->setMenuBar(m->qbar);
     m->qbar->show();
+}
+
+// The access letter of a menu title: the character after a single "&",
+// upper-cased; 0 for none.
+static unsigned access_letter(const std::string &text) {
+    for (size_t i = 0; i + 1 < text.size(); i++)
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                i++;
+                continue;
+            }
+            return (unsigned)toupper((unsigned char)text[i + 1]);
+        }
+    return 0;
+}
+
+int menu_bar_open_letter(win_rec *w, unsigned ch) {
+    menu_rec *m = is_window(w) ? w->menu : nullptr;
+    if (!menu_alive(m) || !m->bar || !m->qbar || !m->qbar->isVisible() || !ch) return 0;
+    unsigned want = (unsigned)toupper((int)(ch & 0xFF));
+    for (menu_item &it : m->items) {
+        if (!it.action || (it.flags & (MENU_SEPARATOR | MENU_GRAYED | MENU_DISABLED))) continue;
+        if (access_letter(it.text) != want) continue;
+        // Opened as the desktop opens it from the keyboard: the menu takes
+        // the keys that follow (arrows, an item's letter, Esc).
+        m->qbar->setActiveAction(it.action);
+        return 1;
+    }
+    return 0;
+}
+
+int menu_bar_enter(win_rec *w) {
+    menu_rec *m = is_window(w) ? w->menu : nullptr;
+    if (!menu_alive(m) || !m->bar || !m->qbar || !m->qbar->isVisible()) return 0;
+    QWidget *top = m->qbar->window();
+    // The bar's own keyboard mode, as a lone Alt starts it: the first title
+    // lit, arrows move along the bar, a letter opens its menu, Esc leaves.
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(top, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(top, &release);
+    if (m->qbar->activeAction()) return 1;
+    // A style without that mode: the first menu opens.
+    for (menu_item &it : m->items)
+        if (it.action && !(it.flags & (MENU_SEPARATOR | MENU_GRAYED | MENU_DISABLED))) {
+            m->qbar->setActiveAction(it.action);
+            return 1;
+        }
+    return 0;
 }
 
 // ===========================================================================

@@ -5,7 +5,9 @@
 #include "platform/window.h"
 #include "platform/window_internal.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
@@ -69,9 +71,17 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
         script.pop_front();
         return id;
     }
-    // Over the owner's top-level window, which stays disabled while the box is up.
+    // Over the window the user works in (a box of the owner's, or the owner
+    // itself), which stays disabled while the box is up and gets the
+    // keyboard back when it goes.
+    QWidget *was_active = QApplication::activeWindow();
+    QPointer<QWidget> had_focus = QApplication::focusWidget();
     QWidget *parent = nullptr;
-    if (is_window(owner) && owner->frame) parent = owner->frame->window();
+    if (was_active && win_from_widget(was_active) && was_active->isVisible())
+        parent = was_active;
+    else if (is_window(owner) && owner->frame)
+        parent = owner->frame->window();
+    QPointer<QWidget> back = parent;
     QMessageBox box(parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(cp_to_qs(caption));
@@ -115,6 +125,11 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
     pump.start(10);
     int r = box.exec();
     pump.stop();
+    if (back && back->isVisible()) {
+        back->raise();
+        back->activateWindow();
+        if (had_focus && had_focus->window() == back) had_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     for (const auto &m : map)
         if (m.button == r) return m.id;
     return escape ? escape : def;

@@ -30,10 +30,34 @@ static int dispatch_depth; // dispatch_message calls under way
 // The MOD_ keys held now, as the layer has seen them.
 static unsigned live_mods() {
     unsigned m = 0;
-    if (key_state(VKEY_SHIFT) & 0x8000) m |= MOD_SHIFT;
-    if (key_state(VKEY_CONTROL) & 0x8000) m |= MOD_CONTROL;
-    if (key_state(VKEY_MENU) & 0x8000) m |= MOD_ALT;
+    if (key_state_now(VKEY_SHIFT) & 0x8000) m |= MOD_SHIFT;
+    if (key_state_now(VKEY_CONTROL) & 0x8000) m |= MOD_CONTROL;
+    if (key_state_now(VKEY_MENU) & 0x8000) m |= MOD_ALT;
     return m;
+}
+
+// Input messages being dispatched, innermost last (its MOD_ keys are the
+// ones key_state answers for).
+static int input_depth;
+static unsigned input_mods;
+
+int queue_input_mods(unsigned *mods) {
+    if (input_depth <= 0) return 0;
+    *mods = input_mods;
+    return 1;
+}
+
+// While the desktop's events are taken (a nested loop waiting inside a
+// handler), what runs meets the keys as they are now, not as the message
+// under way was made.
+int queue_pause_input_mods() {
+    int d = input_depth;
+    input_depth = 0;
+    return d;
+}
+
+void queue_resume_input_mods(int depth) {
+    input_depth = depth;
 }
 
 int64_t queue_clock_ms() {
@@ -169,7 +193,9 @@ void queue_block_once(int ms) {
     QTimer wake;
     wake.setSingleShot(true);
     if (delay >= 0) wake.start(delay);
+    int depth = queue_pause_input_mods();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    queue_resume_input_mods(depth);
     wake.stop();
 }
 
@@ -196,8 +222,20 @@ int wait_message(int ms) {
     }
 }
 
+// The key of the last key press dispatched, 0 after a button press: a
+// release of Alt right after its own press is a lone Alt.
+static int last_down_key;
+
+int queue_last_key_down() {
+    return last_down_key;
+}
+
 intptr_t dispatch_message(const msg_rec *m) {
     if (!m || !m->window || !is_window(m->window)) return 0;
+    if (m->message == MSG_KEYDOWN || m->message == MSG_SYSKEYDOWN)
+        last_down_key = (int)m->wparam;
+    else if (m->message == MSG_LBUTTONDOWN || m->message == MSG_RBUTTONDOWN || m->message == MSG_MBUTTONDOWN)
+        last_down_key = 0;
     uint32_t save_t = cur_time;
     point_rec save_p = cur_point;
     unsigned save_m = cur_mods;
@@ -205,7 +243,12 @@ intptr_t dispatch_message(const msg_rec *m) {
     cur_point = m->point;
     cur_mods = m->mods;
     dispatch_depth++;
+    bool is_input = (m->message >= MSG_KEYFIRST && m->message <= MSG_KEYLAST) ||
+                    (m->message >= MSG_MOUSEFIRST && m->message <= MSG_MOUSELAST);
+    unsigned save_input_mods = input_mods;
+    if (is_input) input_depth++, input_mods = m->mods;
     intptr_t r = send_message(m->window, m->message, m->wparam, m->lparam);
+    if (is_input) input_depth--, input_mods = save_input_mods;
     dispatch_depth--;
     cur_time = save_t;
     cur_point = save_p;

@@ -14,7 +14,15 @@ void plat_paint_step() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
+static void wait_step(int ms);
+
 void plat_wait_step(int ms) {
+    int depth = queue_pause_input_mods();
+    wait_step(ms);
+    queue_resume_input_mods(depth);
+}
+
+static void wait_step(int ms) {
     if (ms < 0) ms = 0;
     if (!QCoreApplication::instance()) {
         // No application yet: nothing to pump, so only let the time pass.

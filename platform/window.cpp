@@ -187,13 +187,18 @@ class plat_canvas : public QWidget {
         if (!vk) return;
         unsigned mods = mods_from_qt(e->modifiers());
         if (vk == VKEY_MENU) mods |= down ? MOD_ALT : 0;
-        bool sys = (mods & MOD_ALT) || vk == VKEY_F1 + 9; // Alt combinations and F10
+        bool sys = (mods & MOD_ALT) || vk == VKEY_MENU || vk == VKEY_F1 + 9; // Alt, its combinations, F10
         unsigned msg = down ? (sys ? MSG_SYSKEYDOWN : MSG_KEYDOWN) : (sys ? MSG_SYSKEYUP : MSG_KEYUP);
         uint32_t lp = 1;
         if (mods & MOD_ALT) lp |= 1u << 29;
         if (!down || e->isAutoRepeat()) lp |= 1u << 30;
         if (!down) lp |= 1u << 31;
         unsigned ch = down ? char_from_key(vk, e->text(), mods) : 0;
+        // Alt and a letter or digit is a menu's access key even where the
+        // desktop gives such a key no text.
+        if (!ch && down && (mods & MOD_ALT) && !(mods & MOD_CONTROL) &&
+            ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+            ch = (unsigned)(vk >= 'A' && vk <= 'Z' ? vk + 32 : vk);
         queue_input(w, msg, (uintptr_t)vk, (intptr_t)lp, ch, mods);
     }
     void keyPressEvent(QKeyEvent *e) override { key(e, true); }
@@ -288,9 +293,15 @@ static class_rec *find_class(const char *name) {
     return nullptr;
 }
 
+static win_rec *top_of(win_rec *w) {
+    while (w && w->parent) w = w->parent;
+    return w;
+}
+
 static void tell_focus(win_rec *old, win_rec *now) {
     if (old == now) return;
     focus_win = now;
+    if (now && !now->dead) top_of(now)->last_focus = now;
     if (old && is_window(old)) send_message(old, MSG_KILLFOCUS, (uintptr_t)now, 0);
     if (now && is_window(now) && focus_win == now) send_message(now, MSG_SETFOCUS, (uintptr_t)old, 0);
 }
@@ -462,7 +473,9 @@ static void make_widgets(win_rec *w, int x, int y, int width, int height) {
         lay->addWidget(cv);
         w->frame = fr;
         w->client = cv;
-        Qt::WindowFlags f = Qt::Window;
+        // An owned window is a dialog of its owner to the desktop, so that it
+        // stays above the owner and goes with it; a tool window is a tool box.
+        Qt::WindowFlags f = w->owner ? Qt::Dialog : Qt::Window;
         if (w->ex_style & XSTYLE_TOOLWINDOW) f = Qt::Tool;
         if ((w->style & STYLE_POPUP) && !(w->style & STYLE_CAPTION))
             f = Qt::ToolTip | Qt::FramelessWindowHint;
@@ -473,6 +486,7 @@ static void make_widgets(win_rec *w, int x, int y, int width, int height) {
         fr->resize(width, height);
         if (!dflt_pos) fr->move(x, y);
         lay->activate();
+        if (w->owner) win_own_widget(fr, w->owner);
     }
     if (w->style & STYLE_DISABLED) w->frame->setEnabled(false);
     map_widget(w->frame, w);
@@ -537,6 +551,20 @@ win_rec *create_window(uint32_t ex_style, const char *class_name, const char *ti
     return is_window(w) ? w : nullptr;
 }
 
+// The desktop learns the owner of a top-level widget from its transient
+// parent: without one, Qt names its own hidden window, and a click on the
+// owner buries the box. The widget is not made a Qt child of the owner, as
+// disabling the owner (a modal box) would then disable the owned box too.
+void win_own_widget(QWidget *top, win_rec *owner) {
+    if (!top || !is_window(owner) || !owner->frame) return;
+    QWidget *otop = owner->frame->window();
+    if (!otop || otop == top) return;
+    otop->winId();
+    top->winId();
+    if (top->windowHandle() && otop->windowHandle())
+        top->windowHandle()->setTransientParent(otop->windowHandle());
+}
+
 win_rec *win_create_canvas(int width, int height) {
     return create_window(0, "#canvas", "", 0, 0, 0, width, height, nullptr, 0, nullptr);
 }
@@ -549,9 +577,38 @@ static void forget_widgets(win_rec *w) {
             ++it;
 }
 
+// Whether the keyboard is in a top-level window: its widget is the active
+// window, or the focus lies in it.
+static bool holds_keyboard(win_rec *w) {
+    if (!w || w->parent || !w->frame) return false;
+    if (w->frame->isActiveWindow()) return true;
+    return focus_win && !focus_win->dead && top_of(focus_win) == w;
+}
+
+// An owned window that goes (destroyed or hidden) while it has the keyboard
+// hands the keyboard and the mouse back to its owner, as the desktop does
+// with owned windows: the owner comes to the front, active, with the focus
+// where it was last. An owner that is disabled (a modal box is up over it)
+// or hidden is left to the desktop.
+static void give_back_to_owner(win_rec *owner) {
+    win_rec *top = top_of(owner);
+    if (!is_window(top) || !top->frame || !top->frame->isVisible() || !top->frame->isEnabled()) return;
+    top->frame->raise();
+    top->frame->activateWindow();
+    win_rec *to = top->last_focus;
+    if (!is_window(to) || top_of(to) != top || !to->client || !to->client->isVisible() ||
+        !to->client->isEnabled())
+        to = top;
+    if (focus_win != to)
+        set_focus(to);
+    else if (to->client)
+        to->client->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int destroy_window(win_rec *w) {
     if (!is_window(w) || w->destroying) return 0;
     w->destroying = true;
+    win_rec *hand_back = !w->parent && w->owner && holds_keyboard(w) ? w->owner : nullptr;
     // Owned windows go first, as they cannot outlive their owner.
     std::vector<win_rec *> owned;
     for (win_rec *o : live_windows)
@@ -606,6 +663,7 @@ int destroy_window(win_rec *w) {
             break;
         }
     graveyard.push_back(w);
+    if (hand_back && !hand_back->destroying) give_back_to_owner(hand_back);
     return 1;
 }
 
@@ -642,7 +700,6 @@ void win_layer_shutdown() {
 // ===========================================================================
 
 intptr_t default_window_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
-    (void)wp;
     switch (msg) {
     case MSG_CLOSE:
         destroy_window(w);
@@ -678,6 +735,17 @@ intptr_t default_window_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp
         return (intptr_t)w->title.size();
     case MSG_SETCURSOR:
         if (w->cursor_shape == 0 && w->client && w->kind == WIN_DRAWN) w->client->setCursor(Qt::ArrowCursor);
+        return 0;
+    // The keyboard's roads to the menu bar of a top-level window: Alt and
+    // a title's access letter opens that menu; F10 or a lone Alt lights
+    // the bar.
+    case MSG_SYSCHAR:
+        if (!w->parent && w->menu && wp > ' ') menu_bar_open_letter(w, (unsigned)wp);
+        return 0;
+    case MSG_SYSKEYUP:
+        if (!w->parent && w->menu && (wp == VKEY_MENU || wp == VKEY_F1 + 9) &&
+            queue_last_key_down() == (int)wp)
+            menu_bar_enter(w);
         return 0;
     default:
         return 0;
@@ -783,9 +851,13 @@ int show_window(win_rec *w, int cmd) {
     QWidget *f = w->frame;
     bool top = !w->parent;
     switch (cmd) {
-    case SHOW_HIDE:
+    case SHOW_HIDE: {
+        win_rec *hand_back = top && w->owner && was && holds_keyboard(w) ? w->owner : nullptr;
+        if (hand_back && focus_win && top_of(focus_win) == w) tell_focus(focus_win, nullptr);
         f->hide();
+        if (hand_back) give_back_to_owner(hand_back);
         break;
+    }
     case SHOW_MAXIMIZED:
         if (top)
             f->showMaximized();

@@ -57,6 +57,9 @@ struct win_rec {
     bool dead, destroying;
     int cursor_shape; // shape set over this window, 0 for the class default
     bool tab_focus;   // a dialog: Tab moves the focus between its controls
+    // A top-level window: the window inside it that last had the focus, to
+    // which the focus goes back when the window is active again.
+    win_rec *last_focus;
 };
 
 // Registers a class of child controls whose widget make builds (the
@@ -75,6 +78,9 @@ void win_validate(win_rec *w, const QRegion &r);
 // A drawn window that is never shown, with a backing image of that size
 // (owner-drawn pictures); destroy it with destroy_window.
 win_rec *win_create_canvas(int width, int height);
+// Makes a top-level widget (a window's frame, a message box, a file dialog)
+// an owned window of owner's top-level window: it stays above it.
+void win_own_widget(QWidget *top, win_rec *owner);
 // The widget that shows w's client area (null for none).
 QWidget *win_client_widget(win_rec *w);
 // Makes sure the layer's application-wide parts (the input filter, the
@@ -89,6 +95,14 @@ const std::vector<win_rec *> &win_all();
 // Queues an input message for a drawn window (mouse moves are merged).
 void queue_input(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam, unsigned char_code,
                  unsigned mods);
+// While an input message is dispatched: 1 and the MOD_ keys it was made with.
+int queue_input_mods(unsigned *mods);
+// Around a wait for the desktop's events: key_state answers for the keys as
+// they are now. Returns what the resume call takes.
+int queue_pause_input_mods();
+void queue_resume_input_mods(int depth);
+// The virtual key of the last key press dispatched (0 after a button press).
+int queue_last_key_down();
 // Drops every queued message of a window that goes.
 void queue_forget_window(win_rec *w);
 // Dispatches what is waiting (posted, input, paint, due timers) without
@@ -118,6 +132,8 @@ int qt_from_vk(int vk);
 unsigned mods_from_qt(Qt::KeyboardModifiers m);
 // The Windows-1252 character of a key event's text (with Ctrl+letter as 1..26).
 unsigned char_from_key(int vk, const QString &text, unsigned mods);
+// The key state as the input arrived so far, whatever message is handled.
+int key_state_now(int vk);
 // Input state updates from the application-wide filter.
 void input_note_key(int vk, bool down);
 void input_note_buttons(Qt::MouseButtons b);
@@ -137,5 +153,10 @@ void hooks_layer_shutdown();
 // ---- Menu internals -----------------------------------------------------------------------
 // Puts a menu's bar widget on a window's frame (null: takes the bar off).
 void menu_attach(win_rec *w, menu_rec *m);
+// The keyboard's roads to a window's menu bar: the menu whose title carries
+// the access letter opens (Alt and the letter); the bar takes the keyboard
+// (F10, a lone Alt). Return 1 when they did.
+int menu_bar_open_letter(win_rec *w, unsigned ch);
+int menu_bar_enter(win_rec *w);
 // Destroys every menu left (the layer's shutdown).
 void menu_layer_shutdown();
