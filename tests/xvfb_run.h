@@ -73,14 +73,15 @@ inline std::string xvfb_out_dir(const char *name) {
 // file, or one left by a server that is gone); *dname gets ":n". Another
 // test may take the same number at the same moment; then its server wins
 // and ours goes on to the next number. Null (err says why) when none starts.
-inline proc_rec *xvfb_start_server(std::string *dname_out, std::string *err) {
+inline proc_rec *xvfb_start_server(std::string *dname_out, std::string *err,
+                                   const char *screen = "800x600x24") {
     proc_rec *server = nullptr;
     std::string dname;
     for (int n = 317; n < 400 && !server; n++) {
         long owner = xvfb_lock_owner(n);
         if (owner > 0 && kill((pid_t)owner, 0) == 0) continue;
         dname = ":" + std::to_string(n);
-        const char *xargs[] = {dname.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+        const char *xargs[] = {dname.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr};
         proc_spec xs{"Xvfb", xargs, nullptr, nullptr, nullptr, nullptr};
         proc_rec *s = proc_start(&xs);
         if (!s) {
@@ -108,11 +109,31 @@ inline proc_rec *xvfb_start_server(std::string *dname_out, std::string *err) {
     return server;
 }
 
+// The same on a 1280x1024 display with the openbox window manager running,
+// for the tests of what the desktop does with the program's windows
+// (owners, stacking, activation). -1 also when openbox is not installed.
+inline int xvfb_run_inner_wm(const char *filter, const char *env_name, const char *env_value,
+                             const char *log_base, std::string *err);
+
 inline int xvfb_run_inner(const char *filter, const char *env_name, const char *env_value,
-                          const char *log_base, std::string *err) {
+                          const char *log_base, std::string *err, bool with_wm = false) {
     std::string dname;
-    proc_rec *server = xvfb_start_server(&dname, err);
+    proc_rec *server = xvfb_start_server(&dname, err, with_wm ? "1280x1024x24" : "800x600x24");
     if (!server) return -1;
+    proc_rec *wm = nullptr;
+    if (with_wm) {
+        plat_setenv("DISPLAY", dname.c_str());
+        const char *wargs[] = {"--sm-disable", nullptr};
+        proc_spec ws{"openbox", wargs, nullptr, nullptr, nullptr, nullptr};
+        wm = proc_start(&ws);
+        plat_setenv("DISPLAY", nullptr);
+        if (!wm) {
+            xvfb_stop_server(server);
+            *err = "openbox did not start";
+            return -1;
+        }
+        proc_wait(wm, 700); // its root properties are there before the program maps a window
+    }
     char exe[1024];
     if (plat_program_path(exe, sizeof exe) <= 0) {
         xvfb_stop_server(server);
@@ -139,6 +160,10 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
     plat_setenv("QT_QPA_PLATFORM", save_platform.empty() ? nullptr : save_platform.c_str());
     plat_setenv("DISPLAY", nullptr);
     if (!child) {
+        if (wm) {
+            proc_kill(wm);
+            proc_release(wm);
+        }
         xvfb_stop_server(server);
         *err = "the inner run did not start";
         return -1;
@@ -148,10 +173,23 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
     int code = proc_exit_code(child);
     if (!ended) proc_kill(child);
     proc_release(child);
+    if (wm) {
+        proc_kill(wm);
+        proc_release(wm);
+    }
     xvfb_stop_server(server);
     if (ended != 1 || code != 0) {
         *err = "the run on the X display failed; see " + out + " and " + log;
         return 0;
     }
     return 1;
+}
+
+inline int xvfb_run_inner_wm(const char *filter, const char *env_name, const char *env_value,
+                             const char *log_base, std::string *err) {
+    if (!xvfb_have_program("openbox")) {
+        *err = "openbox is not installed (Debian package openbox): no window manager";
+        return -1;
+    }
+    return xvfb_run_inner(filter, env_name, env_value, log_base, err, true);
 }

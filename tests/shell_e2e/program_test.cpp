@@ -110,8 +110,8 @@ TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
     EXPECT_TRUE(is_visible(main_hwnd));
     EXPECT_NE(title().find("Tarvex"), std::string::npos) << title();
     EXPECT_EQ(top_menu_texts(get_menu(main_hwnd)),
-              "&File|&Edit|&Schedule|&View|&Options|&Reports|&Window|&Help");
-    EXPECT_EQ(top_menu_texts(call_menu), "&File|&Edit|&View|&Options|&Reports|&Window|&Help");
+              "&File|&Edit|&Schedule|&View|&Options|Re&ports|&Window|&Help");
+    EXPECT_EQ(top_menu_texts(call_menu), "&File|&Edit|&View|&Options|Re&ports|&Window|&Help");
     EXPECT_NE(page_list, nullptr) << "the command-line schedule opens";
     EXPECT_NE(title().find("fixture.sch"), std::string::npos) << title();
     // Save says it is needed only after a change.

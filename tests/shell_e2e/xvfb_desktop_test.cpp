@@ -1,0 +1,584 @@
+// The program among other windows, as a person meets it on a desktop: the
+// program runs through its own entry on a real X display with the openbox
+// window manager, and is driven with real input (xdotool) and read with the
+// desktop's own tool (xprop). Each road has a display and a program start
+// of its own, so that each stays short:
+//   - every tool box of the Window and View menus (in three parts) names the
+//     main window in WM_TRANSIENT_FOR, stays above it after a click on the
+//     main window (the stacking order), keeps a letter typed into it (no
+//     cell edit, no message, no change), and closes with Escape, the
+//     keyboard back on the main window;
+//   - the Rule Writer opened with Ctrl+=, used and closed with Escape 20
+//     times, and after each the main window opens its File menu on a click
+//     and saves on Ctrl+S (the file read back);
+//   - every menu of both menu bars opened with Alt and its letter, an item
+//     chosen by its letter, and F10 on the bar;
+//   - the InfoBox from a saved place off the screen opens on the screen at
+//     a usable size;
+//   - a copy of the program in a folder of its own, started with no KAVRI
+//     and left from its welcome box: nothing new beside it, rs.inn in the
+//     user's settings folder; a read-only rs.inn is told about and kept.
+// Skips where Xvfb, openbox, xdotool or xprop are not installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sys/stat.h>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "model/undo.h"
+#include "panels/infobox.h"
+#include "platform/dialog.h"
+#include "platform/file_facts.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "rules/rule_writer.h"
+#include "rules/rule_writer_state.h"
+#include "schedfile/open.h"
+#include "schedfile/save.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "views/inplace_edit.h"
+#include "views/redraw.h"
+#include "xvfb_run.h"
+#include "../shell/shell_fixture.h"
+#include "support/files.h"
+
+#include "platform/window_internal.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "support/desktop_tools.h"
+#include "support/pump_until.h"
+#include "support/shown_program.h"
+
+namespace {
+
+const char *const run_env = "TARVEX_DESKTOP_RUN";
+
+struct XvfbDesktop : ScratchTest {};
+
+// What came up while a step ran and was not meant to: a modal box (ended
+// at once, so that the step goes on) and a cell edit (ended with Escape).
+struct intruders {
+    QTimer timer;
+    int modal = 0, edits = 0;
+    intruders() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (win_rec *box = active_modal_dialog()) {
+                modal++;
+                end_dialog(box, ID_CANCEL);
+            }
+            if (editor_text) {
+                edits++;
+                if (QWidget *f = QApplication::focusWidget()) QTest::keyClick(f, Qt::Key_Escape);
+            }
+        });
+        timer.start(150);
+    }
+};
+
+// The commands the main window was given, in order (a tap on its procedure).
+std::vector<unsigned> commands_seen;
+win_proc main_proc;
+intptr_t tap_proc(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp) {
+    if (msg == MSG_COMMAND) commands_seen.push_back((unsigned)(wp & 0xFFFF));
+    return main_proc(w, msg, wp, lp);
+}
+
+bool messages_say(const char *part) {
+    for (int i = 0; i < msgbox_shown_count(); i++)
+        if (strstr(msgbox_shown_text(i), part)) return true;
+    return false;
+}
+
+// The visible top-level windows of the program other than the main window.
+std::set<win_rec *> boxes_up() {
+    std::set<win_rec *> out;
+    for (int i = 0; win_rec *w = top_level_window(i); i++)
+        if (w != main_hwnd && is_visible(w)) out.insert(w);
+    return out;
+}
+
+// The sub-menu of the main window's bar whose title has that access letter.
+menu_rec *bar_menu(char letter, int *pos) {
+    menu_rec *bar = get_menu(main_hwnd);
+    for (int i = 0; bar && i < get_menu_item_count(bar); i++) {
+        char t[80] = "";
+        get_menu_string(bar, (unsigned)i, t, sizeof t, MENU_BYPOSITION);
+        const char *amp = strchr(t, '&');
+        if (amp && toupper((unsigned char)amp[1]) == letter) {
+            if (pos) *pos = i;
+            return get_sub_menu(bar, i);
+        }
+    }
+    return nullptr;
+}
+
+// A point of the main window's grid that no box covers.
+bool free_point_of_main(const std::set<win_rec *> &boxes, int *x, int *y) {
+    rect_rec m;
+    get_window_rect(main_hwnd, &m);
+    for (int fy : {70, 85, 50})
+        for (int fx : {5, 90, 50, 25, 70}) {
+            int px = m.left + (m.right - m.left) * fx / 100 + 20, py = m.top + (m.bottom - m.top) * fy / 100;
+            bool covered = false;
+            for (win_rec *b : boxes) {
+                rect_rec r;
+                get_window_rect(b, &r);
+                covered |= px >= r.left - 4 && px < r.right + 4 && py >= r.top - 30 && py < r.bottom + 4;
+            }
+            if (!covered) {
+                *x = px, *y = py;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool keyboard_on_main() {
+    win_rec *f = get_focus();
+    return get_active_window() == main_hwnd && f && (f == main_hwnd || is_child_of(main_hwnd, f));
+}
+
+void log_line(const std::string &path, const std::string &text) {
+    if (FILE *f = fopen(path.c_str(), "a")) {
+        fprintf(f, "%6u %s\n", (unsigned)plat_tick_count(), text.c_str());
+        fclose(f);
+    }
+}
+
+// Every tool box that the Window and View menus open: owned, above the
+// main window after a click on it, keeping its keys, closed with Escape.
+void walk_tool_boxes(const std::string &log, int first, int last) {
+    std::vector<unsigned> ids;
+    for (char letter : {'W', 'V'}) {
+        menu_rec *m = bar_menu(letter, nullptr);
+        ASSERT_NE(m, nullptr) << letter;
+        for (int i = 0; i < get_menu_item_count(m); i++) {
+            int id = get_menu_item_id(m, i);
+            if (id > 0) ids.push_back((unsigned)id);
+        }
+    }
+    unsigned long main_x = x_window_of(main_hwnd);
+    int walked = 0;
+    if (last > (int)ids.size()) last = (int)ids.size();
+    for (int k = first; k < last; k++) {
+        unsigned id = ids[(size_t)k];
+        std::set<win_rec *> before = boxes_up();
+        intruders watch;
+        post_message(main_hwnd, MSG_COMMAND, id, 0);
+        win_rec *box = nullptr;
+        desk_until(
+            [&] {
+                for (win_rec *w : boxes_up())
+                    if (!before.count(w)) box = w;
+                return box != nullptr;
+            },
+            150);
+        if (!box) continue;
+        char cap[120] = "";
+        get_window_text(box, cap, sizeof cap);
+        SCOPED_TRACE(std::string("box ") + cap + " of command " + std::to_string(id));
+        ASSERT_TRUE(desk_until([box] { return on_screen(box); }));
+        unsigned long box_x = x_window_of(box);
+        EXPECT_EQ(transient_for(box_x), main_x) << "WM_TRANSIENT_FOR names " << hex_id(transient_for(box_x));
+
+        int px = 0, py = 0;
+        ASSERT_TRUE(free_point_of_main(boxes_up(), &px, &py));
+        click_screen(px, py);
+        desk_until([] { return get_active_window() == main_hwnd; });
+        desk_for(50);
+        std::vector<unsigned long> order = stacking_order();
+        EXPECT_GT(stack_place(order, box_x), stack_place(order, main_x)) << "the click buried the box";
+
+        activate_x_window(box_x);
+        EXPECT_TRUE(desk_until([box] { return get_active_window() == box; })) << "the box is not active";
+        int changes = change_count, shown = msgbox_shown_count();
+        type_keys({"q"});
+        desk_for(80);
+        EXPECT_EQ(watch.edits, 0) << "the letter started a cell edit";
+        EXPECT_EQ(change_count, changes) << "the letter changed the schedule";
+        EXPECT_FALSE(messages_say("You must choose")) << "the letter reached the grid";
+        for (int i = shown; i < msgbox_shown_count(); i++)
+            ADD_FAILURE() << "a message: " << msgbox_shown_text(i);
+
+        type_keys({"Escape"});
+        // The clinic scheduling box keeps itself open on Escape, handing the
+        // keys back to the main window (its selection and drags end on it).
+        bool keeps_open = id == CMD_CLINIC_BOX;
+        bool closed =
+            desk_until([box] { return !is_window(box) || !is_visible(box); }, keeps_open ? 300 : 5000);
+        EXPECT_TRUE(closed || keeps_open) << "Escape did not close the box";
+        if (!closed) {
+            EXPECT_TRUE(desk_until(keyboard_on_main)) << "Escape did not hand the keys back";
+            send_message(box, MSG_CLOSE, 0, 0);
+        }
+        EXPECT_TRUE(desk_until(keyboard_on_main)) << "the keyboard did not go back to the main window";
+        log_line(log, std::string("box ") + std::to_string(id) + " " + cap + (closed ? " closed" : " open"));
+        walked++;
+    }
+    EXPECT_GE(walked, 5) << "fewer tool boxes than the menus hold";
+}
+
+// The Rule Writer road, 20 times: opened with Ctrl+=, a button pressed,
+// closed with Escape; then a menu click and Ctrl+S on the main window.
+void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
+    int good = 0;
+    for (int i = 0; i < 20; i++) {
+        SCOPED_TRACE("round " + std::to_string(i + 1));
+        intruders watch;
+        EXPECT_TRUE(desk_until(keyboard_on_main)) << "the keyboard is not on the main window";
+        type_keys({"ctrl+equal"});
+        ASSERT_TRUE(desk_until([] { return logic_dlg && on_screen(logic_dlg); }))
+            << "Ctrl+= did not open the Rule Writer; active " << (void *)get_active_window() << " main "
+            << (void *)main_hwnd << " focus " << (get_focus() ? get_class_name(get_focus()) : "-") << " qt "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-")
+            << " popup " << (void *)QApplication::activePopupWidget() << " msgs " << msgbox_shown_count();
+        win_rec *b = get_item(logic_dlg, RW_OP_NOT);
+        ASSERT_NE(b, nullptr);
+        rect_rec r;
+        get_window_rect(b, &r);
+        click_screen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        desk_until([] { return get_active_window() == logic_dlg; });
+        type_keys({"Escape"});
+        ASSERT_TRUE(desk_until([] { return logic_dlg == nullptr; })) << "Escape did not close it";
+
+        // A click on the File menu's title opens it.
+        rect_rec t;
+        ASSERT_TRUE(get_menu_item_rect(main_hwnd, get_menu(main_hwnd), 0, &t));
+        click_screen((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+        bool opened = desk_until([] { return QApplication::activePopupWidget() != nullptr; });
+        EXPECT_TRUE(opened) << "a click on File opened no menu";
+
+        // Escape closes the menu (a second one leaves the bar), and Ctrl+S
+        // saves what changed.
+        char name[NAME_SIZE];
+        snprintf(name, sizeof name, "Round%02d", i + 1);
+        snprintf(who->name, sizeof who->name, "%s", name);
+        mark_modified();
+        type_keys({"Escape", "Escape", "ctrl+s"});
+        bool saved = desk_until([&] { return read_file(path).find(name) != std::string::npos; });
+        EXPECT_TRUE(saved) << "Ctrl+S did not save";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(watch.edits, 0);
+        if (opened && saved) good++;
+    }
+    EXPECT_EQ(good, 20) << good << " of 20";
+}
+
+// Every menu of the bar opened with Alt and its letter; in each, the item
+// of the letter in picks chosen by its letter (a menu without one is left
+// with Escape). The letter that follows Alt never starts a cell edit.
+void menus_by_letter(const char *picks, const std::string &log) {
+    menu_rec *bar = get_menu(main_hwnd);
+    ASSERT_NE(bar, nullptr);
+    int n = get_menu_item_count(bar);
+    ASSERT_GE(n, 5);
+    for (int i = 0; i < n; i++) {
+        char title[80] = "";
+        get_menu_string(bar, (unsigned)i, title, sizeof title, MENU_BYPOSITION);
+        const char *amp = strchr(title, '&');
+        ASSERT_NE(amp, nullptr) << title;
+        char letter = (char)tolower((unsigned char)amp[1]);
+        menu_rec *sub = get_sub_menu(bar, i);
+        SCOPED_TRACE(std::string("menu ") + title);
+        intruders watch;
+        // As a person who chose an item that opened a box clicks the main
+        // window again before the next menu.
+        if (!keyboard_on_main()) activate_x_window(x_window_of(main_hwnd));
+        EXPECT_TRUE(desk_until(keyboard_on_main));
+        type_keys({std::string("alt+") + letter});
+        bool opened = desk_until([sub] { return open_popup_menu() == sub; });
+        EXPECT_TRUE(opened) << "Alt+" << letter << " opened no menu";
+        // The item to choose: the first of its items whose letter is one of picks.
+        unsigned chosen = 0;
+        char key = 0;
+        for (int j = 0; sub && j < get_menu_item_count(sub) && !key; j++) {
+            char t[120] = "";
+            get_menu_string(sub, (unsigned)j, t, sizeof t, MENU_BYPOSITION);
+            const char *a = strchr(t, '&');
+            while (a && a[1] == '&') a = strchr(a + 2, '&');
+            if (a && a[1] && strchr(picks, tolower((unsigned char)a[1])) &&
+                !(get_menu_state(sub, (unsigned)j, MENU_BYPOSITION) & MENU_GRAYED)) {
+                key = (char)tolower((unsigned char)a[1]);
+                chosen = (unsigned)get_menu_item_id(sub, j);
+            }
+        }
+        commands_seen.clear();
+        if (key) {
+            type_keys({std::string(1, key)});
+            EXPECT_TRUE(desk_until([chosen] {
+                for (unsigned c : commands_seen)
+                    if (c == chosen) return true;
+                return false;
+            })) << "the letter "
+                << key << " did not choose item " << chosen;
+        } else {
+            type_keys({"Escape"});
+        }
+        desk_until([] { return QApplication::activePopupWidget() == nullptr; });
+        if (qobject_cast<QMenuBar *>(QApplication::focusWidget())) type_keys({"Escape"});
+        desk_for(200);
+        EXPECT_EQ(watch.edits, 0) << "a letter started a cell edit";
+        // A box the item opened goes again.
+        for (win_rec *w : boxes_up())
+            if (w != infobox_hwnd) send_message(w, MSG_CLOSE, 0, 0);
+        desk_for(200);
+        log_line(log, std::string("menu ") + title + (opened ? " opened" : " not opened") +
+                          (key ? std::string(", item ") + key + " " + std::to_string(chosen) : ""));
+    }
+    // F10 lights the bar: its first menu is the one the arrows start from.
+    type_keys({"F10"});
+    EXPECT_TRUE(desk_until([] {
+        QWidget *f = QApplication::focusWidget();
+        auto *b = qobject_cast<QMenuBar *>(f);
+        return (b && b->activeAction()) || QApplication::activePopupWidget();
+    })) << "F10 did not go to the menu bar";
+    type_keys({"Escape"});
+    desk_for(150);
+    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+        type_keys({"Escape"});
+    desk_until(keyboard_on_main);
+}
+
+// The program on a call schedule saved in the test's folder, its main
+// window active; the boxes open without the beginner's gate.
+struct desktop_start {
+    shown_program program;
+    fx::call_month_set m;
+    std::string path, log;
+    desktop_start(const std::string &dir, const char *out)
+        : program(dir, 40, 30, 900, 680), path(dir + "call.sch"), log(std::string(out) + "desktop.log") {
+        if (!program.started) return;
+        main_proc = set_window_proc(main_hwnd, tap_proc);
+        m = fx::call_month();
+        fx::show(m.calls);
+        use_schedule_kind_menus();
+        settings.skill_level = 0;
+        save_schedule(0, path.c_str());
+        cursor_col = 3;
+        cursor_row = 1;
+        full_redraw();
+        activate_x_window(x_window_of(main_hwnd));
+        desk_until([] { return get_active_window() == main_hwnd; });
+    }
+    ~desktop_start() {
+        if (program.started && is_window(main_hwnd)) set_window_proc(main_hwnd, main_proc);
+    }
+};
+
+#define DESKTOP_START()                                                                                      \
+    const char *out = getenv(run_env);                                                                       \
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb desktop test";                                      \
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));                                              \
+    set_env("KAVRI", dir.c_str());                                                                           \
+    desktop_start run(dir, out);                                                                             \
+    ASSERT_TRUE(run.program.started);                                                                        \
+    ASSERT_EQ(get_active_window(), main_hwnd)
+
+TEST_F(XvfbDesktop, ToolBoxesPart1) {
+    DESKTOP_START();
+    // The InfoBox is walked too: it goes first, from closed.
+    hide_infobox(1);
+    walk_tool_boxes(run.log, 0, 10);
+}
+
+TEST_F(XvfbDesktop, ToolBoxesPart2) {
+    DESKTOP_START();
+    walk_tool_boxes(run.log, 10, 20);
+}
+
+TEST_F(XvfbDesktop, ToolBoxesPart3) {
+    DESKTOP_START();
+    walk_tool_boxes(run.log, 20, 1000);
+}
+
+TEST_F(XvfbDesktop, RuleWriterTwentyTimes) {
+    DESKTOP_START();
+    rule_writer_twenty_times(run.path, run.m.ann);
+}
+
+TEST_F(XvfbDesktop, CallMenusByTheirLetters) {
+    DESKTOP_START();
+    menus_by_letter("stfh", run.log);
+}
+
+TEST_F(XvfbDesktop, BlockMenusByTheirLetters) {
+    DESKTOP_START();
+    std::string block = dir + "sample.sch";
+    write_all(block, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
+    ASSERT_EQ(open_schedule(block.c_str()), 1);
+    ASSERT_TRUE(acad_sched);
+    desk_for(200);
+    activate_x_window(x_window_of(main_hwnd));
+    desk_until(keyboard_on_main);
+    menus_by_letter("stfh", run.log);
+}
+
+TEST_F(XvfbDesktop, InfoBoxFromASavedPlaceOffTheScreen) {
+    DESKTOP_START();
+    hide_infobox(1);
+    if (infobox_hwnd) destroy_window(infobox_hwnd), infobox_hwnd = nullptr;
+    settings.infobox_pos[0] = -4000;
+    settings.infobox_pos[1] = 3000;
+    post_message(main_hwnd, MSG_COMMAND, CMD_INFOBOX, 0);
+    ASSERT_TRUE(desk_until([] { return infobox_hwnd && on_screen(infobox_hwnd); }));
+    desk_for(200);
+    rect_rec r;
+    get_window_rect(infobox_hwnd, &r);
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QPoint(r.left, r.top)) && screen.contains(QPoint(r.right - 1, r.bottom - 1)))
+        << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    EXPECT_GE(r.right - r.left, 150);
+    EXPECT_GE(r.bottom - r.top, 120);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(out) + "infobox.png"), "PNG");
+}
+
+// The files below a folder, by their paths inside it.
+std::set<std::string> files_below(const std::string &folder) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) out.insert(it->path().string().substr(folder.size()));
+    return out;
+}
+
+// Starts the program copy (in the environment the test made), waits for its welcome box and leaves it with
+// Escape, as a person does who opens nothing; when the program then asks (a message box), answers with Enter.
+// Returns 1 when it ended by itself, and tells in *asked whether it was still up, asking, after the Escape.
+int start_and_leave(const std::string &exe, bool *asked) {
+    std::string folder = exe.substr(0, exe.rfind('/'));
+    proc_spec spec{exe.c_str(), nullptr, nullptr, nullptr, nullptr, folder.c_str()};
+    proc_rec *p = proc_start(&spec);
+    if (!p) return 0;
+    std::string pid = std::to_string(proc_id(p));
+    // Its welcome box is up once the program shows two windows.
+    auto windows = [&] {
+        std::string t = run_tool("xdotool", {"search", "--onlyvisible", "--pid", pid});
+        return (int)std::count(t.begin(), t.end(), '\n');
+    };
+    desk_until([&] { return windows() >= 2 || proc_wait(p, 0) == 1; }, 8000);
+    desk_for(300);
+    type_keys({"Escape"});
+    desk_until([&] { return proc_wait(p, 0) == 1; }, 2500);
+    *asked = proc_wait(p, 0) != 1;
+    if (*asked) {
+        type_keys({"Return"});
+        desk_until([&] { return proc_wait(p, 0) == 1; }, 4000);
+    }
+    int ended = proc_wait(p, 0) == 1;
+    if (!ended) proc_kill(p);
+    proc_release(p);
+    return ended;
+}
+
+TEST_F(XvfbDesktop, ACopyOfTheProgramWritesNothingBesideItself) {
+    const char *out = getenv(run_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb desktop test";
+    char self[1024];
+    ASSERT_GT(plat_program_path(self, sizeof self), 0);
+    std::string built = std::string(self).substr(0, std::string(self).rfind('/')) + "/tarvex";
+    if (!exists(built)) GTEST_SKIP() << "the program is not built beside the tests";
+    std::string bin = dir + "bin/", home = dir + "user/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(home);
+    std::filesystem::copy_file(built, bin + "tarvex");
+    std::filesystem::permissions(bin + "tarvex", std::filesystem::perms::owner_all);
+    // No KAVRI, TEMP or TMP; the user's folders are the defaults below home.
+    set_env("HOME", home.c_str());
+    for (const char *v : {"KAVRI", "TEMP", "TMP", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        set_env(v, nullptr);
+    bool asked = false;
+    ASSERT_EQ(start_and_leave(bin + "tarvex", &asked), 1) << "the program did not end";
+    EXPECT_FALSE(asked);
+    // Nothing new beside the program; the settings in the user's settings folder.
+    EXPECT_EQ(files_below(bin), std::set<std::string>{"tarvex"});
+    std::string inn = home + ".config/tarvex/rs.inn";
+    ASSERT_TRUE(exists(inn));
+    for (const std::string &f : files_below(home))
+        EXPECT_TRUE(f.rfind(".config/tarvex/", 0) == 0 || f.rfind(".local/share/tarvex/", 0) == 0 ||
+                    f.rfind(".cache/tarvex/", 0) == 0)
+            << f;
+
+    // A read-only rs.inn: the program says so at its end and leaves the file as it is.
+    std::string before = read_file(inn);
+    chmod(inn.c_str(), 0444);
+    ASSERT_EQ(start_and_leave(bin + "tarvex", &asked), 1) << "the program did not end";
+    EXPECT_TRUE(asked) << "no message about the settings";
+    EXPECT_EQ(read_file(inn), before);
+    EXPECT_TRUE(plat_file_read_only(inn.c_str())) << "the read-only file was replaced";
+    EXPECT_EQ(files_below(bin), std::set<std::string>{"tarvex"});
+}
+
+// Runs one inner test on its own display with openbox.
+void run_on_desktop(const char *inner) {
+    for (const char *p : {"Xvfb", "openbox", "xdotool", "xprop"})
+        if (!xvfb_have_program(p)) GTEST_SKIP() << p << " is not installed";
+    std::string dir = xvfb_out_dir("desktop");
+    ASSERT_FALSE(dir.empty());
+    std::string err, filter = std::string("XvfbDesktop.") + inner;
+    int ran = xvfb_run_inner_wm(filter.c_str(), run_env, dir.c_str(), (dir + inner).c_str(), &err);
+    ASSERT_EQ(ran, 1) << err;
+}
+
+TEST(XvfbDesktopRun, ToolBoxesAreOwnedStayAboveAndKeepTheirKeysPart1) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("ToolBoxesPart1");
+}
+
+TEST(XvfbDesktopRun, ToolBoxesAreOwnedStayAboveAndKeepTheirKeysPart2) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("ToolBoxesPart2");
+}
+
+TEST(XvfbDesktopRun, ToolBoxesAreOwnedStayAboveAndKeepTheirKeysPart3) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("ToolBoxesPart3");
+}
+
+TEST(XvfbDesktopRun, TheMainWindowAnswersAfterTheRuleWriterTwentyTimes) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("RuleWriterTwentyTimes");
+}
+
+TEST(XvfbDesktopRun, EveryMenuOfACallScheduleOpensWithAltAndItsLetter) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("CallMenusByTheirLetters");
+}
+
+TEST(XvfbDesktopRun, EveryMenuOfABlockScheduleOpensWithAltAndItsLetter) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("BlockMenusByTheirLetters");
+}
+
+TEST(XvfbDesktopRun, TheInfoBoxComesBackOnTheScreen) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("InfoBoxFromASavedPlaceOffTheScreen");
+}
+
+TEST(XvfbDesktopRun, ACopyOfTheProgramKeepsItsFilesInTheUsersFolders) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("ACopyOfTheProgramWritesNothingBesideItself");
+}
+} // namespace
