@@ -338,6 +338,9 @@ static void paint_menu_item(const draw_item_rec *item) {
     int shortcut = menu_item_label((int)item->item_id, label, sizeof label);
     int cx = (menu_check_w + 3) / 2, cy = (r.top + r.bottom) / 2;
     if (m) menu_icon(m, &area, cx, cy, stroke, icon_back, grayed, selected, checked);
+    // An icon with text of its own (the calendar's date) leaves the grid's
+    // font selected: the label goes back to the menu's.
+    system_font();
     int h = line_height();
     int x = menu_check_w + 6;
     int base = r.top + 1 + text_ascent();

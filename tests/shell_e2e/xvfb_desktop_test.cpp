@@ -309,6 +309,13 @@ void menus_by_letter(const char *picks, const std::string &log) {
         type_keys({std::string("alt+") + letter});
         bool opened = desk_until([sub] { return open_popup_menu() == sub; });
         EXPECT_TRUE(opened) << "Alt+" << letter << " opened no menu";
+        // The menus with items the program draws itself, photographed.
+        if (opened && (letter == 'v' || letter == 'w')) {
+            desk_for(150);
+            std::string shot =
+                log.substr(0, log.rfind('/') + 1) + (acad_sched ? "block_" : "call_") + letter + ".png";
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG");
+        }
         // The item to choose: the first of its items whose letter is one of picks.
         unsigned chosen = 0;
         char key = 0;
