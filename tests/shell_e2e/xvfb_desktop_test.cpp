@@ -40,7 +40,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/rule_writer.h"
-#include "rules/rule_writer_state.h"
+#include "model/rule_writer_state.h"
 #include "schedfile/open.h"
 #include "schedfile/save.h"
 #include "shell/commands.h"
