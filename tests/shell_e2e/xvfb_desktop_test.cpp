@@ -15,6 +15,8 @@
 //     chosen by its letter, and F10 on the bar;
 //   - the InfoBox from a saved place off the screen opens on the screen at
 //     a usable size;
+//   - the General setup's "There's already an entry" message stands over
+//     the setup box, which is still up and active after it;
 //   - a copy of the program in a folder of its own, started with no KAVRI
 //     and left from its welcome box: nothing new beside it, rs.inn in the
 //     user's settings folder; a read-only rs.inn is told about and kept.
@@ -33,6 +35,7 @@
 #include "fixture.h"
 #include "model/undo.h"
 #include "panels/infobox.h"
+#include "panels/setup.h"
 #include "platform/dialog.h"
 #include "platform/file_facts.h"
 #include "platform/menu.h"
@@ -461,6 +464,45 @@ TEST_F(XvfbDesktop, InfoBoxFromASavedPlaceOffTheScreen) {
         QString::fromStdString(std::string(out) + "infobox.png"), "PNG");
 }
 
+// The General setup's own message ("There's already an entry for ...")
+// stands over the setup box, and when it goes the setup box is still up,
+// above the main window, with the keyboard; the main window is not left
+// disabled.
+TEST_F(XvfbDesktop, TheSetupBoxStaysUpAfterItsMessage) {
+    DESKTOP_START();
+    post_message(main_hwnd, MSG_COMMAND, CMD_GENERAL_SETUP, 0);
+    ASSERT_TRUE(desk_until([] { return setup_hwnd && on_screen(setup_hwnd); }));
+    ASSERT_TRUE(setup_tab == OBJ_STAFF || setup_tab == OBJ_SERVICE) << setup_tab;
+    unsigned long setup_x = x_window_of(setup_hwnd), main_x = x_window_of(main_hwnd);
+    // The real message box this time, answered with Enter once it shows.
+    msgbox_test_mode(0);
+    unsigned long owner = 0;
+    bool seen = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (seen || !box || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+        seen = true;
+        owner = transient_for((unsigned long)box->winId());
+        type_keys({"Return"});
+    });
+    answer.start(100);
+    // A name its list holds already.
+    const char *taken = setup_tab == OBJ_STAFF ? run.m.ann->name : run.m.med->name;
+    set_dlg_item_text(setup_hwnd, SETUP_ENTRY, taken);
+    post_message(setup_hwnd, MSG_COMMAND, SETUP_ADD, 0);
+    EXPECT_TRUE(desk_until([&] { return seen && !QApplication::activeModalWidget(); }, 8000))
+        << "no message came, or it stayed";
+    answer.stop();
+    msgbox_test_mode(1);
+    EXPECT_EQ(owner, setup_x) << "the message stood over " << hex_id(owner);
+    EXPECT_TRUE(desk_until([] { return setup_hwnd && get_active_window() == setup_hwnd; }))
+        << "the setup box did not get the keyboard back";
+    std::vector<unsigned long> order = stacking_order();
+    EXPECT_GT(stack_place(order, setup_x), stack_place(order, main_x)) << "the setup box went behind";
+    EXPECT_TRUE(is_enabled(main_hwnd)) << "the main window was left disabled";
+}
+
 // The files below a folder, by their paths inside it.
 std::set<std::string> files_below(const std::string &folder) {
     std::set<std::string> out;
@@ -582,6 +624,11 @@ TEST(XvfbDesktopRun, EveryMenuOfABlockScheduleOpensWithAltAndItsLetter) {
 TEST(XvfbDesktopRun, TheInfoBoxComesBackOnTheScreen) {
     if (getenv(run_env)) GTEST_SKIP() << "the inner run";
     run_on_desktop("InfoBoxFromASavedPlaceOffTheScreen");
+}
+
+TEST(XvfbDesktopRun, TheSetupBoxStaysUpAfterItsMessage) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    run_on_desktop("TheSetupBoxStaysUpAfterItsMessage");
 }
 
 TEST(XvfbDesktopRun, ACopyOfTheProgramKeepsItsFilesInTheUsersFolders) {
