@@ -591,48 +591,22 @@ void run_on_desktop(const char *inner) {
     ASSERT_EQ(ran, 1) << err;
 }
 
-TEST(XvfbDesktopRun, ToolBoxesAreOwnedStayAboveAndKeepTheirKeysPart1) {
+// Each road on a display of its own, with openbox.
+struct XvfbDesktopRun : ::testing::TestWithParam<const char *> {};
+
+TEST_P(XvfbDesktopRun, OnARealDesktop) {
     if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("ToolBoxesPart1");
+    run_on_desktop(GetParam());
 }
 
-TEST(XvfbDesktopRun, ToolBoxesAreOwnedStayAboveAndKeepTheirKeysPart2) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("ToolBoxesPart2");
-}
+INSTANTIATE_TEST_SUITE_P(Roads, XvfbDesktopRun,
+                         ::testing::Values("ToolBoxesPart1", "ToolBoxesPart2", "ToolBoxesPart3",
+                                           "RuleWriterTwentyTimes", "CallMenusByTheirLetters",
+                                           "BlockMenusByTheirLetters", "InfoBoxFromASavedPlaceOffTheScreen",
+                                           "TheSetupBoxStaysUpAfterItsMessage",
+                                           "ACopyOfTheProgramWritesNothingBesideItself"),
+                         [](const ::testing::TestParamInfo<const char *> &i) {
+                             return std::string(i.param);
+                         });
 
-TEST(XvfbDesktopRun, ToolBoxesAreOwnedStayAboveAndKeepTheirKeysPart3) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("ToolBoxesPart3");
-}
-
-TEST(XvfbDesktopRun, TheMainWindowAnswersAfterTheRuleWriterTwentyTimes) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("RuleWriterTwentyTimes");
-}
-
-TEST(XvfbDesktopRun, EveryMenuOfACallScheduleOpensWithAltAndItsLetter) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("CallMenusByTheirLetters");
-}
-
-TEST(XvfbDesktopRun, EveryMenuOfABlockScheduleOpensWithAltAndItsLetter) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("BlockMenusByTheirLetters");
-}
-
-TEST(XvfbDesktopRun, TheInfoBoxComesBackOnTheScreen) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("InfoBoxFromASavedPlaceOffTheScreen");
-}
-
-TEST(XvfbDesktopRun, TheSetupBoxStaysUpAfterItsMessage) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("TheSetupBoxStaysUpAfterItsMessage");
-}
-
-TEST(XvfbDesktopRun, ACopyOfTheProgramKeepsItsFilesInTheUsersFolders) {
-    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
-    run_on_desktop("ACopyOfTheProgramWritesNothingBesideItself");
-}
 } // namespace
