@@ -356,18 +356,21 @@ void menus_by_letter(const char *picks, const std::string &log) {
         log_line(log, std::string("menu ") + title + (opened ? " opened" : " not opened") +
                           (key ? std::string(", item ") + key + " " + std::to_string(chosen) : ""));
     }
-    // F10 lights the bar: its first menu is the one the arrows start from.
-    type_keys({"F10"});
-    EXPECT_TRUE(desk_until([] {
-        QWidget *f = QApplication::focusWidget();
-        auto *b = qobject_cast<QMenuBar *>(f);
-        return (b && b->activeAction()) || QApplication::activePopupWidget();
-    })) << "F10 did not go to the menu bar";
-    type_keys({"Escape"});
-    desk_for(150);
-    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+    // F10 and a lone Alt light the bar: its first menu is the one the
+    // arrows start from; Escape leaves it.
+    for (const char *key : {"F10", "alt"}) {
+        type_keys({key});
+        EXPECT_TRUE(desk_until([] {
+            auto *b = qobject_cast<QMenuBar *>(QApplication::focusWidget());
+            return (b && b->activeAction()) || QApplication::activePopupWidget();
+        })) << key
+            << " did not go to the menu bar";
         type_keys({"Escape"});
-    desk_until(keyboard_on_main);
+        desk_for(150);
+        if (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+            type_keys({"Escape"});
+        EXPECT_TRUE(desk_until(keyboard_on_main)) << "Escape did not leave the bar after " << key;
+    }
 }
 
 // The program on a call schedule saved in the test's folder, its main
