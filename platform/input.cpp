@@ -148,7 +148,7 @@ unsigned mods_from_qt(Qt::KeyboardModifiers m) {
 }
 
 unsigned char_from_key(int vk, const QString &text, unsigned mods) {
-    if ((mods & MOD_CONTROL) && vk >= 'A' && vk <= 'Z') return (unsigned)(vk - 'A' + 1);
+    if ((mods & MOD_CONTROL) && !(mods & MOD_ALT) && vk >= 'A' && vk <= 'Z') return (unsigned)(vk - 'A' + 1);
     switch (vk) {
     case VKEY_BACK:
         return 8;
