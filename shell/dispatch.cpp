@@ -143,15 +143,18 @@ static const box_cmd_rec box_cmds[] = {
 
 // ---------------------------------------------------------------------------
 // Commands whose work is in parts of the program not built yet: they do
-// nothing. The list is the dispatcher's own record of what is missing.
+// nothing. The list is the dispatcher's own record of what is missing; it
+// ends at its 0.
 
 static const unsigned unbuilt[] = {
-    CMD_SITE_VIEW, CMD_ALL_STAFF, CMD_BY_SERVICE, CMD_CLINIC_REPORT, CMD_TRANSPOSE, CMD_SERVICE_REPORT,
+    CMD_SITE_VIEW, CMD_ALL_STAFF, CMD_BY_SERVICE, CMD_CLINIC_REPORT, CMD_TRANSPOSE, CMD_SERVICE_REPORT, 0,
 };
 
-static int in_list(const unsigned *list, size_t n, unsigned id) {
-    for (size_t i = 0; i < n; i++)
-        if (list[i] == id) return 1;
+static int is_unbuilt(unsigned id) {
+    for (unsigned u : unbuilt) {
+        if (!u) break;
+        if (u == id) return 1;
+    }
     return 0;
 }
 
@@ -288,6 +291,212 @@ static void preview_command(unsigned id) {
     }
 }
 
+// The commands with a handler of their own, one row per id.
+
+typedef void (*cmd_fn)(unsigned id, intptr_t lparam);
+
+struct cmd_rec {
+    unsigned id;
+    cmd_fn run;
+};
+
+static void cmd_refresh_key(unsigned, intptr_t) {
+    cmd_refresh();
+}
+
+static void cmd_preview(unsigned id, intptr_t) {
+    preview_command(id);
+}
+
+static void cmd_page_of_type(unsigned id, intptr_t) {
+    show_page_of_type(id);
+}
+
+static void cmd_view_format(unsigned id, intptr_t) {
+    if (person_view) leave_person_view();
+    set_view_mode(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
+}
+
+static void cmd_column_unit(unsigned id, intptr_t) {
+    column_unit_command((int)(id - CMD_UNIT_DAY));
+}
+
+static const cmd_rec commands[] = {
+    {CMD_GENERAL_SETUP, [](unsigned, intptr_t) { show_general_setup(-1); }},
+    {CMD_GME_PAGE, [](unsigned, intptr_t) { gme_page_toggle(0); }},
+    {CMD_GENERAL_SETUP_AT,
+     [](unsigned, intptr_t lparam) {
+         // A schedule saved during its initial set-up reopens it on that tab.
+         setup_wizard_tab = (int)lparam;
+         show_general_setup(-2);
+     }},
+    {CMD_TUTORIALS, [](unsigned, intptr_t) { tutorial_chooser_open(); }},
+    {CMD_HELP, [](unsigned, intptr_t) { open_service_page("Help.shtml"); }},
+    {CMD_NEWS, [](unsigned, intptr_t) { open_service_page("Newsfeed.shtml"); }},
+    {CMD_OPEN, [](unsigned, intptr_t) { file_open_cmd(nullptr); }},
+    {CMD_EXIT,
+     [](unsigned, intptr_t) {
+         shell_flags = 0;
+         shutdown_app(1);
+     }},
+    {CMD_NEW, [](unsigned, intptr_t) { file_new_cmd(); }},
+    {CMD_SAVE, [](unsigned, intptr_t) { file_save_cmd(); }},
+    {CMD_PUBLISH, [](unsigned, intptr_t) { run_web_dialog(); }},
+    {CMD_WEB_OP10, [](unsigned, intptr_t) { web_transaction(10); }},
+    {CMD_SAVE_AS, [](unsigned, intptr_t) { file_save_as_cmd(); }},
+    {CMD_STARTUP_LOOP, [](unsigned, intptr_t) { startup_dialog_loop(); }},
+    {CMD_RECOUNT,
+     [](unsigned, intptr_t) {
+         if (cpg) count_page_rows();
+         full_redraw();
+     }},
+    {CMD_REFRESH, cmd_refresh_key},
+    {CMD_TUT_CLICK, cmd_refresh_key},
+    {CMD_UNDO, [](unsigned, intptr_t) { file_undo(); }},
+    {CMD_REDO, [](unsigned, intptr_t) { file_redo(); }},
+    {CMD_CUT, [](unsigned, intptr_t) { cut_command(); }},
+    {CMD_COPY, [](unsigned, intptr_t) { copy_command(); }},
+    {CMD_COPY_TEXT, [](unsigned, intptr_t) { copy_view_to_clipboard(1); }},
+    {CMD_COPY_IMAGE, [](unsigned, intptr_t) { copy_view_to_clipboard(2); }},
+    {CMD_PRINT, [](unsigned, intptr_t) { print_command(0); }},
+    {CMD_PRINT_PREVIEW, [](unsigned, intptr_t) { set_preview_mode(1); }},
+    {CMD_PV_ZOOM_OUT, cmd_preview},
+    {CMD_PV_SHRINK, cmd_preview},
+    {CMD_PV_ENLARGE, cmd_preview},
+    {CMD_PV_RESET, cmd_preview},
+    {CMD_PV_ZOOM_IN, cmd_preview},
+    {CMD_PV_PREV, cmd_preview},
+    {CMD_PV_NEXT, cmd_preview},
+    {CMD_PV_PRINT, cmd_preview},
+    {CMD_PV_CLOSE, cmd_preview},
+    {CMD_PASTE,
+     [](unsigned, intptr_t) {
+         if (check_row_clipboard())
+             row_heading_popup('p'); // a copied schedule row on a row heading
+         else
+             paste_command();
+     }},
+    {CMD_HIGHLIGHT_POPUP, [](unsigned, intptr_t) { highlight_popup(); }},
+    {CMD_BLOCK_SCHEDULE, [](unsigned, intptr_t) { select_start_page(1); }},
+    {CMD_KEYSTROKE_SAVER,
+     [](unsigned, intptr_t) {
+         toggle(&settings.keystroke_saver);
+         if (!acad_sched) {
+             char text[64];
+             snprintf(text, sizeof text, "Keystroke saver is %s.", settings.keystroke_saver ? "on" : "off");
+             msg_ok(text);
+         }
+     }},
+    {CMD_MOVE_DOWN,
+     [](unsigned, intptr_t) { settings.move_after_entry = settings.move_after_entry == 2 ? 0 : 2; }},
+    {CMD_MOVE_RIGHT,
+     [](unsigned, intptr_t) { settings.move_after_entry = settings.move_after_entry == 1 ? 0 : 1; }},
+    {CMD_SORT_ROWS, [](unsigned, intptr_t) { sort_rows(); }},
+    {CMD_CALL_PAGE, cmd_page_of_type},
+    {CMD_SHIFT_PAGE, cmd_page_of_type},
+    {CMD_CLINIC_PAGE, cmd_page_of_type},
+    {CMD_STATISTICS, [](unsigned, intptr_t) { statistics_view(); }},
+    {CMD_PERSON_VIEW, [](unsigned, intptr_t) { person_view_cmd(); }},
+    {CMD_REQUESTS,
+     [](unsigned, intptr_t) {
+         if (requests_hwnd[TABLE_REQUESTS])
+             close_requests_box(TABLE_REQUESTS);
+         else
+             show_requests_dialog();
+     }},
+    {CMD_TABLE, cmd_view_format},
+    {CMD_CALENDAR, cmd_view_format},
+    {CMD_SETUP, [](unsigned, intptr_t) { show_setup_dialog(nullptr); }},
+    {CMD_NEW_BLOCK_PAGE, [](unsigned, intptr_t) { new_block_page(); }},
+    {CMD_IMPORT, [](unsigned, intptr_t) { import_class(); }},
+    {CMD_ABOUT, [](unsigned, intptr_t) { about_box(); }},
+    {CMD_HILITE,
+     [](unsigned, intptr_t) {
+         // The highlight itself is drawn by the page painters.
+         settings.hl_match = settings.hl_match ? 0 : 1;
+         full_redraw();
+     }},
+    {CMD_XCOV_MARKERS,
+     [](unsigned, intptr_t) {
+         if (transposed_view)
+             settings.xcov_markers_t = settings.xcov_markers_t ? 0 : 1;
+         else
+             settings.xcov_markers = settings.xcov_markers == 1 ? 0 : 1;
+         full_redraw();
+     }},
+    {CMD_XCOV_MARKERS2,
+     [](unsigned, intptr_t) {
+         settings.xcov_markers = settings.xcov_markers == 2 ? 0 : 2;
+         full_redraw();
+     }},
+    {CMD_RELOAD_DOC, [](unsigned, intptr_t) { reload_document(); }},
+    {CMD_OFFSCHED_CHECK, [](unsigned, intptr_t) { run_offsched_prompt(); }},
+    {CMD_REPAINT_ROWS,
+     [](unsigned, intptr_t lparam) {
+         if (!cpg || calendar_view) return;
+         if (lparam == 0)
+             redraw_cells(0, 1, 0, page_row_count);
+         else
+             redraw_row((int)lparam);
+     }},
+    {CMD_REHIGHLIGHT, [](unsigned, intptr_t) { rehighlight_timer(0); }},
+    {CMD_LEVEL_BAND,
+     [](unsigned, intptr_t lparam) {
+         if (cpg && (lparam & 1)) redraw_level_band((int)lparam);
+     }},
+    {CMD_WAIT_CTRL, [](unsigned, intptr_t) { wait_key_release(VKEY_CONTROL); }},
+    {CMD_OPEN_YEAR_FILE,
+     [](unsigned, intptr_t lparam) {
+         today_day_number();
+         open_year_file(lparam > 1900 && lparam < 3000 ? (int)lparam : today_year, 0, nullptr);
+     }},
+    {CMD_CONVERT,
+     [](unsigned, intptr_t) {
+         // Carried over, the people take last year's ids from the service.
+         if (start_next_year(0) == 1 && settings.web_login[0]) match_last_year_ids();
+     }},
+    {CMD_LAUNCH_INSTALLER, [](unsigned, intptr_t) { launch_installer(); }},
+    {CMD_LOAD_REQUEST_PACKET, [](unsigned, intptr_t) { load_request_packet(); }},
+    {CMD_GET_SWAPS,
+     [](unsigned, intptr_t) {
+         if (!setup_opt) get_swaps();
+     }},
+    {CMD_GET_REQUESTS,
+     [](unsigned, intptr_t) {
+         if (!setup_opt) get_requests(nullptr, 0);
+     }},
+    {CMD_UPDATE, [](unsigned, intptr_t) { update_software(); }},
+    {CMD_OPEN_BACKUP,
+     [](unsigned, intptr_t) {
+         open_backup_mode = 1;
+         file_open_cmd(nullptr);
+         open_backup_mode = 0;
+     }},
+    {CMD_IMPROVE_CASE, [](unsigned, intptr_t) { improve_case_cmd(); }},
+    {CMD_AUTOFILL, [](unsigned, intptr_t) { autofill_cmd(); }},
+    {CMD_CLEAR_RULE_CACHE,
+     [](unsigned, intptr_t) {
+         // Every person's remembered rule results are forgotten at once.
+         reset_rule_caches();
+         full_redraw();
+     }},
+    {CMD_PREFERENCES, [](unsigned, intptr_t) { run_preferences(0, main_hwnd, settings.prefs_start_page); }},
+    {CMD_UNIT_DAY, cmd_column_unit},
+    {CMD_UNIT_1WK, cmd_column_unit},
+    {CMD_UNIT_2WK, cmd_column_unit},
+    {CMD_UNIT_4WK, cmd_column_unit},
+    {CMD_UNIT_CUSTOM, cmd_column_unit},
+    {CMD_REPLACE, [](unsigned, intptr_t) { show_replace_box(); }},
+    {CMD_FIND, [](unsigned, intptr_t) { show_find_box(); }},
+    {CMD_REMOVE, [](unsigned, intptr_t) { show_remove_box(); }},
+};
+
+static const cmd_rec *find_command(unsigned id) {
+    for (const cmd_rec &c : commands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
 // Runs one table handler; returns 1 when the id has one.
 static int run_handler(unsigned id, intptr_t lparam) {
     for (const toggle_rec &t : toggles)
@@ -303,261 +512,17 @@ static int run_handler(unsigned id, intptr_t lparam) {
             toggle_tool_box(tool_box_index(b.tmpl));
             return 1;
         }
-    switch (id) {
-    case CMD_GENERAL_SETUP:
-        show_general_setup(-1);
-        return 1;
-    case CMD_GME_PAGE:
-        gme_page_toggle(0);
-        return 1;
-    case CMD_GENERAL_SETUP_AT:
-        // A schedule saved during its initial set-up reopens it on that tab.
-        setup_wizard_tab = (int)lparam;
-        show_general_setup(-2);
-        return 1;
-    case 0:
+    if (id == 0) {
         // A tutorial that ended normally brings its chooser back.
         if (!tutorial_reopen_due()) return 0;
         tutorial_chooser_open();
         return 1;
-    case CMD_TUTORIALS:
-        tutorial_chooser_open();
-        return 1;
-    case CMD_HELP:
-        open_service_page("Help.shtml");
-        return 1;
-    case CMD_NEWS:
-        open_service_page("Newsfeed.shtml");
-        return 1;
-    case CMD_OPEN:
-        file_open_cmd(nullptr);
-        return 1;
-    case CMD_EXIT:
-        shell_flags = 0;
-        shutdown_app(1);
-        return 1;
-    case CMD_NEW:
-        file_new_cmd();
-        return 1;
-    case CMD_SAVE:
-        file_save_cmd();
-        return 1;
-    case CMD_PUBLISH:
-        run_web_dialog();
-        return 1;
-    case CMD_WEB_OP10:
-        web_transaction(10);
-        return 1;
-    case CMD_SAVE_AS:
-        file_save_as_cmd();
-        return 1;
-    case CMD_STARTUP_LOOP:
-        startup_dialog_loop();
-        return 1;
-    case CMD_RECOUNT:
-        if (cpg) count_page_rows();
-        full_redraw();
-        return 1;
-    case CMD_REFRESH:
-    case CMD_TUT_CLICK:
-        cmd_refresh();
-        return 1;
-    case CMD_UNDO:
-        file_undo();
-        return 1;
-    case CMD_REDO:
-        file_redo();
-        return 1;
-    case CMD_CUT:
-        cut_command();
-        return 1;
-    case CMD_COPY:
-        copy_command();
-        return 1;
-    case CMD_COPY_TEXT:
-        copy_view_to_clipboard(1);
-        return 1;
-    case CMD_COPY_IMAGE:
-        copy_view_to_clipboard(2);
-        return 1;
-    case CMD_PRINT:
-        print_command(0);
-        return 1;
-    case CMD_PRINT_PREVIEW:
-        set_preview_mode(1);
-        return 1;
-    case CMD_PV_ZOOM_OUT:
-    case CMD_PV_SHRINK:
-    case CMD_PV_ENLARGE:
-    case CMD_PV_RESET:
-    case CMD_PV_ZOOM_IN:
-    case CMD_PV_PREV:
-    case CMD_PV_NEXT:
-    case CMD_PV_PRINT:
-    case CMD_PV_CLOSE:
-        preview_command(id);
-        return 1;
-    case CMD_PASTE:
-        if (check_row_clipboard())
-            row_heading_popup('p'); // a copied schedule row on a row heading
-        else
-            paste_command();
-        return 1;
-    case CMD_HIGHLIGHT_POPUP:
-        highlight_popup();
-        return 1;
-    case CMD_BLOCK_SCHEDULE:
-        select_start_page(1);
-        return 1;
-    case CMD_KEYSTROKE_SAVER:
-        toggle(&settings.keystroke_saver);
-        if (!acad_sched) {
-            char text[64];
-            snprintf(text, sizeof text, "Keystroke saver is %s.", settings.keystroke_saver ? "on" : "off");
-            msg_ok(text);
-        }
-        return 1;
-    case CMD_MOVE_DOWN:
-        settings.move_after_entry = settings.move_after_entry == 2 ? 0 : 2;
-        return 1;
-    case CMD_MOVE_RIGHT:
-        settings.move_after_entry = settings.move_after_entry == 1 ? 0 : 1;
-        return 1;
-    case CMD_SORT_ROWS:
-        sort_rows();
-        return 1;
-    case CMD_CALL_PAGE:
-    case CMD_SHIFT_PAGE:
-    case CMD_CLINIC_PAGE:
-        show_page_of_type(id);
-        return 1;
-    case CMD_STATISTICS:
-        statistics_view();
-        return 1;
-    case CMD_PERSON_VIEW:
-        person_view_cmd();
-        return 1;
-    case CMD_REQUESTS:
-        if (requests_hwnd[TABLE_REQUESTS])
-            close_requests_box(TABLE_REQUESTS);
-        else
-            show_requests_dialog();
-        return 1;
-    case CMD_TABLE:
-    case CMD_CALENDAR:
-        if (person_view) leave_person_view();
-        set_view_mode(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
-        return 1;
-    case CMD_SETUP:
-        show_setup_dialog(nullptr);
-        return 1;
-    case CMD_NEW_BLOCK_PAGE:
-        new_block_page();
-        return 1;
-    case CMD_IMPORT:
-        import_class();
-        return 1;
-    case CMD_ABOUT:
-        about_box();
-        return 1;
-    case CMD_HILITE:
-        // The highlight itself is drawn by the page painters.
-        settings.hl_match = settings.hl_match ? 0 : 1;
-        full_redraw();
-        return 1;
-    case CMD_XCOV_MARKERS:
-        if (transposed_view)
-            settings.xcov_markers_t = settings.xcov_markers_t ? 0 : 1;
-        else
-            settings.xcov_markers = settings.xcov_markers == 1 ? 0 : 1;
-        full_redraw();
-        return 1;
-    case CMD_XCOV_MARKERS2:
-        settings.xcov_markers = settings.xcov_markers == 2 ? 0 : 2;
-        full_redraw();
-        return 1;
-    case CMD_RELOAD_DOC:
-        reload_document();
-        return 1;
-    case CMD_OFFSCHED_CHECK:
-        run_offsched_prompt();
-        return 1;
-    case CMD_REPAINT_ROWS:
-        if (!cpg || calendar_view) return 1;
-        if (lparam == 0)
-            redraw_cells(0, 1, 0, page_row_count);
-        else
-            redraw_row((int)lparam);
-        return 1;
-    case CMD_REHIGHLIGHT:
-        rehighlight_timer(0);
-        return 1;
-    case CMD_LEVEL_BAND:
-        if (cpg && (lparam & 1)) redraw_level_band((int)lparam);
-        return 1;
-    case CMD_WAIT_CTRL:
-        wait_key_release(VKEY_CONTROL);
-        return 1;
-    case CMD_OPEN_YEAR_FILE:
-        today_day_number();
-        open_year_file(lparam > 1900 && lparam < 3000 ? (int)lparam : today_year, 0, nullptr);
-        return 1;
-    case CMD_CONVERT:
-        // Carried over, the people take last year's ids from the service.
-        if (start_next_year(0) == 1 && settings.web_login[0]) match_last_year_ids();
-        return 1;
-    case CMD_LAUNCH_INSTALLER:
-        launch_installer();
-        return 1;
-    case CMD_LOAD_REQUEST_PACKET:
-        load_request_packet();
-        return 1;
-    case CMD_GET_SWAPS:
-        if (!setup_opt) get_swaps();
-        return 1;
-    case CMD_GET_REQUESTS:
-        if (!setup_opt) get_requests(nullptr, 0);
-        return 1;
-    case CMD_UPDATE:
-        update_software();
-        return 1;
-    case CMD_OPEN_BACKUP:
-        open_backup_mode = 1;
-        file_open_cmd(nullptr);
-        open_backup_mode = 0;
-        return 1;
-    case CMD_IMPROVE_CASE:
-        improve_case_cmd();
-        return 1;
-    case CMD_AUTOFILL:
-        autofill_cmd();
-        return 1;
-    case CMD_CLEAR_RULE_CACHE:
-        // Every person's remembered rule results are forgotten at once.
-        reset_rule_caches();
-        full_redraw();
-        return 1;
-    case CMD_PREFERENCES:
-        run_preferences(0, main_hwnd, settings.prefs_start_page);
-        return 1;
-    case CMD_UNIT_DAY:
-    case CMD_UNIT_1WK:
-    case CMD_UNIT_2WK:
-    case CMD_UNIT_4WK:
-    case CMD_UNIT_CUSTOM:
-        column_unit_command((int)(id - CMD_UNIT_DAY));
-        return 1;
-    case CMD_REPLACE:
-        show_replace_box();
-        return 1;
-    case CMD_FIND:
-        show_find_box();
-        return 1;
-    case CMD_REMOVE:
-        show_remove_box();
+    }
+    if (const cmd_rec *c = find_command(id)) {
+        c->run(id, lparam);
         return 1;
     }
-    if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) {
+    if (is_unbuilt(id)) {
         term_printf("do_command: %u is not in the program yet\n", id);
         return 1;
     }
@@ -569,81 +534,12 @@ int command_has_handler(unsigned id) {
         if (t.id == id) return 1;
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return 1;
-    if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 1;
-    if (id == CMD_PUBLISH || id == CMD_WEB_OP10) return 1;                            // the web client's
-    if (id == CMD_PRINT || id == CMD_PRINT_PREVIEW || id == CMD_COPY_IMAGE) return 1; // printing's
-    if (id >= CMD_PV_ZOOM_OUT && id <= CMD_PV_RESET) return 1;
-    if (id == CMD_PV_ZOOM_IN || id == CMD_PV_PREV || id == CMD_PV_NEXT || id == CMD_PV_PRINT ||
-        id == CMD_PV_CLOSE)
-        return 1;
-    static const unsigned own[] = {CMD_TUTORIALS,
-                                   CMD_PREFERENCES,
-                                   CMD_HELP,
-                                   CMD_NEWS,
-                                   CMD_OPEN,
-                                   CMD_EXIT,
-                                   CMD_NEW,
-                                   CMD_SAVE,
-                                   CMD_SAVE_AS,
-                                   CMD_STARTUP_LOOP,
-                                   CMD_RECOUNT,
-                                   CMD_REFRESH,
-                                   CMD_TUT_CLICK,
-                                   CMD_UNDO,
-                                   CMD_REDO,
-                                   CMD_CUT,
-                                   CMD_COPY,
-                                   CMD_COPY_TEXT,
-                                   CMD_PASTE,
-                                   CMD_BLOCK_SCHEDULE,
-                                   CMD_KEYSTROKE_SAVER,
-                                   CMD_MOVE_DOWN,
-                                   CMD_MOVE_RIGHT,
-                                   CMD_SORT_ROWS,
-                                   CMD_CALL_PAGE,
-                                   CMD_SHIFT_PAGE,
-                                   CMD_CLINIC_PAGE,
-                                   CMD_STATISTICS,
-                                   CMD_PERSON_VIEW,
-                                   CMD_REQUESTS,
-                                   CMD_TABLE,
-                                   CMD_CALENDAR,
-                                   CMD_SETUP,
-                                   CMD_NEW_BLOCK_PAGE,
-                                   CMD_IMPORT,
-                                   CMD_ABOUT,
-                                   CMD_WAIT_CTRL,
-                                   CMD_OPEN_YEAR_FILE,
-                                   CMD_CONVERT,
-                                   CMD_LOAD_REQUEST_PACKET,
-                                   CMD_LAUNCH_INSTALLER,
-                                   CMD_GET_SWAPS,
-                                   CMD_GET_REQUESTS,
-                                   CMD_UPDATE,
-                                   CMD_OPEN_BACKUP,
-                                   CMD_IMPROVE_CASE,
-                                   CMD_AUTOFILL,
-                                   CMD_CLEAR_RULE_CACHE,
-                                   CMD_HILITE,
-                                   CMD_XCOV_MARKERS,
-                                   CMD_XCOV_MARKERS2,
-                                   CMD_RELOAD_DOC,
-                                   CMD_UNIT_DAY,
-                                   CMD_UNIT_1WK,
-                                   CMD_UNIT_2WK,
-                                   CMD_UNIT_4WK,
-                                   CMD_UNIT_CUSTOM,
-                                   CMD_REPLACE,
-                                   CMD_FIND,
-                                   CMD_REMOVE,
-                                   CMD_GENERAL_SETUP,
-                                   CMD_GENERAL_SETUP_AT,
-                                   CMD_GME_PAGE};
-    return in_list(own, sizeof own / sizeof own[0], id);
+    if (is_unbuilt(id)) return 1;
+    return find_command(id) != nullptr;
 }
 
 int command_is_built(unsigned id) {
-    if (in_list(unbuilt, sizeof unbuilt / sizeof unbuilt[0], id)) return 0;
+    if (is_unbuilt(id)) return 0;
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return tool_boxes[tool_box_index(b.tmpl)].opener != nullptr;
     return command_has_handler(id);
