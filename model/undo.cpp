@@ -314,7 +314,7 @@ void mark_modified() {
     if (load_depth) return;
     if (!redo_level && change_count < UNDO_MAX_COUNT) {
         change_count++;
-        if (change_count == 1 && doc_fn) update_window_title(doc_fn);
+        if (change_count == 1) update_window_title(doc_fn); // an untitled one shows " *" too
     }
 }
 
@@ -720,7 +720,7 @@ void undo_apply() {
     // The count of the state taken back to; a step from before the last save
     // leaves the document changed against its file.
     change_count = u->pre_save && u->change_count == 0 ? 1 : u->change_count;
-    if (change_count <= 1 && doc_fn) update_window_title(doc_fn);
+    if (change_count <= 1) update_window_title(doc_fn);
     if (u->kind == 20 && redo_top && redo_stack[redo_top - 1]->kind == 20) u->block = nullptr; // handed on
     undo_record_free(u);
     load_mode = keep_mode;

@@ -90,6 +90,8 @@ int new_schedule() {
     acad_sched = kind == 1;
     if (month) acad_start_month = (unsigned char)month;
     year_setup(30999);
+    // The caption names the new schedule's own years, not the last one's.
+    update_window_title(nullptr);
     sch_hdr.init_step = 0;
     sch_hdr.ones = 1;
     sch_hdr.avail_optin = 0;

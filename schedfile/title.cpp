@@ -40,7 +40,12 @@ void update_window_title(const char *name) {
     }
     if (doc_fn && is_scratch_file(doc_fn)) str_free(&doc_fn);
     if (doc_fn && change_count && !lock_held()) lock_schedule_file();
+    refresh_window_caption();
+    if (doc_fn && strlen(doc_fn) + 1 < 180 && !tutorial_playing)
+        snprintf(settings.last_path, sizeof settings.last_path, "%s", doc_fn);
+}
 
+void refresh_window_caption() {
     char text[PATH_SIZE + 40];
     int n = snprintf(text, sizeof text, "%s", doc_fn ? doc_fn : "Untitled");
     if (n < 0) n = 0;
@@ -56,6 +61,4 @@ void update_window_title(const char *name) {
                                                  : "Tarvex Scheduler";
     snprintf(caption, sizeof caption, "%s - %s%s", word, text, change_count ? " *" : "");
     if (main_hwnd) set_window_text(main_hwnd, caption);
-    if (doc_fn && strlen(doc_fn) + 1 < 180 && !tutorial_playing)
-        snprintf(settings.last_path, sizeof settings.last_path, "%s", doc_fn);
 }
