@@ -20,6 +20,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
+#include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/tally_hooks.h"
 #include "views/redraw.h"
@@ -56,7 +57,8 @@ int staff_type_picked(int type) {
 int row_passes_filter(obj_rec *r, int *cache) {
     if (!r) return 0;
     if (acad_sched) {
-        if (!class_view) return cpg && r->kind_field == cpg->staff_type;
+        // Without the all-staff choice a page shows its own staff type.
+        if (!class_view && !settings.all_staff_view) return cpg && r->kind_field == cpg->staff_type;
         if (r->kind_field == 0) return 1;
         // The staff type is looked up once per run of persons of one type.
         static skill_rec *type;
@@ -233,7 +235,8 @@ static day_array_rec *take_row(obj_rec *r, int kind, service_rec *svc) {
 static int count_row(obj_rec *r, int *count, int n, obj_rec **prev) {
     (*count)++;
     if (row_count_hook && n == ROW_COUNT_ONLY && !row_search_id) row_count_hook(*count, r);
-    if (row_collect && *count <= ROW_LIMIT && r != *prev) {
+    // The by-service view repeats a service for each person row it needs.
+    if (row_collect && *count <= ROW_LIMIT && (r != *prev || transposed_view)) {
         row_collect[row_collect_count++] = r;
         row_collect[row_collect_count] = nullptr;
         *prev = r;
@@ -259,7 +262,8 @@ day_array_rec *select_row(int n) {
         if (!cpg->days) cpg->base_days = cpg->days = new_day_array(cpg->id);
         return cpg->days;
     }
-    int kind = row_heading_kind();
+    // The site coverage view lists the sites in their list order.
+    int kind = site_coverage_view ? OBJ_SITE : row_heading_kind();
     if (row_collect) row_collect_count = 0;
     int count = 0, cache = -1;
     obj_rec *prev = nullptr;

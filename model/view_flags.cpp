@@ -49,6 +49,7 @@ unsigned char person_table_view, away_picker_mode;
 obj_rec *cur_row = nullptr;
 int last_block_page_id = 0;
 int calendar_heading_rows = 0;
+unsigned char site_coverage_view;
 
 int by_service_on() {
     return settings.staffing_report != 0;
@@ -80,6 +81,7 @@ page_rec *set_cur_page(page_rec *page) {
     layout_flag = 0;
     if (page) cpg = page;
     if (!cpg) {
+        site_coverage_view = 0;
         clear_page_flags();
         return before;
     }
@@ -108,9 +110,13 @@ page_rec *set_cur_page(page_rec *page) {
         calendar_view = !person_table_view;
         swapped_axes = pg->xpos && person_table_view;
     }
-    indirect_cells = class_view || transposed_view || swapped_axes;
+    // The site view shows sites where the lines were: nothing of a line's
+    // layout applies and no cell is a line's day.
+    if (site_coverage_view && !(call_page || shift_page)) site_coverage_view = 0;
+    if (site_coverage_view) weekday_masked = swapped_axes = 0;
+    indirect_cells = class_view || transposed_view || swapped_axes || site_coverage_view;
     call_grid = !acad_sched && !pv && !clinic_page;
-    call_lines_view = !acad_sched && callshift_view && !class_view && !pv;
+    call_lines_view = !acad_sched && callshift_view && !class_view && !pv && !site_coverage_view;
     // 5.-6.
     if (svc_rows) last_call_page_type = (unsigned char)type;
     if (pg->view_mode == VIEW_ALL_STAFF && svc_rows && !class_view) pg->view_mode = VIEW_TABLE;

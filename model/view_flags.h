@@ -60,6 +60,10 @@ extern unsigned char away_picker_mode;       // the person view's away picker: 1
 extern obj_rec *cur_row;                     // the record of the row last selected
 extern int last_block_page_id;    // the block page to show next: 0 none chosen, -1 the one shown was taken
 extern int calendar_heading_rows; // extra heading rows of the calendar painter
+// The site coverage view of a call or shift page: the rows are the sites
+// (command 120). Its page is no lines view and its cells are written by
+// nobody.
+extern unsigned char site_coverage_view;
 
 // The by-service view of block and clinic pages (View > By service).
 int by_service_on();

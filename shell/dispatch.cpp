@@ -58,6 +58,7 @@
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
 #include "shell/tutorial.h"
+#include "shell/view_commands.h"
 #include "tally/col_unit_cmd.h"
 #include "views/draw.h"
 #include "views/highlight.h"
@@ -144,11 +145,9 @@ static const box_cmd_rec box_cmds[] = {
 // ---------------------------------------------------------------------------
 // Commands whose work is in parts of the program not built yet: they do
 // nothing. The list is the dispatcher's own record of what is missing; it
-// ends at its 0.
+// ends at its 0 and holds nothing now.
 
-static const unsigned unbuilt[] = {
-    CMD_SITE_VIEW, CMD_ALL_STAFF, CMD_BY_SERVICE, CMD_CLINIC_REPORT, CMD_TRANSPOSE, CMD_SERVICE_REPORT, 0,
-};
+static const unsigned unbuilt[] = {0};
 
 static int is_unbuilt(unsigned id) {
     for (unsigned u : unbuilt) {
@@ -217,22 +216,6 @@ static void person_view_cmd() {
     show_away_picker();
     full_redraw();
     refresh_all_views();
-}
-
-// Call statistics (40060): the all-staff view of a block page tallies the
-// last call or shift page; the command leaves that view when it is on.
-static void statistics_view() {
-    if (class_view && cpg) {
-        set_view_mode(view_before_all_staff());
-        return;
-    }
-    if (person_view) leave_person_view();
-    if (!acad_sched) {
-        godpg(last_call_page_type, 0);
-        return;
-    }
-    if (!block_page) select_start_page(1);
-    if (block_page) set_view_mode(VIEW_ALL_STAFF);
 }
 
 // Improve case... (154): names typed in capitals become mixed case over the
@@ -313,8 +296,7 @@ static void cmd_page_of_type(unsigned id, intptr_t) {
 }
 
 static void cmd_view_format(unsigned id, intptr_t) {
-    if (person_view) leave_person_view();
-    set_view_mode(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
+    format_cmd(id == CMD_CALENDAR ? VIEW_CALENDAR : VIEW_TABLE);
 }
 
 static void cmd_column_unit(unsigned id, intptr_t) {
@@ -395,7 +377,13 @@ static const cmd_rec commands[] = {
     {CMD_CALL_PAGE, cmd_page_of_type},
     {CMD_SHIFT_PAGE, cmd_page_of_type},
     {CMD_CLINIC_PAGE, cmd_page_of_type},
-    {CMD_STATISTICS, [](unsigned, intptr_t) { statistics_view(); }},
+    {CMD_STATISTICS, [](unsigned, intptr_t) { statistics_cmd(); }},
+    {CMD_ALL_STAFF, [](unsigned, intptr_t) { all_staff_cmd(); }},
+    {CMD_BY_SERVICE, [](unsigned, intptr_t) { by_service_cmd(); }},
+    {CMD_SERVICE_REPORT, [](unsigned, intptr_t) { service_report_cmd(); }},
+    {CMD_CLINIC_REPORT, [](unsigned, intptr_t) { clinic_report_cmd(); }},
+    {CMD_TRANSPOSE, [](unsigned, intptr_t) { transpose_cmd(); }},
+    {CMD_SITE_VIEW, [](unsigned, intptr_t lparam) { site_view_cmd(lparam); }},
     {CMD_PERSON_VIEW, [](unsigned, intptr_t) { person_view_cmd(); }},
     {CMD_REQUESTS,
      [](unsigned, intptr_t) {

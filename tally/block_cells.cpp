@@ -212,21 +212,62 @@ int staff_on_service_day(const service_rec *svc, int column, staff_rec **persons
     return n;
 }
 
+// The by-service view asks for one service's people column by column, row
+// by row: the lists of the service last asked for are kept per column
+// until the service, the page, its form or any assignment changes.
+struct staff_day_cache {
+    int svc = -1, version = -1, lists = -1, form = -1;
+    const page_rec *page = nullptr;
+    std::vector<std::vector<int16_t>> by_column; // column -> ids; an empty slot not yet counted
+    std::vector<uint8_t> counted;
+};
+static staff_day_cache day_cache;
+
 int nth_staff_on_day(const service_rec *svc, int column, int position) {
-    staff_rec *list[STAFF_LIST_MAX + 1];
-    int n = staff_on_service_day(svc, column, list, nullptr);
-    return position >= 0 && position < n ? list[position]->id : 0;
+    if (!svc || column < 0 || column > DAY_LAST_INDEX) return 0;
+    staff_day_cache &c = day_cache;
+    int form = (block_view ? 1 : 0) | (clinic_page ? 2 : 0) | (settings.all_staff_view ? 4 : 0) |
+               (settings.xcov_markers_t ? 8 : 0) | (class_view ? 16 : 0);
+    if (c.svc != svc->id || c.version != assign_change_count || c.lists != list_change_count ||
+        c.page != cpg || c.form != form) {
+        c.svc = svc->id;
+        c.version = assign_change_count;
+        c.lists = list_change_count;
+        c.page = cpg;
+        c.form = form;
+        c.by_column.assign(DAY_LAST_INDEX + 1, {});
+        c.counted.assign(DAY_LAST_INDEX + 1, 0);
+    }
+    if (!c.counted[column]) {
+        staff_rec *list[STAFF_LIST_MAX + 1];
+        int n = staff_on_service_day(svc, column, list, nullptr);
+        for (int i = 0; i < n; i++) c.by_column[column].push_back((int16_t)list[i]->id);
+        c.counted[column] = 1;
+    }
+    const std::vector<int16_t> &ids = c.by_column[column];
+    return position >= 0 && position < (int)ids.size() ? ids[position] : 0;
 }
 
 static std::vector<int16_t> max_staff;
 unsigned char max_staffing_off;
 
+static const page_rec *max_page;            // the page and the assignments the maxima were counted for
+static int max_version = -1, max_form = -1; // and the page's view mode and column unit
+
 int max_staff_of(const service_rec *svc) {
+    // A page shown by service before anything counted its maxima (the view
+    // is on at start) counts them now.
+    if (cpg && (max_page != cpg || max_version != assign_change_count ||
+                max_form != cpg->view_mode * 16 + cpg->col_unit))
+        max_staffing_per_service();
     return svc && svc->id >= 0 && svc->id < (int)max_staff.size() ? max_staff[svc->id] : 0;
 }
 
 void max_staffing_per_service() {
     if (max_staffing_off || !cpg) return;
+    max_page = cpg;
+    max_version = assign_change_count;
+    max_form = cpg->view_mode * 16 + cpg->col_unit;
     // A clinic page's rows are clinics.
     int kind = clinic_page ? OBJ_CLINIC : OBJ_SERVICE;
     max_staff.assign(next_obj_id[kind] + 1, 0);

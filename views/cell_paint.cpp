@@ -12,6 +12,9 @@
 // paint the next one; nothing here selects a row, so painting never moves
 // the current row.
 #include "views/cell_paint.h"
+#include "model/rows.h"
+#include "views/site_view.h"
+#include "tally/block_cells.h"
 
 #include <cstdio>
 #include <cstring>
@@ -479,6 +482,17 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
     draw_clinic_day_marks(&cur_cell_rect, staffed, &pos, 0, 0, index, r);
 }
 
+// The by-service view: the row's service and its sub-row k show the k-th
+// person on the service in the column (a block, or a day).
+static void paint_transposed_cell(int c, int r, int inside) {
+    const service_rec *svc = (const service_rec *)row_rec;
+    int column = block_view ? page_col(c) : col_index(c);
+    int id = nth_staff_on_day(svc, column, cur_subrow);
+    const obj_rec *p = id ? find_obj(OBJ_STAFF, id) : nullptr;
+    if (!p || !(inside || export_mode)) return;
+    put_text(c, r, settings.use_abbreviations ? shown_abbr(p) : p->name, 15, 1);
+}
+
 int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);
 int (*cell_link_mark_hook)(const obj_rec *line, int jd, const rect_rec *r);
 
@@ -491,7 +505,18 @@ int paint_cell(int c, int r, int inside) {
         return 0;
     }
     font_select(col_font_px, 0);
-    if (clinic_layer)
+    if (site_coverage_view) {
+        // A site's day: who works at it.
+        char text[400];
+        if (inside || export_mode) {
+            site_day_staff_text((const site_rec *)row_rec, c, text, sizeof text);
+            put_text(c, r, text, 15, 1);
+        }
+        return 0;
+    }
+    if (transposed_view && !clinic_page)
+        paint_transposed_cell(c, r, inside);
+    else if (clinic_layer)
         paint_clinic_layer_cell(c, r, inside);
     else if (block_page && !svc_rows)
         paint_block_cell(c, r, inside);

@@ -49,7 +49,9 @@ int draw_page_heading(int x) {
         if (markup_token(title, i, 0)) markup_on = 1;
     set_text_colors(15, -2);
     int w = text_width(title, str_len(title));
-    int left = column_x(1), right = column_x(page_col_count + 1);
+    // A call or shift page numbers its columns by day index: its first
+    // column is the one after the day offset.
+    int left = column_x(1 + col_day_offset), right = column_x(page_col_count + 1 + col_day_offset);
     if (calendar_view) {
         // A calendar centres its title over its weekday columns.
         left = cal_x0;

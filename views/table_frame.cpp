@@ -435,12 +435,14 @@ static int heading_times(const obj_rec *row, char *out, int size) {
 // disagree; block tables may list the full name beside the abbreviation.
 static void paint_row_heading(int r) {
     if (!row_rec) return;
+    if (transposed_view && cur_subrow > 0) return; // a service is named on its first row
     const char *name = row_rec->name;
     int color = 15;
-    if (svc_rows && !clinic_layer && !person_table_view && row_rec->kind_field >= 0 && call_lines_view)
+    if (svc_rows && !clinic_layer && !person_table_view && row_rec->kind_field >= 0 && call_lines_view &&
+        !site_coverage_view)
         color = shift_color((const service_rec *)row_rec);
     char times[64] = "";
-    if (sw_shift_times) heading_times(row_rec, times, sizeof times);
+    if (sw_shift_times && !site_coverage_view) heading_times(row_rec, times, sizeof times);
     const char *full = nullptr;
     if (block_page && acad_sched && settings.abbrev_with_name && !transposed_view && !svc_rows)
         full = obj_display_name(row_rec);
@@ -526,6 +528,11 @@ static int paint_row(int r) {
     // being painted.
     row_rec = r > 0 && r <= pass_row_count ? pass_rows[r - 1] : nullptr;
     if (row_rec) cur_row = row_rec;
+    if (row_rec && transposed_view) {
+        // A service's rows of the by-service view: which of its people.
+        cur_subrow = 0;
+        for (int i = r - 2; i >= 0 && pass_rows[i] == row_rec; i--) cur_subrow++;
+    }
     if (r > 0 && total_row_linked && r == page_row_count) row_rec = total_row;
     if (r > 0 && row_rec && clinic_layer && hl_counts) count_clinic_row((const staff_rec *)row_rec, r);
     // A "Count::" row shows the levels of its daily staffing level rule.

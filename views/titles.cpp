@@ -19,6 +19,10 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "views/geometry.h"
+#include "rules/duty_box.h"
+#include "schedfile/title.h"
+#include "shell/settings.h"
+#include "tally/compute.h"
 
 char view_title_text[160];
 char view_title_codes[TITLE_SIZE];
@@ -111,6 +115,42 @@ static int type_members(int type) {
     return n;
 }
 
+// The all-staff tally table's title: what it tallies, over which days.
+static void class_view_title(char *t, int size, const char *type_name) {
+    // The days: the custom span, else the tally page's own (the current
+    // page's when there is none).
+    const page_rec *tp = find_tally_page();
+    int from = tp ? tp->jd : cpg->jd;
+    int to = from + ((tp ? tp->ndays : cpg->ndays) > 0 ? (tp ? tp->ndays : cpg->ndays) - 1 : 0);
+    if (settings.tally_span_mode == 2 && settings.custom_tally_range[0] > 0 &&
+        settings.custom_tally_range[1] >= settings.custom_tally_range[0]) {
+        from = settings.custom_tally_range[0];
+        to = settings.custom_tally_range[1];
+    }
+    char first[DATE_TEXT_SIZE + 8], last[DATE_TEXT_SIZE + 8];
+    date_mdy(from, first, '/');
+    date_mdy(to, last, '/');
+    if (settings.tally_kind == TK_BY_TARGET) {
+        snprintf(t, (size_t)size, "Target Tally YTD %s to %s, %d days", first, last, to - from);
+        return;
+    }
+    char lead[160];
+    const char *sp = acad_sched && type_name[0] ? " " : "";
+    snprintf(lead, sizeof lead, "%s%s%s", settings.tally_span_mode == 1 ? "Full year " : "",
+             acad_sched ? type_name : "", sp);
+    if (last_call_page_type == 20) {
+        // The duty-hour report: what its shaded rule counts, per week.
+        const char *what = duty_report_rule == 1   ? "In-House Calls"
+                           : duty_report_rule == 2 ? "Days Off"
+                                                   : "Duty Hours";
+        snprintf(t, (size_t)size, "%s%s Per Week, %s to %s (%d days)", lead, what, first, last, to - from);
+        return;
+    }
+    int type = tp ? tp->kind_field : last_call_page_type;
+    const char *noun = type == PAGE_CLINIC ? "Clinic" : type == PAGE_SHIFT ? "Shift" : "Call";
+    snprintf(t, (size_t)size, "%s%s Tally, %s to %s (%d days)", lead, noun, first, last, to - from);
+}
+
 // The title of the current view with its codes (see view_title).
 static void compose(char *t, int size) {
     select_row(999);
@@ -145,9 +185,7 @@ static void compose(char *t, int size) {
         else
             snprintf(t, (size_t)size, "Work Preferences, %s to %s", first, last);
     } else if (class_view) {
-        const char *noun = last_call_page_type == 3 ? "Shift" : "Call";
-        snprintf(t, (size_t)size, "%s%s%s Tally, %s to %s (%d days)", acad_sched ? tn : "",
-                 acad_sched ? sp : "", noun, first, last, last_jd - cpg->jd);
+        class_view_title(t, size, several ? "" : type_name);
     } else if (clinic_page && clinic_layer) {
         // A prefix that names a clinic loses the word "Clinic" at its end.
         int len = str_len(prefix);
@@ -170,8 +208,14 @@ static void compose(char *t, int size) {
         snprintf(t, (size_t)size, "%d - %d Block Schedule", sched_year, sched_year + 1);
     } else if (block_page) {
         snprintf(t, (size_t)size, "%s Block Schedule, %d - %d", type_name, sched_year, sched_year + 1);
+    } else if (site_coverage_view) {
+        snprintf(t, (size_t)size, "Site Coverage, %%1 to %%2, %%y");
+    } else if (cpg->kind_field == PAGE_GME) {
+        snprintf(t, (size_t)size, "GME Page");
     } else if ((call_page || shift_page) && prefix[0]) {
         snprintf(t, (size_t)size, "%s, %%1 to %%2, %%y", prefix);
+    } else if ((call_page || shift_page) && row_mode == ROW_MODE_MIOE && settings.dept_name[0]) {
+        snprintf(t, (size_t)size, "%s Schedule, %%1 to %%2, %%y", settings.dept_name);
     } else {
         snprintf(t, (size_t)size, "%s%s Schedule, %%1 to %%2, %%y", prefix, shift_page ? "Shift" : "Call");
     }
@@ -194,5 +238,8 @@ const char *view_title() {
     cur_subrow = sub;
     str_copy_n(t, view_title_codes, TITLE_SIZE - 1);
     expand_codes(view_title_codes, view_title_text, sizeof view_title_text);
+    // The page's own name stays what the file holds (a just-opened
+    // schedule stays unchanged); the caption follows the view.
+    refresh_window_caption();
     return view_title_text;
 }
