@@ -5,6 +5,11 @@
 // fills, outlines and writes a short text in the same visible cells, which
 // is the least any painter of that view must do. The full redraw (a layout
 // pass and a painted pass) and a one-cell redraw are reported beside them.
+//
+// Then a block schedule of 300 persons on 12 services with a call page of
+// a month: its statistics view (the all-staff tally table) and its
+// by-service (transposed) table, each beside the bare QPainter doing the
+// same visible cells of that view.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +18,8 @@
 #include "../tests/fixture.h"
 #include "platform/app.h"
 #include "platform/dc.h"
+#include "model/pages.h"
+#include "shell/settings.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
@@ -28,15 +35,23 @@
 enum { W = 1280, H = 900, LINES = 800, DAYS = 31 };
 
 static dc_rec *target;
+static int built; // which schedule is in memory: 1 the call page, 2 the block page
 
-// The call schedule and its page, made once; the image as the target.
-static void ensure_page() {
+static void ensure_platform() {
     static int done = 0;
     if (done) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static char name[] = "bench_repaint";
     static char *argv[] = {name, nullptr};
     plat_init(1, argv);
+    target = dc_create_image(W, H);
+    done = 1;
+}
+
+// The call schedule and its page, made once; the image as the target.
+static void ensure_page() {
+    if (built == 1) return;
+    ensure_platform();
     fx::call_schedule(2025);
     service_rec *svc[8];
     for (int s = 0; s < 8; s++) {
@@ -62,28 +77,76 @@ static void ensure_page() {
     pg->ndays = DAYS;
     for (int k = 0; k < VIEW_SLOTS; k++) pg->col_width[k] = 38;
     fx::show(pg);
-    target = dc_create_image(W, H);
     client_rect = {0, 0, W, H};
     view_rect = client_rect;
     draw_begin(target);
     set_font_metrics(20);
     full_redraw();
-    done = 1;
+    built = 1;
 }
 
-static void BM_redraw_client(benchmark::State &state) {
-    ensure_page();
-    for (auto _ : state) redraw_client();
-    state.counters["rows"] = page_row_count;
-    state.counters["cols"] = page_col_count;
-    state.counters["visible"] = vis_cols * vis_rows;
-}
-BENCHMARK(BM_redraw_client)->Unit(benchmark::kMillisecond);
+enum { PERSONS = 300, SERVICES = 12 };
 
-// The same visible cells as the page shows, filled, outlined and given a
-// short text with a bare QPainter.
-static void BM_bare_qpainter_visible_cells(benchmark::State &state) {
-    ensure_page();
+// The block schedule of 300 persons, each on a service every block and on
+// a call line now and then, its block page current.
+static void ensure_block() {
+    if (built == 2) return;
+    ensure_platform();
+    fx::block_schedule(2025);
+    skill_rec *type = fx::skill("PGY1");
+    page_rec *pg = fx::page(PAGE_BLOCK, "PGY1", type->id);
+    service_rec *svc[SERVICES];
+    for (int s = 0; s < SERVICES; s++) {
+        char n[20];
+        snprintf(n, sizeof n, "Service %02d", s + 1);
+        svc[s] = fx::service(n);
+        svc[s]->call_type = s < 4 ? 1 : 0;
+    }
+    service_rec *lines[4];
+    for (int l = 0; l < 4; l++) {
+        char n[20];
+        snprintf(n, sizeof n, "Call %d", l + 1);
+        lines[l] = fx::line(n, svc[l]);
+    }
+    fx::show(pg);
+    for (int p = 0; p < PERSONS; p++) {
+        char n[20];
+        snprintf(n, sizeof n, "Person %03d", p);
+        staff_rec *person = fx::person(n, type->id);
+        for (int b = 0; b < 12; b++) fx::put_block(person, b, svc[(p + b) % SERVICES]->id);
+    }
+    page_rec *call = fx::page(PAGE_CALL, "Call");
+    call->jd = sched_first_jd + 150;
+    call->ndays = DAYS;
+    for (int d = 0; d < DAYS; d++)
+        for (int l = 0; l < 4; l++) {
+            int index = call->jd - sched_first_jd + d;
+            staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, 1 + (d * 4 + l) % PERSONS);
+            if (p) fx::set_day(lines[l], index, p->id);
+        }
+    fx::show(pg);
+    client_rect = {0, 0, W, H};
+    view_rect = client_rect;
+    draw_begin(target);
+    set_font_metrics(20);
+    built = 2;
+}
+
+// The statistics view (view mode 2) or the by-service view of the block page.
+static void show_block_view(int statistics) {
+    ensure_block();
+    page_rec *pg = find_page_by_type(PAGE_BLOCK);
+    settings.staffing_report = statistics ? 0 : 1;
+    last_call_page_type = PAGE_CALL;
+    goto_page(pg, 0);
+    set_view_mode(VIEW_TABLE); // from the other view: the by-service view needs the table or calendar
+    set_view_mode(statistics ? VIEW_ALL_STAFF : 3);
+    goto_page(pg, 1);
+    full_redraw();
+}
+
+// The bare QPainter over the visible cells of the view shown now.
+static void bare_cells(benchmark::State &state) {
     int cols = vis_cols, rows = vis_rows;
     int x0 = column_x(1), y0 = row_y(1), cw = kind_col_width(), rh = kind_row_height();
     QImage img(W, H, QImage::Format_RGB32);
@@ -104,6 +167,42 @@ static void BM_bare_qpainter_visible_cells(benchmark::State &state) {
             }
     }
     state.counters["visible"] = cols * rows;
+}
+
+// The statistics view (statistics 1) or the by-service view (0) of the
+// 300 persons, and the bare QPainter over the same visible cells.
+static void BM_block_view(benchmark::State &state, int statistics) {
+    show_block_view(statistics);
+    for (auto _ : state) redraw_client();
+    state.counters["rows"] = page_row_count;
+    state.counters["cols"] = page_col_count;
+    state.counters["visible"] = vis_cols * vis_rows;
+    state.counters["view_on"] = statistics ? class_view : transposed_view;
+}
+BENCHMARK_CAPTURE(BM_block_view, statistics, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_block_view, transposed, 0)->Unit(benchmark::kMillisecond);
+
+static void BM_bare_qpainter_block_view_cells(benchmark::State &state, int statistics) {
+    show_block_view(statistics);
+    bare_cells(state);
+}
+BENCHMARK_CAPTURE(BM_bare_qpainter_block_view_cells, statistics, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_bare_qpainter_block_view_cells, transposed, 0)->Unit(benchmark::kMillisecond);
+
+static void BM_redraw_client(benchmark::State &state) {
+    ensure_page();
+    for (auto _ : state) redraw_client();
+    state.counters["rows"] = page_row_count;
+    state.counters["cols"] = page_col_count;
+    state.counters["visible"] = vis_cols * vis_rows;
+}
+BENCHMARK(BM_redraw_client)->Unit(benchmark::kMillisecond);
+
+// The same visible cells as the page shows, filled, outlined and given a
+// short text with a bare QPainter.
+static void BM_bare_qpainter_visible_cells(benchmark::State &state) {
+    ensure_page();
+    bare_cells(state);
 }
 BENCHMARK(BM_bare_qpainter_visible_cells)->Unit(benchmark::kMillisecond);
 
