@@ -7,8 +7,11 @@
 
 #include "model/gme_fields.h"
 #include "model/records.h"
+#include "model/view_flags.h"
 #include "views/draw.h"
 #include "views/export.h"
+#include "views/grid_lines.h"
+#include "views/repaint.h"
 #include "views/table_frame.h"
 
 enum { GME_ROWS_SERVICES = 1 };
@@ -38,5 +41,14 @@ int paint_gme_cell(int c, int r, int inside) {
 
 int paint_gme_heading(int c) {
     put_text(c, 0, gme_column_name(c));
+    return 0;
+}
+
+int paint_gme_page(page_rec *page) {
+    if (!page) return 0;
+    count_page_rows();
+    draw_grid_lines();
+    if (!printing) draw_cell_background(cursor_col, cursor_row, 14);
+    render_page(type_colors);
     return 0;
 }

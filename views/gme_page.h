@@ -13,3 +13,7 @@ void gme_page_fields(const page_rec *page);
 int paint_gme_cell(int c, int r, int inside);
 // Paints a column heading of the GME page: the field's name. Returns 0.
 int paint_gme_heading(int c);
+// Paints the GME page's body: its rows counted, the grid lines, the
+// cursor cell's background (colour 14) and the cells of the table pass.
+// Returns 0.
+int paint_gme_page(page_rec *page);

@@ -45,6 +45,7 @@
 #include "views/cursor.h"
 #include "views/draw.h"
 #include "views/geometry.h"
+#include "views/gme_page.h"
 #include "views/grid_lines.h"
 #include "views/highlight.h"
 #include "views/hotspots.h"
@@ -324,7 +325,13 @@ int layout_paint_page() {
     draw_toolbar();
     set_clip_r(&cut);
     repaint_on = body_on;
-    if (calendar_view) {
+    if (cpg->kind_field == PAGE_GME && !calendar_view) {
+        rel_coords = 1;
+        repaint_on = saved_on == 245 ? 0 : saved_on;
+        paint_gme_page(cpg);
+        set_clip_r(&saved_clip);
+        rel_coords = saved_rel;
+    } else if (calendar_view) {
         repaint_on = saved_on == 245 ? 0 : saved_on;
         paint_calendar(type_colors);
         set_clip_r(&saved_clip);
