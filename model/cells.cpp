@@ -48,6 +48,8 @@ static int kind_of(const page_rec *page, int c, int r) {
     int t = page->kind_field;
     int blk = t == PAGE_BLOCK && !(current && person_view);
     if (r == 0) return blk && cls ? CK_CLASS : CK_DATE;
+    // The site coverage view's sites and their days are no one's to edit.
+    if (current && site_coverage_view && !blk) return CK_NONE;
     if (blk && cls) return c > 0 ? CK_CLASS : CK_PERSON;
     if (blk && trans) return c == 0 ? CK_SERVICE : CK_PERSON;
     if (blk) return c > 0 ? CK_SERVICE : CK_PERSON;

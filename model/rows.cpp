@@ -284,8 +284,11 @@ day_array_rec *select_row(int n) {
             }
             continue;
         }
-        if (s && transposed_view) {
-            int need = tally_service_rows(s);
+        if ((s || kind == OBJ_CLINIC) && transposed_view) {
+            // A clinic of the clinic staffing report keeps one row when
+            // nobody works it.
+            int need = tally_service_rows((service_rec *)r);
+            if (kind == OBJ_CLINIC && need < 1) need = 1;
             for (int k = 0; k < need && k < SUBROW_LIMIT; k++)
                 if (count_row(r, &count, n, &prev)) {
                     if (row_search_id) return nullptr;

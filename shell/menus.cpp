@@ -294,7 +294,10 @@ static void update_view_menu(menu_rec *m) {
     menu_item_state(m, CMD_TABLE, page, page && cpg->view_mode == 0);
     menu_item_state(m, CMD_CALENDAR, page, page && cpg->view_mode == 1);
     menu_item_state(m, CMD_STATISTICS, page, page && cpg->view_mode == 2);
-    menu_item_state(m, CMD_ALL_STAFF, block_page || clinic_page, settings.all_staff_view);
+    int block_pages = 0;
+    for (obj_rec *p = page_list; p; p = p->next) block_pages += p->kind_field == PAGE_BLOCK;
+    menu_item_state(m, CMD_ALL_STAFF, (block_page || clinic_page) && block_pages > 1,
+                    settings.all_staff_view);
     menu_item_state(m, CMD_BY_SERVICE, block_page || clinic_page, by_service_on());
     menu_item_state(m, CMD_XCOV_MARKERS, block_page,
                     transposed_view ? settings.xcov_markers_t : settings.xcov_markers == 1);
@@ -356,7 +359,8 @@ static void update_reports_menu(menu_rec *m) {
     int block_pages = 0, clinics = clinic_list != nullptr;
     for (obj_rec *p = page_list; p; p = p->next)
         if (p->kind_field == PAGE_BLOCK) block_pages++;
-    menu_item_state(m, CMD_SERVICE_REPORT, block_pages > 0, block_page && by_service_on());
+    // A call and shift schedule has no block-page list and no such report.
+    menu_item_state(m, CMD_SERVICE_REPORT, acad_sched && block_pages > 0, block_page && by_service_on());
     menu_item_state(m, CMD_CLINIC_REPORT, clinics, clinic_page && transposed_view);
     menu_item_state(m, CMD_TRANSPOSE, svc_rows && !calendar_view, swapped_axes);
 }

@@ -179,6 +179,9 @@ void clinic_report_cmd() {
     // From another page the clinic page comes up as its report; on the
     // clinic page the command switches the report.
     if (!clinic_page) settings.staffing_report = 0;
+    // The clinic page shows the staff type of the block page left, as
+    // Ctrl+L does.
+    if (block_page && cpg) last_block_page_id = cpg->id;
     uint8_t drawing = repaint_on;
     repaint_on = 0;
     page_rec *pg = clinic_page ? cpg : godpg(PAGE_CLINIC, 0);

@@ -10,6 +10,7 @@
 // Sections: pass state; services and names; marks; the pass; the
 // availability cell; small helpers.
 #include "views/calendar_rows.h"
+#include "views/site_view.h"
 #include "views/cell_paint.h"
 #include "views/request_marks.h"
 
@@ -529,6 +530,22 @@ static void row_label_text(const obj_rec *row, char *out, int size) {
     snprintf(out, (size_t)size, "%s%s %s", row->name, strlen(row->name) > 3 ? "," : "", hours);
 }
 
+// The site coverage view: who works at the site that day, right-aligned
+// as a line's person is.
+static void paint_site_day(const site_rec *site, const rect_rec *lr, int index, int col, int row) {
+    char text[400];
+    if (!site_day_staff_text(site, index, text, sizeof text)) return;
+    if (export_mode) {
+        export_cell(col, row, text, 15);
+        return;
+    }
+    int n = (int)strlen(text);
+    int x = lr->right - text_width(text, n) - NAME_MARGIN;
+    if (x < lr->left + scaled_px[2]) x = lr->left + scaled_px[2];
+    set_text_colors(15, -2);
+    draw_text(text, x, lr->bottom - 2, n);
+}
+
 // Whether the row's service is staffed on the day (its weekday mask).
 static int staffed_on(const obj_rec *row, int jd) {
     if (!row || find_obj(OBJ_LINE, row->id) != row) return 1;
@@ -633,6 +650,10 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     if (clinic_layer && row && find_obj(OBJ_STAFF, row->id) == row) {
         if (index > 0 && index <= DAY_LAST_INDEX)
             paint_clinic_halves((const staff_rec *)row, lr, index, export_col, export_row);
+        return;
+    }
+    if (site_coverage_view && row && find_obj(OBJ_SITE, row->id) == row) {
+        paint_site_day((const site_rec *)row, lr, index, export_col, export_row);
         return;
     }
     if (line && !staffed_on(row, b->jd) && !person_view && !export_mode) {

@@ -514,7 +514,7 @@ int paint_cell(int c, int r, int inside) {
         }
         return 0;
     }
-    if (transposed_view && !clinic_page)
+    if (transposed_view)
         paint_transposed_cell(c, r, inside);
     else if (clinic_layer)
         paint_clinic_layer_cell(c, r, inside);

@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/text.h"
+#include "model/stats_staffing.h"
 #include "model/view_flags.h"
 #include "views/geometry.h"
 #include "rules/duty_box.h"
@@ -148,7 +149,16 @@ static void class_view_title(char *t, int size, const char *type_name) {
     }
     int type = tp ? tp->kind_field : last_call_page_type;
     const char *noun = type == PAGE_CLINIC ? "Clinic" : type == PAGE_SHIFT ? "Shift" : "Call";
-    snprintf(t, (size_t)size, "%s%s Tally, %s to %s (%d days)", lead, noun, first, last, to - from);
+    char what[40];
+    snprintf(what, sizeof what, !acad_sched && settings.weighted_tallies ? "Weighted %s" : "%s", noun);
+    // What the days leave out: holidays (the statistics' own days), nights.
+    int no_holidays = stats_staffing && !stats_staffing->sdoh;
+    const char *close = no_holidays && settings.nights_excluded ? ", excluding holidays & nights)"
+                        : no_holidays                           ? ", excluding holidays)"
+                        : settings.nights_excluded              ? ", excluding nights)"
+                                                                : ")";
+    snprintf(t, (size_t)size, "%s%s Tally, %s to %s (%d days%s%s", lead, what, first, last, to - from, close,
+             !acad_sched && settings.balance_original ? ", original assignments" : "");
 }
 
 // The title of the current view with its codes (see view_title).
@@ -198,7 +208,9 @@ static void compose(char *t, int size) {
         snprintf(t, (size_t)size, "%s%s%sClinic Assignments, %%1 to %%2, %%y", own_type ? tn : "",
                  own_type ? sp : "", prefix);
     } else if (clinic_page) {
-        snprintf(t, (size_t)size, "%sClinic Staffing Report, %%1 to %%2, %%y", prefix);
+        // A one-clinic page names its clinic first, apart from the words.
+        snprintf(t, (size_t)size, "%s%sClinic Staffing Report, %%1 to %%2, %%y", prefix,
+                 prefix[0] ? " " : "");
     } else if (transposed_view) {
         snprintf(t, (size_t)size, "%s%sService Staffing Report%s%s", tn, sp, prefix[0] ? " for " : "",
                  prefix);

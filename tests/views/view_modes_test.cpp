@@ -178,6 +178,32 @@ TEST_F(ViewModes, ByServiceListsTheServicesWithTheirPeople) {
     EXPECT_FALSE(transposed_view);
 }
 
+// The clinic staffing report: the clinics are the rows, each day the
+// people of their half-days; Alt+C again gives the clinic layer back.
+TEST_F(ViewModes, ClinicReportListsTheClinicsWithTheirPeople) {
+    fx::block_set b = fx::small_block();
+    service_rec *ca = fx::clinic("Clinic A", "CA");
+    fx::clinic("Clinic B", "CB");
+    int jd = day_number(7, 7, 2025);
+    page_rec *clin = fx::clinic_week(b.pgy1->id, jd);
+    goto_page(b.page1, 1);
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.bo->clinic_am = new_day_array(b.bo->id);
+    b.ann->clinic_am->v[day_index(jd)] = (int16_t)ca->id;
+    b.bo->clinic_am->v[day_index(jd)] = (int16_t)ca->id;
+    do_command(CMD_CLINIC_REPORT, 0);
+    ASSERT_EQ(cpg, clin);
+    ASSERT_TRUE(transposed_view);
+    std::string t = page_text();
+    EXPECT_NE(t.find("\nClinic A\tAnn Lee"), std::string::npos) << t;
+    EXPECT_NE(t.find("\n\tBo Chen"), std::string::npos) << "the second person on the next row\n" << t;
+    EXPECT_NE(t.find("\nClinic B"), std::string::npos) << "a clinic nobody works keeps its row\n" << t;
+    expect_title("Clinic Staffing Report");
+    do_command(CMD_CLINIC_REPORT, 0);
+    EXPECT_FALSE(transposed_view);
+    EXPECT_TRUE(clinic_layer);
+}
+
 // The days-down table swaps days and lines, and back.
 TEST_F(ViewModes, TransposeSwapsDaysAndLines) {
     fx::call_set c = fx::small_call();
