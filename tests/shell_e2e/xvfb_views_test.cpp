@@ -166,6 +166,7 @@ struct XvfbViews : ScratchTest {
         }
         write_all(out + "not_built_" + ways[0].step + ".log", not_built);
     }
+    void walk_sample(const way_rec *ways, size_t n);
     void start() {
         hide_infobox(1);
         client = win_client_widget(main_hwnd);
@@ -174,8 +175,10 @@ struct XvfbViews : ScratchTest {
     }
 };
 
-// The block schedule: a call page made first (Ctrl+A), then each view.
-TEST_F(XvfbViews, BlockScheduleViews) {
+// The sample block schedule shown, with a clinic (so that the clinic
+// staffing report can be asked for), then each way walked. The program
+// is started for each inner test, so that each stays short.
+void XvfbViews::walk_sample(const way_rec *ways, size_t n) {
     const char *o = getenv(shot_env);
     if (!o) GTEST_SKIP() << "runs only inside the Xvfb views test";
     out = o;
@@ -187,8 +190,12 @@ TEST_F(XvfbViews, BlockScheduleViews) {
     ASSERT_TRUE(program.started);
     start();
     settings.staffing_report = 0;
-    // A clinic, so that the clinic staffing report can be asked for.
     fx::clinic("Clinic A", "CA");
+    walk(ways, n);
+}
+
+// The block schedule: a call page made first (Ctrl+A), then each view.
+TEST_F(XvfbViews, BlockScheduleViews) {
     static const way_rec ways[] = {
         {"b_block", "View", "Table format", Qt::Key_unknown, {}},
         {"b_call", nullptr, nullptr, Qt::Key_A, Qt::ControlModifier},
@@ -200,18 +207,27 @@ TEST_F(XvfbViews, BlockScheduleViews) {
         {"b_allstaff_menu_off", "View", "All staff", Qt::Key_unknown, {}},
         {"b_bysvc_menu", "View", "By service", Qt::Key_unknown, {}},
         {"b_bysvc_menu_off", "View", "By service", Qt::Key_unknown, {}},
-        {"b_svcrep_key", nullptr, nullptr, Qt::Key_R, Qt::AltModifier},
-        {"b_svcrep_key_off", nullptr, nullptr, Qt::Key_R, Qt::AltModifier},
-        {"b_svcrep_menu", "Reports", "Service staffing report", Qt::Key_unknown, {}},
-        {"b_svcrep_menu_off", "Reports", "Service staffing report", Qt::Key_unknown, {}},
-        {"b_clinrep_key", nullptr, nullptr, Qt::Key_C, Qt::AltModifier},
-        {"b_clinrep_menu_off", "Reports", "Clinic staffing report", Qt::Key_unknown, {}},
-        {"b_clinrep_menu", "Reports", "Clinic staffing report", Qt::Key_unknown, {}},
-        {"b_calendar_menu", "View", "Calendar format", Qt::Key_unknown, {}},
-        {"b_table_menu", "View", "Table format", Qt::Key_unknown, {}},
-        {"b_back", nullptr, nullptr, Qt::Key_B, Qt::ControlModifier},
     };
-    walk(ways, sizeof ways / sizeof ways[0]);
+    walk_sample(ways, sizeof ways / sizeof ways[0]);
+}
+
+// The block schedule's reports, and the formats and Ctrl+B after them.
+TEST_F(XvfbViews, BlockScheduleReports) {
+    static const way_rec ways[] = {
+        {"r_block", "View", "Table format", Qt::Key_unknown, {}},
+        {"r_svcrep_key", nullptr, nullptr, Qt::Key_R, Qt::AltModifier},
+        {"r_svcrep_key_off", nullptr, nullptr, Qt::Key_R, Qt::AltModifier},
+        {"r_svcrep_menu", "Reports", "Service staffing report", Qt::Key_unknown, {}},
+        {"r_svcrep_menu_off", "Reports", "Service staffing report", Qt::Key_unknown, {}},
+        {"r_clinrep_key", nullptr, nullptr, Qt::Key_C, Qt::AltModifier},
+        {"r_clinrep_menu_off", "Reports", "Clinic staffing report", Qt::Key_unknown, {}},
+        {"r_clinrep_menu", "Reports", "Clinic staffing report", Qt::Key_unknown, {}},
+        {"r_calendar_menu", "View", "Calendar format", Qt::Key_unknown, {}},
+        {"r_table_menu", "View", "Table format", Qt::Key_unknown, {}},
+        {"r_back_svcrep", nullptr, nullptr, Qt::Key_B, Qt::ControlModifier},
+        {"r_back", nullptr, nullptr, Qt::Key_R, Qt::AltModifier},
+    };
+    walk_sample(ways, sizeof ways / sizeof ways[0]);
 }
 
 // A call schedule of its own: a month of call, each view of its pages.
@@ -293,8 +309,7 @@ TEST(XvfbViewsShot, BlockScheduleViewsByMenuAndKeyCopyPrintAndGoBack) {
     std::string dir = run_views("views_block", "XvfbViews.BlockScheduleViews");
     if (dir.empty()) return;
     ViewsOut v{dir};
-    for (const char *s : {"b_stat_key", "b_stat_menu", "b_allstaff_menu", "b_bysvc_menu", "b_svcrep_key",
-                          "b_svcrep_menu", "b_clinrep_key", "b_clinrep_menu"})
+    for (const char *s : {"b_stat_key", "b_stat_menu", "b_allstaff_menu", "b_bysvc_menu"})
         EXPECT_FALSE(v.missing(s)) << s << ": its menu item could not be chosen";
 
     // The statistics: every person of the page with the tally columns.
@@ -314,14 +329,14 @@ TEST(XvfbViewsShot, BlockScheduleViewsByMenuAndKeyCopyPrintAndGoBack) {
     EXPECT_EQ(v.text("b_stat_menu_off"), v.text("b_block"));
 
     // By service: the services with their people per column.
-    for (const char *s : {"b_bysvc_menu", "b_svcrep_key", "b_svcrep_menu"}) {
+    for (const char *s : {"b_bysvc_menu"}) {
         std::string t = v.text(s);
         EXPECT_NE(v.flags(s).find("transposed 1"), std::string::npos) << s << v.flags(s);
         EXPECT_NE(t.find("\nWards\tAnn Lee"), std::string::npos) << s << "\n" << t;
         EXPECT_NE(t.find("\nICU\t\tBo Chen"), std::string::npos) << s << "\n" << t;
         EXPECT_NE(v.pdf(s).find("Service Staffing Report"), std::string::npos) << s << "\n" << v.pdf(s);
     }
-    for (const char *s : {"b_bysvc_menu_off", "b_svcrep_key_off", "b_svcrep_menu_off"})
+    for (const char *s : {"b_bysvc_menu_off"})
         EXPECT_EQ(v.text(s), v.text("b_block")) << s << ": the block page as it was";
     // All staff: both staff types on one page.
     std::string all = v.text("b_allstaff_menu");
@@ -329,14 +344,42 @@ TEST(XvfbViewsShot, BlockScheduleViewsByMenuAndKeyCopyPrintAndGoBack) {
     EXPECT_NE(all.find("\nCy Diaz"), std::string::npos) << "PGY2 too\n" << all;
     EXPECT_NE(v.pdf("b_allstaff_menu").find("Block Schedule"), std::string::npos) << v.pdf("b_allstaff_menu");
     EXPECT_EQ(v.text("b_allstaff_menu_off"), v.text("b_block"));
+    EXPECT_EQ(read_file(dir + "not_built_b_block.log"), "");
+}
+
+TEST(XvfbViewsShot, BlockScheduleReportsByMenuAndKeyCopyPrintAndGoBack) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string dir = run_views("views_reports", "XvfbViews.BlockScheduleReports");
+    if (dir.empty()) return;
+    ViewsOut v{dir};
+    for (const char *s : {"r_svcrep_key", "r_svcrep_menu", "r_clinrep_key", "r_clinrep_menu"})
+        EXPECT_FALSE(v.missing(s)) << s << ": its menu item could not be chosen";
+    // The service staffing report: the services with their people per column.
+    for (const char *s : {"r_svcrep_key", "r_svcrep_menu"}) {
+        std::string t = v.text(s);
+        EXPECT_NE(v.flags(s).find("transposed 1"), std::string::npos) << s << v.flags(s);
+        EXPECT_NE(t.find("\nWards\tAnn Lee"), std::string::npos) << s << "\n" << t;
+        EXPECT_NE(t.find("\nICU\t\tBo Chen"), std::string::npos) << s << "\n" << t;
+        EXPECT_NE(v.pdf(s).find("Service Staffing Report"), std::string::npos) << s << "\n" << v.pdf(s);
+    }
+    for (const char *s : {"r_svcrep_key_off", "r_svcrep_menu_off"})
+        EXPECT_EQ(v.text(s), v.text("r_block")) << s << ": the block page as it was";
     // The clinic staffing report, by its key and by its menu item.
-    for (const char *s : {"b_clinrep_key", "b_clinrep_menu"}) {
+    for (const char *s : {"r_clinrep_key", "r_clinrep_menu"}) {
         EXPECT_NE(v.flags(s).find("transposed 1"), std::string::npos) << s << v.flags(s);
         EXPECT_NE(v.pdf(s).find("Clinic A Clinic Staffing Report"), std::string::npos) << s << "\n"
                                                                                        << v.pdf(s);
     }
-    EXPECT_NE(v.flags("b_clinrep_menu_off").find("transposed 0"), std::string::npos);
-    EXPECT_EQ(read_file(dir + "not_built_b_block.log"), "");
+    EXPECT_NE(v.flags("r_clinrep_menu_off").find("transposed 0"), std::string::npos);
+    // Ctrl+B from the clinic report goes to the block page still transposed
+    // (goto_page keeps transposed_view, Part 1.118): the service staffing
+    // report, which Alt+R leaves for the block page as it was.
+    EXPECT_NE(v.text("r_back_svcrep").find("Service Staffing Report"), std::string::npos)
+        << v.text("r_back_svcrep");
+    EXPECT_EQ(v.text("r_back"), v.text("r_block")) << "the block page as it was";
+    EXPECT_EQ(read_file(dir + "not_built_r_block.log"), "");
 }
 
 TEST(XvfbViewsShot, CallScheduleViewsByMenuAndKeyCopyPrintAndGoBack) {
