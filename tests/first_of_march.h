@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <ctime>
 
-inline int64_t first_of_march() {
+// Noon of a day (month 1 to 12) in local time, as seconds of the epoch.
+inline int64_t noon_of(int day, int month, int year) {
     std::tm t{};
-    t.tm_year = 125;
-    t.tm_mon = 2;
-    t.tm_mday = 1;
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
     t.tm_hour = 12;
     t.tm_isdst = -1;
     return (int64_t)mktime(&t);
+}
+
+inline int64_t first_of_march() {
+    return noon_of(1, 3, 2025);
 }
