@@ -110,12 +110,15 @@ struct XvfbViews : ScratchTest {
             QTest::keyClick(client, w.key, w.mods);
             pump_for(150);
         }
-        // The ring of the debug log since the last step.
+        scan_ring();
+        return ok;
+    }
+    // The ring of the debug log since the last step.
+    void scan_ring() {
         for (; ring_seen != term_line; ring_seen = (ring_seen + 1) % TERM_LINES) {
             const char *l = term_ring[(ring_seen + 1) % TERM_LINES];
             if (strstr(l, "not in the program yet")) not_built += std::string(l) + "\n";
         }
-        return ok;
     }
     // The picture, the copied text, the flags and, for a view (not for
     // the page it leaves back), the PDF of one step.
@@ -167,6 +170,7 @@ struct XvfbViews : ScratchTest {
         write_all(out + "not_built_" + ways[0].step + ".log", not_built);
     }
     void walk_sample(const way_rec *ways, size_t n);
+    void walk_call(const way_rec *ways, size_t n);
     void start() {
         hide_infobox(1);
         client = win_client_widget(main_hwnd);
@@ -230,8 +234,9 @@ TEST_F(XvfbViews, BlockScheduleReports) {
     walk_sample(ways, sizeof ways / sizeof ways[0]);
 }
 
-// A call schedule of its own: a month of call, each view of its pages.
-TEST_F(XvfbViews, CallScheduleViews) {
+// A call schedule of its own, a month of call with its medicine line at
+// the North site, shown; then each way walked.
+void XvfbViews::walk_call(const way_rec *ways, size_t n) {
     const char *o = getenv(shot_env);
     if (!o) GTEST_SKIP() << "runs only inside the Xvfb views test";
     out = o;
@@ -248,6 +253,23 @@ TEST_F(XvfbViews, CallScheduleViews) {
     shown_program program(dir, 10, 10, 1200, 760, path);
     ASSERT_TRUE(program.started);
     start();
+    walk(ways, n);
+    if (strcmp(ways[0].step, "t_call")) return;
+    // The site coverage view has no menu item or key: its toolbar button
+    // posts command 120 (Alt held asks for the table form, which a posted
+    // command cannot; the calendar form then the table one).
+    post_message(main_hwnd, MSG_COMMAND, CMD_SITE_VIEW, 0);
+    pump_for(150);
+    record("t_site");
+    post_message(main_hwnd, MSG_COMMAND, CMD_TABLE, 0);
+    pump_for(150);
+    record("t_site_off");
+    scan_ring();
+    write_all(out + "not_built_t_call.log", not_built);
+}
+
+// The call statistics of a call schedule, by key and by menu item.
+TEST_F(XvfbViews, CallScheduleViews) {
     static const way_rec ways[] = {
         {"c_call", nullptr, nullptr, Qt::Key_A, Qt::ControlModifier},
         {"c_table", "View", "Table format", Qt::Key_unknown, {}},
@@ -257,21 +279,21 @@ TEST_F(XvfbViews, CallScheduleViews) {
         {"c_stat_menu", "View", "Call statistics", Qt::Key_unknown, {}},
         {"c_stat_menu_off", "View", "Call statistics", Qt::Key_unknown, {}},
         {"c_call_back", nullptr, nullptr, Qt::Key_A, Qt::ControlModifier},
-        {"c_transpose_menu", "Reports", "Transpose table", Qt::Key_unknown, {}},
-        {"c_transpose_menu_off", "Reports", "Transpose table", Qt::Key_unknown, {}},
-        {"c_calendar_menu", "View", "Calendar format", Qt::Key_unknown, {}},
-        {"c_table_menu", "View", "Table format", Qt::Key_unknown, {}},
     };
-    walk(ways, sizeof ways / sizeof ways[0]);
-    // The site coverage view has no menu item or key: its toolbar button
-    // posts command 120 (Alt held asks for the table form, which a posted
-    // command cannot; the calendar form then the table one).
-    post_message(main_hwnd, MSG_COMMAND, CMD_SITE_VIEW, 0);
-    pump_for(150);
-    record("c_site");
-    post_message(main_hwnd, MSG_COMMAND, CMD_TABLE, 0);
-    pump_for(150);
-    record("c_site_off");
+    walk_call(ways, sizeof ways / sizeof ways[0]);
+}
+
+// The days-down table, the formats and the site coverage view.
+TEST_F(XvfbViews, CallScheduleTransposedAndSites) {
+    static const way_rec ways[] = {
+        {"t_call", nullptr, nullptr, Qt::Key_A, Qt::ControlModifier},
+        {"t_table", "View", "Table format", Qt::Key_unknown, {}},
+        {"t_transpose_menu", "Reports", "Transpose table", Qt::Key_unknown, {}},
+        {"t_transpose_menu_off", "Reports", "Transpose table", Qt::Key_unknown, {}},
+        {"t_calendar_menu", "View", "Calendar format", Qt::Key_unknown, {}},
+        {"t_table_menu", "View", "Table format", Qt::Key_unknown, {}},
+    };
+    walk_call(ways, sizeof ways / sizeof ways[0]);
 }
 
 // The outer run: each step's text, PDF and flags.
@@ -389,7 +411,7 @@ TEST(XvfbViewsShot, CallScheduleViewsByMenuAndKeyCopyPrintAndGoBack) {
     std::string dir = run_views("views_call", "XvfbViews.CallScheduleViews");
     if (dir.empty()) return;
     ViewsOut v{dir};
-    for (const char *s : {"c_stat_key", "c_stat_menu", "c_transpose_menu"})
+    for (const char *s : {"c_stat_key", "c_stat_menu"})
         EXPECT_FALSE(v.missing(s)) << s << ": its menu item could not be chosen";
     for (const char *s : {"c_stat_key", "c_stat_menu"}) {
         std::string t = v.text(s);
@@ -400,25 +422,36 @@ TEST(XvfbViewsShot, CallScheduleViewsByMenuAndKeyCopyPrintAndGoBack) {
         EXPECT_NE(v.pdf(s).find("Call Tally"), std::string::npos) << s << "\n" << v.pdf(s);
     }
     EXPECT_EQ(v.text("c_call_back"), v.text("c_table"));
+    EXPECT_EQ(read_file(dir + "not_built_c_call.log"), "");
+}
+
+TEST(XvfbViewsShot, CallScheduleTransposedAndSiteViewsCopyPrintAndGoBack) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string dir = run_views("views_days", "XvfbViews.CallScheduleTransposedAndSites");
+    if (dir.empty()) return;
+    ViewsOut v{dir};
+    EXPECT_FALSE(v.missing("t_transpose_menu")) << "its menu item could not be chosen";
     // The call page printed names its period; transposed, the days are rows.
-    EXPECT_NE(v.pdf("c_table").find("Call Schedule, 1/1 to 31/1, 2025"), std::string::npos)
-        << v.pdf("c_table");
-    std::string tr = v.text("c_transpose_menu");
-    EXPECT_NE(v.flags("c_transpose_menu").find("swapped 1"), std::string::npos)
-        << v.flags("c_transpose_menu");
+    EXPECT_NE(v.pdf("t_table").find("Call Schedule, 1/1 to 31/1, 2025"), std::string::npos)
+        << v.pdf("t_table");
+    std::string tr = v.text("t_transpose_menu");
+    EXPECT_NE(v.flags("t_transpose_menu").find("swapped 1"), std::string::npos)
+        << v.flags("t_transpose_menu");
     EXPECT_NE(tr.find("Med call"), std::string::npos) << tr;
-    EXPECT_NE(v.pdf("c_transpose_menu").find("Call Schedule"), std::string::npos)
-        << v.pdf("c_transpose_menu");
-    EXPECT_EQ(v.text("c_transpose_menu_off"), v.text("c_table")) << "the lines as rows again";
+    EXPECT_NE(v.pdf("t_transpose_menu").find("Call Schedule"), std::string::npos)
+        << v.pdf("t_transpose_menu");
+    EXPECT_EQ(v.text("t_transpose_menu_off"), v.text("t_table")) << "the lines as rows again";
     // The site coverage view.
-    EXPECT_NE(v.flags("c_site").find("site 1"), std::string::npos) << v.flags("c_site");
-    std::string site = v.text("c_site");
+    EXPECT_NE(v.flags("t_site").find("site 1"), std::string::npos) << v.flags("t_site");
+    std::string site = v.text("t_site");
     EXPECT_NE(site.find("North\t\t\t\tAnn Lee\tAnn Lee\tAnn Lee"), std::string::npos)
         << "Ann works at North on 1, 2 and 3 January\n"
         << site;
-    EXPECT_NE(v.pdf("c_site").find("Site Coverage"), std::string::npos) << v.pdf("c_site");
-    EXPECT_NE(v.flags("c_site_off").find("site 0"), std::string::npos);
-    EXPECT_EQ(read_file(dir + "not_built_c_call.log"), "");
+    EXPECT_NE(v.pdf("t_site").find("Site Coverage"), std::string::npos) << v.pdf("t_site");
+    EXPECT_NE(v.flags("t_site_off").find("site 0"), std::string::npos);
+    EXPECT_EQ(read_file(dir + "not_built_t_call.log"), "");
 }
 
 } // namespace
