@@ -196,7 +196,17 @@ static void apply_pen(dc_rec *dc) {
         return;
     }
     QPen pen(qcolor(p->color));
-    if (p->pen_width <= 1) {
+    if (p->pen_width <= 1 && dc->kind == DC_PICTURE) {
+        // A picture is played at any size: its thin line is one unit wide,
+        // so that it widens with the zoom (with_hairline keeps it a pixel
+        // wide when played smaller).
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        static const QList<qreal> dashes[5] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+        if (p->pen_style >= PEN_DASH && p->pen_style <= PEN_DASHDOTDOT)
+            pen.setDashPattern(dashes[p->pen_style]);
+    } else if (p->pen_width <= 1) {
         pen.setWidth(0);
         pen.setCosmetic(true);
         // Both ends drawn: the callers shorten lines to leave out the end.
@@ -642,6 +652,9 @@ static QPoint line_end(const dc_rec *dc, int x0, int y0, int x1, int y1) {
 static bool plain_solid_pen(const dc_rec *dc) {
     const gdi_obj *p = dc->pen;
     if (!p || p->pen_style != PEN_SOLID || p->pen_width > 1 || dc->rop2 != ROP2_COPYPEN) return false;
+    // A picture's spans would be filled at the size it is played at, and a
+    // span thinner than a pixel there is lost: a picture strokes its lines.
+    if (dc->kind == DC_PICTURE) return false;
     if (dc->painter->testRenderHint(QPainter::Antialiasing)) return false;
     return dc->painter->worldTransform().type() <= QTransform::TxTranslate;
 }
@@ -656,6 +669,24 @@ static void fill_pixel_run(dc_rec *dc, int x0, int y0, QPoint e) {
     dc->painter->fillRect(QRect(QPoint(std::min(x0, e.x()), std::min(y0, e.y())),
                                 QPoint(std::max(x0, e.x()), std::max(y0, e.y()))),
                           qcolor(dc->pen->color));
+}
+
+// A picture is played at any size, and a painter fades a stroke played
+// thinner than a pixel by its width: on a picture every stroke is drawn
+// once more as a hairline, which stays one whole pixel however small the
+// picture is played, while the stroke's own width draws it when played
+// larger.
+template <class F> static void with_hairline(dc_rec *dc, F draw) {
+    draw();
+    if (dc->kind != DC_PICTURE) return;
+    QPen pen = dc->painter->pen();
+    if (pen.style() == Qt::NoPen) return;
+    QPen hair = pen;
+    hair.setWidth(0);
+    hair.setCosmetic(true);
+    dc->painter->setPen(hair);
+    draw();
+    dc->painter->setPen(pen);
 }
 
 void dc_move_to(dc_rec *dc, int x, int y) {
@@ -685,7 +716,7 @@ void dc_line_to(dc_rec *dc, int x, int y) {
         else if (plain_pixel_run(dc, x0, y0, x, y))
             fill_pixel_run(dc, x0, y0, e);
         else
-            dc->painter->drawLine(QPoint(x0, y0), e);
+            with_hairline(dc, [&] { dc->painter->drawLine(QPoint(x0, y0), e); });
         touch(dc, QRect(QPoint(x0, y0), QPoint(x, y)).normalized());
     }
 }
@@ -722,7 +753,7 @@ void dc_polyline(dc_rec *dc, const plat_point *points, int n) {
             drawn.remove(n - 1);
         else
             drawn.setPoint(n - 1, line_end(dc, a.x, a.y, b.x, b.y));
-        if (drawn.size() >= 2) dc->painter->drawPolyline(drawn);
+        if (drawn.size() >= 2) with_hairline(dc, [&] { dc->painter->drawPolyline(drawn); });
         touch(dc, poly.boundingRect());
     }
 }
@@ -754,7 +785,7 @@ void dc_lines(dc_rec *dc, const plat_point *ends, int n) {
             lines.emplace_back(QPoint(a.x, a.y), e);
         box = box.united(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
     }
-    if (!lines.empty()) dc->painter->drawLines(lines.data(), (int)lines.size());
+    if (!lines.empty()) with_hairline(dc, [&] { dc->painter->drawLines(lines.data(), (int)lines.size()); });
     dc->cur_x = ends[2 * n - 1].x, dc->cur_y = ends[2 * n - 1].y;
     if (!box.isNull()) touch(dc, box);
 }
@@ -800,7 +831,7 @@ void dc_rectangle(dc_rec *dc, int left, int top, int right, int bottom) {
             if (b && !b->null_brush) dc->painter->fillRect(box.adjusted(0, 0, 1, 1), qcolor(b->color));
             if (!pen_is_null(dc)) {
                 dc->painter->setBrush(Qt::NoBrush);
-                dc->painter->drawRect(box);
+                with_hairline(dc, [&] { dc->painter->drawRect(box); });
                 apply_brush(dc);
             }
         } else if (plain_solid_pen(dc)) {
@@ -826,7 +857,7 @@ void dc_rectangle(dc_rec *dc, int left, int top, int right, int bottom) {
             if (b && !b->null_brush && box.width() > 1 && box.height() > 1)
                 dc->painter->fillRect(box.adjusted(1, 1, 0, 0), qcolor(b->color));
             dc->painter->setBrush(Qt::NoBrush);
-            dc->painter->drawRect(box);
+            with_hairline(dc, [&] { dc->painter->drawRect(box); });
             apply_brush(dc);
         }
         touch(dc, box);

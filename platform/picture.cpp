@@ -70,7 +70,8 @@ gmem_rec *picture_png_block(const picture_rec *pic, int fl, int ft, int fr, int 
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+        // Lines stay sharp, as on the screen, and one thinner than a pixel
+        // of the image draws one pixel; only the texts are smoothed.
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale((double)w / (fr - fl), (double)h / (fb - ft));
         p.translate(-fl, -ft);

@@ -213,8 +213,12 @@ static int open_printer(printer_job_rec *job) {
     return print_ok;
 }
 
+// The Clipboard's image: the page laid out as for the Clipboard's metafile,
+// drawn into a picture.
+static int clipboard_image;
+
 static int open_picture_output() {
-    if (print_output == PRINT_TO_PREVIEW) {
+    if (print_output == PRINT_TO_PREVIEW || clipboard_image) {
         run->dc = dc_create_picture();
     } else {
         run->dc = dc_create_metafile();
@@ -277,7 +281,7 @@ static void close_print_job() {
     set_color_remap(-1, -1);
     flush_lines();
     restore_draw_state(&run->saved);
-    if (run->output == PRINT_TO_PREVIEW) {
+    if (run->output == PRINT_TO_PREVIEW || clipboard_image) {
         picture_delete(preview_picture);
         preview_picture = dc_close_picture(run->dc);
     } else if (run->output != PRINT_TO_PRINTER) {
@@ -521,12 +525,15 @@ int copy_page_picture() {
     metafile_rec *mf = clipboard_metafile;
     clipboard_metafile = nullptr;
     rect_rec box = drawn_extent;
-    // The same page once more as a picture, for the image.
+    // The same page once more as a picture, for the image: laid out as the
+    // metafile was, whole and on no sheet.
     picture_rec *kept = preview_picture;
     preview_picture = nullptr;
-    print_output = PRINT_TO_PREVIEW;
+    print_output = PRINT_TO_CLIPBOARD;
     print_pages = print_pass = 0;
+    clipboard_image = 1;
     render_print_page();
+    clipboard_image = 0;
     picture_rec *pic = preview_picture;
     preview_picture = kept;
     print_output = 0;

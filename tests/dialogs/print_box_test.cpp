@@ -2,8 +2,7 @@
 // PGY1 page printed to a PDF that pdftotext reads back, a long page
 // divided into sheets that each carry "pg n of m", a printer that cannot
 // start, and the metafile pseudo-printer's file.
-#include "dialog_fixture.h"
-#include "fixture.h"
+#include "print_fixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -51,45 +50,7 @@ void record_note_colors(int swap, int mono) {
     note_colors_for_print(swap, mono);
 }
 
-struct PrintBoxTest : DialogTest {
-    std::string dir;
-    std::string old_tmp;
-    void SetUp() override {
-        DialogTest::SetUp();
-        msgbox_test_mode(1);
-        dir = fx::use_temp_folder("print_box");
-        set_path(dir.c_str(), "Tarvex.wmf", &wmf_fn);
-        const char *t = getenv("TMPDIR");
-        old_tmp = t ? t : "";
-        setenv("TMPDIR", dir.c_str(), 1);
-        settings.print_portrait = 0;
-        settings.paper_size = 0;
-        settings.print_color = 1;
-        print_device = {};
-    }
-    void TearDown() override {
-        if (old_tmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", old_tmp.c_str(), 1);
-        clear_schedule();
-        DialogTest::TearDown();
-        // TARVEX_KEEP_PRINTS keeps the files printed, to look at.
-        std::error_code ec;
-        if (!getenv("TARVEX_KEEP_PRINTS")) std::filesystem::remove_all(dir, ec);
-    }
-    void open_sample() {
-        std::string doc = dir + "sample.sch";
-        write_all(doc, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
-        ASSERT_EQ(open_schedule(doc.c_str()), 1);
-        ASSERT_NE(cpg, nullptr);
-    }
-    // The text pdftotext reads from a PDF of the scratch folder.
-    std::string pdf_text(const char *name) {
-        std::string pdf = dir + name, txt = pdf + ".txt";
-        if (run_tool({"pdftotext", "-layout", pdf, txt}) != 0) return "";
-        return read_file(txt);
-    }
+struct PrintBoxTest : PrintScratchTest {
     // A block page of 120 one-line rows: Ann Lee, Bo Chen, Res 003 to Res 120.
     static void show_long_page() {
         fx::block_set b = fx::small_block();

@@ -1,0 +1,112 @@
+// The page as it prints, read back as a user's programs read it: the PDF
+// rasterised by pdftoppm, the preview's sheet and the image "Copy page as
+// an image" puts on the Clipboard all show the same grid lines; the block
+// headings on paper stand apart (pdftotext -bbox); a sheet begins below
+// the top margin, every sheet of a divided page at the same height.
+#include "print_fixture.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "../platform/dc_tools.h"
+#include "model/pages.h"
+#include "panels/print_box.h"
+#include "platform/clipboard.h"
+#include "platform/msgbox.h"
+#include "platform/picture.h"
+#include "schedfile/clipboard.h"
+#include "schedfile/open.h"
+#include "shell/commands.h"
+#include "shell/dispatch.h"
+#include "shell/paths.h"
+#include "support/files.h"
+#include "support/grid_count.h"
+#include "views/draw.h"
+#include "views/preview.h"
+#include "views/print.h"
+#include "views/print_extent.h"
+#include "../shell/shell_fixture.h"
+
+namespace {
+
+struct PrintPictures : PrintScratchTest {
+    void SetUp() override {
+        folder_name = "print_pictures";
+        PrintScratchTest::SetUp();
+        snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
+    }
+    void TearDown() override {
+        if (preview_state) set_preview_mode(0);
+        PrintScratchTest::TearDown();
+    }
+    // The first sheet of the page printed, rasterised at 100 dots an inch.
+    QImage printed_sheet(const char *name = "Tarvex.pdf") {
+        if (!std::filesystem::exists(dir + name) && print_command(1) < 1) return QImage();
+        std::string base = dir + name + "-r";
+        if (run_tool({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", dir + name,
+                      base}) != 0)
+            return QImage();
+        return QImage(QString::fromStdString(base + ".png"));
+    }
+    // The Clipboard's image after "Copy page as an image".
+    QImage clipboard_image() {
+        view_picture_export = copy_page_picture;
+        do_command(CMD_COPY_IMAGE, 0);
+        QImage img;
+        if (!clip_open(main_hwnd)) return img;
+        if (gmem_rec *png = clip_get_data(CLIP_IMAGE)) {
+            img = QImage::fromData((const uchar *)gmem_lock(png), (int)gmem_size(png), "PNG");
+            gmem_unlock(png);
+        }
+        clip_close();
+        keep(img, "clip.png");
+        return img;
+    }
+    // The preview's sheet: its picture as the preview plays it, at the
+    // sheet's size on the screen.
+    QImage preview_sheet() {
+        set_preview_mode(1);
+        QImage img;
+        const rect_rec &s = preview_page_rect;
+        int pw, ph;
+        page_device_rect(576, 576, &pw, &ph);
+        if (gmem_rec *png = picture_png_block(preview_picture, 0, 0, pw, ph, s.right - s.left - 4,
+                                              s.bottom - s.top - 4)) {
+            img = QImage::fromData((const uchar *)gmem_lock(png), (int)gmem_size(png), "PNG");
+            gmem_unlock(png);
+            gmem_free(png);
+        }
+        set_preview_mode(0);
+        keep(img, "preview.png");
+        return img;
+    }
+    void keep(const QImage &img, const char *name) {
+        if (getenv("TARVEX_KEEP_PRINTS")) img.save(QString::fromStdString(dir + name));
+    }
+};
+
+TEST_F(PrintPictures, ThePreviewAndTheImageShowTheGridLinesOfThePdf) {
+    open_sample();
+    QImage paper = printed_sheet();
+    ASSERT_FALSE(paper.isNull());
+    keep(paper, "paper.png");
+    grid_lines_rec want = count_grid_lines(paper);
+    ASSERT_GT(want.across, 2);
+    ASSERT_GT(want.down, 5);
+    QImage sheet = preview_sheet();
+    ASSERT_FALSE(sheet.isNull());
+    grid_lines_rec shown = count_grid_lines(sheet);
+    EXPECT_NEAR(shown.across, want.across, 1) << "the preview's rows";
+    EXPECT_NEAR(shown.down, want.down, 1) << "the preview's columns";
+    QImage image = clipboard_image();
+    ASSERT_FALSE(image.isNull());
+    grid_lines_rec copied = count_grid_lines(image);
+    EXPECT_NEAR(copied.across, want.across, 1) << "the image's rows";
+    EXPECT_NEAR(copied.down, want.down, 1) << "the image's columns";
+}
+
+} // namespace
