@@ -268,8 +268,12 @@ static int open_print_job() {
     int mono = !settings.print_color || dc_device_caps(run->dc, CAPS_NUMCOLORS) == 2;
     set_print_remap(mono);
     run->saved.replace = 1;
-    save_draw_state(run->dc, &run->saved, &page);
-    page_area = page;
+    // The Clipboard's picture is the page as drawn, not cut at the paper's
+    // edges: it may reach as far as the metafile's 16-bit units do.
+    rect_rec client = page;
+    if (print_output == PRINT_TO_CLIPBOARD) client.right = client.bottom = 32000;
+    save_draw_state(run->dc, &run->saved, &client);
+    page_area = client;
     return 1;
 }
 
