@@ -298,7 +298,10 @@ int block_heading_text(int c, char *buf, int size) {
 // range's dash, so that a range such as "1-7-25 - 28-7-25" stands on two
 // lines rather than running into the next heading. Returns the lines.
 static int fit_heading_lines(char *text, int size, int lines) {
-    int room = cur_cell_rect.right - cur_cell_rect.left - 4;
+    // A gap each side, two pixels on the screen and four scaled ones on
+    // paper: a printed text can come out a little wider than it measured,
+    // and two headings that just fit would run together.
+    int room = cur_cell_rect.right - cur_cell_rect.left - (printing ? 8 * scaled_px[1] : 4);
     char out[240];
     int o = 0, n = lines;
     const char *p = text;

@@ -107,6 +107,69 @@ TEST_F(PrintPictures, ThePreviewAndTheImageShowTheGridLinesOfThePdf) {
     grid_lines_rec copied = count_grid_lines(image);
     EXPECT_NEAR(copied.across, want.across, 1) << "the image's rows";
     EXPECT_NEAR(copied.down, want.down, 1) << "the image's columns";
+    // On portrait paper the image still holds the whole page, as the
+    // metafile beside it does.
+    settings.print_portrait = 1;
+    QImage tall = clipboard_image();
+    ASSERT_FALSE(tall.isNull());
+    keep(tall, "clip-portrait.png");
+    grid_lines_rec whole = count_grid_lines(tall);
+    EXPECT_NEAR(whole.down, want.down, 1) << "every column in portrait";
+    EXPECT_NEAR(whole.across, want.across, 1);
+}
+
+// The words pdftotext finds on the first page, with their boxes.
+struct pdf_word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+static std::vector<pdf_word> pdf_words(const std::string &pdf) {
+    std::vector<pdf_word> words;
+    std::string html = pdf + ".bbox.html";
+    if (run_tool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, html}) != 0) return words;
+    std::string text = read_file(html);
+    size_t at = 0;
+    while ((at = text.find("<word ", at)) != std::string::npos) {
+        pdf_word w;
+        size_t close = text.find('>', at), end = text.find("</word>", at);
+        if (close == std::string::npos || end == std::string::npos) break;
+        if (sscanf(text.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.x0,
+                   &w.y0, &w.x1, &w.y1) == 4) {
+            w.text = text.substr(close + 1, end - close - 1);
+            words.push_back(w);
+        }
+        at = end;
+    }
+    return words;
+}
+
+static bool is_date(const std::string &t) {
+    int d, m, y, n = 0;
+    return sscanf(t.c_str(), "%d-%d-%d%n", &d, &m, &y, &n) == 3 && n == (int)t.size();
+}
+
+// The block headings on paper: every date is a word of its own, and the
+// words of one line never overlap, so no heading runs into the next.
+TEST_F(PrintPictures, BlockHeadingsOnPaperStandApart) {
+    open_sample();
+    ASSERT_GE(print_command(1), 1);
+    std::vector<pdf_word> words = pdf_words(dir + "Tarvex.pdf");
+    ASSERT_FALSE(words.empty());
+    std::vector<pdf_word> dates;
+    for (const pdf_word &w : words) {
+        int dashes = 0;
+        for (char ch : w.text) dashes += ch == '-';
+        if (dashes >= 4) ADD_FAILURE() << "two dates run together: " << w.text;
+        if (is_date(w.text)) dates.push_back(w);
+    }
+    ASSERT_GE(dates.size(), 26u) << "the thirteen headings' first and last days";
+    for (size_t i = 0; i < dates.size(); i++)
+        for (size_t j = 0; j < dates.size(); j++) {
+            const pdf_word &a = dates[i], &b = dates[j];
+            double h = a.y1 - a.y0;
+            if (i == j || a.y0 - b.y0 > h / 2 || b.y0 - a.y0 > h / 2) continue; // not on one line
+            EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0) << a.text << " overlaps " << b.text;
+        }
 }
 
 } // namespace
