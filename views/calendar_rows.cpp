@@ -641,6 +641,15 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
         }
         text_style_set(0);
     }
+    // What the line shows stays inside its day box: a right-aligned name
+    // wider than the box is cut at the box's left edge rather than running
+    // into the day before. The caller gives the clip back.
+    if (!export_mode) {
+        rect_rec box = {b->x, b->y, b->x + cal_box_w - 1, b->y + cal_box_h - 1}, in;
+        intersect_rect(&in, &box, &clip_rect);
+        if (in.left > in.right || in.top > in.bottom) return;
+        set_clip_r(&in);
+    }
     // Content.
     const service_rec *line = row && find_obj(OBJ_LINE, row->id) == row ? (const service_rec *)row : nullptr;
     if (person_view) {
@@ -789,7 +798,9 @@ int paint_cal_rows(const uint8_t *key_buffer) {
             }
             int first_in_row = b->wrow != last_wrow;
             last_wrow = b->wrow;
+            rect_rec outer = clip_rect;
             paint_line(b, j, row, days, &lr, is_cursor, first_in_row, key_buffer);
+            if (memcmp(&outer, &clip_rect, sizeof outer) != 0) set_clip_r(&outer);
             if (cal_row_dividers && cal_rows_fit >= 2 && cal_lines >= 2 && !person_view && !export_mode)
                 draw_cell_divider(lr.left, lr.right, lr.bottom + 1, (j & 1) ? 7 : 24);
         }

@@ -329,6 +329,39 @@ TEST_F(XvfbCalendar, AvailableStaffCapture) {
     clear_schedule();
 }
 
+// A call page of March 2025 in calendar format whose "Med call" line holds,
+// on 4 March only, a name far wider than a day box: photographed with the
+// name and without it, with 3 March's box (the day before) and 4 March's
+// line beside the pictures.
+TEST_F(XvfbCalendar, LongNameCapture) {
+    const char *out_env = getenv(shot_env);
+    if (!out_env) GTEST_SKIP() << "runs only inside the Xvfb calendar test";
+    std::string out = out_env;
+    int first = day_number(2, 3, 2025); // a Sunday
+    fx::call_set c = calls_from(first, 14);
+    snprintf(c.ann->name, sizeof c.ann->name, "%s", "Bartholomew-Fitzgerald, Maximiliana");
+    fx::set_day(c.med_call, day_index(first + 2), c.ann->id);
+    ASSERT_TRUE(start_on_calls(dir, "long.sch"));
+    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
+    cpg->scrlx = cpg->scrly = 0;
+    cursor_col = 14;
+    cursor_row = 1;
+    run_loop();
+    ASSERT_TRUE(calendar_view);
+    int row = row_of_obj(find_id_by_name(OBJ_LINE, "Med call"));
+    ASSERT_GT(row, 0);
+    rect_rec before, line;
+    cal_day_rect(first + 1, &before);
+    ASSERT_TRUE(cal_cell_rect(3, row, &line));
+    photograph(out, "longname", {before, line});
+    service_rec *med = (service_rec *)find_obj(OBJ_LINE, find_id_by_name(OBJ_LINE, "Med call"));
+    ASSERT_NE(med, nullptr);
+    fx::set_day(med, day_index(first + 2), 0);
+    photograph(out, "noname", {before, line});
+    app_finish();
+    clear_schedule();
+}
+
 int ink_in(const QImage &img, const box_pos &p, int inset = 2) {
     return ink_in_box(img, p.left, p.top, p.right, p.bottom, inset);
 }
@@ -402,6 +435,27 @@ TEST(XvfbCalendarShot, DayBoxesListTheAvailableStaff) {
         EXPECT_GT(p.bottom - p.top, 20) << "room under the lines";
         EXPECT_GT(ink_in(img, p), 60) << "names of available staff under the lines";
     }
+    printf("screenshots: %s\n", dir.c_str());
+}
+
+// A name wider than its day box stays in its box: the day before looks the
+// same with the name and without it, and the name's own line shows it.
+TEST(XvfbCalendarShot, ALongNameStaysInItsDayBox) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    QImage with;
+    std::vector<box_pos> r;
+    std::string dir;
+    ASSERT_TRUE(
+        inner_picture("xvfb_longname", "XvfbCalendar.LongNameCapture", "longname.png", 2, &with, &r, &dir));
+    QImage without(QString::fromStdString(dir + "noname.png"));
+    ASSERT_FALSE(without.isNull());
+    const box_pos &b = r[0];
+    int changed = 0;
+    for (int y = b.top; y <= b.bottom; y++)
+        for (int x = b.left; x < b.right; x++) changed += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_EQ(changed, 0) << "the name ran into the day before";
+    EXPECT_GT(ink_in(with, r[1], 1), ink_in(without, r[1], 1) + 10) << "the name shows in its own box";
     printf("screenshots: %s\n", dir.c_str());
 }
 
