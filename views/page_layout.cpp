@@ -136,10 +136,14 @@ static void fit_paper(int kind) {
     heading_sheet = print_pass;
     if (hide_other_sheet_rows() | apply_calendar_sheet()) m = paper_height();
     // Centring: on a sheet with room left, the grid moves to its middle.
-    if (m < print_job.page_h) {
+    // The sheets of a divided page are placed as full ones, so that each
+    // begins at the height of the first and a short last sheet does not
+    // sink to the middle of its paper.
+    int placed = print_pages > 1 && m < printable ? printable : m;
+    if (placed < print_job.page_h) {
         int top = (int)(draw_scale * 48);
         if (calendar_view && print_job.multi_sheet) top /= 2;
-        hdr_h_fixed = (int16_t)(top + (print_job.page_h - m) / 2);
+        hdr_h_fixed = (int16_t)(top + (print_job.page_h - placed) / 2);
     }
     int right = col_x_tab[1] + (page_col_count + print_job.extra_cols) * (kind_col_width() + column_extra(2));
     int width = right - grid_x0;

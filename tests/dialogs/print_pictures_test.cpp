@@ -172,4 +172,30 @@ TEST_F(PrintPictures, BlockHeadingsOnPaperStandApart) {
         }
 }
 
+// A page of 120 rows prints on several sheets: each sheet's headings stand
+// at the same height, the short last sheet's too.
+TEST_F(PrintPictures, EverySheetOfADividedPageBeginsAtOneHeight) {
+    fx::block_set b = fx::small_block();
+    for (int i = 0; i < 118; i++) {
+        char name[20];
+        snprintf(name, sizeof name, "Res %03d", i + 3);
+        fx::person(name, b.pgy1->id);
+    }
+    fx::show(b.page1);
+    int sheets = print_command(1);
+    ASSERT_GE(sheets, 3);
+    std::vector<double> tops;
+    for (int k = 1; k <= sheets; k++) {
+        char name[300];
+        sheet_file_name((dir + "Tarvex.pdf").c_str(), k, name, sizeof name);
+        double top = 1e9;
+        for (const pdf_word &w : pdf_words(name))
+            if (is_date(w.text) && w.y0 < top) top = w.y0;
+        ASSERT_LT(top, 1e9) << name << " has its headings";
+        tops.push_back(top);
+        EXPECT_NEAR(top, tops[0], 1.0) << "sheet " << k << " of " << sheets;
+    }
+    EXPECT_LT(tops[0], 200) << "the headings near the top of the paper";
+}
+
 } // namespace
