@@ -51,16 +51,6 @@ void record_note_colors(int swap, int mono) {
 }
 
 struct PrintBoxTest : PrintScratchTest {
-    // A block page of 120 one-line rows: Ann Lee, Bo Chen, Res 003 to Res 120.
-    static void show_long_page() {
-        fx::block_set b = fx::small_block();
-        for (int i = 0; i < 118; i++) {
-            char name[20];
-            snprintf(name, sizeof name, "Res %03d", i + 3);
-            fx::person(name, b.pgy1->id);
-        }
-        fx::show(b.page1);
-    }
     // Clicks a button of the PRINT box once it is up.
     static void click_when_up(int id) {
         while_up([id] {

@@ -55,6 +55,16 @@ struct PrintScratchTest : DialogTest {
         ASSERT_EQ(open_schedule(doc.c_str()), 1);
         ASSERT_NE(cpg, nullptr);
     }
+    // A block page of 120 one-line rows: Ann Lee, Bo Chen, Res 003 to Res 120.
+    static void show_long_page() {
+        fx::block_set b = fx::small_block();
+        for (int i = 0; i < 118; i++) {
+            char name[20];
+            snprintf(name, sizeof name, "Res %03d", i + 3);
+            fx::person(name, b.pgy1->id);
+        }
+        fx::show(b.page1);
+    }
     // The text pdftotext reads from a PDF of the scratch folder.
     std::string pdf_text(const char *name) {
         std::string pdf = dir + name, txt = pdf + ".txt";

@@ -175,13 +175,7 @@ TEST_F(PrintPictures, BlockHeadingsOnPaperStandApart) {
 // A page of 120 rows prints on several sheets: each sheet's headings stand
 // at the same height, the short last sheet's too.
 TEST_F(PrintPictures, EverySheetOfADividedPageBeginsAtOneHeight) {
-    fx::block_set b = fx::small_block();
-    for (int i = 0; i < 118; i++) {
-        char name[20];
-        snprintf(name, sizeof name, "Res %03d", i + 3);
-        fx::person(name, b.pgy1->id);
-    }
-    fx::show(b.page1);
+    show_long_page();
     int sheets = print_command(1);
     ASSERT_GE(sheets, 3);
     std::vector<double> tops;
