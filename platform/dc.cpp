@@ -673,20 +673,21 @@ static void fill_pixel_run(dc_rec *dc, int x0, int y0, QPoint e) {
 
 // A picture is played at any size, and a painter fades a stroke played
 // thinner than a pixel by its width: on a picture every stroke is drawn
-// once more as a hairline, which stays one whole pixel however small the
-// picture is played, while the stroke's own width draws it when played
-// larger.
+// once more as a hairline (laid over the picture at its end), which stays
+// one whole pixel however small the picture is played, while the stroke's
+// own width draws it when played larger.
 template <class F> static void with_hairline(dc_rec *dc, F draw) {
-    draw();
+    draw(dc->painter);
     if (dc->kind != DC_PICTURE) return;
-    QPen pen = dc->painter->pen();
-    if (pen.style() == Qt::NoPen) return;
-    QPen hair = pen;
+    QPen hair = dc->painter->pen();
+    if (hair.style() == Qt::NoPen) return;
+    QPainter *h = picture_hair_painter(dc);
+    if (!h) return;
     hair.setWidth(0);
     hair.setCosmetic(true);
-    dc->painter->setPen(hair);
-    draw();
-    dc->painter->setPen(pen);
+    if (h->pen() != hair) h->setPen(hair);
+    if (h->brush().style() != Qt::NoBrush) h->setBrush(Qt::NoBrush);
+    draw(h);
 }
 
 void dc_move_to(dc_rec *dc, int x, int y) {
@@ -716,7 +717,7 @@ void dc_line_to(dc_rec *dc, int x, int y) {
         else if (plain_pixel_run(dc, x0, y0, x, y))
             fill_pixel_run(dc, x0, y0, e);
         else
-            with_hairline(dc, [&] { dc->painter->drawLine(QPoint(x0, y0), e); });
+            with_hairline(dc, [&](QPainter *p) { p->drawLine(QPoint(x0, y0), e); });
         touch(dc, QRect(QPoint(x0, y0), QPoint(x, y)).normalized());
     }
 }
@@ -753,7 +754,7 @@ void dc_polyline(dc_rec *dc, const plat_point *points, int n) {
             drawn.remove(n - 1);
         else
             drawn.setPoint(n - 1, line_end(dc, a.x, a.y, b.x, b.y));
-        if (drawn.size() >= 2) with_hairline(dc, [&] { dc->painter->drawPolyline(drawn); });
+        if (drawn.size() >= 2) with_hairline(dc, [&](QPainter *p) { p->drawPolyline(drawn); });
         touch(dc, poly.boundingRect());
     }
 }
@@ -785,7 +786,7 @@ void dc_lines(dc_rec *dc, const plat_point *ends, int n) {
             lines.emplace_back(QPoint(a.x, a.y), e);
         box = box.united(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
     }
-    if (!lines.empty()) with_hairline(dc, [&] { dc->painter->drawLines(lines.data(), (int)lines.size()); });
+    if (!lines.empty()) with_hairline(dc, [&](QPainter *p) { p->drawLines(lines.data(), (int)lines.size()); });
     dc->cur_x = ends[2 * n - 1].x, dc->cur_y = ends[2 * n - 1].y;
     if (!box.isNull()) touch(dc, box);
 }
@@ -831,7 +832,7 @@ void dc_rectangle(dc_rec *dc, int left, int top, int right, int bottom) {
             if (b && !b->null_brush) dc->painter->fillRect(box.adjusted(0, 0, 1, 1), qcolor(b->color));
             if (!pen_is_null(dc)) {
                 dc->painter->setBrush(Qt::NoBrush);
-                with_hairline(dc, [&] { dc->painter->drawRect(box); });
+                with_hairline(dc, [&](QPainter *p) { p->drawRect(box); });
                 apply_brush(dc);
             }
         } else if (plain_solid_pen(dc)) {
@@ -857,7 +858,7 @@ void dc_rectangle(dc_rec *dc, int left, int top, int right, int bottom) {
             if (b && !b->null_brush && box.width() > 1 && box.height() > 1)
                 dc->painter->fillRect(box.adjusted(1, 1, 0, 0), qcolor(b->color));
             dc->painter->setBrush(Qt::NoBrush);
-            with_hairline(dc, [&] { dc->painter->drawRect(box); });
+            with_hairline(dc, [&](QPainter *p) { p->drawRect(box); });
             apply_brush(dc);
         }
         touch(dc, box);

@@ -68,6 +68,8 @@ struct dc_rec {
     QPaintDevice *device;                // what the painter draws on
     QPrinter *printer;                   // printer kind
     QPicture *picture;                   // picture kind
+    QPicture *hairlines;                 // picture kind: the hairlines, laid over the picture at its end
+    QPainter *hair_painter;              // picture kind: records the hairlines
     wmf_state *wmf;                      // metafile kind
     win_rec *win;                        // window kind
     QRect dirty;                         // window kind: device area touched since the flush
@@ -124,3 +126,6 @@ void wmf_dib(dc_rec *dc, int x, int y, const QImage &img, uint32_t rop);
 // Printer and picture kinds: free what the context holds beside the record.
 void dc_printer_free(dc_rec *dc);
 void dc_picture_free(dc_rec *dc);
+// Picture kind: the painter of the hairlines that lie over the picture,
+// in the drawing's transform and clip at the moment.
+QPainter *picture_hair_painter(dc_rec *dc);

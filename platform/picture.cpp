@@ -30,7 +30,50 @@ dc_rec *dc_create_picture() {
     return dc;
 }
 
+// The hairlines are recorded apart and laid over the picture when it
+// closes: played small, a fill beside a line would otherwise cover the one
+// pixel the line is given, where on paper it stays clear of the line.
+QPainter *picture_hair_painter(dc_rec *dc) {
+    if (!dc->hair_painter) {
+        dc->hairlines = new QPicture();
+        dc->hair_painter = new QPainter();
+        if (!dc->hair_painter->begin(dc->hairlines)) {
+            delete dc->hair_painter;
+            dc->hair_painter = nullptr;
+            return nullptr;
+        }
+        dc->hair_painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    QPainter *h = dc->hair_painter;
+    if (h->worldTransform() != dc->painter->worldTransform())
+        h->setWorldTransform(dc->painter->worldTransform());
+    if (dc->has_clip != (int)h->hasClipping() || (dc->has_clip && h->clipRegion() != dc->clip)) {
+        if (dc->has_clip)
+            h->setClipRegion(dc->clip);
+        else
+            h->setClipping(false);
+    }
+    return h;
+}
+
+static void end_hairlines(dc_rec *dc, int lay_over) {
+    if (!dc->hair_painter) return;
+    dc->hair_painter->end();
+    if (lay_over && dc->painter) {
+        dc->painter->save();
+        dc->painter->resetTransform();
+        dc->painter->setClipping(false);
+        dc->painter->drawPicture(0, 0, *dc->hairlines);
+        dc->painter->restore();
+    }
+    delete dc->hair_painter;
+    delete dc->hairlines;
+    dc->hair_painter = nullptr;
+    dc->hairlines = nullptr;
+}
+
 void dc_picture_free(dc_rec *dc) {
+    end_hairlines(dc, 0);
     dc_end_painter(dc);
     delete dc->picture;
     dc->picture = nullptr;
@@ -38,6 +81,7 @@ void dc_picture_free(dc_rec *dc) {
 
 picture_rec *dc_close_picture(dc_rec *dc) {
     if (!dc || dc->kind != DC_PICTURE) return nullptr;
+    end_hairlines(dc, 1);
     dc_end_painter(dc);
     picture_rec *p = new picture_rec();
     p->pic = *dc->picture;

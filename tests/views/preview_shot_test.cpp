@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "../platform/dc_tools.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
@@ -28,6 +29,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "panels/infobox.h"
+#include "panels/print_box.h"
 #include "views/page_layout.h"
 #include "views/preview.h"
 #include "views/print.h"
@@ -46,6 +48,7 @@
 #include <QtTest/QTest>
 
 #include "paint_count.h"
+#include "support/grid_count.h"
 #include "support/pump_until.h"
 
 namespace {
@@ -123,6 +126,11 @@ TEST_F(XvfbPreview, ShowStepScaleShiftAndZoom) {
     ASSERT_NE(cpg, nullptr);
     settings.print_portrait = 0;
     settings.print_color = 1;
+    // The same page on paper, for the outer run to compare the lines of.
+    snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
+    ASSERT_EQ(print_command(1), 1);
+    ASSERT_EQ(copy_file((dir + "Tarvex.pdf").c_str(), (out + "Tarvex.pdf").c_str(), 1), 1);
+    print_device = {};
 
     // Ctrl+W: the sample's page on its sheet.
     key(Qt::Key_W, Qt::ControlModifier);
@@ -245,6 +253,18 @@ TEST(XvfbPreviewShot, TheSheetLiesOnTheDesk) {
     EXPECT_EQ(desk.green(), 192);
     QColor shadow = img.pixelColor(r + 1, (t + b) / 2);
     EXPECT_LT(shadow.lightness(), 60) << "the shadow along the right";
+    // The sheet shows the grid lines the printed page has.
+    std::string raster = dir + "paper";
+    ASSERT_EQ(run_tool({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile",
+                        dir + "Tarvex.pdf", raster}),
+              0);
+    QImage paper(QString::fromStdString(raster + ".png"));
+    ASSERT_FALSE(paper.isNull());
+    grid_lines_rec want = count_grid_lines(paper);
+    grid_lines_rec shown = count_grid_lines(img, QRect(QPoint(l + 3, t + 3), QPoint(r - 3, b - 3)));
+    EXPECT_GT(want.down, 5);
+    EXPECT_NEAR(shown.across, want.across, 1) << "the sheet's row lines";
+    EXPECT_NEAR(shown.down, want.down, 1) << "the sheet's column lines";
 }
 
 } // namespace
