@@ -786,7 +786,8 @@ void dc_lines(dc_rec *dc, const plat_point *ends, int n) {
             lines.emplace_back(QPoint(a.x, a.y), e);
         box = box.united(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
     }
-    if (!lines.empty()) with_hairline(dc, [&](QPainter *p) { p->drawLines(lines.data(), (int)lines.size()); });
+    if (!lines.empty())
+        with_hairline(dc, [&](QPainter *p) { p->drawLines(lines.data(), (int)lines.size()); });
     dc->cur_x = ends[2 * n - 1].x, dc->cur_y = ends[2 * n - 1].y;
     if (!box.isNull()) touch(dc, box);
 }
