@@ -1,10 +1,10 @@
-// Printing a long page: a block page of 120 residents printed to PDF,
-// divided into its sheets (three on portrait Letter), each sheet its own
+// Printing a long page: a block page of 300 residents printed to PDF,
+// divided into its sheets (seven on portrait Letter), each sheet its own
 // document, through the whole print path (the layout, the painted pass,
 // the sheet division and the PDF writer); beside it, in the same run, a
 // bare QPainter on a QPdfWriter that fills, outlines and writes the same
-// cells, names and headings on the same three pages, which is the least
-// any printing of that page must do.
+// cells, names and headings on as many pages, which is the least any
+// printing of that page must do.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,7 +28,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-enum { ROWS = 120, COLS = 14, SCREEN_W = 1280, SCREEN_H = 900 };
+enum { ROWS = 300, COLS = 14, SCREEN_W = 1280, SCREEN_H = 900 };
 
 static dc_rec *screen;
 static int sheets_last;
@@ -60,6 +60,9 @@ static void ensure_page() {
     settings.paper_size = 0;
     settings.print_color = 1;
     snprintf(print_device.name, sizeof print_device.name, "%s", "PDF file");
+    // The sheets the page divides into, which the bare drawing fills too.
+    print_output = PRINT_TO_PRINTER;
+    sheets_last = print_all_sheets();
     done = 1;
 }
 
@@ -74,13 +77,14 @@ static void BM_print_page_to_pdf(benchmark::State &state) {
 }
 BENCHMARK(BM_print_page_to_pdf)->Unit(benchmark::kMillisecond);
 
-// The same three pages drawn straight with QPainter: per row its name and
+// The same pages drawn straight with QPainter: per row its name and
 // per cell a fill, an outline and a short text, with the title and the
 // column headings on every page.
 static void BM_bare_qpainter_pdf(benchmark::State &state) {
     ensure_page();
     std::string path = std::string(data_dir ? data_dir : "/tmp/") + "bare.pdf";
-    const int per_sheet[3] = {46, 46, 28};
+    const int sheets = sheets_last > 0 ? sheets_last : 1;
+    const int per_sheet = (ROWS + sheets - 1) / sheets;
     for (auto _ : state) {
         QPdfWriter pdf(QString::fromStdString(path));
         pdf.setResolution(600);
@@ -91,7 +95,7 @@ static void BM_bare_qpainter_pdf(benchmark::State &state) {
         title.setPixelSize(100);
         cells.setPixelSize(56);
         int row = 0;
-        for (int s = 0; s < 3; s++) {
+        for (int s = 0; s < sheets && row < ROWS; s++) {
             if (s) pdf.newPage();
             p.setFont(title);
             p.setPen(Qt::black);
@@ -101,7 +105,7 @@ static void BM_bare_qpainter_pdf(benchmark::State &state) {
                 p.drawRect(500 + c * 400, 900, 400, 200);
                 p.drawText(520 + c * 400, 1050, QStringLiteral("1-7-25 - 28-7-25"));
             }
-            for (int r = 0; r < per_sheet[s]; r++, row++) {
+            for (int r = 0; r < per_sheet && row < ROWS; r++, row++) {
                 int y = 1100 + r * 120;
                 p.drawText(40, y + 90, QString::asprintf("Resident %03d", row + 1));
                 for (int c = 0; c < COLS; c++) {
@@ -116,7 +120,7 @@ static void BM_bare_qpainter_pdf(benchmark::State &state) {
         }
         p.end();
     }
-    state.counters["sheets"] = 3;
+    state.counters["sheets"] = sheets;
     state.counters["rows"] = ROWS;
 }
 BENCHMARK(BM_bare_qpainter_pdf)->Unit(benchmark::kMillisecond);
