@@ -511,9 +511,10 @@ static void paint_row_heading(int r) {
 // The pass
 
 // Whether an arrow key held down with its repeat waiting should stop the
-// rest of the row (1) or of the page (2).
+// rest of the row (1) or of the page (2). Paper is drawn whole, without
+// looking at the keys.
 static int arrow_stop() {
-    if (tutorial_playing || export_mode) return 0;
+    if (tutorial_playing || export_mode || printing) return 0;
     msg_rec m;
     if (!peek_message(&m, nullptr, MSG_KEYDOWN, MSG_KEYDOWN, PEEK_NOREMOVE)) return 0;
     if (m.wparam == VKEY_UP && cpg->scrly > 0) return 1;
@@ -570,7 +571,9 @@ static int paint_row(int r) {
         } else {
             paint_cell(c, r, inside);
         }
-        int stop = arrow_stop();
+        // Only a cell that was painted waits for the keys: looking costs a
+        // turn of the event loop.
+        int stop = inside ? arrow_stop() : 0;
         if (stop) {
             rel_coords--;
             return stop;
