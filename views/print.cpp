@@ -73,8 +73,9 @@ struct print_run_rec {
     char pdf[PRINT_PORT_SIZE]; // the PDF written where there is no printer
 };
 static print_run_rec *run;
-static int rendering; // a render is running (no second one meanwhile)
-static int sheet_now; // the sheet the output is for, from 1
+static int rendering;   // a render is running (no second one meanwhile)
+static int more_sheets; // further sheets of the page follow this render
+static int sheet_now;   // the sheet the output is for, from 1
 
 // ---------------------------------------------------------------------------
 // Paper and colours
@@ -432,9 +433,12 @@ int render_print_page() {
     update_client_size();
     if (!preview_state) {
         page_area = saved_area;
-        repaint_on = 245;
-        redraw_client();
-        repaint_on = saved_on;
+        // The screen's layout comes back once, after the page's last sheet.
+        if (!more_sheets) {
+            repaint_on = 245;
+            redraw_client();
+            repaint_on = saved_on;
+        }
     }
     compute_scaled_sizes();
     rendering = 0;
@@ -448,7 +452,7 @@ int print_all_sheets() {
     int output = print_output;
     print_pages = print_pass = 0;
     print_cancelled = 0;
-    int printed = 0;
+    int printed = 0, skipped = 0;
     char chosen[PRINT_PORT_SIZE];
     snprintf(chosen, sizeof chosen, "%s", print_device.port);
     do {
@@ -457,10 +461,23 @@ int print_all_sheets() {
         if (output == PRINT_TO_FILE)
             sheet_file_name(chosen, print_pass > 0 ? print_pass : 1, print_device.port,
                             sizeof print_device.port);
-        if (!render_print_page()) break;
+        // The sheets still to come, as far as the first sheet's division
+        // tells (the first render makes the division).
+        more_sheets = print_pages > 0 && print_pass + 1 <= print_pages;
+        int ok = render_print_page();
+        skipped = ok && more_sheets;
+        more_sheets = 0;
+        if (!ok) break;
         printed++;
         if (print_cancelled) break;
     } while (print_pass + 1 <= print_pages);
+    // A job cancelled before its last sheet still gives the screen its layout.
+    if (skipped && !preview_state) {
+        uint8_t saved_on = repaint_on;
+        repaint_on = 245;
+        redraw_client();
+        repaint_on = saved_on;
+    }
     snprintf(print_device.port, sizeof print_device.port, "%s", chosen);
     print_output = 0;
     return printed;
