@@ -20,6 +20,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/clinic_slots.h"
 #include "panels/note_ops.h"
 #include "panels/refresh.h"
 #include "panels/requests_box.h"
@@ -40,7 +41,9 @@ enum { SHORT_REQUEST_DAYS = 3 };
 staff_rec *current_row_person() {
     if (person_view) return person_view_staff();
     if (cur_row && find_obj(OBJ_STAFF, cur_row->id) == cur_row) return (staff_rec *)cur_row;
-    return nullptr;
+    // On a page of lines the person is the one in the cursor cell.
+    obj_rec *r = current_row_record();
+    return r && find_obj(OBJ_STAFF, r->id) == r ? (staff_rec *)r : nullptr;
 }
 
 request_block_rec *request_table(int table) {

@@ -11,7 +11,8 @@ enum { TABLE_REQUESTS = 0, TABLE_HOLIDAYS = 1 };
 enum { REMOVE_SELECTED = -1, REMOVE_ALL_QUIETLY = -7 };
 
 // The person whose requests table 0 edits: the person view's person, else
-// the cursor row's person; null when there is none.
+// the cursor row's person, else (on a page of lines) the person in the
+// cursor cell; null when there is none.
 staff_rec *current_row_person();
 // The table of a selector (null for requests without a person).
 request_block_rec *request_table(int table);

@@ -592,6 +592,9 @@ void fill_setup_tab(int mode) {
     if (!(mode & 2)) {
         if (setup_picks_type()) fill_type_combo();
         if (setup_tab == OBJ_SITE) assign_site_colors(1);
+        // Staff types and the people's chips are drawn in the types' colours:
+        // a type just made has none until it is given one.
+        if (setup_tab == OBJ_SKILL || setup_tab == OBJ_STAFF) assign_type_colors(nullptr);
         if (setup_tab == OBJ_SKILL || setup_tab == OBJ_SITE) fill_colour_combos();
         if (!acad_sched && setup_tab == OBJ_SERVICE) fill_site_combo();
         if (acad_sched && setup_tab == OBJ_SERVICE && setup_step < 5) fill_call_type_combos();
@@ -1156,7 +1159,18 @@ static void draw_item(const draw_item_rec *di) {
         char text[NAME_SIZE] = "";
         win_rec *c = di->control;
         if ((int)di->item_id >= 0) list_get_text(c, (int)di->item_id, text, sizeof text);
-        draw_list_item(di, text, 0, -1, 0, 0, nullptr);
+        // A staff type in the chooser has its colour chip; the text reads
+        // black, grey while the combo is disabled.
+        int chip = 0;
+        if (setup_picks_type() && (int)di->item_id >= 0)
+            if (skill_rec *k = (skill_rec *)find_obj(OBJ_SKILL, (int)list_get_data(c, (int)di->item_id)))
+                chip = k->color;
+        int ink = (di->state & STATE_DISABLED) ? 7 : 15;
+        if (chip) {
+            draw_list_item(di, text, 0, chip, 0, LI_DOT, nullptr);
+            return;
+        }
+        draw_list_item(di, text, 0, ink, 0, 0, nullptr);
         return;
     }
     if (di->ctl_id != SETUP_LIST) return;

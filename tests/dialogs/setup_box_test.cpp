@@ -419,3 +419,42 @@ TEST_F(SetupBox, OnlyAVeryLargeCallScheduleFiltersItsStaffViewsByType) {
     EXPECT_EQ(staff_type_filter, 0) << "the same type again shows every type";
     staff_count_loaded = 0;
 }
+
+// A new call schedule typed in tab by tab: every list holds what its tab
+// made, the entry confirmed once whether by Enter or by leaving the tab,
+// and every staff type has its colour for its chip.
+TEST_F(SetupBox, ANewCallSchedulesListsHoldWhatEachTabMade) {
+    fx::call_schedule();
+    struct step {
+        int tab;
+        std::vector<const char *> names;
+    } steps[] = {{1, {"Call", "Day"}}, {2, {"MD", "RN"}}, {3, {"Brown, Sam", "Diaz, Cy", "Evans, Al"}}};
+    std::vector<std::string> faults;
+    with_box(-1, [&] {
+        for (const step &s : steps) {
+            show_setup_tab(s.tab, 1);
+            win_rec *l = get_item(setup_hwnd, SETUP_LIST);
+            int before = list_count(l);
+            for (const char *n : s.names) enter(n);
+            if (list_count(l) != before + (int)s.names.size())
+                faults.push_back("tab " + std::to_string(s.tab) + " lists " + std::to_string(list_count(l)) +
+                                 " of " + std::to_string(before + s.names.size()));
+            for (const char *n : s.names)
+                if (list_find(l, -1, n, 1) < 0) faults.push_back(std::string(n) + " is not listed");
+        }
+        // A name left in the field is added once when the tab is left.
+        set_dlg_item_text(setup_hwnd, SETUP_ENTRY, "Ford, Jo");
+        win_rec *t = get_item(setup_hwnd, SETUP_TABS);
+        tab_set_sel(t, 2);
+        send_dlg_command(setup_hwnd, SETUP_TABS, TAB_SELCHANGE);
+        show_setup_tab(3, 1);
+        int fords = 0;
+        for (obj_rec *o = staff_list; o; o = o->next) fords += strcmp(o->name, "Ford, Jo") == 0;
+        if (fords != 1) faults.push_back("Ford, Jo made " + std::to_string(fords) + " times");
+        if (list_find(get_item(setup_hwnd, SETUP_LIST), -1, "Ford, Jo", 1) < 0)
+            faults.push_back("Ford, Jo is not listed");
+    });
+    for (const std::string &f : faults) ADD_FAILURE() << f;
+    for (obj_rec *k = skill_list; k; k = k->next)
+        EXPECT_NE(((skill_rec *)k)->color, 0) << k->name << " has no colour of its own";
+}
