@@ -24,6 +24,7 @@
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/control.h"
+#include "rules/conflicts.h"
 #include "tally/person_count.h"
 
 sel_stats_rec sel_stats;
@@ -117,6 +118,24 @@ int infobox_free_weekends(const staff_rec *p) {
                                                                 : 0;
 }
 
+// With "hide overlapping shifts" on, on a call or shift schedule with the
+// cursor on a day of a line: the people whose shift that day (or the days
+// beside it) overlaps the cursor line's hours leave the list.
+static void drop_overlapping_people(int kind) {
+    if (acad_sched || kind != OBJ_STAFF || cursor_col < 1 || cursor_row < 1 || !cur_row) return;
+    if (find_obj(OBJ_LINE, cur_row->id) != cur_row) return;
+    const service_rec *line = (const service_rec *)cur_row;
+    int index = column_day_index(cursor_col);
+    if (index < 1 || index > DAY_LAST_INDEX) return;
+    char text[256];
+    for (int i = sel_count - 1; i >= 0; i--) {
+        const staff_rec *p = (const staff_rec *)sel_objs[i];
+        if (p && find_obj(OBJ_STAFF, p->id) == (const obj_rec *)p &&
+            conflict_text(p, line, index, text, sizeof text) > 0)
+            sel_list_remove(i, nullptr);
+    }
+}
+
 int infobox_build_entries() {
     int k = infobox_cell_kind;
     if (!cpg || k <= 0 || k >= OBJ_KINDS) {
@@ -129,6 +148,7 @@ int infobox_build_entries() {
     build_sel_list(k);
     infobox_all_staff = keep_all;
     if (keep_row > 0) select_row(keep_row);
+    if (list_hide_overlaps) drop_overlapping_people(k);
     if (!(svc_rows && !clinic_layer && list_show_tallies && k == OBJ_STAFF)) {
         stats_reset();
         stats_key[0] = -1;

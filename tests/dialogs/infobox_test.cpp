@@ -9,8 +9,10 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "model/calendar.h"
@@ -27,6 +29,7 @@
 #include "platform/clipboard.h"
 #include "platform/control.h"
 #include "platform/input.h"
+#include "rules/conflicts.h"
 #include "views/hotspots.h"
 #include "shell/dialog_helpers.h"
 #include "schedfile/clipboard.h"
@@ -542,6 +545,54 @@ TEST_F(InfoBox, HidingByLevel) {
     EXPECT_EQ(msgbox_shown_count(), 0);
     EXPECT_EQ(settings.infobox_open, 0);
     EXPECT_TRUE(is_window(infobox_hwnd)) << "the box is only hidden";
+}
+
+} // namespace
+
+namespace {
+
+// "Hide overlapping shifts": with two shift lines whose hours overlap, a
+// person already on one of them that day leaves the other's list while the
+// option is on; the option off lists everybody the line may take.
+TEST_F(InfoBox, HidingOverlappingShiftsDropsWhoWorksAnOverlappingLine) {
+    fx::call_set c = fx::small_call();
+    c.med_call->shift_start = 28, c.med_call->shift_end = 68;   // 07:00-17:00, the Day shift
+    c.surg_call->shift_start = 60, c.surg_call->shift_end = 92; // 15:00-23:00, the Late shift
+    c.med_night->shift_start = 76, c.med_night->shift_end = 28; // 19:00-07:00, no overlap with the day
+    c.med_call->call_type = c.surg_call->call_type = c.med_night->call_type = -1;
+    c.med->call_type = c.surg->call_type = -1; // shift services: their lines are the shift page's rows
+    fx::show(c.shifts);
+    unsigned char flag_was = flag_conflicts, hide_was = list_hide_overlaps;
+    flag_conflicts = 1;
+    int col = 5;
+    int index = column_day_index(col);
+    fx::set_day(c.surg_call, index, c.bo->id); // Bo on the Late shift
+    fx::set_day(c.med_night, index, c.cy->id); // Cy on a night that does not touch the day
+    auto listed = [&] {
+        std::vector<std::string> names;
+        QListWidget *l = list();
+        for (int i = 0; l && i < l->count(); i++) {
+            std::string t = l->item(i)->text().toStdString();
+            names.push_back(t.substr(0, t.find("   "))); // the name without its abbreviation
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct {
+        unsigned char hide;
+        std::vector<std::string> want;
+    } cases[] = {
+        {0, {"Ann Lee", "Bo Chen", "Cy Diaz", "Di Eng"}},
+        {1, {"Ann Lee", "Cy Diaz", "Di Eng"}},
+    };
+    for (auto &k : cases) {
+        list_hide_overlaps = k.hide;
+        at(col, row_of(c.med_call));
+        ASSERT_NE(list(), nullptr) << infobox_page << " row " << row_of(c.med_call);
+        EXPECT_EQ(listed(), k.want) << "hide overlapping shifts " << (int)k.hide;
+    }
+    flag_conflicts = flag_was;
+    list_hide_overlaps = hide_was;
 }
 
 } // namespace
