@@ -3,7 +3,9 @@
 // The text the in-place editor returns is cleaned (unprintable characters
 // blanked, trailing blanks dropped) and matched against the InfoBox
 // selection list of the cell by the beginning of an entry's name or shown
-// abbreviation, ignoring case. Where typed entries must match (call and
+// abbreviation, ignoring case; a text that begins exactly one entry stands
+// for that entry (its name replaces the text), any other text is taken as
+// typed (an exact name, a split "A/B", a new entry). Where typed entries must match (call and
 // shift pages; block and clinic pages of academic schedules from the 29th
 // day of the year with the in-year option) a text that matches nothing is
 // refused. On the row heading the text renames the row's record. On block
@@ -263,8 +265,12 @@ int enter_typed_text(const char *typed, int end_code) {
         matched = match_objs(kind, text, 0);
         if (matched) {
             last_matched_obj = find_obj(kind, matched);
-            if ((call_page || shift_page) && kind == OBJ_STAFF && last_matched_obj)
-                str_copy_n(last_matched_obj->name, text, ENTRY_MAX);
+            // The typed beginning stands for the one entry it matched: on
+            // call and shift pages the person, on block and clinic pages
+            // the rotation or clinic (typing "IC" takes ICU, it makes no
+            // rotation "IC"). An exact name needs no such help.
+            int takes = (call_page || shift_page) ? kind == OBJ_STAFF : !on_heading;
+            if (takes && last_matched_obj) str_copy_n(last_matched_obj->name, text, ENTRY_MAX);
         }
     }
 
