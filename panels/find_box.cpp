@@ -329,9 +329,13 @@ static void draw_find_item(const draw_item_rec *di) {
         if (!id) id = find_obj_by_text(OBJ_SERVICE, text);
         if (id) x = draw_group_dots(id, x, (r.top + r.bottom) / 2, nullptr, 0, 0) + 2;
     }
+    // The text's height centred in the entry, placed at its baseline: the
+    // entries of the list that drops down are no taller than the text.
     set_bk_transparent(1);
     set_text_colors(selected ? 0 : 15, -2);
-    draw_text_at(text, x, r.top + 1 + font_ascent);
+    dc_set_text_align(dc, TEXT_ALIGN_BASELINE);
+    int th = line_height();
+    draw_text(text, x, r.top + (r.bottom - r.top + 1 - th) / 2 + th * 4 / 5, (int)strlen(text));
     draw_end_dc(di->canvas, &st);
     dc_release_window(dc);
 }

@@ -235,11 +235,13 @@ static int copy_page_control(win_rec *c, void *arg) {
         kind = CTL_SCROLLBAR;
         style |= CS_VERT;
     }
-    // The toggle and list-option buttons are drawn: the other drawn buttons
-    // show their captions as plain buttons.
+    // The toggle and list-option buttons, the weekday buttons and the block
+    // information are drawn: the other drawn buttons show their captions as
+    // plain buttons.
     int id = get_control_id(c);
-    if (kind == CTL_BUTTON && !((id >= 1120 && id <= 1125) || id == 1427) && !list_option_button(id))
-        style &= ~(uint32_t)CS_OWNERDRAW;
+    int drawn = (id >= 1120 && id <= 1125) || id == 1427 || list_option_button(id) ||
+                (id >= IB_DAY_FIRST && id <= IB_DAY_LAST) || id == IB_CLINIC_BLOCKS;
+    if (kind == CTL_BUTTON && !drawn) style &= ~(uint32_t)CS_OWNERDRAW;
     int h = r.bottom - r.top;
     if (kind == CTL_COMBO) h += 120;
     win_rec *copy = create_control(kind, get_control_id(c), text, style, tl.x + pc->dx, tl.y + pc->dy,

@@ -1094,6 +1094,16 @@ static QRect to_qrect(const rect_rec &r) {
 }
 
 int invalidate_rect(win_rec *w, const rect_rec *r, int erase) {
+    // A native control paints itself: it is asked to, as the desktop's
+    // controls repaint when their area is invalidated (an owner-drawn
+    // button shows what its parent now draws).
+    if (is_window(w) && w->kind == WIN_NATIVE && w->client) {
+        if (r)
+            w->client->update(to_qrect(*r));
+        else
+            w->client->update();
+        return 1;
+    }
     if (!is_window(w) || w->kind != WIN_DRAWN || !w->client) return 0;
     QRect all(QPoint(0, 0), w->client->size());
     QRect add = r ? to_qrect(*r).intersected(all) : all;
