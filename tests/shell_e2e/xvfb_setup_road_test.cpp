@@ -1,0 +1,187 @@
+// The General setup of a new call schedule on a real X display, typed in
+// with real keys and clicks (xdotool): two services, two staff types and
+// five people, each list photographed once it shows what was typed, then
+// the Finish tab and "Display schedule". The outer run looks at the
+// pictures: every list shows one row of text per record it holds; and the
+// call page's InfoBox offers the five people. Skips where Xvfb or xdotool
+// is not installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "model/objects.h"
+#include "model/sel_list.h"
+#include "panels/infobox.h"
+#include "panels/setup.h"
+#include "platform/control.h"
+#include "platform/dialog.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "views/redraw.h"
+#include "../shell/shell_fixture.h"
+#include "support/files.h"
+
+#include "platform/window_internal.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "support/main_shot.h"
+#include "support/shown_program.h"
+#include "support/xdo.h"
+
+namespace {
+
+const char *const shot_env = "TARVEX_SETUP_ROAD_SHOT";
+
+struct XvfbSetupRoad : ScratchTest {};
+
+QWidget *control(int id) {
+    win_rec *c = setup_hwnd ? get_item(setup_hwnd, id) : nullptr;
+    return c ? win_client_widget(c) : nullptr;
+}
+
+int listed() {
+    return setup_hwnd ? list_count(get_item(setup_hwnd, SETUP_LIST)) : -1;
+}
+
+// Photographs the screen and notes where the list lies and how many
+// entries it holds, for the outer run.
+void photograph_list(const std::string &base) {
+    pump_for(200);
+    QWidget *l = control(SETUP_LIST);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + ".png"), "PNG");
+    QPoint tl = l->mapToGlobal(QPoint(0, 0));
+    if (FILE *f = fopen((base + ".png.pos").c_str(), "w")) {
+        fprintf(f, "%d %d %d %d %d\n", tl.x(), tl.y(), l->width(), l->height(), listed());
+        fclose(f);
+    }
+}
+
+// The inner run: the road, typed and clicked while the box runs modally.
+TEST_F(XvfbSetupRoad, TypeInAndFinish) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb set-up road test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 0, 0, 790, 590);
+    ASSERT_TRUE(program.started);
+    fx::call_schedule(2026);
+    std::string base = out;
+    std::vector<std::string> faults;
+    bool ran = false;
+    // Types names into the entry, each confirmed with Enter, and waits
+    // until the list holds them.
+    auto type_names = [&](const std::vector<const char *> &names) {
+        for (const char *n : names) {
+            int before = listed();
+            xdo_type(n);
+            xdo_key("Return");
+            if (!pump_until_seen([&] { return listed() == before + 1; }))
+                faults.push_back(std::string(n) + " did not join the list");
+        }
+    };
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (ran || !setup_hwnd || !on_screen(setup_hwnd)) return;
+        ran = true;
+        t.stop();
+        pump_for(300);
+        xdo_click(control(SETUP_ENTRY));
+        type_names({"Call", "Day"});
+        photograph_list(base + "services");
+        xdo_key("Return"); // an empty entry moves on to the next tab
+        if (!pump_until_seen([] { return setup_tab == OBJ_SKILL; })) faults.push_back("no Staff types tab");
+        type_names({"MD", "RN"});
+        photograph_list(base + "types");
+        xdo_key("Return");
+        if (!pump_until_seen([] { return setup_tab == OBJ_STAFF; })) faults.push_back("no Staff tab");
+        type_names({"Brown, Sam", "Diaz, Cy", "Evans, Al", "Grant, Bo", "Hill, Di"});
+        photograph_list(base + "staff");
+        auto *tabs = control(SETUP_TABS)->findChild<QTabBar *>();
+        if (!tabs) tabs = qobject_cast<QTabBar *>(control(SETUP_TABS));
+        if (tabs) xdo_click(tabs, tabs->tabRect(tabs->count() - 1).center());
+        if (!pump_until_seen([] { return control(SETUP_DISPLAY) && control(SETUP_DISPLAY)->isVisible(); }))
+            faults.push_back("the Finish tab shows no Display schedule button");
+        xdo_click(control(SETUP_DISPLAY));
+        // xdotool's wait ran the program's loop, which took the wake-up the
+        // ended box posted: its own loop is woken again.
+        post_message(nullptr, MSG_NULL, 0, 0);
+    });
+    t.start(50);
+    post_message(main_hwnd, MSG_COMMAND, CMD_GENERAL_SETUP, 0);
+    ASSERT_TRUE(pump_until_seen([&] { return ran && page_list && !setup_modal; }))
+        << "the set-up did not finish";
+    t.stop();
+    for (const std::string &f : faults) ADD_FAILURE() << f;
+    // The call page's InfoBox offers the people typed in.
+    cursor_col = 3;
+    cursor_row = 1;
+    full_redraw();
+    if (infobox_hwnd) update_infobox(-100, nullptr);
+    pump_for(300);
+    ASSERT_TRUE(repaint_main_and_wait());
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + "call_page.png"),
+                                                         "PNG");
+    build_sel_list(OBJ_STAFF);
+    std::vector<std::string> offered;
+    for (int i = 0; i < sel_count; i++)
+        if (sel_objs[i]) offered.push_back(sel_objs[i]->name);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"Brown, Sam", "Diaz, Cy", "Evans, Al", "Grant, Bo", "Hill, Di"}));
+}
+
+// Rows of a picture's rectangle that hold text: runs of lines with pixels
+// darker than the list's white, separated by white lines.
+int text_rows(const QImage &img, int x, int y, int w, int h) {
+    int rows = 0;
+    bool in_row = false;
+    for (int yy = y + 2; yy < y + h - 2 && yy < img.height(); yy++) {
+        bool ink = false;
+        for (int xx = x + 4; xx < x + w / 2 && xx < img.width() && !ink; xx++)
+            ink = img.pixelColor(xx, yy).lightness() < 200;
+        if (ink && !in_row) rows++;
+        in_row = ink;
+    }
+    return rows;
+}
+
+TEST(XvfbSetupRoadShot, EveryListShowsWhatItHolds) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb") || !xvfb_have_program("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string err;
+    std::string dir = run_shot_inner("setup_road", "XvfbSetupRoad.*", shot_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    struct {
+        const char *name;
+        int rows;
+    } lists[] = {{"services", 5}, {"types", 2}, {"staff", 5}}; // Vac, CME and Sick beside the two services
+    for (auto l : lists) {
+        std::string shot = dir + l.name + ".png";
+        QImage img(QString::fromStdString(shot));
+        ASSERT_FALSE(img.isNull()) << shot;
+        int x = 0, y = 0, w = 0, h = 0, n = 0;
+        ASSERT_TRUE(read_shot_pos(shot, {&x, &y, &w, &h, &n})) << shot;
+        EXPECT_EQ(n, l.rows) << l.name << ": entries the list holds";
+        EXPECT_EQ(text_rows(img, x, y, w, h), l.rows) << l.name << ": rows of text seen in " << shot;
+        printf("%s list: %s\n", l.name, shot.c_str());
+    }
+    printf("call page: %scall_page.png\n", dir.c_str());
+}
+
+} // namespace
