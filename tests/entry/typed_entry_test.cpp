@@ -61,6 +61,8 @@ TEST_F(BlockEntry, TextFindsTheEntryOrCreatesOne) {
         {"Wards", "Wards", 0},   // exact name
         {"icu", "ICU", 0},       // name ignoring case
         {"cl", "Clinic", 0},     // shown abbreviation ignoring case
+        {"IC", "ICU", 0},        // the beginning of one rotation's name takes it
+        {"W", "Wards", 0},       // and of one only
         {"Neuro  ", "Neuro", 1}, // nothing: created, trailing blanks gone
     };
     int span[2];

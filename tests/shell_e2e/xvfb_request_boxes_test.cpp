@@ -46,17 +46,6 @@ const char *const shot_env = "TARVEX_REQUEST_BOXES_SHOT";
 
 struct XvfbRequestBoxes : ScratchTest {};
 
-// Whether the box's window is up on the screen: its window exposed, then
-// a moment for its controls to paint.
-bool box_shown(win_rec *w) {
-    QWidget *q = w ? win_client_widget(w) : nullptr;
-    if (!q) return false;
-    QWidget *top = q->window();
-    bool seen = pump_until_seen([top] { return top->windowHandle() && top->windowHandle()->isExposed(); });
-    pump_for(300);
-    return seen;
-}
-
 // Saves the screen and, beside it, the box's caption and screen rectangle.
 void photograph(win_rec *w, const std::string &base) {
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + ".png"), "PNG");
@@ -132,20 +121,6 @@ TEST_F(XvfbRequestBoxes, OpenAndCapture) {
     show_assign_dialog(m.cy->id | slot << 16);
     t.stop();
     ASSERT_GE(ticks, 8) << "the Assign box did not stay up";
-}
-
-// Reads a picture's facts: the box's rectangle and caption.
-struct shot_facts {
-    int l = 0, t = 0, r = 0, b = 0;
-    std::string caption;
-};
-shot_facts read_facts(const std::string &base) {
-    shot_facts f;
-    std::string text = read_file(base + ".txt");
-    size_t nl = text.find('\n');
-    sscanf(text.c_str(), "%d %d %d %d", &f.l, &f.t, &f.r, &f.b);
-    if (nl != std::string::npos) f.caption = text.substr(nl + 1, text.find('\n', nl + 1) - nl - 1);
-    return f;
 }
 
 TEST(XvfbRequestBoxesShot, TheRequestHolidayStaffWithAndAssignBoxesAreDrawn) {

@@ -51,3 +51,18 @@ inline bool read_shot_pos(const std::string &shot, std::initializer_list<int *> 
     fclose(f);
     return all;
 }
+
+// A picture's facts beside it (base + ".txt"): a rectangle on the screen
+// on the first line, a text (a caption, a count) on the second.
+struct shot_facts {
+    int l = 0, t = 0, r = 0, b = 0;
+    std::string caption;
+};
+inline shot_facts read_facts(const std::string &base) {
+    shot_facts f;
+    std::string text = read_file(base + ".txt");
+    size_t nl = text.find('\n');
+    sscanf(text.c_str(), "%d %d %d %d", &f.l, &f.t, &f.r, &f.b);
+    if (nl != std::string::npos) f.caption = text.substr(nl + 1, text.find('\n', nl + 1) - nl - 1);
+    return f;
+}

@@ -15,6 +15,7 @@
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
 #include "support/pump.h"
+#include "support/pump_until.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -31,6 +32,17 @@ inline void pump_for(int ms) {
 inline bool on_screen(win_rec *w) {
     return w && is_visible(w) && win_client_widget(w)->window()->windowHandle() &&
            win_client_widget(w)->window()->windowHandle()->isExposed();
+}
+
+// Whether a box's window is up on the screen: its window exposed, then a
+// moment for its controls to paint.
+inline bool box_shown(win_rec *w) {
+    QWidget *q = w ? win_client_widget(w) : nullptr;
+    if (!q) return false;
+    QWidget *top = q->window();
+    bool seen = pump_until_seen([top] { return top->windowHandle() && top->windowHandle()->isExposed(); });
+    pump_for(300);
+    return seen;
 }
 
 struct shown_program {

@@ -1,0 +1,222 @@
+// Boxes of the Window and Edit menus on a real X display, driven with real
+// keys and clicks (xdotool) and photographed:
+// - Special requests opened on Cy Diaz's cell of a call page is captioned
+//   for Cy; "+" adds a one-day request at the cursor's day, seen in the
+//   box's list, and Ctrl+S saves it: the file read back holds it;
+// - Find's name combo, dropped down, draws its names.
+// Each inner run waits for what it photographs; the outer runs look at the
+// pictures. Skips where Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture.h"
+#include "model/calendar.h"
+#include "model/cells.h"
+#include "model/objects.h"
+#include "model/rows.h"
+#include "model/pages.h"
+#include "panels/find_box.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
+#include "platform/control.h"
+#include "platform/dialog.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "rules/requests.h"
+#include "schedfile/open.h"
+#include "shell/commands.h"
+#include "shell/mainwin.h"
+#include "views/geometry.h"
+#include "views/redraw.h"
+#include "../shell/shell_fixture.h"
+#include "support/files.h"
+#include "support/saved_schedule.h"
+
+#include "platform/window_internal.h"
+
+// Qt's keyword macros would clash with record fields: Qt comes last.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "support/main_shot.h"
+#include "support/shown_program.h"
+#include "support/xdo.h"
+
+namespace {
+
+const char *const shot_env = "TARVEX_PANEL_ROADS_SHOT";
+
+// The requests box's "+" button and its list of requests.
+enum { REQUEST_ADD = 1139, REQUEST_LIST = 1140 };
+
+struct XvfbPanelRoads : ScratchTest {};
+
+QWidget *item_widget(win_rec *box, int id) {
+    win_rec *c = box ? get_item(box, id) : nullptr;
+    return c ? win_client_widget(c) : nullptr;
+}
+
+// Saves the screen with a rectangle and a text beside it for the outer run.
+void photograph(const std::string &base, QRect r, const std::string &text) {
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + ".png"), "PNG");
+    if (FILE *f = fopen((base + ".txt").c_str(), "w")) {
+        fprintf(f, "%d %d %d %d\n%s\n", r.left(), r.top(), r.right(), r.bottom(), text.c_str());
+        fclose(f);
+    }
+}
+
+QRect screen_rect(QWidget *w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+int row_of(const obj_rec *r) {
+    count_page_rows();
+    for (int i = 1; i <= page_row_count; i++)
+        if (cell_obj(0, i) == r) return i;
+    return 0;
+}
+
+TEST_F(XvfbPanelRoads, SpecialRequestsOnAPersonsCell) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    std::string file = dir + "requests.sch";
+    ASSERT_TRUE(save_and_clear(file));
+    shown_program program(dir, 0, 0, 790, 590, file);
+    ASSERT_TRUE(program.started);
+    staff_rec *cy = (staff_rec *)find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Cy Diaz"));
+    obj_rec *med_call = find_obj(OBJ_LINE, find_id_by_name(OBJ_LINE, "Med call"));
+    ASSERT_TRUE(cy && med_call && cpg);
+    set_view_mode(VIEW_TABLE);
+    full_redraw();
+    ASSERT_TRUE(repaint_main_and_wait());
+    int col = day_to_column(day_number(15, 1, 2025)), row = row_of(med_call);
+    ASSERT_GT(col, 0);
+    ASSERT_GT(row, 0);
+    cursor_col = col;
+    cursor_row = row;
+    full_redraw();
+    pump_for(200);
+    post_message(main_hwnd, MSG_COMMAND, CMD_REQUESTS, 0);
+    ASSERT_TRUE(pump_until_seen([] { return requests_hwnd[TABLE_REQUESTS] != nullptr; }));
+    win_rec *box = requests_hwnd[TABLE_REQUESTS];
+    move_window(box, 380, 300, 330, 260, 1);
+    ASSERT_TRUE(box_shown(box));
+    ASSERT_TRUE(xdo_click(item_widget(box, REQUEST_ADD)));
+    win_rec *list = get_item(box, REQUEST_LIST);
+    ASSERT_TRUE(pump_until_seen([&] { return list_count(list) == 1; })) << "\"+\" added no request";
+    pump_for(300);
+    char caption[200] = "";
+    get_window_text(box, caption, sizeof caption);
+    QWidget *bw = win_client_widget(box)->window();
+    photograph(std::string(out) + "requests", QRect(bw->mapToGlobal(QPoint(0, 0)), bw->size()), caption);
+    // Saved with the keys a person uses, and read back.
+    xdo_key("ctrl+s");
+    ASSERT_TRUE(pump_until_seen([&] { return read_file(file).find("SRDY=") != std::string::npos; }))
+        << "Ctrl+S saved no request";
+    close_requests_box(TABLE_REQUESTS);
+    clear_schedule();
+    ASSERT_EQ(open_schedule(file.c_str()), 1);
+    cy = (staff_rec *)find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Cy Diaz"));
+    ASSERT_NE(cy, nullptr);
+    int slot = table_slot_at(&cy->req, day_number(15, 1, 2025)) - 1;
+    ASSERT_GE(slot, 0) << "the file read back has no request of Cy's on 15 January";
+    EXPECT_EQ(cy->req.begin[slot], day_number(15, 1, 2025));
+    EXPECT_LE(cy->req.length[slot], 1) << "a one-day request";
+}
+
+TEST_F(XvfbPanelRoads, FindListDrawsItsNames) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 0, 0, 790, 590);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    cursor_col = 3;
+    cursor_row = row_of(m.med_call);
+    full_redraw();
+    post_message(main_hwnd, MSG_COMMAND, CMD_FIND, 0);
+    ASSERT_TRUE(pump_until_seen([] { return find_hwnd != nullptr; }));
+    move_window(find_hwnd, 200, 100, 330, 140, 1);
+    ASSERT_TRUE(box_shown(find_hwnd));
+    auto *combo = qobject_cast<QComboBox *>(item_widget(find_hwnd, FIND_COMBO));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->count(), 4);
+    ASSERT_TRUE(xdo_click(combo, QPoint(combo->width() - 8, combo->height() / 2)));
+    QWidget *popup = combo->view()->window();
+    ASSERT_TRUE(pump_until_seen([popup] { return popup->isVisible() && popup->windowHandle()->isExposed(); }))
+        << "the list did not drop down";
+    pump_for(400);
+    // The rows of the names (the view's own area, not the frame).
+    QWidget *view = combo->view()->viewport();
+    photograph(std::string(out) + "find", screen_rect(view), std::to_string(combo->count()));
+    xdo_key("Escape");
+}
+
+// Rows of a rectangle of a picture that hold dark text, counted as runs
+// of lines with ink.
+int text_rows(const QImage &img, const shot_facts &f) {
+    int rows = 0;
+    bool in_row = false;
+    for (int y = f.t; y <= f.b && y < img.height(); y++) {
+        bool ink = false;
+        for (int x = f.l + 2; x < (f.l + f.r) / 2 && x < img.width() && !ink; x++)
+            ink = img.pixelColor(x, y).lightness() < 110;
+        if (ink && !in_row) rows++;
+        in_row = ink;
+    }
+    return rows;
+}
+
+std::string run(const char *name, const char *filter) {
+    std::string err;
+    std::string dir = run_shot_inner(name, filter, shot_env, &err);
+    EXPECT_FALSE(dir.empty()) << err;
+    return dir;
+}
+
+bool tools_missing() {
+    return !xvfb_have_program("Xvfb") || !xvfb_have_program("xdotool");
+}
+
+TEST(XvfbPanelRoadsShot, SpecialRequestsCaptionedForThePersonListTheirRequest) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string dir = run("requests_road", "XvfbPanelRoads.SpecialRequests*");
+    ASSERT_FALSE(dir.empty());
+    QImage img(QString::fromStdString(dir + "requests.png"));
+    ASSERT_FALSE(img.isNull());
+    shot_facts f = read_facts(dir + "requests");
+    EXPECT_EQ(f.caption, "Special requests for Cy Diaz");
+    EXPECT_GT(ink_in_box(img, f.l, f.t, f.r, f.b), 200) << "the box shows its buttons and its request";
+    printf("requests box: %srequests.png\n", dir.c_str());
+}
+
+TEST(XvfbPanelRoadsShot, FindsListShowsEveryName) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string dir = run("find_road", "XvfbPanelRoads.FindList*");
+    ASSERT_FALSE(dir.empty());
+    QImage img(QString::fromStdString(dir + "find.png"));
+    ASSERT_FALSE(img.isNull());
+    shot_facts f = read_facts(dir + "find");
+    int entries = atoi(f.caption.c_str());
+    // Every row shown has its name drawn (the selected one is drawn light
+    // on dark and counts as ink too).
+    EXPECT_GE(text_rows(img, f), entries > 8 ? 8 : entries) << "rows of names in " << dir << "find.png";
+    printf("find list: %sfind.png\n", dir.c_str());
+}
+
+} // namespace
