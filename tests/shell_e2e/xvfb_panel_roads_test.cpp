@@ -24,7 +24,7 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "rules/requests.h"
+#include "model/requests.h"
 #include "schedfile/open.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
