@@ -773,6 +773,15 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
     if (assign_changed_first && assign_changed_first < l_lo) l_lo = assign_changed_first;
     if (assign_changed_last > l_hi) l_hi = assign_changed_last;
     int conflict = 0;
+    // The rules' answers may hang on the day just filled (a Staff-by rule
+    // that leaves out whoever was on call the day before): they are asked
+    // afresh, for this slot's neighbours now and for every later slot.
+    reset_rule_caches();
+    if (check && staffby_rule_active(l)) {
+        for (int e = l_lo; e <= l_hi && !conflict; e++)
+            if (e != d && person_of(days[e]) == p->id && !eval_staffby_rule(day_of_index(e), l->sbru, p, l))
+                conflict = 1;
+    }
     if (check) {
         for (obj_rec *o = line_list; o && !conflict; o = o->next) {
             service_rec *x = (service_rec *)o;
@@ -798,6 +807,7 @@ static int try_winner(staff_rec *p, int d, int16_t *days, int check) {
     if (conflict) {
         save_row_days(lo, hi, 1);
         memcpy(days, line_before.data(), sizeof(int16_t) * DAY_ARRAY_LEN);
+        reset_rule_caches();
         return 0;
     }
     // Move the caches on for every row that changed.
