@@ -3,12 +3,15 @@
 // - Special requests opened on Cy Diaz's cell of a call page is captioned
 //   for Cy; "+" adds a one-day request at the cursor's day, seen in the
 //   box's list, and Ctrl+S saves it: the file read back holds it;
-// - Find's name combo, dropped down, draws its names.
+// - Find's name combo, dropped down, draws its names;
+// - a block page takes "IC" typed into a cell as ICU and makes no
+//   rotation "IC".
 // Each inner run waits for what it photographs; the outer runs look at the
 // pictures. Skips where Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fixture.h"
@@ -16,8 +19,10 @@
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/rows.h"
+#include "model/view_flags.h"
 #include "model/pages.h"
 #include "panels/find_box.h"
+#include "panels/infobox.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "platform/control.h"
@@ -165,6 +170,59 @@ TEST_F(XvfbPanelRoads, FindListDrawsItsNames) {
     xdo_key("Escape");
 }
 
+// Clicks a cell of the main window's page; a window not yet active takes
+// the first click to become active, so a second one is given when the
+// cursor did not move.
+bool click_cell(int col, int row) {
+    for (int attempt = 0; attempt < 2; attempt++) {
+        rect_rec r;
+        if (!cell_rect(col, row, &r)) return false;
+        xdo_click(win_client_widget(main_hwnd), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        if (pump_until_seen([&] { return cursor_col == col && cursor_row == row; })) return true;
+    }
+    return false;
+}
+
+TEST_F(XvfbPanelRoads, TypedBeginningTakesTheRotation) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
+    set_env("KAVRI", dir.c_str());
+    std::string file = dir + "sample.sch";
+    std::string sample = read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
+    ASSERT_FALSE(sample.empty());
+    if (FILE *f = fopen(file.c_str(), "wb")) {
+        fwrite(sample.data(), 1, sample.size(), f);
+        fclose(f);
+    }
+    shown_program program(dir, 0, 0, 790, 590, file);
+    ASSERT_TRUE(program.started);
+    int ann = find_id_by_name(OBJ_STAFF, "Ann Lee"), icu = find_id_by_name(OBJ_SERVICE, "ICU");
+    ASSERT_TRUE(ann && icu && cpg);
+    // The InfoBox, which opens over the page, moves off the cells.
+    if (infobox_hwnd) move_window(infobox_hwnd, 420, 330, 370, 260, 1);
+    ASSERT_TRUE(repaint_main_and_wait());
+    int row = row_of_obj(ann), col = 4;
+    ASSERT_GT(row, 0);
+    if (!click_cell(col, row)) {
+        photograph(std::string(out) + "click_missed", QRect(), "");
+        FAIL() << "the clicks did not put the cursor on Ann's cell";
+    }
+    // One xdotool run for the keys and the Enter, started without waiting:
+    // the in-place editor that the first key opens runs its own loop until
+    // Enter, and the events reach it while this test pumps.
+    proc_rec *keys = xdo_start({"key", "--delay", "80", "shift+i", "shift+c", "Return"});
+    ASSERT_TRUE(keys);
+    bool took = pump_until_seen([&] { return cell_obj_id(col, row) == icu; });
+    xdo_end(keys);
+    ASSERT_TRUE(took) << "\"IC\" did not take ICU";
+    EXPECT_EQ(find_id_by_name(OBJ_SERVICE, "IC"), 0) << "a rotation \"IC\" was made";
+    ASSERT_TRUE(repaint_main_and_wait());
+    rect_rec r;
+    cell_rect(col, row, &r);
+    QPoint tl = win_client_widget(main_hwnd)->mapToGlobal(QPoint(r.left, r.top));
+    photograph(std::string(out) + "typed", QRect(tl, QSize(r.right - r.left, r.bottom - r.top)), "ICU");
+}
+
 // Rows of a rectangle of a picture that hold dark text, counted as runs
 // of lines with ink.
 int text_rows(const QImage &img, const shot_facts &f) {
@@ -217,6 +275,18 @@ TEST(XvfbPanelRoadsShot, FindsListShowsEveryName) {
     // on dark and counts as ink too).
     EXPECT_GE(text_rows(img, f), entries > 8 ? 8 : entries) << "rows of names in " << dir << "find.png";
     printf("find list: %sfind.png\n", dir.c_str());
+}
+
+TEST(XvfbPanelRoadsShot, TypedICOnABlockPageIsICU) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string dir = run("typed_road", "XvfbPanelRoads.TypedBeginning*");
+    ASSERT_FALSE(dir.empty());
+    QImage img(QString::fromStdString(dir + "typed.png"));
+    ASSERT_FALSE(img.isNull());
+    shot_facts f = read_facts(dir + "typed");
+    EXPECT_GT(ink_in_box(img, f.l, f.t, f.r, f.b, 1), 10) << "the cell shows its rotation";
+    printf("typed cell: %styped.png\n", dir.c_str());
 }
 
 } // namespace

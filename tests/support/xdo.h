@@ -29,6 +29,27 @@ inline bool xdo(std::initializer_list<std::string> args) {
     return ended;
 }
 
+// Starts xdotool with the arguments and returns at once, for input that
+// opens a loop of its own (an in-place editor): the caller pumps events
+// until it sees the outcome, then ends the run with xdo_end.
+inline proc_rec *xdo_start(std::initializer_list<std::string> args) {
+    std::vector<std::string> keep(args);
+    std::vector<const char *> argv;
+    for (const std::string &a : keep) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    proc_spec spec{"xdotool", argv.data(), nullptr, nullptr, nullptr, nullptr};
+    return proc_start(&spec);
+}
+
+// Waits for a run begun with xdo_start; whether it ended well.
+inline bool xdo_end(proc_rec *p) {
+    if (!p) return false;
+    bool ended = proc_wait(p, 20000) == 1 && proc_exit_code(p) == 0;
+    if (!ended) proc_kill(p);
+    proc_release(p);
+    return ended;
+}
+
 // Types a text into the focused window.
 inline bool xdo_type(const std::string &text) {
     return xdo({"type", "--delay", "15", text});
