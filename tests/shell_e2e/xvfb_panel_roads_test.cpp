@@ -5,7 +5,10 @@
 //   box's list, and Ctrl+S saves it: the file read back holds it;
 // - Find's name combo, dropped down, draws its names;
 // - a block page takes "IC" typed into a cell as ICU and makes no
-//   rotation "IC".
+//   rotation "IC";
+// - the clinic scheduling box on Ann's row is captioned for her, draws its
+//   "+", "a" and "p" and her weeks; Escape hands the keys back to the main
+//   window and leaves the box open.
 // Each inner run waits for what it photographs; the outer runs look at the
 // pictures. Skips where Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "model/pages.h"
+#include "panels/clinic_box.h"
 #include "panels/find_box.h"
 #include "panels/infobox.h"
 #include "panels/request_edits.h"
@@ -33,6 +37,7 @@
 #include "schedfile/open.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
+#include "shell/settings.h"
 #include "views/geometry.h"
 #include "views/redraw.h"
 #include "../shell/shell_fixture.h"
@@ -170,6 +175,17 @@ TEST_F(XvfbPanelRoads, FindListDrawsItsNames) {
     xdo_key("Escape");
 }
 
+// A copy of the block sample in dir, whose path it returns ("" when the
+// sample could not be read or written).
+std::string copy_sample(const std::string &dir) {
+    std::string file = dir + "sample.sch";
+    std::string sample = read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
+    FILE *f = sample.empty() ? nullptr : fopen(file.c_str(), "wb");
+    if (!f) return "";
+    bool written = fwrite(sample.data(), 1, sample.size(), f) == sample.size();
+    return fclose(f) == 0 && written ? file : "";
+}
+
 // Clicks a cell of the main window's page; a window not yet active takes
 // the first click to become active, so a second one is given when the
 // cursor did not move.
@@ -187,13 +203,8 @@ TEST_F(XvfbPanelRoads, TypedBeginningTakesTheRotation) {
     const char *out = getenv(shot_env);
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
     set_env("KAVRI", dir.c_str());
-    std::string file = dir + "sample.sch";
-    std::string sample = read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
-    ASSERT_FALSE(sample.empty());
-    if (FILE *f = fopen(file.c_str(), "wb")) {
-        fwrite(sample.data(), 1, sample.size(), f);
-        fclose(f);
-    }
+    std::string file = copy_sample(dir);
+    ASSERT_FALSE(file.empty());
     shown_program program(dir, 0, 0, 790, 590, file);
     ASSERT_TRUE(program.started);
     int ann = find_id_by_name(OBJ_STAFF, "Ann Lee"), icu = find_id_by_name(OBJ_SERVICE, "ICU");
@@ -221,6 +232,47 @@ TEST_F(XvfbPanelRoads, TypedBeginningTakesTheRotation) {
     cell_rect(col, row, &r);
     QPoint tl = win_client_widget(main_hwnd)->mapToGlobal(QPoint(r.left, r.top));
     photograph(std::string(out) + "typed", QRect(tl, QSize(r.right - r.left, r.bottom - r.top)), "ICU");
+}
+
+TEST_F(XvfbPanelRoads, ClinicBoxOnAPersonsRow) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
+    set_env("KAVRI", dir.c_str());
+    std::string file = copy_sample(dir);
+    ASSERT_FALSE(file.empty());
+    shown_program program(dir, 0, 0, 790, 590, file);
+    ASSERT_TRUE(program.started);
+    settings.skill_level = 0; // past the beginner's gate
+    if (infobox_hwnd) move_window(infobox_hwnd, 0, 560, 300, 40, 1);
+    int row = row_of_obj(find_id_by_name(OBJ_STAFF, "Ann Lee"));
+    ASSERT_GT(row, 0);
+    cursor_col = 2;
+    cursor_row = row;
+    full_redraw();
+    ASSERT_TRUE(repaint_main_and_wait());
+    post_message(main_hwnd, MSG_COMMAND, CMD_CLINIC_BOX, 0);
+    ASSERT_TRUE(pump_until_seen([] { return halfd_hwnd != nullptr; }));
+    win_rec *box = halfd_hwnd;
+    move_window(box, 300, 200, 480, 360, 1);
+    ASSERT_TRUE(box_shown(box));
+    for (int id : {HALFD_PLUS, HALFD_AM, HALFD_PM})
+        ASSERT_TRUE(item_widget(box, id) && item_widget(box, id)->isVisible()) << "button " << id;
+    ASSERT_TRUE(pump_until_seen([&] { return list_count(get_item(box, HALFD_LIST)) > 10; }))
+        << "no weeks listed";
+    pump_for(300);
+    char caption[200] = "";
+    get_window_text(box, caption, sizeof caption);
+    QWidget *bw = win_client_widget(box)->window();
+    photograph(std::string(out) + "clinics", screen_rect(bw), caption);
+    // The buttons, photographed apart for the outer run.
+    QRect buttons = screen_rect(item_widget(box, HALFD_PLUS)).united(screen_rect(item_widget(box, HALFD_PM)));
+    photograph(std::string(out) + "clinic_buttons", buttons, caption);
+    ASSERT_TRUE(xdo_click(item_widget(box, HALFD_LIST), QPoint(20, 8)));
+    ASSERT_TRUE(pump_until_seen([&] { return win_client_widget(box)->window()->isActiveWindow(); }));
+    xdo_key("Escape");
+    ASSERT_TRUE(pump_until_seen([] { return win_client_widget(main_hwnd)->window()->isActiveWindow(); }))
+        << "Escape left the keys with the box";
+    EXPECT_EQ(halfd_hwnd, box) << "the box stays open";
 }
 
 // Rows of a rectangle of a picture that hold dark text, counted as runs
@@ -287,6 +339,19 @@ TEST(XvfbPanelRoadsShot, TypedICOnABlockPageIsICU) {
     shot_facts f = read_facts(dir + "typed");
     EXPECT_GT(ink_in_box(img, f.l, f.t, f.r, f.b, 1), 10) << "the cell shows its rotation";
     printf("typed cell: %styped.png\n", dir.c_str());
+}
+
+TEST(XvfbPanelRoadsShot, ClinicBoxCaptionedForThePersonDrawsItsButtons) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string dir = run("clinic_road", "XvfbPanelRoads.ClinicBox*");
+    ASSERT_FALSE(dir.empty());
+    QImage img(QString::fromStdString(dir + "clinic_buttons.png"));
+    ASSERT_FALSE(img.isNull());
+    shot_facts f = read_facts(dir + "clinic_buttons");
+    EXPECT_EQ(f.caption, "Clinics, conf's, ... for Ann Lee");
+    EXPECT_GT(ink_in_box(img, f.l, f.t, f.r, f.b, 1), 30) << "the buttons draw \"+\", \"a\" and \"p\"";
+    printf("clinics box: %sclinics.png\n", dir.c_str());
 }
 
 } // namespace
