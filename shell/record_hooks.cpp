@@ -40,6 +40,7 @@
 #include "shell/status_hooks.h"
 #include "tally/tally_hooks.h"
 #include "views/page_heading.h"
+#include "views/person_view.h"
 #include "views/print.h"
 #include "views/rule_picture.h"
 #include "web/operations.h"
@@ -84,6 +85,8 @@ static void views_hook(obj_rec *, int kind, int event) {
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_PAGE)) forget_block_windows();
     // The slot caches hold the lines' overflow by id.
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_LINE)) forget_service_caches();
+    // The person view shows a record of the document.
+    if (event == DOCUMENT_CLEARED) forget_person_view();
 }
 
 // The schedule file's header values and the tally tweaks belong to the

@@ -61,6 +61,14 @@ static staff_rec *person_to_show(int last_id) {
     return s ? s : (staff_rec *)staff_list;
 }
 
+void forget_person_view() {
+    person_view = 0;
+    fixed_row_obj = nullptr;
+    request_entry_view = 0;
+    away_picker_mode = 0;
+    saved_place = {};
+}
+
 int enter_person_view(int on) {
     static int last_shown;
     if (on) {

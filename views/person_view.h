@@ -14,6 +14,8 @@ struct staff_rec;
 // way back) or off (the page's cursor and scroll restored). Returns 1 when
 // the view changed.
 int enter_person_view(int on);
+// A schedule closed: the view is off and keeps no record of it.
+void forget_person_view();
 // Brings the view up to a new picker mode or request-entry setting: its
 // rows, title and counts, redrawn.
 void person_view_refresh();

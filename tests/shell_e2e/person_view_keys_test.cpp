@@ -7,6 +7,7 @@
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/range_sel.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/window.h"
@@ -116,6 +117,20 @@ TEST_F(PersonViewKeys, CtrlArrowsStepThroughThePersonsAndCtrlShiftExtends) {
     key(Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ((uint16_t)fx::day(p, fx::jan(21)), v) << "copied over the later days";
     EXPECT_EQ(person_view_staff(), p);
+}
+
+// A schedule closed while the view shows one of its persons: the view is
+// off and holds no record of it, so the next schedule's rows are its own.
+TEST_F(PersonViewKeys, AScheduleClosedInTheViewLeavesIt) {
+    fx::show(m.calls);
+    ASSERT_EQ(fixed_row_obj, (obj_rec *)m.cy);
+    clear_schedule();
+    EXPECT_EQ(person_view, 0);
+    EXPECT_EQ(fixed_row_obj, nullptr);
+    m = fx::call_month();
+    fx::show(m.calls);
+    count_page_rows();
+    EXPECT_GT(page_row_count, 1) << "the call page lists its lines";
 }
 
 } // namespace
