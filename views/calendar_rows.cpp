@@ -833,6 +833,8 @@ int paint_avail_day_cell(staff_rec *person, int jd, const rect_rec *r, int expor
         if (text[0]) export_cell(export_key, 0, text, 15);
         return code;
     }
+    // A request covering the day draws its bar.
+    if (int slot = request_at_day(person, jd)) draw_request_bar(person, slot, r);
     rect_rec rc = *r;
     switch (code) {
     case AV_OPTED:

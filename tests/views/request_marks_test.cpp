@@ -264,6 +264,22 @@ TEST_F(RequestMarks, ThePersonViewListsTheLinesOfTheDay) {
     EXPECT_EQ(staff_svc_names(m.ann, fx::jan(5), &names), 0);
 }
 
+// The person view's day cell draws the bar of a request covering the day,
+// with its hover text, and none on a day without one.
+TEST_F(RequestMarks, TheAvailabilityCellDrawsTheBarOfTheDaysRequest) {
+    add_table_slot(&m.cy->req, day_number(15, 1, 2025), 0);
+    rect_rec r = {10, 10, 60, 30};
+    struct {
+        int day;
+        bool barred;
+    } cases[] = {{15, true}, {16, false}};
+    for (auto c : cases) {
+        remove_hotspots(nullptr, nullptr);
+        paint_avail_day_cell(m.cy, day_number(c.day, 1, 2025), &r, 0, 0);
+        EXPECT_EQ(tip_begins("Request: "), c.barred) << "day " << c.day;
+    }
+}
+
 TEST_F(RequestMarks, TheAvailabilityCellMarksAChangedRequestDay) {
     static int changed_index;
     changed_index = fx::jan(13);
