@@ -122,8 +122,8 @@ TEST_F(PersonViewKeys, CtrlArrowsStepThroughThePersonsAndCtrlShiftExtends) {
 // A schedule closed while the view shows one of its persons: the view is
 // off and holds no record of it, so the next schedule's rows are its own.
 TEST_F(PersonViewKeys, AScheduleClosedInTheViewLeavesIt) {
-    fx::show(m.calls);
-    ASSERT_EQ(fixed_row_obj, (obj_rec *)m.cy);
+    person_view_refresh();
+    ASSERT_NE(fixed_row_obj, nullptr) << "the view shows a person";
     clear_schedule();
     EXPECT_EQ(person_view, 0);
     EXPECT_EQ(fixed_row_obj, nullptr);
