@@ -12,3 +12,5 @@ int hour_tally_box_refresh();
 // Opens the custom shift times box on the cursor cell; 0 when it cannot
 // be opened.
 int open_late_box();
+// Timer 11: the block count typed into the page setup box applies.
+void apply_setup_block_count();

@@ -399,3 +399,20 @@ void note_colors_for_print(int swap, int mono) {
         note_index_colors[1] = 48;
     }
 }
+
+// ============================================================================
+// The legend's notes
+// ============================================================================
+
+void collect_legend_notes() {
+    if (!cpg) return;
+    int first = day_index(cpg->jd), end = day_index(cpg->jd + cpg->ndays);
+    if (first < 1) first = 1;
+    if (end > NOTE_DAYS) end = NOTE_DAYS;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        if (!o->notes) continue;
+        for (int i = first; i < end; i++)
+            for (const note_rec *n = o->notes[i]; n; n = n->next)
+                if (n->text && n->text[0]) legend_add_note(n->text, note_color(n, 0));
+    }
+}

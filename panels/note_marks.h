@@ -83,3 +83,7 @@ int draw_cell_notes(const obj_rec *record, int index, const rect_rec *r);
 // and the plain one 16; swap 0 gives the screen's colours back. A second
 // swap before the give-back keeps the screen's colours saved.
 void note_colors_for_print(int swap, int mono);
+
+// The legend's layout pass: the notes of every line's chains on the days
+// in view join the legend's notes (set as legend_collect_notes).
+void collect_legend_notes();

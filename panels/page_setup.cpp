@@ -26,6 +26,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/block_pattern.h"
+#include "shell/timers.h"
 #include "panels/box_refresh.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
@@ -383,6 +384,9 @@ intptr_t page_setup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
         if (!cpg) return 0;
         if (item == IT_BLOCKS && code == EDIT_KILLFOCUS) {
             apply_block_count_item(dlg);
+        } else if (item == IT_BLOCKS && code == EDIT_CHANGE && !box_writing && !item_text_setting) {
+            // A typed block count applies after a pause (timer 11).
+            timer_start(TIMER_SETUP_COUNT, 1000);
         } else if (item == IT_TYPE_NAME && code == EDIT_SETFOCUS) {
             edit_hook(3);
         } else if (item == IT_TYPE_NAME && code == EDIT_KILLFOCUS) {
@@ -443,6 +447,10 @@ void select_group_combo(win_rec *dialog, int item, int id, int kind) {
             if (list_get_sel(c) != i) list_set_sel(c, i);
             return;
         }
+}
+
+void apply_setup_block_count() {
+    if (setup_box && cpg) apply_block_count_item(setup_box);
 }
 
 void apply_block_count_item(win_rec *dialog) {

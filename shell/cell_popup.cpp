@@ -366,8 +366,13 @@ int rm_pop_build(pop_list *l) {
     if (cursor_cell_kind() == CK_PERSON || heading) {
         note_rec *note = row && row->notes && day_col ? row->notes[index] : nullptr;
         add_quick_note_items(l, note ? note->text : nullptr);
-        rm.note_post =
-            pop_add(l, cursor_row >= 1 ? "Post a &note\tCtrl+N" : "Add a meeting / &note\tCtrl+N", 0);
+        // Ctrl+N is File > New; only block schedules have a key of the
+        // note box of their own (Alt+N).
+        rm.note_post = pop_add(l,
+                               cursor_row >= 1 ? (acad_sched ? "Post a &note\tAlt+N" : "Post a &note")
+                               : acad_sched    ? "Add a meeting / &note\tAlt+N"
+                                               : "Add a meeting / &note",
+                               0);
         if (cursor_row >= 1 && note) rm.note_delete = pop_add(l, "Delete &note", 0);
     }
     // 2. Day-heading items.

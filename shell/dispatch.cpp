@@ -25,6 +25,7 @@
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/away_picker.h"
+#include "panels/note_box.h"
 #include "panels/find_box.h"
 #include "panels/find_ops.h"
 #include "panels/gme_toggle.h"
@@ -321,7 +322,14 @@ static const cmd_rec commands[] = {
          shell_flags = 0;
          shutdown_app(1);
      }},
-    {CMD_NEW, [](unsigned, intptr_t) { file_new_cmd(); }},
+    {CMD_NEW,
+     [](unsigned, intptr_t) {
+         // With the note box open, Ctrl+N goes to it instead of a new schedule.
+         if (note_box_open() && (key_modifiers() & KEY_MOD_CTRL))
+             open_note_box();
+         else
+             file_new_cmd();
+     }},
     {CMD_SAVE, [](unsigned, intptr_t) { file_save_cmd(); }},
     {CMD_PUBLISH, [](unsigned, intptr_t) { run_web_dialog(); }},
     {CMD_WEB_OP10, [](unsigned, intptr_t) { web_transaction(10); }},
@@ -560,7 +568,7 @@ intptr_t do_command(uintptr_t wparam, intptr_t lparam) {
     } else if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) {
         popup_choice = (unsigned char)(id - 15);
     } else if (id >= CMD_TUT_MENU_FIRST && id <= CMD_TUT_MENU_LAST) {
-        // The tutorial's dummy menus are not in the program yet.
+        tutorial_dummy_menu(id); // a title of the tutorial's dummy menu bar
     } else if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
         const char *path = recent_fns[id - CMD_RECENT_FIRST];
         if (*path) {

@@ -1,8 +1,7 @@
 // Clicks on the main window's hot spots.
 //
 // A region's kind word holds the kind in its low 16 bits and the clicks it
-// takes above them. Kinds whose work lies in parts of the program not
-// built yet take their click and say so in the debug log.
+// takes above them.
 #include "shell/hot_spots.h"
 
 #include "views/drag_state.h"
@@ -37,11 +36,29 @@
 #include "shell/settings.h"
 #include "shell/status_line.h"
 #include "shell/timers.h"
+#include "shell/toolbox_mgr.h"
+#include "model/assign.h"
+#include "model/undo.h"
+#include "model/times.h"
+#include "panels/box_refresh.h"
+#include "panels/note_box.h"
+#include "panels/refresh_boxes.h"
+#include "panels/requests_box.h"
+#include "rules/rule_writer.h"
+#include "tally/compute.h"
+#include "tally/period_box.h"
+#include "tally/view_period.h"
+#include "platform/messages.h"
+#include "shell/tutorial.h"
+#include "web/swaps.h"
 #include "views/redraw.h"
 
 rect_rec pressed_rect;
 int pressed_region;
 int pressed_key;
+int pending_request_mark;
+int note_mark_key;
+int note_mark_button;
 
 int hot_spot_at(win_rec *w, int x, int y) {
     int found = 0;
@@ -57,10 +74,6 @@ static page_rec *staff_type_page(int type) {
     for (obj_rec *p = page_list; p; p = p->next)
         if (p->kind_field == PAGE_BLOCK && ((page_rec *)p)->staff_type == type) return (page_rec *)p;
     return nullptr;
-}
-
-static void not_built(int kind, int click) {
-    term_printf("hot_spot_click: region kind %d (click %d) is not in the program yet\n", kind, click);
 }
 
 // Region 23, the status and news button: the last message again, or the
@@ -81,7 +94,7 @@ static void status_button() {
 // A page tab of a staff type: another type's page becomes current.
 static void page_tab(int type, int click) {
     if (key_modifiers() & KEY_MOD_CTRL) {
-        not_built(100, click); // the type filter
+        toggle_skill_filter(type); // the type joins or leaves the all-staff view
         return;
     }
     page_rec *pg = staff_type_page(type);
@@ -91,6 +104,8 @@ static void page_tab(int type, int click) {
         goto_page(pg, 1);
     }
     if (click == HOT_RIGHT) block_page_popup(0, 1);
+    // Held, the tab is dragged along the tabs (timer 26).
+    if (click == HOT_LEFT) timer_start(TIMER_PAGE_TAB, double_click_time() / 2);
 }
 
 // The person the giveaway menu is for: the cursor's person of a block
@@ -114,8 +129,9 @@ static int right_on_page(int kind, int key) {
     case HOT_KIND_NOTE_MARK:
         // The cell menu that follows opens the note menu; 3 says the mark is
         // a cell's, whose row's note the note box then shows.
-        note_pos = key / 16;
-        note_popup_pending = (key & 15) == 2 ? 3 : (key & 15) ? 2 : 1;
+        note_mark_key = key;
+        note_mark_button = HOT_RIGHT;
+        note_mark_click();
         return 0;
     case HOT_KIND_SPLIT_MARK:
         split_popup_pending = 1;
@@ -134,6 +150,156 @@ static int right_on_page(int kind, int key) {
         return 1;
     }
     return -1;
+}
+
+// Opens the tool box of a template, or closes it when it is open.
+static void toggle_box(const char *tmpl) {
+    int i = tool_box_index(tmpl);
+    if (i >= 0) toggle_tool_box(i);
+}
+
+// The view period one step back (dir -1) or forward: in the all-staff view
+// the tally page's period (its column set); with weekly columns the dates
+// scroll; else the period moves and the cursor stays on its row's record.
+static void period_step(int dir) {
+    if (!cpg) return;
+    if (block_view && !class_view && !block_page) {
+        scroll_command(dir > 0 ? SCROLL_PAGEDOWN : SCROLL_PAGEUP, MSG_HSCROLL);
+        return;
+    }
+    obj_rec *row = cursor_row >= 1 ? cell_obj(0, cursor_row) : nullptr;
+    int row_id = row ? row->id : 0;
+    set_view_period(VP_APPLY | VP_REDRAW | (dir > 0 ? VP_NEXT : VP_PREV));
+    if (row_id) {
+        int r = row_of_obj(row_id);
+        if (r >= 1) cursor_row = r;
+    }
+    if (cursor_col > page_col_count) cursor_col = page_col_count;
+    full_redraw();
+    refresh_all_views();
+}
+
+// The middle button of the period arrows.
+static void period_middle(int right) {
+    if (block_page && !class_view && !right) {
+        ask_weeks_to_view(16);
+        return;
+    }
+    if (right) {
+        open_view_period_box();
+        return;
+    }
+    if ((key_modifiers() & KEY_MOD_CTRL) || today_visible() != 0) {
+        if (today_visible() == 1) {
+            jump_to_today();
+            return;
+        }
+    }
+    set_view_period(VP_APPLY | VP_REDRAW);
+    full_redraw();
+    refresh_all_views();
+}
+
+// Moves the cursor to the cell under the middle of the pressed region.
+static void cursor_to_pressed() {
+    hit_test_cell((pressed_rect.left + pressed_rect.right) / 2, (pressed_rect.top + pressed_rect.bottom) / 2,
+                  0);
+    if (hit_col >= 0 && hit_row >= 0) goto_cell(hit_col, hit_row);
+}
+
+// A person in a calendar day (key: the person): with Ctrl or Alt that
+// person's view; else the person goes into the cursor cell, or leaves it
+// when already there.
+static void calendar_person(int person) {
+    if (key_modifiers() & (KEY_MOD_CTRL | KEY_MOD_ALT)) {
+        if (!find_obj(OBJ_STAFF, person)) return;
+        cur_row = find_obj(OBJ_STAFF, person);
+        do_command(CMD_PERSON_VIEW, 0);
+        return;
+    }
+    if (cursor_col < 1 || cursor_row < 1 || cell_kind_at(cursor_col, cursor_row) != CK_PERSON) return;
+    int holder = cell_obj_id(cursor_col, cursor_row);
+    assign_cells(cursor_col, ASSIGN_CUR_ROW, holder == person ? 0 : person, 1, 0);
+    refresh_after_change();
+}
+
+// Marks and areas of the page (kinds 28 to 37 and 201 to 312); 1 when taken.
+static int run_page_kind(int kind, int key, int click) {
+    int right = click == HOT_RIGHT;
+    switch (kind) {
+    case HOT_KIND_NOTE_BOX:
+        toggle_box("PNOTE");
+        return 1;
+    case HOT_KIND_SHIFT_TIMES:
+        toggle_box("LATE");
+        return 1;
+    case HOT_KIND_SPLIT_BOX:
+        toggle_box("SPLITSH");
+        return 1;
+    case HOT_KIND_NAME_DISPLAY:
+    case HOT_KIND_TALLY_OPTIONS:
+        return 1; // they act on a right press only
+    case HOT_KIND_REQUESTS:
+        get_requests(nullptr, 0);
+        return 1;
+    case HOT_KIND_PERIOD_BACK:
+    case HOT_KIND_PERIOD_NEXT:
+        if (right)
+            open_view_period_box();
+        else
+            period_step(kind == HOT_KIND_PERIOD_NEXT ? 1 : -1);
+        return 1;
+    case HOT_KIND_PERIOD_MIDDLE:
+        period_middle(right);
+        return 1;
+    case HOT_KIND_PERIOD_SHIFT:
+        set_view_period(VP_NO_KEYS | VP_NEXT | VP_APPLY | VP_REDRAW);
+        full_redraw();
+        refresh_all_views();
+        return 1;
+    case HOT_KIND_REQUEST_MARK:
+        cursor_to_pressed();
+        if (click == HOT_DOUBLE) {
+            timer_stop();
+            show_assign_dialog(key);
+        } else if (click == HOT_LEFT) {
+            pending_request_mark = key;
+            timer_start(TIMER_REQUEST_MARK, tutorial_hook_running() ? 1 : double_click_time());
+        }
+        return 1;
+    case HOT_KIND_CAL_PERSON:
+        if (click == HOT_LEFT) calendar_person(key);
+        return 1;
+    case HOT_KIND_NOTE_MARK:
+        note_mark_key = key;
+        note_mark_button = click;
+        if (click == HOT_DOUBLE) {
+            timer_stop();
+            note_pos = key / 16;
+            if (!note_box_open()) open_note_box();
+            note_box_refresh(0);
+        } else if (click == HOT_LEFT) {
+            timer_start(TIMER_NOTE_MARK, 20);
+        }
+        return 1;
+    case HOT_KIND_CAL_ROW:
+        if (key >= 1) cursor_row = key;
+        do_command(CMD_SITE_VIEW, 0);
+        return 1;
+    case HOT_KIND_NAME_HOURS:
+        ask_name_hours(key);
+        refresh_all_views();
+        return 1;
+    case HOT_KIND_SWAP_FLAG:
+    case HOT_KIND_REQUEST_FLAG:
+    case HOT_KIND_SPLIT_MARK:
+    case HOT_KIND_DAY_HEADING:
+        return 0; // right presses only, taken above; a left press is the cell's
+    case HOT_KIND_RULE_MARK:
+        if (key > 0 || (key_modifiers() & KEY_MOD_CTRL)) open_rule_writer(key > 0 ? key : 0, 0);
+        return 1;
+    }
+    return 0;
 }
 
 // The work of a region of the given kind; returns 1 when the kind is known.
@@ -256,14 +422,7 @@ static int run_kind(int kind, int key, int click) {
         page_tab(key, click);
         return 1;
     }
-    if ((kind >= HOT_KIND_BOXES_FIRST && kind <= HOT_KIND_BOXES_LAST && kind != HOT_KIND_SITE_VIEW &&
-         kind != HOT_KIND_GME_PAGE) ||
-        (kind >= HOT_KIND_UNBUILT_A_FIRST && kind <= HOT_KIND_UNBUILT_A_LAST) ||
-        (kind >= HOT_KIND_UNBUILT_B_FIRST && kind <= HOT_KIND_UNBUILT_B_LAST)) {
-        not_built(kind, click);
-        return 1;
-    }
-    return 0;
+    return run_page_kind(kind, key, click);
 }
 
 int hot_spot_click(int region, int click) {
@@ -295,4 +454,35 @@ void hot_spot_release() {
     if (!h || (h->command & HOT_KIND_MASK) != HOT_KIND_STAFF_TYPE) return;
     page_rec *pg = staff_type_page(pressed_key);
     if (pg && pg != cpg) goto_page(pg, 1);
+}
+
+void note_mark_click() {
+    int index = note_mark_key / 16;
+    if (index != note_pos) {
+        note_pos = index;
+        note_box_refresh(0);
+        late_box_refresh();
+        redraw_cursor_cell();
+    }
+    if (note_mark_button != HOT_RIGHT) {
+        timer_start(TIMER_NOTE_DRAG, double_click_time() / 2);
+        return;
+    }
+    int low = note_mark_key & 15;
+    note_popup_pending = low == 2 ? 3 : low ? 2 : 1;
+}
+
+void refresh_after_change() {
+    assign_change_count++;
+    if (cpg) compute_tallies(cpg->col_unit);
+    view_title();
+    full_redraw();
+    refresh_all_views();
+    refresh_infobox_reset();
+}
+
+void open_pending_request_mark() {
+    int key = pending_request_mark;
+    pending_request_mark = 0;
+    if (key) show_assign_dialog(key);
 }

@@ -46,35 +46,43 @@ enum hot_spot_kind : int {
     HOT_KIND_CLINIC_PAGE = 24,
     HOT_KIND_PERSON_VIEW = 25, // right press: the view-as popup
     HOT_KIND_FLAG_TOGGLE = 27, // flips the settings byte `hot_spot_27_flag`
-    HOT_KIND_BOXES_FIRST = 28, // 28 to 37 (but 30 and 32): boxes and marks not built yet
+    HOT_KIND_NOTE_BOX = 28,    // opens or closes the note box
+    HOT_KIND_SHIFT_TIMES = 29, // opens or closes the custom shift times box
     HOT_KIND_SITE_VIEW = 30,
+    HOT_KIND_SPLIT_BOX = 31, // opens or closes the split shift box
     HOT_KIND_GME_PAGE = 32,
     HOT_KIND_NAME_DISPLAY = 33,  // right press: the name-display popup
     HOT_KIND_TALLY_OPTIONS = 34, // right press: the tally-options popup
     HOT_KIND_ROTATION_TIMES = 35,
     HOT_KIND_GIVEAWAY = 36, // a person whose name holds "open" or "moonl"
     HOT_KIND_REQUESTS = 37, // right press: the requests-button popup
-    HOT_KIND_BOXES_LAST = 37,
     HOT_KIND_NEWS = 38,
     HOT_KIND_PAGE_TAB_FIRST = 100, // 100 to 200: the page tab of a staff type (the region's key)
     HOT_KIND_PAGE_TAB_LAST = 200,
-    HOT_KIND_UNBUILT_A_FIRST = 201, // 201 to 204 and 302 to 312: parts not built yet
-    HOT_KIND_UNBUILT_A_LAST = 204,
-    HOT_KIND_UNBUILT_B_FIRST = 302,
-    HOT_KIND_UNBUILT_B_LAST = 312,
+    HOT_KIND_PERIOD_BACK = 201,   // the view-period arrows: back, the middle button, forward
+    HOT_KIND_PERIOD_MIDDLE = 202, //   (a right press opens the period box)
+    HOT_KIND_PERIOD_NEXT = 203,
+    HOT_KIND_PERIOD_SHIFT = 204, // the next period, whatever keys are held
     HOT_KIND_VIEW_HELP = 313,    // the service's help page for this view
-    HOT_KIND_REQUEST_MARK = 302, // right press: the request popup
+    HOT_KIND_REQUEST_MARK = 302, // the assignment dialog after a pause; right press: the request popup
+    HOT_KIND_CAL_PERSON = 303,   // a person in a calendar day: into the cursor cell (Ctrl: the person's view)
     HOT_KIND_NOTE_MARK = 304,    // right press: the cell menu opens the note menu
     HOT_KIND_REQUEST_FLAG = 305, // right press: the person-day menu opens the flag menu
     HOT_KIND_WEB_AVAIL = 306,    // the unavailable-display popup
+    HOT_KIND_CAL_ROW = 307,      // a person row of the calendar: the cursor row, then the site view
+    HOT_KIND_NAME_HOURS = 308,   // a line whose times do not sync with its name: ask to fix them
     HOT_KIND_SWAP_FLAG = 309,    // the swap-flag popup
     HOT_KIND_SPLIT_MARK = 310,   // right press: the cell menu opens the split menu
+    HOT_KIND_RULE_MARK = 311,    // a rule mark: the Rule Writer on that rule (key, -1 none)
     HOT_KIND_DAY_HEADING = 312,  // right press: the day-heading popup
 };
 
 extern rect_rec pressed_rect; // the rectangle of the region last pressed
 extern int pressed_region;    // its id, 0 none
 extern int pressed_key;       // its key
+extern int pending_request_mark; // the request mark whose assignment dialog timer 31 opens
+extern int note_mark_key;        // the note mark last pressed: its key (note index x 16 + kind)
+extern int note_mark_button;     //   and the click (HOT_LEFT, HOT_RIGHT, HOT_DOUBLE)
 
 // The region of window w under the point (client coordinates, sides
 // inclusive), the last registered winning; 0 when there is none.
@@ -84,3 +92,14 @@ int hot_spot_click(int region, int click);
 // The left button's release on the main window: a pending staff-type
 // button press goes to that staff type's page.
 void hot_spot_release();
+// Timer 53 after a press on a note mark: the note of the mark becomes the
+// note box's (its box, the custom shift times box and the cursor cell are
+// refreshed); a left press then arms the note drag (timer 52), a right
+// press marks the note popup for the cell menu that follows.
+void note_mark_click();
+// After a cell was changed from outside the grid (the InfoBox, a calendar
+// person): the change is counted, the page's tallies recounted, the title
+// rebuilt, everything redrawn and the InfoBox put on the cursor cell again.
+void refresh_after_change();
+// Timer 31: the assignment dialog of the request mark pressed last.
+void open_pending_request_mark();

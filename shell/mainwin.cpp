@@ -1,8 +1,8 @@
 // The main window procedure.
 //
 // Every message: raise the depth; offer it to the parts that may take it
-// first (the in-place editor while it runs; the tutorial's input filter is
-// not in the program yet); handle it; lower the depth and, at the outermost level,
+// first (the tutorial's input filter while its panel is up, the in-place
+// editor while it runs); handle it; lower the depth and, at the outermost level,
 // release any drawing level a handler left held.
 #include "shell/mainwin.h"
 
@@ -40,6 +40,7 @@
 #include "shell/status_line.h"
 #include "shell/terminal.h"
 #include "shell/timers.h"
+#include "shell/timers_run.h"
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
 #include "views/highlight.h"
@@ -157,8 +158,8 @@ static void on_size(win_rec *w) {
     invalidate_rect(w, nullptr, 0);
 }
 
-// The timer handlers of this part of the program; the others belong to
-// parts not built yet and do nothing when their timer fires.
+// The handlers of the main window's timers; the page's, the boxes' and
+// the web client's deferred work is in run_deferred_timer.
 int run_timer(unsigned id) {
     switch (id) {
     case TIMER_TIP:
@@ -189,7 +190,9 @@ int run_timer(unsigned id) {
         if (drag_edge_scroll()) timer_start(TIMER_EDGE_SCROLL, 50);
         return 1;
     case TIMER_HEADING_PRESS:
-        date_heading_steps = 0; // the count row below the table is not drawn yet
+        // The count row below the table follows the pressed heading.
+        date_heading_steps = 0;
+        if (main_hwnd) invalidate_rect(main_hwnd, nullptr, 0);
         return 1;
     case TIMER_WAIT_CTRL:
         do_command(CMD_WAIT_CTRL, 0);
@@ -240,7 +243,7 @@ int run_timer(unsigned id) {
         mon_idle();
         return 1;
     }
-    return 0;
+    return run_deferred_timer(id);
 }
 
 // Keys on the main window with Ctrl and without Shift, and F1.
@@ -360,7 +363,9 @@ static void on_release(intptr_t lparam) {
     if (region) hot_spot_click(region, HOT_RELEASE);
 }
 
-// A double click: a hot spot takes it, else a hidden InfoBox is shown.
+// A double click: a hot spot takes it, else a hidden InfoBox is shown;
+// on a person's cell of a call schedule that person's view opens, and a
+// beginner who double-clicks a cell is told to type instead.
 static void on_double_click(intptr_t lparam) {
     int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
     if (region && hot_spot_click(region, HOT_DOUBLE)) return;
@@ -370,11 +375,24 @@ static void on_double_click(intptr_t lparam) {
         press_is_double = 0;
         return;
     }
+    if (!cpg) return;
     int det = tool_box_index("DET");
-    if (cpg && det >= 0 && !*tool_boxes[det].open_flag)
+    if (det >= 0 && !*tool_boxes[det].open_flag) {
         do_command(CMD_INFOBOX, 0);
-    else if (person_view)
+        return;
+    }
+    if (person_view) {
         on_press(HOT_LEFT, lparam);
+        return;
+    }
+    hit_test_cell(lparam_x(lparam), lparam_y(lparam), 0);
+    int kind = hit_col >= 1 && hit_row >= 0 ? cell_kind_at(hit_col, hit_row) : 0;
+    if (!acad_sched && call_grid && kind == CK_PERSON) {
+        post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+        return;
+    }
+    if (settings.skill_level >= 1 && (kind == CK_PERSON || kind == CK_SERVICE))
+        msg_ok("Are you trying to enter something into this cell?\rIf so, just start typing...");
 }
 
 // A typed character: a printable one on a visible cursor cell that takes
@@ -382,6 +400,9 @@ static void on_double_click(intptr_t lparam) {
 // the character first.
 static void on_char(uintptr_t ch, intptr_t lparam) {
     if (!cpg || ch < 32 || ch == 127) return;
+    // A character typed with Ctrl (not AltGr) belongs to a key: Ctrl+= opens
+    // the Rule Writer and never starts an entry in the cursor cell.
+    if ((key_modifiers() & (KEY_MOD_CTRL | KEY_MOD_ALT)) == KEY_MOD_CTRL) return;
     if (cursor_col < 0 || cursor_row < 0 || (calendar_view && cursor_col == 0)) return;
     int kind = cursor_col == 0 ? CK_PERSON : cursor_cell_kind();
     if (kind != CK_PERSON && kind != CK_SERVICE && kind != CK_CLINIC && kind != CK_GME) return;
@@ -536,6 +557,7 @@ intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         stamp_user_input(msg);
         idle_check(IDLE_ACTIVITY);
     }
+    if (w == main_hwnd && msg >= MSG_MOUSEMOVE && msg <= MSG_RBUTTONDBLCLK) mouse_pos_from_lparam(lparam);
     // While the tutorial's panel is up the user's clicks and keys here are
     // swallowed; its control messages go to the engine.
     if (w == main_hwnd && tutorial_input_filter(w, msg))

@@ -318,9 +318,10 @@ static void update_view_menu(menu_rec *m) {
 static void update_options_menu(menu_rec *m) {
     place_item(m, CMD_USE_ABBREVS, "Use abbreviations", CMD_ALT_ABBREV,
                (block_page && transposed_view) || swapped_axes, settings.use_abbreviations);
+    // Off-service flags belong to block schedules' call and shift pages.
+    place_item(m, CMD_FLAG_OFF_SERVICE, "Flag off-service assignments", CMD_ASTERISK_DUALS,
+               acad_sched && (call_page || shift_page), settings.flag_off_service);
     if (acad_sched) {
-        place_item(m, CMD_FLAG_OFF_SERVICE, "Flag off-service assignments", CMD_ASTERISK_DUALS,
-                   call_page || shift_page, settings.flag_off_service);
         place_item(m, CMD_FLAG_CONFLICTS,
                    settings.flag_conflicts == 2 ? "Flag conflicting shifts && call"
                                                 : "Flag conflicting shifts",

@@ -39,6 +39,8 @@
 #include "shell/startup.h"
 #include "shell/status_hooks.h"
 #include "tally/tally_hooks.h"
+#include "views/block_window.h"
+#include "views/legend.h"
 #include "views/page_heading.h"
 #include "views/person_view.h"
 #include "views/print.h"
@@ -200,4 +202,5 @@ void install_record_hooks() {
     link_note_parser = parse_link_note;
     xwl_resolve_link = resolve_xsched_link;
     msg_carrier_menu = contact_carrier_menu;
+    legend_collect_notes = collect_legend_notes;
 }

@@ -28,8 +28,11 @@
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/records.h"
+#include "model/text.h"
+#include "model/calendar.h"
 #include "model/term.h"
 #include "model/view_flags.h"
+#include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -181,6 +184,12 @@ static int move_args[4];
 static char move_name[64];
 static char pending_word[64];      // the "\-O" word
 static int combo_entry;            // "\e"
+static win_rec *combo_noted;       // 1119: the focused combo box whose list "\me" moves in
+static int combo_noted_entry;      //   and the entry
+static int menu_scan_x[10];        // the middle x of each menu title a scan found (0 unknown)
+static int menu_scan_y;            //   and the bar's middle y
+static int menu_scan_found;        // the dummy item a scan selected last (10 to 17), 0 none
+static rect_rec menu_scan_rect;    //   and where it lies
 static int tut_dclick = -1;        // "\D" (-1: not set)
 static unsigned char reading_only; // tutorial_script_events: nothing is looked at or written
 
@@ -606,6 +615,79 @@ static int menu_pos_of(menu_rec *m, int id) {
     return -1;
 }
 
+// ---- The menu scan ------------------------------------------------------------
+// Where the top-level menu at a position sits on the menu bar: the menu bar
+// is swapped for the dummy menu of the same titles (ids 10 to 17), each of
+// whose items reports where it lies (menu_scan_select), and the real menu
+// comes back; the middle of the found title is kept for later scans.
+
+void menu_scan_select(unsigned id, const rect_rec *r) {
+    if (id < 10 || id > 17) return;
+    menu_scan_found = (int)id;
+    if (r) menu_scan_rect = *r;
+}
+
+void tutorial_dummy_menu(unsigned id) {
+    // A dummy item chosen while a scan runs: it is where the cursor is.
+    point_rec c = cursor_pos();
+    rect_rec r = {c.x - 1, c.y - 1, c.x + 1, c.y + 1};
+    menu_scan_select(id, &r);
+}
+
+static int menu_scan(int n, point_rec *p) {
+    if (n >= 0 && n < 10 && menu_scan_x[n]) {
+        *p = {menu_scan_x[n], menu_scan_y};
+        return 1;
+    }
+    menu_rec *real = main_hwnd ? get_menu(main_hwnd) : nullptr;
+    menu_rec *dummy = load_menu(acad_sched ? "RESDUM" : "GRPDUM");
+    int found = 0;
+    if (real && dummy) {
+        set_menu(main_hwnd, dummy);
+        menu_scan_found = 0;
+        int count = get_menu_item_count(dummy);
+        for (int i = 0; i < count && !found; i++) {
+            rect_rec r;
+            if (!get_menu_item_rect(main_hwnd, dummy, i, &r)) continue;
+            menu_scan_select((unsigned)get_menu_item_id(dummy, i), &r);
+            found = menu_scan_found == 10 + n;
+        }
+        set_menu(main_hwnd, real);
+    }
+    if (dummy) destroy_menu(dummy);
+    if (!found) {
+        term_printf("Scan err:  %d\n", n);
+        tut_error = TUT_ERR_MENU;
+        return 0;
+    }
+    *p = {(menu_scan_rect.left + menu_scan_rect.right) / 2, (menu_scan_rect.top + menu_scan_rect.bottom) / 2};
+    if (n >= 0 && n < 10) menu_scan_x[n] = p->x, menu_scan_y = p->y;
+    return 1;
+}
+
+// "\mh": the hover region of the named person in the day of view column col.
+static int person_hover_point(int col, const char *name, point_rec *p) {
+    staff_rec *person = nullptr;
+    for (obj_rec *o = staff_list; o && !person; o = o->next)
+        if (str_equal_nocase(o->name, name)) person = (staff_rec *)o;
+    if (!person || !main_hwnd) return 0;
+    rect_rec cell;
+    int have_cell = cell_rect(col, 0, &cell) && cell.right > cell.left;
+    for (obj_rec *o = hotspot_list; o; o = o->next) {
+        hotspot_rec *h = (hotspot_rec *)o;
+        if (h->owner != main_hwnd || (h->command & HOT_KIND_MASK) != HOT_KIND_CAL_PERSON ||
+            h->key != person->id)
+            continue;
+        int cx = (h->left + h->right) / 2;
+        if (have_cell && (cx < cell.left || cx > cell.right)) continue;
+        point_rec c = {cx, (h->top + h->bottom) / 2};
+        client_to_screen(main_hwnd, &c);
+        *p = c;
+        return 1;
+    }
+    return 0;
+}
+
 // Finds the target of the move being read; 0 with tut_error set when it
 // cannot be found or lies off the work area.
 static int move_target(point_rec *p) {
@@ -697,17 +779,30 @@ static int move_target(point_rec *p) {
     found:
         break;
     }
-    case 'M': {
-        rect_rec r;
+    case 'M':
         move_in_menu = 1;
-        if (!main_hwnd || !get_menu_item_rect(main_hwnd, get_menu(main_hwnd), move_args[0], &r)) {
-            term_printf("Scan err:  %d\n", move_args[0]);
-            tut_error = TUT_ERR_MENU;
+        if (!menu_scan(move_args[0], p)) return 0;
+        return 1; // a menu target may lie outside the work area
+    case 'e': {
+        rect_rec r;
+        if (!combo_noted || !list_item_rect(combo_noted, combo_noted_entry, &r)) {
+            term_printf("mvto lb entry ERR:  %d  %d\n", combo_noted_entry, 0);
+            tut_error = TUT_ERR_ENTRY;
             return 0;
         }
-        *p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        return 1; // a menu target may lie outside the work area
+        point_rec c = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        client_to_screen(combo_noted, &c);
+        *p = c;
+        move_in_menu = 1; // the open list may hang below the work area
+        return 1;
     }
+    case 'h':
+        if (!person_hover_point(move_args[0], move_name, p)) {
+            term_printf("Cursor mv error!  (%d %s  %d %d)\n", move_args[0], move_name, now.x, now.y);
+            tut_error = TUT_ERR_CURSOR;
+            return 0;
+        }
+        break;
     case 'm':
     case 'x': {
         menu_rec *m = open_popup_menu();
@@ -732,7 +827,8 @@ static int move_target(point_rec *p) {
         break;
     }
     default:
-        term_printf("tutorial: the move \"%c\" is not in the program yet\n", move_kind);
+        // An unknown move leaves the cursor where it is.
+        term_printf("tutorial: no cursor move \"%c\"\n", move_kind);
         *p = now;
         return 1;
     }
@@ -798,6 +894,17 @@ static void add_menu(std::string *go, int menu, int id) {
 // Reads the condition lines after "\G" and writes the steps of those not
 // met into "go.tut", which is then played first; the "\G" line is read
 // again afterwards. Returns 1 when steps were written.
+static void add_button(std::string *go, int kind);
+// A page of service rows that is to show the first day of a month (of the
+// schedule year; months 1 to 6 of the next on block schedules): one period
+// arrow towards it.
+static void add_month_steps(std::string *go, int month) {
+    if (month < 1 || month > 12 || !cpg || !svc_rows) return;
+    int day = day_number(1, month, sched_year + (acad_sched && month <= 6 ? 1 : 0));
+    if (day >= cpg->jd && day < cpg->jd + cpg->ndays) return;
+    add_button(go, day < cpg->jd ? HOT_KIND_PERIOD_BACK : HOT_KIND_PERIOD_NEXT);
+}
+
 static int check_view_conditions() {
     size_t g_at = lv().pos >= 2 ? lv().pos - 2 : 0; // the "\G" itself
     skip_line();
@@ -815,9 +922,15 @@ static int check_view_conditions() {
         int n2 = strcmp(word, "cell") == 0 ? read_int() : 0;
         skip_line();
         if (!strcmp(word, "call")) {
-            if (!call_page) add_button(&go, HOT_KIND_CALL_PAGE);
+            if (!call_page)
+                add_button(&go, HOT_KIND_CALL_PAGE);
+            else
+                add_month_steps(&go, n);
         } else if (!strcmp(word, "clinic")) {
-            if (!clinic_page) add_button(&go, HOT_KIND_CLINIC_PAGE);
+            if (!clinic_page)
+                add_button(&go, HOT_KIND_CLINIC_PAGE);
+            else
+                add_month_steps(&go, n);
         } else if (!strcmp(word, "block")) {
             page_rec *pg = block_page_n(n);
             if (pg && pg != cpg) {
@@ -863,7 +976,7 @@ static int check_view_conditions() {
         } else if (!strcmp(word, "edom")) {
             // Nothing to set here: the byte it cleared has no counterpart.
         } else {
-            term_printf("tutorial: the view condition \"%s\" is not in the program yet\n", word);
+            term_printf("tutorial: no view condition \"%s\"\n", word);
         }
     }
     char path[PATH_SIZE + 16];
@@ -1069,6 +1182,20 @@ intptr_t handle_tutorial_msg(win_rec *, unsigned id, uintptr_t, intptr_t lparam)
     }
     case TUT_DOUBLE_CLICK:
         set_double_click_time(lparam > 0 ? (int)lparam : tutorial_user_dclick());
+        return 1;
+    case TUT_COMBO_LIST: {
+        // The focused combo box (or the one its edit field belongs to) and
+        // the entry the next "\me" moves to.
+        win_rec *w = get_focus();
+        if (w && control_kind(w) != CTL_COMBO) {
+            win_rec *up = get_parent(w);
+            if (up && control_kind(up) == CTL_COMBO) w = up;
+        }
+        combo_noted = w && control_kind(w) == CTL_COMBO ? w : nullptr;
+        combo_noted_entry = (int)lparam;
+        return 1;
+    }
+    case TUT_MENU_SCAN:
         return 1;
     }
     return 1;

@@ -102,6 +102,10 @@ int tutorial_hook_proc(int code, journal_rec *ev);
 int is_tutorial_msg(unsigned id);
 // Handles a control message for any window; returns 1 (swallowed).
 intptr_t handle_tutorial_msg(win_rec *w, unsigned id, uintptr_t wparam, intptr_t lparam);
+// The menu scan: a dummy menu item (10 to 17) reports where it lies; a
+// dummy item chosen (commands 10 to 17) is where the cursor is.
+void menu_scan_select(unsigned id, const struct rect_rec *r);
+void tutorial_dummy_menu(unsigned id);
 // Ends the whole tutorial at once ("Demo Break!").
 void tutorial_break();
 

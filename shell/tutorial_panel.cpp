@@ -21,6 +21,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -47,6 +48,7 @@
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
 #include "views/draw.h"
+#include "views/redraw.h"
 #include "views/owner_button.h"
 
 win_rec *tutorial_chooser;
@@ -86,6 +88,9 @@ static settings_rec saved_settings;
 static unsigned char saved_change_count, saved_lists_changed;
 static unsigned char saved_schedule; // the user's schedule waits in tmp.sch
 static char user_fn[PATH_SIZE];
+// Where the user was: the page, the cursor and the scroll, given back with
+// the schedule.
+static struct { int page_id, col, row, scrlx, scrly; } user_place;
 
 int tutorial_user_dclick() {
     return user_dclick > 10 ? user_dclick : 500;
@@ -303,6 +308,14 @@ int tutorial_save_state(int once, const char *word) {
         tutorial_tmp_path(tmp, sizeof tmp);
         saved_schedule = 0;
         user_fn[0] = 0;
+        // A changed schedule is offered to be saved first; Cancel keeps the
+        // tutorial from starting.
+        if (cpg && change_count) {
+            cancelled = 0;
+            confirm_save_changes();
+            if (cancelled) return 0;
+        }
+        user_place = {cpg ? cpg->id : 0, cursor_col, cursor_row, cpg ? cpg->scrlx : 0, cpg ? cpg->scrly : 0};
         // Taken before the copy is saved: the save clears the change count.
         saved_settings = settings;
         saved_change_count = change_count;
@@ -351,6 +364,20 @@ int tutorial_save_state(int once, const char *word) {
     return 1;
 }
 
+// The page, cursor and scroll the user left for the tutorial.
+static void give_back_place() {
+    page_rec *pg = (page_rec *)find_obj(OBJ_PAGE, user_place.page_id);
+    if (!pg) return;
+    if (pg != cpg) goto_page(pg, 0);
+    if (cpg != pg) return;
+    cursor_col = cpg->cur_col = user_place.col;
+    cursor_row = cpg->cur_row = user_place.row;
+    cpg->scrlx = user_place.scrlx;
+    cpg->scrly = user_place.scrly;
+    full_redraw();
+    refresh_all_views();
+}
+
 void tutorial_restore_state() {
     if (!tut_state_saved) return;
     settings = saved_settings;
@@ -366,6 +393,7 @@ void tutorial_restore_state() {
         if (ok) {
             update_window_title(user_fn[0] ? user_fn : nullptr);
             remove(tmp);
+            give_back_place();
         } else {
             char text[PATH_SIZE + 200];
             snprintf(text, sizeof text,

@@ -526,7 +526,7 @@ static void row_label_text(const obj_rec *row, char *out, int size) {
     if (!row || !sch_hdr.shhr[0] || !(shift_page || !acad_sched) || settings.cal_labels_in_cells) return;
     if (find_obj(OBJ_LINE, row->id) != row) return;
     char hours[60];
-    if (row_display_text(row, hours, sizeof hours, 0) <= 0 || !hours[0]) return;
+    if (line_hours_text((service_rec *)row, hours, sizeof hours, 0) <= 0 || !hours[0]) return;
     snprintf(out, (size_t)size, "%s%s %s", row->name, strlen(row->name) > 3 ? "," : "", hours);
 }
 

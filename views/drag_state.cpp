@@ -49,6 +49,7 @@ int drag_x, drag_y;
 unsigned char drag_moves_days;
 int drag_edges;
 unsigned drag_drop_mods;
+void (*drag_item_feedback)(rect_rec *box);
 
 namespace {
 
@@ -80,6 +81,14 @@ void erase_feedback() {
 }
 
 void draw_feedback() {
+    if (drag_mode != DRAG_CELL && drag_mode != DRAG_RESIZE && drag_item_feedback) {
+        rect_rec box = {0, 0, -1, -1};
+        draw_begin(nullptr);
+        drag_item_feedback(&box);
+        draw_end();
+        feedback_box = box;
+        return;
+    }
     if (drag_mode != DRAG_CELL || !drag_text[0]) return;
     draw_begin(nullptr);
     int w = text_width(drag_text, (int)strlen(drag_text)), h = font_cell_h;

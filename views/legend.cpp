@@ -39,6 +39,9 @@ static int note_count;
 
 void legend_add_note(const char *text, int color) {
     if (!text || !text[0] || note_count >= LEGEND_NOTES) return;
+    // A note both collected and painted is listed once.
+    for (int i = 0; i < note_count; i++)
+        if (notes[i].color == color && strncmp(notes[i].text, text, sizeof notes[i].text - 1) == 0) return;
     snprintf(notes[note_count].text, sizeof notes[note_count].text, "%s", text);
     notes[note_count].color = color;
     note_count++;
@@ -301,9 +304,8 @@ int draw_footnotes(int draw, int previous) {
 int draw_notes_legend(int draw, int n) {
     if (!sch_hdr.pnfn || class_view) return n;
     if (!draw && legend_collect_notes) legend_collect_notes();
-    // The notes of the lines' chains are added by the notes' owner through
-    // legend_collect_notes; until it is built only the notes the note
-    // painter added are listed. not built yet
+    // The layout pass adds the notes of the lines' chains in view (through
+    // their owner) to those the note painter listed.
     int right = calendar_view ? grid_x0 + grid_width() : col_left(page_col_count + 1);
     int x = grid_x0;
     int h = font_cell_h > 0 ? font_cell_h : font_px;

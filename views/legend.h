@@ -34,10 +34,11 @@ int draw_notes_legend(int draw, int n);
 void footnote_line(const char *text, char *buf, int size, int n, int escapes);
 
 // The notes the legend lists: the note painter adds each note it shows
-// (with its marker colour); the first LEGEND_NOTES are kept.
+// (with its marker colour); the first LEGEND_NOTES are kept, each text and
+// colour once.
 void legend_add_note(const char *text, int color);
 void legend_clear_notes();
 int legend_note_count();
 // Set by the notes' owner to add the notes of every line's note chains for
-// the days in view during the layout pass; null until it is built.
+// the days in view during the layout pass.
 extern void (*legend_collect_notes)();

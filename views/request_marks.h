@@ -12,7 +12,8 @@ struct staff_rec;
 
 // The hover kind of a person's box in an available-staff cell; its key is
 // the person's id.
-enum { HOT_AVAIL_STAFF = 303 };
+// A person in a day box: a left press puts the person into the cursor cell.
+enum { HOT_AVAIL_STAFF = 303 | 0x10000 };
 
 // The hover text of a person's request slot (0-based): the note alone for a
 // request of more than 100 days with a note, else "Spec Req: " (clinic

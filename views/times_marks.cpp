@@ -78,8 +78,9 @@ int draw_hours_mismatch_mark(const service_rec *line, const rect_rec *r, int x) 
     at.right = x + 2 * radius + 2;
     draw_clock(line->shift_start, &at, CLOCK_FACE, nullptr);
     if (!printing)
+        // Hover kind 308 with a left press: the click asks to fix the times.
         add_hotspot_rect(main_hwnd, "Begin and end times do not sync\rwith the shift name. Click to fix...",
-                         0, line->id, &at);
+                         308 | 0x10000, line->id, &at);
     return 1;
 }
 

@@ -22,6 +22,8 @@
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "platform/input.h"
+#include "views/preview.h"
+#include "tally/period_box.h"
 #include "rules/coverage.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
@@ -278,7 +280,11 @@ static void draw_view_buttons(int size, int block_doc) {
         fill_rect(tool_rect.left + 2, tool_rect.top + 2, tool_rect.right - 2, tool_rect.bottom - 2, 74);
         draw_rect_outline(tool_rect.left + 2, tool_rect.top + 2, tool_rect.right - 2, tool_rect.bottom - 2,
                           7);
-        button_tip("Post a note - Ctrl+N", TB_NOTE);
+        // Ctrl+N is File > New, and goes to the note box only while it is
+        // open; block schedules also open it with Alt+N.
+        button_tip(acad_sched ? "Post a note - Alt+N\r(Ctrl+N posts it while the note box is open)"
+                              : "Post a note\r(Ctrl+N posts it while the note box is open)",
+                   TB_NOTE);
     }
     // 19. highlight, 20. help
     tb_size = (uint8_t)(size + 1);
@@ -439,11 +445,12 @@ int draw_quarter_arrows() {
     else
         draw_span_arrows(&mid, 1, 0, 1, 0);
     draw_right_arrow_icon(&next, 1, at_end);
-    // The hover texts of the view period come with the view-period tips,
-    // not built yet: the regions carry the plain direction until then.
-    add_hotspot_rect(main_hwnd, "Back", TB_PERIOD_BACK, at_start, &back);
-    add_hotspot_rect(main_hwnd, today_in ? "Today" : "View span", TB_PERIOD_MIDDLE, 0, &mid);
-    add_hotspot_rect(main_hwnd, "Advance", TB_PERIOD_NEXT, at_end, &next);
+    // The tips name the period the arrows step by ("Next month").
+    char tip[120], prev_tip[120], next_tip[120];
+    period_nav_tips(tip, sizeof tip, prev_tip, next_tip, 1);
+    add_hotspot_rect(main_hwnd, prev_tip, TB_PERIOD_BACK, at_start, &back);
+    add_hotspot_rect(main_hwnd, tip, TB_PERIOD_MIDDLE, 0, &mid);
+    add_hotspot_rect(main_hwnd, next_tip, TB_PERIOD_NEXT, at_end, &next);
     return 0;
 }
 
@@ -493,4 +500,30 @@ void refresh_toolbar_button(int code) {
     }
     set_clip_r(&saved);
     draw_end();
+}
+
+// ---------------------------------------------------------------------------
+// A framed box
+
+void draw_3d_box(const rect_rec *r, int pressed, int colour) {
+    int w = r->right - r->left;
+    rect_rec in = {r->left + 1, r->top + 1, r->right - 1, r->bottom - 1};
+    if (w <= ((printing || preview_state) ? 12 : 14)) {
+        // Too small for edges: a flat outlined box.
+        draw_rect_outline(r->left, r->top, r->right, r->bottom, 22);
+        fill_rect_r(&in, 31);
+        return;
+    }
+    int top_left = pressed ? 15 : (colour == 14 || colour == 36) ? 7 : 0;
+    draw_line(r->left, r->bottom, r->left, r->top, top_left);
+    draw_line(r->left, r->top, r->right, r->top, top_left);
+    draw_line(r->right, r->top, r->right, r->bottom, 15);
+    draw_line(r->right, r->bottom, r->left, r->bottom, 15);
+    fill_rect_r(&in, colour);
+    if (pressed) {
+        draw_rect_outline(in.left, in.top, in.right - 1, in.bottom - 1, 7);
+    } else {
+        draw_line(in.right - 1, in.top, in.right - 1, in.bottom - 1, 7);
+        draw_line(in.right - 1, in.bottom - 1, in.left, in.bottom - 1, 7);
+    }
 }

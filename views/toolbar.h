@@ -76,3 +76,7 @@ int page_hot_char(const page_rec *p);
 void redraw_toolbar();
 void redraw_toolbar_end();
 void refresh_toolbar_button(int code);
+// A framed box in the drawing target: a flat outlined one when at most 14
+// pixels wide (12 while printing or previewing), else raised (sunk when
+// pressed) with the inside in colour.
+void draw_3d_box(const rect_rec *r, int pressed, int colour);

@@ -33,6 +33,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tutorial.h"
+#include "views/cursor.h"
 #include "running_fixture.h"
 #include "shell/commands_file.h"
 #include "support/files.h"
@@ -119,6 +120,12 @@ TEST_F(Tutorial, PlaysTheRealProgramAndGivesTheUserBack) {
     mark_modified();
     int user_changes = change_count;
     std::string user_title = window_title_text();
+    // The user's cursor, which the tutorial's clicks move in the sample.
+    goto_cell(2, 1);
+    int user_col = cursor_col, user_row = cursor_row;
+    // Asked to save the changes first, the user says No: they wait aside.
+    msgbox_clear();
+    msgbox_push_answer(ID_NO);
 
     char script[400];
     snprintf(script, sizeof script,
@@ -174,7 +181,11 @@ TEST_F(Tutorial, PlaysTheRealProgramAndGivesTheUserBack) {
     EXPECT_EQ(change_count, user_changes);
     EXPECT_NE(find_id_by_name(OBJ_STAFF, "Ann Leigh"), 0) << "the unsaved rename came back";
     EXPECT_FALSE(exists(dir + "tmp.sch")) << "the copy is removed once the schedule is back";
-    EXPECT_EQ(msgbox_shown_count(), 0) << (msgbox_shown_count() ? msgbox_shown_text(0) : "");
+    EXPECT_EQ(cursor_col, user_col) << "the cursor is given back where the user left it";
+    EXPECT_EQ(cursor_row, user_row);
+    ASSERT_EQ(msgbox_shown_count(), 1) << "only the save question";
+    EXPECT_NE(std::string(msgbox_shown_text(0)).find("Save changes to"), std::string::npos)
+        << msgbox_shown_text(0);
     // A tutorial that ended normally brings the chooser back.
     EXPECT_TRUE(pump_until_seen([] { return tutorial_chooser != nullptr; }));
 }

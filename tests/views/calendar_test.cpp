@@ -479,7 +479,7 @@ TEST_F(Calendar, LineCellsMarkAPersonTheStaffByRuleTurnsAway) {
 static std::vector<int> avail_staff_keys() {
     std::vector<int> keys;
     for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
-        if ((((hotspot_rec *)o)->command & 0xffff) == HOT_AVAIL_STAFF)
+        if ((((hotspot_rec *)o)->command & 0xffff) == (HOT_AVAIL_STAFF & 0xffff))
             keys.push_back(((hotspot_rec *)o)->key);
     return keys;
 }
