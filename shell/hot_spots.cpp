@@ -169,12 +169,15 @@ static void period_step(int dir) {
     }
     obj_rec *row = cursor_row >= 1 ? cell_obj(0, cursor_row) : nullptr;
     int row_id = row ? row->id : 0;
+    int was = cpg->jd;
     set_view_period(VP_APPLY | VP_REDRAW | (dir > 0 ? VP_NEXT : VP_PREV));
+    // A new period is shown from its first day.
+    if (cpg->jd != was) cpg->scrlx = 0;
     if (row_id) {
         int r = row_of_obj(row_id);
         if (r >= 1) cursor_row = r;
     }
-    if (cursor_col > page_col_count) cursor_col = page_col_count;
+    if (cursor_col > cpg->ndays) cursor_col = cpg->ndays;
     full_redraw();
     refresh_all_views();
 }

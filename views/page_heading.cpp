@@ -61,6 +61,10 @@ int draw_page_heading(int x) {
     if (page_col_count <= 1 && !calendar_view) {
         tx = left;
     } else {
+        // Centred over the columns in sight: a page scrolled far holds
+        // its first and last columns out of the window.
+        if (!printing && left < client_rect.left) left = client_rect.left;
+        if (!printing && (right > client_rect.right || right <= left)) right = client_rect.right;
         int mid = (left + right) / 2;
         int half_client = (client_rect.right - client_rect.left + 1) / 2;
         if (mid > half_client) mid = half_client;
