@@ -181,6 +181,11 @@ static rule_rec *unused_whos_on_rule() {
     return nullptr;
 }
 
+// Set while the box makes the first rule of a type only because it opened
+// on a type without one: an empty rule the user has not touched is no
+// change to the schedule (opening the box never asks for the file's lock).
+static unsigned char making_unasked;
+
 rule_rec *writer_make_rule(int by_button) {
     if (!by_button && logic_rule_type == RT_WHOS_ON && !logic_addon_mode) {
         if (rule_rec *r = unused_whos_on_rule()) {
@@ -201,9 +206,11 @@ rule_rec *writer_make_rule(int by_button) {
     cur_rule = r;
     cur_cond = nullptr;
     if (!(logic_addon_mode && old_type == logic_rule_type)) take_kind_pos(default_kind_pos(logic_rule_type));
+    making_unasked = !by_button;
     writer_operator(OP_NOP);
+    making_unasked = 0;
     logic_rule_id = r->id;
-    mark_modified();
+    if (by_button) mark_modified();
     return r;
 }
 
@@ -268,7 +275,7 @@ cond_node *writer_operator(int code) {
             cur_rule->last_cond = hole;
         }
     }
-    mark_modified();
+    if (!making_unasked) mark_modified();
     return cur_cond;
 }
 
