@@ -221,8 +221,13 @@ static void calendar_person(int person) {
         return;
     }
     if (cursor_col < 1 || cursor_row < 1 || cell_kind_at(cursor_col, cursor_row) != CK_PERSON) return;
+    obj_rec *row = cell_obj(0, cursor_row);
+    if (!row) return;
     int holder = cell_obj_id(cursor_col, cursor_row);
-    assign_cells(cursor_col, ASSIGN_CUR_ROW, holder == person ? 0 : person, 1, 0);
+    int value = holder == person ? 0 : person;
+    undo_push(1, row, 0, 0); // the row as it was
+    if (!assign_cells(cursor_col, cursor_row, value, 1, 0)) set_cell(cursor_col, cursor_row, value);
+    if (cell_obj_id(cursor_col, cursor_row) != holder) mark_modified();
     refresh_after_change();
 }
 
