@@ -318,6 +318,8 @@ static void menu_icon(const menu_label_rec *m, const rect_rec *area, int cx, int
     }
 }
 
+static void button_face_edges(const rect_rec *r);
+
 // The item's picture on the current target.
 static void paint_menu_item(const draw_item_rec *item) {
     rect_rec r = item->rect;
@@ -338,6 +340,9 @@ static void paint_menu_item(const draw_item_rec *item) {
     int shortcut = menu_item_label((int)item->item_id, label, sizeof label);
     int cx = (menu_check_w + 3) / 2, cy = (r.top + r.bottom) / 2;
     if (m) menu_icon(m, &area, cx, cy, stroke, icon_back, grayed, selected, checked);
+    // The icon may fill its area: the face's edges go on top, so that an
+    // item that is on shows as a pressed-in button.
+    if (checked) button_face_edges(&area);
     // An icon with text of its own (the calendar's date) leaves the grid's
     // font selected: the label goes back to the menu's.
     system_font();
@@ -507,13 +512,17 @@ int draw_q_combo_item(const draw_item_rec *item, win_rec *dialog, int control) {
 // Small glyphs
 // ===========================================================================
 
-int draw_button_face(const rect_rec *r, int pressed) {
-    int fill = pressed ? 16 : 24;
-    fill_rect_r(r, fill);
+static void button_face_edges(const rect_rec *r) {
     draw_line(r->left, r->top, r->right, r->top, 7);
     draw_line(r->left, r->top, r->left, r->bottom, 7);
     draw_line(r->left, r->bottom, r->right, r->bottom, 0);
     draw_line(r->right, r->top, r->right, r->bottom, 0);
+}
+
+int draw_button_face(const rect_rec *r, int pressed) {
+    int fill = pressed ? 16 : 24;
+    fill_rect_r(r, fill);
+    button_face_edges(r);
     return fill;
 }
 
