@@ -8,7 +8,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/note_ops.h"
-#include "panels/notes.h"
+#include "model/notes.h"
 #include "panels/refresh.h"
 #include "views/redraw.h"
 

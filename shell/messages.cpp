@@ -10,7 +10,7 @@
 #include "shell/tutorial.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "views/view_state.h"
+#include "model/view_state.h"
 
 #include <cstdio>
 

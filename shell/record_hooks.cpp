@@ -39,7 +39,7 @@
 #include "shell/startup.h"
 #include "shell/status_hooks.h"
 #include "tally/tally_hooks.h"
-#include "views/block_window.h"
+#include "model/block_window.h"
 #include "views/legend.h"
 #include "views/page_heading.h"
 #include "views/person_view.h"

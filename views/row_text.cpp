@@ -15,7 +15,7 @@
 #include "model/records.h"
 #include "model/times.h"
 #include "model/view_flags.h"
-#include "rules/holidays.h"
+#include "model/holidays.h"
 #include "rules/split_shift.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"

@@ -22,7 +22,7 @@
 #include "panels/note_ops.h"
 #include "platform/msgbox.h"
 #include "platform/timer.h"
-#include "rules/rule_writer_state.h"
+#include "model/rule_writer_state.h"
 #include "rules/split_box.h"
 #include "shell/cmdline.h"
 #include "shell/commands.h"

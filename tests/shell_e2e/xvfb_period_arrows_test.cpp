@@ -18,7 +18,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "platform/process.h"
-#include "rules/rule_writer_state.h"
+#include "model/rule_writer_state.h"
 #include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
