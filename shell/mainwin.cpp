@@ -13,6 +13,7 @@
 #include "model/assign.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rows.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
@@ -44,6 +45,7 @@
 #include "shell/toolbox_mgr.h"
 #include "shell/view_layout.h"
 #include "views/highlight.h"
+#include "views/row_text.h"
 #include "views/menu_items.h"
 #include "views/preview.h"
 #include "platform/menu.h"
@@ -284,11 +286,33 @@ static int on_keydown(uintptr_t key) {
     return 0;
 }
 
+// The mouse came onto another cell: a cell of a combined line gets the
+// hover text naming the people its member lines hold that day.
+static void linked_tip_at(int x, int y) {
+    static int last_c = -1, last_r = -1;
+    if (cpg && !person_view && !calendar_view && (call_page || shift_page))
+        hit_test_cell(x, y, 0);
+    else
+        hit_col = hit_row = -1;
+    if (hit_col < 1 || hit_row < 1) {
+        last_c = last_r = -1;
+        return;
+    }
+    if (hit_col == last_c && hit_row == last_r) return;
+    last_c = hit_col, last_r = hit_row;
+    obj_rec *kept = cur_row;
+    select_row(hit_row);
+    obj_rec *line = cur_row;
+    cur_row = kept;
+    if (line && row_heading_kind() == OBJ_SERVICE) linked_rows_tip(last_c, last_r, (service_rec *)line);
+}
+
 // The mouse moved over the main window: a tip goes when the mouse left its
 // region; a region under the mouse arms its tip and sets the cursor (the
 // sizing handles 1 to 4 their sizing shapes).
 void update_hover_cursor(win_rec *w, intptr_t lparam) {
     int x = lparam_x(lparam), y = lparam_y(lparam);
+    if (w == main_hwnd) linked_tip_at(x, y);
     if ((tip_shown || tip_pending) &&
         (x < tip_area.left || x > tip_area.right || y < tip_area.top || y > tip_area.bottom))
         tip_cancel();

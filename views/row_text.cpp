@@ -11,14 +11,19 @@
 #include <cstdio>
 
 #include "model/calendar.h"
+#include "model/display_name.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_list.h"
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "model/holidays.h"
 #include "rules/split_shift.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
+#include "shell/mainwin.h"
+#include "views/geometry.h"
+#include "views/hotspots.h"
 
 unsigned char line_day_result, line_day_flag;
 unsigned char line_day_weekday, line_day_rule, line_day_link, line_day_holiday;
@@ -179,4 +184,40 @@ int line_day_check(const service_rec *line, int day, int index, int force) {
         line_day_result = 0;
     }
     return 0;
+}
+
+char linked_rows_result[HOVER_TEXT_SIZE];
+
+// A record's name, else the abbreviation it shows.
+static const char *full_name(const obj_rec *r) {
+    return r->name[0] ? r->name : obj_display_name(r);
+}
+
+int linked_rows_tip(int c, int r, service_rec *line) {
+    linked_rows_result[0] = 0;
+    if (!cpg || !line || c < 1 || r < 1) return 0;
+    day_array_rec *arrays[LINKED_MAX];
+    service_rec *recs[LINKED_MAX];
+    int n = linked_service_rows(line, arrays, r, nullptr, recs);
+    int index = column_day_index(c);
+    if (n <= 0 || index < 1 || index > LAST_INDEX) return 0;
+    int people = 0, len = 0;
+    for (int k = 0; k < n; k++) {
+        if (!arrays[k] || !recs[k] || arrays[k]->v[index] <= 0) continue;
+        const obj_rec *who = find_obj(OBJ_STAFF, arrays[k]->v[index]);
+        if (!who) continue;
+        int w = snprintf(linked_rows_result + len, sizeof linked_rows_result - len, "%s%s: %s",
+                         people ? "\r" : "", full_name((const obj_rec *)recs[k]), full_name(who));
+        if (w < 0 || len + w >= (int)sizeof linked_rows_result) break;
+        len += w;
+        people++;
+    }
+    if (!people) {
+        linked_rows_result[0] = 0;
+        return 0;
+    }
+    rect_rec cell;
+    if (main_hwnd && cell_rect(c, r, &cell))
+        add_hotspot_rect(main_hwnd, linked_rows_result, 0, line->id, &cell, nullptr, HOTSPOT_REPLACE);
+    return people;
 }

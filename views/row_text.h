@@ -39,3 +39,11 @@ int default_hours_uniform(service_rec *line);
 int line_day_check(const service_rec *line, int day, int index, int force);
 // A custom hours code: ((end + 1) << 8) | (start + 1), flag marking usual hours.
 int pack_time_code(int start, int end, int flag);
+
+// A combined line's hover text: the people its member lines hold on the
+// day of column c (page row r), "line: person" a line, kept in
+// linked_rows_result and registered as the cell's hover region. Returns
+// how many people it named; 0 clears the result.
+enum { HOVER_TEXT_SIZE = 256 };
+extern char linked_rows_result[HOVER_TEXT_SIZE];
+int linked_rows_tip(int c, int r, service_rec *line);

@@ -34,6 +34,7 @@
 #include "shell/timers.h"
 #include "shell/timers_run.h"
 #include "views/cursor.h"
+#include "views/geometry.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"
 #include "views/row_text.h"
@@ -247,6 +248,39 @@ TEST_F(PageHotSpots, LineHeadingShowsTheHoursInView) {
     EXPECT_NE(std::string(text), own) << "the heading shows the hours in view, not the line's own";
     EXPECT_EQ(c.med_call->shown_custom_code, pack_time_code(32, 72, 1) & 0x7f7f);
     EXPECT_EQ(default_hours_uniform(c.med_call), 1);
+}
+
+// A combined line's cell: the mouse resting on it gets the hover text that
+// names who its member lines hold that day.
+TEST_F(PageHotSpots, CombinedLineCellNamesItsMembersPeople) {
+    c.med->cond = 1;
+    int col = 3, index = column_day_index(col);
+    fx::set_day(c.med_call, index, c.bo->id);
+    fx::set_day(c.med_night, index, c.cy->id);
+    EXPECT_EQ(linked_rows_tip(col, 1, c.med_call), 2);
+    std::string text = linked_rows_result;
+    EXPECT_NE(text.find(c.bo->name), std::string::npos) << text;
+    EXPECT_NE(text.find(c.cy->name), std::string::npos) << text;
+    rect_rec cell;
+    ASSERT_TRUE(cell_rect(col, 1, &cell));
+    int region = hot_spot_at(main_hwnd, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    ASSERT_NE(region, 0) << "the cell's hover region";
+    EXPECT_NE(std::string(((obj_rec *)find_obj(OBJ_HOTSPOT, region))->name).find(c.bo->name),
+              std::string::npos);
+
+    // Through the mouse: another day, the mouse moved onto its cell.
+    int col2 = 5, index2 = column_day_index(col2);
+    fx::set_day(c.med_night, index2, c.di->id);
+    ASSERT_TRUE(cell_rect(col2, 1, &cell));
+    int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+    update_hover_cursor(main_hwnd, make_lparam(x, y));
+    EXPECT_NE(std::string(linked_rows_result).find(c.di->name), std::string::npos) << linked_rows_result;
+
+    // A day the members hold nobody: no text.
+    EXPECT_EQ(linked_rows_tip(7, 1, c.med_call), 0);
+    EXPECT_STREQ(linked_rows_result, "");
+    c.med->cond = 0;
+    EXPECT_EQ(linked_rows_tip(col, 1, c.med_call), 0) << "a line that is not combined";
 }
 
 } // namespace
