@@ -13,9 +13,13 @@ unsigned char reading_day_row;
 int master_service_of(const service_rec *s) {
     member_index = 0;
     if (acad_sched || class_view || (person_view && !reading_day_row) || !s) return 0;
-    // A site record is no service: it is told apart before any service
+    // A record of another kind (a site, a page that a box or a row took
+    // for its line) is no service: it is told apart before any service
     // field is read.
     if (find_in_list(s->id, site_list) == (const obj_rec *)s) return 0;
+    if (find_in_list(s->id, service_list) != (const obj_rec *)s &&
+        find_in_list(s->id, line_list) != (const obj_rec *)s)
+        return 0;
     const service_rec *svc = s;
     if (s->parent > 0) {
         const service_rec *m = (const service_rec *)find_obj(OBJ_SERVICE, s->parent);

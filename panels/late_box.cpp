@@ -69,7 +69,8 @@ service_rec *target_line() {
     if (!cpg || !svc_rows || person_view || clinic_page || cursor_row < 1) return nullptr;
     select_row(cursor_row);
     obj_rec *r = cur_row;
-    if (!r) return nullptr;
+    // Only a service or line row has times (the row may hold another kind).
+    if (!r || (find_in_list(r->id, service_list) != r && find_in_list(r->id, line_list) != r)) return nullptr;
     service_rec *line = (service_rec *)r;
     int master = master_service_of(line);
     if (master > 0 && master != line->id) {

@@ -29,24 +29,13 @@
 
 // Qt comes last.
 #include "support/popup_shot.h"
+#include "support/xdotool.h"
 
 namespace {
 
 const char *const shot_env = "TARVEX_ARROWS_SHOT";
 
 struct XvfbArrows : ScratchTest {};
-
-// xdotool with these arguments, the program's events handled meanwhile.
-bool xdotool(std::initializer_list<const char *> args) {
-    std::vector<const char *> a(args);
-    a.push_back(nullptr);
-    proc_spec s{"xdotool", a.data(), nullptr, nullptr, nullptr, nullptr};
-    proc_rec *p = proc_start(&s);
-    if (!p) return false;
-    int ended = proc_wait(p, 10000);
-    proc_release(p);
-    return ended == 1;
-}
 
 // The screen position of the middle of the main window's region of a kind.
 bool region_point(int kind, int *x, int *y) {
@@ -72,7 +61,7 @@ bool wait_for(const std::function<bool()> &done) {
 
 void photograph(const std::string &path) {
     settle_program(20);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path), "PNG");
+    photograph_screen(path);
 }
 
 TEST_F(XvfbArrows, ArrowsAndCtrlEqualsThroughRealInput) {
