@@ -1,12 +1,12 @@
-// Every hot spot of the sample schedule's pages clicked on a real X
+// Every hot spot of the sample schedules' pages clicked on a real X
 // display: the program started through its own entry under Xvfb on
-// tests/data/sample.sch, each page shown in turn, and each region the page
-// registered (one of each kind, and each button of the tool bar but Help,
-// which would start a browser) clicked with xdotool at its middle. A menu
-// or a modal box the click opened is photographed and closed; what the
-// page shows after it is photographed too. No click may leave a "not in
-// the program yet" line in the debug output. Skips where Xvfb or xdotool
-// is not installed.
+// tests/data/sample.sch (each of its two block pages) or on a call
+// schedule, and each region the page registered (one of each kind, and
+// each button of the tool bar but Help, which would start a browser)
+// clicked with xdotool at its middle. A menu or a modal box the click
+// opened is photographed and closed; what the page shows after it is
+// photographed too. No click may leave a "not in the program yet" line in
+// the debug output. Skips where Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,7 +28,6 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "shell/commands_file.h"
 #include "views/redraw.h"
 #include "views/toolbar.h"
 #include "xvfb_run.h"
@@ -44,7 +43,9 @@ namespace {
 
 const char *const shot_env = "TARVEX_REGIONS_SHOT";
 
-struct XvfbRegions : ScratchTest {};
+struct XvfbRegions : ScratchTest {
+    void click_page_regions(const char *file, int page_index);
+};
 
 // Lines of the debug output that say a part is missing. View > All staff
 // (40063, the tool bar's "View all staff") belongs to the view modes,
@@ -83,20 +84,26 @@ std::vector<region_at> page_regions() {
     return out;
 }
 
-TEST_F(XvfbRegions, EveryRegionOfTheSamplePagesClickedThroughRealInput) {
+// Clicks each region of one page of a schedule from the test data, the
+// pictures named base_<page>_<kind>_<key>.png.
+void XvfbRegions::click_page_regions(const char *file, int page_index) {
     const char *out = getenv(shot_env);
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb regions test";
     std::string base = out;
     set_env("KAVRI", dir.c_str());
-    std::string path = dir + "sample.sch";
-    write_all(path, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
+    const char *slash = strrchr(file, '/');
+    std::string path = dir + (slash ? slash + 1 : file);
+    write_all(path, read_file(std::string(TARVEX_TEST_DATA) + "/" + file));
     shown_program program(dir, 0, 0, 1000, 560, path);
     ASSERT_TRUE(program.started);
     msgbox_test_mode(1); // message boxes answer with their default button
     std::string shot_name;
-    int menus = 0, boxes = 0;
+    int menus = 0, boxes = 0, seen = 0;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
+        bool up = open_popup_menu() || active_modal_dialog();
+        if (!up || ++seen < 3) return; // a few ticks, so the screen has its paint
+        seen = 0;
         if (open_popup_menu()) {
             photograph_screen(shot_name + "_menu.png");
             menus++;
@@ -107,70 +114,77 @@ TEST_F(XvfbRegions, EveryRegionOfTheSamplePagesClickedThroughRealInput) {
             end_dialog(d, ID_CANCEL);
         }
     });
-    closer.start(700);
+    closer.start(60);
 
+    std::vector<page_rec *> pages;
+    for (obj_rec *o = first_obj(OBJ_PAGE); o; o = o->next) pages.push_back((page_rec *)o);
+    ASSERT_LT(page_index, (int)pages.size());
+    page_rec *page = pages[page_index];
+    fx::show(page);
+    full_redraw();
+    settle_program(20);
     int clicked = 0;
-    for (const char *file : {"sample.sch", "call_full.sch"}) {
-        if (strcmp(file, "sample.sch")) {
-            std::string other = dir + file;
-            write_all(other, read_file(std::string(TARVEX_TEST_DATA) + "/schedfile/" + file));
-            ASSERT_TRUE(file_open_schedule(other.c_str())) << other;
-            settle_program(40);
-        }
-        std::vector<page_rec *> pages;
-        for (obj_rec *o = first_obj(OBJ_PAGE); o; o = o->next) pages.push_back((page_rec *)o);
-        ASSERT_FALSE(pages.empty());
-        for (size_t pi = 0; pi < pages.size(); pi++) {
-            fx::show(pages[pi]);
-            full_redraw();
-            settle_program(40);
-            std::vector<region_at> regions = page_regions();
-            for (const region_at &r : regions) {
-                char name[80];
-                snprintf(name, sizeof name, "%s_%.4s_p%zu_%x_%d", base.c_str(), file, pi, (unsigned)r.kind,
-                         r.key);
-                shot_name = name;
-                std::string sx = std::to_string(r.x), sy = std::to_string(r.y);
-                fflush(stdout);
-                printf("%s page %zu (%s): region %#x key %d \"%s\" at %d,%d\n", file, pi, pages[pi]->name,
-                       (unsigned)r.kind, r.key, r.text.c_str(), r.x, r.y);
-                msgbox_clear();
-                memset(term_ring, 0, sizeof term_ring);
-                ASSERT_TRUE(xdotool({"mousemove", sx.c_str(), sy.c_str(), "click", "1"}));
-                settle_program(30);
-                pump_for(300);
-                photograph_screen(shot_name + ".png");
-                fflush(stdout);
-                for (int i = 0; i < msgbox_shown_count(); i++)
-                    printf("    message: %s\n", msgbox_shown_text(i));
-                clicked++;
-                std::string first;
-                EXPECT_EQ(missing_lines(&first), 0) << "after region " << r.kind << ": " << first;
-                // Back to the page as it was for the next region.
-                xdotool({"key", "Escape"});
-                if (calendar_view || class_view) set_view_mode(VIEW_TABLE);
-                fx::show(pages[pi]);
-                full_redraw();
-                settle_program(20);
-            }
-        }
+    for (const region_at &r : page_regions()) {
+        char name[400];
+        snprintf(name, sizeof name, "%s_%s_%x_%d", base.c_str(), page->name, (unsigned)r.kind, r.key);
+        shot_name = name;
+        std::string sx = std::to_string(r.x), sy = std::to_string(r.y);
+        printf("%s page %s: region %#x key %d \"%s\" at %d,%d\n", file, page->name, (unsigned)r.kind, r.key,
+               r.text.c_str(), r.x, r.y);
+        msgbox_clear();
+        memset(term_ring, 0, sizeof term_ring);
+        ASSERT_TRUE(xdotool({"mousemove", sx.c_str(), sy.c_str(), "click", "1"}));
+        settle_program(12);
+        photograph_screen(shot_name + ".png");
+        for (int i = 0; i < msgbox_shown_count(); i++) printf("    message: %s\n", msgbox_shown_text(i));
+        fflush(stdout);
+        clicked++;
+        std::string first;
+        EXPECT_EQ(missing_lines(&first), 0) << "after region " << r.kind << ": " << first;
+        // Back to the page as it was for the next region.
+        xdotool({"key", "Escape"});
+        if (calendar_view || class_view) set_view_mode(VIEW_TABLE);
+        fx::show(page);
+        full_redraw();
+        settle_program(5);
     }
     closer.stop();
     printf("clicked %d regions; %d menus and %d modal boxes closed\n", clicked, menus, boxes);
     EXPECT_GT(clicked, 10);
 }
 
-TEST(XvfbRegionsShot, EveryRegionOfTheSamplePagesDoesItsWork) {
+TEST_F(XvfbRegions, BlockPagePgy1) {
+    click_page_regions("sample.sch", 0);
+}
+TEST_F(XvfbRegions, BlockPagePgy2) {
+    click_page_regions("sample.sch", 1);
+}
+TEST_F(XvfbRegions, CallPage) {
+    click_page_regions("schedfile/call_full.sch", 0);
+}
+
+// Runs one of the inner tests on a display of its own.
+void run_inner(const char *name) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
     if (!xvfb_have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     std::string dir = xvfb_out_dir("xvfb_regions");
     ASSERT_FALSE(dir.empty()) << "no temporary folder";
-    std::string shot = dir + "region", err;
-    int ran = xvfb_run_inner("XvfbRegions.*", shot_env, shot.c_str(), (dir + "xvfb_regions").c_str(), &err);
+    std::string shot = dir + "region", err, filter = std::string("XvfbRegions.") + name;
+    int ran = xvfb_run_inner(filter.c_str(), shot_env, shot.c_str(), (dir + "xvfb_regions").c_str(), &err);
     ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
     printf("pictures: %s_*.png\n", shot.c_str());
+}
+
+TEST(XvfbRegionsShot, EveryRegionOfTheFirstBlockPage) {
+    run_inner("BlockPagePgy1");
+}
+TEST(XvfbRegionsShot, EveryRegionOfTheSecondBlockPage) {
+    run_inner("BlockPagePgy2");
+}
+TEST(XvfbRegionsShot, EveryRegionOfACallPage) {
+    run_inner("CallPage");
 }
 
 } // namespace
