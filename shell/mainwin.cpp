@@ -412,7 +412,11 @@ static void on_double_click(intptr_t lparam) {
     hit_test_cell(lparam_x(lparam), lparam_y(lparam), 0);
     int kind = hit_col >= 1 && hit_row >= 0 ? cell_kind_at(hit_col, hit_row) : 0;
     if (!acad_sched && call_grid && kind == CK_PERSON) {
-        post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+        // The view shows the selected row's person: the one in this cell
+        // (an empty cell leaves the view its own choice).
+        obj_rec *who = find_obj(OBJ_STAFF, cell_obj_id(hit_col, hit_row));
+        if (who) cur_row = who;
+        do_command(CMD_PERSON_VIEW, 0);
         return;
     }
     if (settings.skill_level >= 1 && (kind == CK_PERSON || kind == CK_SERVICE))

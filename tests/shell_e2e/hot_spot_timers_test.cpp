@@ -21,6 +21,7 @@
 #include "panels/note_box.h"
 #include "panels/note_ops.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/timer.h"
 #include "model/rule_writer_state.h"
 #include "rules/split_box.h"
@@ -281,6 +282,28 @@ TEST_F(PageHotSpots, CombinedLineCellNamesItsMembersPeople) {
     EXPECT_STREQ(linked_rows_result, "");
     c.med->cond = 0;
     EXPECT_EQ(linked_rows_tip(col, 1, c.med_call), 0) << "a line that is not combined";
+}
+
+// A double click on a person's cell of a call page opens that person's
+// view (the first one shows a hidden InfoBox, as it does on any cell).
+TEST_F(PageHotSpots, DoubleClickOnAPersonCellOpensTheirView) {
+    int col = 3, index = column_day_index(col);
+    fx::set_day(c.med_call, index, c.cy->id);
+    full_redraw();
+    pump();
+    rect_rec cell;
+    ASSERT_TRUE(cell_rect(col, 1, &cell));
+    intptr_t at = make_lparam((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    for (int i = 0; i < 2 && !person_view; i++) {
+        send_message(main_hwnd, MSG_LBUTTONDOWN, 1, at);
+        send_message(main_hwnd, MSG_LBUTTONUP, 0, at);
+        send_message(main_hwnd, MSG_LBUTTONDBLCLK, 1, at);
+        send_message(main_hwnd, MSG_LBUTTONUP, 0, at);
+        pump();
+    }
+    EXPECT_EQ(person_view, c.cy->id) << "the view of the person in the cell, not the first person";
+    do_command(CMD_PERSON_VIEW, 0);
+    EXPECT_EQ(person_view, 0);
 }
 
 } // namespace
