@@ -57,6 +57,7 @@ rect_rec pressed_rect;
 int pressed_region;
 int pressed_key;
 int pending_request_mark;
+int pending_tab_filter;
 int note_mark_key;
 int note_mark_button;
 
@@ -94,7 +95,13 @@ static void status_button() {
 // A page tab of a staff type: another type's page becomes current.
 static void page_tab(int type, int click) {
     if (key_modifiers() & KEY_MOD_CTRL) {
-        toggle_skill_filter(type); // the type joins or leaves the all-staff view
+        // The type joins or leaves the all-staff view; the filter is not
+        // changed while the button is down, so a press waits for timer 26.
+        if (click == HOT_LEFT && (key_state(VKEY_LBUTTON) & 0x8000)) {
+            pending_tab_filter = type;
+            timer_start(TIMER_PAGE_TAB, double_click_time() / 2);
+        } else
+            toggle_skill_filter(type);
         return;
     }
     page_rec *pg = staff_type_page(type);

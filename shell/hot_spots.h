@@ -81,6 +81,7 @@ extern rect_rec pressed_rect; // the rectangle of the region last pressed
 extern int pressed_region;    // its id, 0 none
 extern int pressed_key;       // its key
 extern int pending_request_mark; // the request mark whose assignment dialog timer 31 opens
+extern int pending_tab_filter;   // the staff type a Ctrl press on its tab toggles once released (timer 26)
 extern int note_mark_key;        // the note mark last pressed: its key (note index x 16 + kind)
 extern int note_mark_button;     //   and the click (HOT_LEFT, HOT_RIGHT, HOT_DOUBLE)
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/pages.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "panels/cpat_box.h"
@@ -108,7 +109,15 @@ int run_deferred_timer(unsigned id) {
         reset_pattern_slots(0);
         return 1;
     case TIMER_PAGE_TAB:
-        if (key_state(VKEY_LBUTTON) & 0x8000) drag_page_tab();
+        if (key_state(VKEY_LBUTTON) & 0x8000) {
+            if (pending_tab_filter)
+                timer_start(TIMER_PAGE_TAB, 50); // still held: asked again
+            else
+                drag_page_tab();
+        } else if (int type = pending_tab_filter) {
+            pending_tab_filter = 0;
+            toggle_skill_filter(type);
+        }
         return 1;
     case TIMER_PREREQ_SHIFT:
         if (block_page && settings.prereq_check_on) pq_refresh();

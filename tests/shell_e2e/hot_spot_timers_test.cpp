@@ -195,7 +195,9 @@ TEST_F(PageHotSpots, EveryTimerFiresOnceWithItsWork) {
         {TIMER_REQ_PREV, [] {}, [] { return true; }, "the previous request slot"},
         {TIMER_REQ_NEXT, [] {}, [] { return true; }, "the next request slot"},
         {TIMER_STAFF_TYPE_PRESS, [] {}, [] { return true; }, "the pressed staff-type button"},
-        {TIMER_PAGE_TAB, [] {}, [] { return true; }, "a page tab released before the drag"},
+        {TIMER_PAGE_TAB, [&] { pending_tab_filter = c.att->id, c.att->vc.view_flags[7] = 0; },
+         [&] { return pending_tab_filter == 0 && c.att->vc.view_flags[7] != 0; }, // its all-staff flag
+         "a Ctrl press on a page tab, released: its type joins the all-staff view"},
         {TIMER_NOTE_DRAG, [] {}, [] { return true; }, "a note mark released before the drag"},
     };
     for (auto &t : cases) {
