@@ -44,7 +44,7 @@ namespace {
 const char *const shot_env = "TARVEX_REGIONS_SHOT";
 
 struct XvfbRegions : ScratchTest {
-    void click_page_regions(const char *file, int page_index);
+    void click_page_regions(const char *file, int page_index, int half);
 };
 
 // Lines of the debug output that say a part is missing. View > All staff
@@ -84,9 +84,10 @@ std::vector<region_at> page_regions() {
     return out;
 }
 
-// Clicks each region of one page of a schedule from the test data, the
-// pictures named base_<page>_<kind>_<key>.png.
-void XvfbRegions::click_page_regions(const char *file, int page_index) {
+// Clicks each region of one half of a page's regions (the first or the
+// second, in list order) of a schedule from the test data, the pictures
+// named base_<page>_<kind>_<key>.png.
+void XvfbRegions::click_page_regions(const char *file, int page_index, int half) {
     const char *out = getenv(shot_env);
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb regions test";
     std::string base = out;
@@ -124,7 +125,10 @@ void XvfbRegions::click_page_regions(const char *file, int page_index) {
     full_redraw();
     settle_program(20);
     int clicked = 0;
-    for (const region_at &r : page_regions()) {
+    std::vector<region_at> all = page_regions();
+    size_t from = half ? all.size() / 2 : 0, to = half ? all.size() : all.size() / 2;
+    for (size_t ri = from; ri < to; ri++) {
+        const region_at &r = all[ri];
         char name[400];
         snprintf(name, sizeof name, "%s_%s_%x_%d", base.c_str(), page->name, (unsigned)r.kind, r.key);
         shot_name = name;
@@ -134,7 +138,7 @@ void XvfbRegions::click_page_regions(const char *file, int page_index) {
         msgbox_clear();
         memset(term_ring, 0, sizeof term_ring);
         ASSERT_TRUE(xdotool({"mousemove", sx.c_str(), sy.c_str(), "click", "1"}));
-        settle_program(12);
+        settle_program(8);
         photograph_screen(shot_name + ".png");
         for (int i = 0; i < msgbox_shown_count(); i++) printf("    message: %s\n", msgbox_shown_text(i));
         fflush(stdout);
@@ -150,18 +154,33 @@ void XvfbRegions::click_page_regions(const char *file, int page_index) {
     }
     closer.stop();
     printf("clicked %d regions; %d menus and %d modal boxes closed\n", clicked, menus, boxes);
-    EXPECT_GT(clicked, 10);
+    EXPECT_GT(clicked, 5);
 }
 
-TEST_F(XvfbRegions, BlockPagePgy1) {
-    click_page_regions("sample.sch", 0);
+// The halves of the pages clicked, each on its own display so that every
+// run is short.
+struct page_half {
+    const char *name, *file;
+    int page, half;
+};
+const page_half page_halves[] = {
+    {"Pgy1First", "sample.sch", 0, 0},
+    {"Pgy1Second", "sample.sch", 0, 1},
+    {"Pgy2First", "sample.sch", 1, 0},
+    {"Pgy2Second", "sample.sch", 1, 1},
+    {"CallFirst", "schedfile/call_full.sch", 0, 0},
+    {"CallSecond", "schedfile/call_full.sch", 0, 1},
+};
+std::string half_name(const testing::TestParamInfo<page_half> &info) {
+    return info.param.name;
 }
-TEST_F(XvfbRegions, BlockPagePgy2) {
-    click_page_regions("sample.sch", 1);
+
+struct XvfbRegionsHalf : XvfbRegions, testing::WithParamInterface<page_half> {};
+
+TEST_P(XvfbRegionsHalf, Clicked) {
+    click_page_regions(GetParam().file, GetParam().page, GetParam().half);
 }
-TEST_F(XvfbRegions, CallPage) {
-    click_page_regions("schedfile/call_full.sch", 0);
-}
+INSTANTIATE_TEST_SUITE_P(Pages, XvfbRegionsHalf, testing::ValuesIn(page_halves), half_name);
 
 // Runs one of the inner tests on a display of its own.
 void run_inner(const char *name) {
@@ -171,20 +190,17 @@ void run_inner(const char *name) {
     if (!xvfb_have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     std::string dir = xvfb_out_dir("xvfb_regions");
     ASSERT_FALSE(dir.empty()) << "no temporary folder";
-    std::string shot = dir + "region", err, filter = std::string("XvfbRegions.") + name;
+    std::string shot = dir + "region", err, filter = std::string("Pages/XvfbRegionsHalf.Clicked/") + name;
     int ran = xvfb_run_inner(filter.c_str(), shot_env, shot.c_str(), (dir + "xvfb_regions").c_str(), &err);
     ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
     printf("pictures: %s_*.png\n", shot.c_str());
 }
 
-TEST(XvfbRegionsShot, EveryRegionOfTheFirstBlockPage) {
-    run_inner("BlockPagePgy1");
+struct XvfbRegionsShot : testing::TestWithParam<page_half> {};
+
+TEST_P(XvfbRegionsShot, EveryRegionDoesItsWork) {
+    run_inner(GetParam().name);
 }
-TEST(XvfbRegionsShot, EveryRegionOfTheSecondBlockPage) {
-    run_inner("BlockPagePgy2");
-}
-TEST(XvfbRegionsShot, EveryRegionOfACallPage) {
-    run_inner("CallPage");
-}
+INSTANTIATE_TEST_SUITE_P(Pages, XvfbRegionsShot, testing::ValuesIn(page_halves), half_name);
 
 } // namespace

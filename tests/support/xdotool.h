@@ -27,5 +27,6 @@ inline bool xdotool(std::initializer_list<const char *> args) {
 
 // The whole screen as a PNG file.
 inline void photograph_screen(const std::string &path) {
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path), "PNG");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path), "PNG",
+                                                         80); // light compression: quick
 }
