@@ -14,9 +14,9 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/sched_header.h"
 #include "model/shift_times.h"
 #include "model/times.h"
-#include "schedfile/header.h"
 
 unsigned char offsets_only_mark;
 int32_t hour_tally_start, hour_tally_end;

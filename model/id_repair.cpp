@@ -25,8 +25,8 @@
 #include "model/notes.h"
 #include "model/objects.h"
 #include "model/rule_engine.h"
+#include "model/sched_header.h"
 #include "model/term.h"
-#include "schedfile/header.h"
 #include "shell/messages.h"
 
 // ---- Small routines ----

@@ -9,9 +9,9 @@
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/sched_header.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "schedfile/header.h"
 #include "shell/settings.h"
 
 unsigned char site_filter_on;

@@ -3,36 +3,21 @@
 // set_cur_page derives every flag in one fixed order: the page's type
 // (retyped from the lines in call schedules), then the flags of the page
 // type and view mode, then the ones that combine them. goto_page adds the
-// cursor slots, the row counts and the refresh of the views.
+// cursor slots and the row counts, and asks the shell's page_switch_hooks
+// for the refresh of the views.
 #include "model/view_flags.h"
 
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
-#include "model/row_list.h"
 #include "model/rows.h"
+#include "model/sched_header.h"
 #include "model/start_page.h"
-#include "panels/refresh.h"
-#include "panels/refresh_boxes.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
-#include "rules/conflicts.h"
-#include "schedfile/header.h"
-#include "schedfile/save.h"
-#include "schedfile/title.h"
-#include "shell/commands.h"
-#include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
-#include "shell/view_layout.h"
-#include "tally/compute.h"
-#include "tally/tally_ranges.h"
-#include "views/cursor.h"
-#include "views/draw.h"
-#include "views/geometry.h"
-#include "views/hotspots.h"
-#include "views/redraw.h"
 
 page_rec *cpg = nullptr;
 unsigned char block_page, call_page, shift_page, callshift_view, clinic_page;
@@ -150,9 +135,8 @@ page_rec *set_cur_page(page_rec *page) {
     return before;
 }
 
-// The column unit's flags; on block pages of block schedules the column
-// count follows the unit (a part column counts as a whole one).
-static void apply_units() {
+// A part column counts as a whole one.
+void apply_units() {
     if (!cpg) return;
     block_view = cpg->col_unit;
     col_days = unit_col_days(cpg->col_unit);
@@ -213,9 +197,7 @@ int row_of_obj_table(int id) {
     return find_row(id, 1);
 }
 
-enum { FIND_MODE_REMOVE = 2 }; // the find box's Remove mode
-
-static void refresh_shown_page(int kind_before);
+page_switch_hooks_rec page_switch_hooks;
 
 int goto_page(page_rec *page, int refresh) {
     if (sch_hdr.init_step > 0) {
@@ -223,19 +205,16 @@ int goto_page(page_rec *page, int refresh) {
         return 0;
     }
     if (!page) return 0;
+    const page_switch_hooks_rec &h = page_switch_hooks;
     // A call or shift page is not shown in the all-staff view: leave it
     // first, without drawing the page in between.
-    if (class_view && (page->kind_field == PAGE_CALL || page->kind_field == PAGE_SHIFT)) {
-        uint8_t drawing = repaint_on;
-        repaint_on = 0;
-        do_command(CMD_STATISTICS, 0);
-        repaint_on = drawing;
-    }
+    if (class_view && (page->kind_field == PAGE_CALL || page->kind_field == PAGE_SHIFT) && h.leave_all_staff)
+        h.leave_all_staff();
     int kind_before = cursor_cell_kind();
     page_rec *old = cpg;
     int changed = old && old != page;
     if (changed) {
-        clear_range_selection(0);
+        if (h.clear_selection) h.clear_selection();
         if (view_slot < VIEW_SLOTS) {
             old->slot_cur_col[view_slot] = cursor_col;
             old->slot_cur_row[view_slot] = cursor_row;
@@ -245,7 +224,7 @@ int goto_page(page_rec *page, int refresh) {
     apply_units();
     if (clinic_layer)
         for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->clinic_layer_cache = nullptr;
-    if (changed) update_window_title(doc_fn);
+    if (changed && h.retitle) h.retitle();
     if (block_page) {
         last_block_page_id = 0;
         select_start_page(0);
@@ -257,38 +236,6 @@ int goto_page(page_rec *page, int refresh) {
         cursor_col = cpg->slot_cur_col[view_slot];
         cursor_row = cpg->slot_cur_row[view_slot];
     }
-    if (refresh) refresh_shown_page(kind_before);
+    if (refresh && h.shown) h.shown(kind_before);
     return 0;
-}
-
-// The whole refresh of the views after a page was made current: row
-// lists, tallies, the title, scroll and cursor, the layout, the window and
-// every box.
-static void refresh_shown_page(int kind_before) {
-    if (!clinic_page) {
-        int type = cpg->kind_field == PAGE_SHIFT ? PAGE_SHIFT : PAGE_CALL;
-        build_row_list(row_list_cached, type);
-        build_row_list(row_list_other, type == PAGE_SHIFT ? PAGE_CALL : PAGE_SHIFT);
-        if (shift_page && acad_sched && flag_conflicts == 2) build_conflict_lists(0);
-    }
-    assign_change_count++;
-    use_tally_span_settings();
-    count_visible_columns();
-    count_visible_rows();
-    compute_tallies(cpg->col_unit);
-    if (transposed_view) select_row(999);
-    view_title();
-    count_visible_rows();
-    check_row_scroll(0);
-    clamp_cursor(1);
-    if (svc_rows) set_tally_ranges();
-    uint8_t drawing = repaint_on;
-    repaint_on = 0;
-    view_layout(0);
-    check_row_scroll(1);
-    remove_hotspots(main_hwnd, nullptr);
-    repaint_on = drawing;
-    full_redraw();
-    refresh_all_views();
-    if (find_mode != FIND_MODE_REMOVE && cursor_cell_kind() != kind_before) refresh_find_dialog();
 }

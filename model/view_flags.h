@@ -80,6 +80,19 @@ page_rec *set_cur_page(page_rec *page);
 page_rec *set_cur_page_units(page_rec *page, int keep);
 // Goes to a page with the whole refresh of the views (refresh nonzero).
 int goto_page(page_rec *page, int refresh);
+// What goto_page asks of the layers above the model, set by the shell at
+// start (shell/page_shown.cpp through install_record_hooks); a null hook
+// leaves its part out.
+struct page_switch_hooks_rec {
+    void (*leave_all_staff)();      // leaves the all-staff view without drawing the page in between
+    void (*clear_selection)();      // ends a range selection when the page changes
+    void (*retitle)();              // the window title after the page changed
+    void (*shown)(int kind_before); // the whole refresh of the views (refresh nonzero)
+};
+extern page_switch_hooks_rec page_switch_hooks;
+// The column unit's flags of the current page; on block pages of block
+// schedules the column count follows the unit.
+void apply_units();
 // Counts the rows of the current page into page_row_count.
 void count_page_rows();
 // The row showing the record with that id on the current page, 0 when none.

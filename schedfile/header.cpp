@@ -39,9 +39,6 @@
 #include "schedfile/writer.h"
 #include "shell/settings.h"
 
-sch_header_rec sch_hdr;
-obj_rec doc_notes[2];
-
 void reset_header_values() {
     free(sch_hdr.font_face);
     free(sch_hdr.dvpa);

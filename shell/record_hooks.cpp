@@ -15,7 +15,6 @@
 #include "model/rule_writer_state.h"
 #include "model/view_presets.h"
 #include "panels/contacts.h"
-#include "panels/contacts.h"
 #include "panels/content_box.h"
 #include "panels/content_presets.h"
 #include "panels/note_marks.h"
@@ -34,6 +33,7 @@
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
 #include "shell/carrier_popup.h"
+#include "shell/page_shown.h"
 #include "shell/recent.h"
 #include "shell/rsinn.h"
 #include "shell/startup.h"
@@ -181,6 +181,7 @@ void install_record_hooks() {
     add_record_hook(rules_hook);
     add_record_hook(views_hook);
     install_status_hooks();
+    install_page_switch_hooks();
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;
