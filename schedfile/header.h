@@ -43,8 +43,6 @@ int count_page_usage(int page_type, int *rows_out, int window);
 // type that had more use, whose rival a call and shift schedule drops.
 int dweb_kind(int call_cells, int call_rows, int shift_cells, int shift_rows, int persons, int *winner);
 
-
-
 // Gives sch_hdr the values of a fresh document (a new schedule or the
 // start of a read) and releases its heap texts.
 void reset_header_values();
