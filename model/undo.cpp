@@ -17,20 +17,15 @@
 #include "model/blocks.h"
 #include "model/calendar.h"
 #include "model/cross_cover.h"
+#include "model/load_mode.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/row_code.h"
 #include "model/rows.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/system.h"
-#include "schedfile/backup.h"
-#include "schedfile/day_codec.h"
-#include "schedfile/open.h"
-#include "schedfile/reader.h"
-#include "schedfile/save.h"
-#include "schedfile/title.h"
-#include "schedfile/writer.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
@@ -40,6 +35,7 @@ static undo_rec *stack_a[UNDO_DEPTH], *stack_b[UNDO_DEPTH];
 undo_rec **undo_stack = stack_a, **redo_stack = stack_b;
 unsigned char undo_top, redo_top;
 undo_font_hooks_rec undo_font_hooks;
+undo_file_hooks_rec undo_file_hooks;
 unsigned char undo_enabled = 1;
 unsigned char change_count;
 unsigned char redo_level;
@@ -147,10 +143,8 @@ static int undo_save_snapshot(long *bytes) {
                     if (keep) keep[i] = r->mark;
                     r->mark = 1;
                 }
-        sch_save_info info;
-        fill_save_info(&info, SCH_UNDO);
         undo_snapshot_writing = 1;
-        int errors = write_schedule(f, &info);
+        int errors = undo_file_hooks.write_snapshot ? undo_file_hooks.write_snapshot(f) : 1;
         undo_snapshot_writing = 0;
         i = 0;
         for (int k = 0; k < OBJ_KINDS; k++)
@@ -187,7 +181,7 @@ static int undo_load_snapshot(const undo_rec *u, int mode) {
     if (file_size(name) != expect) return -1; // missing or changed: never read a partial file
     if (mode == 2) cursor_col = cursor_row = 0;
     if (mode != 1) load_depth++;
-    int r = read_snapshot_file(name);
+    int r = undo_file_hooks.read_snapshot ? undo_file_hooks.read_snapshot(name) : -1;
     load_depth = 0;
     // The block view reads the cross-cover block values; the file keeps the days.
     if (block_page)
@@ -314,7 +308,7 @@ void mark_modified() {
     if (load_depth) return;
     if (!redo_level && change_count < UNDO_MAX_COUNT) {
         change_count++;
-        if (change_count == 1) update_window_title(doc_fn); // an untitled one shows " *" too
+        if (change_count == 1 && undo_file_hooks.retitle) undo_file_hooks.retitle(); // an untitled one shows " *" too
     }
 }
 
@@ -331,7 +325,7 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
     if (load_depth || undo_bulk_running || load_mode || !undo_enabled || !cpg) return 0;
     if (!redo_level) {
         obj_rec *keep_row = cur_row;
-        abak(2);
+        if (undo_file_hooks.backup) undo_file_hooks.backup();
         cur_row = keep_row;
         redo_clear();
     }
@@ -720,7 +714,7 @@ void undo_apply() {
     // The count of the state taken back to; a step from before the last save
     // leaves the document changed against its file.
     change_count = u->pre_save && u->change_count == 0 ? 1 : u->change_count;
-    if (change_count <= 1) update_window_title(doc_fn);
+    if (change_count <= 1 && undo_file_hooks.retitle) undo_file_hooks.retitle();
     if (u->kind == 20 && redo_top && redo_stack[redo_top - 1]->kind == 20) u->block = nullptr; // handed on
     undo_record_free(u);
     load_mode = keep_mode;

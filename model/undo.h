@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct obj_rec;
 struct page_rec;
@@ -65,6 +66,19 @@ extern unsigned char change_count;          // changes since the schedule was sa
 extern unsigned char redo_level;            // raised while a redo runs and an inverse is recorded
 extern unsigned char undo_snapshot_writing; // a snapshot file is being written
 extern unsigned char undo_bulk_running;     // a bulk operation records its own step: record nothing
+
+// The snapshot steps write and read the whole schedule through the
+// schedule file, which lives above the model: schedfile/undo_files.cpp
+// registers how (install_undo_file_hooks, from install_record_hooks). With
+// a null hook no snapshot is written or read, no backup is taken and the
+// title is left as it is.
+struct undo_file_hooks_rec {
+    int (*write_snapshot)(FILE *f);         // the whole schedule as a snapshot: the write errors
+    int (*read_snapshot)(const char *path); // a snapshot back into the open document: 0 when read
+    void (*retitle)();                      // the window title once the change count moved
+    void (*backup)();                       // the timed backup's chance at a recorded change
+};
+extern undo_file_hooks_rec undo_file_hooks;
 
 // The font step (kind 21) saves and applies the schedule font, which lives
 // above the model: the font box registers how to read and apply it.

@@ -32,6 +32,7 @@
 #include "schedfile/new_schedule.h"
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
+#include "schedfile/undo_files.h"
 #include "shell/carrier_popup.h"
 #include "shell/page_shown.h"
 #include "shell/recent.h"
@@ -182,6 +183,7 @@ void install_record_hooks() {
     add_record_hook(views_hook);
     install_status_hooks();
     install_page_switch_hooks();
+    install_undo_file_hooks();
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;

@@ -1,0 +1,285 @@
+// The day-row codec: encoder, period search and decoder. See row_code.h for
+// the forms.
+//
+// The encoder makes one run-length attempt while it walks the row and keeps
+// what it needs for the raw and plain forms; at the end it takes the shortest
+// form that codes the row exactly. The decoder is written against hostile
+// input: every read of a code byte is checked against the code's length and
+// every store against the destination's size.
+#include "model/row_code.h"
+
+#include <cstring>
+
+// A value that no 16-bit row holds: the "previous value" before the first.
+static const int32_t NO_VALUE = 0x10000;
+// Largest run-length code an entry may add past the cap check: a period
+// block (19 bytes) replacing two bytes, or a 251-coded value with its run.
+static const int RLE_SLACK = 32;
+
+// Value at position p of a row of n values; the positions past it code as 0.
+static inline int32_t row_at(const int16_t *values, int n, int p) {
+    return p < n ? values[p] : 0;
+}
+
+// Writes the value code of v at out; returns the number of bytes (1 to 3).
+static int put_value_code(uint8_t *out, int32_t v) {
+    int k = 0;
+    if (v >= 0 && v <= 750) {
+        for (int i = 0; i < v / 250; i++) out[k++] = 250;
+        out[k++] = (uint8_t)(v % 250);
+    } else {
+        uint16_t u = (uint16_t)(int16_t)v;
+        out[k++] = 251;
+        out[k++] = (uint8_t)(u & 0xFF);
+        out[k++] = (uint8_t)(u >> 8);
+    }
+    return k;
+}
+
+int find_row_period(const int16_t *values, int n, int start, uint8_t *block) {
+    if (!values || start < 0 || n - start <= 20) return 0;
+    // Period values are stored as single bytes: anything outside 0..249 in
+    // the window rules a block out (a negative value would come back as
+    // 255 or so).
+    for (int i = start; i < start + 16; i++)
+        if (values[i] < 0 || values[i] >= 250) return 0;
+    for (int q = start + 1; q <= start + ROW_PERIOD_MAX; q++) {
+        if (values[q] != values[start]) continue;
+        int p = q - start;
+        int pos = q;
+        while (pos < n && values[pos] == values[start + (pos - q) % p]) pos++;
+        int t = pos - start;
+        if (t > 2 * p) {
+            if (t > 65535) t = 65535;
+            block[0] = 252;
+            block[1] = (uint8_t)p;
+            block[2] = (uint8_t)(t & 0xFF);
+            block[3] = (uint8_t)(t >> 8);
+            for (int i = 0; i < p; i++) block[4 + i] = (uint8_t)values[start + i];
+            return p + 4;
+        }
+    }
+    return 0;
+}
+
+int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code, uint16_t *checkpoints) {
+    *hdr = row_code_rec{};
+    if (!values || n <= 0) return 0;
+    if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
+    uint16_t scratch[ROW_CHECKPOINT_WORDS];
+    uint16_t *cp = checkpoints ? checkpoints : scratch;
+    const int count = n + 2;
+
+    // What the raw and plain forms need: the last non-zero position and the
+    // value range (both ends: a negative value needs 16 bits).
+    int last_nz = -1;
+    int32_t lo = 0, hi = 0;
+    for (int p = 0; p < count; p++) {
+        int32_t v = row_at(values, n, p);
+        if (v) last_nz = p;
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+    }
+    // Plain: a series of at least two values, positions 2 up to the last
+    // non-zero one each one above the one before; the zeros after it are
+    // what the decoder fills in.
+    bool plain = last_nz >= 2;
+    for (int p = 2; plain && p <= last_nz; p++)
+        if (row_at(values, n, p) != row_at(values, n, p - 1) + 1) plain = false;
+
+    // The run-length attempt with its checkpoint table.
+    uint8_t rle[ROW_CODE_MAX + RLE_SLACK];
+    int rl = 0;
+    bool rle_ok = true;
+    int32_t prev = NO_VALUE;
+    int prev_run = 0;  // run length of the entry just written (0 after a period block)
+    int run_last = -1; // offset of the current entry's last run-length byte
+    int words = 3;
+    cp[1] = cp[2] = 0;
+    int p = 0;
+    while (p < count) {
+        if (rl >= ROW_RLE_CAP) {
+            rle_ok = false;
+            break;
+        }
+        int32_t v = row_at(values, n, p);
+        if (v == prev) {
+            prev_run++;
+            if (++rle[run_last] == 250) {
+                rle[rl++] = 0;
+                run_last = rl - 1;
+            }
+            p++;
+            continue;
+        }
+        bool pending = false;
+        int last_block = words > 3 ? cp[words - 2] / 50 : 0;
+        if (p / 50 > last_block && words < 62) {
+            cp[words] = (uint16_t)p;
+            cp[words + 1] = (uint16_t)rl;
+            words += 2;
+            pending = true;
+        }
+        if (prev_run == 1 && prev > 0) {
+            uint8_t blk[4 + ROW_PERIOD_MAX];
+            int size = find_row_period(values, n, p - 1, blk);
+            if (size) {
+                rl -= 2; // the single-byte value and its run of 1
+                if (pending) {
+                    cp[words - 2] = (uint16_t)(p - 1);
+                    cp[words - 1] = (uint16_t)rl;
+                }
+                memcpy(rle + rl, blk, size);
+                rl += size;
+                p = p - 1 + (blk[2] | blk[3] << 8);
+                prev = NO_VALUE;
+                prev_run = 0;
+                continue;
+            }
+        }
+        rl += put_value_code(rle + rl, v);
+        rle[rl++] = 1;
+        run_last = rl - 1;
+        prev = v;
+        prev_run = 1;
+        p++;
+    }
+    cp[0] = (uint16_t)words;
+
+    hdr->count = count;
+    if (plain) {
+        hdr->len = last_nz + 1;
+        hdr->width = 0;
+        hdr->first = row_at(values, n, 1);
+        hdr->bytes = 0;
+        return hdr->len;
+    }
+    int width = (lo >= 0 && hi <= 255) ? 1 : 2;
+    int raw_len = last_nz + 1;
+    hdr->first = words > 4 ? -7 : 0;
+    // A row of zeros keeps its run-length form (value 0 with one long run)
+    // rather than an empty raw block.
+    if (rle_ok && (rl < width * raw_len || raw_len == 0)) {
+        memcpy(code, rle, rl);
+        hdr->len = rl;
+        hdr->width = -1;
+        hdr->bytes = rl;
+        return rl;
+    }
+    for (int k = 0; k < raw_len; k++) {
+        int32_t v = row_at(values, n, k);
+        if (width == 1) {
+            code[k] = (uint8_t)v;
+        } else {
+            uint16_t u = (uint16_t)(int16_t)v;
+            code[2 * k] = (uint8_t)(u & 0xFF);
+            code[2 * k + 1] = (uint8_t)(u >> 8);
+        }
+    }
+    hdr->len = raw_len;
+    hdr->width = width;
+    hdr->bytes = width * raw_len;
+    return raw_len;
+}
+
+// ---- Decoding ----
+
+// Stores run values v at positions pos.. of out within lim; notes a non-zero
+// value that fell beyond it (zeros there change nothing).
+static void put_run(int16_t *out, int lim, int64_t &pos, int64_t run, int32_t v, int kind,
+                    row_decode_report *rep) {
+    int64_t end = pos + run;
+    for (int64_t k = pos; k < end && k < lim; k++) out[k] = (int16_t)v;
+    if (end > lim && v != 0 && rep->kind == 0) {
+        rep->kind = kind;
+        rep->pos = (int)(pos > lim ? pos : lim);
+    }
+    pos = end;
+}
+
+int decode_row_code(const row_code_rec *hdr, const uint8_t *code, int code_len, int16_t *out, int cap,
+                    row_decode_report *report) {
+    row_decode_report local{};
+    row_decode_report *rep = report ? report : &local;
+    *rep = row_decode_report{};
+    if (!hdr || !out || cap <= 0) return 0;
+    int lim = hdr->count < cap ? hdr->count : cap;
+    if (lim <= 0) return 0;
+    if (!code) code_len = 0;
+    int64_t pos = 0;
+
+    if (hdr->width == 0) {
+        // Plain series: positions 1 to len-1 hold first, first+1, ...
+        out[0] = 0;
+        pos = 1;
+        for (; pos < hdr->len && pos < lim; pos++) out[pos] = (int16_t)(hdr->first + (pos - 1));
+    } else if (hdr->width == 1 || hdr->width == 2) {
+        int w = hdr->width;
+        int64_t len = hdr->len < 0 ? 0 : hdr->len;
+        if (len * w > code_len) {
+            len = code_len / w;
+            if (rep->kind == 0) rep->kind = 3, rep->pos = (int)len;
+        }
+        for (int64_t k = 0; k < len; k++) {
+            int32_t v = w == 1 ? code[k] : (int16_t)(uint16_t)(code[2 * k] | code[2 * k + 1] << 8);
+            if (k < lim) {
+                out[k] = (int16_t)v;
+            } else if (v && rep->kind == 0) {
+                rep->kind = 2, rep->pos = (int)k;
+            }
+        }
+        pos = len;
+    } else if (hdr->width == -1) {
+        int n = hdr->len < code_len ? hdr->len : code_len;
+        if (n < 0) n = 0;
+        if (hdr->len > code_len && rep->kind == 0) rep->kind = 3, rep->pos = 0;
+        int i = 0;
+        while (i < n) {
+            uint8_t b = code[i++];
+            if (b == 252) {
+                if (i + 3 > n) break;
+                int per = (int8_t)code[i];
+                int t = code[i + 1] | code[i + 2] << 8;
+                i += 3;
+                if (per <= 0 || i + per > n) {
+                    if (rep->kind == 0) rep->kind = 3, rep->pos = (int)pos;
+                    break;
+                }
+                int64_t room = lim - pos;
+                int64_t in = t < room ? t : (room > 0 ? room : 0);
+                for (int64_t k = 0; k < in; k++) out[pos + k] = code[i + k % per];
+                for (int64_t k = in; k < t && k < in + per && rep->kind == 0; k++)
+                    if (code[i + k % per]) rep->kind = 1, rep->pos = (int)(pos + k);
+                pos += t;
+                i += per;
+                continue;
+            }
+            int32_t v;
+            if (b == 251) {
+                if (i + 2 > n) break;
+                v = (int16_t)(uint16_t)(code[i] | code[i + 1] << 8);
+                i += 2;
+            } else {
+                v = b;
+                while (b == 250 && i < n) {
+                    b = code[i++];
+                    v += b;
+                }
+            }
+            if (i >= n) {
+                if (rep->kind == 0) rep->kind = 3, rep->pos = (int)pos;
+                break;
+            }
+            int64_t run = 0;
+            do {
+                b = code[i++];
+                run += b;
+            } while (b == 250 && i < n);
+            put_run(out, lim, pos, run, v, 2, rep);
+        }
+    } else {
+        if (rep->kind == 0) rep->kind = 3, rep->pos = 0;
+    }
+    for (int64_t k = pos < 0 ? 0 : pos; k < lim; k++) out[k] = 0;
+    return lim;
+}
