@@ -9,6 +9,7 @@
 #include "model/display_name.h"
 #include "model/master_service.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/sched_header.h"
@@ -24,6 +25,7 @@ unsigned char forced_cell_kind;
 int last_cell_kind;
 unsigned char telc_view;
 service_rec *infobox_service;
+[[maybe_unused]] static const int infobox_service_watched = watch_record(&infobox_service);
 unsigned char cell_was_empty;
 unsigned char empty_cell_option;
 unsigned char day_index_mode;

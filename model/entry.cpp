@@ -24,6 +24,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/text.h"
@@ -32,13 +33,13 @@
 #include "panels/box_open.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
 #include "schedfile/paste_setter.h"
 #include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
-#include "platform/messages.h"
-#include "platform/queue.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
 
@@ -50,6 +51,7 @@ unsigned char must_match_in_year;
 unsigned char rename_from_cell;
 unsigned char entry_must_match;
 obj_rec *last_matched_obj;
+[[maybe_unused]] static const int last_matched_obj_watched = watch_record(&last_matched_obj);
 
 enum {
     UNDO_ROW = 1,

@@ -14,6 +14,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
@@ -25,6 +26,7 @@ int svc_cache_id;
 uint32_t svc_cache_ms;
 int linked_away_id;
 obj_rec *linked_row;
+[[maybe_unused]] static const int linked_row_watched = watch_record(&linked_row);
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "model/cells.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/row_preds.h"
 #include "model/rule_types.h"
 #include "model/text.h"
@@ -28,6 +29,7 @@
 unsigned char cur_row_is_sub;
 int cur_subrow;
 obj_rec *fixed_row_obj;
+[[maybe_unused]] static const int fixed_row_obj_watched = watch_record(&fixed_row_obj);
 obj_rec **row_collect;
 int row_collect_count;
 int row_search_id;

@@ -11,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/holidays.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/requests.h"
 #include "model/rule_engine.h"
 #include "model/seq_rules.h"
@@ -25,7 +26,9 @@ cond_node *pattern_cond_met;
 int clinic_to_add;
 
 static staff_rec *only_person;
+[[maybe_unused]] static const int only_person_watched = watch_record(&only_person);
 static page_rec *week_page; // block page whose blocks number the weeks, or null
+[[maybe_unused]] static const int week_page_watched = watch_record(&week_page);
 
 void eval_people_only(staff_rec *s) {
     only_person = s;

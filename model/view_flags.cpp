@@ -10,6 +10,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/sched_header.h"
@@ -20,6 +21,7 @@
 #include "shell/settings.h"
 
 page_rec *cpg = nullptr;
+[[maybe_unused]] static const int cpg_watched = watch_record(&cpg);
 unsigned char block_page, call_page, shift_page, callshift_view, clinic_page;
 unsigned char calendar_view, class_view, transposed_view, svc_rows, weekday_masked;
 unsigned char swapped_axes, indirect_cells, call_grid, call_lines_view;
@@ -32,6 +34,7 @@ int cursor_col = 0, cursor_row = 0;
 int person_view = 0;
 unsigned char person_table_view, away_picker_mode;
 obj_rec *cur_row = nullptr;
+[[maybe_unused]] static const int cur_row_watched = watch_record(&cur_row);
 int last_block_page_id = 0;
 int calendar_heading_rows = 0;
 unsigned char site_coverage_view;

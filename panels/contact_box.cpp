@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -33,6 +34,7 @@
 
 win_rec *contact_hwnd;
 staff_rec *contact_person;
+[[maybe_unused]] static const int contact_person_watched = watch_record(&contact_person);
 int contact_sel = -1;
 
 namespace {

@@ -22,6 +22,7 @@
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/periods.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
@@ -65,6 +66,7 @@ unsigned char infobox_hold;
 unsigned char infobox_opening;
 char infobox_text[INFOBOX_TEXT];
 obj_rec *infobox_match;
+[[maybe_unused]] static const int infobox_match_watched = watch_record(&infobox_match);
 int infobox_day_kind;
 unsigned char infobox_site_mode;
 unsigned char infobox_multi;
@@ -72,6 +74,7 @@ unsigned char split_half_mode;
 unsigned char half_edit = 1;
 unsigned char heading_hover;
 obj_rec *infobox_cell_rec;
+[[maybe_unused]] static const int infobox_cell_rec_watched = watch_record(&infobox_cell_rec);
 unsigned char infobox_retargeting;
 sel_marks_rec sel_marks;
 

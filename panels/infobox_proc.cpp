@@ -22,6 +22,7 @@
 #include "model/entry.h"
 #include "model/names.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -52,6 +53,7 @@
 int infobox_edit_id;
 unsigned char infobox_typed;
 obj_rec *infobox_edit_target;
+[[maybe_unused]] static const int infobox_edit_target_watched = watch_record(&infobox_edit_target);
 unsigned char email_prompts;
 int email_prompt_person;
 unsigned char domain_asked;

@@ -20,6 +20,7 @@
 #include "model/master_service.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/rows.h"
 #include "model/shift_times.h"
 #include "model/text.h"
@@ -56,6 +57,7 @@ enum {
 namespace {
 
 service_rec *late_line;      // the line the box edits, or null
+[[maybe_unused]] static const int late_line_watched = watch_record(&late_line);
 int late_index;              // the cursor day's index, 0 on the row heading
 unsigned char late_setting;  // the box writes into its own edits
 unsigned char late_typed[3]; // the start, end or meal-break edit was typed into

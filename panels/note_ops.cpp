@@ -19,6 +19,7 @@
 #include "model/cells.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -40,6 +41,7 @@
 // ============================================================================
 
 obj_rec *note_row;
+[[maybe_unused]] static const int note_row_watched = watch_record(&note_row);
 int note_day;
 int note_pos;
 uint8_t note_day_has_note;
@@ -51,10 +53,13 @@ int note_index_colors[5] = {13, 49, 1, 12, 15};
 note_rec *last_note_set;
 note_rec *shift_note;
 obj_rec *shift_note_owner;
+[[maybe_unused]] static const int shift_note_owner_watched = watch_record(&shift_note_owner);
 obj_rec *note_attach_target;
+[[maybe_unused]] static const int note_attach_target_watched = watch_record(&note_attach_target);
 uint8_t note_clear_state;
 int note_clear_from;
 obj_rec *note_edit_row;
+[[maybe_unused]] static const int note_edit_row_watched = watch_record(&note_edit_row);
 int note_edit_day;
 note_rec *note_edit_note;
 char note_edit_old[NOTE_TEXT_MAX + 1];

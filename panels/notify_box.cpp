@@ -15,6 +15,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -37,6 +38,7 @@ win_rec *notify_hwnd;
 uint8_t notify_opts[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NOTIFY_LEAD_DEFAULT, 0, 0};
 int notify_end_day;
 service_rec *notify_record;
+[[maybe_unused]] static const int notify_record_watched = watch_record(&notify_record);
 uint8_t notify_text_big;
 
 enum { CSUA_NOTICES = 4, CSUA_OWN_LEAD = 5 }; // a service's notice flag and own lead

@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/rows.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -20,11 +21,14 @@
 #include "panels/contacts.h"
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
+#include "panels/refresh_boxes.h"
+#include "panels/toolbox.h"
 #include "panels/xwl_links.h"
 #include "panels/xwl_list.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/request_entry.h"
@@ -34,13 +38,12 @@
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/redraw.h"
-#include "panels/toolbox.h"
-#include "panels/refresh_boxes.h"
-#include "platform/msgbox.h"
 
 win_rec *xwl_hwnd;
 service_rec *xwl_row;
+[[maybe_unused]] static const int xwl_row_watched = watch_record(&xwl_row);
 staff_rec *xwl_staff;
+[[maybe_unused]] static const int xwl_staff_watched = watch_record(&xwl_staff);
 unsigned char xwl_ego_mode, xwl_list_loaded;
 
 static int dept_sum = -1;   // the character sum of the department name the list was fetched for

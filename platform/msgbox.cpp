@@ -21,6 +21,8 @@ struct shown_box {
 };
 
 static int test_mode;
+static int answer_limit_ms;                      // 0: no limit
+static void (*answer_report)(const char *text); // told of a box closed at the limit
 static std::deque<int> script;
 static std::vector<shown_box> shown;
 
@@ -123,7 +125,20 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
     QTimer pump;
     QObject::connect(&pump, &QTimer::timeout, [] { queue_dispatch_pending(); });
     pump.start(10);
+    QTimer limit;
+    if (answer_limit_ms > 0) {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&box, text] {
+            if (answer_report) answer_report(text ? text : "");
+            if (box.defaultButton())
+                box.defaultButton()->click();
+            else
+                box.reject();
+        });
+        limit.start(answer_limit_ms);
+    }
     int r = box.exec();
+    limit.stop();
     pump.stop();
     if (back && back->isVisible()) {
         back->raise();
@@ -137,6 +152,10 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
 
 void msgbox_test_mode(int on) {
     test_mode = on;
+}
+void msgbox_answer_limit(int ms, void (*report)(const char *text)) {
+    answer_limit_ms = ms > 0 ? ms : 0;
+    answer_report = report;
 }
 void msgbox_push_answer(int id) {
     script.push_back(id);

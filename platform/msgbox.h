@@ -35,6 +35,11 @@ int plat_message_box(win_rec *owner, const char *text, const char *caption, int 
 // returns the next scripted answer, or the box's default button when the
 // script is empty (the first button, or the second/third with DEFBUTTON2/3).
 void msgbox_test_mode(int on);
+// In a test program a box shown for real (test mode off) is answered by the
+// test within ms milliseconds, or it is closed with its default button and
+// report gets its text, so that the test fails instead of waiting for a
+// person who is not there. 0 (the program) waits as long as the user does.
+void msgbox_answer_limit(int ms, void (*report)(const char *text));
 void msgbox_push_answer(int id);
 void msgbox_clear();                  // empties the script and the record
 int msgbox_shown_count();             // boxes recorded since the last clear

@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "model/holidays.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/row_preds.h"
 #include "model/rule_conds.h"
 #include "model/rule_engine.h"
@@ -29,11 +30,13 @@
 #include "web/xsched.h"
 
 service_rec *avail_service;
+[[maybe_unused]] static const int avail_service_watched = watch_record(&avail_service);
 uint8_t avail_from_other;
 int avail_line_count;
 uint8_t avail_overlap_flag;
 uint8_t overlap_matching;
 obj_rec *avail_other_service;
+[[maybe_unused]] static const int avail_other_service_watched = watch_record(&avail_other_service);
 const char *avail_other_name;
 uint8_t request_entry_view;
 uint8_t fte_override_on;

@@ -9,11 +9,13 @@
 #include "model/cond_node.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/text.h"
 
 enum { FIRST_FIXED = 26, LAST_FIXED = 38 };
 static obj_rec *fixed_lists[LAST_FIXED - FIRST_FIXED + 1];
 static service_rec *unavailable;
+[[maybe_unused]] static const int unavailable_watched = watch_record(&unavailable);
 
 static const char *const request_colors[] = {"Green", "Pink", "Blue-gray", "Yellow"};
 static const char *const weekday_names[] = {"Sunday",   "Monday", "Tuesday",  "Wednesday",

@@ -4,14 +4,17 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "rules/day_after.h"
 #include "shell/settings.h"
 
 service_rec *link_member_forced;
+[[maybe_unused]] static const int link_member_forced_watched = watch_record(&link_member_forced);
 int link_member_wanted;
 service_rec *link_member_found;
+[[maybe_unused]] static const int link_member_found_watched = watch_record(&link_member_found);
 
 // The line's day value, 0 without a day array or outside the days.
 static int line_day(const service_rec *line, int index) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/undo.h"
 #include "panels/toolbox.h"
 #include "platform/dialog.h"
@@ -21,6 +22,7 @@
 
 win_rec *travel_hwnd;
 site_rec *travel_from;
+[[maybe_unused]] static const int travel_from_watched = watch_record(&travel_from);
 static int16_t travel_min[2];
 static int spin_steps; // steps of the current press
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "platform/dc.h"
 #include "platform/font.h"
@@ -21,6 +22,7 @@
 #include "views/draw.h"
 
 hotspot_rec *tip_pending;
+[[maybe_unused]] static const int tip_pending_watched = watch_record(&tip_pending);
 unsigned char tip_capture;
 unsigned char tip_shown;
 win_rec *tip_hwnd;

@@ -13,6 +13,7 @@
 #include "model/memory.h"
 #include "model/notes.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/text.h"
@@ -36,6 +37,7 @@
 #include "views/redraw.h"
 
 obj_rec *note_box_row;
+[[maybe_unused]] static const int note_box_row_watched = watch_record(&note_box_row);
 
 enum { LAST_REPEAT_DAY = 1165, QUICK_NOTES_MAX = 20 };
 

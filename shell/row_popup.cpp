@@ -12,6 +12,7 @@
 #include "model/master_service.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/references.h"
 #include "model/rows.h"
@@ -23,11 +24,11 @@
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
-#include "platform/queue.h"
-#include "rules/day_after.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "panels/side_boxes.h"
+#include "platform/queue.h"
+#include "rules/day_after.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/header.h"
 #include "schedfile/row_clip.h"
@@ -386,6 +387,7 @@ int tally_column_popup() {
 
 static int ytd_runs = -1, ytd_begin = -1, ytd_start = -1;
 static page_rec *ytd_page;
+[[maybe_unused]] static const int ytd_page_watched = watch_record(&ytd_page);
 
 int ytd_tally_build(pop_list *l) {
     pop_clear(l);

@@ -17,6 +17,7 @@
 #include "model/holidays.h"
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/term.h"
 #include "model/undo.h"
@@ -40,6 +41,7 @@
 
 unsigned char tally_show_all_rows;
 page_rec *tally_page;
+[[maybe_unused]] static const int tally_page_watched = watch_record(&tally_page);
 int tally_window[2];
 int weight_precision;
 int points_mode;

@@ -33,6 +33,7 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/patterns.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
@@ -68,6 +69,7 @@
 
 fill_context_rec fill_ctx;
 service_rec *fill_row_rec;
+[[maybe_unused]] static const int fill_row_rec_watched = watch_record(&fill_row_rec);
 int fill_first_index, fill_end_index;
 int fill_pass;
 int fill_unfilled;

@@ -11,6 +11,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
@@ -30,6 +31,7 @@
 
 win_rec *pairs_hwnd;
 static staff_rec *pairs_person; // whose pairings are listed
+[[maybe_unused]] static const int pairs_person_watched = watch_record(&pairs_person);
 static int pairs_on_call;       // the list is of call pairings
 
 // The person of the cursor cell on a call page: the cell's value on a

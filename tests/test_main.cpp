@@ -2,6 +2,8 @@
 // offscreen platform so that window and drawing tests need no display, and
 // gives the program a data folder of its own for the files the program
 // keeps there (undo snapshots, the recovery copy), removed at the end.
+// Every test starts with scripted message boxes; a box that would wait for
+// a person fails the test instead.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "model/text.h"
+#include "platform/msgbox.h"
 #include "shell/paths.h"
 #include "support/quiet_start.h"
 
@@ -17,10 +20,19 @@ namespace {
 std::string own_data_dir; // with its trailing separator; empty when none could be made
 
 // Every test starts in the program's own data folder, whatever folder an
-// earlier test chose.
-struct OwnDataFolder : testing::EmptyTestEventListener {
+// earlier test chose, with boxes answered from its own script (an earlier
+// test may have turned the scripted boxes off, or left answers unused).
+// A box shown for real that the test did not answer in time fails the test.
+void report_unanswered_box(const char *text) {
+    ADD_FAILURE() << "a message box waited for a person: \"" << text << "\"";
+}
+
+struct OwnStart : testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override {
         if (!own_data_dir.empty()) str_set(own_data_dir.c_str(), &data_dir);
+        msgbox_test_mode(1);
+        msgbox_clear();
+        msgbox_answer_limit(5000, report_unanswered_box);
     }
 };
 
@@ -45,7 +57,7 @@ int main(int argc, char **argv) {
         own_data_dir = std::string(folder) + "/";
         setenv("TARVEX_TEST_DATA", folder, 1);
     }
-    if (!own_data_dir.empty()) testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolder);
+    testing::UnitTest::GetInstance()->listeners().Append(new OwnStart);
     int rc = RUN_ALL_TESTS();
     if (made) nftw(folder, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     plat_shutdown();

@@ -9,6 +9,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
@@ -20,6 +21,8 @@
 int16_t never_blue_ids[NEVER_BLUE_MAX];
 int never_blue_count;
 service_rec *split_half1, *split_half2;
+[[maybe_unused]] static const int split_half1_watched = watch_record(&split_half1);
+[[maybe_unused]] static const int split_half2_watched = watch_record(&split_half2);
 char split_name1[NAME_SIZE], split_name2[NAME_SIZE];
 int split_sep_w;
 

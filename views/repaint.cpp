@@ -21,6 +21,7 @@
 #include "model/period_moves.h"
 #include "model/periods.h"
 #include "model/range_sel.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/row_list.h"
 #include "model/rows.h"
@@ -82,6 +83,7 @@ uint8_t type_colors[250];
 static int last_level_rule;    // the rule whose slots were shown last
 static int8_t last_slot_count; // their number
 static page_rec *list_page;    // the page the cached row lists were built for
+[[maybe_unused]] static const int list_page_watched = watch_record(&list_page);
 static int list_version = -1;  // and the row version they were built at
 int row_list_version;
 

@@ -22,6 +22,7 @@
 #include "model/display_name.h"
 #include "model/holidays.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/row_list.h"
 #include "model/row_preds.h"
@@ -57,6 +58,8 @@
 uint8_t paint_nest;
 int rows_cell_kind;
 obj_rec *row_rec, *cell_rec;
+[[maybe_unused]] static const int row_rec_watched = watch_record(&row_rec);
+[[maybe_unused]] static const int cell_rec_watched = watch_record(&cell_rec);
 rect_rec cur_cell_rect;
 int text_x, text_y;
 char cell_text_buf[1600];

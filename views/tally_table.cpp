@@ -12,14 +12,15 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/record_hooks.h"
 #include "model/row_preds.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
+#include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/person_count.h"
-#include "shell/settings.h"
 #include "views/cell_sizes.h"
 #include "views/draw.h"
 #include "views/export.h"
@@ -28,7 +29,9 @@
 
 tally_table_rec tally_tab;
 obj_rec *tally_col_rec;
+[[maybe_unused]] static const int tally_col_rec_watched = watch_record(&tally_col_rec);
 service_rec *tally_svc;
+[[maybe_unused]] static const int tally_svc_watched = watch_record(&tally_svc);
 int tally_member;
 uint8_t tally_pass2;
 

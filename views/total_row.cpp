@@ -10,11 +10,13 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
 
 staff_rec *total_row;
+[[maybe_unused]] static const int total_row_watched = watch_record(&total_row);
 unsigned char total_row_linked;
 
 static staff_rec total_store; // the Total row: never in the object store

@@ -60,4 +60,30 @@ TEST_F(RecordHooks, ARoutineIsListedOnceAndCanBeTakenOff) {
     add_record_hook(listen); // TearDown takes it off again
 }
 
+// A watched global forgets its record when the record is freed (and only
+// then), and every watched global forgets when the document goes: the page
+// the tallies counted, the line a box edits, never a freed record.
+staff_rec *watched_person;
+page_rec *watched_page;
+
+TEST_F(RecordHooks, AWatchedGlobalForgetsItsRecordWhenItIsFreed) {
+    ASSERT_EQ(watch_record(&watched_person), 1);
+    EXPECT_EQ(watch_record(&watched_person), 0) << "a global is watched once";
+    ASSERT_EQ(watch_record(&watched_page), 1);
+    int ames = new_obj(OBJ_STAFF, "Ames"), bell = new_obj(OBJ_STAFF, "Bell");
+    watched_person = (staff_rec *)find_obj(OBJ_STAFF, ames);
+    ASSERT_NE(watched_person, nullptr);
+    delete_obj(OBJ_STAFF, bell);
+    EXPECT_EQ(watched_person, (staff_rec *)find_obj(OBJ_STAFF, ames)) << "another record's going leaves it";
+    delete_obj(OBJ_STAFF, ames);
+    EXPECT_EQ(watched_person, nullptr);
+
+    watched_page = (page_rec *)find_obj(OBJ_PAGE, new_obj(OBJ_PAGE, "Calls"));
+    watched_person = (staff_rec *)find_obj(OBJ_STAFF, new_obj(OBJ_STAFF, "Cole"));
+    ASSERT_NE(watched_page, nullptr);
+    clear_schedule();
+    EXPECT_EQ(watched_page, nullptr);
+    EXPECT_EQ(watched_person, nullptr);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/msgbox.h"
 #include "shell/messages.h"
 #include "schedfile/reader.h"
@@ -25,6 +27,21 @@ TEST(MessageBox, EmptyScriptTakesTheDefaultButton) {
     EXPECT_EQ(plat_message_box(nullptr, "a", "b", MBF_YESNO), ID_YES);
     EXPECT_EQ(plat_message_box(nullptr, "a", "b", MBF_YESNOCANCEL | MBF_DEFBUTTON3), ID_CANCEL);
     EXPECT_EQ(plat_message_box(nullptr, "a", "b", MBF_OK), ID_OK);
+}
+
+// A box shown for real in a test that nobody answers does not wait for a
+// person: at the limit it takes its default button and is reported, which
+// fails the test that showed it (the test programs' main reports it).
+std::string unanswered;
+TEST(MessageBox, ARealBoxNobodyAnswersIsClosedAtTheLimitAndReported) {
+    unanswered.clear();
+    msgbox_answer_limit(50, [](const char *text) { unanswered = text; });
+    msgbox_test_mode(0);
+    int r = plat_message_box(nullptr, "Nobody is there", "Tarvex Scheduler", MBF_YESNO | MBF_DEFBUTTON2);
+    msgbox_test_mode(1);
+    msgbox_answer_limit(0, nullptr); // the next test's start sets the programs' limit again
+    EXPECT_EQ(r, ID_NO);
+    EXPECT_EQ(unanswered, "Nobody is there");
 }
 
 TEST(MessageBox, LoadModeAnswersYesUnseen) {
