@@ -21,7 +21,7 @@ struct shown_box {
 };
 
 static int test_mode;
-static int answer_limit_ms;                      // 0: no limit
+static int answer_limit_ms;                     // 0: no limit
 static void (*answer_report)(const char *text); // told of a box closed at the limit
 static std::deque<int> script;
 static std::vector<shown_box> shown;
