@@ -514,7 +514,7 @@ int open_other_year(int year, obj_rec *record, int kind, int keep, const char *p
                 if (sch_hdr.year_link_year[y] == year && sch_hdr.year_link_file[y][0] &&
                     try_other_year_file(sch_hdr.year_link_file[y], record, kind, year, keep)) {
                     term_printf("Op oth yr from YLNK! ----------------\n");
-                    snprintf(found, sizeof found, "%s", sch_hdr.year_link_file[y]);
+                    snprintf(found, sizeof found, "%.*s", (int)sizeof found - 1, sch_hdr.year_link_file[y]);
                 }
     }
     snprintf(recent_fns[0], sizeof recent_fns[0], "%s", kept_first);
@@ -998,7 +998,7 @@ int QFCmp(const char *path, int year, int threshold) {
         if (kind < 0 || kind == OBJ_XCOV) continue;
         if (!strncmp(line, "NAME", 4) || !strncmp(line, "NAMe", 4)) {
             char name[NAME_SIZE + SCRAMBLE_ROOM];
-            snprintf(name, sizeof name, "%s", v);
+            snprintf(name, sizeof name, "%.*s", (int)sizeof name - 1, v);
             if (line[3] == 'e') read_unscramble(name);
             name[NAME_SIZE - 1] = 0;
             memcpy(rec.name, name, NAME_SIZE);

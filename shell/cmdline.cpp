@@ -122,7 +122,8 @@ void parse_cmdline(const char *cmdline) {
         } else if (*p == '-' || *p == '/') {
             const char *end = p;
             while (*end && *end != ' ') end++;
-            const char *inner = (const char *)memchr(p + 1, '/', (size_t)(end - p - 1));
+            size_t span = end > p + 1 ? (size_t)(end - p - 1) : 0;
+            const char *inner = (const char *)memchr(p + 1, '/', span);
             if (*p == '/' && inner)
                 end = p + strlen(p); // an absolute path
             else
@@ -166,7 +167,8 @@ int cmdline_from_args(int argc, const char *const *argv, char *out, int size) {
 static int user_folder(int (*home_of)(char *, int), char *out, int size) {
     char home[PATH_SIZE];
     if (!home_of(home, sizeof home)) return 0;
-    snprintf(out, (size_t)size, "%s/tarvex", home);
+    // A base folder too long for the folder's path gives no folder.
+    if (snprintf(out, (size_t)size, "%s/tarvex", home) >= size) return 0;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     return std::filesystem::is_directory(out, ec);

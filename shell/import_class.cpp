@@ -262,7 +262,8 @@ int settle_existing(const char *type_name, char *name, int size) {
         delete_obj(OBJ_PAGE, pg->id);
         return 1;
     }
-    snprintf(name, size, "%s - import", type_name);
+    // The type's name is cut so that " - import" always fits.
+    snprintf(name, size, "%.*s - import", size > 10 ? size - 10 : 0, type_name);
     return 1;
 }
 

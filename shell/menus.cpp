@@ -86,7 +86,7 @@ void build_recent_items(menu_rec *m, int from) {
     for (int n = 0; n < MAX_RECENT; n++) {
         if (!recent_fns[n][0]) continue;
         char path[RECENT_PATH];
-        snprintf(path, sizeof path, "%s", recent_fns[n]);
+        snprintf(path, sizeof path, "%.*s", (int)sizeof path - 1, recent_fns[n]);
         int keep = n >= 10 ? 10 : 9;
         if ((int)strlen(path) > keep) path_shorten(path + keep, 30);
         char text[RECENT_PATH + 16];

@@ -27,7 +27,8 @@ struct pop_list {
 
 // Copies src (null: empty) into dst of size bytes, cut to fit.
 inline void pop_copy(char *dst, int size, const char *src) {
-    snprintf(dst, (size_t)size, "%s", src ? src : "");
+    if (size <= 0) return;
+    snprintf(dst, (size_t)size, "%.*s", size - 1, src ? src : "");
 }
 
 // Empties a list.
