@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -675,6 +676,14 @@ win_rec *create_child_dialog(const char *name, win_rec *parent, dlg_proc proc, i
     return is_window(parent) ? make_dialog(name, parent, proc, param, -1) : nullptr;
 }
 
+static int dialog_limit_ms;                           // 0: no limit
+static void (*dialog_limit_report)(const char *name); // told of a dialog ended at the limit
+
+void dialog_answer_limit(int ms, void (*report)(const char *name)) {
+    dialog_limit_ms = ms > 0 ? ms : 0;
+    dialog_limit_report = report;
+}
+
 intptr_t dialog_box(const char *name, win_rec *owner, dlg_proc proc, intptr_t param) {
     int owner_was_enabled = owner && is_window(owner) && is_enabled(owner);
     if (owner_was_enabled) enable_window(owner, 0);
@@ -685,6 +694,17 @@ intptr_t dialog_box(const char *name, win_rec *owner, dlg_proc proc, intptr_t pa
     }
     dialog_rec *d = dialogs[dlg];
     modal_stack.push_back(dlg);
+    QTimer limit; // on the real clock: a test's own clock may stand still
+    if (dialog_limit_ms > 0) {
+        std::string template_name = name;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [dlg, d, template_name] {
+            if (d->ended || !is_window(dlg)) return;
+            if (dialog_limit_report) dialog_limit_report(template_name.c_str());
+            end_dialog(dlg, 2);
+        });
+        limit.start(dialog_limit_ms);
+    }
     msg_rec m;
     while (!d->ended) {
         if (!get_message(&m, nullptr, 0, 0)) {

@@ -45,6 +45,11 @@ win_rec *create_child_dialog(const char *name, win_rec *parent, dlg_proc proc, i
 // program's messages keep being dispatched meanwhile. Returns the value
 // given to end_dialog, -1 when the template is missing.
 intptr_t dialog_box(const char *name, win_rec *owner, dlg_proc proc, intptr_t param);
+// In a test program a modal dialog is ended by the test within ms
+// milliseconds, or it is ended with IDCANCEL (2) and report gets its
+// template's name, so that the test fails instead of waiting for a person
+// who is not there. 0 (the program) waits as long as the user does.
+void dialog_answer_limit(int ms, void (*report)(const char *name));
 // Ends a dialog with a value: a modal dialog's loop returns it; a modeless
 // box is destroyed. Returns 1, 0 for a window that is no dialog.
 int end_dialog(win_rec *dlg, intptr_t value);

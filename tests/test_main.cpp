@@ -2,17 +2,21 @@
 // offscreen platform so that window and drawing tests need no display, and
 // gives the program a data folder of its own for the files the program
 // keeps there (undo snapshots, the recovery copy), removed at the end.
-// Every test starts with scripted message boxes; a box that would wait for
-// a person fails the test instead.
+// Every test starts with scripted message boxes; a box or a modal dialog
+// that would wait for a person fails the test instead.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
 #include <string>
 
+#include "model/calendar.h"
+#include "model/holidays.h"
 #include "model/text.h"
+#include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "shell/paths.h"
+#include "shell/settings.h"
 #include "support/quiet_start.h"
 
 namespace {
@@ -20,19 +24,60 @@ namespace {
 std::string own_data_dir; // with its trailing separator; empty when none could be made
 
 // Every test starts in the program's own data folder, whatever folder an
-// earlier test chose, with boxes answered from its own script (an earlier
-// test may have turned the scripted boxes off, or left answers unused).
-// A box shown for real that the test did not answer in time fails the test.
+// earlier test chose, from the program-wide state of the start, with boxes
+// answered from its own script (an earlier test may have turned the
+// scripted boxes off, or left answers unused).
+// The program-wide state a test may change and that no document owns (the
+// settings block, the order of day and month, the holiday table a new
+// schedule keeps), as it was when the program started; every test starts
+// from it, whatever an earlier test left.
+struct start_state {
+    settings_rec settings;
+    unsigned char day_month_order;
+    request_block_rec holidays;
+};
+start_state at_start;
+
+void keep_start_state() {
+    at_start.settings = settings;
+    at_start.day_month_order = day_month_order;
+    at_start.holidays = holiday_tab;
+    for (char *&note : at_start.holidays.note) {
+        const char *text = note;
+        note = nullptr;
+        if (text) str_set(text, &note);
+    }
+}
+
+void restore_start_state() {
+    settings = at_start.settings;
+    day_month_order = at_start.day_month_order;
+    for (char *&note : holiday_tab.note) str_free(&note);
+    holiday_tab = at_start.holidays;
+    for (char *&note : holiday_tab.note) {
+        const char *text = note;
+        note = nullptr;
+        if (text) str_set(text, &note);
+    }
+}
+
+// A box shown for real that the test did not answer in time fails the test,
+// and so does a modal dialog the test did not end.
 void report_unanswered_box(const char *text) {
     ADD_FAILURE() << "a message box waited for a person: \"" << text << "\"";
+}
+void report_unended_dialog(const char *name) {
+    ADD_FAILURE() << "the modal dialog " << name << " waited for a person";
 }
 
 struct OwnStart : testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override {
         if (!own_data_dir.empty()) str_set(own_data_dir.c_str(), &data_dir);
+        restore_start_state();
         msgbox_test_mode(1);
         msgbox_clear();
         msgbox_answer_limit(5000, report_unanswered_box);
+        dialog_answer_limit(8000, report_unended_dialog);
     }
 };
 
@@ -45,6 +90,7 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!quiet_start(argc, argv)) return 2;
+    keep_start_state();
     // A process a test starts from this program (a death test, a clipboard
     // peer) shares the folder of the program that made it.
     char folder[] = "/tmp/tarvex_dataXXXXXX";

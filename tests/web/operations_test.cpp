@@ -253,6 +253,8 @@ TEST_F(OperationsTest, SwitchingWebClientModeOffAsksFirst) {
 }
 
 TEST_F(OperationsTest, OnlineOptionsWithCtrlAndShiftResetTheCommunication) {
+    clear_schedule(); // no document an earlier test left asks to be saved first,
+    chko_str[0] = 0;  // nor a check-out it held to be released
     snprintf(test_server, sizeof test_server, "%s", "http://127.0.0.1:9");
     snprintf(settings.proxy_text, sizeof settings.proxy_text, "%s", "proxy.example 8080");
     snprintf(settings.web_sid, sizeof settings.web_sid, "%s", "S42");
