@@ -13,11 +13,14 @@
 #include "model/calendar.h"
 #include "model/holidays.h"
 #include "model/text.h"
+#include "model/undo.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "support/quiet_start.h"
+#include "views/cursor.h"
+#include "views/draw.h"
 
 namespace {
 
@@ -29,18 +32,20 @@ std::string own_data_dir; // with its trailing separator; empty when none could 
 // scripted boxes off, or left answers unused).
 // The program-wide state a test may change and that no document owns (the
 // settings block, the order of day and month, the holiday table a new
-// schedule keeps), as it was when the program started; every test starts
+// schedule keeps, the undo stacks), as it was when the program started; every test starts
 // from it, whatever an earlier test left.
 struct start_state {
     settings_rec settings;
     unsigned char day_month_order;
     request_block_rec holidays;
+    unsigned char undo_enabled;
 };
 start_state at_start;
 
 void keep_start_state() {
     at_start.settings = settings;
     at_start.day_month_order = day_month_order;
+    at_start.undo_enabled = undo_enabled;
     at_start.holidays = holiday_tab;
     for (char *&note : at_start.holidays.note) {
         const char *text = note;
@@ -52,6 +57,12 @@ void keep_start_state() {
 void restore_start_state() {
     settings = at_start.settings;
     day_month_order = at_start.day_month_order;
+    // The undo and redo stacks start empty, with recording on.
+    undo_clear();
+    redo_clear();
+    undo_enabled = at_start.undo_enabled;
+    // No range is selected.
+    clear_range_selection(0);
     for (char *&note : holiday_tab.note) str_free(&note);
     holiday_tab = at_start.holidays;
     for (char *&note : holiday_tab.note) {
@@ -74,6 +85,10 @@ struct OwnStart : testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override {
         if (!own_data_dir.empty()) str_set(own_data_dir.c_str(), &data_dir);
         restore_start_state();
+        // The main window an earlier test drew on is gone with that test: its
+        // drawing target is forgotten, not released.
+        draw_dc = measure_dc = main_dc = nullptr;
+        draw_depth = 0;
         msgbox_test_mode(1);
         msgbox_clear();
         msgbox_answer_limit(5000, report_unanswered_box);
