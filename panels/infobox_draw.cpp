@@ -50,6 +50,12 @@ int cell_unit() {
     return 4;
 }
 
+// Whether a record the cursor gave is a service or a line: only those hold
+// a service's fields (a row of another view may be a site or a person).
+static int service_or_line(const obj_rec *s) {
+    return s && (find_in_list(s->id, service_list) == s || find_in_list(s->id, line_list) == s);
+}
+
 int toggle_button_on(int id) {
     obj_rec *s = cursor_service();
     int ck = cpg ? cursor_cell_kind() : CK_NONE;
@@ -59,7 +65,9 @@ int toggle_button_on(int id) {
     case 1122:
         return s && (ck == CK_SERVICE || ck == OBJ_LINE) && (s->kind_bytes[0] & (1 << (id - 1120))) != 0;
     case 1123:
-        return s && block_page ? 0 : s && ((service_rec *)s)->spgr && ((service_rec *)s)->spgr[0];
+        return s && block_page
+                   ? 0
+                   : service_or_line(s) && ((service_rec *)s)->spgr && ((service_rec *)s)->spgr[0];
     default:
         return 0;
     }
