@@ -752,9 +752,19 @@ int list_add(win_rec *ctl, const char *text) {
     if (!s) return LIST_NONE;
     int n = list_count(ctl), at = n;
     if (s->style & CS_SORTED) {
+        // The entries are kept in order, so the place after the last entry
+        // not greater than the text is found by halving: a list filled one
+        // sorted add at a time stays linear in its length.
         QString q = cp_to_qs(text ? text : "");
-        at = 0;
-        while (at < n && QString::compare(entry_qtext(ctl, at), q, Qt::CaseInsensitive) <= 0) at++;
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (QString::compare(entry_qtext(ctl, mid), q, Qt::CaseInsensitive) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        at = lo;
     }
     return list_insert(ctl, at, text);
 }

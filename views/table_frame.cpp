@@ -30,6 +30,7 @@
 #include "model/term.h"
 #include "model/times.h"
 #include "model/view_flags.h"
+#include "panels/refresh.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "rules/colors.h"
@@ -514,12 +515,14 @@ static void paint_row_heading(int r) {
 // The pass
 
 // Whether an arrow key held down with its repeat waiting should stop the
-// rest of the row (1) or of the page (2). Paper is drawn whole, without
-// looking at the keys.
+// rest of the row (1) or of the page (2). Only while an arrow is held, and
+// only the repeats already queued: pumping the desktop's events here would
+// run timers and sockets in the middle of a paint, once per cell. Paper is
+// drawn whole, without looking at the keys.
 static int arrow_stop() {
-    if (tutorial_playing || export_mode || printing) return 0;
+    if (!arrow_held || tutorial_playing || export_mode || printing) return 0;
     msg_rec m;
-    if (!peek_message(&m, nullptr, MSG_KEYDOWN, MSG_KEYDOWN, PEEK_NOREMOVE)) return 0;
+    if (!peek_message(&m, nullptr, MSG_KEYDOWN, MSG_KEYDOWN, PEEK_NOREMOVE | PEEK_NOYIELD)) return 0;
     if (m.wparam == VKEY_UP && cpg->scrly > 0) return 1;
     if (m.wparam == VKEY_DOWN && cpg->scrly + vis_rows < page_row_count) return 1;
     if (m.wparam == VKEY_LEFT && cpg->scrlx > 0) return 2;
