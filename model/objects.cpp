@@ -7,6 +7,7 @@
 //   - Store state
 //   - Sizes and kinds
 //   - The index by kind, id and unique id
+//   - The kept tail of the hot-spot list
 //   - Lookups
 //   - Defaults of new records
 //   - Deletion and freeing
@@ -269,6 +270,53 @@ void obj_index_forget(int kind) {
 
 void obj_index_forget_all() {
     for (int kind = 0; kind < OBJ_KINDS; kind++) obj_index_forget(kind);
+}
+
+// ==== The kept tail of the hot-spot list ====
+//
+// Every paint appends hover regions to the hot-spot list, one per tab,
+// button and cell: walking to its end for each would grow with the square
+// of the regions. Its last record is kept for the list head it belongs to
+// and trusted only while it still ends that list (no next record); code that
+// takes a record out of the list by hand forgets it (obj_tail_forget), as
+// the store does itself when it unlinks or frees one. The other lists are
+// reordered and cut by hand in many places and always walk.
+
+namespace {
+
+obj_rec *kept_tail[OBJ_KINDS], *kept_head[OBJ_KINDS];
+
+bool keeps_tail(int kind) {
+    return kind == OBJ_HOTSPOT;
+}
+
+} // namespace
+
+int32_t obj_tail_forgets[OBJ_KINDS];
+
+void obj_tail_forget(int kind) {
+    if (!valid_kind(kind)) return;
+    kept_tail[kind] = kept_head[kind] = nullptr;
+    obj_tail_forgets[kind]++;
+}
+
+obj_rec *obj_list_last(int kind) {
+    obj_rec **head = list_head(kind);
+    if (!head || !*head) return nullptr;
+    obj_rec *t = kept_tail[kind];
+    if (t && kept_head[kind] == *head && !t->next) return t;
+    for (t = *head; t->next;) t = t->next;
+    if (keeps_tail(kind)) {
+        kept_tail[kind] = t;
+        kept_head[kind] = *head;
+    }
+    return t;
+}
+
+void obj_list_appended(int kind, obj_rec *r) {
+    if (!valid_kind(kind) || !keeps_tail(kind) || !r) return;
+    kept_tail[kind] = r;
+    kept_head[kind] = *obj_lists[kind];
 }
 
 // ==== Lookups ====
@@ -617,6 +665,7 @@ void append_to_list(int kind, obj_rec *r) {
     if (!*head) {
         *head = r;
         if (list_tails && list_tails[kind]) *list_tails[kind] = r;
+        obj_list_appended(kind, r);
         return;
     }
     if (list_tails && list_tails[kind] && *list_tails[kind]) {
@@ -624,10 +673,10 @@ void append_to_list(int kind, obj_rec *r) {
         *list_tails[kind] = r;
         return;
     }
-    obj_rec *t = *head;
-    while (t->next) t = t->next;
+    obj_rec *t = obj_list_last(kind);
     t->next = r;
     if (list_tails && list_tails[kind]) *list_tails[kind] = r;
+    obj_list_appended(kind, r);
 }
 
 } // namespace
@@ -738,6 +787,7 @@ obj_rec *unlink_obj(int kind, int id) {
     index_drop(kind, r);
     if (indexed) indexed->head = *obj_lists[kind];
     if (list_tails && list_tails[kind] && *list_tails[kind] == r) *list_tails[kind] = found_prev;
+    if (kept_tail[kind] == r) obj_tail_forget(kind);
     lists_changed = 1;
     list_change_count++;
     if (kind == OBJ_LINE) lines_changed = 1;
@@ -882,6 +932,7 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     if (!r) return;
     // No index entry may outlive its record, whatever list it was in.
     if (!is_snapshot) index_drop(kind, r);
+    if (!is_snapshot && valid_kind(kind) && kept_tail[kind] == r) obj_tail_forget(kind);
     far_set blocks;
     if (is_snapshot) {
         // A copy owns its day arrays only.
@@ -935,6 +986,7 @@ void free_obj_list(int kind) {
     obj_rec *r = *head;
     *head = nullptr;
     obj_index_forget(kind);
+    obj_tail_forget(kind);
     while (r) {
         obj_rec *next = r->next;
         free_obj(r, kind, 0);

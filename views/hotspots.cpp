@@ -7,6 +7,8 @@
 #include "views/hotspots.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "model/objects.h"
 #include "model/records.h"
@@ -26,11 +28,44 @@ static void set_text(hotspot_rec *h, const char *text) {
     str_copy_n(text, h->name, NAME_SIZE - 1);
 }
 
-// The last record of the list, for appending.
-static obj_rec **tail_link() {
-    obj_rec **at = &hotspot_list;
-    while (*at) at = &(*at)->next;
-    return at;
+// The regions by command, each command's in list order, so that a paint
+// that registers thousands of regions (a tab per page) finds a region drawn
+// again without walking the list for each. Built for one list head; any
+// region taken out or moved (here or by the store) drops it, and the next
+// look rebuilds it in one walk.
+static std::unordered_map<int, std::vector<hotspot_rec *>> by_command;
+static obj_rec *indexed_head;
+static int32_t indexed_forgets = -1;
+static bool indexed;
+
+static void forget_index() {
+    indexed = false;
+}
+
+static void build_index() {
+    if (indexed && indexed_head == hotspot_list && indexed_forgets == obj_tail_forgets[OBJ_HOTSPOT]) return;
+    by_command.clear();
+    for (obj_rec *o = hotspot_list; o; o = o->next) {
+        hotspot_rec *h = (hotspot_rec *)o;
+        by_command[h->command].push_back(h);
+    }
+    indexed_head = hotspot_list;
+    indexed_forgets = obj_tail_forgets[OBJ_HOTSPOT];
+    indexed = true;
+}
+
+// The region a paint gives this command, if drawn before: the first in
+// list order that matches.
+static hotspot_rec *first_with(int command, const win_rec *window, int key, const rect_rec *r) {
+    auto it = by_command.find(command);
+    if (it == by_command.end()) return nullptr;
+    for (hotspot_rec *k : it->second) {
+        if (!r) return k;
+        if (k->owner == window && k->key == key && k->left == r->left && k->top == r->top &&
+            k->right == r->right && k->bottom == r->bottom)
+            return k;
+    }
+    return nullptr;
 }
 
 static int next_id = 1 << 20; // ids of recycled records, above those new_obj gives
@@ -42,20 +77,14 @@ int add_hotspot(win_rec *window, const char *text, int kind, int key, int x1, in
     rect_normalize(&r);
     if (!text || !*text) return kind;
     if (clip && !rect_intersects(&r, clip)) return kind;
+    build_index();
     hotspot_rec *h = nullptr;
     int low = kind & 0xffff;
-    if (kind != 0 && (low < 300 || low > 340))
-        for (obj_rec *o = hotspot_list; o && !h; o = o->next)
-            if (((hotspot_rec *)o)->command == kind) h = (hotspot_rec *)o;
+    if (kind != 0 && (low < 300 || low > 340)) h = first_with(kind, nullptr, 0, nullptr);
     // A region drawn again in its place takes the new text rather than
     // standing twice.
-    if (!h && (flag & HOTSPOT_REPLACE))
-        for (obj_rec *o = hotspot_list; o && !h; o = o->next) {
-            hotspot_rec *k = (hotspot_rec *)o;
-            if (k->owner == window && k->command == kind && k->key == key && k->left == r.left &&
-                k->top == r.top && k->right == r.right && k->bottom == r.bottom)
-                h = k;
-        }
+    if (!h && (flag & HOTSPOT_REPLACE)) h = first_with(kind, window, key, &r);
+    bool fresh = false;
     if (h) {
         set_text(h, text);
     } else if (free_list) {
@@ -64,21 +93,35 @@ int add_hotspot(win_rec *window, const char *text, int kind, int key, int x1, in
         memset((char *)h + sizeof(obj_rec), 0, sizeof(hotspot_rec) - sizeof(obj_rec));
         h->id = next_id++;
         h->next = nullptr;
-        *tail_link() = h;
+        obj_rec *last = obj_list_last(OBJ_HOTSPOT);
+        if (last)
+            last->next = h;
+        else
+            hotspot_list = h;
+        obj_list_appended(OBJ_HOTSPOT, h);
         set_text(h, text);
+        fresh = true;
     } else {
         if (!new_obj(OBJ_HOTSPOT, text)) return 0;
         h = (hotspot_rec *)found_obj;
         set_text(h, text);
+        fresh = true;
     }
     if (hotspot_to_front && hotspot_list != h) {
         obj_rec **at = &hotspot_list;
         while (*at && *at != h) at = &(*at)->next;
         if (*at) {
+            if (!h->next) obj_tail_forget(OBJ_HOTSPOT);
             *at = h->next;
             h->next = hotspot_list;
             hotspot_list = h;
+            forget_index();
         }
+    }
+    if (fresh && indexed) {
+        h->command = kind;
+        by_command[kind].push_back(h);
+        indexed_head = hotspot_list;
     }
     h->command = kind;
     h->key = key;
@@ -108,7 +151,9 @@ void free_hotspot(hotspot_rec *h) {
 // Takes the region out of the list onto the free list.
 static void drop(obj_rec **at) {
     obj_rec *o = *at;
+    if (!o->next) obj_tail_forget(OBJ_HOTSPOT);
     *at = o->next;
+    forget_index();
     free_hotspot((hotspot_rec *)o);
 }
 
