@@ -5,10 +5,13 @@
 // follows the first blank, else as one word.
 #include "model/abbr.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/objects.h"
+#include "model/records.h"
 #include "model/term.h"
 #include "model/text.h"
 
@@ -85,17 +88,70 @@ namespace {
 
 typedef std::unordered_map<std::string, int> abbr_counts;
 
+// The abbreviations of one kind's records, counted, with each record and
+// the abbreviation it was counted under in list order. A new record tries
+// up to a dozen abbreviations, and names that share a long beginning try
+// them all: asking the list for each would walk it a dozen times per new
+// record. Abbreviations are written in many places (the reader, the side
+// box, undo, pastes), so the counts are never trusted alone: each use walks
+// the list once, comparing every record and its abbreviation with what was
+// counted (a few bytes each), and counts again from the first difference.
+struct abbr_index {
+    struct held {
+        const obj_rec *r;
+        char abbr[ABBR_SIZE];
+    };
+    std::vector<held> records;
+    abbr_counts counts;
+};
+abbr_index abbr_indexes[OBJ_KINDS];
+
+void uncount(abbr_index &x, size_t from) {
+    for (size_t i = from; i < x.records.size(); i++) {
+        auto it = x.counts.find(x.records[i].abbr);
+        if (it != x.counts.end() && --it->second == 0) x.counts.erase(it);
+    }
+    x.records.resize(from);
+}
+
+// Brings the kind's counts up to its list as it is.
+// Sets *met when the record r is in the list.
+abbr_index &synced_index(int kind, const obj_rec *r, int *met) {
+    abbr_index &x = abbr_indexes[kind];
+    size_t i = 0;
+    obj_rec *o = first_obj(kind);
+    for (; o && i < x.records.size(); o = o->next, i++) {
+        const abbr_index::held &h = x.records[i];
+        if (h.r != o || memcmp(h.abbr, o->abbr, ABBR_SIZE) != 0) break;
+        if (o == r) *met = 1;
+    }
+    uncount(x, i);
+    for (; o; o = o->next) {
+        if (o == r) *met = 1;
+        abbr_index::held h;
+        h.r = o;
+        memcpy(h.abbr, o->abbr, ABBR_SIZE);
+        h.abbr[ABBR_SIZE - 1] = 0;
+        x.records.push_back(h);
+        x.counts[h.abbr]++;
+    }
+    return x;
+}
+
 // Whether an abbreviation is taken: by another record of the list kind
-// (counts null), or by one of the records counted so far.
+// (the kind's counts, less the record itself), or by one of the records
+// counted so far (a reading pass).
 struct abbr_taken {
     const obj_rec *r;
-    int kind;
     const abbr_counts *counts;
+    int own; // whether the record itself is among the counts
 };
 
 bool is_taken(const abbr_taken &t, const char *abbr) {
-    if (t.counts) return t.counts->count(abbr) != 0;
-    return abbr_uses(abbr, t.r, t.kind) > 0;
+    auto it = t.counts->find(abbr);
+    int n = it == t.counts->end() ? 0 : it->second;
+    if (t.own && str_equal(t.r->abbr, abbr)) n--;
+    return n > 0;
 }
 
 // The abbreviation from the name's initials, a third letter tried while
@@ -133,7 +189,13 @@ const char ABBR_PENDING[] = "\x01";
 int assign_abbr(obj_rec *r, int mode) {
     if (!r) return 0;
     if (mode == -1) return short_display_name((staff_rec *)r);
-    derive_abbr(r, abbr_taken{r, mode, nullptr});
+    static const abbr_counts none;
+    abbr_taken taken{r, &none, 0};
+    if (mode >= 0 && mode < OBJ_KINDS && obj_lists[mode]) {
+        abbr_index &x = synced_index(mode, r, &taken.own);
+        taken.counts = &x.counts;
+    }
+    derive_abbr(r, taken);
     return str_len(r->abbr);
 }
 
@@ -146,7 +208,7 @@ int assign_pending_abbrs(int kind) {
     int given = 0;
     for (obj_rec *r = first_obj(kind); r; r = r->next) {
         if (str_equal(r->abbr, ABBR_PENDING)) {
-            derive_abbr(r, abbr_taken{r, kind, &seen});
+            derive_abbr(r, abbr_taken{r, &seen, 0});
             given++;
         }
         seen[r->abbr]++;
