@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/calendar.h"
@@ -308,16 +311,80 @@ struct name_match_rec {
 
 static std::vector<name_match_rec> *name_match_cache; // while a block import runs
 
+// While a block import runs, the persons by outside-system id and by the
+// words of their names, and every name already answered: a paste of many
+// thousand lines asks for a person per line, and walking the staff for
+// each would take minutes. The import changes no person's name or id.
+struct person_lookup {
+    bool built = false;
+    std::unordered_map<std::string, staff_rec *> by_ref; // the first person with the id
+    std::unordered_map<std::string, std::vector<std::pair<int, staff_rec *>>> by_word; // list place, person
+    std::unordered_map<std::string, staff_rec *> answered;
+};
+static person_lookup *lookup;
+
+static int split_words(const char *text, char words[4][100]);
+
+static void build_lookup() {
+    if (!lookup || lookup->built) return;
+    int place = 0;
+    for (obj_rec *o = staff_list; o; o = o->next, place++) {
+        staff_rec *p = (staff_rec *)o;
+        if (contact_id(p)) {
+            lookup->by_ref.emplace(contact_id_text, p);
+            continue;
+        }
+        char words[4][100];
+        int n = split_words(p->name, words);
+        for (int i = 0; i < n; i++) {
+            auto &persons = lookup->by_word[words[i]];
+            if (persons.empty() || persons.back().second != p) persons.push_back({place, p});
+        }
+    }
+    lookup->built = true;
+}
+
+// The persons without an outside-system id that share a word with the
+// name, in list order.
+static std::vector<staff_rec *> sharing_a_word(const char *name) {
+    char words[4][100];
+    int n = split_words(name, words);
+    std::vector<std::pair<int, staff_rec *>> found;
+    for (int i = 0; i < n; i++) {
+        auto it = lookup->by_word.find(words[i]);
+        if (it != lookup->by_word.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(found.begin(), found.end(),
+              [](const std::pair<int, staff_rec *> &a, const std::pair<int, staff_rec *> &b) {
+                  return a.first < b.first;
+              });
+    std::vector<staff_rec *> persons;
+    for (size_t i = 0; i < found.size(); i++)
+        if (i == 0 || found[i].first != found[i - 1].first) persons.push_back(found[i].second);
+    return persons;
+}
+
 staff_rec *find_person_by_name(const char *name, const char *type_text) {
     if (!name || !name[0]) return nullptr;
-    if (name_match_cache)
+    // Every name the cache holds was answered (the same person).
+    if (lookup) {
+        build_lookup();
+        auto it = lookup->answered.find(name);
+        if (it != lookup->answered.end()) return it->second;
+    } else if (name_match_cache) {
         for (const name_match_rec &e : *name_match_cache)
             if (str_equal(e.name, name)) return e.person;
+    }
+    std::vector<staff_rec *> candidates;
+    if (lookup) {
+        candidates = sharing_a_word(name);
+    } else {
+        for (obj_rec *o = staff_list; o; o = o->next)
+            if (!contact_id((staff_rec *)o)) candidates.push_back((staff_rec *)o);
+    }
     std::vector<staff_rec *> kept;
     int best = 0;
-    for (obj_rec *o = staff_list; o; o = o->next) {
-        staff_rec *p = (staff_rec *)o;
-        if (contact_id(p)) continue;
+    for (staff_rec *p : candidates) {
         int score = name_word_matches(name, p->name);
         if (!score || score < best) continue;
         if (score > best) kept.clear();
@@ -339,6 +406,7 @@ staff_rec *find_person_by_name(const char *name, const char *type_text) {
         }
     }
     if (ties) answer = nullptr;
+    if (lookup) lookup->answered.emplace(name, answer);
     if (name_match_cache && name_match_cache->size() < CACHE_MAX) {
         name_match_rec e;
         str_copy_n(name, e.name, CACHE_NAME);
@@ -355,9 +423,15 @@ staff_rec *find_person_by_name(const char *name, const char *type_text) {
 // The person whose outside-system id is the text, else whose unique id is its number.
 static staff_rec *find_person_by_ref(const char *text) {
     if (!text || !text[0]) return nullptr;
-    for (obj_rec *o = staff_list; o; o = o->next) {
-        int id = contact_id((staff_rec *)o);
-        if (id != 0 && str_equal(contact_id_text, text)) return (staff_rec *)o;
+    if (lookup) {
+        build_lookup();
+        auto it = lookup->by_ref.find(text);
+        if (it != lookup->by_ref.end()) return it->second;
+    } else {
+        for (obj_rec *o = staff_list; o; o = o->next) {
+            int id = contact_id((staff_rec *)o);
+            if (id != 0 && str_equal(contact_id_text, text)) return (staff_rec *)o;
+        }
     }
     return is_number(text) ? (staff_rec *)find_obj_uid(OBJ_STAFF, atoi(text)) : nullptr;
 }
@@ -397,6 +471,8 @@ int paste_block_assignments_text(const char *text, int flag) {
     if (!flag) return 1;
     std::vector<name_match_rec> cache;
     name_match_cache = &cache;
+    person_lookup persons_of_paste;
+    lookup = &persons_of_paste;
 
     std::vector<std::string> lines;
     std::string t = text;
@@ -472,6 +548,7 @@ int paste_block_assignments_text(const char *text, int flag) {
     }
     if (lock_refusals != refusals) {
         name_match_cache = nullptr;
+        lookup = nullptr;
         msg_ok(paste_taken_back_text);
         refresh_all_views();
         return 1;
@@ -495,6 +572,7 @@ int paste_block_assignments_text(const char *text, int flag) {
     for (const name_match_rec &e : cache)
         if (!e.person) term_printf("No name match:\t%s\n", e.name);
     name_match_cache = nullptr;
+    lookup = nullptr;
     refresh_all_views();
     return 1;
 }
