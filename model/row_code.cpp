@@ -21,6 +21,27 @@ static inline int32_t row_at(const int16_t *values, int n, int p) {
     return p < n ? values[p] : 0;
 }
 
+// Whether any of the four values at v is not zero.
+static inline bool any_of_four(const int16_t *v) {
+    uint64_t w;
+    memcpy(&w, v, sizeof w);
+    return w != 0;
+}
+
+// Where the run of value v that goes on at position p ends (the first
+// position past it), four values at a time while they are all v.
+static int run_end(const int16_t *values, int n, int p, int32_t v) {
+    const uint64_t four = (uint64_t)(uint16_t)v * 0x0001000100010001ULL;
+    while (p + 4 <= n) {
+        uint64_t w;
+        memcpy(&w, values + p, sizeof w);
+        if (w != four) break;
+        p += 4;
+    }
+    while (p < n + 2 && row_at(values, n, p) == v) p++;
+    return p;
+}
+
 // Writes the value code of v at out; returns the number of bytes (1 to 3).
 static int put_value_code(uint8_t *out, int32_t v) {
     int k = 0;
@@ -72,13 +93,15 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
 
     // What the raw and plain forms need: the last non-zero position and the
     // value range (both ends: a negative value needs 16 bits).
-    int last_nz = -1;
+    // (The two positions past the values hold zeros.)
+    int last_nz = n - 1;
+    while (last_nz >= 3 && !any_of_four(values + last_nz - 3)) last_nz -= 4;
+    while (last_nz >= 0 && !values[last_nz]) last_nz--;
     int32_t lo = 0, hi = 0;
-    for (int p = 0; p < count; p++) {
-        int32_t v = row_at(values, n, p);
-        if (v) last_nz = p;
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
+    for (int p = 0; p < n; p++) {
+        int32_t v = values[p];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
     }
     // Plain: a series of at least two values, positions 2 up to the last
     // non-zero one each one above the one before; the zeros after it are
@@ -104,12 +127,22 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
         }
         int32_t v = row_at(values, n, p);
         if (v == prev) {
-            prev_run++;
-            if (++rle[run_last] == 250) {
-                rle[rl++] = 0;
-                run_last = rl - 1;
+            // The whole run at once: its count byte fills up to 250, then a
+            // fresh count byte follows (and the cap is looked at again).
+            int end = run_end(values, n, p + 1, v);
+            int room = 250 - rle[run_last];
+            int k = end - p;
+            if (k < room) {
+                rle[run_last] = (uint8_t)(rle[run_last] + k);
+                prev_run += k;
+                p = end;
+                continue;
             }
-            p++;
+            rle[run_last] = 250;
+            prev_run += room;
+            p += room;
+            rle[rl++] = 0;
+            run_last = rl - 1;
             continue;
         }
         bool pending = false;

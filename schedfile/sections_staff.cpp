@@ -66,6 +66,11 @@ void write_notes(const obj_rec *r, int n) {
     note_rec **chains = r->notes;
     note_rec **base = snap ? snap->notes : nullptr;
     int written = 0;
+    if (!chains && !base) {
+        // Most records have no notes: nothing to look at day by day.
+        if (snap && sch_info.track_chgs) sch_printf("PNOT=-\n");
+        return;
+    }
     char text[1500];
     for (int day = 0; day < n && day < NOTE_DAYS; day++) {
         note_rec *chain = chains ? chains[day] : nullptr;
