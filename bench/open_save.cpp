@@ -27,99 +27,16 @@
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "shell/record_hooks.h"
+#include "bench/support/bench_app.h"
 #include "bench/support/schedule_io.h"
 #include "tests/fixture.h"
+#include "tests/schedfile/generated.h"
 #include "tests/schedfile/reader_helpers.h"
 
 namespace {
 
-// Person ids a call schedule's lines can hold: the low twelve bits of a
-// line's day value, below its flag bits.
-const int LINE_PERSON_IDS = 4000;
-
-// The program's start as every test program makes it: the offscreen
-// application (text measures need its fonts), the layers' record hooks, and
-// message boxes answered unseen.
 void ensure_app() {
-    static int done = 0;
-    if (done) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "bench_open_save";
-    static char *argv[] = {name, nullptr};
-    plat_init(1, argv);
-    install_record_hooks();
-    msgbox_test_mode(1);
-    done = 1;
-}
-
-void generated_call(int people) {
-    fresh_reader_state();
-    clear_schedule();
-    acad_sched = 0;
-    first_year = 2024;
-    last_year = 2026;
-    year_count = 3;
-    year_setup(2024);
-    page_rec *calls = new_page(PAGE_CALL, 0, 0);
-    new_obj(OBJ_SKILL, "Attending");
-    char name[40];
-    std::vector<staff_rec *> persons(people);
-    for (int i = 0; i < people; i++) {
-        snprintf(name, sizeof name, "Person %05d", i + 1);
-        new_obj(OBJ_STAFF, name);
-        persons[i] = (staff_rec *)found_obj;
-        persons[i]->kind_field = 1;
-        persons[i]->base_days = persons[i]->days = new_day_array(persons[i]->id);
-    }
-    int lines = people / 20 > 0 ? people / 20 : 1;
-    int on_lines = people < LINE_PERSON_IDS ? people : LINE_PERSON_IDS;
-    service_rec *svc = nullptr;
-    for (int li = 0; li < lines; li++) {
-        if (li % 6 == 0) {
-            snprintf(name, sizeof name, "Service %03d", li / 6 + 1);
-            new_obj(OBJ_SERVICE, name);
-            svc = (service_rec *)found_obj;
-            svc->call_type = 3;
-        }
-        snprintf(name, sizeof name, "Line %03d-%d", li / 6 + 1, li % 6 + 1);
-        new_obj(OBJ_LINE, name);
-        service_rec *line = (service_rec *)found_obj;
-        line->call_type = 3;
-        add_member_line(svc, line);
-        line->base_days = line->days = new_day_array(line->id);
-        for (int d = 1; d <= DAY_LAST_INDEX; d++) {
-            if ((d + li) % 11 == 0) continue;
-            staff_rec *who = persons[(li * 5 + (d / 7) % 5) % on_lines];
-            line->days->v[d] = (int16_t)who->id;
-            who->days->v[d] = (int16_t)(line->id << 4 | 6);
-        }
-    }
-    pack_ids_as_read();
-    goto_page(calls, 0);
-}
-
-void generated_block(int people) {
-    fresh_reader_state();
-    fx::block_schedule(2025);
-    first_year = last_year = 2025;
-    char name[40];
-    int types = people / 100 > 0 ? people / 100 : 1;
-    for (int t = 0; t < types; t++) {
-        snprintf(name, sizeof name, "PGY%d", t + 1);
-        skill_rec *k = fx::skill(name);
-        fx::page(PAGE_BLOCK, name, k->id);
-    }
-    int services = people / 20 > 3 ? people / 20 : 3;
-    for (int s = 0; s < services; s++) {
-        snprintf(name, sizeof name, "Rotation %03d", s + 1);
-        fx::service(name);
-    }
-    for (int i = 0; i < people; i++) {
-        snprintf(name, sizeof name, "Resident %05d", i + 1);
-        staff_rec *p = fx::person(name, i % types + 1);
-        for (int d = 1; d <= 365; d++) fx::set_day(p, d, (i + (d - 1) / 28) % services + 1);
-    }
-    goto_page((page_rec *)page_list, 0);
+    bench_app_start("bench_open_save");
 }
 
 // The file of a generated schedule, written once per kind and size.
@@ -166,14 +83,7 @@ void read_raw(benchmark::State &state, int block) {
 // looks at every line.
 void read_lines_raw(benchmark::State &state, int block) {
     std::string bytes = file_of(block, (int)state.range(0));
-    char line[4096];
-    for (auto _ : state) {
-        FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
-        long n = 0;
-        while (fgets(line, sizeof line, fp)) n++;
-        fclose(fp);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(read_lines_fgets(bytes));
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 
@@ -287,7 +197,37 @@ void BM_UndoSnapshotStep(benchmark::State &state) {
     }
     state.counters["snapshot_bytes"] = (double)bytes;
 }
-BENCHMARK(BM_UndoSnapshotStep)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshotStep)->Arg(1200)->Arg(4800)->Unit(benchmark::kMillisecond);
+
+// The bytes of the step's snapshot written raw to a file of the same
+// folder: the floor of any snapshot of that form.
+void BM_UndoSnapshotRawWrite(benchmark::State &state) {
+    open_for_undo((int)state.range(0));
+    undo_push(PASTE_STEP, nullptr, 0, 0);
+    std::string bytes;
+    for (int n = 1; n <= UNDO_SNAP_NUMBERS && bytes.empty(); n++) {
+        char name[512];
+        undo_file_name(name, sizeof name, n);
+        FILE *f = fopen(name, "rb");
+        if (!f) continue;
+        char buf[65536];
+        size_t got;
+        while ((got = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, got);
+        fclose(f);
+    }
+    undo_clear();
+    char name[512];
+    undo_file_name(name, sizeof name, UNDO_SNAP_NUMBERS);
+    std::string raw = std::string(name) + ".raw";
+    for (auto _ : state) {
+        FILE *f = fopen(raw.c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    remove(raw.c_str());
+    state.counters["snapshot_bytes"] = (double)bytes.size();
+}
+BENCHMARK(BM_UndoSnapshotRawWrite)->Arg(1200)->Arg(4800)->Unit(benchmark::kMillisecond);
 
 // Taking the step back: the snapshot read into the open document in place.
 void BM_UndoSnapshotUndo(benchmark::State &state) {
@@ -306,6 +246,6 @@ void BM_UndoSnapshotUndo(benchmark::State &state) {
     redo_clear();
     state.counters["snapshot_bytes"] = (double)bytes;
 }
-BENCHMARK(BM_UndoSnapshotUndo)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshotUndo)->Arg(1200)->Arg(4800)->Unit(benchmark::kMillisecond);
 
 } // namespace

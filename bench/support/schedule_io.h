@@ -30,3 +30,14 @@ inline size_t write_schedule_to_memory(const sch_save_info *info) {
     free(buf);
     return size;
 }
+
+// Reads the bytes line by line with fgets from a memory stream, the floor of
+// any reader that looks at every line; returns the lines.
+inline long read_lines_fgets(std::string &bytes) {
+    static char line[4096];
+    FILE *fp = fmemopen(bytes.data(), bytes.size(), "rb");
+    long n = 0;
+    while (fgets(line, sizeof line, fp)) n++;
+    fclose(fp);
+    return n;
+}

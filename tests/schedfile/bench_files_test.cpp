@@ -1,0 +1,88 @@
+// The saved bytes of the benchmarks' generated schedules, kept: every
+// speed-up of the reader, the writer or the undo snapshot must leave what is
+// written byte for byte as it was. Each schedule is written in full and in
+// the undo snapshot's form, then read back and written again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/undo.h"
+#include "schedfile/writer.h"
+#include "shell/record_hooks.h"
+#include "tests/schedfile/generated.h"
+#include "tests/schedfile/reader_helpers.h"
+
+namespace {
+
+uint64_t fnv1a(const std::string &s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The undo step's snapshot: every record written (marked), as the step
+// writes it.
+std::string snapshot_form() {
+    for (int k = 0; k < OBJ_KINDS; k++)
+        if (obj_lists[k])
+            for (obj_rec *r = *obj_lists[k]; r; r = r->next) r->mark = 1;
+    sch_save_info info = reader_fixed_info();
+    info.form = SCH_UNDO;
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *fp = open_memstream(&buf, &size);
+    undo_snapshot_writing = 1;
+    write_schedule(fp, &info);
+    undo_snapshot_writing = 0;
+    fclose(fp);
+    std::string s(buf, size);
+    free(buf);
+    return s;
+}
+
+struct kept_file {
+    const char *what;
+    void (*make)(int);
+    int size;
+    uint64_t full, snapshot, read_back; // read back: the file read and written again
+};
+
+const kept_file kept[] = {
+    {"call schedule of 300", generated_call, 300, 12817421167020051549ull, 6254583313533383233ull,
+     12817421167020051549ull},
+    {"block schedule of 300", generated_block, 300, 4409380026281867156ull, 17340065301527855570ull,
+     13721421234134958575ull},
+    {"block schedule of 120 pages", generated_pages, 120, 8240799540862087773ull, 15017148388679132017ull,
+     12862602837094380052ull},
+};
+
+TEST(BenchFiles, SavedBytesStayTheSame) {
+    install_record_hooks();
+    for (const kept_file &k : kept) {
+        SCOPED_TRACE(k.what);
+        k.make(k.size);
+        std::string full = save_to_string();
+        std::string snap = snapshot_form();
+        for (int kind = 0; kind < OBJ_KINDS; kind++)
+            if (obj_lists[kind])
+                for (obj_rec *r = *obj_lists[kind]; r; r = r->next) r->mark = 0;
+        EXPECT_EQ(fnv1a(full), k.full) << full.size() << " bytes";
+        EXPECT_EQ(fnv1a(snap), k.snapshot) << snap.size() << " bytes";
+        std::string copy = full;
+        FILE *fp = fmemopen(copy.data(), copy.size(), "rb");
+        sch_fp = fp;
+        load_schedule();
+        sch_fp = nullptr;
+        fclose(fp);
+        std::string again = save_to_string();
+        EXPECT_EQ(fnv1a(again), k.read_back) << again.size() << " bytes";
+    }
+}
+
+} // namespace
