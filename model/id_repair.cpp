@@ -462,6 +462,18 @@ int pack_clinic_ids(int check) {
 
 enum { XCID_LIMIT = 32768 };
 
+// Whether a day row holds a cross-cover group (block schedules: above
+// 10000; call schedules: code 5). Most rows hold none, and one pass without
+// branches (which the compiler does many values at a time) tells.
+static bool row_holds_group(const int16_t *v, int block) {
+    unsigned hit = 0;
+    if (block)
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) hit |= v[i] > 10000 ? 1u : 0u;
+    else
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) hit |= ((uint16_t)v[i] & 15u) == 5u ? 1u : 0u;
+    return hit != 0;
+}
+
 void repl_xcid(int zap) {
     // Group numbers: block schedules hold them as 10000 + number.
     int base = acad_sched ? 10000 : 0;
@@ -470,6 +482,7 @@ void repl_xcid(int zap) {
         staff_rec *s = (staff_rec *)r;
         day_array_rec *a = acad_sched ? s->xc_days : s->base_days;
         if (!a) continue;
+        if (!row_holds_group(a->v, acad_sched)) continue;
         // Every day index: a group used only on even days is in use too.
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
             int v = acad_sched ? a->v[i] : (uint16_t)a->v[i];
@@ -633,10 +646,19 @@ void zap_missing_rule_refs() {
     }
 }
 
+// Whether a call schedule's day row names a service (codes 7 to 9), in one
+// pass without branches.
+static bool row_names_service(const int16_t *v) {
+    unsigned hit = 0;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) hit |= (((uint16_t)v[i] & 15u) - 7u) <= 2u ? 1u : 0u;
+    return hit != 0;
+}
+
 void zap_missing_service_refs() {
     if (acad_sched) return;
     for (obj_rec *r = staff_list; r; r = r->next) {
         if (!r->base_days) continue;
+        if (!row_names_service(r->base_days->v)) continue;
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
             int v = (uint16_t)r->base_days->v[i];
             int code = v & 15;

@@ -63,11 +63,11 @@ static void use_tails(bool on) {
         list_tails = nullptr;
         return;
     }
+    // No tail known yet: the first record appended to a list walks to its
+    // end once (append_to_list), so a section walks no list it adds nothing to.
     for (int k = 0; k < OBJ_KINDS; k++) {
         tails[k] = nullptr;
         tail_ptrs[k] = obj_lists[k] ? &tails[k] : nullptr;
-        if (obj_lists[k])
-            for (obj_rec *r = *obj_lists[k]; r; r = r->next) tails[k] = r;
     }
     list_tails = tail_ptrs;
 }
@@ -388,14 +388,16 @@ static void read_pyro(staff_rec *s, const char *value) {
     }
     char *buf = (char *)local_alloc(PRIOR_ROT_TEXT_MAX + 1);
     long kept = 0;
+    flockfile(sch_fp); // the stream locked once for the block
     for (long i = 0; i < n; i++) {
-        int c = getc(sch_fp);
+        int c = getc_unlocked(sch_fp);
         if (c == EOF) {
             load_problems = 1;
             break;
         }
         if (buf && kept < PRIOR_ROT_TEXT_MAX) buf[kept++] = (char)c;
     }
+    funlockfile(sch_fp);
     if (buf) {
         buf[kept] = 0;
         if (v[0] == 0 || v[0] == 1) {

@@ -193,8 +193,9 @@ void rd_view_flags(uint8_t *dst, int n, const char *value) {
         if (count < 0) count = 0;
         long bytes = (count + 7) / 8;
         memset(dst, 0, n);
+        flockfile(sch_fp); // the stream locked once for the block
         for (long b = 0; b < bytes; b++) {
-            int c = getc(sch_fp);
+            int c = getc_unlocked(sch_fp);
             if (c == EOF) {
                 load_problems = 1;
                 break;
@@ -204,6 +205,7 @@ void rd_view_flags(uint8_t *dst, int n, const char *value) {
                 if (i < n && i < count) dst[i] = (uint8_t)((c >> bit) & 1);
             }
         }
+        funlockfile(sch_fp);
         return;
     }
     int32_t v[VSET_FLAGS];
