@@ -8,6 +8,8 @@
 // reported beside them.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -125,3 +127,27 @@ static void BM_cal_hit_cell(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(cal_hit_cell(x, y, 0));
 }
 BENCHMARK(BM_cal_hit_cell)->Unit(benchmark::kMicrosecond);
+
+// The same hit test with plain C++: the calendar's cells as rectangles in
+// a vector, searched for the one holding the point.
+static void BM_bare_hit_rects(benchmark::State &state) {
+    ensure_page();
+    std::vector<rect_rec> boxes;
+    for (int row = 0; row <= 10; row++)
+        for (int col = 0; col <= 40; col++) {
+            rect_rec r;
+            if (cal_cell_rect(col, row, &r)) boxes.push_back(r);
+        }
+    rect_rec r;
+    cal_cell_rect(20, 5, &r);
+    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    for (auto _ : state) {
+        int hit = -1;
+        for (size_t i = 0; i < boxes.size() && hit < 0; i++)
+            if (x >= boxes[i].left && x < boxes[i].right && y >= boxes[i].top && y < boxes[i].bottom)
+                hit = (int)i;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["cells"] = (double)boxes.size();
+}
+BENCHMARK(BM_bare_hit_rects)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,8 @@
 #include "platform/window.h"
 #include "shell/mainwin.h"
 
+#include <QListWidget>
+
 enum { PEOPLE = 1600, LINES = 120 };
 
 namespace {
@@ -93,6 +95,24 @@ static void BM_bare_staff_names(benchmark::State &state) {
     state.counters["items"] = (double)people.size();
 }
 BENCHMARK(BM_bare_staff_names)->Unit(benchmark::kMillisecond);
+
+// The same names and item data with plain Qt: a sorted QListWidget
+// emptied and filled again.
+static void BM_bare_qlistwidget_staff(benchmark::State &state) {
+    ensure_box();
+    QListWidget widget;
+    widget.setSortingEnabled(true);
+    for (auto _ : state) {
+        widget.clear();
+        for (obj_rec *r : people) {
+            QListWidgetItem *item = new QListWidgetItem(QString::fromLatin1(r->name));
+            item->setData(Qt::UserRole, r->id);
+            widget.addItem(item);
+        }
+    }
+    state.counters["items"] = (double)widget.count();
+}
+BENCHMARK(BM_bare_qlistwidget_staff)->Unit(benchmark::kMillisecond);
 
 static void BM_fill_lines(benchmark::State &state) {
     ensure_box();

@@ -48,4 +48,13 @@ void BM_ReadBytesIntoMemory(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadBytesIntoMemory)->Unit(benchmark::kMillisecond);
 
+// The same bytes read line by line (fgets), the floor of any reader that
+// looks at every line.
+void BM_ReadSameLinesFgets(benchmark::State &state) {
+    std::string bytes = large_file();
+    for (auto _ : state) benchmark::DoNotOptimize(read_lines_fgets(bytes));
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+BENCHMARK(BM_ReadSameLinesFgets)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "model/calendar.h"
 #include "model/day_array.h"
@@ -36,5 +37,17 @@ void BM_WriteLargeSchedule(benchmark::State &state) {
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
 }
 BENCHMARK(BM_WriteLargeSchedule)->Unit(benchmark::kMillisecond);
+
+// The same bytes written to the same kind of stream in one call.
+void BM_WriteSameBytesRaw(benchmark::State &state) {
+    build_schedule();
+    reset_header_values();
+    sch_save_info info;
+    fill_save_info(&info, SCH_FULL);
+    std::string bytes = schedule_bytes(&info);
+    for (auto _ : state) write_bytes_raw(bytes);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+BENCHMARK(BM_WriteSameBytesRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -102,15 +102,7 @@ void save_file(benchmark::State &state, int block) {
 // The same bytes written to the same kind of stream in one call.
 void write_raw(benchmark::State &state, int block) {
     std::string bytes = file_of(block, (int)state.range(0));
-    for (auto _ : state) {
-        char *buf = nullptr;
-        size_t size = 0;
-        FILE *out = open_memstream(&buf, &size);
-        fwrite(bytes.data(), 1, bytes.size(), out);
-        fclose(out);
-        benchmark::DoNotOptimize(size);
-        free(buf);
-    }
+    for (auto _ : state) write_bytes_raw(bytes);
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 

@@ -217,3 +217,24 @@ static void BM_redraw_one_cell(benchmark::State &state) {
     for (auto _ : state) redraw_cell(5, 10);
 }
 BENCHMARK(BM_redraw_one_cell)->Unit(benchmark::kMillisecond);
+
+// One cell with a bare QPainter: a painter begun on the image, the cell
+// filled, outlined and given its text, the painter ended.
+static void BM_bare_qpainter_one_cell(benchmark::State &state) {
+    ensure_page();
+    int x = column_x(10), y = row_y(5), cw = kind_col_width(), rh = kind_row_height();
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QFont f("Arial");
+    f.setPixelSize(font_px);
+    for (auto _ : state) {
+        QPainter p(&img);
+        p.setFont(f);
+        p.fillRect(x + 1, y + 1, cw - 1, rh - 1, QColor(192, 192, 192));
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(x, y, cw, rh);
+        p.setPen(Qt::black);
+        p.drawText(x + 3, y + rh - 6, QStringLiteral("P07"));
+    }
+}
+BENCHMARK(BM_bare_qpainter_one_cell)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "schedfile/reader.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
@@ -40,4 +42,28 @@ inline long read_lines_fgets(std::string &bytes) {
     while (fgets(line, sizeof line, fp)) n++;
     fclose(fp);
     return n;
+}
+
+// The open schedule written into memory, its bytes kept.
+inline std::string schedule_bytes(const sch_save_info *info) {
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buf, &size);
+    write_schedule(out, info);
+    fclose(out);
+    std::string bytes(buf, size);
+    free(buf);
+    return bytes;
+}
+
+// Writes the bytes to a memory stream in one call, the floor any writer
+// stands on.
+inline void write_bytes_raw(const std::string &bytes) {
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buf, &size);
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+    benchmark::DoNotOptimize(size);
+    free(buf);
 }
