@@ -7,7 +7,7 @@
 //   - Store state
 //   - Sizes and kinds
 //   - The index by kind, id and unique id
-//   - The kept tail of the hot-spot list
+//   - The kept tails of the lists
 //   - Lookups
 //   - Defaults of new records
 //   - Deletion and freeing
@@ -272,23 +272,21 @@ void obj_index_forget_all() {
     for (int kind = 0; kind < OBJ_KINDS; kind++) obj_index_forget(kind);
 }
 
-// ==== The kept tail of the hot-spot list ====
+// ==== The kept tails of the lists ====
 //
 // Every paint appends hover regions to the hot-spot list, one per tab,
-// button and cell: walking to its end for each would grow with the square
-// of the regions. Its last record is kept for the list head it belongs to
-// and trusted only while it still ends that list (no next record); code that
-// takes a record out of the list by hand forgets it (obj_tail_forget), as
-// the store does itself when it unlinks or frees one. The other lists are
-// reordered and cut by hand in many places and always walk.
+// button and cell, and people or pages made one by one append to theirs:
+// walking to the end for each would grow with the square of the list. A
+// list's last record is kept for the list head it belongs to and trusted
+// only while it still ends a list under that head (no next record): a list
+// reordered or extended by hand leaves its old last record with a next one,
+// and a list swapped for another has another head. The store forgets it
+// when it unlinks or frees that record, and so does code that takes a
+// record out of a list by hand (obj_tail_forget).
 
 namespace {
 
 obj_rec *kept_tail[OBJ_KINDS], *kept_head[OBJ_KINDS];
-
-bool keeps_tail(int kind) {
-    return kind == OBJ_HOTSPOT;
-}
 
 } // namespace
 
@@ -306,15 +304,13 @@ obj_rec *obj_list_last(int kind) {
     obj_rec *t = kept_tail[kind];
     if (t && kept_head[kind] == *head && !t->next) return t;
     for (t = *head; t->next;) t = t->next;
-    if (keeps_tail(kind)) {
-        kept_tail[kind] = t;
-        kept_head[kind] = *head;
-    }
+    kept_tail[kind] = t;
+    kept_head[kind] = *head;
     return t;
 }
 
 void obj_list_appended(int kind, obj_rec *r) {
-    if (!valid_kind(kind) || !keeps_tail(kind) || !r) return;
+    if (!valid_kind(kind) || !r) return;
     kept_tail[kind] = r;
     kept_head[kind] = *obj_lists[kind];
 }
