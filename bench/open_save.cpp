@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "model/undo.h"
+#include "schedfile/open.h"
+#include "schedfile/save.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "shell/record_hooks.h"
@@ -148,6 +150,92 @@ BENCHMARK(BM_OpenBlockRawRead) SIZES;
 BENCHMARK(BM_OpenBlockRawLines) SIZES;
 BENCHMARK(BM_SaveBlock) SIZES;
 BENCHMARK(BM_SaveBlockRawWrite) SIZES;
+
+// ---- Opening and saving on disk, through the program's protocol ----
+
+// The call schedule of that size as a file of the bench's folder.
+std::string disk_file(int people) {
+    static std::string dir;
+    if (dir.empty()) dir = fx::use_temp_folder("tarvex_bench_disk_");
+    std::string path = dir + "/call_" + std::to_string(people) + ".sch";
+    const std::string &bytes = file_of(0, people);
+    FILE *f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
+// File Open of the file: the probe, the registration check, the read and
+// what follows it (the recent files, the title).
+void BM_OpenCallFromDisk(benchmark::State &state) {
+    std::string path = disk_file((int)state.range(0));
+    no_save_question = 1; // the open document is put away unasked
+    cancelled = 0;
+    int opened = 0;
+    for (auto _ : state) opened += open_schedule(path.c_str());
+    no_save_question = 0;
+    if (opened != (int)state.iterations()) state.SkipWithError("the file did not open");
+}
+BENCHMARK(BM_OpenCallFromDisk)->Arg(4800)->Unit(benchmark::kMillisecond);
+
+// The same file opened and read line by line with fgets.
+void BM_OpenCallFromDiskFgets(benchmark::State &state) {
+    std::string path = disk_file((int)state.range(0));
+    char line[4096];
+    for (auto _ : state) {
+        FILE *fp = fopen(path.c_str(), "rb");
+        long n = 0;
+        while (fgets(line, sizeof line, fp)) n++;
+        fclose(fp);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_OpenCallFromDiskFgets)->Arg(4800)->Unit(benchmark::kMillisecond);
+
+// File Save of the open schedule to its file: the temporary file written,
+// its stamp checked, copied over the file and the stamp checked again.
+void BM_SaveCallToDisk(benchmark::State &state) {
+    std::string path = disk_file((int)state.range(0));
+    open_schedule(path.c_str());
+    for (auto _ : state) save_schedule(0, path.c_str());
+}
+BENCHMARK(BM_SaveCallToDisk)->Arg(4800)->Unit(benchmark::kMillisecond);
+
+// The same file steps with the file's bytes as they stand: written to a
+// temporary file and flushed, its end read, copied to a part file renamed
+// over the target, and the target's end read.
+void BM_SaveCallBareProtocol(benchmark::State &state) {
+    std::string path = disk_file((int)state.range(0));
+    const std::string &bytes = file_of(0, (int)state.range(0));
+    std::string tmp = path + ".tmp", part = path + ".part";
+    auto read_end = [](const std::string &p) {
+        char line[4096];
+        FILE *f = fopen(p.c_str(), "rb");
+        fseek(f, -2000, SEEK_END);
+        long n = 0;
+        while (fgets(line, sizeof line, f)) n++;
+        fclose(f);
+        return n;
+    };
+    for (auto _ : state) {
+        FILE *t = fopen(tmp.c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), t);
+        fflush(t);
+        benchmark::DoNotOptimize(read_end(tmp));
+        FILE *in = fopen(tmp.c_str(), "rb"), *out = fopen(part.c_str(), "wb");
+        char buf[16384];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, in)) > 0) fwrite(buf, 1, n, out);
+        fclose(in);
+        fflush(out);
+        rename(part.c_str(), path.c_str());
+        fclose(out);
+        fclose(t);
+        benchmark::DoNotOptimize(read_end(path));
+    }
+    remove(tmp.c_str());
+}
+BENCHMARK(BM_SaveCallBareProtocol)->Arg(4800)->Unit(benchmark::kMillisecond);
 
 // ---- An undo step with a whole-schedule snapshot, and its undo ----
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints the table of benchmark ratios: each benchmark's median beside its
-bare baseline's median from the same run, as bench/ratios.tsv pairs them.
+bare baseline's median from the same run, as bench/ratios.tsv pairs them
+(processor time; BENCH_TIME=real for the wall time).
 
 Usage: bench_table.py RATIOS_TSV RESULTS_DIR (one PROGRAM.json per program,
 Google Benchmark's JSON output with aggregates)."""
@@ -11,8 +12,9 @@ import sys
 UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
-def medians(path):
-    """The median wall time (seconds) of each benchmark in one result file."""
+def medians(path, field):
+    """The median time (seconds, real_time or cpu_time) of each benchmark
+    in one result file."""
     with open(path) as f:
         data = json.load(f)
     times = {}
@@ -20,7 +22,7 @@ def medians(path):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = b.get("run_name") or b["name"]
-        seconds = b["real_time"] * UNITS.get(b.get("time_unit", "ns"), 1e-9)
+        seconds = b[field] * UNITS.get(b.get("time_unit", "ns"), 1e-9)
         if b.get("run_type") == "aggregate" or name not in times:
             times[name] = seconds
     return times
@@ -37,10 +39,13 @@ def shown(seconds):
 
 def main():
     ratios_path, results_dir = sys.argv[1], sys.argv[2]
+    # The processor time by default: on a machine shared with other work it
+    # varies least; BENCH_TIME=real takes the wall time.
+    field = "real_time" if os.environ.get("BENCH_TIME") == "real" else "cpu_time"
     runs = {}
     for name in os.listdir(results_dir):
         if name.endswith(".json"):
-            runs[name[:-5]] = medians(os.path.join(results_dir, name))
+            runs[name[:-5]] = medians(os.path.join(results_dir, name), field)
     rows = []
     paired = set()
     with open(ratios_path) as f:
@@ -66,7 +71,7 @@ def main():
                          "-" if ratio is None else "%.2f" % ratio, most, verdict))
     head = ("program", "benchmark", "median", "baseline", "median", "ratio", "most", "")
     widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
-    print()
+    print("\nMedians of %s; ratio = benchmark / baseline." % ("wall time" if field == "real_time" else "processor time"))
     for r in [head] + rows:
         print("  ".join(c.ljust(widths[i]) for i, c in enumerate(r)).rstrip())
     alone = sorted("%s %s" % (p, n) for p, times in runs.items() for n in times
