@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "model/blocks.h"
 #include "model/calendar.h"
@@ -130,27 +131,22 @@ static int undo_save_snapshot(long *bytes) {
             cpg->cur_col = cursor_col;
             cpg->cur_row = cursor_row;
         }
-        // Every record is written: the snapshot is the whole schedule.
-        int marked = 0;
+        // Every record is written: the snapshot is the whole schedule. The
+        // marks are kept in one walk and put back after.
+        std::vector<uint8_t> keep;
         for (int k = 0; k < OBJ_KINDS; k++)
             if (obj_lists[k])
-                for (obj_rec *r = *obj_lists[k]; r; r = r->next) marked++;
-        uint8_t *keep = marked ? (uint8_t *)local_alloc((size_t)marked) : nullptr;
-        int i = 0;
-        for (int k = 0; k < OBJ_KINDS; k++)
-            if (obj_lists[k])
-                for (obj_rec *r = *obj_lists[k]; r; r = r->next, i++) {
-                    if (keep) keep[i] = r->mark;
+                for (obj_rec *r = *obj_lists[k]; r; r = r->next) {
+                    keep.push_back(r->mark);
                     r->mark = 1;
                 }
         undo_snapshot_writing = 1;
         int errors = undo_file_hooks.write_snapshot ? undo_file_hooks.write_snapshot(f) : 1;
         undo_snapshot_writing = 0;
-        i = 0;
+        size_t i = 0;
         for (int k = 0; k < OBJ_KINDS; k++)
             if (obj_lists[k])
-                for (obj_rec *r = *obj_lists[k]; r; r = r->next, i++) r->mark = keep ? keep[i] : 0;
-        if (keep) local_free(keep);
+                for (obj_rec *r = *obj_lists[k]; r; r = r->next, i++) r->mark = i < keep.size() ? keep[i] : 0;
         long size = ftell(f);
         if (fclose(f) != 0) errors++;
         if (errors || size <= 0) {
