@@ -10,6 +10,9 @@
 #include <string>
 
 #include "model/undo.h"
+#include "panels/contact_id.h"
+#include "platform/msgbox.h"
+#include "schedfile/clipboard_imports.h"
 #include "schedfile/writer.h"
 #include "shell/record_hooks.h"
 #include "tests/schedfile/generated.h"
@@ -83,6 +86,49 @@ TEST(BenchFiles, SavedBytesStayTheSame) {
         std::string again = save_to_string();
         EXPECT_EQ(fnv1a(again), k.read_back) << again.size() << " bytes";
     }
+}
+
+// A ROTA= paste into the block schedule, its persons found by outside-system
+// id, by unique id and by name (whole, shared by many, with the staff type
+// deciding, and unknown): the schedule it leaves and what it says stay as
+// they were.
+TEST(BenchFiles, RotaPasteLeavesTheSameSchedule) {
+    install_record_hooks();
+    generated_block(300);
+    int n = 0;
+    char id[20];
+    for (obj_rec *r = staff_list; r; r = r->next, n++)
+        if (n % 7 == 0) {
+            snprintf(id, sizeof id, "E%04d", n);
+            set_contact_id((staff_rec *)r, id);
+        }
+    std::string text = "ROTA=Rotation 002\r\n";
+    char line[200];
+    for (int i = 0; i < 600; i++) {
+        int who = i % 320, from = 1 + (i * 3) % 27;
+        const char *rotation = i % 5 == 0 ? "" : i % 5 == 1 ? "Rotation 007" : "Rotation 011";
+        if (i % 4 == 0)
+            snprintf(line, sizeof line, "E%04d\t7/%d/2025\t7/%d/2025\t%s\t\t\r\n", who, from, from + 3,
+                     rotation);
+        else if (i % 4 == 1)
+            snprintf(line, sizeof line, "%d\t8/%d/2025\t8/%d/2025\t%s\t\t\r\n", 100 + who, from, from + 2,
+                     rotation);
+        else if (i % 4 == 2)
+            snprintf(line, sizeof line, "\t9/%d/2025\t9/%d/2025\t%s\tResident %05d\tPGY%d\r\n", from,
+                     from + 1, rotation, who, 1 + i % 3);
+        else
+            snprintf(line, sizeof line, "\t10/%d/2025\t10/%d/2025\t%s\t%s\tPGY%d\r\n", from, from + 1,
+                     rotation, i % 3 ? "Resident" : "Nobody Known", 1 + i % 3);
+        text += line;
+    }
+    undo_enabled = 0;
+    msgbox_clear();
+    ASSERT_EQ(paste_block_assignments_text(text.c_str(), 1), 1);
+    undo_enabled = 1;
+    std::string said = msgbox_shown_text(0) ? msgbox_shown_text(0) : "";
+    std::string saved = save_to_string();
+    EXPECT_EQ(fnv1a(said), 16319796833761852580ull) << said;
+    EXPECT_EQ(fnv1a(saved), 502289120138814209ull) << saved.size() << " bytes";
 }
 
 } // namespace
