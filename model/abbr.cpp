@@ -5,6 +5,7 @@
 // follows the first blank, else as one word.
 #include "model/abbr.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -120,10 +121,23 @@ abbr_index &synced_index(int kind, const obj_rec *r, int *met) {
     abbr_index &x = abbr_indexes[kind];
     size_t i = 0;
     obj_rec *o = first_obj(kind);
-    for (; o && i < x.records.size(); o = o->next, i++) {
+    // The records are reached through the counted list (each checked to be
+    // the live next one before it is read), so that the processor fetches
+    // the next ones ahead rather than one link at a time.
+    const size_t held_count = x.records.size();
+    for (; o && i < held_count; i++) {
         const abbr_index::held &h = x.records[i];
-        if (h.r != o || memcmp(h.abbr, o->abbr, ABBR_SIZE) != 0) break;
-        if (o == r) *met = 1;
+        if (h.r != o) break;
+        const obj_rec *at = h.r;
+        if (i + 16 < held_count) {
+            // A hint only: a record no longer in the list is never read.
+            const char *ahead = (const char *)x.records[i + 16].r;
+            __builtin_prefetch(ahead + offsetof(obj_rec, abbr));
+            __builtin_prefetch(ahead + offsetof(obj_rec, next));
+        }
+        if (memcmp(h.abbr, at->abbr, ABBR_SIZE) != 0) break;
+        if (at == r) *met = 1;
+        o = at->next;
     }
     uncount(x, i);
     for (; o; o = o->next) {
