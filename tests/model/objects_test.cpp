@@ -467,6 +467,52 @@ TEST_F(Store, LookupsFollowEveryChangeOfTheLists) {
     EXPECT_EQ(find_obj(OBJ_STAFF, d->id), d);
 }
 
+// A new record goes to the end of its list whatever changed the list since
+// the last one was added: the last record unlinked, freed, moved by hand
+// into the middle, another list swapped in and back. And an abbreviation
+// written by hand counts as taken for the next person.
+TEST_F(Store, NewRecordsGoToTheEndAfterEveryChangeOfTheList) {
+    fx::call_schedule(2025);
+    fx::person("Ann");
+    staff_rec *b = fx::person("Bo"), *c = fx::person("Cy");
+    auto last_is = [](const char *name) {
+        obj_rec *r = first_obj(OBJ_STAFF);
+        while (r && r->next) r = r->next;
+        return r && std::string(r->name) == name;
+    };
+    delete_obj(OBJ_STAFF, c->id); // the kept last one freed
+    fx::person("Di");
+    EXPECT_TRUE(last_is("Di"));
+    EXPECT_EQ(names_of(OBJ_STAFF), (std::vector<std::string>{"Ann", "Bo", "Di"}));
+    // Di moved by hand before Bo: Bo ends the list now.
+    obj_rec *ann = staff_list, *di = b->next;
+    ann->next = di;
+    di->next = b;
+    b->next = nullptr;
+    fx::person("Ed");
+    EXPECT_EQ(names_of(OBJ_STAFF), (std::vector<std::string>{"Ann", "Di", "Bo", "Ed"}));
+    // Another list swapped in and back.
+    obj_rec *mine = staff_list;
+    staff_list = nullptr;
+    fx::person("Other");
+    obj_rec *theirs = staff_list;
+    staff_list = mine;
+    fx::person("Flo");
+    EXPECT_EQ(names_of(OBJ_STAFF), (std::vector<std::string>{"Ann", "Di", "Bo", "Ed", "Flo"}));
+    staff_list = theirs;
+    EXPECT_EQ(names_of(OBJ_STAFF), (std::vector<std::string>{"Other"}));
+    free_obj_list(OBJ_STAFF);
+    staff_list = mine;
+    // Abbreviations: one written by hand is seen as taken.
+    staff_rec *g1 = fx::person("Gil Hart");
+    EXPECT_STREQ(g1->abbr, "GH");
+    str_copy_n("GHa", g1->abbr, ABBR_SIZE - 1);
+    staff_rec *g2 = fx::person("Gil Hart");
+    EXPECT_STREQ(g2->abbr, "GH");
+    staff_rec *g3 = fx::person("Gil Hart");
+    EXPECT_STREQ(g3->abbr, "GHr") << "GH and GHa taken";
+}
+
 TEST_F(Store, SideListStaffAreFoundSecond) {
     fx::block_set b = fx::small_block();
     staff_rec *side = (staff_rec *)local_alloc(sizeof(staff_rec));
