@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/day_array.h"
@@ -119,7 +120,7 @@ BENCHMARK(BM_clinic_arrays_bare)->Unit(benchmark::kMillisecond);
 
 // A call schedule whose 600 persons each ask for a week on Vac or PTO
 // after today, every third of them denied.
-void BM_pending_requests_build(benchmark::State &state) {
+void requests_schedule() {
     start_calendar_year(2025);
     new_obj(OBJ_SKILL, "Attending");
     int att = found_obj->id;
@@ -146,11 +147,43 @@ void BM_pending_requests_build(benchmark::State &state) {
         for (int d = from; d < from + 5 && d <= DAY_LAST_INDEX; d++)
             s->days->v[d] = (int16_t)(away[i % 2] * 16 + code);
     }
+}
+
+void BM_pending_requests_build(benchmark::State &state) {
+    requests_schedule();
     for (auto _ : state) benchmark::DoNotOptimize(rql_build());
     state.SetItemsProcessed(state.iterations() * PERSONS);
     rql_reset();
     clear_schedule();
 }
 BENCHMARK(BM_pending_requests_build)->Unit(benchmark::kMillisecond);
+
+// The same requests gathered with plain C++: every person's days from today
+// walked, each run of a request code kept as person, first day and length.
+void BM_bare_requests_scan(benchmark::State &state) {
+    requests_schedule();
+    int today = day_index(today_day_number());
+    struct request {
+        int person, first, days;
+    };
+    for (auto _ : state) {
+        std::vector<request> found;
+        for (obj_rec *o = staff_list; o; o = o->next) {
+            const int16_t *v = o->days ? o->days->v : nullptr;
+            if (!v) continue;
+            for (int d = today > 0 ? today : 1; d <= DAY_LAST_INDEX; d++) {
+                int code = v[d] & 15;
+                if (code != DC_AWAY_REQ && code != DC_AWAY_DENIED) continue;
+                int first = d;
+                while (d + 1 <= DAY_LAST_INDEX && v[d + 1] == v[first]) d++;
+                found.push_back({o->id, first, d - first + 1});
+            }
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(state.iterations() * PERSONS);
+    clear_schedule();
+}
+BENCHMARK(BM_bare_requests_scan)->Unit(benchmark::kMillisecond);
 
 } // namespace
