@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "bench/support/year_staff.h"
 #include "model/calendar.h"
@@ -119,5 +121,35 @@ void BM_rule_view_cached(benchmark::State &state) {
     clear_schedule();
 }
 BENCHMARK(BM_rule_view_cached)->Unit(benchmark::kMillisecond);
+
+// The same rule with plain C++ over the same days and persons: a person of
+// the first type on a night line (11 to 20) the day before, or anybody on a
+// weekday, less persons 5 and 6; range(0) days from 1 January.
+void BM_bare_rule_days(benchmark::State &state) {
+    build();
+    std::vector<const int16_t *> nights;
+    for (obj_rec *l = line_list; l; l = l->next)
+        if (l->id >= 11 && l->id <= 20) nights.push_back(l->days->v);
+    std::vector<std::pair<int, int>> people; // id, staff type
+    for (obj_rec *s = staff_list; s; s = s->next) people.push_back({s->id, s->kind_field});
+    int first = sched_first_jd + 32, days = (int)state.range(0);
+    for (auto _ : state) {
+        long hits = 0;
+        for (int d = first; d < first + days; d++) {
+            int before = day_index(d) - 1, wd = weekday(d);
+            bool workday = wd >= 1 && wd <= 5;
+            for (const auto &p : people) {
+                bool night = false;
+                if (p.second == 1 && before >= 1)
+                    for (const int16_t *v : nights) night |= v[before] == p.first;
+                hits += (night || workday) && p.first != 5 && p.first != 6;
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * PERSONS * days);
+    clear_schedule();
+}
+BENCHMARK(BM_bare_rule_days)->Arg(DAYS)->Arg(RULE_CACHE_SLOTS - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
