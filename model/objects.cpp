@@ -783,7 +783,10 @@ obj_rec *unlink_obj(int kind, int id) {
     index_drop(kind, r);
     if (indexed) indexed->head = *obj_lists[kind];
     if (list_tails && list_tails[kind] && *list_tails[kind] == r) *list_tails[kind] = found_prev;
-    if (kept_tail[kind] == r) obj_tail_forget(kind);
+    if (kept_tail[kind] == r)
+        obj_tail_forget(kind);
+    else
+        obj_tail_forgets[kind]++; // indexes beside the list look again
     lists_changed = 1;
     list_change_count++;
     if (kind == OBJ_LINE) lines_changed = 1;
@@ -928,7 +931,12 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     if (!r) return;
     // No index entry may outlive its record, whatever list it was in.
     if (!is_snapshot) index_drop(kind, r);
-    if (!is_snapshot && valid_kind(kind) && kept_tail[kind] == r) obj_tail_forget(kind);
+    if (!is_snapshot && valid_kind(kind)) {
+        if (kept_tail[kind] == r)
+            obj_tail_forget(kind);
+        else
+            obj_tail_forgets[kind]++; // indexes beside the list look again
+    }
     far_set blocks;
     if (is_snapshot) {
         // A copy owns its day arrays only.

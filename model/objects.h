@@ -106,9 +106,10 @@ void obj_index_forget_all();
 
 // The last record of a kind's list (null when empty). Each list keeps it,
 // trusted while it still ends the list; code that takes
-// a record out of a list by hand calls obj_tail_forget, which also counts
-// (by kind) for indexes kept beside the list. obj_list_appended tells of a
-// record linked in after the last one.
+// a record out of a list by hand calls obj_tail_forget. obj_tail_forgets
+// counts by kind every record taken out or freed (by the store or by hand
+// through obj_tail_forget), for indexes kept beside a list. obj_list_appended
+// tells of a record linked in after the last one.
 obj_rec *obj_list_last(int kind);
 void obj_list_appended(int kind, obj_rec *r);
 void obj_tail_forget(int kind);
