@@ -28,13 +28,6 @@
 
 enum { MAX_CONTINUITY_CLINICS = 100, CONTINUITY_MARK = 0x80 };
 
-// The bytes the options take were reserved and unused; a field named there
-// later stops the build here rather than sharing the byte.
-static_assert(offsetof(settings_rec, f0937) == CLOPT_RANGE && offsetof(settings_rec, f0943) == CLOPT_PERIOD);
-static_assert(offsetof(settings_rec, rsv_0961) == CLOPT_SECOND && sizeof settings.rsv_0961 == 3);
-static_assert(offsetof(settings_rec, rsv_0989) == CLOPT_POST && sizeof settings.rsv_0989 == 3);
-static_assert(offsetof(settings_rec, rsv_1034) == CLOPT_KEEP_CONTINUITY && sizeof settings.rsv_1034 == 2);
-
 uint8_t &clinic_option(int offset) {
     return ((uint8_t *)&settings)[offset];
 }

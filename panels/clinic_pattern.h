@@ -6,28 +6,30 @@
 // Apply that changes nothing leaves none.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/records.h"
+#include "shell/settings.h"
 
-// Where the box keeps its options: bytes of the settings block that no
-// other part uses (so they are kept in rs.inn), by their offsets.
+// Where the box keeps its options (so they are kept in rs.inn): their
+// fields of the settings block, by offset, for the tables that walk them.
 enum {
-    CLOPT_RANGE = 937,
-    CLOPT_WEEKS = 938,
-    CLOPT_ROTATION = 939,
-    CLOPT_TARGET = 940,
-    CLOPT_CLEAR = 941,
-    CLOPT_EVERY_OTHER = 942,
-    CLOPT_PERIOD = 943,
-    CLOPT_SECOND = 961,
-    CLOPT_PRE = 962,
-    CLOPT_ON = 963,
-    CLOPT_POST = 989,
-    CLOPT_ALREADY = 990,
-    CLOPT_LOCK = 991,
-    CLOPT_KEEP_CONTINUITY = 1034,
-    CLOPT_CALL_GAP2 = 1035, // "pre" and "post" call look two days away
+    CLOPT_RANGE = offsetof(settings_rec, add_cl_range),
+    CLOPT_WEEKS = offsetof(settings_rec, add_cl_weeks),
+    CLOPT_ROTATION = offsetof(settings_rec, add_cl_rotation),
+    CLOPT_TARGET = offsetof(settings_rec, add_cl_target),
+    CLOPT_CLEAR = offsetof(settings_rec, add_cl_clear_first),
+    CLOPT_EVERY_OTHER = offsetof(settings_rec, add_cl_every_other),
+    CLOPT_PERIOD = offsetof(settings_rec, add_cl_period),
+    CLOPT_SECOND = offsetof(settings_rec, add_cl_start_second),
+    CLOPT_PRE = offsetof(settings_rec, add_cl_pre_call),
+    CLOPT_ON = offsetof(settings_rec, add_cl_on_call),
+    CLOPT_POST = offsetof(settings_rec, add_cl_post_call),
+    CLOPT_ALREADY = offsetof(settings_rec, add_cl_same_as_day),
+    CLOPT_LOCK = offsetof(settings_rec, add_cl_lock),
+    CLOPT_KEEP_CONTINUITY = offsetof(settings_rec, add_cl_keep_continuity),
+    CLOPT_CALL_GAP2 = offsetof(settings_rec, add_cl_call_gap2),
 };
 // The option byte at a CLOPT_ offset.
 uint8_t &clinic_option(int offset);

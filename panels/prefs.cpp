@@ -109,6 +109,21 @@ static win_rec *control(int id) {
     return prefs_page_hwnd ? get_item(prefs_page_hwnd, id) : nullptr;
 }
 
+// Whether the check or radio button id of dialog is ticked.
+static int item_checked(win_rec *dialog, int id) {
+    win_rec *c = dialog ? get_item(dialog, id) : nullptr;
+    return c && button_get_check(c) == CHECK_ON;
+}
+
+// Ticks or clears the page's check or radio button id and gives it its
+// hover tip, when it has one.
+static void set_check_tip(int id, int ticked, const char *tip) {
+    win_rec *c = control(id);
+    if (!c) return;
+    button_set_check(c, ticked ? CHECK_ON : CHECK_OFF);
+    if (tip) set_item_tip(prefs_page_hwnd, id, tip, nullptr);
+}
+
 // The page's controls, copied into the dialog beside the page list.
 enum { PAGE_MAX_CTLS = 40 };
 static win_rec *page_ctls[PAGE_MAX_CTLS];
@@ -158,6 +173,13 @@ static int clone_page(const char *tmpl, int x, int y) {
     return 1;
 }
 
+// Forgets what the page's bindings showed and takes its hover tips away.
+static void free_page_bindings() {
+    shown_values.clear();
+    shown_texts.clear();
+    if (prefs_page_hwnd) remove_item_tips(prefs_page_hwnd);
+}
+
 // The bound controls of the page shown.
 static int bind_count() {
     int n = 0;
@@ -170,7 +192,7 @@ static int bind_count() {
 static int group_value(const pref_bind &b) {
     for (int i = 0; shown_page->binds[i].kind; i++) {
         const pref_bind &o = shown_page->binds[i];
-        if (o.kind == 'r' && o.ptr == b.ptr && button_get_check(control(o.id)) == CHECK_ON) return o.value;
+        if (o.kind == 'r' && o.ptr == b.ptr && item_checked(prefs_page_hwnd, o.id)) return o.value;
     }
     return get_value(b);
 }
@@ -210,7 +232,8 @@ static void login_string_mark() {
 
 static void bind_prefs_page() {
     times_pair_rule = shown_page && shown_page->index == 3 &&
-                      !(((const uint8_t *)&settings)[2202] && ((const uint8_t *)&settings)[2599]);
+                      !(settings.web_whos_on_no_times && settings.web_whos_on_times);
+    free_page_bindings();
     int n = bind_count();
     shown_values.assign((size_t)n, 0);
     shown_texts.assign((size_t)n, "");
@@ -221,11 +244,10 @@ static void bind_prefs_page() {
         if (!c) continue;
         if (b.kind == 'c') {
             shown_values[i] = get_value(b) != 0;
-            button_set_check(c, shown_values[i] ? CHECK_ON : CHECK_OFF);
-            if (b.tip) set_item_tip(prefs_page_hwnd, b.id, b.tip, nullptr);
+            set_check_tip(b.id, shown_values[i], b.tip);
         } else if (b.kind == 'r') {
             shown_values[i] = get_value(b);
-            button_set_check(c, get_value(b) == b.value ? CHECK_ON : CHECK_OFF);
+            set_check_tip(b.id, get_value(b) == b.value, b.tip);
         } else if (b.kind == 'e') {
             if (is_text(b)) {
                 shown_texts[i] = get_text(b);
@@ -247,7 +269,7 @@ static void bind_prefs_page() {
 // The texts of the "Call tallies" page's two checks follow the weekend choice.
 static void weekend_texts() {
     if (!shown_page || shown_page->index != 9) return;
-    int fri_sat = button_get_check(control(937)) == CHECK_ON;
+    int fri_sat = item_checked(prefs_page_hwnd, 937);
     char a[120], b[120], now[120];
     snprintf(a, sizeof a, "Put %s shifts in wkend total if they end after:", fri_sat ? "Thurs." : "Friday");
     snprintf(b, sizeof b,
@@ -312,7 +334,7 @@ int read_prefs_page(int mode) {
 
 // Puts back every value of the page that differs from what it showed.
 static int cancel_page() {
-    if (!shown_page) return 0;
+    if (!shown_page || shown_values.size() < (size_t)bind_count()) return 0;
     int put_back = 0;
     for (int i = 0; shown_page->binds[i].kind; i++) {
         const pref_bind &b = shown_page->binds[i];
@@ -361,7 +383,7 @@ static int rule_holds(int id, int want) {
     case PR_NOT_HOSTED:
         return want;
     case PR_WEEKEND_TZ: {
-        if (button_get_check(control(937)) == CHECK_ON) return want;
+        if (item_checked(prefs_page_hwnd, 937)) return want;
         int west = plat_zone_bias_minutes() / 60;
         return (west < 3 || west > 9) == want;
     }
@@ -369,9 +391,9 @@ static int rule_holds(int id, int want) {
         return (sch_hdr.web_sid[0] == 0) == want;
     case PR_PAIR_CLEAR:
         // want names the other check of the pair.
-        return !times_pair_rule || button_get_check(control(want)) != CHECK_ON;
+        return !times_pair_rule || !item_checked(prefs_page_hwnd, want);
     }
-    if (id > 0) return (button_get_check(control(id)) == CHECK_ON) == (want != 0);
+    if (id > 0) return item_checked(prefs_page_hwnd, id) == (want != 0);
     // A radio button of the page: its group's value is the button's.
     for (int i = 0; shown_page->binds[i].kind; i++) {
         const pref_bind &b = shown_page->binds[i];
@@ -473,11 +495,23 @@ static const pref_page_rec *page_of(int index) {
     return nullptr;
 }
 
+// Selects the page to open on in the page list, the first entry when it is
+// not listed, and shows it.
+static void show_prefs_start_page() {
+    win_rec *list = prefs_hwnd ? get_item(prefs_hwnd, PREFS_LIST) : nullptr;
+    if (!list || !list_count(list)) return;
+    int at = 0;
+    for (int i = 0; i < list_count(list); i++)
+        if (list_get_data(list, i) == settings.prefs_start_page) at = i;
+    list_set_sel(list, at);
+    show_prefs_page((int)list_get_data(list, at));
+}
+
 int show_prefs_page(int index) {
     const pref_page_rec *p = page_of(index);
     if (!prefs_hwnd || !p) return 0;
     if (shown_page) prefs_refresh(read_prefs_page(2));
-    if (prefs_page_hwnd) remove_item_tips(prefs_page_hwnd);
+    free_page_bindings();
     settings.prefs_start_page = (uint8_t)index;
     fix_page_values(p);
     // The Ctrl key held while the System page opens lifts the remember-password lock.
@@ -511,8 +545,7 @@ static void radio_click(int id) {
     if (!hit) return;
     for (int i = 0; shown_page->binds[i].kind; i++) {
         const pref_bind &b = shown_page->binds[i];
-        if (b.kind == 'r' && b.ptr == hit->ptr)
-            button_set_check(control(b.id), b.id == id ? CHECK_ON : CHECK_OFF);
+        if (b.kind == 'r' && b.ptr == hit->ptr) set_check_tip(b.id, b.id == id, nullptr);
     }
 }
 
@@ -576,10 +609,10 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
     switch (msg) {
     case MSG_INITDIALOG: {
         prefs_hwnd = w;
-        if (settings.f0920 || settings.f0924) {
+        if (settings.prefs_pos[0] || settings.prefs_pos[1]) {
             rect_rec a{0, 0, 1024, 768};
             work_area(&a);
-            int x = settings.f0920, y = settings.f0924;
+            int x = settings.prefs_pos[0], y = settings.prefs_pos[1];
             if (x < 50) x = 0;
             if (x > a.right - 300) x = a.right - 300;
             if (y < 0) y = 0;
@@ -610,20 +643,15 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             if (!p) continue;
             list_set_data(list, list_add(list, p->name), p->index);
         }
-        // The page to open on, the first entry when it is not listed.
-        int at = 0;
-        for (int i = 0; i < list_count(list); i++)
-            if (list_get_data(list, i) == settings.prefs_start_page) at = i;
-        list_set_sel(list, at);
-        show_prefs_page((int)list_get_data(list, at));
+        show_prefs_start_page();
         enable_dlg_item(w, PREFS_APPLY, 0);
         return 1;
     }
     case MSG_MOVE: {
         rect_rec r;
         get_window_rect(w, &r);
-        settings.f0920 = r.left;
-        settings.f0924 = r.top;
+        settings.prefs_pos[0] = r.left;
+        settings.prefs_pos[1] = r.top;
         return 1;
     }
     case MSG_CLOSE:
@@ -708,6 +736,7 @@ int run_preferences(int publish_arg, win_rec *owner, int start_page) {
     open_rule_writer_after = 0;
     intptr_t answer = dialog_box("PREFS", owner ? owner : main_hwnd, prefs_dialog_proc, 0);
     page_ctl_count = 0; // the copies went with the dialog
+    free_page_bindings();
     prefs_page_hwnd = nullptr;
     prefs_hwnd = nullptr;
     shown_page = nullptr;

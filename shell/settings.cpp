@@ -40,7 +40,7 @@ static constexpr settings_rec make_defaults() {
     s.split_blocks_red = 1;
     s.cal_weekday_header = 1;
     s.f0896 = 1;
-    s.f0937 = 1;
+    s.add_cl_range = 1;
     s.skill_level = 2;
     s.f1018 = 1;
     s.print_footnotes = 1;

@@ -221,21 +221,27 @@ struct settings_rec {
     uint8_t group_staff_by_type; // 917: call scheduling: group staff by type
     uint8_t prefs_start_page;    // 918: PREFS page number to open on
     uint8_t rsv_0919;
-    int32_t f0920;         // 920: reserved, meaning unknown (read by panels)
-    int32_t f0924;         // 924: reserved, meaning unknown (read by panels)
+    int32_t prefs_pos[2];  // 920: Preferences box ("PREFS"): saved top-left x, y; both 0 centres it
     int32_t add_cl_pos[2]; // 928: add or modify clinics box ("ADD_CL"): saved top-left x, y
     uint8_t add_cl_open;   // 936: add or modify clinics box open
-    uint8_t f0937;         // 937: reserved, meaning unknown (read by panels)
-    uint8_t f0938;         // 938: reserved, meaning unknown (read by panels)
-    uint8_t f0939;         // 939: reserved, meaning unknown (read by panels)
-    uint8_t f0940;         // 940: reserved, meaning unknown (read by panels)
-    uint8_t f0941;         // 941: reserved, meaning unknown (read by panels)
-    uint8_t f0942;         // 942: reserved, meaning unknown (read by panels)
-    uint8_t f0943;         // 943: reserved, meaning unknown (read by panels)
+    // 937: the add or modify clinics box's choices, kept between runs: the
+    // range (0 from a start week, 1 all year, 2 days on a rotation), the week
+    // count index (0-8), the rotation list's choice, who (0 the person, 1 the
+    // staff type, 2 all staff), clear the range first, every other week or
+    // month, and the period (0 weeks, 1 months); more follow at 961, 989, 1034
+    uint8_t add_cl_range;
+    uint8_t add_cl_weeks;
+    uint8_t add_cl_rotation;
+    uint8_t add_cl_target;
+    uint8_t add_cl_clear_first;
+    uint8_t add_cl_every_other;
+    uint8_t add_cl_period;
     int32_t edlpp_pos[2];  // 944: general setup box ("EDLPP"): saved top-left x, y
     int32_t edlpp_size[2]; // 952: general setup box: saved size
     uint8_t edlpp_open;    // 960: general setup box open
-    uint8_t rsv_0961[3];
+    uint8_t add_cl_start_second; // 961: add or modify clinics: start on the second week or month
+    uint8_t add_cl_pre_call;     // 962: add or modify clinics: on days before a call
+    uint8_t add_cl_on_call;      // 963: add or modify clinics: on call days
     // 964: x, y, width and height of the browser help window as last reported over DDE (0 none)
     int32_t help_win_rect[4];
     // 980: user skill level in the settings: 2 beginner, 1 novice, 0 expert
@@ -247,7 +253,9 @@ struct settings_rec {
     // 985: cancel evening clinics post call; narrowed to the bytes before the next field
     uint8_t cancel_post_call_eve[3];
     uint8_t f0988; // 988: reserved, meaning unknown (read by panels)
-    uint8_t rsv_0989[3];
+    uint8_t add_cl_post_call;   // 989: add or modify clinics: on days after a call
+    uint8_t add_cl_same_as_day; // 990: add or modify clinics: offer "- Same as AM/PM -"
+    uint8_t add_cl_lock;        // 991: add or modify clinics: lock the clinics written
     int32_t pq_pos[2];       // 992: prerequisites box ("PQ"): saved top-left x, y
     int32_t pq_size[2];      // 1000: prerequisites box: saved size
     uint8_t pq_open;         // 1008: prerequisites box open
@@ -277,7 +285,8 @@ struct settings_rec {
     uint8_t spouse_problems; // 1032: spouse problems are shown (40110)
     // 1033: shade rows on paper: 0 none, 1..3 band colour 59, 39 or 38
     uint8_t print_row_shade;
-    uint8_t rsv_1034[2];
+    uint8_t add_cl_keep_continuity; // 1034: add or modify clinics: keep continuity clinics
+    uint8_t add_cl_call_gap2;       // 1035: add or modify clinics: "pre" and "post" look two days away
     int32_t pool_link_pos[2];  // 1036: pattern links box ("POOL"): saved top-left x, y
     int32_t pool_link_size[2]; // 1044: pattern links box: saved size
     uint8_t pool_link_open;    // 1052: pattern links box open
@@ -796,7 +805,7 @@ struct settings_rec {
     uint8_t staff_return_pto;    // 2872: web: staff may return assigned PTO days
     uint8_t rsv_2873[3];
     int32_t return_pto_days_ahead; // 2876: web: days ahead at which PTO may be returned
-    uint8_t rsv_2880[14];
+    char return_pto_cutoff[14];    // 2880: web: the day's cutoff time for returning PTO ("8a", "5p")
     uint8_t use_https;            // 2894: HTTPS for publishing; copied into the transport's curl mode
     uint8_t notify_pto_decisions; // 2895: web: staff are told when PTO is granted or denied
 };
@@ -924,20 +933,22 @@ static_assert(offsetof(settings_rec, halfd_size) == 908);
 static_assert(offsetof(settings_rec, halfd_open) == 916);
 static_assert(offsetof(settings_rec, group_staff_by_type) == 917);
 static_assert(offsetof(settings_rec, prefs_start_page) == 918);
-static_assert(offsetof(settings_rec, f0920) == 920);
-static_assert(offsetof(settings_rec, f0924) == 924);
+static_assert(offsetof(settings_rec, prefs_pos) == 920);
 static_assert(offsetof(settings_rec, add_cl_pos) == 928);
 static_assert(offsetof(settings_rec, add_cl_open) == 936);
-static_assert(offsetof(settings_rec, f0937) == 937);
-static_assert(offsetof(settings_rec, f0938) == 938);
-static_assert(offsetof(settings_rec, f0939) == 939);
-static_assert(offsetof(settings_rec, f0940) == 940);
-static_assert(offsetof(settings_rec, f0941) == 941);
-static_assert(offsetof(settings_rec, f0942) == 942);
-static_assert(offsetof(settings_rec, f0943) == 943);
+static_assert(offsetof(settings_rec, add_cl_range) == 937);
+static_assert(offsetof(settings_rec, add_cl_weeks) == 938);
+static_assert(offsetof(settings_rec, add_cl_rotation) == 939);
+static_assert(offsetof(settings_rec, add_cl_target) == 940);
+static_assert(offsetof(settings_rec, add_cl_clear_first) == 941);
+static_assert(offsetof(settings_rec, add_cl_every_other) == 942);
+static_assert(offsetof(settings_rec, add_cl_period) == 943);
 static_assert(offsetof(settings_rec, edlpp_pos) == 944);
 static_assert(offsetof(settings_rec, edlpp_size) == 952);
 static_assert(offsetof(settings_rec, edlpp_open) == 960);
+static_assert(offsetof(settings_rec, add_cl_start_second) == 961);
+static_assert(offsetof(settings_rec, add_cl_pre_call) == 962);
+static_assert(offsetof(settings_rec, add_cl_on_call) == 963);
 static_assert(offsetof(settings_rec, help_win_rect) == 964);
 static_assert(offsetof(settings_rec, skill_level) == 980);
 static_assert(offsetof(settings_rec, f0981) == 981);
@@ -946,6 +957,9 @@ static_assert(offsetof(settings_rec, cancel_post_call_am) == 983);
 static_assert(offsetof(settings_rec, cancel_post_call_pm) == 984);
 static_assert(offsetof(settings_rec, cancel_post_call_eve) == 985);
 static_assert(offsetof(settings_rec, f0988) == 988);
+static_assert(offsetof(settings_rec, add_cl_post_call) == 989);
+static_assert(offsetof(settings_rec, add_cl_same_as_day) == 990);
+static_assert(offsetof(settings_rec, add_cl_lock) == 991);
 static_assert(offsetof(settings_rec, pq_pos) == 992);
 static_assert(offsetof(settings_rec, pq_size) == 1000);
 static_assert(offsetof(settings_rec, pq_open) == 1008);
@@ -968,6 +982,8 @@ static_assert(offsetof(settings_rec, f1024) == 1024);
 static_assert(offsetof(settings_rec, f1028) == 1028);
 static_assert(offsetof(settings_rec, spouse_problems) == 1032);
 static_assert(offsetof(settings_rec, print_row_shade) == 1033);
+static_assert(offsetof(settings_rec, add_cl_keep_continuity) == 1034);
+static_assert(offsetof(settings_rec, add_cl_call_gap2) == 1035);
 static_assert(offsetof(settings_rec, pool_link_pos) == 1036);
 static_assert(offsetof(settings_rec, pool_link_size) == 1044);
 static_assert(offsetof(settings_rec, pool_link_open) == 1052);
@@ -1321,6 +1337,7 @@ static_assert(offsetof(settings_rec, block_requests_beyond) == 2864);
 static_assert(offsetof(settings_rec, block_beyond_months) == 2868);
 static_assert(offsetof(settings_rec, staff_return_pto) == 2872);
 static_assert(offsetof(settings_rec, return_pto_days_ahead) == 2876);
+static_assert(offsetof(settings_rec, return_pto_cutoff) == 2880);
 static_assert(offsetof(settings_rec, use_https) == 2894);
 static_assert(offsetof(settings_rec, notify_pto_decisions) == 2895);
 

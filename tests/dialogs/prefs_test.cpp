@@ -120,6 +120,82 @@ TEST_F(Prefs, PageListFollowsTheScheduleKind) {
     EXPECT_EQ(block_names.size(), 20u);
 }
 
+// Every control of every page stays on the byte of the settings block it was
+// bound to (the block is rs.inn's layout); -1 marks the schedule's own values.
+TEST(PrefsBindings, EveryControlKeepsItsByteOfTheBlock) {
+    static const struct {
+        const char *tmpl;
+        std::vector<int> at;
+    } want[] = {
+        {"P_BLK", {841, 1015, 842, 1010, 853, 1489, 785, 2554}},
+        {"P_BHD", {1327, 1327, 1332, 1332}},
+        {"P_HLT", {807, 1012, 1603, 2181, 1011, 1011}},
+        {"P_WEB2", {1545, 1582, 2190, 2481, 2202, 2599, 2120, -1, -1}},
+        {"P_CLI",
+         {983, 984, 985, 1056, 1057, 1058, 1060, 1069, 2618, 1064, 1022, 1197, 2615, 1529, 1328, 1328}},
+        {"P_CAL", {760, 856, 750, 1014, 784, 2097, 2180, 2525}},
+        {"P_SHI", {889, 1054, 2207, 2532, 2602, 2620, 2661, -1}},
+        {"P_TEA", {917, 1491, 1492, 2225}},
+        {"P_SYS", {980, 980, 980, 1061, 1960, 2223, 2708, -1, -1, 2832, 2836, 2894, 1199, 1791, 2805}},
+        {"P_TLY", {1016, 1016, 2862, 2442, 1055, 2480, 2501, 2502, 2622, 2221, 2804, 2224}},
+        {"P_PRI", {1033, 1033, 1033, 1033, 1053, 1329, 2076, 2216}},
+        {"P_WEB", {1067, 1068, 1198, 1309, 1324, 1326, 1542, 1543, 2220}},
+        {"P_WEBG", {1068, 1198, 1309, 1324, 2218, 1766, 2599, 889, -1, 2220, 2176, 2176, 2176}},
+        {"P_PGR", {2230, 1476, 2553, 2063, 1945, 1947}},
+        {"P_PGR2", {2128, 2183, 2185, 2188, 2226, 2433, 2498, 2555, 1961}},
+        {"P_CBR", {2187, 1544, 2206, 2714, 1944, 1944, 1944, 1944, 1948, 1948}},
+        {"P_OOP_RES", {1066, 1066, 1066, 1767, 1768, 2099, -1, 1065, 1765, -1, -1, 2125, 2673, -1}},
+        {"P_OOP_ATT", {1066, 1066, 1066, 1767, 1768, 2099, 1065, 2219, 2098, 2177, 2728}},
+        {"P_ARQ",
+         {1543, 2605, 2608, 2612, 2612, 2724, 2864, 2868, 1477, 1560, 2431, 2179, 2726, 2077, 2863, 2430,
+          2635, 2637}},
+        {"P_TLY2",
+         {1922, 1924, 2831, 2831, 1929, 2174, 2621, 2504, 2552, 2552, 2552, 2552, 2552, 2552, 2552, 2639}},
+        {"P_PWD", {2132, 2133, 2444, 2604, 2727, 2730, 2505, 2556, 2557, 2619, -1, -1}},
+        {"P_MSG", {-1, -1, -1, -1, -1, -1}},
+        {"P_TRD", {-1, -1, -1, -1, -1, -1, -1, -1, 2616, 2720, 2725, 2432, 2715, 2673, 2712}},
+        {"P_IMP", {2753, 2754}},
+        {"P_VAC", {2840, 2842, -1, 2895, 2872, 2876, 2880}},
+    };
+    ASSERT_EQ((int)(sizeof want / sizeof want[0]), pref_page_count);
+    const uint8_t *base = (const uint8_t *)&settings;
+    for (int p = 0; p < pref_page_count; p++) {
+        SCOPED_TRACE(pref_pages[p].tmpl);
+        EXPECT_STREQ(pref_pages[p].tmpl, want[p].tmpl);
+        size_t n = 0;
+        for (const pref_bind *b = pref_pages[p].binds; b->kind; b++, n++) {
+            ASSERT_LT(n, want[p].at.size());
+            ptrdiff_t off = b->ptr - base;
+            int at = off >= 0 && off < (ptrdiff_t)sizeof settings ? (int)off : -1;
+            EXPECT_EQ(at, want[p].at[n]) << "control " << b->id;
+        }
+        EXPECT_EQ(n, want[p].at.size());
+    }
+}
+
+// A start page the schedule does not list opens the first entry; the page
+// opened is the one the next run starts on.
+TEST_F(Prefs, StartPageNotListedOpensTheFirstEntry) {
+    fx::call_schedule(2025);
+    std::string first, selected;
+    while_up([&] {
+        first = list()->item(0)->text().toStdString();
+        selected = list()->currentItem() ? list()->currentItem()->text().toStdString() : "";
+        press(ID_CANCEL);
+    });
+    run_preferences(0, main_hwnd, 2); // "Highlighter" is for block schedules
+    EXPECT_EQ(selected, first);
+    int opened = settings.prefs_start_page;
+    EXPECT_NE(opened, 2);
+    while_up([&] {
+        selected = list()->currentItem() ? list()->currentItem()->text().toStdString() : "";
+        press(ID_CANCEL);
+    });
+    settings.prefs_start_page = (uint8_t)opened;
+    run_preferences(0, main_hwnd, opened);
+    EXPECT_EQ(selected, first);
+}
+
 TEST_F(Prefs, LeavingAPageWritesItAndCancelKeepsIt) {
     fx::call_schedule(2025);
     settings.web_client_mode = 0;

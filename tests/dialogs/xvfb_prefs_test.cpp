@@ -36,7 +36,7 @@ TEST_F(XvfbPrefs, CallTalliesPageCapture) {
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     fx::call_schedule(2025);
     settings.weekend_fri_sat = 0;
-    settings.f0920 = settings.f0924 = 0;
+    settings.prefs_pos[0] = settings.prefs_pos[1] = 0;
     void (*saved)(int, int, int) = prefs_web_client_changed;
     prefs_web_client_changed = nullptr;
     std::vector<std::string> faults;
