@@ -16,6 +16,7 @@
 #include "panels/pending_requests.h"
 #include "rules/avail.h"
 #include "schedfile/header.h"
+#include "shell/settings.h"
 #include "bench/support/year_staff.h"
 
 namespace {
@@ -34,9 +35,10 @@ void build_block() {
     acad_start_month = 7;
     year_setup(2025);
     sch_hdr.clrz = 3;
-    memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
-    memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
-    sch_hdr.hocl = sch_hdr.srcl = sch_hdr.ctcl = sch_hdr.clsh = 0;
+    memset(settings.cancel_post_call, 0, sizeof settings.cancel_post_call);
+    memset(settings.cancel_on_call, 0, sizeof settings.cancel_on_call);
+    settings.clinics_closed_holidays = settings.cancel_on_request = settings.cancel_tallied_svcs =
+        sch_hdr.clsh = 0;
     sch_hdr.tcc[0] = 0;
     int types[2];
     for (int t = 0; t < 2; t++) {

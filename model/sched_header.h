@@ -92,14 +92,6 @@ struct sch_header_rec {
     int32_t blab;
     // CLSH: the View menu item that shows clinic days
     int32_t clsh;
-    // CLCO: "Show clinic days to right of the block table"
-    int32_t clco;
-    // CCNM: "Include clinic name"
-    int32_t ccnm;
-    // HOCL: "Clinics are closed during holidays"
-    int32_t hocl;
-    // SHHR: "Show shift times next to shift names"; the web option "Shift times"
-    int32_t shhr[2];
     // SVXC: the View menu item that shows cross-cover markers
     int32_t svxc;
     // ACTO: only active shifts in the online list of who is on
@@ -112,8 +104,6 @@ struct sch_header_rec {
     int32_t fdif;
     // FSWI: a tracking option byte of templates
     int32_t fswi;
-    // CLNO: "Last names only in calendar"
-    int32_t clno;
     int32_t wvst[2]; // WVST: tallies online, "but only their own"
     // WVFO: online font size (radio: small, normal, large)
     int32_t wvfo;
@@ -190,8 +180,6 @@ struct sch_header_rec {
     int32_t pucs;
     // PNFN: "Print post-it note text below schedule"
     int32_t pnfn;
-    // CTCL: cancel clinics only "for svcs that count in tallies"
-    int32_t ctcl;
     // CLRZ: the allowed clinic slots (radio "AM && PM" or "AM, PM, && Evening"); a new schedule starts with 2
     int32_t clrz;
     int32_t tcc[3]; // TCC (block schedules)
@@ -263,12 +251,6 @@ struct sch_header_rec {
     // BCLK: a shift-times box option byte
     int32_t bclk;
     int16_t topo[7]; // TOPO: services the away picker lists first (0-ended)
-    // PCCL: "Cancel clinics when" post call: AM, PM, evening and a fourth byte
-    int32_t pccl[4];
-    // CDCL: "Cancel clinics when" on call: AM, PM, evening and a fourth byte
-    int32_t cdcl[4];
-    // SRCL: cancel clinics "on a special request"
-    int32_t srcl;
     // CLRN: clinic_half shown (1 PM, 2 evening)
     int32_t clinic_half;
     // CVTD: a day number of the year conversion

@@ -18,6 +18,7 @@
 #include "panels/clinic_slots.h"
 #include "rules/avail.h"
 #include "schedfile/header.h"
+#include "shell/settings.h"
 #include "tally/person_count.h"
 #include "views/calendar_rows.h"
 #include "views/draw.h"
@@ -143,7 +144,7 @@ obj_rec **clinic_box_fill(const staff_rec *person, uint16_t *cells, int first_da
                 if (counts[from + k]) cells[from + k - first] |= CELL_REQUEST;
         }
     }
-    if (sch_hdr.hocl)
+    if (settings.clinics_closed_holidays)
         for (int i = 0; i < days; i++)
             if (first + i >= 1 && first + i <= DAY_LAST_INDEX && holiday_kind_at(first + i))
                 cells[i] |= CELL_HOLIDAY;

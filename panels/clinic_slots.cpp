@@ -30,6 +30,7 @@
 #include "rules/avail.h"
 #include "schedfile/header.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "tally/clinic_tally.h"
 #include "tally/person_count.h"
 #include "views/cell_marks.h"
@@ -101,7 +102,7 @@ static int cancelling_call(const service_rec *s, int day) {
         if (parent) svc = parent;
     }
     if (!is_call_svc(s) && !is_call_svc(svc)) return 0;
-    if (sch_hdr.ctcl && (!s->vc.view_flags[2] || s->cwt == 0)) return 0;
+    if (settings.cancel_tallied_svcs && (!s->vc.view_flags[2] || s->cwt == 0)) return 0;
     return !staff_link_active(s, day);
 }
 
@@ -147,7 +148,7 @@ static inline int entry_bits(const int *e, int flag) {
 }
 
 // The slot bits whose per-slot option (post call, call day) is set.
-static inline int option_bits(const int32_t *option) {
+static inline int option_bits(const uint8_t *option) {
     return (option[0] != 0) | (option[1] != 0) << 1 | (option[2] != 0) << 2;
 }
 
@@ -251,7 +252,7 @@ static int slots_on_clinic_day(staff_rec *p, int day, int index, int mode, int s
         return slots_by_cancel_rule(rule, p, day, mode, slot, entries, mask, flags, tracked);
 
     // 5. Holidays close every clinic that is not kept.
-    if (sch_hdr.hocl && holiday_kind_at(index)) {
+    if (settings.clinics_closed_holidays && holiday_kind_at(index)) {
         if (!(kept & mask)) {
             clinic_reason = CSM_HOLIDAY;
             return 0;
@@ -276,8 +277,8 @@ static int slots_on_clinic_day(staff_rec *p, int day, int index, int mode, int s
     int kept_checks = mode == CSM_MODE_KEPT_CHECKS && kept;
 
     // 7. A special request.
-    if ((kept_checks || (sch_hdr.srcl && !rule)) && request_at_day(p, day)) {
-        if (sch_hdr.srcl) {
+    if ((kept_checks || (settings.cancel_on_request && !rule)) && request_at_day(p, day)) {
+        if (settings.cancel_on_request) {
             mask = 0;
             flags |= CSM_DROPPED;
             if (slot) clinic_slot_reasons[slot] |= CSM_REQUEST;
@@ -287,9 +288,9 @@ static int slots_on_clinic_day(staff_rec *p, int day, int index, int mode, int s
     }
 
     // 8. A call on the day before (post call) or on the day itself.
-    const int32_t *pccl = sch_hdr.pccl, *cdcl = sch_hdr.cdcl;
+    const uint8_t *pccl = settings.cancel_post_call, *cdcl = settings.cancel_on_call;
     int call_options = pccl[0] | pccl[1] | pccl[2] | cdcl[0] | cdcl[1] | cdcl[2];
-    if ((call_options || kept_checks) && !(sch_hdr.srcl && rule)) {
+    if ((call_options || kept_checks) && !(settings.cancel_on_request && rule)) {
         int post_opt = option_bits(pccl), on_opt = option_bits(cdcl);
         int post = rule ? 0 : mask & post_opt, on = rule ? 0 : mask & on_opt;
         if (post || on || kept_checks) {

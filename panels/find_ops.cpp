@@ -31,15 +31,16 @@
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "tally/compute.h"
 #include "views/cursor.h"
 #include "views/redraw.h"
 
-uint8_t find_all_pages;
-uint8_t find_xcover;
-uint8_t find_all_rows;
-uint8_t find_all_hours;
-uint8_t find_all_year;
+uint8_t &find_all_pages = settings.find_all_pages;
+uint8_t &find_xcover = settings.find_xcover;
+uint8_t &find_all_rows = settings.find_all_rows;
+uint8_t &find_all_hours = settings.find_all_hours;
+uint8_t &find_all_year = settings.find_all_year;
 
 int unused_ids[UNUSED_SERVICES_MAX];
 int unused_count;

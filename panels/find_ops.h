@@ -11,12 +11,13 @@
 struct obj_rec;
 struct staff_rec;
 
-// Options of the box (check boxes 1083-1087).
-extern uint8_t find_all_pages; // search and replace on every block page
-extern uint8_t find_xcover;    // work on the cross-cover layer
-extern uint8_t find_all_rows;  // clinic layer: every row
-extern uint8_t find_all_hours; // clinic layer: every half-day layer
-extern uint8_t find_all_year;  // clinic layer: every day
+// Options of the box (check boxes 1083-1087), the bytes of the settings
+// block that keep them between runs.
+extern uint8_t &find_all_pages; // search and replace on every block page
+extern uint8_t &find_xcover;    // work on the cross-cover layer
+extern uint8_t &find_all_rows;  // clinic layer: every row
+extern uint8_t &find_all_hours; // clinic layer: every half-day layer
+extern uint8_t &find_all_year;  // clinic layer: every day
 
 enum {
     UNUSED_CLINICS_MAX = 100,

@@ -83,11 +83,11 @@ void draw_note_button(const draw_item_rec *di) {
     char letter[2] = {0, 0};
     switch (di->ctl_id) {
     case PNOTE_PUBLISH:
-        fill = (n ? n->publish : note_default_publish) ? 0 : 31;
+        fill = (n ? n->publish : note_default_publish()) ? 0 : 31;
         letter[0] = 'P';
         break;
     case PNOTE_PRIVATE:
-        fill = (n ? n->publish : note_default_publish) ? 31 : 0;
+        fill = (n ? n->publish : note_default_publish()) ? 31 : 0;
         letter[0] = 'p';
         break;
     case PNOTE_DELETE:
@@ -124,7 +124,7 @@ void draw_note_button(const draw_item_rec *di) {
     if (di->ctl_id == PNOTE_COLOR) {
         // The four colours the quadrants pick; the current one framed.
         int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-        int cur = n ? n->color : note_default_color;
+        int cur = n ? n->color : settings.note_default_color;
         const rect_rec q[4] = {{r.left + 1, r.top + 1, mx, my},
                                {mx + 1, r.top + 1, r.right - 1, my},
                                {r.left + 1, my + 1, mx, r.bottom - 1},
@@ -265,8 +265,8 @@ void text_changed() {
     int day = old && old->start_day >= 1 ? old->start_day : note_day;
     int changed = old ? note_set(target, nullptr, old->publish, 0, day, old->color, old->span, old->recipient,
                                  old->start, old->end, text, old->options[0], old->options[1])
-                      : note_set(target, nullptr, note_default_publish, 0, note_day, note_default_color, 1, 0,
-                                 0, 0, text, 0, 0);
+                      : note_set(target, nullptr, note_default_publish(), 0, note_day,
+                                 settings.note_default_color, 1, 0, 0, 0, text, 0, 0);
     if (changed && (!had || page_is_date_row())) {
         if (target != note_row)
             redraw_all_cells();
@@ -312,7 +312,7 @@ int note_box_hit(int x, int y, int width, int height, int ctrl) {
         redraw_cursor_cell();
         mark_modified();
     } else {
-        note_default_color = (uint8_t)pick;
+        settings.note_default_color = (uint8_t)pick;
     }
     invalidate_item(note_box_hwnd, PNOTE_COLOR);
     return pick;
@@ -416,7 +416,7 @@ static void publish_button(int publish) {
         mark_modified();
         redraw_cursor_cell();
     } else {
-        note_default_publish = (uint8_t)publish;
+        settings.note_new_private = publish ? 0 : 1;
     }
     invalidate_item(note_box_hwnd, PNOTE_PUBLISH);
     invalidate_item(note_box_hwnd, PNOTE_PRIVATE);
@@ -532,7 +532,8 @@ void edit_weight_adj_note() {
     if (!p || d < 1 || d > DAY_LAST_INDEX) return;
     note_rec *n = note_at_day(p, d);
     if (!n) {
-        note_set(p, nullptr, note_default_publish, 0, d, note_default_color, 1, 0, 0, 0, tag, 0, 0);
+        note_set(p, nullptr, note_default_publish(), 0, d, settings.note_default_color, 1, 0, 0, 0, tag, 0,
+                 0);
         redraw_cursor_cell();
     } else if (str_find_nocase(n->text, tag) < 0 && str_len(n->text) < 100) {
         char text[NOTE_TEXT_MAX + 1];

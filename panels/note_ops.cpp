@@ -32,6 +32,7 @@
 #include "rules/linked_members.h"
 #include "schedfile/header.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "tally/weights.h"
 #include "views/draw.h"
 #include "views/redraw.h"
@@ -45,8 +46,9 @@ obj_rec *note_row;
 int note_day;
 int note_pos;
 uint8_t note_day_has_note;
-uint8_t note_default_publish = 1;
-uint8_t note_default_color;
+int note_default_publish() {
+    return settings.note_new_private ? 0 : 1;
+}
 uint8_t note_attach_person;
 int note_plain_color = 50;
 int note_index_colors[5] = {13, 49, 1, 12, 15};

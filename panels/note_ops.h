@@ -26,8 +26,9 @@ extern obj_rec *note_row;            // the record whose notes the note box edit
 extern int note_day;                 // the day index the note box edits
 extern int note_pos;                 // position in the date row's list of meetings
 extern uint8_t note_day_has_note;    // the note box's day had a note when last shown
-extern uint8_t note_default_publish; // 1 Publish, 0 Private: for new notes
-extern uint8_t note_default_color;   // colour index 0-4 for new notes
+// New notes take settings.note_new_private (as a publish byte, note_default_publish())
+// and settings.note_default_color.
+int note_default_publish();
 extern uint8_t note_attach_person;   // notes typed on a shift go to the person working it
 extern int note_plain_color;         // colour code of colour index 0 (50 at start)
 extern int note_index_colors[5];     // colour codes of colour indexes 1-5 (a print run swaps them)

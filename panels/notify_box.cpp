@@ -35,7 +35,7 @@
 #include "shell/settings.h"
 
 win_rec *notify_hwnd;
-uint8_t notify_opts[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NOTIFY_LEAD_DEFAULT, 0, 0};
+uint8_t (&notify_opts)[14] = settings.notify_opts;
 int notify_end_day;
 service_rec *notify_record;
 [[maybe_unused]] static const int notify_record_watched = watch_record(&notify_record);
@@ -188,7 +188,8 @@ static intptr_t notify_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr
             show_end_date();
         } else {
             int now = notify_record && notify_record->csua[CSUA_OWN_LEAD] ? notify_record->csua[CSUA_OWN_LEAD]
-                                                                          : notify_opts[11];
+                      : notify_opts[11]                                   ? notify_opts[11]
+                                                                          : (uint8_t)NOTIFY_LEAD_DEFAULT;
             show_notify_days(1, now + step < 1 ? 1 : now + step, nullptr);
         }
         (void)lparam;

@@ -25,10 +25,11 @@ enum {
 };
 
 extern win_rec *notify_hwnd;
-// [0] iCal sync, [1] untimed events, [2] busy times, [3] reminders, [4]
-// change notices (each 0 None, 1 All, 2 Selected shifts); [11] the notice
-// lead in days; [12] clinic pages notify providers of all changes; [13] SMS.
-extern uint8_t notify_opts[14];
+// The box's choices, settings.notify_opts (kept between runs): [0] iCal
+// sync, [1] untimed events, [2] busy times, [3] reminders, [4] change
+// notices (each 0 None, 1 All, 2 Selected shifts); [11] the notice lead in
+// days; [12] clinic pages notify providers of all changes; [13] SMS.
+extern uint8_t (&notify_opts)[14];
 extern int notify_end_day;         // a fixed last day for notices, 0 none
 extern service_rec *notify_record; // the service or clinic the box shows, or null
 extern uint8_t notify_text_big;    // the recipients field in its large form

@@ -48,12 +48,12 @@ static const pref_bind p_web2_binds[] = {
     {0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr},
 };
 static const pref_bind p_cli_binds[] = {
-    {'c', 930, (uint8_t *)&settings.cancel_post_call_am, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
-    {'c', 931, (uint8_t *)&settings.cancel_post_call_pm, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
-    {'c', 939, (uint8_t *)&settings.cancel_post_call_eve, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
-    {'c', 933, (uint8_t *)&settings.cancel_on_call_am, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
-    {'c', 934, (uint8_t *)&settings.cancel_on_call_pm, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
-    {'c', 940, (uint8_t *)&settings.cancel_on_call_eve, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
+    {'c', 930, (uint8_t *)&settings.cancel_post_call[0], 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
+    {'c', 931, (uint8_t *)&settings.cancel_post_call[1], 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
+    {'c', 939, (uint8_t *)&settings.cancel_post_call[2], 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
+    {'c', 933, (uint8_t *)&settings.cancel_on_call[0], 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
+    {'c', 934, (uint8_t *)&settings.cancel_on_call[1], 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
+    {'c', 940, (uint8_t *)&settings.cancel_on_call[2], 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
     {'c', 935, (uint8_t *)&settings.cancel_on_request, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
     {'c', 937, (uint8_t *)&settings.cancel_tallied_svcs, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},
     {'c', 943, (uint8_t *)&settings.block_shift_rows, 1, 0, 0, 0, 0, -1, 1, 0, 0, nullptr},

@@ -57,7 +57,6 @@ void reset_header_values() {
     sch_hdr.olfh[2] = 1;
     sch_hdr.olfh[3] = 1;
     sch_hdr.pgrp = 1;
-    sch_hdr.shhr[1] = 1;
     sch_hdr.wsrq[5] = 1;
     sch_hdr.wsrq[9] = 1;
     sch_hdr.ntet = 3;
@@ -501,12 +500,12 @@ const tag_row header_tags[] = {
     NUMS("FBKN", TW_ALWAYS, NEB, 1, HI(fbkn)),
     NUMS("BLAB", TW_ALWAYS, NEB, 1, HI(blab)),
     NUMS("CLSH", TW_ALWAYS, NE, 1, HI(clsh)),
-    NUMS("CLCO", TW_ALWAYS, NE, 1, HI(clco)),
-    NUMS("CCNM", TW_ALWAYS, NE, 1, HI(ccnm)),
+    NUMS("CLCO", TW_ALWAYS, NE, 1, SU8(clinic_days_right)),
+    NUMS("CCNM", TW_ALWAYS, NE, 1, SU8(clinic_days_names)),
     NUMS("NOWE", TW_ALWAYS, NE, 1, SU8(clinic_no_weekends)),
-    NUMS("HOCL", TW_ALWAYS, NE, 1, HI(hocl)),
+    NUMS("HOCL", TW_ALWAYS, NE, 1, SU8(clinics_closed_holidays)),
     NUMS("SUNR", TW_ALWAYS, NE, 1, SU8(monday_first)),
-    NUMS("SHHR", TW_ALWAYS, NE, 1, HIA(shhr, 2)),
+    NUMS("SHHR", TW_ALWAYS, NE, 2, SU8(shift_times_shown), SU8(web_whos_on_times)),
     NUMS("SVXC", TW_ALWAYS, NE, 1, HI(svxc)),
     NUMS("ACTO", TW_SET, NE, 1, HI(acto)),
     NUMS("ABBR", TW_ALWAYS, NE, 1, HI(abbr_opt)),
@@ -514,7 +513,7 @@ const tag_row header_tags[] = {
     NUMS("FDIF", TW_ALWAYS, NE, 1, HI(fdif)),
     NUMS("FSWI", TW_ALWAYS, NE, 1, HI(fswi)),
     NUMS("TABY", TW_ALWAYS, NE, 1, SU8(tally_kind)),
-    NUMS("CLNO", TW_ALWAYS, NE, 1, HI(clno)),
+    NUMS("CLNO", TW_ALWAYS, NE, 1, SU8(cal_last_names)),
     OWNF("WVST", NE, put_wvst, 1, HIA(wvst, 2)),
     NUMS("WVFO", TW_ALWAYS, NE, 1, HI(wvfo)),
     NUMS("WVCL", TW_ALWAYS, NE, 1, HI(wvcl)),
@@ -554,7 +553,7 @@ const tag_row header_tags[] = {
     NUMS("WVMO", TW_ALWAYS, NE, 1, HI(wvmo)),
     NUMS("PUCS", TW_ALWAYS, NE, 1, HI(pucs)),
     NUMS("PNFN", TW_ALWAYS, NE, 1, HI(pnfn)),
-    NUMS("CTCL", TW_ALWAYS, NE, 1, HI(ctcl)),
+    NUMS("CTCL", TW_ALWAYS, NE, 1, SU8(cancel_tallied_svcs)),
     NUMS("CLRZ", TW_ALWAYS, NE, 1, HI(clrz)),
     NUMS("TCC ", TW_ALWAYS, NEB, 1, HIA(tcc, 3)),
     NUMS("WVXP", TW_ALWAYS, NE, 1, HI(wvxp)),
@@ -624,9 +623,9 @@ const tag_row header_tags[] = {
     OWN("FDOC", NEC, put_fdoc),
     OWN("CTLY", NEC, put_ctly),
     OWNF("TVAC", NEC, put_tvac, 1, SU8(tally_vac_credit)),
-    NUMS("PCCL", TW_ALWAYS, NE, 1, HIA(pccl, 4)),
-    NUMS("CDCL", TW_ALWAYS, NE, 1, HIA(cdcl, 4)),
-    NUMS("SRCL", TW_ALWAYS, NE, 1, HI(srcl)),
+    NUMS("PCCL", TW_ALWAYS, NE, 1, TAG_GA(TK_U8, settings.cancel_post_call, 4)),
+    NUMS("CDCL", TW_ALWAYS, NE, 1, TAG_GA(TK_U8, settings.cancel_on_call, 4)),
+    NUMS("SRCL", TW_ALWAYS, NE, 1, SU8(cancel_on_request)),
     NUMS("CLRN", TW_SET, NE, 1, HI(clinic_half)),
     NUMS("CVTD", TW_SET, NE, 1, HI(cvtd)),
     OWN("GMTO", 0, put_gmto),

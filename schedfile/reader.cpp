@@ -337,11 +337,11 @@ static void hdr_tzl(const char *value) {
 
 static void hdr_shhr(const char *value) {
     int n = rd_parse(value);
-    if (n > 0) sch_hdr.shhr[0] = rd_nums[0];
+    if (n > 0) settings.shift_times_shown = (uint8_t)rd_nums[0];
     if (strlen(value) > 1)
-        sch_hdr.shhr[1] = rd_int(value + 2);
+        settings.web_whos_on_times = (uint8_t)rd_int(value + 2);
     else if (n > 0)
-        sch_hdr.shhr[1] = rd_nums[0];
+        settings.web_whos_on_times = (uint8_t)rd_nums[0];
 }
 
 static void hdr_tzjd(const char *value) {

@@ -216,7 +216,7 @@ int staff_name_build(pop_list *l) {
         }
         sn.no_directory = pop_add(l, "Don't show pager directory below Kavri &calendar", sch_hdr.pgdr < 0);
     }
-    if (sch_hdr.clno) {
+    if (settings.cal_last_names) {
         pop_sep(l);
         sn.full_name =
             pop_addf(l, p->lnoo, "Use &full name \"%s\" in calendar instead of last name only", p->name);

@@ -92,6 +92,7 @@ static constexpr settings_rec make_defaults() {
     s.block_beyond_months = 6;
     s.return_pto_days_ahead = 1;
     s.notify_pto_decisions = 1;
+    s.notify_opts[11] = 28; // the notice lead in days
     return s;
 }
 

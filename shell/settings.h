@@ -16,7 +16,7 @@
 // (`*_open`).
 //
 // Where two fields of older layouts claimed the same bytes, the narrower field
-// wins and the wider one keeps only the bytes before it (985, 1058, 2465,
+// wins and the wider one keeps only the bytes before it (2465,
 // 2473); bytes inside a named text or array (the first byte of `last_path`,
 // the second and third letters of `tz_letters`, the elements of `prompt_pos`,
 // `help_win_rect`, `fill_range`, `fill_weights`, `fill_day_kinds` and
@@ -119,7 +119,23 @@ struct settings_rec {
     uint8_t rsv_0259[5];
     int32_t print_box_pos[2]; // 264
     char printer_text[128];   // 272
-    uint8_t rsv_0400[124];
+    // 400: the Find box's options (check boxes 1083-1087): every block page,
+    // the cross-cover layer, and on clinic pages every row, every half-day
+    // layer, every day
+    uint8_t find_all_pages;
+    uint8_t find_xcover;
+    uint8_t find_all_rows;
+    uint8_t find_all_hours;
+    uint8_t find_all_year;
+    uint8_t note_new_private;   // 405: new notes are Private (1) or Publish (0)
+    uint8_t note_default_color; // 406: colour index 0-4 of new notes
+    uint8_t rsv_0407;
+    // 408: the notifications box's choices: [0] iCal sync, [1] untimed
+    // events, [2] busy times, [3] reminders, [4] change notices (each 0 None,
+    // 1 All, 2 Selected shifts); [11] the notice lead in days (0 reads as
+    // 28); [12] clinic pages notify providers of all changes; [13] SMS
+    uint8_t notify_opts[14];
+    uint8_t rsv_0422[102];
     // 524: the template box's options (`template_opts`); the four template options are copied into every
     // current template by set_template_options
     struct template_opts_rec {
@@ -248,10 +264,10 @@ struct settings_rec {
     uint8_t skill_level;
     uint8_t f0981;               // 981: reserved, meaning unknown (read by shell)
     uint8_t f0982;               // 982: reserved, meaning unknown (read by shell)
-    uint8_t cancel_post_call_am; // 983: cancel morning clinics post call
-    uint8_t cancel_post_call_pm; // 984: cancel afternoon clinics post call
-    // 985: cancel evening clinics post call; narrowed to the bytes before the next field
-    uint8_t cancel_post_call_eve[3];
+    // 983: "Cancel clinics when" post call, a byte per slot: AM, PM, evening
+    // and a fourth (PCCL)
+    uint8_t cancel_post_call[4];
+    uint8_t rsv_0987;
     uint8_t f0988; // 988: reserved, meaning unknown (read by panels)
     uint8_t add_cl_post_call;   // 989: add or modify clinics: on days after a call
     uint8_t add_cl_same_as_day; // 990: add or modify clinics: offer "- Same as AM/PM -"
@@ -294,10 +310,9 @@ struct settings_rec {
     uint8_t drag_swaps;        // 1054: drag and drop swaps assignments
     // 1055: P_TLY 930 "Put Friday shifts in wkend total if they end after:"; tag FRIT first value
     uint8_t fri_to_weekend;
-    uint8_t cancel_on_call_am; // 1056: cancel morning clinics on call
-    uint8_t cancel_on_call_pm; // 1057: cancel afternoon clinics on call
-    // 1058: cancel evening clinics on call; narrowed to the bytes before the next field
-    uint8_t cancel_on_call_eve[2];
+    // 1056: "Cancel clinics when" on call, a byte per slot: AM, PM, evening
+    // and a fourth (CDCL)
+    uint8_t cancel_on_call[4];
     uint8_t cancel_on_request; // 1060: cancel clinics on a special request
     // 1061: lock files are written beside open schedules; cleared by the ofa option
     uint8_t file_locking;
@@ -870,6 +885,14 @@ static_assert(offsetof(settings_rec, paper_size) == 257);
 static_assert(offsetof(settings_rec, remember_printer) == 258);
 static_assert(offsetof(settings_rec, print_box_pos) == 264);
 static_assert(offsetof(settings_rec, printer_text) == 272);
+static_assert(offsetof(settings_rec, find_all_pages) == 400);
+static_assert(offsetof(settings_rec, find_xcover) == 401);
+static_assert(offsetof(settings_rec, find_all_rows) == 402);
+static_assert(offsetof(settings_rec, find_all_hours) == 403);
+static_assert(offsetof(settings_rec, find_all_year) == 404);
+static_assert(offsetof(settings_rec, note_new_private) == 405);
+static_assert(offsetof(settings_rec, note_default_color) == 406);
+static_assert(offsetof(settings_rec, notify_opts) == 408);
 static_assert(offsetof(settings_rec, template_opts) == 524);
 static_assert(offsetof(settings_rec, f0532) == 532);
 static_assert(offsetof(settings_rec, f0536) == 536);
@@ -953,9 +976,7 @@ static_assert(offsetof(settings_rec, help_win_rect) == 964);
 static_assert(offsetof(settings_rec, skill_level) == 980);
 static_assert(offsetof(settings_rec, f0981) == 981);
 static_assert(offsetof(settings_rec, f0982) == 982);
-static_assert(offsetof(settings_rec, cancel_post_call_am) == 983);
-static_assert(offsetof(settings_rec, cancel_post_call_pm) == 984);
-static_assert(offsetof(settings_rec, cancel_post_call_eve) == 985);
+static_assert(offsetof(settings_rec, cancel_post_call) == 983);
 static_assert(offsetof(settings_rec, f0988) == 988);
 static_assert(offsetof(settings_rec, add_cl_post_call) == 989);
 static_assert(offsetof(settings_rec, add_cl_same_as_day) == 990);
@@ -990,9 +1011,7 @@ static_assert(offsetof(settings_rec, pool_link_open) == 1052);
 static_assert(offsetof(settings_rec, print_footnotes) == 1053);
 static_assert(offsetof(settings_rec, drag_swaps) == 1054);
 static_assert(offsetof(settings_rec, fri_to_weekend) == 1055);
-static_assert(offsetof(settings_rec, cancel_on_call_am) == 1056);
-static_assert(offsetof(settings_rec, cancel_on_call_pm) == 1057);
-static_assert(offsetof(settings_rec, cancel_on_call_eve) == 1058);
+static_assert(offsetof(settings_rec, cancel_on_call) == 1056);
 static_assert(offsetof(settings_rec, cancel_on_request) == 1060);
 static_assert(offsetof(settings_rec, file_locking) == 1061);
 static_assert(offsetof(settings_rec, f1062) == 1062);

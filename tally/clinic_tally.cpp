@@ -48,7 +48,7 @@ static int holds_call(const staff_rec *p, int index) {
         const obj_rec *s = l->parent > 0 ? find_obj(OBJ_SERVICE, l->parent) : nullptr;
         const service_rec *svc = s ? (const service_rec *)s : l;
         if (!is_call_svc(svc) && !is_call_svc(l)) continue;
-        if (sch_hdr.ctcl && l->cwt == 0) continue;
+        if (settings.cancel_tallied_svcs && l->cwt == 0) continue;
         return 1;
     }
     return 0;
@@ -65,10 +65,10 @@ int clinic_session_code(const staff_rec *p, int index, int session, int *clinic)
     int code = 1 << session;
     if (v & ENTRY_CANCELLED) code |= CLS_CANCELLED | CLS_ENTRY_FLAG;
     int jd = day_of_index(index);
-    if (sch_hdr.srcl && !cancel_clinics_rule() && request_at_day(p, jd)) code |= CLS_CANCELLED;
-    if (sch_hdr.hocl && holiday_kind_at(index)) code |= CLS_CANCELLED;
-    if ((sch_hdr.pccl[session] && holds_call(p, index - 1)) ||
-        (sch_hdr.cdcl[session] && holds_call(p, index)))
+    if (settings.cancel_on_request && !cancel_clinics_rule() && request_at_day(p, jd)) code |= CLS_CANCELLED;
+    if (settings.clinics_closed_holidays && holiday_kind_at(index)) code |= CLS_CANCELLED;
+    if ((settings.cancel_post_call[session] && holds_call(p, index - 1)) ||
+        (settings.cancel_on_call[session] && holds_call(p, index)))
         code |= CLS_CANCELLED;
     return code;
 }

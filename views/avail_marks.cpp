@@ -21,6 +21,7 @@
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "shell/settings.h"
 #include "views/calendar_rows.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
@@ -56,7 +57,7 @@ static int away_glyph(int type, int x, int cy, const service_rec *s);
 // Returns the width taken.
 static int time_bar(int x, int cy, const service_rec *s) {
     int st = s->shift_start, en = s->shift_end;
-    if (!sch_hdr.shhr[0] || st >= en) return 0;
+    if (!settings.shift_times_shown || st >= en) return 0;
     if (en <= NOON_Q) {
         plat_point p[3] = {{x, cy + 2}, {x + 4, cy + 2}, {x + 2, cy - 2}};
         fill_polygon(p, 3, 15);

@@ -130,7 +130,7 @@ const char *staff_cal_abbr(staff_rec *person) {
 int use_short_names(int reset) {
     if (reset)
         for (obj_rec *o = staff_list; o; o = o->next) ((staff_rec *)o)->short_name[0] = 0;
-    return sch_hdr.clno && !person_view && (call_page || shift_page) && calendar_view;
+    return settings.cal_last_names && !person_view && (call_page || shift_page) && calendar_view;
 }
 
 // The text a person shows on a line.
@@ -523,7 +523,8 @@ static int line_highlight(int value, int jd, int *fade) {
 // The row's label: its name, with the shift's times where asked.
 static void row_label_text(const obj_rec *row, char *out, int size) {
     snprintf(out, (size_t)size, "%s", row ? row->name : "");
-    if (!row || !sch_hdr.shhr[0] || !(shift_page || !acad_sched) || settings.cal_labels_in_cells) return;
+    if (!row || !settings.shift_times_shown || !(shift_page || !acad_sched) || settings.cal_labels_in_cells)
+        return;
     if (find_obj(OBJ_LINE, row->id) != row) return;
     char hours[60];
     if (line_hours_text((service_rec *)row, hours, sizeof hours, 0) <= 0 || !hours[0]) return;

@@ -33,9 +33,10 @@ struct ClinicBox : DialogTest {
         b.page1->ndays = 56;
         fx::clinic("Derm");
         sch_hdr.clrz = 2;
-        memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
-        memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
-        sch_hdr.hocl = sch_hdr.srcl = sch_hdr.ctcl = sch_hdr.clsh = 0;
+        memset(settings.cancel_post_call, 0, sizeof settings.cancel_post_call);
+        memset(settings.cancel_on_call, 0, sizeof settings.cancel_on_call);
+        settings.clinics_closed_holidays = settings.cancel_on_request = settings.cancel_tallied_svcs =
+            sch_hdr.clsh = 0;
         sch_hdr.mypg[0] = 0;
         for (int i = 1; i <= 60; i++) fx::set_day(b.ann, i, b.icu->id);
         for (monday = 8; weekday_plain(day_of_index(monday)) != 1; monday++) {

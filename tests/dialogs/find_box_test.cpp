@@ -3,7 +3,11 @@
 // call schedules.
 #include "dialog_fixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QTest>
+
+#include <unistd.h>
 
 #include <string>
 
@@ -16,6 +20,8 @@
 #include "panels/note_ops.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
 #include "views/cursor.h"
 
 namespace {
@@ -225,4 +231,31 @@ TEST(FindClinic, ReplaceWithOptionsOffChangesTheCursorRowsShownHalfDayOnThePage)
     if (me == b.ann) {
         EXPECT_EQ(b.ann->clinic_am->v[15], peds->id | 0x1000);
     }
+}
+
+TEST_F(Find, OptionsComeBackAfterARestart) {
+    ASSERT_EQ(show_replace_box(), 1);
+    for (int item : {FIND_ALL_PAGES, FIND_ALL_YEAR}) {
+        auto *box = qobject_cast<QAbstractButton *>(widget_of(find_hwnd, item));
+        ASSERT_NE(box, nullptr) << item;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        pump();
+    }
+    EXPECT_EQ(find_all_pages, 1);
+    EXPECT_EQ(find_all_year, 1);
+    close_find_box();
+    char inn[] = "/tmp/find_opts_XXXXXX";
+    int fd = mkstemp(inn);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(write_rs_inn_file(inn, 10000), 1);
+    settings_set_defaults(&settings);
+    EXPECT_EQ(find_all_pages, 0) << "the options are the settings' bytes";
+    ASSERT_EQ(read_rs_inn_file(inn), 1);
+    unlink(inn);
+    ASSERT_EQ(show_replace_box(), 1);
+    EXPECT_TRUE(is_dlg_button_checked(find_hwnd, FIND_ALL_PAGES));
+    EXPECT_TRUE(is_dlg_button_checked(find_hwnd, FIND_ALL_YEAR));
+    EXPECT_FALSE(is_dlg_button_checked(find_hwnd, FIND_XCOVER));
+    settings_set_defaults(&settings);
 }

@@ -57,8 +57,8 @@ struct Notes : DialogTest {
         note_pos = 0;
         note_attach_person = 0;
         note_attach_target = nullptr;
-        note_default_publish = 1;
-        note_default_color = 0;
+        settings.note_new_private = 0;
+        settings.note_default_color = 0;
     }
     void TearDown() override {
         close_note_box();
@@ -301,7 +301,7 @@ TEST_F(Notes, PublishPrivateAndDeleteButtons) {
     EXPECT_EQ(note_at_day(c.med_call, day), nullptr);
     // Without a note the private button sets the default for new notes.
     send_dlg_command(note_box_hwnd, PNOTE_PRIVATE, BUTTON_CLICKED);
-    EXPECT_EQ(note_default_publish, 0);
+    EXPECT_EQ(settings.note_new_private, 1);
 }
 
 TEST_F(Notes, AttachMovesTheShiftsNoteToThePerson) {

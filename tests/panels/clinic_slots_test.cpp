@@ -54,9 +54,10 @@ struct ClinicSlots : ::testing::Test {
         b.ann->req.begin[0] = day_of_index(REQUEST_DAY);
         b.ann->req.length[0] = 1;
         sch_hdr.clrz = 2;
-        memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
-        memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
-        sch_hdr.hocl = sch_hdr.srcl = sch_hdr.ctcl = sch_hdr.clsh = 0;
+        memset(settings.cancel_post_call, 0, sizeof settings.cancel_post_call);
+        memset(settings.cancel_on_call, 0, sizeof settings.cancel_on_call);
+        settings.clinics_closed_holidays = settings.cancel_on_request = settings.cancel_tallied_svcs =
+            sch_hdr.clsh = 0;
         sch_hdr.tcc[0] = 0;
         fx::show(b.page1);
     }
@@ -95,13 +96,13 @@ TEST_F(ClinicSlots, EveryCancellationStepByCase) {
         {"post call drops PM",
          [](ClinicSlots &t) {
              t.am_pm(POST_CALL_DAY);
-             sch_hdr.pccl[1] = 1;
+             settings.cancel_post_call[1] = 1;
          },
          POST_CALL_DAY, -1, 0, 1, 0, 0},
         {"post call on the tracked clinic page: 0x08 and reason 0x200",
          [](ClinicSlots &t) {
              t.am_pm(POST_CALL_DAY);
-             sch_hdr.pccl[1] = 1;
+             settings.cancel_post_call[1] = 1;
              t.tracked_clinic_page();
          },
          POST_CALL_DAY, -1, 2, CSM_DROPPED, 0, CSM_CALL | CSM_DROPPED},
@@ -109,19 +110,19 @@ TEST_F(ClinicSlots, EveryCancellationStepByCase) {
          [](ClinicSlots &t) {
              t.entry(0, POST_CALL_DAY, t.derm->id);
              t.entry(1, POST_CALL_DAY, t.derm->id | CLINIC_KEPT);
-             sch_hdr.pccl[1] = 1;
+             settings.cancel_post_call[1] = 1;
          },
          POST_CALL_DAY, -1, 0, 3, 0, 0},
         {"on call drops AM on the call day only",
          [](ClinicSlots &t) {
              t.am_pm(POST_CALL_DAY - 1);
-             sch_hdr.cdcl[0] = 1;
+             settings.cancel_on_call[0] = 1;
          },
          POST_CALL_DAY - 1, -1, 0, 2, 0, 0},
         {"holiday closes clinics",
          [](ClinicSlots &t) {
              t.am_pm(HOLIDAY_DAY);
-             sch_hdr.hocl = 1;
+             settings.clinics_closed_holidays = 1;
          },
          HOLIDAY_DAY, -1, 0, 0, CSM_HOLIDAY, 0},
         {"holiday keeps a kept evening slot",
@@ -129,7 +130,7 @@ TEST_F(ClinicSlots, EveryCancellationStepByCase) {
              sch_hdr.clrz = 3;
              t.am_pm(HOLIDAY_DAY);
              t.entry(2, HOLIDAY_DAY, t.derm->id | CLINIC_KEPT);
-             sch_hdr.hocl = 1;
+             settings.clinics_closed_holidays = 1;
          },
          HOLIDAY_DAY, -1, 0, 4, 0, 0},
         {"holiday without the option", [](ClinicSlots &t) { t.am_pm(HOLIDAY_DAY); }, HOLIDAY_DAY, -1, 0, 3, 0,
@@ -143,7 +144,7 @@ TEST_F(ClinicSlots, EveryCancellationStepByCase) {
         {"request with the option",
          [](ClinicSlots &t) {
              t.am_pm(REQUEST_DAY);
-             sch_hdr.srcl = 1;
+             settings.cancel_on_request = 1;
          },
          REQUEST_DAY, -1, 1, 0, 0, CSM_REQUEST},
         {"request without the option", [](ClinicSlots &t) { t.am_pm(REQUEST_DAY); }, REQUEST_DAY, -1, 0, 3, 0,
@@ -205,7 +206,7 @@ TEST_F(ClinicSlots, EveryCancellationStepByCase) {
         {"cancel rule with the holiday: the slot alone is already closed",
          [](ClinicSlots &t) {
              t.am_pm(HOLIDAY_DAY);
-             sch_hdr.hocl = 1;
+             settings.clinics_closed_holidays = 1;
              rx::cond(rx::rule("Bo off", RT_CANCEL_CLINICS), CK_STAFF, {t.b.bo->id});
              t.tracked_clinic_page();
          },
@@ -239,13 +240,13 @@ TEST_F(ClinicSlots, PlainMaskAndTheStaffingQuestionAgree) {
         << "a cancelled slot is no clinic";
     fx::show(b.page1);
     am_pm(POST_CALL_DAY);
-    sch_hdr.pccl[1] = 1;
+    settings.cancel_post_call[1] = 1;
     EXPECT_EQ(staffed_lines_mask(b.ann, day_of_index(POST_CALL_DAY)), 1);
 }
 
 TEST_F(ClinicSlots, AnAssignmentThatWouldCancelAClinic) {
     am_pm(POST_CALL_DAY);
-    sch_hdr.pccl[1] = 1;
+    settings.cancel_post_call[1] = 1;
     service_rec *other = fx::service("Late call");
     other->call_type = 1;
     fx::set_day(other, 1, 0);

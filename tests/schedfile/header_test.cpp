@@ -11,6 +11,7 @@
 #include "schedfile/header.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST(TagTable, HeaderRowsRoundTripThroughTheirFields) {
     snprintf(sch_hdr.wunp, sizeof sch_hdr.wunp, "pass word");
     sch_hdr.colc = -3;
     sch_hdr.lbak[3] = 20;
-    sch_hdr.pccl[2] = 1;
+    settings.cancel_post_call[2] = 1;
     uint16_t keep = sch_gates;
     sch_gates = TG_BLOCK | TG_NO_EXTRACT | TG_FULL | TG_NO_UNDO;
     int plain = 0;
@@ -164,6 +165,7 @@ TEST(TagTable, HeaderRowsRoundTripThroughTheirFields) {
         if (first.empty()) continue;
         plain++;
         sch_header_rec saved = sch_hdr;
+        settings_rec saved_settings = settings;
         for (int k = 0; k < row->nfields; k++) clear_field(&row->f[k]);
         std::string value = first.substr(5, first.size() - 6);
         read_tag_value(nullptr, row, value.c_str());
@@ -171,9 +173,56 @@ TEST(TagTable, HeaderRowsRoundTripThroughTheirFields) {
         write_tag_row(nullptr, row);
         EXPECT_EQ(again.text(), first) << row->tag;
         sch_hdr = saved;
+        settings = saved_settings;
     }
     sch_gates = keep;
     EXPECT_GT(plain, 50);
+    reset_header_values();
+    settings_set_defaults(&settings);
+}
+
+// The clinic and calendar options that the Preferences box sets are the
+// settings' bytes: the file writes them from there and reads them back there.
+TEST(TagTable, PreferencesOptionsGoOutAndComeBackThroughTheSettings) {
+    reset_header_values();
+    settings_set_defaults(&settings);
+    settings.clinic_days_right = 1;
+    settings.clinic_days_names = 1;
+    settings.clinics_closed_holidays = 0;
+    settings.shift_times_shown = 1;
+    settings.web_whos_on_times = 0;
+    settings.cal_last_names = 1;
+    settings.cancel_post_call[1] = 1;
+    settings.cancel_on_call[0] = settings.cancel_on_call[2] = 1;
+    settings.cancel_on_request = 1;
+    settings.cancel_tallied_svcs = 1;
+    static const struct {
+        const char *tag, *line;
+    } want[] = {
+        {"CLCO", "CLCO=1\n"},       {"CCNM", "CCNM=1\n"}, {"HOCL", "HOCL=0\n"},
+        {"SHHR", "SHHR=1 0\n"},     {"CLNO", "CLNO=1\n"}, {"PCCL", "PCCL=0 1 0 0\n"},
+        {"CDCL", "CDCL=1 0 1 0\n"}, {"SRCL", "SRCL=1\n"}, {"CTCL", "CTCL=1\n"},
+    };
+    settings_rec set = settings;
+    uint16_t keep = sch_gates;
+    sch_gates = TG_BLOCK | TG_NO_EXTRACT | TG_FULL | TG_NO_UNDO;
+    const tag_row *rows[9] = {};
+    std::string lines[9];
+    for (int k = 0; k < 9; k++) {
+        for (int i = 0; i < header_tag_count; i++)
+            if (!strcmp(header_tags[i].tag, want[k].tag)) rows[k] = &header_tags[i];
+        ASSERT_NE(rows[k], nullptr) << want[k].tag;
+        Capture cap;
+        write_tag_row(nullptr, rows[k]);
+        lines[k] = cap.text();
+        EXPECT_EQ(lines[k], want[k].line);
+    }
+    settings_set_defaults(&settings);
+    for (int k = 0; k < 9; k++)
+        read_tag_value(nullptr, rows[k], lines[k].substr(5, lines[k].size() - 6).c_str());
+    EXPECT_EQ(memcmp(&settings, &set, sizeof set), 0) << "every option read back into its settings byte";
+    sch_gates = keep;
+    settings_set_defaults(&settings);
     reset_header_values();
 }
 

@@ -15,6 +15,9 @@
 #include "platform/file_facts.h"
 #include "platform/msgbox.h"
 #include "shell/settings.h"
+#include "panels/find_ops.h"
+#include "panels/note_ops.h"
+#include "panels/notify_box.h"
 
 namespace {
 
@@ -92,6 +95,32 @@ TEST_F(RsInn, RoundTripKeepsEveryByteOfTheBlockAndTheFile) {
     ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
     EXPECT_EQ(read_file(inn), first);
     EXPECT_FALSE(exists(inn + ".new"));
+}
+
+// The Find box's options, the note box's choices for new notes and the
+// notifications box's choices are bytes of the block: kept between runs.
+TEST_F(RsInn, BoxChoicesOutliveTheRun) {
+    EXPECT_EQ(note_default_publish(), 1) << "new notes publish unless chosen otherwise";
+    EXPECT_EQ(notify_opts[11], 28) << "the notice lead's default";
+    find_xcover = 1;
+    find_all_rows = 1;
+    settings.note_new_private = 1;
+    settings.note_default_color = 3;
+    notify_opts[0] = 2;
+    notify_opts[11] = 9;
+    notify_opts[13] = 1;
+    ASSERT_EQ(write_rs_inn_file(inn.c_str(), TODAY), 1);
+    reset();
+    EXPECT_EQ(find_xcover, 0);
+    ASSERT_EQ(read_rs_inn_file(inn.c_str()), 1);
+    EXPECT_EQ(find_xcover, 1);
+    EXPECT_EQ(find_all_rows, 1);
+    EXPECT_EQ(find_all_pages, 0);
+    EXPECT_EQ(note_default_publish(), 0);
+    EXPECT_EQ(settings.note_default_color, 3);
+    EXPECT_EQ(notify_opts[0], 2);
+    EXPECT_EQ(notify_opts[11], 9);
+    EXPECT_EQ(notify_opts[13], 1);
 }
 
 TEST_F(RsInn, BlockSizesFrom2097To2896AreReadOthersLeaveEverythingAsItWas) {

@@ -88,7 +88,7 @@ TEST_F(ClinicTally, ByDayCountsSessionsAndTheCancelledOnes) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         settings.track_cancelled_clinics = (uint8_t)c.track;
-        sch_hdr.hocl = c.holiday_closes;
+        settings.clinics_closed_holidays = c.holiday_closes;
         init_holidays(0, 0);
         holiday_tab.begin[0] = day_of_index(2);
         holiday_tab.length[0] = 1;
@@ -188,8 +188,8 @@ TEST_F(ClinicTally, AClinicsStaffByDayGroupedBySessionWithCancellations) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         settings.track_cancelled_clinics = (uint8_t)c.track;
-        sch_hdr.cdcl[0] = c.on_call_am;
-        sch_hdr.pccl[0] = c.post_call_am;
+        settings.cancel_on_call[0] = c.on_call_am;
+        settings.cancel_post_call[0] = c.post_call_am;
         staff_rec *list[STAFF_LIST_MAX + 1];
         int codes[STAFF_LIST_MAX + 1];
         int n = staff_on_clinic_day(derm, c.index, list, codes);
@@ -203,7 +203,7 @@ TEST_F(ClinicTally, AClinicsStaffByDayGroupedBySessionWithCancellations) {
         EXPECT_EQ(got, c.codes);
         EXPECT_EQ(list[n], nullptr);
     }
-    sch_hdr.cdcl[0] = sch_hdr.pccl[0] = 0;
+    settings.cancel_on_call[0] = settings.cancel_post_call[0] = 0;
     staff_on_clinic_day(derm, 1, nullptr, nullptr);
     EXPECT_EQ(clinic_day_counts[0], 1);
     EXPECT_EQ(clinic_day_counts[1], 1);

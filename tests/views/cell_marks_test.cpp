@@ -93,9 +93,9 @@ TEST_F(ClinicColumn, OneWeekCountsTheHalfDaysTheRulesLeave) {
         {"cancelled by hand", 0, 0x1000, "Mo^{ am}"},
     };
     for (const Case &c : cases) {
-        memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
-        memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
-        sch_hdr.pccl[1] = c.post_call_pm;
+        memset(settings.cancel_post_call, 0, sizeof settings.cancel_post_call);
+        memset(settings.cancel_on_call, 0, sizeof settings.cancel_on_call);
+        settings.cancel_post_call[1] = c.post_call_pm;
         ann->clinic_am->v[day_index(first)] = (int16_t)peds->id;
         ann->clinic_pm->v[day_index(first)] = (int16_t)(peds->id | c.pm_flags);
         clinic_week_rec slots;

@@ -174,14 +174,14 @@ TEST_F(RequestMarks, AnAwayShapeShowsItsHoursWhileShiftTimesAreShown) {
     for (auto c : cases) {
         m.vacation->shift_start = c.start;
         m.vacation->shift_end = c.end;
-        sch_hdr.shhr[0] = c.shown;
+        settings.shift_times_shown = c.shown;
         int w = draw_marker(MARK_AWAY, 10, 20, -1, m.vacation);
         if (c.bar)
             EXPECT_GT(w, 11) << c.what;
         else
             EXPECT_EQ(w, 11) << c.what;
     }
-    sch_hdr.shhr[0] = 0;
+    settings.shift_times_shown = 0;
     bool timed = false;
     for (const std::string &t : hotspot_texts()) timed |= t.find('-') != std::string::npos;
     EXPECT_TRUE(timed) << "the bar's tip gives the times";

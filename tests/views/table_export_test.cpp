@@ -193,10 +193,10 @@ TEST(TableExport, ClinicLayerLeavesOutCancelledHalfDays) {
         {"PM cancelled by hand", 0, 0x1000, "Ann Lee\tPED", "Clinic was deleted manually."},
     };
     for (const Case &c : cases) {
-        memset(sch_hdr.pccl, 0, sizeof sch_hdr.pccl);
-        memset(sch_hdr.cdcl, 0, sizeof sch_hdr.cdcl);
+        memset(settings.cancel_post_call, 0, sizeof settings.cancel_post_call);
+        memset(settings.cancel_on_call, 0, sizeof settings.cancel_on_call);
         sch_hdr.tcc[0] = 0;
-        sch_hdr.pccl[1] = c.post_call_pm;
+        settings.cancel_post_call[1] = c.post_call_pm;
         b.ann->clinic_am->v[day_index(july)] = (int16_t)peds->id;
         b.ann->clinic_pm->v[day_index(july)] = (int16_t)(derm->id | c.pm_flags);
         fx::show(p);
