@@ -157,7 +157,7 @@ int infobox_free_weekends(const staff_rec *p);
 const char *choose_infobox_page(int kind);
 // Chooses, copies (when it changed) and fills the page for a kind.
 void fill_infobox_page(int kind);
-// The notice of the line pages ("INF_DOW", "INF_EBSO"), empty for others.
+// The notice of the line pages ("INF_DOW", "INF_EBSO", "INF_XWL"), empty for others.
 extern char infobox_notice[400];
 // Stretches the list of a list page over the box (at a new size).
 void infobox_fit_page();

@@ -21,6 +21,7 @@
 #include "model/holidays.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rule_types.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/term.h"
@@ -35,6 +36,7 @@
 #include "panels/refresh.h"
 #include "panels/service_settings.h"
 #include "panels/view_span.h"
+#include "panels/xwl_links.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -108,6 +110,14 @@ static const char *line_notice_page() {
         snprintf(infobox_notice + have, sizeof infobox_notice - have,
                  "\r\rRight click on the schedule to adjust when you begin or stop staffing %s.", line->name);
         return "INF_EBSO";
+    }
+    // A line staffed from another group's schedule on the day: its people
+    // are chosen there, not from this list.
+    if (staff_link_active(line, jd) && !xwl_is_by_individual(&line->xwl)) {
+        snprintf(infobox_notice, sizeof infobox_notice,
+                 "%s is staffed through its link to:  %s / %s\r\rPeople are assigned on that schedule.",
+                 line->name, line->xwl.xwld, line->xwl.xwls);
+        return "INF_XWL";
     }
     return nullptr;
 }
@@ -387,6 +397,41 @@ static const char *const block_titles[4] = {"Individual detail", "Team summary",
 static const char *const call_titles[4] = {"", "Available staff", "All staff",
                                            "Staff already assigned to a shift/service"};
 
+// The can-cover text of the current row: who its can-cover rule lets cover
+// it, else everyone.
+static void cover_text(char *text, int size) {
+    service_rec *line = cursor_line();
+    obj_rec *rule = line && has_cancover_rule(line, 1) ? find_obj(OBJ_RULE, line->ccov) : nullptr;
+    if (rule)
+        snprintf(text, (size_t)size, "People who can cover %s\rfrom rule: %s\r\rCtrl click to open rule.",
+                 line->name, rule->name);
+    else
+        snprintf(text, (size_t)size, "All staff");
+}
+
+// The hover tips of the list's nine mode and option buttons (1110-1118) on
+// call and shift pages; the sixth keeps its own.
+static void list_button_tips() {
+    if (!(call_page || shift_page)) return;
+    static char cover[300];
+    const char *tally = shift_page ? "Hour & shift tallies" : "Call tallies";
+    const char *targets = shift_page ? "Workload targets" : "Switch-day analysis";
+    const char *block[9] = {block_titles[0],          block_titles[1], block_titles[2],
+                            block_titles[3],          targets,         tally,
+                            "Cross-coverage markers", nullptr,         "Busy bar"};
+    const char *call[9] = {nullptr, call_titles[1], call_titles[2], call_titles[3], targets,
+                           tally,   nullptr,        nullptr,        "Busy bar"};
+    const char **titles = acad_sched ? block : call;
+    service_rec *line = cursor_line();
+    if (line && has_cancover_rule(line, 1)) {
+        cover_text(cover, sizeof cover);
+        titles[2] = cover;
+    }
+    for (int i = 0; i < 9; i++)
+        if (i != 5 && titles[i] && infobox_item(1110 + i))
+            set_item_tip(infobox_hwnd, 1110 + i, titles[i], nullptr);
+}
+
 // The list page's caption and current entry.
 static void fill_list(char *caption, int size) {
     if (!cpg || !svc_rows || infobox_site_mode) {
@@ -399,6 +444,7 @@ static void fill_list(char *caption, int size) {
         }
     } else {
         int mode = sel_list_mode <= 3 ? sel_list_mode : 0;
+        list_button_tips();
         const char *title = (acad_sched ? block_titles : call_titles)[mode ? mode : 1];
         snprintf(caption, (size_t)size, "%s", title[0] ? title : "Selection list");
         service_rec *line = cursor_line();
@@ -496,7 +542,8 @@ void fill_infobox_page(int kind) {
     int names =
         !(infobox_kind == IBK_LIST || strcmp(page, "CALLPG") == 0 || strcmp(page, "UNXPOSE") == 0 ||
           strcmp(page, "IBSVC") == 0 || strcmp(page, "NOHOLCLIN") == 0 || strcmp(page, "TALLY") == 0 ||
-          strcmp(page, "INF_DOW") == 0 || strcmp(page, "INF_EBSO") == 0 || infobox_kind == IBK_MYPAGE);
+          strcmp(page, "INF_DOW") == 0 || strcmp(page, "INF_EBSO") == 0 || strcmp(page, "INF_XWL") == 0 ||
+          infobox_kind == IBK_MYPAGE);
     if (!same) {
         infobox_owner_page = acad_sched && infobox_kind == IBK_SERVICE && cpg ? cpg->id : 0;
         infobox_page = page;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/rule_types.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/pages.h"
@@ -232,6 +233,55 @@ TEST_F(InfoBox, LinePagesTellWhyNobodyIsNeeded) {
     char shown[400];
     get_dlg_item_text(infobox_hwnd, IB_NOTICE, shown, sizeof shown);
     EXPECT_STREQ(shown, want);
+}
+
+// A line staffed from another group's schedule says so in place of the
+// list; linked by individual, the list stays.
+TEST_F(InfoBox, LinkedLineSaysWhereItIsStaffed) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    snprintf(c.surg_call->xwl.xwld, sizeof c.surg_call->xwl.xwld, "Surgery 2025");
+    snprintf(c.surg_call->xwl.xwls, sizeof c.surg_call->xwl.xwls, "Call");
+    at(3, row_of(c.surg_call));
+    EXPECT_STREQ(infobox_page, "INF_XWL");
+    char shown[400];
+    get_dlg_item_text(infobox_hwnd, IB_NOTICE, shown, sizeof shown);
+    EXPECT_STREQ(
+        shown,
+        "Surg call is staffed through its link to:  Surgery 2025 / Call\r\rPeople are assigned on that "
+        "schedule.");
+    snprintf(c.surg_call->xwl.xwld, sizeof c.surg_call->xwl.xwld, "-- by individual --");
+    at(4, row_of(c.surg_call));
+    EXPECT_STRNE(infobox_page, "INF_XWL");
+    c.surg_call->xwl.xwld[0] = 0;
+}
+
+// The hover tip of a list button on the InfoBox, or "".
+static std::string list_tip(int item) {
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
+        hotspot_rec *h = (hotspot_rec *)o;
+        if (h->owner == infobox_hwnd && h->key == item) return h->text;
+    }
+    return "";
+}
+
+// On a call page the "All staff" button tells who the row's can-cover rule
+// lets cover it; without a rule it stays "All staff".
+TEST_F(InfoBox, AllStaffButtonNamesTheCanCoverRule) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    at(2, row_of(c.med_night));
+    EXPECT_EQ(list_tip(1112), "All staff");
+    EXPECT_EQ(list_tip(1111), "Available staff");
+    ASSERT_TRUE(new_obj(OBJ_RULE, "Seniors only"));
+    obj_rec *r = found_obj;
+    r->kind_field = 8; // a can-cover rule (model/rule_engine.h clashes with model/cells.h here)
+    c.med_night->ccov = (int16_t)r->id;
+    at(3, row_of(c.med_night));
+    EXPECT_EQ(list_tip(1112),
+              "People who can cover Med night\rfrom rule: Seniors only\r\rCtrl click to open rule.");
+    EXPECT_EQ(list_tip(1115), "") << "the sixth button keeps a tip of its own";
+    c.med_night->ccov = 0;
 }
 
 TEST_F(InfoBox, ClinicListOnAHolidayWhenClinicsClose) {
