@@ -254,7 +254,7 @@ void carrier_button() {
     set_focus(get_item(contact_hwnd, CONTACT_VALUE));
 }
 
-intptr_t contact_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
+intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
     switch (msg) {
     case MSG_INITDIALOG: {
         contact_hwnd = dlg;
@@ -508,7 +508,7 @@ int open_contact_dialog(staff_rec *p) {
             set_focus(contact_hwnd);
         return contact_hwnd != nullptr;
     }
-    if (!create_dialog("CONTACT", main_hwnd, contact_proc, 0)) return 0;
+    if (!create_dialog("CONTACT", main_hwnd, contact_dialog_proc, 0)) return 0;
     settings.contact_open = 1;
     return 1;
 }

@@ -907,21 +907,56 @@ static void write_line(obj_rec *r) {
 
 // ---- All sections in order ----
 
+int write_page_section() {
+    write_section(OBJ_PAGE, "page", page_list, write_page, false);
+    return 0;
+}
+
+int write_service_section() {
+    write_section(OBJ_SERVICE, "service", service_list, write_service, false);
+    return 0;
+}
+
+int write_staff_section() {
+    write_section(OBJ_STAFF, "staff", staff_list, write_staff, false);
+    return 0;
+}
+
+int write_skill_section() {
+    write_section(OBJ_SKILL, "skill", skill_list, write_skill, undo_form());
+    return 0;
+}
+
+int write_clinic_section() {
+    write_section(OBJ_CLINIC, "clinic", clinic_list, write_clinic, false);
+    return 0;
+}
+
+int write_line_section() {
+    write_section(OBJ_LINE, "xln", line_list, write_line, false);
+    return 0;
+}
+
+int write_site_section() {
+    write_section(OBJ_SITE, "site", site_list, write_site, false);
+    return 0;
+}
+
 void write_record_sections() {
     store_current_page_state();
-    write_section(OBJ_PAGE, "page", page_list, write_page, false);
-    write_section(OBJ_SERVICE, "service", service_list, write_service, false);
-    write_section(OBJ_STAFF, "staff", staff_list, write_staff, false);
-    write_section(OBJ_SKILL, "skill", skill_list, write_skill, undo_form());
-    write_section(OBJ_CLINIC, "clinic", clinic_list, write_clinic, false);
+    write_page_section();
+    write_service_section();
+    write_staff_section();
+    write_skill_section();
+    write_clinic_section();
     write_xcov_section();
     if (!undo_form()) {
         int positions[4096];
         renumber_lines(positions, 4096);
     }
-    write_section(OBJ_LINE, "xln", line_list, write_line, false);
+    write_line_section();
     write_pattern_section();
-    write_section(OBJ_SITE, "site", site_list, write_site, false);
+    write_site_section();
 }
 
 int count_persons() {

@@ -18,6 +18,14 @@ void write_record_head(const obj_rec *r, int row_length);
 void write_record_head_id(const obj_rec *r, int row_length, int id);
 // Writes one section: its line, then each record due in this save.
 void write_section(int kind, const char *name, obj_rec *first, void (*write_one)(obj_rec *), bool all);
+// Each writes its section of records to the save in progress; 0.
+int write_page_section();
+int write_service_section();
+int write_staff_section();
+int write_skill_section();
+int write_clinic_section();
+int write_line_section();
+int write_site_section();
 void write_view_flags(const view_content_rec *vc);
 void write_link_lines(const xwl_link_rec *x);
 void put_negt(const void *base, const tag_row *row);

@@ -119,7 +119,7 @@ static void store_field(win_rec *w, int id) {
         int day = cursor_index();
         int kind = id == PTB_PTO ? 2 : 1;
         if (day && value != get_point_adjust(r, day, kind)) {
-            if (store_point_adjust(r, day, value, kind))
+            if (set_point_adjust(r, day, value, kind))
                 points_changed();
             else
                 set_focus(get_item(w, id));

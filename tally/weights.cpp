@@ -98,7 +98,7 @@ static int adjust_flag(int kind) {
     return kind == 2 ? 64 : 1;
 }
 
-int store_point_adjust(obj_rec *r, int index, int value, int kind) {
+int set_point_adjust(obj_rec *r, int index, int value, int kind) {
     if (!r || index < 1 || index > DAY_LAST_INDEX) return 0;
     if (std::abs(value / 100) >= 16000) {
         msg_ok("Point adjustments must be < 16000.");

@@ -41,7 +41,7 @@ void share_weekday_weights(int32_t *w, int which, int edited);
 // Stores an adjustment of value hundredths on a day of a record (kind 1
 // points, 2 vacation/PTO), with its day flag. Refuses 16000 units or more
 // with "Point adjustments must be < 16000." (returns 0, nothing stored).
-int store_point_adjust(obj_rec *r, int index, int value, int kind);
+int set_point_adjust(obj_rec *r, int index, int value, int kind);
 // 1 and the number when a note's text holds "Tally weight adj. =" (any
 // case) followed by a number; else 0.
 int parse_weight_adj(const char *text, double *number);

@@ -52,17 +52,17 @@ TEST_F(Weights, AdjustmentsAreStoredInTheirCode) {
     fx::call_set c = fx::small_call();
     for (const auto &k : cases) {
         SCOPED_TRACE(k.typed);
-        ASSERT_EQ(store_point_adjust(c.ann, 5, weight_from_text(k.typed), 1), 1);
+        ASSERT_EQ(set_point_adjust(c.ann, 5, weight_from_text(k.typed), 1), 1);
         EXPECT_EQ(c.ann->pajv->v[5], k.stored);
         EXPECT_EQ(get_point_adjust(c.ann, 5, 1), k.read);
         EXPECT_TRUE(c.ann->xpay->v[5] & 1);
     }
     msgbox_clear();
-    EXPECT_EQ(store_point_adjust(c.ann, 6, weight_from_text("16000"), 1), 0);
+    EXPECT_EQ(set_point_adjust(c.ann, 6, weight_from_text("16000"), 1), 0);
     EXPECT_EQ(msgbox_shown_count(), 1);
     EXPECT_EQ(c.ann->pajv->v[6], 0);
     // Clearing the adjustment clears its day flag.
-    store_point_adjust(c.ann, 5, 0, 1);
+    set_point_adjust(c.ann, 5, 0, 1);
     EXPECT_EQ(c.ann->pajv->v[5], 0);
     EXPECT_FALSE(c.ann->xpay->v[5] & 1);
     char t[16];
