@@ -122,6 +122,11 @@ static void spin(win_rec *w, int id, int code) {
     set_mode(w, as.mode);
 }
 
+// Ends the Assign box: 1 when the assignment was applied.
+static void close_assign_box(win_rec *w, int applied) {
+    end_dialog(w, applied);
+}
+
 static intptr_t assign_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG: {
@@ -164,15 +169,15 @@ static intptr_t assign_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
                 convert_requests_to_vac();
                 return 1;
             }
-            if (apply_assignment(w)) end_dialog(w, 1);
+            if (apply_assignment(w)) close_assign_box(w, 1);
         } else if (id == AS_CANCEL) {
-            end_dialog(w, 0);
+            close_assign_box(w, 0);
         } else
             return 0;
         return 1;
     }
     case MSG_CLOSE:
-        end_dialog(w, 0);
+        close_assign_box(w, 0);
         return 1;
     }
     return 0;

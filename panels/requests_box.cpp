@@ -493,3 +493,7 @@ void close_requests_box(int table) {
     requests_hwnd[table] = nullptr;
     *box_open(table) = 0;
 }
+
+void close_holidays_dialog() {
+    close_requests_box(TABLE_HOLIDAYS);
+}

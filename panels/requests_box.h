@@ -26,6 +26,8 @@ void show_requests_dialog();
 int show_holidays_dialog();
 // Ends a box (its hover regions go) and clears its open flag.
 void close_requests_box(int table);
+// Closes the holidays box as close_requests_box does.
+void close_holidays_dialog();
 // Refills a box from its table (nothing while it is closed): the caption,
 // the tips, one item per used slot, the selected slot. Returns 1 when the
 // box is open.

@@ -80,9 +80,6 @@ static void close_general_setup_box() {
 static void open_holidays_box() {
     show_holidays_dialog();
 }
-static void close_holidays_box() {
-    close_requests_box(TABLE_HOLIDAYS);
-}
 static void close_dzoff_box() {
     close_requests_box(TABLE_REQUESTS);
 }
@@ -177,7 +174,8 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("staffed with", "STBY", stby, staffed_with_hwnd, open_stby_box, close_staffed_with_box),
     BOXO("works at", "WKAT", wkat, works_at_hwnd, open_wkat_box, close_works_at_box),
     BOXO("staff pool", "POOL", pool, pool_hwnd, show_pool, close_pool),
-    BOXO("holidays", "DZOFF", holiday, requests_hwnd[TABLE_HOLIDAYS], open_holidays_box, close_holidays_box),
+    BOXO("holidays", "DZOFF", holiday, requests_hwnd[TABLE_HOLIDAYS], open_holidays_box,
+         close_holidays_dialog),
     BOXO("special requests", "DZOFF", dzoff, requests_hwnd[TABLE_REQUESTS], show_requests_dialog,
          close_dzoff_box),
     BOXO("font", "FONT", font, font_box_hwnd, font_box_open, font_box_close),
