@@ -22,6 +22,7 @@
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
+#include "shell/settings.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
 
@@ -120,7 +121,7 @@ int default_hours_uniform(service_rec *line) {
     if (line->uniform_jd == cpg->jd && line->uniform_ndays == cpg->ndays) return line->uniform_result;
     int result = 0;
     if (line->custom_times) {
-        int margin = calendar_view && sch_hdr.shhr[0] ? 14 : 45;
+        int margin = calendar_view && settings.shift_times_shown ? 14 : 45;
         int first_view = day_index(cpg->jd);
         if (first_view < 1) first_view = 1;
         int from = first_view - margin < 1 ? 1 : first_view - margin;
