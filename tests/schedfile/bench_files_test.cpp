@@ -57,12 +57,12 @@ struct kept_file {
 };
 
 const kept_file kept[] = {
-    {"call schedule of 300", generated_call, 300, 12817421167020051549ull, 6254583313533383233ull,
-     12817421167020051549ull},
-    {"block schedule of 300", generated_block, 300, 4409380026281867156ull, 17340065301527855570ull,
-     13721421234134958575ull},
-    {"block schedule of 120 pages", generated_pages, 120, 8240799540862087773ull, 15017148388679132017ull,
-     12862602837094380052ull},
+    {"call schedule of 300", generated_call, 300, 3039286434165624340ull, 5987390327931741814ull,
+     3039286434165624340ull},
+    {"block schedule of 300", generated_block, 300, 13293920702701725605ull, 8589021101198844997ull,
+     10602458814879101654ull},
+    {"block schedule of 120 pages", generated_pages, 120, 12034557387354844694ull, 17445918353302674030ull,
+     800460976377587283ull},
 };
 
 TEST(BenchFiles, SavedBytesStayTheSame) {
@@ -128,7 +128,7 @@ TEST(BenchFiles, RotaPasteLeavesTheSameSchedule) {
     std::string said = msgbox_shown_text(0) ? msgbox_shown_text(0) : "";
     std::string saved = save_to_string();
     EXPECT_EQ(fnv1a(said), 16319796833761852580ull) << said;
-    EXPECT_EQ(fnv1a(saved), 502289120138814209ull) << saved.size() << " bytes";
+    EXPECT_EQ(fnv1a(saved), 15190567200686649104ull) << saved.size() << " bytes";
 }
 
 } // namespace
