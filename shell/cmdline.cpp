@@ -17,6 +17,8 @@
 #include "web/hosted.h"
 #include "web/hosts.h"
 #include "web/ntlm.h"
+#include "web/operations.h"
+#include "web/transport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -232,6 +234,7 @@ void check_parms(const char *cmdline) {
     // proxy password through the program's secret protection.
     custom_server = server_host, custom_server_size = (int)sizeof server_host;
     proxy_pwd_reader = unprotect_secret;
+    proxy_pwd_protect = protect_secret, proxy_account_prompt = ask_proxy_login;
     browser_launch_hook = browser_launch, help_page_hook = open_help_page_web, escape_plus_hook = escape_plus;
 
     char data[PATH_SIZE];

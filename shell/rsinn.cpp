@@ -17,6 +17,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
+#include "web/ntlm.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -281,6 +282,11 @@ int read_rs_inn_file(const char *path) {
             }
         } else if (strncmp(line, "LOPW=", 5) == 0) {
             take_login_password(line + 5);
+        } else if (strncmp(line, "PXUS=", 5) == 0) {
+            copy_bounded(line + 5, proxy_user, (int)sizeof proxy_user);
+        } else if (strncmp(line, "PXPW=", 5) == 0 && line[5] == PROTECT_PREFIX[0]) {
+            // Only a protected form is taken: the password is never kept in the clear.
+            copy_bounded(line + 5, proxy_pwd_form, (int)sizeof proxy_pwd_form);
         }
     }
     memset(line, 0, sizeof line);
@@ -408,6 +414,9 @@ int write_rs_inn_file(const char *path, int today) {
         ok = fprintf(f, "MAAD=%s\n", form) > 0;
     if (ok && login_pwd[0] && settings.remember_pwd == 1 && protect_secret(login_pwd, form, (int)sizeof form))
         ok = fprintf(f, "LOPW=%s\n", form) > 0;
+    // The proxy account: its name, and its password in the protected form only.
+    if (ok && proxy_user[0] && proxy_pwd_form[0] == PROTECT_PREFIX[0])
+        ok = fprintf(f, "PXUS=%s\nPXPW=%s\n", proxy_user, proxy_pwd_form) > 0;
     memset(login_pwd, 0, sizeof login_pwd);
     memset(form, 0, sizeof form);
     // A full disk may show only when the buffered rest is flushed.

@@ -79,6 +79,9 @@ void reset_web_communication();
 win_rec *open_web_dialog();
 // The administrator-password prompt; 1 with a password in buf.
 int ask_admin_password(char *buf, int size);
+// Asks for the proxy's user name ("GETSTR") and password ("GETPWD", shown
+// masked); 1 when both were given. The hook of proxy_account_prompt.
+int ask_proxy_login(char *user, int user_size, char *pwd, int pwd_size);
 // Switches web-client mode on: the password check (five tries when the
 // service refuses the password), the publish and the check-out.
 int turn_on_web_client(int tries, int pack_ids);

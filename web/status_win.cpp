@@ -219,6 +219,16 @@ int ask_admin_password(char *buf, int size) {
     return buf[0] != 0;
 }
 
+int ask_proxy_login(char *user, int user_size, char *pwd, int pwd_size) {
+    prompt_dialog("GETSTR", "Your proxy server requires a user name and password.\rProxy user name:", user,
+                  user_size, PROMPT_TEXT);
+    if (cancelled || !user[0]) return 0;
+    pwd[0] = 0;
+    prompt_dialog("GETPWD", "Proxy password:", pwd, pwd_size, PROMPT_TEXT);
+    if (cancelled) mem_zero(pwd, pwd_size);
+    return pwd[0] != 0;
+}
+
 int turn_on_web_client(int tries, int pack_ids) {
     (void)pack_ids;
     settings.web_client_mode = 7;

@@ -646,6 +646,53 @@ static int handle_reply(const char *last_chunk, int last_n) {
     return 0;
 }
 
+// The proxy's account, asked of the user: the name stays, the password is
+// kept only in its protected form. 1 when an account was given.
+int (*proxy_account_prompt)(char *user, int user_size, char *pwd, int pwd_size);
+int (*proxy_pwd_protect)(const char *text, char *out, int size);
+
+int ask_proxy_account() {
+    if (!proxy_account_prompt || !proxy_pwd_protect) return 0;
+    char user[NTLM_USER_SIZE], pwd[NTLM_USER_SIZE]; // a password whose kept form fits one rs.inn line
+    snprintf(user, sizeof user, "%s", proxy_user);
+    pwd[0] = 0;
+    char form[NTLM_SECRET_SIZE];
+    int ok = proxy_account_prompt(user, (int)sizeof user, pwd, (int)sizeof pwd) && user[0] && pwd[0] &&
+             proxy_pwd_protect(pwd, form, (int)sizeof form);
+    mem_zero(pwd, (int)sizeof pwd);
+    if (ok) {
+        snprintf(proxy_user, sizeof proxy_user, "%s", user);
+        snprintf(proxy_pwd_form, sizeof proxy_pwd_form, "%s", form);
+    }
+    mem_zero(form, (int)sizeof form);
+    return ok;
+}
+
+// The two NTLM rounds of a proxy that answered 407: 0 when the request went
+// through, SOCKERR_PROXY when the proxy still refused, else the error.
+static int proxy_rounds(const request_plan &plan, const char *upload_path, int upload_length,
+                        const char *caption, win_rec *status, int *received, std::vector<char> &last_chunk) {
+    char auth[NTLM_TEXT_SIZE];
+    term_printf("Proxy Auth 1 **********************************************\n");
+    ntlm_type1_msg(auth, nullptr);
+    ntlm_round = 1, saw_proxy_ntlm = 0;
+    int rc =
+        transfer_once(plan, upload_path, upload_length, nullptr, caption, status, auth, received, last_chunk);
+    if (!rc && http_status == 407 && saw_proxy_ntlm) {
+        term_printf("Proxy Auth 2 **********************************************\n");
+        ntlm_type3_msg(proxy_challenge, auth, nullptr);
+        ntlm_round = 2;
+        rc = transfer_once(plan, upload_path, upload_length, nullptr, caption, status, auth, received,
+                           last_chunk);
+    }
+    mem_zero(auth, sizeof auth);
+    mem_zero(proxy_challenge, sizeof proxy_challenge);
+    ntlm_round = 0;
+    if (round_sock) sock_close(round_sock), round_sock = nullptr;
+    if (!rc && http_status == 407) rc = SOCKERR_PROXY;
+    return rc;
+}
+
 // The plan of a transfer to a host.
 static void plan_request(const char *host_in, const char *query, request_plan *plan) {
     std::string host = host_in ? host_in : service_host();
@@ -748,33 +795,20 @@ int Sock_send(const char *upload_path, int upload_length, const char *host, cons
                 continue;
             }
             if (!out && http_status == 407 && plan.via_proxy) {
-                // The proxy asks for authentication: two NTLM rounds.
-                if (!proxy_user[0]) {
-                    sock_err(SOCKERR_PROXY, nullptr);
-                    fail = 1;
-                    break;
+                // The proxy asks for authentication: two NTLM rounds with its
+                // account, asking the user for the account when none is kept
+                // or the proxy refused the one it was sent.
+                rc = SOCKERR_PROXY;
+                for (int asks = 0; asks < 2; asks++) {
+                    if ((!proxy_user[0] || asks) && !ask_proxy_account()) {
+                        rc = SOCKERR_PROXY;
+                        break;
+                    }
+                    rc = proxy_rounds(plan, upload_path, upload_length, caption, status, &received,
+                                      last_chunk);
+                    if (rc != SOCKERR_PROXY) break;
                 }
-                char auth[NTLM_TEXT_SIZE];
-                term_printf("Proxy Auth 1 **********************************************\n");
-                ntlm_type1_msg(auth, nullptr);
-                ntlm_round = 1, saw_proxy_ntlm = 0;
-                rc = transfer_once(plan, upload_path, upload_length, out, caption, status, auth, &received,
-                                   last_chunk);
-                if (!rc && http_status == 407 && saw_proxy_ntlm) {
-                    term_printf("Proxy Auth 2 **********************************************\n");
-                    ntlm_type3_msg(proxy_challenge, auth, nullptr);
-                    ntlm_round = 2;
-                    rc = transfer_once(plan, upload_path, upload_length, out, caption, status, auth,
-                                       &received, last_chunk);
-                }
-                mem_zero(auth, sizeof auth);
-                mem_zero(proxy_challenge, sizeof proxy_challenge);
-                ntlm_round = 0;
-                if (round_sock) sock_close(round_sock), round_sock = nullptr;
-                if (!rc && http_status == 407) {
-                    sock_err(SOCKERR_PROXY, nullptr);
-                    rc = SOCKERR_PROXY;
-                }
+                if (rc == SOCKERR_PROXY) sock_err(SOCKERR_PROXY, nullptr);
                 if (rc) {
                     fail = 1;
                     break;

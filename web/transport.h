@@ -82,16 +82,27 @@ extern int upload_len;                  // bytes add_upload_part wrote
 // it), counted in the upload length given to Sock_send. Null: none.
 extern const char *upload_head;
 extern int upload_head_len;
-extern unsigned char ssle_level;        // the account's storage level: its transfers need HTTPS
-extern unsigned char unattended_save;   // the upload is an unattended backup
-extern char chko_str[64];               // the check-out string sent with every upload
-extern unsigned char exit_saving;       // the program's exit save runs
-extern char reply_buf[REPLY_BUF_SIZE];  // the reply of the last transfer kept in memory
+extern unsigned char ssle_level;       // the account's storage level: its transfers need HTTPS
+extern unsigned char unattended_save;  // the upload is an unattended backup
+extern char chko_str[64];              // the check-out string sent with every upload
+extern unsigned char exit_saving;      // the program's exit save runs
+extern char reply_buf[REPLY_BUF_SIZE]; // the reply of the last transfer kept in memory
 extern int reply_len;
 extern int http_status;              // the last reply's HTTP status, 0 none
 extern heap_str redir_location;      // the host (and path) of the last stored "Location:"
 extern char redir_login[32];         // the login in force when it was stored
 extern int (*transfer_abort_hook)(); // asked while waiting: 1 ends the wait (the test's clock)
+
+// A proxy asking for authentication is sent the kept proxy account; when
+// none is kept, or the proxy refuses it, the user is asked once through
+// proxy_account_prompt (user arrives filled with the kept name, pwd empty;
+// 1 when both were given). The password is kept only in the form
+// proxy_pwd_protect makes of it. Both hooks are set by the program at start;
+// null: a proxy that asks ends the transfer with SOCKERR_PROXY.
+extern int (*proxy_account_prompt)(char *user, int user_size, char *pwd, int pwd_size);
+extern int (*proxy_pwd_protect)(const char *text, char *out, int size);
+// Asks for the proxy account and keeps it; 1 when an account was given.
+int ask_proxy_account();
 
 // Sends one request and reads its reply (see the file's head). upload_path
 // and upload_length name a file sent after the header (null, 0: none); host

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/dialog.h"
@@ -13,6 +14,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "shell/keyboard_hook.h"
+#include "model/term.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "shell/paths.h"
@@ -290,6 +292,79 @@ TEST_F(TransportTest, ProxyWithoutAUserEndsAtOnce) {
     EXPECT_EQ(Sock_send(nullptr, 0, "www.kavri.net", "Msgo=2", nullptr, nullptr), 1);
     EXPECT_EQ(proxy.count(), 1);
     EXPECT_EQ(web_err, SOCKERR_PROXY);
+}
+
+// A proxy that asks for authentication is answered with the account the
+// user gives at the prompt; a refused account is asked for once more. The
+// password travels only in its protected form and never reaches the log.
+TEST_F(TransportTest, ProxyAccountIsAskedForWhenTheProxyWantsOne) {
+    static const char CHALLENGE[] = "TlRMTVNTUAACAAAAAAAAACgAAAABggAAASNFZ4mrze8AAAAAAAAAAA==";
+    static const char *const PLAIN_407 =
+        "HTTP/1.0 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n";
+    struct {
+        const char *name;
+        const char *kept_user; // the account kept before the transfer, "" none
+        int answers;           // accounts the user gives before cancelling
+        int refusals;          // type-3 messages the proxy refuses before passing
+        int rc, asked, requests;
+    } cases[] = {
+        {"no account kept, one given", "", 1, 0, 0, 1, 3},
+        {"no account kept, prompt cancelled", "", 0, 0, 1, 1, 1},
+        {"kept account refused, a new one passes", "old", 1, 1, 0, 1, 5},
+        {"every account refused", "", 2, 9, 1, 2, 5},
+    };
+    static int answers_left, asked;
+    for (auto &c : cases) {
+        int type3_seen = 0;
+        fake_kavri proxy([&](const std::string &req, int) {
+            if (req.find("Proxy-Authorization: NTLM TlRMTVNTUAABAAAA") != std::string::npos)
+                return fake_reply{std::string("HTTP/1.0 407 Proxy Authentication Required\r\n"
+                                              "Proxy-Authenticate: NTLM ") +
+                                      CHALLENGE + "\r\nContent-Length: 0\r\n\r\n",
+                                  0, 0, true};
+            if (req.find("Proxy-Authorization: NTLM ") != std::string::npos && type3_seen++ >= c.refusals)
+                return fake_reply{http_ok("SWCT=0\n")};
+            return fake_reply{PLAIN_407};
+        });
+        snprintf(settings.proxy_text, sizeof settings.proxy_text, "127.0.0.1 %d", proxy.port());
+        snprintf(proxy_user, sizeof proxy_user, "%s", c.kept_user);
+        snprintf(proxy_pwd_form, sizeof proxy_pwd_form, "%s", c.kept_user[0] ? "~kept" : "");
+        answers_left = c.answers, asked = 0;
+        proxy_account_prompt = [](char *user, int usize, char *pwd, int psize) {
+            asked++;
+            if (!answers_left) return 0;
+            answers_left--;
+            snprintf(user, (size_t)usize, "%s", "nurse");
+            snprintf(pwd, (size_t)psize, "%s", "Hush9");
+            return 1;
+        };
+        // A stand-in protection that visibly changes the text.
+        proxy_pwd_protect = [](const char *text, char *out, int size) {
+            snprintf(out, (size_t)size, "~%s~", text);
+            return 1;
+        };
+        proxy_pwd_reader = [](const char *form, char *out, int size) {
+            snprintf(out, (size_t)size, "%.*s", (int)strlen(form) - 2, form + 1);
+            return (int)(form[0] == '~');
+        };
+        term_printf("-- %s\n", c.name);
+        int rc = Sock_send(nullptr, 0, "www.kavri.net", "Msgo=2", nullptr, nullptr);
+        EXPECT_EQ(rc, c.rc) << c.name << ": " << msg();
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(proxy.count(), c.requests) << c.name;
+        if (c.rc) {
+            EXPECT_EQ(web_err, SOCKERR_PROXY) << c.name;
+        }
+        if (c.answers) {
+            EXPECT_STREQ(proxy_user, "nurse") << c.name;
+            EXPECT_STREQ(proxy_pwd_form, "~Hush9~") << c.name << ": only the protected form is kept";
+        } else {
+            EXPECT_STREQ(proxy_user, c.kept_user) << c.name << ": a cancel keeps what was kept";
+        }
+        for (auto &r : proxy.requests()) EXPECT_EQ(r.find("Hush9"), std::string::npos) << c.name;
+        for (int i = 0; i < TERM_LINES; i++)
+            EXPECT_EQ(strstr(term_ring[i], "Hush9"), nullptr) << c.name << ": the log holds the password";
+    }
 }
 
 TEST_F(TransportTest, LoginsNeverReachTheLog) {

@@ -38,6 +38,7 @@ class web_test : public ::testing::Test {
         chko_str[0] = 0;
         upload_head = nullptr, upload_head_len = 0;
         proxy_user[0] = 0, proxy_pwd_form[0] = 0, proxy_pwd_reader = nullptr;
+        proxy_account_prompt = nullptr, proxy_pwd_protect = nullptr;
         str_free(&web_msg);
         url_test_mode(1);
         url_clear();
