@@ -45,6 +45,7 @@
 #include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/redraw.h"
+#include "web/swaps.h"
 
 int staff_rows() {
     return person_view && cell_kind_at(0, 1) == CK_PERSON;
@@ -442,7 +443,7 @@ void view_preset_popup() {
     if (letter >= '1' && letter <= '8') select_view_preset(letter - '1', 4, 1);
 }
 
-static int rb_load = -1, rb_flag = -1, rb_clear = -1, rb_switch = -1, rb_all = -1;
+static int rb_load = -1, rb_flag = -1, rb_clear = -1, rb_switch = -1, rb_new = -1, rb_all = -1;
 
 int requests_button_build(pop_list *l) {
     pop_clear(l);
@@ -452,6 +453,7 @@ int requests_button_build(pop_list *l) {
     pop_sep(l);
     rb_switch = pop_addf(l, 0, "&Switch to %s view", settings.view_as_table ? "calendar" : "table");
     pop_sep(l);
+    rb_new = requests_since ? pop_add(l, "Dowload &new requests", 0) : -1;
     rb_all = pop_add(l, "Dowload &all requests for entire year", 0);
     return l->n;
 }
@@ -459,7 +461,8 @@ int requests_button_build(pop_list *l) {
 void requests_button_act(pop_list *l, int letter) {
     (void)l, (void)letter;
     int c = popup_choice == 255 ? -1 : popup_choice;
-    if (c == rb_all) {
+    if (c == rb_all || c == rb_new) {
+        if (c == rb_all) request_fetch_all = -1;
         do_command(CMD_GET_REQUESTS, 0);
     } else if (c == rb_clear) {
         free_request_flags();

@@ -28,6 +28,8 @@ enum {
     IDC_WEB_OPEN = 1353,
     IDC_WEB_VIEW = 1355,
     IDC_WEB_ONLINE = 5,
+    IDC_WEB_PUBLISH_DATE = 1395,
+    IDC_WEB_HOME_URL = 1455,
     IDC_STATUS_LINE1 = 1356,
     IDC_STATUS_LINE2 = 1357,
     IDC_SOCKERR_HELP = 10,
@@ -79,6 +81,22 @@ void reset_web_communication();
 win_rec *open_web_dialog();
 // The administrator-password prompt; 1 with a password in buf.
 int ask_admin_password(char *buf, int size);
+// The page kind whose publish date the web dialog shows (PAGE_CALL,
+// PAGE_SHIFT or PAGE_CLINIC).
+extern unsigned char publish_kind;
+// The last day to publish for publish_kind: the page's alternate date when
+// which is set (or item is the alternate date button) and the page has one,
+// else its publish date; without either, the last day of the latest block
+// page (block schedules) or 31 January after the schedule's last year. With
+// a window and an item, the date is written on that button as "June 30, 2027".
+int publish_end_day(win_rec *window, int item, int date_only, int which);
+// Runs the password check; -1 when the transfer failed, else the place from
+// 1 of the service's year that is the given year, 0 when none.
+int web_year_index(int year);
+// Asks for the link to the group's own web page shown on the service's
+// pages ("HOMEURL"); a link that is not a full web address is asked again.
+void ask_home_url();
+
 // Asks for the proxy's user name ("GETSTR") and password ("GETPWD", shown
 // masked); 1 when both were given. The hook of proxy_account_prompt.
 int ask_proxy_login(char *user, int user_size, char *pwd, int pwd_size);

@@ -9,13 +9,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/calendar.h"
+#include "model/objects.h"
+#include "model/records.h"
 #include "model/term.h"
+#include "model/undo.h"
+#include "schedfile/header.h"
+#include "schedfile/year_range.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/commands.h"
+#include "shell/date_picker.h"
+#include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
@@ -140,6 +148,76 @@ void reset_web_communication() {
     chko_str[0] = 0;
 }
 
+unsigned char publish_kind = PAGE_CALL;
+
+static page_rec *first_page_of_kind(int kind) {
+    for (obj_rec *r = page_list; r; r = r->next)
+        if (r->kind_field == kind) return (page_rec *)r;
+    return nullptr;
+}
+
+// The kind stays while its page exists; else the first of call, shift and
+// clinic that the schedule has.
+static void choose_publish_kind() {
+    if (first_page_of_kind(publish_kind)) return;
+    for (int kind : {PAGE_CALL, PAGE_SHIFT, PAGE_CLINIC})
+        if (first_page_of_kind(kind)) {
+            publish_kind = (unsigned char)kind;
+            return;
+        }
+}
+
+int publish_end_day(win_rec *window, int item, int date_only, int which) {
+    (void)date_only;
+    page_rec *p = first_page_of_kind(publish_kind);
+    int alternate = which || item == IDC_WEB_PUBLISH_DATE + 1;
+    int stored = !p ? 0 : alternate && p->puba ? p->puba : p->publ;
+    int day = stored - 1;
+    if (!stored && acad_sched) {
+        day = 0;
+        for (obj_rec *r = page_list; r; r = r->next) {
+            const page_rec *b = (const page_rec *)r;
+            if (r->kind_field == PAGE_BLOCK && b->jd + b->ndays - 1 > day) day = b->jd + b->ndays - 1;
+        }
+    } else if (!stored) {
+        day = day_number(31, 1, last_year + 1);
+    }
+    if (window && item) {
+        static const char *const months[] = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
+        date_rec d{};
+        day_to_date(day, &d);
+        char text[40];
+        snprintf(text, sizeof text, "%s %d, %d", months[(d.month + 11) % 12], d.day, day_year(day));
+        set_dlg_item_text(window, item, text);
+    }
+    return day;
+}
+
+int web_year_index(int year) {
+    size_error = 0;
+    web_transaction(7);
+    if (size_error || web_failed) return -1;
+    int first = kavri_year_range[0], last = kavri_year_range[1];
+    return first && year >= first && year <= last ? year - first + 1 : 0;
+}
+
+void ask_home_url() {
+    char url[321];
+    snprintf(url, sizeof url, "%s", sch_hdr.hurl ? sch_hdr.hurl : "");
+    for (;;) {
+        prompt_dialog("HOMEURL", "Link to your own web page in kavri schedules", url, (int)sizeof url,
+                      PROMPT_TEXT);
+        if (cancelled) return;
+        trim_text(url);
+        if (!url[0] || !strncmp(url, "http", 4)) break;
+        msg_ok("The URL must be a full path to a web page, beginning with 'http://'.");
+    }
+    str_set(url, &sch_hdr.hurl);
+    mark_modified();
+}
+
 static int dialog_modal;
 
 static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
@@ -149,6 +227,9 @@ static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
         web_hwnd = dlg;
         set_dlg_item_text(dlg, IDC_WEB_LOGIN, settings.web_login);
         set_dlg_item_text(dlg, IDC_WEB_EMAIL, settings.contact_email);
+        choose_publish_kind();
+        publish_end_day(dlg, IDC_WEB_PUBLISH_DATE, 0, 0);
+        set_item_tip(dlg, IDC_WEB_HOME_URL, "URL for kavri toolbar - to\rlink to your own web page", nullptr);
         if (web_cmd) post_message(dlg, MSG_COMMAND, (uintptr_t)web_cmd, 0);
         return 1;
     case MSG_COMMAND: {
@@ -169,6 +250,21 @@ static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
             get_dlg_item_text(dlg, IDC_WEB_EMAIL, t, sizeof t);
             trim_text(t);
             snprintf(settings.contact_email, sizeof settings.contact_email, "%s", t);
+            return 1;
+        }
+        if (id == IDC_WEB_HOME_URL) {
+            ask_home_url();
+            return 1;
+        }
+        if (id == IDC_WEB_PUBLISH_DATE) {
+            // The chosen day is the last one published: the page keeps the day after it.
+            page_rec *p = first_page_of_kind(publish_kind);
+            int day = publish_end_day(nullptr, 0, 0, 0);
+            if (p && pick_date(dlg, id, &day, 0, 0, 1)) {
+                p->publ = day + 1;
+                mark_modified();
+                publish_end_day(dlg, id, 0, 0);
+            }
             return 1;
         }
         if (id == IDC_WEB_ONLINE) {

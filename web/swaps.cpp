@@ -63,12 +63,16 @@ void swaps_message(const char *prefix) {
     if (!text.empty()) msg_ok(text.c_str());
 }
 
+int requests_since;
+int request_fetch_all;
+
 int get_requests(char *out, int size) {
     int quiet = 0;
     if (auto_requests < 0) auto_requests = (signed char)-auto_requests, quiet = 1;
     if (chko_busy) return 0;
     str_free(&web_msg);
-    if (!get_requests_state) get_requests_state = 1;
+    if (!get_requests_state) get_requests_state = request_fetch_all < 0 ? -1 : 1;
+    request_fetch_all = 0;
     run_fetch();
     int count = get_requests_state;
     int failed = web_failed || size_error;
@@ -82,6 +86,7 @@ int get_requests(char *out, int size) {
     get_requests_state = 0;
     web_cmd = 0;
     requests_announced = 0;
+    if (!failed) requests_since = 1;
     if (failed) {
         if (out && size > 0)
             snprintf(out, (size_t)size, "Couldn't get requests from Kavri.");

@@ -20,6 +20,11 @@ int get_swaps();
 // message goes there instead of a box. Returns the number of people whose
 // requests were transferred when it did not show them itself, else 0.
 int get_requests(char *text, int size);
+// Set once requests were fetched, so that the service can tell which are
+// new since then; request_fetch_all at -1 makes the next fetch take the
+// entire year.
+extern int requests_since;
+extern int request_fetch_all;
 // Shows prefix and, when swaps were applied, "Schedule updated with %d
 // swap%s from Kavri." after it.
 void swaps_message(const char *prefix);

@@ -121,6 +121,36 @@ TEST_F(PublishTest, ThePublishSendsTheMultipartBodyAndSaysWhatWasPublished) {
 }
 
 // The login travels in the upload's first parts, which are held in memory:
+// The date the web dialog offers: the page's own, else the schedule's end;
+// the dialog writes it on its date button.
+TEST_F(PublishTest, ThePublishEndDayIsThePagesDateOrTheSchedulesEnd) {
+    call_on_file();
+    publish_kind = 0; // no such page: the dialog takes the first call page
+    ASSERT_NE(open_web_dialog(), nullptr);
+    EXPECT_EQ(publish_kind, PAGE_CALL);
+    EXPECT_EQ(publish_end_day(nullptr, 0, 0, 0), day_number(5, 3, 2025)) << "the day before the stored value";
+    EXPECT_EQ(line(IDC_WEB_PUBLISH_DATE), "March 5, 2025");
+    page_rec *calls = (page_rec *)page_list;
+    while (calls && calls->kind_field != PAGE_CALL) calls = (page_rec *)calls->next;
+    ASSERT_NE(calls, nullptr);
+    calls->puba = day_number(2, 4, 2025);
+    EXPECT_EQ(publish_end_day(nullptr, 0, 0, 1), day_number(1, 4, 2025)) << "the alternate date";
+    calls->publ = 0, calls->puba = 0;
+    EXPECT_EQ(publish_end_day(nullptr, 0, 0, 0), day_number(31, 1, last_year + 1));
+}
+
+// The year's place among the years the service holds, after a password check.
+TEST_F(PublishTest, TheWebYearIndexCountsFromTheServicesFirstYear) {
+    call_on_file();
+    snprintf(settings.web_login, sizeof settings.web_login, "%s", "chief");
+    fake_kavri fake(service("YRSP=2024 2\n", ""));
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    EXPECT_EQ(web_year_index(2025), 2) << msg();
+    EXPECT_EQ(web_year_index(2024), 1);
+    EXPECT_EQ(web_year_index(2026), 0);
+    close_status();
+}
+
 // no file of the data folder holds it while the upload waits for its reply.
 TEST_F(PublishTest, TheLoginIsInNoFileWhileTheUploadRuns) {
     call_on_file();
