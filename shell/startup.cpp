@@ -52,6 +52,10 @@
 #include "schedfile/clipboard.h"
 #include "views/export.h"
 #include "views/print.h"
+#include "views/redraw.h"
+#include "schedfile/save.h"
+#include "web/operations.h"
+#include "web/retrieve.h"
 
 accel_rec *accel_table;
 accel_rec *block_accel, *call_accel;
@@ -169,6 +173,32 @@ static const char *first_schedule_path() {
     return nullptr;
 }
 
+int editing_checkout_copy() {
+    return doc_fn && is_checkout_file(doc_fn) && !shell_flags && !startup_shown;
+}
+
+// The year of a check-out file's name ("checkout_26" is 2026) when it lies 1
+// to 3 years from this one, else the schedule's year.
+static int checkout_name_year() {
+    const char *at = doc_fn ? strstr(doc_fn, "checkout_") : nullptr;
+    if (at && at[9] >= '0' && at[9] <= '9') {
+        int y = atoi(at + 9);
+        if (y < 1000) y += 2000;
+        int gap = y > today_year ? y - today_year : today_year - y;
+        if (gap >= 1 && gap <= 3) return y;
+    }
+    return sched_year ? sched_year : today_year;
+}
+
+// The schedule opened at start is the service's: check it out again, so
+// that the copy on screen is the service's newest and held for this user.
+static void check_out_at_start() {
+    from_kavri = 1;
+    check_out_schedule(0, -checkout_name_year());
+    redraw_all_cells();
+    if (!page_list) startup_dialog_loop();
+}
+
 void start_after_window() {
     set_day_month_order();
     create_scrollbars();
@@ -176,9 +206,11 @@ void start_after_window() {
     install_keyboard_hook();
 
     if (ofa_account[0]) {
-        // The hosted edition checks its schedule out of the web service,
-        // which is not in the program yet.
-        term_printf("start_after_window: check-out for %s is not in the program yet\n", ofa_account);
+        // The hosted edition's schedule lives at the service: the account is
+        // the login, and the check-out below opens the schedule.
+        snprintf(settings.web_login, sizeof settings.web_login, "%.*s", (int)sizeof settings.web_login - 1,
+                 ofa_account);
+        str_set("checkout_", &doc_fn);
     } else if (!cpg) {
         quiet_load++;
         repaint_on = 0;
@@ -198,6 +230,7 @@ void start_after_window() {
     use_schedule_kind_menus();
     update_window(main_hwnd);
     view_layout(0);
+    if (doc_fn && (ofa_account[0] || editing_checkout_copy())) check_out_at_start();
     if (page_list) select_start_page(0);
     if (!file_doc_name()) file_set_title(nullptr);
     if (cpg) reopen_tool_boxes();

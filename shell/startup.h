@@ -79,3 +79,7 @@ void use_schedule_kind_menus();
 // read ends, when the caption is put back. The reader's progress hook.
 extern int load_note_after_ms;
 void load_note(int lines, int done);
+
+// Whether the open document is this schedule's check-out file, opened at a
+// start that shows no welcome dialog and runs no shutdown.
+int editing_checkout_copy();

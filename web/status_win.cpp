@@ -351,11 +351,20 @@ int turn_on_web_client(int tries, int pack_ids) {
 }
 
 int check_out_schedule(int tries, int arg) {
-    (void)tries, (void)arg;
+    (void)tries;
+    if (arg < 0) web_year = -arg; // the one-shot year of the check-out
     swap_count = 0;
     chko_busy = 1;
     web_transaction(7);
-    if (web_failed) msg_ok("Couldn't check schedule out from Kavri.");
+    int ok = !web_failed;
+    if (!ok) {
+        msg_ok("Couldn't check schedule out from Kavri.");
+    } else if (service_year_count > 0 || kavri_year_range[0]) {
+        // The service holds the schedule: it is opened from there and checked out.
+        chko_str[0] = 0;
+        web_transaction(pending_checked == 2 ? 6 : 4);
+        ok = !web_failed;
+    }
     swap_count = 0, pending_checked = 0, chko_busy = 0;
-    return !web_failed;
+    return ok;
 }

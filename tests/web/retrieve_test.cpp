@@ -117,6 +117,36 @@ TEST_F(RetrieveTest, OpeningChecksOutAndOpensTheUnscrambledDownload) {
     EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr) << "the downloaded schedule is the open one";
 }
 
+// The check-out of a hosted start: the password check, then the schedule
+// opened from the service and held for this user; a service that is not
+// there tells so and opens nothing.
+TEST_F(RetrieveTest, CheckingOutAtStartOpensTheServicesSchedule) {
+    std::string copy = service_copy();
+    fake_kavri fake([&](const std::string &req, int) {
+        return fake_reply{
+            http_ok(req.find("Gets=") == std::string::npos ? std::string("YRSP=2025 1\n") : copy)};
+    });
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    snprintf(gets_name, sizeof gets_name, "%s", "S42_0.sch");
+    EXPECT_EQ(check_out_schedule(0, -2025), 1) << msg();
+    auto asked = fake.requests();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(body(asked[0]).rfind("Msgo=2&", 0), 0u) << "the password check comes first";
+    EXPECT_NE(body(asked.back()).find("Syr=2025&Gets=S42_0.sch&Chkout="), std::string::npos);
+    ASSERT_NE(doc_fn, nullptr);
+    EXPECT_EQ(std::string(doc_fn), checkout_file_name(2025));
+    EXPECT_NE(chko_str[0], 0) << "the check-out is held";
+    EXPECT_EQ(chko_busy, 0);
+
+    str_free(&doc_fn);
+    fake_kavri gone([](const std::string &, int) { return fake_reply{"HTTP/1.0 500 Oops\r\n\r\n"}; });
+    snprintf(test_server, sizeof test_server, "%s", gone.url().c_str());
+    msgbox_clear();
+    EXPECT_EQ(check_out_schedule(0, -2025), 0);
+    EXPECT_EQ(doc_fn, nullptr);
+    EXPECT_EQ(last_shown(), "Couldn't check schedule out from Kavri.");
+}
+
 // A download that names other groups' schedules (its XEFL line) fetches
 // them beside the opened schedule.
 TEST_F(RetrieveTest, ADownloadNamingLinkedSchedulesFetchesThem) {
