@@ -54,6 +54,7 @@
 #include "views/print.h"
 #include "views/redraw.h"
 #include "schedfile/save.h"
+#include "shell/startup_support.h"
 #include "web/operations.h"
 #include "web/retrieve.h"
 
@@ -167,9 +168,9 @@ int create_main_window(int show_cmd) {
 
 // The schedule start-up opens: a command-line file, else the last one
 // unless the open dialog is asked for at start.
-static const char *first_schedule_path() {
+static const char *first_schedule_path(int retrieved) {
     if (cmd_file_count > 0) return cmd_files[0];
-    if (!settings.open_dlg_at_start && settings.last_path[0]) return settings.last_path;
+    if ((retrieved || !settings.open_dlg_at_start) && settings.last_path[0]) return settings.last_path;
     return nullptr;
 }
 
@@ -205,7 +206,17 @@ void start_after_window() {
     year_setup(30999);
     install_keyboard_hook();
 
-    if (ofa_account[0]) {
+    int retrieved = 0;
+    if (settings.dbg_force & 2) {
+        // The support retrieval: the account named on the Clipboard.
+        support_session = 1, support_mode = 7;
+        retrieved = support_retrieval(settings.last_path, (int)sizeof settings.last_path);
+        // The files named on the command line give way only to a found copy.
+        if (retrieved) cmd_file_count = 0;
+    }
+    if (retrieved) {
+        // The retrieved copy is open already.
+    } else if (ofa_account[0]) {
         // The hosted edition's schedule lives at the service: the account is
         // the login, and the check-out below opens the schedule.
         snprintf(settings.web_login, sizeof settings.web_login, "%.*s", (int)sizeof settings.web_login - 1,
@@ -214,7 +225,7 @@ void start_after_window() {
     } else if (!cpg) {
         quiet_load++;
         repaint_on = 0;
-        const char *path = first_schedule_path();
+        const char *path = first_schedule_path(retrieved);
         if (path) {
             if (is_checkout_file(path))
                 file_set_title(path);

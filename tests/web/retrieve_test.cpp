@@ -21,10 +21,12 @@
 #include "schedfile/title.h"
 #include "schedfile/writer.h"
 #include "schedfile/year_range.h"
+#include "schedfile/clipboard.h"
 #include "shell/mainwin.h"
 #include "shell/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "shell/startup_support.h"
 #include "support/files.h"
 #include "web/checkout_user.h"
 #include "web/client_state.h"
@@ -33,6 +35,7 @@
 #include "web/reply_packet.h"
 #include "web/retrieve.h"
 #include "web/web_fixture.h"
+#include "web/support_tools.h"
 #include "web/xsched.h"
 
 namespace {
@@ -145,6 +148,59 @@ TEST_F(RetrieveTest, CheckingOutAtStartOpensTheServicesSchedule) {
     EXPECT_EQ(check_out_schedule(0, -2025), 0);
     EXPECT_EQ(doc_fn, nullptr);
     EXPECT_EQ(last_shown(), "Couldn't check schedule out from Kavri.");
+}
+
+TEST(SupportRetrieval, UrlDecodeTakesTheFormEscapes) {
+    struct {
+        const char *in, *out;
+    } cases[] = {{"chief+of+staff", "chief of staff"},
+                 {"a%2Bb%2fc", "a+b/c"},
+                 {"100%", "100%"},
+                 {"%zz", "%zz"},
+                 {"&euro;5", "\x80"
+                             "5"},
+                 {"", ""}};
+    for (auto &c : cases) {
+        char t[40];
+        snprintf(t, sizeof t, "%s", c.in);
+        url_decode(t);
+        EXPECT_STREQ(t, c.out) << c.in;
+    }
+}
+
+// The support start: the login on the Clipboard is looked up at the built-in
+// host, and the schedule it names is downloaded, checked and opened without
+// a check-out. A reply naming a folder is refused.
+TEST_F(RetrieveTest, TheSupportStartOpensTheSchedulesOfTheLoginOnTheClipboard) {
+    std::string copy = service_copy();
+    std::string named = "FILE=S42_0.sch\n";
+    fake_kavri fake([&](const std::string &req, int) {
+        return fake_reply{http_ok(req.find("Msgo=27s") != std::string::npos ? named : copy)};
+    });
+    char saved_host[sizeof builtin_host];
+    snprintf(saved_host, sizeof saved_host, "%s", builtin_host);
+    snprintf(builtin_host, sizeof builtin_host, "%s", fake.url().c_str());
+    today_year = 2025;
+    support_mode = 7;
+    ASSERT_EQ(text_to_clipboard("Msgo=3&Lo=chief+one&Syr=2025"), 1);
+    char last[300] = "";
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 1) << msg();
+    auto asked = fake.requests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(body(asked[0]).rfind("Msgo=27s&Lo=chief one", 0), 0u) << body(asked[0]);
+    EXPECT_NE(body(asked[1]).find("Gets=S42_0.sch"), std::string::npos);
+    EXPECT_EQ(body(asked[1]).find("Chkout="), std::string::npos) << "a support copy is not checked out";
+    EXPECT_TRUE(support_copy);
+    EXPECT_NE(find_page_by_type(PAGE_CALL), nullptr);
+
+    named = "FILE=../../etc/x.sch\n";
+    char name[80] = "chief";
+    EXPECT_EQ(lookup_login_file(name, (int)sizeof name), 0);
+    EXPECT_STREQ(name, "chief");
+    EXPECT_EQ(text_to_clipboard("Lo=a;b"), 1);
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0) << "a text with a forbidden character";
+    support_mode = 0, support_copy = 0;
+    snprintf(builtin_host, sizeof builtin_host, "%s", saved_host);
 }
 
 // A download that names other groups' schedules (its XEFL line) fetches
