@@ -817,28 +817,40 @@ static const short rsin_groups[36][4] = {
     {2661, 158, 0, 1},
 };
 
-void rsin_pack(const uint8_t *settings_image, int settings_size, uint8_t *block) {
-    for (const auto &g : rsin_groups) {
-        int s = g[0], b = g[1];
-        if (s + 4 * g[2] + g[3] > settings_size) continue;
-        for (int v = 0; v < g[2]; v++) {
+// The direction of the current RSIN call: 0 packs the settings into the
+// block (writing), 1 unpacks the block into the settings (reading).
+static unsigned char rsin_reading;
+
+void pack_settings_group(uint8_t *settings, uint8_t *block, int values, int bytes) {
+    for (int v = 0; v < values; v++) {
+        if (rsin_reading) {
+            int32_t x = (int16_t)(block[2 * v] | block[2 * v + 1] << 8);
+            memcpy(settings + 4 * v, &x, 4);
+        } else {
             int32_t x;
-            memcpy(&x, settings_image + s + 4 * v, 4);
-            block[b + 2 * v] = (uint8_t)(x & 0xFF);
-            block[b + 2 * v + 1] = (uint8_t)((x >> 8) & 0xFF);
+            memcpy(&x, settings + 4 * v, 4);
+            block[2 * v] = (uint8_t)(x & 0xFF);
+            block[2 * v + 1] = (uint8_t)((x >> 8) & 0xFF);
         }
-        memcpy(block + b + 2 * g[2], settings_image + s + 4 * g[2], g[3]);
     }
+    if (rsin_reading)
+        memcpy(settings + 4 * values, block + 2 * values, (size_t)bytes);
+    else
+        memcpy(block + 2 * values, settings + 4 * values, (size_t)bytes);
+}
+
+static void rsin_groups_copy(uint8_t *settings_image, int settings_size, uint8_t *block, int reading) {
+    rsin_reading = (unsigned char)reading;
+    for (const auto &g : rsin_groups)
+        if (g[0] + 4 * g[2] + g[3] <= settings_size)
+            pack_settings_group(settings_image + g[0], block + g[1], g[2], g[3]);
+    rsin_reading = 0;
+}
+
+void rsin_pack(const uint8_t *settings_image, int settings_size, uint8_t *block) {
+    rsin_groups_copy(const_cast<uint8_t *>(settings_image), settings_size, block, 0);
 }
 
 void rsin_unpack(const uint8_t *block, uint8_t *settings_image, int settings_size) {
-    for (const auto &g : rsin_groups) {
-        int s = g[0], b = g[1];
-        if (s + 4 * g[2] + g[3] > settings_size) continue;
-        for (int v = 0; v < g[2]; v++) {
-            int32_t x = (int16_t)(block[b + 2 * v] | block[b + 2 * v + 1] << 8);
-            memcpy(settings_image + s + 4 * v, &x, 4);
-        }
-        memcpy(settings_image + s + 4 * g[2], block + b + 2 * g[2], g[3]);
-    }
+    rsin_groups_copy(settings_image, settings_size, const_cast<uint8_t *>(block), 1);
 }

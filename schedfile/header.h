@@ -95,3 +95,7 @@ extern const zone_info zone_table[8];
 // between a settings block image and the 160-byte block.
 void rsin_pack(const uint8_t *settings_image, int settings_size, uint8_t *block);
 void rsin_unpack(const uint8_t *block, uint8_t *settings_image, int settings_size);
+
+// Copies one group of the RSIN block (values 32-bit settings as 16-bit
+// block values, then bytes plain) in the direction of the current call.
+void pack_settings_group(uint8_t *settings, uint8_t *block, int values, int bytes);

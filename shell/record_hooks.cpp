@@ -145,7 +145,7 @@ static int prefs_fetch_follow_up(int button) {
 // A schedule's first pages exist: its kind's menus, and its file (when it
 // has one) first among the recent files.
 static void on_first_finish() {
-    use_schedule_kind_menus();
+    set_document_menu();
     if (doc_fn && doc_fn[0]) add_recent_file(doc_fn);
 }
 

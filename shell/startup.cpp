@@ -86,7 +86,7 @@ int register_classes() {
     return 1;
 }
 
-void use_schedule_kind_menus() {
+void set_document_menu() {
     // With no schedule open the class menu "RSMENU" stays.
     if (!main_hwnd || !page_list) return;
     menu_rec *want = acad_sched ? block_menu : call_menu;
@@ -238,7 +238,7 @@ void start_after_window() {
     support_mode = 0;
     if (!ofa_account[0] && (!page_list || !cpg)) startup_dialog_loop();
 
-    use_schedule_kind_menus();
+    set_document_menu();
     update_window(main_hwnd);
     view_layout(0);
     if (doc_fn && (ofa_account[0] || editing_checkout_copy())) check_out_at_start();

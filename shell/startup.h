@@ -70,7 +70,7 @@ void set_debug_mode();
 // Puts the menu and the accelerator table of the schedule's kind on the
 // main window: block schedules "RSMENU" and "RSACC", call and shift
 // schedules "GPMENU" and "GPACC". Nothing changes while no schedule is open.
-void use_schedule_kind_menus();
+void set_document_menu();
 
 // A read of a schedule that runs longer than load_note_after_ms milliseconds
 // puts "Reading the schedule, please wait..." with the lines read so far in

@@ -33,7 +33,7 @@ struct PopupKeys : RunningProgram {
         c.calls->ndays = c.calls->cols = 14;
         pump();
         fx::show(c.calls);
-        use_schedule_kind_menus(); // the call schedule's menus and keys, as opening it does
+        set_document_menu(); // the call schedule's menus and keys, as opening it does
         full_redraw();
         pump();
     }

@@ -197,7 +197,7 @@ TEST_F(ShellParts, RecentFilesEndWithBackupAndExit) {
 TEST_F(ShellParts, CallScheduleMenusCountFromTheViewMenu) {
     fx::call_schedule(2025);
     fx::page(PAGE_CALL, "Calls");
-    use_schedule_kind_menus();
+    set_document_menu();
     EXPECT_EQ(get_menu(main_hwnd), call_menu);
     settings.show_toolbar = 1;
     menu_rec *view = get_sub_menu(call_menu, 2);
@@ -205,7 +205,7 @@ TEST_F(ShellParts, CallScheduleMenusCountFromTheViewMenu) {
     EXPECT_EQ(get_menu_state(view, CMD_TOOLBAR, MENU_BYCOMMAND) & MENU_CHECKED, MENU_CHECKED)
         << "position 2 of a call schedule's bar is the View menu";
     fx::small_block(2025);
-    use_schedule_kind_menus();
+    set_document_menu();
     EXPECT_EQ(get_menu(main_hwnd), block_menu);
 }
 
@@ -217,7 +217,7 @@ TEST_F(ShellParts, MovePopupsListTheOtherStaffTypesPages) {
     page_rec *fel = fx::page(PAGE_BLOCK, "Fellows", fx::skill("Fellows")->id);
     page_rec *stu = fx::page(PAGE_BLOCK, "Students", fx::skill("Students")->id);
     set_cur_page(res);
-    use_schedule_kind_menus();
+    set_document_menu();
     int today = today_day_number();
     sch_hdr.cvtd = today - 10; // a conversion ten days ago: moving whole classes is in season
     menu_rec *edit = get_sub_menu(block_menu, 1);
@@ -259,7 +259,7 @@ TEST_F(ShellParts, ViewAndOptionItemsOfSomeViewsOnly) {
     fx::block_schedule(2025);
     page_rec *res = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
     set_cur_page(res);
-    use_schedule_kind_menus();
+    set_document_menu();
     menu_rec *view = get_sub_menu(block_menu, 3), *options = get_sub_menu(block_menu, 4);
     auto has = [](menu_rec *m, unsigned id) { return get_menu_state(m, id, MENU_BYCOMMAND) >= 0; };
     send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)view, 3);
@@ -336,7 +336,7 @@ TEST_F(ShellParts, ConvertItemOnceNextYearMayBeMade) {
             fx::call_schedule(c.year);
         if (!c.block) last_year = c.last;
         set_cur_page(fx::page(c.block ? PAGE_BLOCK : PAGE_CALL, "P", c.block ? fx::skill("R")->id : 0));
-        use_schedule_kind_menus();
+        set_document_menu();
         file = get_sub_menu(get_menu(main_hwnd), 0);
         EXPECT_EQ(convert_text(), c.text) << c.year << " " << c.last;
     }
@@ -347,7 +347,7 @@ TEST_F(ShellParts, ConvertItemOnceNextYearMayBeMade) {
 TEST_F(ShellParts, UndoAndRedoFollowTheirStacks) {
     fx::block_schedule(2025);
     set_cur_page(fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id));
-    use_schedule_kind_menus();
+    set_document_menu();
     menu_rec *edit = get_sub_menu(block_menu, 1);
     auto grey = [&](unsigned id) { return (get_menu_state(edit, id, MENU_BYCOMMAND) & MENU_GRAYED) != 0; };
     undo_top = redo_top = 0;
@@ -367,7 +367,7 @@ TEST_F(ShellParts, SchedulePageItemsNeedAPageOrWhatMakesOne) {
     fx::block_schedule(2025);
     page_rec *res = fx::page(PAGE_BLOCK, "Residents", fx::skill("Residents")->id);
     set_cur_page(res);
-    use_schedule_kind_menus();
+    set_document_menu();
     menu_rec *sched = get_sub_menu(block_menu, 2);
     auto grey = [&](unsigned id) { return (get_menu_state(sched, id, MENU_BYCOMMAND) & MENU_GRAYED) != 0; };
     send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)sched, 2);

@@ -385,7 +385,7 @@ struct desktop_start {
         main_proc = set_window_proc(main_hwnd, tap_proc);
         m = fx::call_month();
         fx::show(m.calls);
-        use_schedule_kind_menus();
+        set_document_menu();
         settings.skill_level = 0;
         save_schedule(0, path.c_str());
         cursor_col = 3;
