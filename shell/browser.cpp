@@ -92,6 +92,13 @@ static intptr_t notice_proc(win_rec *, unsigned, uintptr_t, intptr_t) {
     return 0;
 }
 
+int find_browser_command(char *buffer, int size) {
+    // No registry of browser classes here: the desktop opens web addresses
+    // with its own URL handler, which is what the program starts.
+    snprintf(buffer, (size_t)size, "%s", "xdg-open \"%1\"");
+    return 1;
+}
+
 int browser_launch(const char *url) {
     win_rec *notice = main_hwnd ? create_dialog("LDBR", main_hwnd, notice_proc, 0) : nullptr;
     if (notice) update_window(notice);
@@ -115,6 +122,12 @@ int browser_launch(const char *url) {
     set_cursor(CURSOR_ARROW);
     if (ok) return 1;
 
+    // The command line tried, as the user could type it.
+    char command[200], line[BROWSER_URL_MAX + 220];
+    find_browser_command(command, (int)sizeof command);
+    const char *arg = strstr(command, "%1");
+    snprintf(line, sizeof line, "%.*s%s%s", arg ? (int)(arg - command) : (int)strlen(command), command, u,
+             arg ? arg + 2 : "");
     char folder[PATH_SIZE + 8];
     help_folder(folder, sizeof folder);
     char text[1400];
@@ -122,7 +135,7 @@ int browser_launch(const char *url) {
         text, sizeof text,
         "I could not launch your browser with the command\r\r%s\r\rTo view help, open the web browser "
         "yourself and use itsFile/Open to view the file:\r\r%s/Help.html\r\rPlease report the problem to %s.",
-        u, folder, support_mail);
+        line, folder, support_mail);
     msg_ok(text);
     return 0;
 }

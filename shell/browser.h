@@ -27,6 +27,10 @@ int escape_plus(const char *text, char *out, int size);
 // cut to the buffer. Returns the new length.
 int escape_hash(char *url, int size);
 
+// Writes the command that opens a web address ("%1" stands for the address)
+// into buffer; 1 when there is one. Here that is the desktop's URL handler.
+int find_browser_command(char *buffer, int size);
+
 // Opens the URL in the user's browser while the notice "LDBR" is up.
 // Returns 1 when the desktop took it; 0 after telling the user that
 // nothing could open it (also for a refused URL).

@@ -113,7 +113,8 @@ TEST_F(BrowserTest, refusals_name_the_local_help_page) {
         EXPECT_EQ(url_opened_count(), 0) << url;
         ASSERT_EQ(msgbox_shown_count(), 1) << url;
         std::string text = msgbox_shown_text(0);
-        EXPECT_EQ(text.rfind("I could not launch your browser with the command\r\r", 0), 0u);
+        EXPECT_EQ(text.rfind("I could not launch your browser with the command\r\rxdg-open \"", 0), 0u)
+            << text;
         EXPECT_NE(text.find("Please report the problem to support@kavri.net."), std::string::npos);
         size_t at = text.find("view the file:\r\r");
         ASSERT_NE(at, std::string::npos);
