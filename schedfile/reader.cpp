@@ -282,9 +282,12 @@ static void hdr_vurl(const char *value) {
 }
 
 // RSIN=n {: n bytes of the settings block follow, then "}".
-static void hdr_rsin(const char *value) {
-    long n = rd_int(value);
-    if (n < 0 || n > 100000) {
+void rsin_block(long n) {
+    if (n <= 0) {
+        write_rsin_block();
+        return;
+    }
+    if (n > 100000) {
         load_problems = 1;
         return;
     }
@@ -296,6 +299,19 @@ static void hdr_rsin(const char *value) {
     if (got < keep) load_problems = 1;
     memcpy(sch_hdr.rsin, block, sizeof block);
     sch_hdr.has_rsin = 1;
+}
+
+static void hdr_rsin(const char *value) {
+    long n = rd_int(value);
+    if (n < 0) {
+        load_problems = 1;
+    } else if (n == 0) {
+        // An empty block still counts as read: it is written back as zeros.
+        memset(sch_hdr.rsin, 0, sizeof sch_hdr.rsin);
+        sch_hdr.has_rsin = 1;
+    } else {
+        rsin_block(n);
+    }
 }
 
 static void hdr_holi(const char *value) {
@@ -490,8 +506,8 @@ static const hdr_rule header_rules[] = {
     {"WVST", hdr_wvst},   {"QDMI", hdr_qdmi},   {"TOPO", hdr_topo},      {"MIOE", hdr_mioe},
     {"PSUM", hdr_ignore}, {"POBY", hdr_ignore}, {"ALST", hdr_ignore},    {"NCOK", hdr_ignore},
     {"FDOC", hdr_ignore}, {"TIME", hdr_ignore}, {"BLDT", hdr_ignore},    {"DWEB", hdr_ignore},
-    {"ONRQ", hdr_ignore}, {"GTAR", hdr_gtar},   {"GTSE", hdr_gtse},   {"TLYD", hdr_tlyd},
-    {"PNMY", hdr_pnmy},   {"PNOT", hdr_pnot},   {"NOFI", hdr_nofi},   {"HAFI", hdr_hafi},
+    {"ONRQ", hdr_ignore}, {"GTAR", hdr_gtar},   {"GTSE", hdr_gtse},      {"TLYD", hdr_tlyd},
+    {"PNMY", hdr_pnmy},   {"PNOT", hdr_pnot},   {"NOFI", hdr_nofi},      {"HAFI", hdr_hafi},
 };
 
 int read_header_line(const char *tag, const char *value) {
@@ -696,8 +712,8 @@ static void data_xwsi(const char *value) {
     rd.saw_siid = 1;
     site_id_read = 1;
     if (sch_hdr.web_sid[0] && sch_hdr.web_sid[0] != '!') {
-        bool same = sch_hdr.xwsi_num && sch_hdr.xwsi_num == num &&
-                    strncmp(sch_hdr.web_sid, sid, strlen(sid)) == 0;
+        bool same =
+            sch_hdr.xwsi_num && sch_hdr.xwsi_num == num && strncmp(sch_hdr.web_sid, sid, strlen(sid)) == 0;
         if (!same) return;
     }
     rd_text(sch_hdr.web_sid, sizeof sch_hdr.web_sid, sid);
@@ -753,7 +769,7 @@ static void data_lmod(const char *value) {
 
 static const hdr_rule data_rules[] = {
     {"NUID", data_nuid},  {"YLNK", data_ylnk},  {"SHAD", data_shad},  {"SURL", data_surl},
-    {"CONT", data_cont},  {"CYRO", data_cyro},  {"LAPO", data_lapo}, {"DELN", hdr_ignore},
+    {"CONT", data_cont},  {"CYRO", data_cyro},  {"LAPO", data_lapo},  {"DELN", hdr_ignore},
     {"SORT", hdr_ignore}, {"POBY", hdr_ignore}, {"FNAM", data_fnam},  {"NEWS", data_news},
     {"ASGN", data_asgn},  {"OLED", data_oled},  {"ALIA", data_alia},  {"FIYR", data_fiyr},
     {"LIYR", data_liyr},  {"PRQS", data_prqs},  {"RAPW", data_rapw},  {"VPWD", data_vpwd},
@@ -787,8 +803,11 @@ int read_data_line(const char *tag, const char *value) {
             sch_hdr.cidb = rd_int(value);
             return 1;
         }
-        static const hdr_rule account_rules[] = {{"SIPW", data_sipw}, {"DEPT", data_dept}, {"LMOD", data_lmod},
-                                                 {"XWSI", data_xwsi}, {"RDO ", data_rdo}};
+        static const hdr_rule account_rules[] = {{"SIPW", data_sipw},
+                                                 {"DEPT", data_dept},
+                                                 {"LMOD", data_lmod},
+                                                 {"XWSI", data_xwsi},
+                                                 {"RDO ", data_rdo}};
         for (const hdr_rule &r : account_rules)
             if (memcmp(r.tag, tag, 4) == 0) {
                 r.read(value);

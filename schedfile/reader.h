@@ -112,3 +112,10 @@ enum { LOAD_PROGRESS_LINES = 2048 };
 
 // The text the user is shown after a load that met damaged data.
 extern const char load_problems_text[];
+
+// The RSIN settings block of a schedule file: n > 0 reads the n bytes that
+// follow an RSIN line into the header; n <= 0 writes the block
+// (write_rsin_block: in the hosted edition packed from the settings, else
+// the block the schedule was read with).
+void rsin_block(long n);
+void write_rsin_block();

@@ -1,5 +1,6 @@
 // The schedule file writer: marker, header, RSIN block, record sections,
 // rule section and data part, written to the stream the caller gives.
+#include "schedfile/reader.h"
 #include "schedfile/writer.h"
 
 #include <cstring>
@@ -56,7 +57,7 @@ void write_marker() {
 
 // The RSIN block: in the hosted edition packed from the settings block,
 // else the block the schedule was read with, written back unchanged.
-static void write_rsin() {
+void write_rsin_block() {
     uint8_t block[160];
     if (sch_info.hosted && sch_info.settings_image) {
         // Bytes that belong to no group keep what the read block held.
@@ -108,7 +109,7 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
     sch_hdr.loks = page_sets_locked;
     write_marker();
     write_header();
-    write_rsin();
+    rsin_block(0);
     write_record_sections();
     if (info->form != SCH_UNDO) {
         sch_printf("\nSECT=rule\n");
