@@ -595,7 +595,9 @@ intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     else if (!(editor_drawing && w == main_hwnd && editor_key_handler(w, msg, wparam, lparam)))
         r = handle(w, msg, wparam, lparam);
     wndproc_depth--;
-    if (wndproc_depth == 0 && busy_depth == 0)
-        while (draw_depth > 0) draw_end();
+    // A message sent from inside a print job (the caption that follows
+    // the printed view) must not end the job's target: the rest of the
+    // sheet would draw on the screen.
+    if (wndproc_depth == 0 && busy_depth == 0) end_window_targets();
     return r;
 }

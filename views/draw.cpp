@@ -308,6 +308,10 @@ void draw_end() {
     draw_end_dc(main_hwnd, nullptr);
 }
 
+void end_window_targets() {
+    while (draw_depth > 0 && getdc_flag) draw_end();
+}
+
 void ensure_draw_target() {
     if (!draw_dc) draw_begin(nullptr);
 }

@@ -86,6 +86,10 @@ extern int last_text_h; // the text height of the last text_width
 dc_rec *draw_begin(dc_rec *dc);
 // Releases one level of the main-window target.
 void draw_end();
+// Ends the targets left open on a window context taken here. A target that
+// a saved drawing state holds (a print job's sheet, a picture) stays: its
+// owner puts the state back when it is done.
+void end_window_targets();
 // With state null: raises draw_depth (up to 120); when a target is taken
 // returns it; else takes dc or the window's context, selects the pen and
 // brush of code 0 and, for the main window, baseline text. With a state
