@@ -502,3 +502,48 @@ TEST(PrintFiles, SheetNamesAndCopies) {
 }
 
 } // namespace
+
+// Printing straight from a command, outside any window procedure: the
+// caption the printed view refreshes is a message sent to the main window,
+// whose end must leave the sheet's drawing target to the print job. Every
+// sheet of a block page, a call page and a page of several sheets holds
+// its title's date stamp and its people.
+TEST_F(PrintBoxTest, PrintingOutsideAWindowProcedureDrawsOnTheSheet) {
+    char stamp[80];
+    date_stamp(stamp, sizeof stamp);
+    const std::string month(stamp, 3);
+    struct page_case {
+        const char *name;
+        void (*show)(PrintBoxTest *);
+        std::vector<std::string> want;
+    };
+    const page_case cases[] = {
+        {"block page",
+         [](PrintBoxTest *t) { t->open_sample(); },
+         {"PGY1 Block Schedule", "Ann Lee", "Wards"}},
+        {"call page", [](PrintBoxTest *) { fx::show(fx::small_call().calls); }, {"Med call", "Surg call"}},
+        {"several sheets", [](PrintBoxTest *) { show_long_page(); }, {"Ann Lee", "Res 060", "Res 120"}},
+    };
+    for (const page_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(this);
+        settings.print_portrait = 1;
+        snprintf(print_device.name, sizeof print_device.name, "%s", pdf_printer);
+        int printed = print_command(1);
+        ASSERT_GE(printed, 1);
+        EXPECT_EQ(msgbox_shown_count(), 0) << msgbox_shown_text(0);
+        std::string all;
+        for (int s = 1; s <= printed; s++) {
+            char name[32];
+            snprintf(name, sizeof name, s == 1 ? "Tarvex.pdf" : "Tarvex-%d.pdf", s);
+            std::string t = pdf_text(name);
+            EXPECT_NE(t.find(month), std::string::npos) << name << " lacks the date stamp\n" << t;
+            all += t;
+            std::filesystem::remove(dir + name);
+        }
+        for (const std::string &want : c.want)
+            EXPECT_NE(all.find(want), std::string::npos) << want << "\n" << all;
+        EXPECT_EQ(draw_depth, 0) << "the job gives the screen back its target";
+        print_device = {};
+    }
+}
