@@ -12,6 +12,7 @@
 
 #include "model/calendar.h"
 #include "model/holidays.h"
+#include "model/objects.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "platform/dialog.h"
@@ -55,6 +56,8 @@ void keep_start_state() {
 }
 
 void restore_start_state() {
+    // No schedule an earlier test built is left for this one to write or count.
+    clear_schedule();
     settings = at_start.settings;
     day_month_order = at_start.day_month_order;
     // The undo and redo stacks start empty, with recording on.
