@@ -17,6 +17,8 @@
 #include "model/undo.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "schedfile/lock.h"
+#include "schedfile/save.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "support/quiet_start.h"
@@ -33,13 +35,14 @@ std::string own_data_dir; // with its trailing separator; empty when none could 
 // scripted boxes off, or left answers unused).
 // The program-wide state a test may change and that no document owns (the
 // settings block, the order of day and month, the holiday table a new
-// schedule keeps, the undo stacks), as it was when the program started; every test starts
-// from it, whatever an earlier test left.
+// schedule keeps, the undo stacks, the name of the open file), as it was when
+// the program started; every test starts from it, whatever an earlier test left.
 struct start_state {
     settings_rec settings;
     unsigned char day_month_order;
     request_block_rec holidays;
     unsigned char undo_enabled;
+    std::string doc_fn; // empty: untitled
 };
 start_state at_start;
 
@@ -47,6 +50,7 @@ void keep_start_state() {
     at_start.settings = settings;
     at_start.day_month_order = day_month_order;
     at_start.undo_enabled = undo_enabled;
+    at_start.doc_fn = doc_fn ? doc_fn : "";
     at_start.holidays = holiday_tab;
     for (char *&note : at_start.holidays.note) {
         const char *text = note;
@@ -58,6 +62,12 @@ void keep_start_state() {
 void restore_start_state() {
     // No schedule an earlier test built is left for this one to write or count.
     clear_schedule();
+    // The file an earlier test opened or saved is left as the program leaves
+    // a document: its lock is given up, and the next file is told again when
+    // its own lock cannot be made. Else the first change of this test would
+    // try to lock a file in a folder that earlier test removed.
+    unlock_schedule_file();
+    str_set(at_start.doc_fn.empty() ? nullptr : at_start.doc_fn.c_str(), &doc_fn);
     settings = at_start.settings;
     day_month_order = at_start.day_month_order;
     // The undo and redo stacks start empty, with recording on.
