@@ -754,7 +754,9 @@ int Sock_send(const char *upload_path, int upload_length, const char *host, cons
         int n = ccurl_send(upload_path, upload_length, host, query, out, buf);
         if (n > 0) {
             received = n;
-            http_status = 200;
+            // curl has checked the body against its length; the length an
+            // earlier plain transfer read must not judge this download.
+            http_status = 200, http_length = -1;
             reply_len = out ? 0 : n;
             last_chunk.assign(reply_buf, reply_buf + reply_len);
             if (curl_mode) curl_mode++;

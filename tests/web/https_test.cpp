@@ -166,6 +166,23 @@ TEST_F(HttpsTest, OneRedirectIsFollowedAndASecondIsNot) {
     remove(target.c_str());
 }
 
+// A download over HTTPS is judged by its own length, not by the length of
+// the plain download before it in the same run.
+TEST_F(HttpsTest, ADownloadAfterALongerPlainOneIsWhole) {
+    std::string target = dir + "dl.sch";
+    fake_kavri plain([&](const std::string &, int) { return fake_reply{http_ok(std::string(2022, 'x'))}; });
+    dl_target = target.c_str();
+    EXPECT_EQ(Sock_send(nullptr, 0, plain.url().c_str(), "Msgo=2&Gets=x", nullptr, nullptr), 0) << msg();
+    EXPECT_EQ(read_file(target).size(), 2022u);
+    fake_kavri tls([&](const std::string &, int) { return fake_reply{http_ok("D=4\n")}; },
+                   (dir + "ours.crt").c_str(), (dir + "ours.key").c_str());
+    int rc = Sock_send(nullptr, 0, tls.url().c_str(), "Msgo=2&Gets=x", nullptr, nullptr);
+    dl_target = nullptr;
+    EXPECT_EQ(rc, 0) << msg();
+    EXPECT_EQ(read_file(target), "D=4\n");
+    remove(target.c_str());
+}
+
 // While curl runs (the fake takes its time to answer), no file of the data
 // folder or the temporary folder holds the password, at any tick; the
 // password still reaches the service.
