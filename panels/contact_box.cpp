@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -18,6 +19,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/contacts.h"
+#include "panels/infobox.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/toolbox.h"
@@ -28,6 +30,7 @@
 #include "platform/window.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
+#include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -36,6 +39,10 @@ win_rec *contact_hwnd;
 staff_rec *contact_person;
 [[maybe_unused]] static const int contact_person_watched = watch_record(&contact_person);
 int contact_sel = -1;
+uint8_t infobox_sync;
+uint8_t sync_quiet;
+char contact_exempt_domains[2][40];
+char contact_exempt_logins[2][24];
 
 namespace {
 
@@ -137,7 +144,9 @@ void fill_list() {
     if (contact_sel >= 0) list_set_sel(l, contact_sel);
 }
 
-void select_entry(int index, int full) {
+} // namespace
+
+void select_contact_entry(int index, int full) {
     staff_rec *p = contact_person;
     if (!p || index >= MAX_CONTACTS || (index >= 0 && !p->contacts[index])) index = -1;
     contact_sel = index;
@@ -162,8 +171,19 @@ void select_entry(int index, int full) {
             set_value_field(value);
         }
     }
+    // A change driven from the InfoBox or the label combo leaves the focus
+    // (and the caret) where the user is typing.
+    win_rec *v = get_item(contact_hwnd, CONTACT_VALUE);
+    if (v && !sync_quiet) {
+        char text[CONTACT_VALUE_MAX + 1];
+        int n = get_dlg_item_text(contact_hwnd, CONTACT_VALUE, text, sizeof text);
+        set_focus(v);
+        edit_set_sel(v, n, n);
+    }
     enable_buttons();
 }
+
+namespace {
 
 void delete_selected() {
     staff_rec *p = contact_person;
@@ -175,7 +195,9 @@ void delete_selected() {
     set_focus(get_item(contact_hwnd, CONTACT_VALUE));
 }
 
-void move_selected(int d) {
+} // namespace
+
+void move_contact_entry(int d) {
     staff_rec *p = contact_person;
     int n = entry_count(p);
     if (!p || contact_sel < 0) return;
@@ -189,9 +211,12 @@ void move_selected(int d) {
         contact_sel = to;
     }
     refresh_contact_dialog(2);
-    select_entry(contact_sel, 0);
+    select_contact_entry(contact_sel, 0);
+    tip_cancel();
     mark_modified();
 }
+
+namespace {
 
 void minus_button() {
     char entry[CONTACT_ENTRY_MAX + 1];
@@ -210,7 +235,7 @@ void minus_button() {
         delete_selected();
         if (link) apply_link_entry(contact_person, nullptr, nullptr);
     } else if (!cancelled) {
-        select_entry(-1, 1);
+        select_contact_entry(-1, 1);
     }
 }
 
@@ -236,7 +261,7 @@ void private_button() {
     }
     int sel = contact_sel;
     refresh_contact_dialog(2);
-    select_entry(sel, 1);
+    select_contact_entry(sel, 1);
 }
 
 // The "s" button: the carrier menu of the selected entry; a chosen carrier
@@ -248,7 +273,7 @@ void carrier_button() {
     set_focus(main_hwnd);
     if (sel >= 0 && msg_carrier_menu(p, sel)) {
         refresh_contact_dialog(2);
-        select_entry(sel, 1);
+        select_contact_entry(sel, 1);
         invalidate_item(contact_hwnd, CONTACT_LIST);
     }
     set_focus(get_item(contact_hwnd, CONTACT_VALUE));
@@ -283,20 +308,26 @@ intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
             if (code == LIST_SELCHANGE) {
                 contact_pick = 0;
                 win_rec *l = get_item(dlg, CONTACT_LIST);
-                select_entry(l ? list_get_sel(l) : -1, 1);
+                select_contact_entry(l ? list_get_sel(l) : -1, 1);
             }
             return 1;
         case CONTACT_VALUE:
             if (code == EDIT_CHANGE) {
-                if (contact_sel >= 0) apply_contact_box(0);
+                if (contact_sel >= 0) {
+                    infobox_sync = 1;
+                    apply_contact_box(0);
+                    infobox_sync = 0;
+                }
                 enable_buttons();
             }
             return 1;
         case CONTACT_LABEL:
             if ((code == COMBO_SELCHANGE || code == COMBO_EDITCHANGE) && contact_sel >= 0) {
                 int sel = contact_sel;
+                sync_quiet = 1;
                 apply_contact_box(0);
-                if (code == COMBO_SELCHANGE) select_entry(sel, 0);
+                sync_quiet = 0;
+                if (code == COMBO_SELCHANGE) select_contact_entry(sel, 0);
             }
             if (code == COMBO_SELCHANGE) set_focus(get_item(dlg, CONTACT_VALUE));
             enable_buttons();
@@ -311,10 +342,10 @@ intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
             minus_button();
             break;
         case CONTACT_UP:
-            move_selected(-1);
+            move_contact_entry(-1);
             break;
         case CONTACT_DOWN:
-            move_selected(1);
+            move_contact_entry(1);
             break;
         case CONTACT_PRIVATE:
             private_button();
@@ -352,7 +383,7 @@ int apply_contact_box(int step_label) {
     char entry[CONTACT_ENTRY_MAX + 1];
     int at = box_entry(entry);
     if (at >= 0 && at != contact_sel) {
-        select_entry(at, 1);
+        select_contact_entry(at, 1);
         return 0;
     }
     if (at >= 0) return 0; // unchanged
@@ -372,8 +403,13 @@ int apply_contact_box(int step_label) {
         }
         return 0;
     }
-    if (target >= MAX_CONTACTS || (!value[0] && contact_sel < 0)) return 0;
+    if (target >= MAX_CONTACTS || (!value[0] && contact_sel < 0)) {
+        infobox_sync = 0;
+        return 0;
+    }
     str_set(entry, &p->contacts[target]);
+    if (infobox_sync) contact_to_infobox_field(label, value);
+    infobox_sync = 0;
     mark_modified();
     if (contact_sel >= 0) {
         win_rec *l = get_item(contact_hwnd, CONTACT_LIST);
@@ -388,7 +424,7 @@ int apply_contact_box(int step_label) {
         }
     } else {
         refresh_contact_dialog(2);
-        select_entry(target, 0);
+        select_contact_entry(target, 0);
     }
     return 1;
 }
@@ -401,16 +437,20 @@ void contact_box_accept(int clear, int from_button) {
         if (contact_sel < 0 || at >= 0) {
             char label[CONTACT_LABEL_MAX + 1], value[CONTACT_VALUE_MAX + 1];
             field_texts(label, value);
-            select_entry(-1, 1);
+            select_contact_entry(-1, 1);
             if (!value[0] && !from_button && main_hwnd) set_focus(main_hwnd);
         } else {
-            select_entry(contact_sel, 1); // the fields differ: the entry comes back
+            select_contact_entry(contact_sel, 1); // the fields differ: the entry comes back
         }
     } else {
-        if (contact_sel < 0) apply_contact_box(1);
+        if (contact_sel < 0) {
+            infobox_sync = 1;
+            apply_contact_box(1);
+            infobox_sync = 0;
+        }
         char label[CONTACT_LABEL_MAX + 1], value[CONTACT_VALUE_MAX + 1];
         field_texts(label, value);
-        if (value[0] || contact_sel >= 0) select_entry(-1, 1);
+        if (value[0] || contact_sel >= 0) select_contact_entry(-1, 1);
     }
     cancelled = 0;
 }
@@ -438,20 +478,20 @@ void contact_box_step(int delta) {
             return;
         } else {
             if (value[0]) apply_contact_box(0);
-            select_entry(-1, 1);
+            select_contact_entry(-1, 1);
             return;
         }
     }
     int n = entry_count(p);
     if (!n) return;
     if (ctrl && contact_sel >= 0) {
-        move_selected(delta == -10 ? -contact_sel : delta == 10 ? n - 1 - contact_sel : delta);
+        move_contact_entry(delta == -10 ? -contact_sel : delta == 10 ? n - 1 - contact_sel : delta);
         return;
     }
     int from = contact_sel < 0 ? (delta < 0 ? n : -1) : contact_sel;
     int to = delta == -10 ? 0 : delta == 10 ? n - 1 : from + delta;
     if (to < 0 || to >= n) return;
-    select_entry(to, 1);
+    select_contact_entry(to, 1);
 }
 
 int contact_box_key(unsigned key, intptr_t flags) {
@@ -550,4 +590,103 @@ int refresh_contact_dialog(int how) {
     set_item_tip(d, CONTACT_DOWN, "Move down in list.\rOrder by preference from top down.", nullptr);
     set_item_tip(d, CONTACT_CARRIER, "SMS Messaging to cell phone ...", nullptr);
     return 0;
+}
+
+// ---- The InfoBox's pager, e-mail and note fields ----
+
+int contacts_unlinked_account() {
+    const char *mail = settings.contact_email;
+    for (const char *d : contact_exempt_domains)
+        if (d[0] && mail[0] && str_find_nocase(mail + 1, d) >= 0) return 1;
+    for (const char *l : contact_exempt_logins)
+        if (l[0] && str_prefix_nocase(l, settings.web_login)) return 1;
+    return 0;
+}
+
+void contact_label_follow(int control) {
+    if (!contact_hwnd || (control != IB_PAGER && control != IB_EMAIL)) return;
+    const char *label = control == IB_EMAIL ? "email" : "pager";
+    staff_rec *p = contact_person;
+    sync_quiet = 1;
+    // A selected entry of another label would take the new label with the
+    // next keystroke in the value field: the fields start a new entry.
+    if (p && contact_sel >= 0 && p->contacts[contact_sel]) {
+        char l[CONTACT_LABEL_MAX + 1], v[CONTACT_VALUE_MAX + 1], f[2];
+        split_contact_entry(l, v, f, p->contacts[contact_sel]);
+        if (strcmp(l, label) != 0) select_contact_entry(-1, 1);
+    }
+    set_label_field(label);
+    sync_quiet = 0;
+    if (p) enable_buttons();
+}
+
+int set_contact_from_text(staff_rec *p, const char *label, const char *text) {
+    if (!p || !label) return -1;
+    int at = -1;
+    char l[CONTACT_LABEL_MAX + 1], v[CONTACT_VALUE_MAX + 1], f[2];
+    for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++) {
+        split_contact_entry(l, v, f, p->contacts[i]);
+        if (strcmp(l, label) == 0) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0) return -1;
+    char value[CONTACT_VALUE_MAX + 1];
+    snprintf(value, sizeof value, "%s", text ? text : "");
+    str_trim(value);
+    if (strcmp(v, value) == 0) return at;
+    char e[CONTACT_ENTRY_MAX + 1];
+    format_contact_entry(l, value, f, e);
+    str_set(e, &p->contacts[at]);
+    mark_modified();
+    if (contact_hwnd && contact_person == p) {
+        sync_quiet = 1;
+        select_contact_entry(-1, 1);
+        sync_quiet = 0;
+    }
+    return at;
+}
+
+void infobox_field_to_contact(staff_rec *p, int control) {
+    if (!p || contacts_unlinked_account()) return;
+    const char *label = control == IB_PAGER   ? "pager"
+                        : control == IB_EMAIL ? "email"
+                        : control == IB_NOTE  ? "note"
+                                              : nullptr;
+    if (!label) return;
+    const char *text = control == IB_PAGER ? p->pager : control == IB_EMAIL ? p->email : p->note_text;
+    set_contact_from_text(p, label, text);
+    sync_quiet = 1;
+    refresh_contact_dialog(1);
+    sync_quiet = 0;
+}
+
+void contact_to_infobox_field(const char *label, const char *value) {
+    staff_rec *p = contact_person;
+    if (!p || !label || contacts_unlinked_account()) return;
+    int pager = strcmp(label, "pager") == 0, email = strcmp(label, "email") == 0;
+    if (!pager && !email) return;
+    // Only the first entry of the label speaks for the InfoBox's field.
+    int first = -1, count = 0;
+    size_t n = strlen(label);
+    for (int i = 0; i < MAX_CONTACTS && p->contacts[i]; i++)
+        if (strncasecmp(p->contacts[i], label, n) == 0) {
+            if (first < 0) first = i;
+            count++;
+        }
+    if (count > 1 && first != contact_sel) return;
+    char *field = pager ? p->pager : p->email;
+    int size = pager ? 61 : 81;
+    char text[82];
+    snprintf(text, sizeof text, "%.*s", size - 1, value ? value : ""); // cut to the person's field
+    if (strcmp(field, text) == 0) return;
+    memcpy(field, text, strlen(text) + 1);
+    mark_modified();
+    win_rec *w = infobox_item(pager ? IB_PAGER : IB_EMAIL);
+    if (w) {
+        item_text_setting = 1;
+        set_text_if_changed(w, text);
+        item_text_setting = 0;
+    }
 }

@@ -24,6 +24,14 @@ enum {
 extern win_rec *contact_hwnd;     // the box, null while closed
 extern staff_rec *contact_person; // the person it shows, or null
 extern int contact_sel;           // the selected entry, -1 none
+extern uint8_t infobox_sync; // the entry being stored was typed in the value field: mirror it to the InfoBox
+extern uint8_t sync_quiet;   // a change driven from the InfoBox or the label combo: the focus stays put
+// The organisation accounts whose InfoBox fields and contact entries stay
+// apart: e-mail domains ("@..."), matched without case after the first
+// character of the settings' contact e-mail, and web login prefixes (a word
+// and a blank). Empty texts match nothing.
+extern char contact_exempt_domains[2][40];
+extern char contact_exempt_logins[2][24];
 
 // With the box open: with a person it closes (a re-targeting reopens it),
 // without one it is focused. Closed: it opens. Returns 1 when it is open.
@@ -43,4 +51,29 @@ void contact_box_accept(int clear, int from_button);
 // Moves the selection (or with Ctrl the entry) by delta; -10 and 10 go to
 // the first and last entry.
 void contact_box_step(int delta);
+// Selects entry index (-1 none) in the list; with full the fields show it
+// (none clears the value field). The value field takes the focus unless
+// sync_quiet is set.
+void select_contact_entry(int index, int full);
+// Moves the selected entry |d| places (up for d < 0); the selection follows.
+void move_contact_entry(int d);
+
+// ---- The InfoBox's pager, e-mail and note fields ----
+
+// 1 when this account keeps the InfoBox fields and the entries apart.
+int contacts_unlinked_account();
+// The InfoBox's pager or e-mail field took the focus: the box's label combo
+// follows it.
+void contact_label_follow(int control);
+// An InfoBox field (pager, e-mail, note) changed: the person's entry with
+// exactly that label takes the field's text. Then the box refills.
+void infobox_field_to_contact(staff_rec *p, int control);
+// The person's entry with the label takes the text (its label and flag
+// kept); an open box on the person shows it, nothing left selected.
+// Returns the entry's slot, -1 when the person has no such entry.
+int set_contact_from_text(staff_rec *p, const char *label, const char *text);
+// A typed change of the box's "pager" or "email" entry goes into the
+// person's pager or e-mail text and the InfoBox field.
+void contact_to_infobox_field(const char *label, const char *value);
+
 // refresh_contact_dialog (panels/refresh_boxes.h) refills the box.

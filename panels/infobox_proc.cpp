@@ -27,6 +27,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/contact_box.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
 #include "panels/infobox_draw.h"
@@ -196,11 +197,15 @@ void contact_left(win_rec *dlg, int id) {
             snprintf(p->email, sizeof p->email, "%s", text);
             snprintf(field, 62, "%s", old);
             mark_modified();
+            infobox_field_to_contact(p, IB_EMAIL);
             update_infobox(-100, nullptr);
             return;
         }
     }
-    if (strcmp(field, old) != 0) mark_modified();
+    if (strcmp(field, old) != 0) {
+        mark_modified();
+        if (id == IB_PAGER) infobox_field_to_contact(p, id);
+    }
 }
 
 void email_left(win_rec *dlg) {
@@ -226,6 +231,7 @@ void email_left(win_rec *dlg) {
     if (strcmp(text, p->email) != 0) {
         snprintf(p->email, sizeof p->email, "%s", text);
         mark_modified();
+        infobox_field_to_contact(p, IB_EMAIL);
     }
 }
 
@@ -238,6 +244,7 @@ void note_left(win_rec *dlg) {
     if (strcmp(text, p->note_text ? p->note_text : "") != 0) {
         str_set(text, &p->note_text);
         mark_modified();
+        infobox_field_to_contact(p, IB_NOTE);
     }
 }
 
@@ -312,6 +319,7 @@ int edit_field_command(win_rec *dlg, int id, int code) {
             }
             hook_on(id == IB_EMAIL ? 2 : 1, id);
             infobox_widen_field();
+            contact_label_follow(id);
         } else if (id == IB_EMAIL) {
             email_left(dlg);
         } else if (id == IB_NOTE) {

@@ -11,10 +11,18 @@
 
 #include "../schedfile/reader_helpers.h"
 #include "fixture.h"
+#include "infobox_fixture.h"
 #include "model/cells.h"
 #include "panels/contact_box.h"
 #include "panels/contact_id.h"
 #include "panels/contacts.h"
+#include "panels/infobox.h"
+#include "panels/infobox_hook.h"
+#include "panels/infobox_proc.h"
+#include "platform/control.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "shell/settings.h"
 #include "panels/refresh_boxes.h"
 #include "platform/input.h"
 #include "platform/menu.h"
@@ -266,4 +274,202 @@ TEST_F(ContactBox, CarrierButtonPicksTheCarrierOfTheSelectedCellEntry) {
     // Escape closes the menu (the box's own Esc does not take it) and leaves the entry as it was.
     pick(Qt::Key_Escape);
     EXPECT_EQ(entry(b.ann, 1), "cell>>Q\t555-0199\t-");
+}
+
+TEST_F(ContactBox, CtrlArrowsMoveTheSelectedEntryAndTheSelectionFollows) {
+    add(b.ann, "pager", "1");
+    add(b.ann, "cell", "2");
+    add(b.ann, "home", "3", "-");
+    refresh_contact_dialog(1);
+    select_contact_entry(0, 1);
+    key(VKEY_DOWN, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(entry(b.ann, 0), "cell\t2\t");
+    EXPECT_EQ(entry(b.ann, 1), "pager\t1\t");
+    EXPECT_EQ(contact_sel, 1);
+    key(VKEY_NEXT, Qt::Key_PageDown, Qt::ControlModifier); // to the end
+    EXPECT_EQ(entry(b.ann, 2), "pager\t1\t");
+    EXPECT_EQ(entry(b.ann, 1), "home\t3\t-") << "the neighbour keeps its flag";
+    EXPECT_EQ(contact_sel, 2);
+    move_contact_entry(-9); // beyond the top: it stops at the first place
+    EXPECT_EQ(entry(b.ann, 0), "pager\t1\t");
+    EXPECT_EQ(entry(b.ann, 1), "cell\t2\t");
+    EXPECT_EQ(entry(b.ann, 2), "home\t3\t-");
+    EXPECT_EQ(contact_sel, 0);
+    auto *list = qobject_cast<QListWidget *>(widget_of(contact_hwnd, CONTACT_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(0)->text().toStdString().rfind("pager", 0), 0u) << "the list shows the new order";
+}
+
+TEST_F(ContactBox, SelectingShowsTheEntryAndNoneClearsTheFields) {
+    add(b.ann, "pager", "555-0101");
+    add(b.ann, "email>>g", "ann@example.org", "-");
+    add(b.ann, "Skype", "ann.lee");
+    refresh_contact_dialog(1);
+    char value[60];
+    struct {
+        int index;
+        const char *label, *value, *flag;
+        char pick;
+    } cases[] = {{1, "email", "ann@example.org", "-", 'g'},
+                 {2, "Skype", "ann.lee", "", 0},
+                 {0, "pager", "555-0101", "", 0}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.index);
+        select_contact_entry(k.index, 1);
+        EXPECT_EQ(contact_sel, k.index);
+        EXPECT_EQ(label(), k.label) << "the label shows without its carrier";
+        get_dlg_item_text(contact_hwnd, CONTACT_VALUE, value, sizeof value);
+        EXPECT_STREQ(value, k.value);
+        EXPECT_STREQ(contact_flag, k.flag);
+        EXPECT_EQ(contact_pick, k.pick);
+    }
+    select_contact_entry(-1, 1);
+    EXPECT_EQ(contact_sel, -1);
+    get_dlg_item_text(contact_hwnd, CONTACT_VALUE, value, sizeof value);
+    EXPECT_STREQ(value, "");
+    select_contact_entry(7, 1); // past the last entry: none
+    EXPECT_EQ(contact_sel, -1);
+}
+
+// ---- The InfoBox's pager, e-mail and note fields ----
+
+namespace {
+
+struct ContactInfoBox : ContactBox {
+    void SetUp() override {
+        ContactBox::SetUp();
+        snprintf(settings.staff_email_domain, sizeof settings.staff_email_domain, "@example.org");
+        cursor_col = 0;
+        show_infobox();
+        update_infobox(-100, nullptr);
+        pump();
+    }
+    void TearDown() override {
+        for (auto &d : contact_exempt_domains) d[0] = 0;
+        for (auto &l : contact_exempt_logins) l[0] = 0;
+        settings.contact_email[0] = settings.web_login[0] = 0;
+        settings.staff_email_domain[0] = 0;
+        email_prompts = 0;
+        close_infobox_for_test();
+        ContactBox::TearDown();
+    }
+    static void command(int id, unsigned code) { infobox_command(id, code); }
+    // The user types into an InfoBox field and leaves it.
+    static void type_into(int id, const char *text) {
+        win_rec *w = infobox_item(id);
+        ASSERT_NE(w, nullptr) << id;
+        command(id, EDIT_SETFOCUS);
+        set_window_text(w, text);
+        infobox_typed = 1;
+        command(id, EDIT_KILLFOCUS);
+        pump();
+    }
+    static std::string field(int id) {
+        char t[100] = "";
+        win_rec *w = infobox_item(id);
+        if (w) get_window_text(w, t, sizeof t);
+        return t;
+    }
+};
+
+} // namespace
+
+TEST_F(ContactInfoBox, AFieldLeftInTheInfoBoxGoesIntoItsEntry) {
+    add(b.ann, "pager", "555-0101", "-");
+    add(b.ann, "email", "ann@old.org", "+");
+    add(b.ann, "note", "first");
+    refresh_contact_dialog(1);
+    type_into(IB_PAGER, "555-0202");
+    EXPECT_STREQ(b.ann->pager, "555-0202");
+    EXPECT_EQ(entry(b.ann, 0), "pager\t555-0202\t-") << "the entry keeps its label and flag";
+    type_into(IB_EMAIL, "ann@new.org");
+    EXPECT_EQ(entry(b.ann, 1), "email\tann@new.org\t+");
+    type_into(IB_NOTE, "second");
+    EXPECT_EQ(entry(b.ann, 2), "note\tsecond\t");
+    EXPECT_EQ(contact_sel, -1) << "nothing stays selected";
+    auto *list = qobject_cast<QListWidget *>(widget_of(contact_hwnd, CONTACT_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->item(0)->text().indexOf("555-0202"), -1) << "the box shows the new value";
+
+    // No entry with exactly the label: the InfoBox field stays alone.
+    free_contacts(b.ann);
+    add(b.ann, "pager>>z", "555-0101");
+    type_into(IB_PAGER, "555-0303");
+    EXPECT_EQ(entry(b.ann, 0), "pager>>z\t555-0101\t");
+    EXPECT_EQ(b.ann->contacts[1], nullptr) << "no entry is added";
+}
+
+TEST_F(ContactInfoBox, ATypedPagerOrEmailEntryGoesIntoTheInfoBox) {
+    add(b.ann, "pager", "555-0101");
+    add(b.ann, "email", "ann@old.org");
+    refresh_contact_dialog(1);
+    select_contact_entry(0, 1);
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0404");
+    pump();
+    EXPECT_STREQ(b.ann->pager, "555-0404");
+    EXPECT_EQ(field(IB_PAGER), "555-0404");
+    select_contact_entry(1, 1);
+    std::string longer(120, 'a');
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, (longer + "@example.org").c_str());
+    pump();
+    EXPECT_EQ(strlen(b.ann->email), 80u) << "cut to the e-mail field";
+    EXPECT_EQ(field(IB_EMAIL), std::string(b.ann->email));
+
+    // A new pager entry typed with Enter when none was there.
+    select_contact_entry(-1, 1);
+    free_contacts(b.ann);
+    refresh_contact_dialog(1);
+    win_rec *c = get_item(contact_hwnd, CONTACT_LABEL);
+    list_set_sel(c, list_find(c, -1, "pager", 1));
+    pump();
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0505");
+    key(VKEY_RETURN, Qt::Key_Return);
+    EXPECT_EQ(entry(b.ann, 0), "pager\t555-0505\t+");
+    EXPECT_STREQ(b.ann->pager, "555-0505");
+
+    // A second pager entry speaks for the field only when it comes first.
+    add(b.ann, "pager", "555-0606");
+    refresh_contact_dialog(1);
+    select_contact_entry(1, 1);
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0707");
+    pump();
+    EXPECT_EQ(entry(b.ann, 1), "pager\t555-0707\t");
+    EXPECT_STREQ(b.ann->pager, "555-0505");
+}
+
+TEST_F(ContactInfoBox, LabelFollowsTheInfoBoxField) {
+    command(IB_EMAIL, EDIT_SETFOCUS);
+    EXPECT_EQ(label(), "email");
+    command(IB_EMAIL, EDIT_KILLFOCUS);
+    command(IB_PAGER, EDIT_SETFOCUS);
+    EXPECT_EQ(label(), "pager");
+    command(IB_PAGER, EDIT_KILLFOCUS);
+}
+
+TEST_F(ContactInfoBox, OrganisationAccountsKeepFieldsAndEntriesApart) {
+    snprintf(contact_exempt_domains[1], sizeof contact_exempt_domains[1], "@Hosp.example");
+    snprintf(contact_exempt_logins[0], sizeof contact_exempt_logins[0], "staff ");
+    struct {
+        const char *mail, *login;
+        int exempt;
+    } cases[] = {{"me@hosp.example", "", 1},
+                 {"@hosp.example", "", 0}, // the domain must follow a first character
+                 {"me@elsewhere.org", "Staff desk", 1},
+                 {"me@elsewhere.org", "staffdesk", 0}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(std::string(k.mail) + " / " + k.login);
+        snprintf(settings.contact_email, sizeof settings.contact_email, "%s", k.mail);
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", k.login);
+        EXPECT_EQ(contacts_unlinked_account(), k.exempt);
+    }
+    snprintf(settings.contact_email, sizeof settings.contact_email, "me@hosp.example");
+    add(b.ann, "pager", "555-0101");
+    refresh_contact_dialog(1);
+    type_into(IB_PAGER, "555-0808");
+    EXPECT_EQ(entry(b.ann, 0), "pager\t555-0101\t");
+    select_contact_entry(0, 1);
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0909");
+    pump();
+    EXPECT_STREQ(b.ann->pager, "555-0808");
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "infobox_fixture.h"
 #include "model/rule_types.h"
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -53,14 +54,7 @@ struct InfoBox : DialogTest {
         lists_changed = 1;
     }
     void TearDown() override {
-        edit_hook(-1);
-        if (infobox_hwnd && is_window(infobox_hwnd)) destroy_window(infobox_hwnd);
-        infobox_hwnd = nullptr;
-        infobox_page = nullptr;
-        infobox_ctl_count = 0;
-        infobox_kind = infobox_cell_kind = IBK_RESET;
-        infobox_edit_id = 0;
-        settings.infobox_open = 0;
+        close_infobox_for_test();
         tutorial_playing = 0;
         person_view = 0;
         DialogTest::TearDown();
@@ -86,9 +80,7 @@ struct InfoBox : DialogTest {
         win_rec *l = infobox_item(IB_LIST);
         return l ? list_find(l, -1, name, 0) : -1;
     }
-    static void command(int id, unsigned code) {
-        infobox_proc(infobox_hwnd, MSG_COMMAND, make_wparam((unsigned)id, code), 0);
-    }
+    static void command(int id, unsigned code) { infobox_command(id, code); }
     // Types text into a field as the user would: the field gets the focus
     // (the hook goes on), the text is typed, and the focus goes back.
     static void type_into(int id, const char *text) {
