@@ -167,6 +167,7 @@ void select_contact_entry(int index, int full) {
                 if ((unsigned char)gt[2] > ' ') contact_pick = gt[2];
                 *gt = 0;
             }
+            if (str_equal_nocase(label, "LinkTo")) link_entry_index = index;
             set_label_field(label);
             set_value_field(value);
         }

@@ -330,6 +330,12 @@ TEST_F(ContactBox, SelectingShowsTheEntryAndNoneClearsTheFields) {
     EXPECT_STREQ(value, "");
     select_contact_entry(7, 1); // past the last entry: none
     EXPECT_EQ(contact_sel, -1);
+    add(b.ann, "LinkTo", "Fellows in Cardiology 2025");
+    refresh_contact_dialog(1);
+    link_entry_index = -1;
+    select_contact_entry(3, 1);
+    EXPECT_EQ(link_entry_index, 3) << "the link entry is remembered for the linked-schedules box";
+    link_entry_index = -1;
 }
 
 // ---- The InfoBox's pager, e-mail and note fields ----
