@@ -206,14 +206,23 @@ static void show_page_of_type(unsigned id) {
 }
 
 // The person view (40120): one person's own schedule, on or off, with its
-// away picker in the toolbar.
-static void person_view_cmd() {
-    if (person_view)
+// away picker in the toolbar; everyone listed as a table or one person as a
+// calendar by the view-as setting (Ctrl flips it for a toolbar click,
+// lparam 1). Asked for in the other form while it is shown, the view
+// changes form instead of closing.
+static void person_view_cmd(intptr_t lparam) {
+    int table = settings.view_as_table ? 1 : 0;
+    if (lparam == 1 && (key_state(VKEY_CONTROL) & 0x8000)) table = !table;
+    if (person_view && person_table_view != table)
+        set_person_view_form(table);
+    else if (person_view)
         enter_person_view(0);
     else {
         if (class_view && cpg) set_view_mode(view_before_all_staff());
+        person_table_view = (unsigned char)table;
         if (!enter_person_view(1)) return;
     }
+    if (person_view && person_table_view) person_table_cursor();
     show_away_picker();
     full_redraw();
     refresh_all_views();
@@ -392,7 +401,7 @@ static const cmd_rec commands[] = {
     {CMD_CLINIC_REPORT, [](unsigned, intptr_t) { clinic_report_cmd(); }},
     {CMD_TRANSPOSE, [](unsigned, intptr_t) { transpose_cmd(); }},
     {CMD_SITE_VIEW, [](unsigned, intptr_t lparam) { site_view_cmd(lparam); }},
-    {CMD_PERSON_VIEW, [](unsigned, intptr_t) { person_view_cmd(); }},
+    {CMD_PERSON_VIEW, [](unsigned, intptr_t lparam) { person_view_cmd(lparam); }},
     {CMD_REQUESTS,
      [](unsigned, intptr_t) {
          if (requests_hwnd[TABLE_REQUESTS])

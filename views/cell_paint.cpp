@@ -31,6 +31,7 @@
 #include "model/text.h"
 #include "model/times.h"
 #include "model/view_flags.h"
+#include "rules/avail.h"
 #include "rules/colors.h"
 #include "rules/conflicts.h"
 #include "rules/coverage.h"
@@ -52,6 +53,7 @@
 #include "views/highlight.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
+#include "views/request_marks.h"
 #include "views/shift_dates.h"
 #include "views/split_paint.h"
 #include "views/table_frame.h"
@@ -365,10 +367,13 @@ static void paint_line_cell(int c, int r, int inside) {
             const char *text = obj_display_name(p);
             int color = 15;
             if (repaint_on && !printing) {
-                int slot = request_at_day(p, jd);
-                if (slot > 0) {
-                    int kind = p->req.kind[slot - 1];
-                    draw_request_pip(rc, 0, 15, 0, kind);
+                // The request covering the day: its mark around the name.
+                if (int slot = request_at_day(p, jd)) {
+                    int w = text_width(text, str_len(text)) / 2 + 3;
+                    rect_rec around = {text_x - w, rc->top + 2, text_x + w, rc->bottom - 2};
+                    if (around.left < rc->left + 1) around.left = rc->left + 1;
+                    if (around.right > rc->right - 1) around.right = rc->right - 1;
+                    draw_request_mark(p, slot, &around, color);
                 }
                 char why[400];
                 if (conflict_text(p, line, index, why, sizeof why) > 0) {
@@ -424,7 +429,7 @@ static void paint_line_cell(int c, int r, int inside) {
 // A clinic layer's cell: the person's half-days on the day.
 static void paint_clinic_layer_cell(int c, int r, int inside) {
     staff_rec *p = (staff_rec *)row_rec;
-    int index = col_index(c);
+    int index = c; // as on the call and shift pages, a painted column is its day index
     if (index < 1 || index > DAY_LAST_INDEX) return;
     int n = clinic_half_days();
     clinic_half_rec halves[CLINIC_HALVES_MAX] = {};
@@ -493,6 +498,22 @@ static void paint_transposed_cell(int c, int r, int inside) {
     put_text(c, r, settings.use_abbreviations ? shown_abbr(p) : p->name, 15, 1);
 }
 
+// The person view as a table: a person's row shows the person's
+// availability and request of each day; a day the person is not on staff
+// at all is a grey "Not on staff" box first.
+static void paint_person_table_cell(int c, int r, int inside) {
+    staff_rec *p = (staff_rec *)row_rec;
+    int index = col_index(c);
+    if (index < 1 || index > DAY_LAST_INDEX || !(inside || export_mode)) return;
+    if (find_obj(OBJ_STAFF, row_rec->id) != row_rec) return; // a total row, or no person
+    int jd = day_of_index(index);
+    if (!export_mode && repaint_on && !staff_active_share(p, jd)) {
+        draw_not_on_staff(&cur_cell_rect);
+        draw_rect_outline_r(&cur_cell_rect, 15);
+    }
+    paint_avail_day_cell(p, jd, &cur_cell_rect, page_col(c), is_cursor_cell(c, r));
+}
+
 int (*cell_notes_hook)(const obj_rec *record, int index, const rect_rec *r);
 int (*cell_link_mark_hook)(const obj_rec *line, int jd, const rect_rec *r);
 
@@ -518,6 +539,8 @@ int paint_cell(int c, int r, int inside) {
         paint_transposed_cell(c, r, inside);
     else if (clinic_layer)
         paint_clinic_layer_cell(c, r, inside);
+    else if (person_view && person_table_view)
+        paint_person_table_cell(c, r, inside);
     else if (block_page && !svc_rows)
         paint_block_cell(c, r, inside);
     else if (svc_rows && (call_page || shift_page) && !transposed_view)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/row_preds.h"
@@ -21,6 +22,7 @@
 #include "rules/away_use.h"
 #include "rules/request_entry.h"
 #include "shell/settings.h"
+#include "views/cursor.h"
 #include "views/redraw.h"
 #include "views/geometry.h"
 
@@ -111,6 +113,23 @@ void person_view_refresh() {
     fix_person_row();
     count_away_use(0);
     full_redraw();
+}
+
+void person_table_cursor() {
+    if (!person_view || !person_table_view || !cpg) return;
+    int row = row_of_obj(person_view);
+    if (row > 0) cursor_row = row;
+    clamp_cursor(3);
+}
+
+void set_person_view_form(int table) {
+    if (!person_view || person_table_view == (table ? 1 : 0)) return;
+    // From the table back to one person: the cursor row's person.
+    obj_rec *row = person_table_view && cursor_row > 0 ? cell_obj(0, cursor_row) : nullptr;
+    if (row && find_obj(OBJ_STAFF, row->id) == row) person_view = row->id;
+    if (!table) cursor_row = 1;
+    person_table_view = (unsigned char)(table ? 1 : 0);
+    person_view_refresh();
 }
 
 int infobox_set_staff(staff_rec *s) {

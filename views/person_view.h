@@ -19,6 +19,11 @@ void forget_person_view();
 // Brings the view up to a new picker mode or request-entry setting: its
 // rows, title and counts, redrawn.
 void person_view_refresh();
+// Shows the person view in its other form: everyone as a table (1) or one
+// person as a calendar (0), the calendar's person the table's cursor row's.
+void set_person_view_form(int table);
+// In the table form: the cursor goes to the shown person's row.
+void person_table_cursor();
 // Makes a person the one shown (null: the first person). With request
 // entry in the person view the person is the cursor row's record instead.
 // Returns 1 when the person changed.
