@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/requests.h"
 #include "model/view_flags.h"
 #include "platform/wait.h"
 #include "platform/window.h"
@@ -24,9 +25,11 @@
 #include "shell/startup.h"
 #include "views/calendar.h"
 #include "views/geometry.h"
+#include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
 #include "views/person_view.h"
+#include "record_target.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 #include "support/files.h"
@@ -169,6 +172,57 @@ TEST(XvfbPersonViewShot, ClicksOnADayCellEnterTheRequestAndShiftPgDnCopiesIt) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     printf("person view picture: %s\n", shot.c_str());
+}
+
+// The person view as a table, photographed: Cy's requested day off on 9
+// January stands in Cy's row as the request's bar. The inner run writes
+// the view's form and the request tips the screen's paint registered.
+const char *const table_env = "TARVEX_PERSON_TABLE_SHOT";
+
+TEST_F(XvfbPersonView, TableCapture) {
+    const char *out = getenv(table_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb person-table test";
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 10, 10, 1100, 760);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    add_table_slot(&m.cy->req, day_number(9, 1, 2025), 0);
+    uint8_t saved = settings.view_as_table;
+    settings.view_as_table = 1;
+    fx::show(m.calls);
+    full_redraw();
+    pump_for(200);
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_for(400);
+    repaint_main_and_wait();
+    pump_for(300);
+    int tips = 0;
+    for (const std::string &t : hotspot_texts()) tips += t.rfind("Request: ", 0) == 0;
+    std::string shot = std::string(out) + "person_table.png";
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG"));
+    if (FILE *f = fopen((shot + ".txt").c_str(), "w")) {
+        fprintf(f, "%d %d %d\n", person_view != 0, (int)person_table_view, tips);
+        fclose(f);
+    }
+    settings.view_as_table = saved;
+}
+
+TEST(XvfbPersonViewShot, TheTableFormShowsARequestedDayOff) {
+    if (getenv(table_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string err;
+    std::string dir = run_shot_inner("person_table", "XvfbPersonView.TableCapture", table_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    std::string shot = dir + "person_table.png";
+    int on = -1, table = -1, tips = -1;
+    ASSERT_EQ(sscanf(read_file(shot + ".txt").c_str(), "%d %d %d", &on, &table, &tips), 3);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(table, 1) << "the view-as setting asks for the table";
+    EXPECT_EQ(tips, 1) << "the one requested day's bar";
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    printf("person table picture: %s\n", shot.c_str());
 }
 
 } // namespace
