@@ -853,8 +853,10 @@ int paint_avail_day_cell(staff_rec *person, int jd, const rect_rec *r, int expor
         rc.top--;
         char n[16];
         snprintf(n, sizeof n, "%d", avail_line_count);
+        // Centred in the widened box, which keeps it inside the day's cell.
+        int len = (int)strlen(n);
         set_text_colors(9, -2);
-        draw_text(n, rc.left + 2, rc.bottom - 2, (int)strlen(n));
+        draw_text(n, (rc.left + rc.right - text_width(n, len)) / 2, rc.bottom - 2, len);
         break;
     }
     case 7:
