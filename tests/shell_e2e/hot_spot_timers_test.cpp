@@ -169,7 +169,7 @@ TEST_F(PageHotSpots, EveryTimerFiresOnceWithItsWork) {
         {TIMER_HEADING_PRESS, [] { date_heading_steps = 4; }, [] { return date_heading_steps == 0; },
          "the count row follows the pressed heading"},
         {TIMER_YEAR_MESSAGE,
-         [] { year_message_kind = 0, strcpy(year_message_text, "The 2026 schedule is ready."); },
+         [] { year_message_kind = 0, snprintf(year_message_text, sizeof year_message_text, "%s", "The 2026 schedule is ready."); },
          [] { return msgbox_shown_count() == 1 && strstr(msgbox_shown_text(0), "2026 schedule"); },
          "the year change's message is shown"},
         {TIMER_TYPED_MATCH, [] { typed_match_index = 5; }, [] { return typed_match_index == -1; },

@@ -396,7 +396,7 @@ TEST(XvfbViewsShot, BlockScheduleReportsByMenuAndKeyCopyPrintAndGoBack) {
     }
     EXPECT_NE(v.flags("r_clinrep_menu_off").find("transposed 0"), std::string::npos);
     // Ctrl+B from the clinic report goes to the block page still transposed
-    // (goto_page keeps transposed_view, Part 1.118): the service staffing
+    // (goto_page keeps transposed_view): the service staffing
     // report, which Alt+R leaves for the block page as it was.
     EXPECT_NE(v.text("r_back_svcrep").find("Service Staffing Report"), std::string::npos)
         << v.text("r_back_svcrep");

@@ -1,4 +1,4 @@
-// The main window's caption follows Part 2.116: a new schedule names its own
+// The main window's caption follows the title rules: a new schedule names its own
 // years (a call schedule begun in December runs into the next year), an
 // untitled schedule shows its " *" after an edit and after an autoscheduler
 // run, and Save As names the file with the same years.
