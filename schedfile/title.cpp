@@ -60,5 +60,9 @@ void refresh_window_caption() {
                        : cpg                     ? "Tarvex"
                                                  : "Tarvex Scheduler";
     snprintf(caption, sizeof caption, "%s - %s%s", word, text, change_count ? " *" : "");
-    if (main_hwnd) set_window_text(main_hwnd, caption);
+    // The title painter asks on every paint: the window is told only of a
+    // caption that changed, so painting sends no window message.
+    char shown[sizeof caption];
+    if (main_hwnd && (get_window_text(main_hwnd, shown, sizeof shown) < 0 || strcmp(shown, caption) != 0))
+        set_window_text(main_hwnd, caption);
 }
