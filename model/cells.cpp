@@ -17,7 +17,6 @@
 #include "model/view_flags.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "tally/tally_hooks.h"
 #include "views/geometry.h"
 #include "views/redraw.h"
 

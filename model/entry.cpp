@@ -39,7 +39,7 @@
 #include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "tally/tally_hooks.h"
+#include "tally/compute.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
 

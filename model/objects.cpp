@@ -29,6 +29,7 @@
 #include "model/display_name.h"
 #include "model/entry.h"
 #include "model/group_palette.h"
+#include "model/load_mode.h"
 #include "model/memory.h"
 #include "model/notes.h"
 #include "model/record_hooks.h"
@@ -40,11 +41,10 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "schedfile/reader.h"
 #include "shell/messages.h"
 #include "shell/popup_state.h"
 #include "shell/settings.h"
-#include "tally/tally_hooks.h"
+#include "tally/compute.h"
 #include "views/drag_state.h"
 
 // ==== Store state ====

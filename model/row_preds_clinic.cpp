@@ -17,7 +17,7 @@
 #include "model/row_preds.h"
 #include "model/term.h"
 #include "model/view_flags.h"
-#include "tally/tally_hooks.h"
+#include "tally/compute.h"
 #include "views/redraw.h"
 
 namespace {

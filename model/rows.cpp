@@ -23,7 +23,6 @@
 #include "panels/refresh.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "tally/tally_hooks.h"
 #include "views/redraw.h"
 
 unsigned char cur_row_is_sub;

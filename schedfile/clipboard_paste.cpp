@@ -50,7 +50,7 @@
 #include "schedfile/paste_setter.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "tally/tally_hooks.h"
+#include "tally/compute.h"
 #include "views/redraw.h"
 
 enum { UNDO_ROW = 1, UNDO_PASTE = 20 };

@@ -26,7 +26,7 @@
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
 #include "schedfile/clipboard.h"
-#include "tally/tally_hooks.h"
+#include "tally/compute.h"
 #include "views/redraw.h"
 
 enum { UNDO_ROW = 1 };

@@ -33,6 +33,10 @@ void trim_tally_period(page_rec *page);
 // index.
 int tally_service_rows(const service_rec *s);
 int tally_service_staff(const service_rec *s, int k, int index);
+// Recounts one person: with persons as the current page's rows,
+// compute_tallies over that person alone (every other person keeps its
+// columns); otherwise everybody. Null does nothing. Returns 0.
+int tally_single_row(obj_rec *r);
 // For a row index above 0 on a block page, or on a call page in one-week
 // columns, recounts the row's person and returns 0; otherwise returns the
 // row index (undo of a row's days calls it).

@@ -8,10 +8,6 @@
 struct obj_rec;
 struct staff_rec;
 
-// Recounts one person: with persons as the current page's rows,
-// compute_tallies over that person alone (every other person keeps its
-// columns); otherwise everybody. Null does nothing. Returns 0.
-int tally_single_row(obj_rec *r);
 // Frees every tweak record and empties the tweak list.
 void clear_tweaks();
 
