@@ -28,7 +28,6 @@
 #include "model/virtual_host.h"
 #include "shell/settings.h"
 #include "tally/tally_ranges.h"
-#include "web/hosted.h"
 
 int day_base = 35430;
 int century_base = 0;

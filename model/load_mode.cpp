@@ -2,3 +2,4 @@
 #include "model/load_mode.h"
 
 unsigned char load_mode;
+unsigned char support_mode;

@@ -9,3 +9,7 @@
 // are found by id and the open document is kept. Set by the reader's
 // callers and left as they were.
 extern unsigned char load_mode;
+// The start-up's support mode (shell/startup.cpp sets it): 7 while the
+// start-up retrieval runs, when the reader takes the file's name as the
+// title; 2 or more for a support key; else 0.
+extern unsigned char support_mode;

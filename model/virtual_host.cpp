@@ -7,6 +7,7 @@
 #include "platform/system.h"
 
 unsigned char wine_host;
+unsigned char hosted_app = 0;
 
 static int users_checked = -1; // -1 not yet looked at, else the answer
 static char home[1024];

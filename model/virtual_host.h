@@ -9,6 +9,15 @@
 
 extern unsigned char wine_host; // the Wine-based host (found once per run)
 
+// The hosted edition's state (the hosted-session guard, web/hosted.h, keeps
+// it): 0 outside a hosted session, else one of these.
+enum {
+    HOSTED_RUNNING = 1,     // a hosted session runs
+    HOSTED_SESSION_END = 7, // the session ended (VNC end or a host close)
+    HOSTED_IDLE_END = 8,    // the session went idle
+};
+extern unsigned char hosted_app;
+
 // True when CAMEYO_VIRTUALAPP is set or the home lies in the host's users folder.
 int is_virtual_app_host();
 // Once per run: WINEHOMEDIR holds "\opt\cameyo\users\" (any case, not at its

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "model/objects.h"
+#include "model/virtual_host.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/filedlg.h"
@@ -24,7 +25,6 @@
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/client_state.h"
-#include "web/hosted.h"
 
 static char kept_login[sizeof settings.web_login]; // the web login kept aside
 static unsigned char login_kept;

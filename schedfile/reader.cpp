@@ -42,7 +42,6 @@
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "shell/status_line.h"
 #include "web/online_edits.h"
 

@@ -1,5 +1,6 @@
 // The schedule file writer: marker, header, RSIN block, record sections,
 // rule section and data part, written to the stream the caller gives.
+#include "model/virtual_host.h"
 #include "schedfile/reader.h"
 #include "schedfile/writer.h"
 
@@ -13,7 +14,6 @@
 #include "platform/system.h"
 #include "shell/settings.h"
 #include "web/checkout_user.h"
-#include "web/hosted.h"
 
 #include "rules/rule_file.h"
 #include "schedfile/day_codec.h"

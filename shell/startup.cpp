@@ -69,7 +69,6 @@ unsigned char setup_pending;
 win_rec *startup_hwnd;
 unsigned char startup_loop_on, startup_guard, startup_shown;
 unsigned char no_recent;
-unsigned char support_mode;
 char login_prefix[24];
 
 static uintptr_t last_wparam; // the quit message's code

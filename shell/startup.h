@@ -7,6 +7,7 @@
 // can watch the program between them.
 #pragma once
 
+#include "model/load_mode.h" // support_mode
 #include "views/repaint.h" // quiet_load, raised while start-up opens its first file and boxes reopen
 
 #include <cstdint>
@@ -30,7 +31,6 @@ extern unsigned char setup_pending; // the initial data input of a new schedule 
 extern win_rec *startup_hwnd;       // the "STARTUP" dialog while it is shown
 extern unsigned char startup_loop_on, startup_guard, startup_shown;
 extern unsigned char no_recent;    // the file opened or saved stays out of the recent-file list
-extern unsigned char support_mode; // 7 while the start-up retrieval runs, 2 or more for a support key, else 0
 extern char login_prefix[24];      // the first word of the web login and a blank
 
 // The whole run: returns the exit code (the quit message's wparam), 0 when

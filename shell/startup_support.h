@@ -3,9 +3,10 @@
 // Clipboard, by its login or its file name.
 #pragma once
 
+#include "model/load_mode.h" // support_mode
+
 extern unsigned char support_session; // a support retrieval ran in this session
 extern unsigned char support_copy;    // the open schedule is a copy it fetched
-extern unsigned char support_mode;    // 7 while the start-up retrieval runs (shell/startup.cpp)
 
 // Decodes a form value in place: "+" to a blank, "%" and two hexadecimal
 // digits to that character, "&euro;" to character 128.

@@ -28,7 +28,6 @@
 #include "web/publish.h"
 #include "web/transport.h"
 
-unsigned char hosted_app = 0;
 signed char countdown_secs = -10;
 static int64_t system_now() {
     return plat_time_now();

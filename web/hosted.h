@@ -15,16 +15,11 @@
 
 #include <cstdint>
 
-// hosted_app's values.
-enum {
-    HOSTED_RUNNING = 1,     // a hosted session runs
-    HOSTED_SESSION_END = 7, // the session ended (VNC end or a host close)
-    HOSTED_IDLE_END = 8,    // the session went idle
-};
+#include "model/virtual_host.h"
+
 enum { TIMER_HOSTED = 60, TIMER_IDLE_CLOSE = 63 };
 enum { IDLE_TEST = 0, IDLE_ACTIVITY = 1, IDLE_SUSPEND = 2, IDLE_RESUME = 4 };
 
-extern unsigned char hosted_app;
 extern signed char countdown_secs; // the shutdown countdown in seconds; -10 at rest
 extern int64_t (*guard_now)();     // seconds; the system clock unless a test sets its own
 // The shell's shutdown (shutdown_app); null leaves the program running.
