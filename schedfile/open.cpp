@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/objects.h"
+#include "model/recent.h"
 #include "model/term.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -21,7 +22,6 @@
 #include "schedfile/title.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
-#include "shell/recent.h"
 #include "shell/status_line.h"
 
 int (*schedule_file_dialog)(const char *title, char *buffer, int size, int flags);

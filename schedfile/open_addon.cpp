@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/objects.h"
 #include "model/virtual_host.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -22,9 +21,9 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
-#include "shell/rsinn.h"
 #include "shell/settings.h"
-#include "web/client_state.h"
+
+open_addon_hooks_rec open_addon_hooks;
 
 static char kept_login[sizeof settings.web_login]; // the web login kept aside
 static unsigned char login_kept;
@@ -70,11 +69,13 @@ static void addon_init(win_rec *dlg) {
     snprintf(login, sizeof login, "%.*s", (int)sizeof settings.web_login, settings.web_login);
     show_in_field(field, login);
     wipe(login, sizeof login);
-    if (admin_pwd[0] && (web_account_flag || !page_list)) {
+    const char *held = open_addon_hooks.held_password ? open_addon_hooks.held_password() : nullptr;
+    if (held && held[0]) {
         keep_login();
-        show_in_field(field, admin_pwd);
+        show_in_field(field, held);
     }
-    if (web_wants_open || (doc_fn && strstr(doc_fn, "checkout")))
+    int at_once = open_addon_hooks.open_at_once && open_addon_hooks.open_at_once();
+    if (at_once || (doc_fn && strstr(doc_fn, "checkout")))
         post_message(dlg, MSG_COMMAND, make_wparam(ADDON_OPEN, BUTTON_CLICKED), 0);
 }
 
@@ -92,23 +93,9 @@ static int open_from_service(win_rec *dlg) {
     size_t n = strlen(t);
     while (n > 0 && t[n - 1] == ' ') t[--n] = 0;
     keep_login();
-    web_open_failed = 0;
-    int read;
-    if (retrieval_entry[0] && strcmp(t, retrieval_entry) == 0) {
-        char name[sizeof retrieval_file + 8];
-        snprintf(name, sizeof name, "%s_0.sch", retrieval_file);
-        read = retrieve_schedule(name);
-    } else if (restoring_backup) {
-        read = show_backup_list() ? 1 : -1;
-    } else {
-        if (*t) snprintf(settings.web_login, sizeof settings.web_login, "%s", t);
-        open_field_up = 1;
-        web_transaction(4);
-        open_field_up = 0;
-        read = web_failed || web_open_failed ? -1 : 1;
-    }
+    int read = open_addon_hooks.open_from_service && open_addon_hooks.open_from_service(t);
     int done = 0;
-    if (read <= 0 || web_open_failed) {
+    if (!read) {
         // The service said no: the login and the field are as they were.
         put_login_back();
         if (field) {
@@ -170,7 +157,8 @@ int open_schedule_dialog(const char *title, char *buffer, int size, int flags) {
         if (flags & 2) {
             char pwd[sizeof settings.web_login] = "";
             prompt_password = 1;
-            prompt_dialog(restoring_backup ? "BUFRAM" : "OPENFRAM", "Kavri admin password:", pwd, sizeof pwd,
+            int backup = open_addon_hooks.restoring_backup && open_addon_hooks.restoring_backup();
+            prompt_dialog(backup ? "BUFRAM" : "OPENFRAM", "Kavri admin password:", pwd, sizeof pwd,
                           PROMPT_ADMIN_PWD);
             wipe(pwd, sizeof pwd);
         }

@@ -23,3 +23,18 @@ intptr_t open_addon_hook(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
 // (whose field is then the part's field). 1 when the open is complete and
 // the dialog may close.
 int open_addon_command(win_rec *dlg, int id);
+
+// What the part asks of the web client, set by the shell at start
+// (shell/layer_hooks.cpp); a null hook answers no.
+struct open_addon_hooks_rec {
+    // The held admin password the part shows in place of the login, or null.
+    const char *(*held_password)();
+    // 1 when the web client asks for "Open from Kavri" at once.
+    int (*open_at_once)();
+    // 1 while the command that restores a server backup runs.
+    int (*restoring_backup)();
+    // Opens the schedule from the service with the field's trimmed text as
+    // the login: 1 when it was read, 0 when the service said no.
+    int (*open_from_service)(const char *login);
+};
+extern open_addon_hooks_rec open_addon_hooks;

@@ -31,6 +31,7 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/recent.h"
 #include "model/scramble.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -49,8 +50,6 @@
 #include "schedfile/title.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
-#include "shell/recent.h"
-#include "shell/rsinn.h"
 #include "shell/settings.h"
 
 unsigned char n_yrfiles = 1;

@@ -8,6 +8,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/recent.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "model/undo.h"
@@ -18,7 +19,6 @@
 #include "schedfile/open.h"
 #include "schedfile/other_year.h"
 #include "schedfile/reader.h"
-#include "shell/recent.h"
 #include "schedfile/title.h"
 #include "schedfile/writer.h"
 #include "shell/messages.h"

@@ -8,6 +8,7 @@
 #include "model/block_window.h"
 #include "model/cond_node.h"
 #include "model/notes.h"
+#include "model/recent.h"
 #include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/row_list.h"
@@ -34,8 +35,8 @@
 #include "schedfile/save.h"
 #include "schedfile/undo_files.h"
 #include "shell/carrier_popup.h"
+#include "shell/layer_hooks.h"
 #include "shell/page_shown.h"
-#include "shell/recent.h"
 #include "shell/rsinn.h"
 #include "shell/startup.h"
 #include "shell/status_hooks.h"
@@ -184,6 +185,7 @@ void install_record_hooks() {
     install_status_hooks();
     install_page_switch_hooks();
     install_undo_file_hooks();
+    install_layer_hooks();
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;

@@ -28,8 +28,6 @@
 #include <random>
 #include <system_error>
 
-char recent_fns[MAX_RECENT][RECENT_PATH];
-int recent_days[MAX_RECENT];
 char admin_pwd[ADMIN_PWD_SIZE];
 
 static const int LINE_MAX_CHARS = 210; // the longest line the reader takes

@@ -17,16 +17,12 @@
 // only the same user can read back (a key kept in the user's own data folder).
 #pragma once
 
+#include "model/recent.h" // the recent-file list rs.inn keeps
+
 constexpr int RS_INN_MAGIC = 0x00008801;
-constexpr int MAX_RECENT = 12;       // entries of the recent-file list
-constexpr int RECENT_PATH = 260;     // room for one recent path
 constexpr int ADMIN_PWD_SIZE = 128;  // room for the held admin password
 constexpr int RECENT_KEEP_DAYS = 90; // entries used longer ago are not written
 
-// The recent-file list, most recent first: paths (empty: a free slot) and the
-// day number of each one's last use.
-extern char recent_fns[MAX_RECENT][RECENT_PATH];
-extern int recent_days[MAX_RECENT];
 // The service admin password held in this session; never shown or logged.
 extern char admin_pwd[ADMIN_PWD_SIZE];
 

@@ -1,11 +1,13 @@
 // The recent-file list: most recent first.
-#include "shell/recent.h"
+#include "model/recent.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "model/calendar.h"
-#include "shell/rsinn.h"
+
+char recent_fns[MAX_RECENT][RECENT_PATH];
+int recent_days[MAX_RECENT];
 
 void add_recent_file(const char *path) {
     if (!path || !*path || strlen(path) >= RECENT_PATH) return;

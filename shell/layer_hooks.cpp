@@ -1,0 +1,51 @@
+// The hooks of the lower layers, pointed at the routines of the higher ones
+// that do the work. See layer_hooks.h.
+#include "shell/layer_hooks.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/objects.h"
+#include "schedfile/open_addon.h"
+#include "shell/rsinn.h"
+#include "shell/settings.h"
+#include "web/client_state.h"
+
+// The schedule file dialog's part: the held admin password stands in the
+// login field while the web client has an account or nothing is open.
+static const char *addon_held_password() {
+    return admin_pwd[0] && (web_account_flag || !page_list) ? admin_pwd : nullptr;
+}
+
+static int addon_open_at_once() {
+    return web_wants_open;
+}
+
+static int addon_restoring_backup() {
+    return restoring_backup;
+}
+
+// "Open from Kavri": the retrieval the web client knows, the server backup
+// being restored, or the schedule of the login.
+static int addon_open_from_service(const char *login) {
+    web_open_failed = 0;
+    int read;
+    if (retrieval_entry[0] && strcmp(login, retrieval_entry) == 0) {
+        char name[sizeof retrieval_file + 8];
+        snprintf(name, sizeof name, "%s_0.sch", retrieval_file);
+        read = retrieve_schedule(name);
+    } else if (restoring_backup) {
+        read = show_backup_list() ? 1 : -1;
+    } else {
+        if (*login) snprintf(settings.web_login, sizeof settings.web_login, "%s", login);
+        open_field_up = 1;
+        web_transaction(4);
+        open_field_up = 0;
+        read = web_failed || web_open_failed ? -1 : 1;
+    }
+    return read > 0 && !web_open_failed;
+}
+
+void install_layer_hooks() {
+    open_addon_hooks = {addon_held_password, addon_open_at_once, addon_restoring_backup, addon_open_from_service};
+}
