@@ -27,11 +27,11 @@
 #include "model/scramble.h"
 #include "model/term.h"
 #include "model/text.h"
-#include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
+#include "schedfile/rule_file.h"
 #include "schedfile/sections.h"
 #include "schedfile/view_config.h"
 

@@ -16,6 +16,7 @@
 //   - The loop
 //   - Another group's schedule
 #include "schedfile/reader.h"
+#include "schedfile/rule_file.h"
 #include "schedfile/scrambler.h"
 
 #include <cerrno>
@@ -34,7 +35,6 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"
 #include "schedfile/new_schedule.h"

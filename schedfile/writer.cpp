@@ -2,6 +2,7 @@
 // rule section and data part, written to the stream the caller gives.
 #include "model/virtual_host.h"
 #include "schedfile/reader.h"
+#include "schedfile/rule_file.h"
 #include "schedfile/writer.h"
 
 #include <cstring>
@@ -15,7 +16,6 @@
 #include "shell/settings.h"
 #include "web/checkout_user.h"
 
-#include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"
 #include "schedfile/header_records.h"

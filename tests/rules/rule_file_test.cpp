@@ -12,8 +12,8 @@
 #include "model/rule_writer_state.h"
 #include "model/term.h"
 #include "rule_fixture.h"
-#include "rules/rule_file.h"
 #include "schedfile/day_codec.h"
+#include "schedfile/rule_file.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
 

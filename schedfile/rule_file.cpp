@@ -5,7 +5,7 @@
 // ids is dropped unless its rule type keeps empty conditions. On the way in
 // the "CODA" row is decoded into the node's own room only, whatever the
 // row's header claims, since files also come from other groups.
-#include "rules/rule_file.h"
+#include "schedfile/rule_file.h"
 
 #include <cstdlib>
 #include <cstring>
