@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "platform/messages.h"
@@ -19,7 +20,6 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
-#include "web/checkout_user.h"
 
 unsigned int lock_tick; // our lock's mark; 0 none held
 unsigned int lock_refusals;

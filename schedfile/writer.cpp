@@ -1,5 +1,6 @@
 // The schedule file writer: marker, header, RSIN block, record sections,
 // rule section and data part, written to the stream the caller gives.
+#include "model/checkout_user.h"
 #include "model/virtual_host.h"
 #include "schedfile/reader.h"
 #include "schedfile/rule_file.h"
@@ -14,7 +15,6 @@
 #include "model/view_presets.h"
 #include "platform/system.h"
 #include "shell/settings.h"
-#include "web/checkout_user.h"
 
 #include "schedfile/day_codec.h"
 #include "schedfile/header.h"

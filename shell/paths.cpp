@@ -3,6 +3,7 @@
 #include "shell/paths.h"
 
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/memory.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -11,7 +12,6 @@
 #include "shell/config.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "web/checkout_user.h"
 #include "web/hosted.h"
 
 #include <cstdio>

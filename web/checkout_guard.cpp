@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/objects.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -16,7 +17,6 @@
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
-#include "web/checkout_user.h"
 #include "web/hosted.h"
 #include "web/operations.h"
 #include "web/publish.h"
@@ -24,8 +24,6 @@
 #include "web/transport.h"
 
 int checkout_state;
-char admin_id[ADMIN_ID_SIZE];
-int admin_id_state;
 unsigned char save_prompt_up;
 unsigned char no_release;
 char chko_before_open[64];

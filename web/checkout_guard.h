@@ -8,19 +8,18 @@
 // user), and neither the list nor an id ever goes to the log or the screen.
 #pragma once
 
+#include "model/checkout_user.h" // admin_id, admin_id_state
+
 enum {
     IDC_CKO_TEXT = 1508,   // CKOWARNING's text
     IDC_CKO_READ = 1509,   // its "Read more before deciding..."
     IDC_CLOSE_TEXT = 1562, // AUTOCLOSE's and BADEDPW's text
     ADMIN_ID_PROMPT = 20,  // characters the admin-id prompt takes
-    ADMIN_ID_SIZE = 19,    // admin_id: 18 characters
 };
 
 // The schedule's check-out: 0 at rest, 3 a check-out that is only released,
 // 2 published at release, negative after a declined release.
 extern int checkout_state;
-extern char admin_id[ADMIN_ID_SIZE];
-extern int admin_id_state;           // 0 not asked, 1 accepted, -1 refused, -2 ask again
 extern unsigned char save_prompt_up; // the guard's question is up
 extern unsigned char no_release;     // a schedule is being replaced by its own download: nothing is released
 // The check-out string and the login in force before the schedule now

@@ -5,6 +5,7 @@
 // A login value is escaped inside its query, so that no "&" or "=" of a
 // password can add a field to it. The installer is never downloaded (the
 // program is updated outside it); operation 9 ends with a failure that says so.
+#include "model/checkout_user.h"
 #include "web/operations.h"
 #include "web/checkout_guard.h"
 
@@ -28,7 +29,6 @@
 #include "shell/settings.h"
 #include "shell/timers.h"
 #include "web/browser_seam.h"
-#include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/hosted.h"
 #include "web/hosts.h"

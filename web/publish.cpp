@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/names.h"
 #include "model/pages.h"
 #include "model/records.h"
@@ -34,7 +35,6 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
-#include "web/checkout_user.h"
 #include "web/hosted.h"
 #include "web/operations.h"
 #include "web/reply_packet.h"

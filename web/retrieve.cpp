@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/text.h"
 #include "panels/xwl_list.h"
 #include "platform/dialog.h"
@@ -39,7 +40,6 @@
 #include "shell/status_line.h"
 #include "views/redraw.h"
 #include "web/checkout_guard.h"
-#include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/hosted.h"
 #include "web/hosts.h"

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "panels/contact_id.h"
 #include "panels/note_ops.h"
 #include "panels/setup.h"
@@ -21,7 +22,6 @@
 #include "schedfile/year_range.h"
 #include "shell/paths.h"
 #include "support/files.h"
-#include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/fake_kavri.h"
 #include "web/online_edits.h"

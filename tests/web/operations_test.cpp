@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/holidays.h"
 #include "model/term.h"
 #include "model/undo.h"
@@ -20,7 +21,6 @@
 #include "schedfile/save.h"
 #include "schedfile/year_range.h"
 #include "support/files.h"
-#include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/fake_kavri.h"
 #include "web/operations.h"

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -14,7 +15,6 @@
 #include "schedfile/save.h"
 #include "shell/paths.h"
 #include "support/files.h"
-#include "web/checkout_user.h"
 #include "web/disk_watch.h"
 #include "web/fake_kavri.h"
 #include "web/hosted.h"

@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/checkout_user.h"
 #include "model/pages.h"
 #include "model/text.h"
 #include "panels/xwl_list.h"
@@ -28,7 +29,6 @@
 #include "shell/settings.h"
 #include "shell/startup_support.h"
 #include "support/files.h"
-#include "web/checkout_user.h"
 #include "web/client_state.h"
 #include "web/fake_kavri.h"
 #include "web/operations.h"

@@ -1,11 +1,13 @@
 // The check-out user: the admin id the user gave when the account requires
 // one, else the system's user name.
-#include "web/checkout_user.h"
+#include "model/checkout_user.h"
 
 #include <cstdio>
 
 #include "platform/system.h"
-#include "web/checkout_guard.h"
+
+char admin_id[ADMIN_ID_SIZE];
+int admin_id_state;
 
 int get_checkout_user(char *buf, int size, int year) {
     (void)year;
