@@ -38,6 +38,7 @@
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "schedfile/installer.h"
 #include "schedfile/open.h"
 #include "schedfile/other_year.h"
 #include "schedfile/reader.h"
@@ -48,7 +49,6 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "web/installer.h"
 
 unsigned char converting_back;
 intptr_t (*new_year_dialog_hook)(const char *name, const char *text);

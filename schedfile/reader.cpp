@@ -43,7 +43,6 @@
 #include "schedfile/tags.h"
 #include "shell/settings.h"
 #include "shell/status_line.h"
-#include "web/online_edits.h"
 
 int staff_count_loaded;
 int (*packet_line_hook)(const char *tag, const char *value, FILE *in);
@@ -70,6 +69,17 @@ const char load_problems_text[] = "I had some problems loading your schedule fil
 
 read_state rd;
 void (*load_progress_hook)(int lines, int done);
+online_edit_hooks_rec online_edit_hooks;
+
+static void apply_oled(const char *value) {
+    if (online_edit_hooks.apply) online_edit_hooks.apply(value);
+}
+static void finish_new_staff() {
+    if (online_edit_hooks.finish_staff) online_edit_hooks.finish_staff();
+}
+static void check_msga_majority() {
+    if (online_edit_hooks.check_majority) online_edit_hooks.check_majority();
+}
 static int progress_told; // the hook was called in this load
 int32_t rd_nums[PARSE_MAX];
 
@@ -954,10 +964,7 @@ int load_schedule() {
     // is no new load of it: the online edits it took stay remembered and
     // counted for the repaint that follows.
     if (!xes_load && !merge_mode) {
-        free_oled_list();
-        oled_applied_count = 0;
-        oled_first_day = sched_last_jd;
-        oled_last_day = 0;
+        if (online_edit_hooks.new_load) online_edit_hooks.new_load();
     }
     reset_row_decode_problems();
     if (!load_mode && !merge_mode && !xes_load) fresh_start();

@@ -110,6 +110,17 @@ int load_xes(const char *path);
 extern void (*load_progress_hook)(int lines, int done);
 enum { LOAD_PROGRESS_LINES = 2048 };
 
+// The online edits of a downloaded schedule (OLED lines) are the web
+// client's: the reader hands them on through these, set by the shell at
+// start (shell/layer_hooks.cpp); a null hook does nothing.
+struct online_edit_hooks_rec {
+    void (*apply)(const char *value); // replays one OLED value on the loaded schedule
+    void (*new_load)();               // a new load: the edits taken and their span are forgotten
+    void (*finish_staff)();           // after reading: the people the edits created are finished
+    void (*check_majority)();         // after reading: the service's majority message
+};
+extern online_edit_hooks_rec online_edit_hooks;
+
 // The text the user is shown after a load that met damaged data.
 extern const char load_problems_text[];
 

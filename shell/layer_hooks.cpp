@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "model/objects.h"
+#include "model/calendar.h"
 #include "schedfile/open_addon.h"
+#include "schedfile/reader.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/client_state.h"
+#include "web/online_edits.h"
 
 // The schedule file dialog's part: the held admin password stands in the
 // login field while the web client has an account or nothing is open.
@@ -46,6 +49,15 @@ static int addon_open_from_service(const char *login) {
     return read > 0 && !web_open_failed;
 }
 
+// A new load of a schedule forgets the online edits the last one took.
+static void oled_new_load() {
+    free_oled_list();
+    oled_applied_count = 0;
+    oled_first_day = sched_last_jd;
+    oled_last_day = 0;
+}
+
 void install_layer_hooks() {
     open_addon_hooks = {addon_held_password, addon_open_at_once, addon_restoring_backup, addon_open_from_service};
+    online_edit_hooks = {apply_oled, oled_new_load, finish_new_staff, check_msga_majority};
 }

@@ -21,6 +21,7 @@
 #include "rules/avail_view.h"
 #include "rules/box_refresh.h"
 #include "rules/travel_box.h"
+#include "schedfile/installer.h"
 #include "schedfile/new_year.h"
 #include "shell/arrow_keys.h"
 #include "shell/cmdline.h"
@@ -34,7 +35,6 @@
 #include "views/geometry.h"
 #include "views/redraw.h"
 #include "views/toolbar.h"
-#include "web/installer.h"
 #include "web/operations.h"
 
 int year_message_kind;

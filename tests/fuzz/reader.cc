@@ -18,11 +18,14 @@
 #include "schedfile/reader.h"
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
+#include "shell/record_hooks.h"
 #include "shell/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     plat_init(*argc, *argv);
+    // The reader hands the online edits to the web client as the program does.
+    install_record_hooks();
     msgbox_test_mode(1);
     url_test_mode(1);
     return 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "schedfile/installer.h"
 #include "web/packet_text.h"
 #include "model/calendar.h"
 #include "model/objects.h"
@@ -27,7 +28,6 @@
 #include "web/client_state.h"
 #include "web/fake_kavri.h"
 #include "web/holiday_download.h"
-#include "web/installer.h"
 #include "web/last_year_ids.h"
 #include "web/operations.h"
 #include "web/publish.h"

@@ -5,7 +5,7 @@
 // who made it runs whatever the download held, and this platform could
 // not run it anyway: nothing is downloaded and nothing is started here.
 // Updates are installed outside the program; the user is told so.
-#include "web/installer.h"
+#include "schedfile/installer.h"
 
 #include <cstdio>
 
