@@ -11,6 +11,7 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/contacts.h"
 #include "model/objects.h"
 #include "model/record_hooks.h"
 #include "model/rows.h"
@@ -18,7 +19,6 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/contact_box.h"
-#include "panels/contacts.h"
 #include "panels/pending_boxes.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/contact_id.h"
 #include "model/custom_times.h"
 #include "model/day_array.h"
 #include "model/memory.h"
@@ -27,7 +28,6 @@
 #include "model/tmp_file.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/contact_id.h"
 #include "panels/refresh.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/lock.h"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/contacts.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "model/undo.h"
-#include "panels/contacts.h"
 #include "shell/popup_items.h"
 #include "shell/prompts.h"
 

@@ -7,6 +7,7 @@
 
 #include "model/block_window.h"
 #include "model/cond_node.h"
+#include "model/contacts.h"
 #include "model/notes.h"
 #include "model/recent.h"
 #include "model/record_hooks.h"
@@ -15,7 +16,6 @@
 #include "model/rule_engine.h"
 #include "model/rule_writer_state.h"
 #include "model/view_presets.h"
-#include "panels/contacts.h"
 #include "panels/content_box.h"
 #include "panels/content_presets.h"
 #include "panels/note_marks.h"

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/contact_id.h"
+#include "model/contacts.h"
 #include "model/custom_times.h"
 #include "model/day_array.h"
 #include "model/memory.h"
@@ -30,8 +32,6 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/clinic_slots.h"
-#include "panels/contact_id.h"
-#include "panels/contacts.h"
 #include "panels/note_ops.h"
 #include "panels/setup.h"
 #include "schedfile/header.h"

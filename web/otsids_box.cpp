@@ -6,10 +6,10 @@
 #include <string>
 
 #include "model/cells.h"
+#include "model/contact_id.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "panels/contact_id.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"

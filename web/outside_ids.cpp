@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "model/abbr.h"
+#include "model/contact_id.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/term.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "platform/rect.h"
-#include "panels/contact_id.h"
 #include "platform/system.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/save.h"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/contacts.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/record_hooks.h"
 #include "model/term.h"
 #include "model/text.h"
-#include "panels/contacts.h"
 #include "platform/system.h"
 #include "schedfile/header.h"
 #include "schedfile/other_year.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fixture.h"
-#include "panels/contacts.h"
+#include "model/contacts.h"
 #include "panels/pending_boxes.h"
 #include "panels/xwl_box.h"
 #include "platform/control.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/contacts.h"
 #include "model/tmp_file.h"
-#include "panels/contacts.h"
 #include "panels/xwl_links.h"
 #include "panels/xwl_list.h"
 #include "platform/control.h"

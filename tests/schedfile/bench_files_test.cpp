@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/contact_id.h"
 #include "model/undo.h"
-#include "panels/contact_id.h"
 #include "platform/msgbox.h"
 #include "schedfile/clipboard_imports.h"
 #include "schedfile/writer.h"

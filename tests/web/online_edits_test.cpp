@@ -10,7 +10,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/checkout_user.h"
-#include "panels/contact_id.h"
+#include "model/contact_id.h"
 #include "panels/note_ops.h"
 #include "panels/setup.h"
 #include "platform/msgbox.h"

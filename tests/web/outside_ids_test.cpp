@@ -7,7 +7,7 @@
 
 #include "fixture.h"
 #include "record_target.h"
-#include "panels/contact_id.h"
+#include "model/contact_id.h"
 #include "platform/msgbox.h"
 #include "shell/settings.h"
 #include "web/fake_kavri.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fixture.h"
-#include "panels/contacts.h"
 #include "record_target.h"
+#include "model/contacts.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "support/files.h"

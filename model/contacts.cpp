@@ -6,7 +6,7 @@
 // Entries stay packed: every removal moves the entries behind it up, so the
 // first null slot always ends the list. Every copy into a fixed buffer is
 // bounded; an over-long entry from a file is cut at the field sizes.
-#include "panels/contacts.h"
+#include "model/contacts.h"
 
 #include <cstdio>
 #include <cstring>

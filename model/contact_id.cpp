@@ -2,15 +2,15 @@
 //
 // The id is a number; what else an entry's value holds around it (a "#",
 // letters after it, a sign) is dropped, so "++ID#  0042x" is 42.
-#include "panels/contact_id.h"
+#include "model/contact_id.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "model/contacts.h"
 #include "model/records.h"
 #include "model/text.h"
-#include "panels/contacts.h"
 
 char contact_id_text[101];
 
