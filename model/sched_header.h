@@ -10,6 +10,15 @@
 
 #include "model/records.h"
 
+// The four values of a duty-hour setting: block services {working weekdays,
+// tenths per weekday, weekend days, tenths per weekend day}; call services
+// {after call: 1 work, -2 day off; Mon-Fri tenths; 0; Sat-Sun tenths}.
+enum { DUTY_VALUES = 4 };
+// The built-in call defaults: work after call, 12.0 and 24.0 hours.
+extern const int16_t duty_call_defaults[DUTY_VALUES];
+// The document defaults as a new schedule has them: 5 days of 8.0 hours.
+extern const int16_t duty_block_defaults[DUTY_VALUES];
+
 enum {
     TARGET_TABLE = 306, // values of a target table (two halves)
     PAGE_SETS = 8,      // page sets with target tables of their own

@@ -9,8 +9,6 @@
 #include "model/row_preds.h"
 #include "schedfile/header.h"
 
-const int16_t duty_call_defaults[DUTY_VALUES] = {1, 120, 0, 240};
-const int16_t duty_block_defaults[DUTY_VALUES] = {5, 80, 0, 40};
 
 enum { WHRS_GROUP = 5, QH_DAY = 96 };
 

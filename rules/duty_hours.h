@@ -10,16 +10,11 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "model/sched_header.h"
 
-// The four values of a duty-hour setting: block services {working weekdays,
-// tenths per weekday, weekend days, tenths per weekend day}; call services
-// {after call: 1 work, -2 day off; Mon-Fri tenths; 0; Sat-Sun tenths}.
-enum { DUTY_VALUES = 4, DUTY_KEY_CALL = -2, DUTY_KEY_ALL = -1 };
-
-// The built-in call defaults: work after call, 12.0 and 24.0 hours.
-extern const int16_t duty_call_defaults[DUTY_VALUES];
-// The document defaults as a new schedule has them: 5 days of 8.0 hours.
-extern const int16_t duty_block_defaults[DUTY_VALUES];
+// The keys of a duty-hour setting besides a staff type id (the four values
+// and the built-in defaults are the header's, model/sched_header.h).
+enum { DUTY_KEY_CALL = -2, DUTY_KEY_ALL = -1 };
 
 // Fills out with the values of the record for the key (a staff type id,
 // -1 the service's own default, -2 a call line). A null record gives zeros.
