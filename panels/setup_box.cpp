@@ -25,6 +25,7 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/colors.h"
 #include "model/entry.h"
 #include "model/objects.h"
 #include "model/pages.h"
@@ -50,7 +51,6 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/avail.h"
-#include "rules/colors.h"
 #include "rules/list_item.h"
 #include "rules/side_box.h"
 #include "rules/travel_box.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/colors.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/undo.h"
@@ -24,7 +25,6 @@
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
-#include "rules/colors.h"
 #include "rules/coverage.h"
 #include "rules/list_item.h"
 #include "rules/person_lines.h"

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/colors.h"
+#include "model/date_order.h"
 #include "model/day_array.h"
 #include "model/gme_fields.h"
 #include "model/id_repair.h"
@@ -26,18 +28,26 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "model/view_presets.h"
-#include "rules/avail.h"
-#include "rules/colors.h"
 #include "panels/refresh.h"
-#include "rules/day_after.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
+#include "schedfile/rule_hooks.h"
 #include "schedfile/sections.h"
 #include "schedfile/view_config.h"
-#include "shell/date_order.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+
+// The rules' part of the work after a read (schedfile/rule_hooks.h).
+static int clean_rules_after_load() {
+    return file_rule_hooks.clean_rules_after_load ? file_rule_hooks.clean_rules_after_load() : 0;
+}
+static void build_rule_links() {
+    if (file_rule_hooks.build_rule_links) file_rule_hooks.build_rule_links();
+}
+static int scan_away_services() {
+    return file_rule_hooks.scan_away_services ? file_rule_hooks.scan_away_services() : 0;
+}
 
 unsigned char many_persons;
 

@@ -39,11 +39,11 @@
 #include "model/view_flags.h"
 #include "panels/refresh.h"
 #include "platform/msgbox.h"
-#include "rules/avail.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"
+#include "schedfile/rule_hooks.h"
 #include "schedfile/save.h"
 #include "schedfile/scrambler.h"
 #include "schedfile/tags.h"
@@ -51,6 +51,11 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+
+// A person's availability is the rules' answer (schedfile/rule_hooks.h).
+static int staff_avail(staff_rec *s, int index, service_rec *line) {
+    return file_rule_hooks.staff_avail ? file_rule_hooks.staff_avail(s, index, line) : 0;
+}
 
 unsigned char n_yrfiles = 1;
 char *yrfile_name[YEAR_FILES_MAX + 1];

@@ -23,11 +23,18 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
-#include "rules/day_after.h"
-#include "rules/linked_members.h"
 #include "schedfile/clipboard.h"
+#include "schedfile/rule_hooks.h"
 #include "tally/compute.h"
 #include "views/redraw.h"
+
+// The linked groups of lines are the rules' (schedfile/rule_hooks.h).
+static int link_position(const service_rec *line) {
+    return file_rule_hooks.link_position ? file_rule_hooks.link_position(line) : 0;
+}
+static int holds_cursor_shift(int staff_id) {
+    return file_rule_hooks.holds_cursor_shift ? file_rule_hooks.holds_cursor_shift(staff_id) : 0;
+}
 
 enum { UNDO_ROW = 1 };
 

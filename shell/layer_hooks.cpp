@@ -6,9 +6,13 @@
 #include <cstring>
 
 #include "model/objects.h"
+#include "rules/avail.h"
+#include "rules/day_after.h"
+#include "rules/linked_members.h"
 #include "model/calendar.h"
 #include "schedfile/open_addon.h"
 #include "schedfile/reader.h"
+#include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/client_state.h"
@@ -58,6 +62,18 @@ static void oled_new_load() {
 }
 
 void install_layer_hooks() {
-    open_addon_hooks = {addon_held_password, addon_open_at_once, addon_restoring_backup, addon_open_from_service};
-    online_edit_hooks = {apply_oled, oled_new_load, finish_new_staff, check_msga_majority};
+    open_addon_hooks.held_password = addon_held_password;
+    open_addon_hooks.open_at_once = addon_open_at_once;
+    open_addon_hooks.restoring_backup = addon_restoring_backup;
+    open_addon_hooks.open_from_service = addon_open_from_service;
+    online_edit_hooks.apply = apply_oled;
+    online_edit_hooks.new_load = oled_new_load;
+    online_edit_hooks.finish_staff = finish_new_staff;
+    online_edit_hooks.check_majority = check_msga_majority;
+    file_rule_hooks.clean_rules_after_load = clean_rules_after_load;
+    file_rule_hooks.build_rule_links = build_rule_links;
+    file_rule_hooks.scan_away_services = scan_away_services;
+    file_rule_hooks.staff_avail = staff_avail;
+    file_rule_hooks.link_position = link_position;
+    file_rule_hooks.holds_cursor_shift = holds_cursor_shift;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/date_order.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/start_page.h"
@@ -28,7 +29,6 @@
 #include "shell/browser.h"
 #include "shell/cmdline.h"
 #include "shell/commands_file.h"
-#include "shell/date_order.h"
 #include "shell/dispatch.h"
 #include "shell/hover_tips.h"
 #include "shell/keyboard_hook.h"

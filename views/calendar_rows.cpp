@@ -9,6 +9,7 @@
 //
 // Sections: pass state; services and names; marks; the pass; the
 // availability cell; small helpers.
+#include "model/colors.h"
 #include "views/calendar_rows.h"
 #include "views/site_view.h"
 #include "views/cell_paint.h"
@@ -29,7 +30,6 @@
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/avail_marks.h"
-#include "rules/colors.h"
 #include "rules/conflicts.h"
 #include "rules/day_after.h"
 #include "rules/split_shift.h"

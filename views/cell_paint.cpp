@@ -11,6 +11,7 @@
 // The frame has laid the cell out (cur_cell_rect, text_x, text_y) and will
 // paint the next one; nothing here selects a row, so painting never moves
 // the current row.
+#include "model/colors.h"
 #include "views/cell_paint.h"
 #include "model/rows.h"
 #include "views/site_view.h"
@@ -32,7 +33,6 @@
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
-#include "rules/colors.h"
 #include "rules/conflicts.h"
 #include "rules/coverage.h"
 #include "rules/prereq.h"

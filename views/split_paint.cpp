@@ -10,13 +10,13 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/colors.h"
 #include "model/display_name.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "model/view_state.h"
 #include "rules/avail.h"
 #include "rules/avail_marks.h"
-#include "rules/colors.h"
 #include "rules/split_shift.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"

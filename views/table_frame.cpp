@@ -8,6 +8,7 @@
 // page scrolls as fast as a short one.
 //
 // Sections: pass state; set-up; column headings; row headings; the pass.
+#include "model/colors.h"
 #include "views/table_frame.h"
 #include "views/heading_flags.h"
 #include "views/page_heading.h"
@@ -33,7 +34,6 @@
 #include "panels/refresh.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
-#include "rules/colors.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/settings.h"

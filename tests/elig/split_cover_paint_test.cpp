@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "elig_fixture.h"
+#include "model/colors.h"
 #include "model/display_name.h"
 #include "model/view_state.h"
 #include "platform/dc.h"
 #include "record_target.h"
-#include "rules/colors.h"
 #include "rules/split_box.h"
 #include "shell/settings.h"
 #include "shell/view_layout.h"

@@ -6,9 +6,9 @@
 
 #include "calendar_fake_clock.h"
 #include "model/calendar.h"
+#include "model/date_order.h"
 #include "model/daylight.h"
 #include "model/view_flags.h"
-#include "shell/date_order.h"
 #include "shell/settings.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/colors.h"
 #include "model/cross_cover.h"
 #include "model/master_service.h"
-#include "rules/colors.h"
 #include "shell/settings.h"
 
 static site_rec *site(const char *name) {

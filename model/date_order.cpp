@@ -1,5 +1,5 @@
 // The order of day and month in dates, from the configured time zone.
-#include "shell/date_order.h"
+#include "model/date_order.h"
 
 #include "model/calendar.h"
 #include "model/text.h"

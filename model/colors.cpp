@@ -3,7 +3,7 @@
 // Every assignment walks its list in order and gives each automatic
 // record the least used slot so far (the lowest on a tie), so that the
 // colours spread evenly; a slot the user chose counts like any other.
-#include "rules/colors.h"
+#include "model/colors.h"
 
 #include <vector>
 
