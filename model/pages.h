@@ -33,6 +33,10 @@ page_rec *godpg(int type, int col);
 // 1 calendar, 2 all staff, 3 the current table or calendar mode, 4 the
 // table of the days-down layout). Returns 1 when switched.
 int set_view_mode(int mode);
+// Refreshes the open page setup box, which follows the block page's view
+// (it has one per view): set by the shell at start (shell/layer_hooks.cpp);
+// null does nothing.
+extern int (*page_setup_refresh_hook)();
 // The view mode the all-staff view was entered from (table when unknown).
 int view_before_all_staff();
 // Goes to the block page of a staff type, the cursor at a day (day number)

@@ -4,6 +4,7 @@
 // record (service, person, line) that its update leaves current.
 #include "panels/refresh.h"
 
+#include "panels/arrow_keys.h"
 #include "panels/autosched_box.h"
 #include "panels/box_refresh.h"
 #include "panels/cpat_box.h"
@@ -13,16 +14,15 @@
 #include "panels/side_boxes.h"
 #include "panels/setup.h"
 #include "rules/box_refresh.h"
-#include "shell/arrow_keys.h"
 #include "tally/box_refresh.h"
 #include "views/box_refresh.h"
-#include "web/box_refresh.h"
 
 unsigned char refresh_hold;
 unsigned char scroll_tracking;
 unsigned char sel_state;
 unsigned char arrow_held;
 unsigned char arrow_step;
+int (*otsids_clear_hook)();
 
 int refresh_all_views() {
     // Written on every call: the painters and boxes read it.
@@ -72,7 +72,7 @@ int refresh_all_views() {
     refresh_paging_groups();
     refresh_special_days_box();
     fill_password_dialog();
-    clear_otsids_selection();
+    if (otsids_clear_hook) otsids_clear_hook();
     // In Find and Replace mode the find box refreshes through its own commands.
     if (find_mode == 2) refresh_find_dialog();
     refresh_ppto_box(0);

@@ -6,6 +6,11 @@
 // The find, replace and remove box's mode (2: Remove); 0 while it is closed.
 extern unsigned char find_mode;
 
+// The web client's outside-ids box (web/otsids_box.cpp) drops its list's
+// selection: set by the shell at start (shell/layer_hooks.cpp); null does
+// nothing.
+extern int (*otsids_clear_hook)();
+
 // The Content box (panels/content_box.cpp).
 int fill_content_list(int mode);
 // The InfoBox (panels/infobox.cpp): re-targets it to the cursor cell.

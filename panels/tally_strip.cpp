@@ -16,7 +16,6 @@
 #include "platform/queue.h"
 #include "rules/duty_hours.h"
 #include "shell/commands.h"
-#include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/status_line.h"
 #include "tally/box_refresh.h"

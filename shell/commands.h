@@ -9,6 +9,8 @@
 // and toolbar commands.
 #pragma once
 
+#include <cstdint>
+
 enum command_code : unsigned {
     CMD_TUT_MENU_FIRST = 10,
     CMD_TUT_MENU_LAST = 17,
@@ -165,3 +167,8 @@ enum command_code : unsigned {
     CMD_NEWS = 40148,
     CMD_PENDING_REQUESTS = 40149,
 };
+
+// The dispatcher (shell/dispatch.cpp): runs command wparam (low word) with
+// its argument. Returns 0 for every handled command; for an id nothing
+// handles, the default window procedure's answer.
+intptr_t do_command(uintptr_t wparam, intptr_t lparam);

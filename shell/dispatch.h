@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/commands.h" // do_command
+
 extern unsigned char popup_capture;    // every command id is stored as a popup choice instead of run
 extern unsigned char popup_choice;     // the last choice, 255 for none
 extern unsigned char recent_open;      // a recent file is being opened
@@ -12,10 +14,6 @@ extern unsigned char open_backup_mode; // File Open lists server backups
 extern int commands_run;               // commands that reached a handler, for tests and the log
 extern unsigned last_command;          // the id of the last command that reached a handler
 
-// Runs command wparam (low word) with its argument. Returns 0 for every
-// handled command; for an id nothing handles, the default window
-// procedure's answer.
-intptr_t do_command(uintptr_t wparam, intptr_t lparam);
 // 1 when the id has its own handler (the table, not a range).
 int command_has_handler(unsigned id);
 // 1 when the command's work is in the program; 0 when the part of the

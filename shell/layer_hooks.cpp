@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "model/objects.h"
+#include "model/pages.h"
+#include "panels/box_refresh.h"
+#include "panels/refresh_boxes.h"
 #include "rules/avail.h"
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
@@ -15,6 +18,7 @@
 #include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "web/box_refresh.h"
 #include "web/client_state.h"
 #include "web/online_edits.h"
 
@@ -76,4 +80,6 @@ void install_layer_hooks() {
     file_rule_hooks.staff_avail = staff_avail;
     file_rule_hooks.link_position = link_position;
     file_rule_hooks.holds_cursor_shift = holds_cursor_shift;
+    page_setup_refresh_hook = refresh_page_setup;
+    otsids_clear_hook = clear_otsids_selection;
 }

@@ -20,15 +20,12 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/box_refresh.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/commands.h"
-#include "shell/dispatch.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/view_layout.h"
 #include "tally/compute.h"
 #include "tally/view_period.h"
 #include "views/cursor.h"
@@ -36,11 +33,14 @@
 #include "views/geometry.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
+#include "views/view_layout.h"
 
 unsigned char several_skills_chosen;
 unsigned char other_year_lists;
 
 enum { ALL_STAFF_FLAG = 7, MODE_SLOTS = 6, POOL_MATCH_MAX = 50 };
+
+int (*page_setup_refresh_hook)();
 
 // Keeps the cursor inside the page's columns and rows.
 static void keep_cursor_in_page() {
@@ -209,7 +209,8 @@ int set_view_mode(int mode) {
     full_redraw();
     refresh_all_views();
     // The setup box follows the block page's view (it has one per view).
-    if (type == PAGE_BLOCK && setup_box && stored != VIEW_ALL_STAFF) refresh_page_setup();
+    if (type == PAGE_BLOCK && setup_box && stored != VIEW_ALL_STAFF && page_setup_refresh_hook)
+        page_setup_refresh_hook();
     return 1;
 }
 

@@ -1,6 +1,6 @@
 // Whether the user is holding an arrow key, from the keyboard state the
 // platform keeps.
-#include "shell/arrow_keys.h"
+#include "panels/arrow_keys.h"
 
 #include "platform/input.h"
 #include "platform/messages.h"
