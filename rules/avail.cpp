@@ -22,12 +22,12 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "model/xsched_links.h"
 #include "platform/system.h"
 #include "rules/conflicts.h"
 #include "rules/staffing.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
-#include "web/xsched.h"
 
 service_rec *avail_service;
 [[maybe_unused]] static const int avail_service_watched = watch_record(&avail_service);

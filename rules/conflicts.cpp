@@ -11,8 +11,8 @@
 #include "model/row_list.h"
 #include "model/times.h"
 #include "model/view_flags.h"
+#include "model/xsched_links.h"
 #include "views/redraw.h"
-#include "web/xsched.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
 

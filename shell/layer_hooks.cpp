@@ -21,6 +21,7 @@
 #include "web/box_refresh.h"
 #include "web/client_state.h"
 #include "web/online_edits.h"
+#include "web/xsched.h"
 
 // The schedule file dialog's part: the held admin password stands in the
 // login field while the web client has an account or nothing is open.
@@ -82,4 +83,5 @@ void install_layer_hooks() {
     file_rule_hooks.holds_cursor_shift = holds_cursor_shift;
     page_setup_refresh_hook = refresh_page_setup;
     otsids_clear_hook = clear_otsids_selection;
+    xsched_links_hook = resolved_person_links;
 }

@@ -101,12 +101,7 @@ void forget_person(obj_rec *r, int kind, int event) {
 
 // ---- The links the rules and views read ----------------------------------------
 
-int has_xsched_person(const staff_rec *s) {
-    xsched_link_rec one;
-    return s && xsched_person_links(s, &one, 1) > 0;
-}
-
-int xsched_person_links(const staff_rec *s, xsched_link_rec *out, int max) {
+int resolved_person_links(const staff_rec *s, xsched_link_rec *out, int max) {
     int n = 0;
     if (!s) return 0;
     for (int i = 0; i < hand_count && n < max; i++)
@@ -131,12 +126,6 @@ int add_xsched_link(const xsched_link_rec *link) {
 
 void clear_xsched_links() {
     hand_count = 0;
-}
-
-obj_rec *find_xsched_service(const xsched_link_rec *link, int id) {
-    for (obj_rec *o = link ? link->services : nullptr; o; o = o->next)
-        if (o->id == id) return o;
-    return nullptr;
 }
 
 obj_rec *xsched_list(const xsched_rec *xs, int kind) {

@@ -17,11 +17,11 @@
 #include <cstdio>
 
 #include "model/records.h"
+#include "model/xsched_links.h"
 
 struct staff_rec;
 
 enum {
-    XSCHED_MAX_LINKS = 8,
     XSCHED_NAMES = 4,
     XSCHED_NAME_SIZE = 30,
     XSCHED_SCHED_SIZE = 22,
@@ -51,32 +51,18 @@ struct xsched_link_node {
     xsched_day_table *days; // where the person is on there, by day (made on first use)
 };
 
-// A link as the rules and views read it.
-struct xsched_link_rec {
-    int person_id;          // this schedule's person, by id
-    int person_unid;        // and unique id
-    staff_rec *other;       // the same person in the other schedule
-    int day_offset;         // added to a day index here to give the index there
-    const char *sched_name; // the other schedule's (first section) name
-    obj_rec *services;      // the other schedule's service list, or null
-    obj_rec *lines;         // the other schedule's line list, or null
-};
-
 extern xsched_rec *xsched_head;      // newest first
 extern char *xsched_links;           // heap text "|section^schedule|...", or null
 extern unsigned char xsched_loading; // get_xeschs runs
 
-// 1 when the person is linked to a person of a loaded other schedule.
-int has_xsched_person(const staff_rec *s);
-// The person's links (at most max) into out; returns their number.
-int xsched_person_links(const staff_rec *s, xsched_link_rec *out, int max);
+// The person's links (at most max) into out, those added by hand first;
+// returns their number. The model's xsched_person_links answers with it.
+int resolved_person_links(const staff_rec *s, xsched_link_rec *out, int max);
 // Adds a link by hand (a caller that loaded the other schedule itself).
 // Returns 0, -1 when the table is full or an argument is missing.
 int add_xsched_link(const xsched_link_rec *link);
 // Forgets the links added by hand.
 void clear_xsched_links();
-// The service of the other schedule by its id there, or null.
-obj_rec *find_xsched_service(const xsched_link_rec *link, int id);
 
 // The cross-schedule's list of a kind, or null.
 obj_rec *xsched_list(const xsched_rec *xs, int kind);

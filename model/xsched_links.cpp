@@ -1,0 +1,19 @@
+// A person's links into other groups' schedules. See xsched_links.h.
+#include "model/xsched_links.h"
+
+int (*xsched_links_hook)(const staff_rec *s, xsched_link_rec *out, int max);
+
+int has_xsched_person(const staff_rec *s) {
+    xsched_link_rec one;
+    return s && xsched_person_links(s, &one, 1) > 0;
+}
+
+int xsched_person_links(const staff_rec *s, xsched_link_rec *out, int max) {
+    return s && xsched_links_hook ? xsched_links_hook(s, out, max) : 0;
+}
+
+obj_rec *find_xsched_service(const xsched_link_rec *link, int id) {
+    for (obj_rec *o = link ? link->services : nullptr; o; o = o->next)
+        if (o->id == id) return o;
+    return nullptr;
+}
