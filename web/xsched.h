@@ -21,12 +21,7 @@
 
 struct staff_rec;
 
-enum {
-    XSCHED_NAMES = 4,
-    XSCHED_NAME_SIZE = 30,
-    XSCHED_SCHED_SIZE = 22,
-    XEPL_MAX = 547
-};
+enum { XSCHED_NAMES = 4, XSCHED_NAME_SIZE = 30, XSCHED_SCHED_SIZE = 22, XEPL_MAX = 547 };
 
 // One loaded cross-schedule.
 struct xsched_rec {
