@@ -40,12 +40,15 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rules/avail.h"
+#include "rules/linked_members.h"
 #include "schedfile/paste_setter.h"
 #include "schedfile/save.h"
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "tally/compute.h"
+#include "views/highlight.h"
 #include "views/hotspots.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
@@ -451,6 +454,19 @@ int apply_infobox_selection(char *text_out, int mode, int source) {
             return 0;
         }
         int done = 0;
+        // One person who already holds the cursor's linked shift is taken
+        // off the group, and highlighted.
+        if (n == 1 && first_id && kind == OBJ_STAFF && (call_page || shift_page) && holds_cursor_shift(first_id)) {
+            int code = unassign_linked(first_id);
+            if (code) {
+                compute_tallies(0);
+                set_highlight_code(code);
+                full_redraw();
+                refresh_all_views();
+                if (main_hwnd) set_focus(main_hwnd);
+                return 1;
+            }
+        }
         if (cursor_col > 0 && cursor_row > 0) {
             unsigned char keep_hold = refresh_hold;
             if (key_state(VKEY_CONTROL) & 0x8000) refresh_hold = 1;

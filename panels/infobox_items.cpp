@@ -16,6 +16,7 @@
 #include "model/names.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/rows.h"
 #include "model/requests.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
@@ -31,7 +32,9 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/avail.h"
+#include "rules/min_run.h"
 #include "shell/dialog_helpers.h"
+#include "views/avail_marks.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 
@@ -271,6 +274,19 @@ static void draw_person_item(const draw_item_rec *di, staff_rec *p, const rect_r
             int nx = mode == 0 ? xa + text_width(obj_display_name(p), (int)strlen(obj_display_name(p))) + 8
                                : x0 + name_w + 10;
             draw_flag_info(n->text, n->color ? n->color : 1, nx, r->top + 2, FLAG_LIST);
+        }
+    }
+    // A person the cursor row's line would put on a day-after link, or on
+    // a run the person's Sequence rule does not allow: the mark in the
+    // left margin, in colour 10 when the cell holds someone else.
+    if (!acad_sched && (call_page || shift_page) && cursor_col > 0) {
+        select_row(cursor_row);
+        auto *line = cur_row ? (service_rec *)find_obj(OBJ_LINE, cur_row->id) : nullptr;
+        int index = column_day_index(cursor_col);
+        if (line && line == (service_rec *)cur_row && index >= 1 && index <= DAY_LAST_INDEX) {
+            int result = check_day_after_saved(p->id, line, index);
+            int own = line->days && line->days->v[index] == p->id;
+            if (result) draw_seq_marker(r->left + 2, r, own ? -1 : 10, di->control, p, line, result, 0);
         }
     }
     if (list_multi_column) draw_rect_outline(r->left, r->top, r->right - 1, r->bottom - 1, COLOUR_OUTLINE);

@@ -258,6 +258,17 @@ int dar_refresh() {
     return 1;
 }
 
+int dar_item_code(int row) {
+    win_rec *l = dar_hwnd ? get_item(dar_hwnd, DAR_LIST) : nullptr;
+    if (!l || row < 0 || row >= list_count(l)) return 0;
+    return (int)list_get_data(l, row);
+}
+
+service_rec *dar_nth_service(int n) {
+    int id = dar_item_code(n);
+    return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
+}
+
 // The day column under the mouse in a row, -1 outside the columns.
 static int day_at_mouse(win_rec *l, int row) {
     rect_rec r;
@@ -277,7 +288,7 @@ static void click_day(win_rec *w, int row, int day, int keys) {
     } else if (day >= 0) {
         for (int i = 0; i < list_count(l); i++) {
             if (!(keys & PICK_SHIFT) && i != row) continue;
-            auto *other = (service_rec *)find_obj(OBJ_LINE, (int)list_get_data(l, i));
+            service_rec *other = dar_nth_service(i);
             if (!other) continue;
             if (keys & PICK_CTRL) {
                 // The cell's add-on rule; the day is set, never cleared.
@@ -312,7 +323,7 @@ static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lp
         save_box_pos(w, settings.dar_pos);
         return 1;
     case MSG_CLOSE:
-        close_dar_box();
+        close_dar_dialog();
         return 1;
     case DAR_PICK:
         click_day(w, list_get_sel(get_item(w, DAR_LIST)), (int)(intptr_t)wparam, (int)lparam);
@@ -320,7 +331,7 @@ static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lp
     case MSG_DRAWITEM: {
         auto *di = (draw_item_rec *)lparam;
         if (di->ctl_id != DAR_LIST) return 0;
-        service_rec *line = dar_line(), *other = (service_rec *)find_obj(OBJ_LINE, (int)di->item_data);
+        service_rec *line = dar_line(), *other = dar_nth_service((int)di->item_id);
         char text[NAME_SIZE + 40];
         int n = snprintf(text, sizeof text, "%s", other ? other->name : "??");
         int bits = line && other ? entry_bits(line, other, dar_mode) : 0;
@@ -359,11 +370,11 @@ static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lp
     return 0;
 }
 
-void open_dar_box() {
+void show_dar_dialog() {
     open_box_once(&dar_hwnd, "DAR", nullptr, dar_proc, &settings.dar_open);
 }
 
-void close_dar_box() {
+void close_dar_dialog() {
     close_box(&dar_hwnd, &settings.dar_open);
     if (writer_from_box) writer_close();
     writer_from_box = 0;

@@ -59,9 +59,13 @@ void rebuild_links_later(int ms);
 // The day-links timer: the links rebuilt when stale and, outside the person and
 // all-staff views, every cell repainted and every view refreshed.
 void rebuild_links_now();
-void open_dar_box();
+// The line shown on row n (from 0) of the box's grid, null past its rows
+// or while the box is closed; dar_item_code gives that line's id, 0 none.
+service_rec *dar_nth_service(int n);
+int dar_item_code(int row);
+void show_dar_dialog();
 // Closes the box, and the Rule Writer when the box opened it.
-void close_dar_box();
+void close_dar_dialog();
 // The Rule Writer closed: a Rule Writer the box opened is no longer open,
 // and the grid shows the add-on rules as they are now.
 void dar_writer_closed();

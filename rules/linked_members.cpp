@@ -6,6 +6,7 @@
 #include "model/objects.h"
 #include "model/record_hooks.h"
 #include "model/rows.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "rules/day_after.h"
 #include "shell/settings.h"
@@ -71,4 +72,36 @@ service_rec *find_link_member(service_rec *line, int index, int want_empty) {
         }
     }
     return link_member_found = last;
+}
+
+int unassign_linked(int staff_id) {
+    if (staff_id <= 0 || !cpg || cursor_row < 1 || cursor_col < 1) return 0;
+    select_row(cursor_row);
+    service_rec *row = row_line();
+    int index = column_day_index(cursor_col);
+    if (!row || !link_position(row) || index < 1 || index > DAY_LAST_INDEX) return 0;
+    service_rec *first = link_first(row);
+    service_rec *holder = nullptr;
+    for (service_rec *m = first; m && !holder; m = link_next(m))
+        if (line_day(m, index) == staff_id) holder = m;
+    if (!holder) return 0;
+    // The members' rows change together: one step for the whole change.
+    if (undo_enabled) undo_push(28, nullptr, 0, 0);
+    holder->days->v[index] = 0;
+    // The group fills from its first member: each member that names a
+    // person moves up to the first member before it that names nobody, so
+    // that no member is left empty before a filled one.
+    for (service_rec *m = first; m; m = link_next(m)) {
+        if (!names_person(line_day(m, index))) continue;
+        for (service_rec *gap = first; gap != m; gap = link_next(gap)) {
+            if (!gap->days || names_person(gap->days->v[index])) continue;
+            int16_t keep = gap->days->v[index];
+            gap->days->v[index] = m->days->v[index];
+            m->days->v[index] = keep;
+            break;
+        }
+    }
+    assign_change_count++;
+    mark_modified();
+    return staff_id;
 }

@@ -34,3 +34,10 @@ int holds_cursor_shift(int staff_id);
 // is in no group or holds nobody that day. The answer is also left in
 // link_member_found.
 service_rec *find_link_member(service_rec *line, int index, int want_empty);
+
+// Takes the person off the linked group of the cursor row on the cursor
+// day: the member holding the person is emptied and the later members'
+// people move up, so that the group stays filled from its first member.
+// One undo step. Returns the code to highlight (the person's id), 0 when
+// the cursor row is no linked group or no member holds the person.
+int unassign_linked(int staff_id);

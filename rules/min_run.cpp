@@ -2,12 +2,14 @@
 #include "rules/min_run.h"
 
 #include <cstring>
+#include <vector>
 
 #include "model/assign.h"
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/rule_engine.h"
+#include "model/sel_list.h"
 #include "model/seq_rules.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -17,7 +19,7 @@
 #include "rules/staffing.h"
 #include "views/redraw.h"
 
-enum { RUN_WINDOW = 40 };
+enum { RUN_WINDOW = 40, SAVED_WINDOW = 28 };
 
 static uint8_t filling;
 
@@ -131,6 +133,42 @@ int fill_min_run_on(staff_rec *s, service_rec *line, int index, int repaint) {
         if (repaint) full_redraw();
     }
     return added;
+}
+
+int check_day_after_saved(int staff_id, service_rec *line, int index) {
+    staff_rec *s = (staff_rec *)find_obj(OBJ_STAFF, staff_id);
+    if (!s || !line || !line->days || index < 1 || index > DAY_LAST_INDEX || !sel_pattern_fill || !s->seqr)
+        return check_day_after_quiet(staff_id, line, index);
+    // The assignment is made for the test alone: cell assignment may put the
+    // person on partner lines and fill a run, so every line's days within
+    // four weeks either side are kept and put back, with no undo step and no
+    // refresh in between.
+    int from = index - SAVED_WINDOW < 1 ? 1 : index - SAVED_WINDOW;
+    int to = index + SAVED_WINDOW > DAY_LAST_INDEX ? DAY_LAST_INDEX : index + SAVED_WINDOW;
+    int span = to - from + 1;
+    std::vector<int16_t> kept;
+    for (obj_rec *o = first_obj(OBJ_LINE); o; o = o->next)
+        if (o->days) kept.insert(kept.end(), o->days->v + from, o->days->v + from + span);
+    unsigned char was_undo = undo_enabled, was_hold = refresh_hold, was_count = change_count;
+    undo_enabled = 0;
+    refresh_hold = 1;
+    if (line->days->v[index] != staff_id) assign_run_day(s, line, index);
+    int r = check_day_after_quiet(staff_id, line, index);
+    size_t at = 0;
+    for (obj_rec *o = first_obj(OBJ_LINE); o; o = o->next)
+        if (o->days && at + span <= kept.size()) {
+            memcpy(o->days->v + from, kept.data() + at, span * sizeof(int16_t));
+            at += span;
+        }
+    refresh_hold = was_hold;
+    undo_enabled = was_undo;
+    // Nothing changed, but what was read while the days were changed is old.
+    assign_change_count++;
+    if (change_count != was_count) {
+        change_count = was_count;
+        if (undo_file_hooks.retitle) undo_file_hooks.retitle();
+    }
+    return r;
 }
 
 int fill_min_run(staff_rec *s, int index, int repaint) {

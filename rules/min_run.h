@@ -30,3 +30,8 @@ enum { RUN_NOT_STAFFED = 99 };
 int assign_run_day(staff_rec *s, service_rec *line, int index);
 int fill_min_run_on(staff_rec *s, service_rec *line, int index, int repaint);
 int fill_min_run(staff_rec *s, int index, int repaint);
+// check_day_after_quiet for the person on the line on the day index; with
+// the Pattern fill call option on and a Sequence rule for the person, the
+// assignment is first made for the test through cell assignment and every
+// line's days within 28 days either side are put back afterwards.
+int check_day_after_saved(int staff_id, service_rec *line, int index);

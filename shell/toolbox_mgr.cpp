@@ -203,7 +203,7 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("duty hours", "WHR_TLY", whr, duty_box_hwnd, open_duty_hour_box, close_duty_hour_box),
     BOXO("prior-year rotations", "PYRO", pyro, pyro_hwnd, open_pyro_tool_box, close_prior_rotations),
     BOXO("custom hour tally", "CTLY", ctly, hour_tally_hwnd, open_hour_tally_box, close_hour_tally_box),
-    BOXO("day-after rules", "DAR", dar, dar_hwnd, open_dar_box, close_dar_box),
+    BOXO("day-after rules", "DAR", dar, dar_hwnd, show_dar_dialog, close_dar_dialog),
     BOXO("points", "POINTS", points, points_hwnd, open_points_box, close_points_dialog),
     BOXO("contacts", "CONTACT", contact, contact_hwnd, open_contact_tool_box, close_contact_box),
     BOXO("staffing links", "XWL", xwl, xwl_hwnd, open_xwl_tool_box, close_xwl_box),

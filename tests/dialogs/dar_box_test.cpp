@@ -31,7 +31,7 @@ struct DarBox : DialogTest {
         dar_mode = 0;
     }
     void TearDown() override {
-        close_dar_box();
+        close_dar_dialog();
         DialogTest::TearDown();
     }
     QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(dar_hwnd, DAR_LIST)); }
@@ -87,7 +87,7 @@ TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
 }
 
 TEST_F(DarBox, ARunOfClicksSharesOneTimerAndTheLinksAreNeverReadStale) {
-    open_dar_box();
+    show_dar_dialog();
     int mon = 40;
     fx::set_day(c.med_call, mon, c.ann->id);
     click(1, 1);
@@ -109,7 +109,7 @@ TEST_F(DarBox, ARunOfClicksSharesOneTimerAndTheLinksAreNeverReadStale) {
 }
 
 TEST_F(DarBox, ShouldWorkModeAndByWeek) {
-    open_dar_box();
+    show_dar_dialog();
     QTest::mouseClick(widget_of(dar_hwnd, DAR_ON), Qt::LeftButton);
     pump();
     EXPECT_EQ(dar_mode, 1);
@@ -130,7 +130,7 @@ TEST_F(DarBox, ShouldWorkModeAndByWeek) {
 }
 
 TEST_F(DarBox, CtrlClickOpensTheAddOnRuleAndOnlySetsTheDay) {
-    open_dar_box();
+    show_dar_dialog();
     day_after_rec &da = c.med_call->day_after;
     // An add-on rule for Surg call three days later.
     da.addon_line[0] = (int16_t)c.surg_call->unid;
@@ -163,7 +163,7 @@ TEST_F(DarBox, CtrlClickOpensTheAddOnRuleAndOnlySetsTheDay) {
 }
 
 TEST_F(DarBox, CtrlAltClickClearsAllFourLists) {
-    open_dar_box();
+    show_dar_dialog();
     day_after_rec &da = c.med_call->day_after;
     click(1, 1);
     click(2, 2);
@@ -191,7 +191,7 @@ TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
     link_service_groups();
     ASSERT_EQ(link_position(c.med_call), 1);
     ASSERT_EQ(link_position(c.med_night), 2);
-    open_dar_box();
+    show_dar_dialog();
     click(0, 1); // the line itself the day after: the whole group
     const day_after_rec &a = c.med_call->day_after, &b = c.med_night->day_after;
     EXPECT_EQ(a.daid[0], c.med_call->id);
@@ -234,7 +234,7 @@ void add_entry(day_after_rec &da, int k, int who, int rule, int bit, int flag = 
 }
 
 TEST_F(DarBox, ClearingADayWithAnAddOnRuleAsksFirst) {
-    open_dar_box();
+    show_dar_dialog();
     day_after_rec &da = c.med_call->day_after;
     int id = addon_rule("Weekdays only");
     click(2, 3); // Surg call three days later
@@ -265,7 +265,7 @@ TEST_F(DarBox, ClearingADayWithAnAddOnRuleAsksFirst) {
 }
 
 TEST_F(DarBox, AnAnyLineRuleOtherLinesUseStaysWhenOneDayGoes) {
-    open_dar_box();
+    show_dar_dialog();
     day_after_rec &da = c.med_call->day_after;
     int id = addon_rule("Any line");
     click(1, 2);
@@ -303,7 +303,7 @@ TEST_F(DarBox, RemovingAnAddOnRuleMovesTheLaterEntriesUp) {
 }
 
 TEST_F(DarBox, ShiftClickCancelStopsTheOtherRows) {
-    open_dar_box();
+    show_dar_dialog();
     day_after_rec &da = c.med_call->day_after;
     int id = addon_rule("Ruled");
     click(1, 1, Qt::ShiftModifier); // every row the day after

@@ -94,7 +94,7 @@ struct RuleWriterBox : DialogTest {
     }
     void TearDown() override {
         close_logic_dialog(0);
-        close_dar_box();
+        close_dar_dialog();
         DialogTest::TearDown();
     }
     void click(int id) {
@@ -486,7 +486,7 @@ TEST_F(RuleWriterBox, CopyOfARuleIsEqualNodeForNodeWithTheNextIds) {
 
 TEST_F(RuleWriterBox, TheDayAfterBoxMakesAnAddOnRuleAndForgetsTheWriterItOpened) {
     c.med->call_type = c.surg->call_type = 1;
-    open_dar_box();
+    show_dar_dialog();
     int rule = edit_day_after_rule(c.med_call, c.surg_call, 2, 0);
     ASSERT_GT(rule, 0);
     rule_rec *r = find_rule(rule);
