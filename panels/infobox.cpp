@@ -456,7 +456,8 @@ int apply_infobox_selection(char *text_out, int mode, int source) {
         int done = 0;
         // One person who already holds the cursor's linked shift is taken
         // off the group, and highlighted.
-        if (n == 1 && first_id && kind == OBJ_STAFF && (call_page || shift_page) && holds_cursor_shift(first_id)) {
+        if (n == 1 && first_id && kind == OBJ_STAFF && (call_page || shift_page) &&
+            holds_cursor_shift(first_id)) {
             int code = unassign_linked(first_id);
             if (code) {
                 compute_tallies(0);

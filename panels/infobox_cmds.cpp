@@ -78,7 +78,6 @@ unsigned char flag_switches;
 int spin_hold;
 
 enum {
-    RULE_CANCOVER = 8, // the Can-cover rule type (the rule engine's header clashes with the cell kinds')
     UNDO_STYLE = 19,
     CMD_TALLY_SHIFT_WORK = 40091,
     CMD_WORKLOAD_TARGETS = 40089,
@@ -194,12 +193,9 @@ namespace {
 void list_mode_clicked(win_rec *dlg, int id) {
     if (id == 1112 && (key_modifiers() & KEY_MOD_CTRL)) {
         select_row(cursor_row);
-        service_rec *line = (service_rec *)cell_obj(0, cursor_row);
-        int rule = line && find_obj(OBJ_RULE, line->ccov) ? line->ccov : 0;
-        if (rule)
-            open_rule_writer(rule, RULE_CANCOVER);
-        else
-            open_rule_writer_type(0, RULE_CANCOVER | 0x8000);
+        obj_rec *row = cell_obj(0, cursor_row);
+        if (row && (find_obj(OBJ_LINE, row->id) == row || find_obj(OBJ_SERVICE, row->id) == row))
+            edit_cancover_rule((service_rec *)row);
         return;
     }
     if (id - 1110 == sel_list_mode) return;

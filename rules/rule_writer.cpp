@@ -131,6 +131,19 @@ int open_rule_writer(int rule_id, int type) {
     return cur_rule ? cur_rule->id : 0;
 }
 
+int edit_cancover_rule(service_rec *line) {
+    if (!line) return 0;
+    if (line->ccov && find_obj(OBJ_RULE, line->ccov)) return open_rule_writer(line->ccov, RT_CANCOVER);
+    // An empty (or dead) slot: a new Can-cover rule, named in the line.
+    int made = open_rule_writer(-1, RT_CANCOVER);
+    const obj_rec *r = made ? find_obj(OBJ_RULE, made) : nullptr;
+    if (r && r->kind_field == RT_CANCOVER) {
+        line->ccov = (int16_t)made;
+        mark_modified();
+    }
+    return made;
+}
+
 int open_rule_writer_type(int rule_id, int type) {
     int first = (type & 0x8000) != 0;
     type &= 0x7fff;

@@ -7,6 +7,7 @@
 
 struct obj_rec;
 struct rule_rec;
+struct service_rec;
 
 // The box's controls.
 enum {
@@ -39,6 +40,10 @@ enum {
 // on the rule last opened closes instead. Returns the current rule's id,
 // 0 when the box was closed.
 int open_rule_writer(int rule_id, int type);
+// Opens the box on the line's Can-cover rule; with none, a new Can-cover
+// rule is made and its id stored in the line. Returns the rule's id, 0 when
+// the box closed or no rule was made.
+int edit_cancover_rule(service_rec *line);
 // Opens the box on a type: 0x8000 added shows the box first and selects
 // the type's first rule; with an id the rule (a negative id keeps a current
 // Recipient / attendee list rule). Returns the current rule's id.

@@ -191,7 +191,7 @@ static int pyrt_recent(const void *, const tag_row *) {
     return sch_hdr.pyrt && sch_info.today_jd - sch_hdr.pyrt < 21;
 }
 
-static void put_topo(const void *, const tag_row *) {
+static void write_topo(const void *, const tag_row *) {
     write_id_list("TOPO", sch_hdr.topo, 6);
 }
 
@@ -616,7 +616,7 @@ const tag_row header_tags[] = {
     tag_row{"PYRT", TF_NUMS, TW_SET, 0, NE, 1, {HI(pyrt)}, pyrt_recent, nullptr},
     OWN("TLYD", NE, put_tlyd),
     NUMS("BCLK", TW_SET, NE, 1, HI(bclk)),
-    OWNF("TOPO", NEC, put_topo, 1, TAG_GA(TK_I16, sch_hdr.topo, 6)),
+    OWNF("TOPO", NEC, write_topo, 1, TAG_GA(TK_I16, sch_hdr.topo, 6)),
     NUMS("CBFI", TW_ALWAYS, NE, 9, TAG_GA(TK_I32, settings.fill_range, 2), SU8(scale_fte_by_avail),
          SU8(alloc_basis), SU8(balance_fill_days_only), SU8(simple_sequential), SU8(no_over_target),
          SU8(skip_misc_pt), SU8(balance_original), SU8(fill_siblings)),

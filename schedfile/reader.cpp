@@ -490,7 +490,7 @@ static void hdr_wvst(const char *value) {
 static void hdr_qdmi(const char *value) {
     rd_text(sch_hdr.qdmi, sizeof sch_hdr.qdmi, value);
 }
-static void hdr_topo(const char *value) {
+static void read_topo(const char *value) {
     int n = rd_parse(value);
     memset(sch_hdr.topo, 0, sizeof sch_hdr.topo);
     for (int i = 0; i < n && i < 6; i++) sch_hdr.topo[i] = (int16_t)rd_nums[i];
@@ -512,7 +512,7 @@ static const hdr_rule header_rules[] = {
     {"TGTR", hdr_tgtr},   {"PRSH", hdr_prsh},   {"GMTO", hdr_gmto},      {"TZLA", hdr_tzl},
     {"TZLO", hdr_tzl},    {"SHHR", hdr_shhr},   {"TZJD", hdr_tzjd},      {"NNRQ", hdr_nnrq},
     {"PYRT", hdr_pyrt},   {"PYTS", hdr_pyrt},   {"OLFH", hdr_olfh},      {"CSOP", hdr_csop},
-    {"WVST", hdr_wvst},   {"QDMI", hdr_qdmi},   {"TOPO", hdr_topo},      {"MIOE", hdr_mioe},
+    {"WVST", hdr_wvst},   {"QDMI", hdr_qdmi},   {"TOPO", read_topo},     {"MIOE", hdr_mioe},
     {"PSUM", hdr_ignore}, {"POBY", hdr_ignore}, {"ALST", hdr_ignore},    {"NCOK", hdr_ignore},
     {"FDOC", hdr_ignore}, {"TIME", hdr_ignore}, {"BLDT", hdr_ignore},    {"DWEB", hdr_ignore},
     {"ONRQ", hdr_ignore}, {"GTAR", hdr_gtar},   {"GTSE", hdr_gtse},      {"TLYD", hdr_tlyd},

@@ -40,8 +40,13 @@ int16_t *target_table_in_use(int make) {
             sch_hdr.gtar = (int16_t *)local_alloc((TARGET_TABLE + 4) * sizeof(int16_t));
         return sch_hdr.gtar;
     }
-    service_rec *s = side_box_shift(1);
+    service_rec *s = target_table_owner(1);
     return s ? s->targets : nullptr;
+}
+
+service_rec *target_table_owner(int master) {
+    // Call and shift schedules keep one table for the document, in the header.
+    return acad_sched ? side_box_shift(master) : nullptr;
 }
 
 int target_table_used(const int16_t *t) {

@@ -36,6 +36,10 @@ enum { PERIOD_TARGET_ZERO = -1 };
 // first use when make is set), the table of the side boxes' service in
 // block schedules; null when none applies.
 int16_t *target_table_in_use(int make);
+// The record whose target table is in use: in block schedules the side
+// boxes' shift (with master, a combined service for its lines); null in call
+// and shift schedules, whose one table is the document's.
+service_rec *target_table_owner(int master);
 // Computes the target and comparison for the current page's period (the
 // tally page's in the all-staff view): 1 when a target applies (result
 // filled, *colour 12 over, 10 under, 0 on target), 0 when none. Uses and
