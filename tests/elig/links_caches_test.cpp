@@ -349,6 +349,33 @@ TEST(MinRun, TheFillIsOneUndoStep) {
     EXPECT_EQ(ann_week(x), ".......");
 }
 
+// The InfoBox's test of a person: with the Pattern fill call option the
+// assignment is made for the test and every line's days come back after,
+// the day-after partners' too, with the document unchanged.
+TEST(MinRun, TheSavedTestPutsEveryDayBack) {
+    run_env x = run_setup();
+    fx::call_set &c = x.e.c;
+    c.med_call->day_after.daoi[0] = (int16_t)c.med_night->id;
+    c.med_call->day_after.daon[0] = 1 << 1;
+    unsigned char autofill = settings.autofill_on, fill = sel_pattern_fill, count = change_count;
+    settings.autofill_on = 1;
+    for (int d = 0; d < 4; d++) fx::set_day(c.med_call, x.mon + d, c.ann->id); // Monday to Thursday
+    fx::set_day(c.med_night, x.mon + 5, 0);
+    int fri = x.mon + 4;
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        sel_pattern_fill = (unsigned char)on;
+        EXPECT_GT(check_day_after_saved(c.ann->id, c.med_call, fri), 0) << "a fifth day in a row";
+        EXPECT_EQ(check_day_after_saved(c.bo->id, c.med_call, fri), 0) << "no rule, nothing broken";
+        EXPECT_EQ(fx::day(c.med_call, fri), 0);
+        EXPECT_EQ(fx::day(c.med_night, fri + 1), 0) << "the partner's day is put back";
+        EXPECT_EQ(ann_week(x), ".MTWT..");
+        EXPECT_EQ(change_count, count);
+    }
+    sel_pattern_fill = fill;
+    settings.autofill_on = autofill;
+}
+
 // Cell assignment of a person with a Sequence rule: the day is taken
 // alone and the run through it then grows to the rule's fewest days.
 TEST(AssignSequence, TheRunGrowsToTheFewestDays) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/calendar.h"
+#include "model/undo.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "rules/day_after.h"
@@ -100,6 +101,61 @@ TEST_F(Linked, EnteringAPersonWhoHoldsTheGroupsShiftChangesNothing) {
     // Cy holds none of the group: the entry is made.
     EXPECT_EQ(set_cursor_cell(c.cy->id, nullptr, 0), 1);
     EXPECT_EQ(fx::day(c.med_call, day), c.cy->id);
+}
+
+} // namespace
+
+namespace {
+
+// The cursor on the group's row on the first day.
+struct Unassign : Linked {
+    int day = 0;
+    std::string dir;
+    void SetUp() override {
+        Linked::SetUp();
+        dir = fx::use_temp_folder("unassign");
+        count_page_rows();
+        page_col_count = table_col_count = cpg->cols ? cpg->cols : 31;
+        cursor_row = row_of_obj(c.med_call->id);
+        cursor_col = 1;
+        day = column_day_index(cursor_col);
+        undo_enabled = 1;
+    }
+};
+
+TEST_F(Unassign, TheLaterMembersMoveUpAndOneUndoPutsThemBack) {
+    ASSERT_GT(cursor_row, 0);
+    ASSERT_GE(day, 1);
+    fx::set_day(c.med_call, day, c.ann->id);
+    fx::set_day(c.med_night, day, c.bo->id);
+    fx::set_day(c.med_call, day + 1, c.ann->id); // another day stays
+    unsigned char count = change_count;
+    EXPECT_EQ(unassign_linked(c.ann->id), c.ann->id);
+    EXPECT_EQ(fx::day(c.med_call, day), c.bo->id) << "the group fills from its first member";
+    EXPECT_EQ(fx::day(c.med_night, day), 0);
+    EXPECT_EQ(fx::day(c.med_call, day + 1), c.ann->id);
+    EXPECT_GT(change_count, count);
+    undo_apply();
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id);
+    EXPECT_EQ(fx::day(c.med_night, day), c.bo->id);
+    // The last member's person leaves a gap behind no one.
+    EXPECT_EQ(unassign_linked(c.bo->id), c.bo->id);
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id);
+    EXPECT_EQ(fx::day(c.med_night, day), 0);
+}
+
+TEST_F(Unassign, NothingChangesOffTheGroup) {
+    ASSERT_GT(cursor_row, 0);
+    fx::set_day(c.med_call, day, c.ann->id);
+    fx::set_day(c.surg_call, day, c.cy->id);
+    unsigned char count = change_count;
+    EXPECT_EQ(unassign_linked(c.bo->id), 0) << "a person no member holds";
+    EXPECT_EQ(unassign_linked(0), 0);
+    cursor_row = row_of_obj(c.surg_call->id);
+    EXPECT_EQ(unassign_linked(c.cy->id), 0) << "a line in no group";
+    EXPECT_EQ(fx::day(c.surg_call, day), c.cy->id);
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id);
+    EXPECT_EQ(change_count, count);
 }
 
 } // namespace
