@@ -242,6 +242,18 @@ static int drop_row(body_reader &body, int count) {
     return 0;
 }
 
+// An away run (code 8 or 9) from day d: its count c and the service id
+// (251: the id is the next value, and one more value is passed over); the
+// c days from d get the code with the service, none outside first..end-1.
+static void decode_away_run(body_reader &body, day_array_rec *days, int code, int d, int first, int end) {
+    int c = 0, svc = 0, skip;
+    if (!body.next(&c) || !body.next(&svc)) return;
+    if (svc == ID_FOLLOWS && (!body.next(&svc) || !body.next(&skip))) return;
+    if (svc < 1 || svc > ID_MAX) return;
+    for (int i = 0; i < c && d + i < end; i++)
+        if (d + i >= first) days->v[d + i] = (int16_t)(svc << 4 | code);
+}
+
 int read_day_row(const char *text, FILE *in) {
     row_header h;
     read_header(text ? text : "", &h);
@@ -303,15 +315,9 @@ int read_day_row(const char *text, FILE *in) {
             break;
         }
         case 8:
-        case 9: {
-            int c = 0, svc = 0, skip;
-            if (!body.next(&c) || !body.next(&svc)) break;
-            if (svc == ID_FOLLOWS && (!body.next(&svc) || !body.next(&skip))) break;
-            if (svc < 1 || svc > ID_MAX) break;
-            for (int i = 0; i < c && d + i < end; i++)
-                if (d + i >= first) days->v[d + i] = (int16_t)(svc << 4 | code);
+        case 9:
+            decode_away_run(body, days, code, d, first, end);
             break;
-        }
         case 16:
             if (!body.next(&a) || !body.next(&b)) break;
             for (int i = d; i <= first + a && i < end; i++)

@@ -218,7 +218,7 @@ static void person_view_cmd(intptr_t lparam) {
     else if (person_view)
         enter_person_view(0);
     else {
-        if (class_view && cpg) set_view_mode(view_before_all_staff());
+        leave_stats_view();
         person_table_view = (unsigned char)table;
         if (!enter_person_view(1)) return;
     }

@@ -40,6 +40,12 @@ int leave_site_view() {
     return 1;
 }
 
+int leave_stats_view() {
+    if (!class_view || !cpg) return 0;
+    set_view_mode(view_before_all_staff());
+    return 1;
+}
+
 // The block page to show, made current when the current page is none.
 static int to_block_page() {
     if (!block_page) select_start_page(1);
@@ -60,8 +66,7 @@ void statistics_cmd() {
     if (!refresh_hold) clear_tweak_selection();
     leave_person_view();
     leave_site_view();
-    if (class_view) {
-        set_view_mode(view_before_all_staff());
+    if (leave_stats_view()) {
         show_changed_view();
         return;
     }

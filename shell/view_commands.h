@@ -29,5 +29,7 @@ void clinic_report_cmd();
 // The site coverage view (120): Alt (Ctrl when lparam is set) asks for its
 // table form, else its calendar form; asked again in the same form, off.
 void site_view_cmd(intptr_t lparam);
+// Leaves the statistics view when it is on (no redraw); 1 when it was.
+int leave_stats_view();
 // Leaves the site coverage view when it is on (no redraw); 1 when it was.
 int leave_site_view();

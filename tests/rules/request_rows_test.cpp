@@ -88,6 +88,21 @@ TEST_F(Rows, AGrantedAwayDayStaysAndAnAwayRunIsEntered) {
     EXPECT_EQ(cy(12), 2);
 }
 
+// The service of an away run may follow in the next value (251, with one
+// value passed over after it); a run stops at the row's end, and a run of
+// no known service writes nothing and the entries after it still count.
+TEST_F(Rows, AnAwayRunNamesItsServiceInlineOrInTheNextValue) {
+    char body[96];
+    snprintf(body, sizeof body, "0 9 1 251 %d 77\n5 8 9 %d\n1 8 2 0\n2 1\n", m.cme->id, m.vacation->id);
+    ASSERT_EQ(row(hdr(m.cy, fx::jan(6), 7, 16), body), 1);
+    EXPECT_EQ(cy(6), m.cme->id << 4 | 9) << "the id after 251";
+    EXPECT_EQ(cy(7), 2) << "a run of no service leaves the day requested off";
+    EXPECT_EQ(cy(8), 1) << "the entry after the dead run is read";
+    EXPECT_EQ(cy(11), m.vacation->id << 4 | 8);
+    EXPECT_EQ(cy(12), m.vacation->id << 4 | 8);
+    EXPECT_EQ(cy(13), 0) << "the run is cut at the row's end";
+}
+
 TEST_F(Rows, AnOnRequestRowLandsInTheSecondDayArrayUnconverted) {
     ASSERT_EQ(row(hdr(m.cy, fx::jan(6), 3, 2) + " ONRq", "1 1\n"), 1);
     ASSERT_NE(m.cy->xc_days, nullptr);
