@@ -8,6 +8,10 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/cross_cover.h"
+#include "model/master_service.h"
+#include "model/objects.h"
+#include "model/row_preds.h"
 #include "model/text.h"
 
 const uint8_t request_kind_colors[5] = {10, 53, 63, 45, 12};
@@ -134,6 +138,46 @@ void count_requests_by_day(const staff_rec *s, uint8_t *counts, const char **not
             if (notes && t->note[i]) notes[d] = t->note[i];
         }
     }
+}
+
+// Whether the person works the service on the day index: the person's day
+// value is the service or its combined service, the person's cross-cover
+// value is the service or a group holding it, or the service's own day
+// value is the person.
+static int works_service_on(const staff_rec *p, const service_rec *svc, int master, int d) {
+    if (p->days) {
+        int v = p->days->v[d];
+        if (v && (v == svc->id || (master && v == master))) return 1;
+    }
+    if (p->xc_days && p->xc_days->v[d] && id_in_group_list(p->xc_days->v[d], svc->id)) return 1;
+    return svc->days && svc->days->v[d] == p->id;
+}
+
+int count_service_requests(const service_rec *svc, uint8_t *counts, int *people, int *days, int first,
+                           int n) {
+    int listed = 0;
+    if (people) people[0] = 0;
+    if (days) days[0] = 0;
+    if (!svc || !counts || first < 0) return 0;
+    int end = first + n < DAY_LAST_INDEX + 1 ? first + n : DAY_LAST_INDEX + 1;
+    for (int d = first; d < end; d++) counts[d] = 0;
+    int master = master_service_of(svc);
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        auto *p = (staff_rec *)o;
+        if (svc->standby[0] && !staff_type_allowed(p, svc)) continue;
+        for (int d = first < 1 ? 1 : first; d < end; d++) {
+            if (!works_service_on(p, svc, master, d)) continue;
+            int before = counts[d];
+            count_requests_by_day(p, counts, nullptr, d, 1, 0);
+            if (counts[d] == before || listed >= SERVICE_REQUESTS_LISTED) continue;
+            if (people) people[listed] = p->id;
+            if (days) days[listed] = d;
+            listed++;
+            if (people) people[listed] = 0;
+            if (days) days[listed] = 0;
+        }
+    }
+    return listed;
 }
 
 // Copies a note into out, breaking it into lines after "," "." and ";" when

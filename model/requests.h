@@ -35,6 +35,15 @@ void free_table_slot(request_block_rec *t, int slot);
 // more days before the schedule's first day are skipped.
 void count_requests_by_day(const staff_rec *s, uint8_t *counts, const char **notes, int first, int n,
                            int clear);
+// The people of a service with requests on the days they work it: counts
+// over [first, first + n) (cleared first; day indexes below 1165) gets every
+// request of the service's people (those whose staff type the service
+// allows, everyone when it names none) on the days each works it; people
+// and days (when given, room for SERVICE_REQUESTS_LISTED + 1) list each
+// person and day that added a request, ended by 0. Returns how many pairs
+// were listed.
+enum { SERVICE_REQUESTS_LISTED = 198 };
+int count_service_requests(const service_rec *svc, uint8_t *counts, int *people, int *days, int first, int n);
 // The text of a slot: its dates ("%s to %s", or with weekday set "%s, %s"
 // for one day) and its note, broken into lines after punctuation when long.
 void format_request(const request_block_rec *t, int slot, char *out, int size, int with_weekday);

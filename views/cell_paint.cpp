@@ -391,6 +391,14 @@ static void paint_line_cell(int c, int r, int inside) {
         }
     }
     if (export_mode || !repaint_on) return;
+    // With request counts: the people of the line with a request that day
+    // get the special-request mark at the cell's left, their names its tip.
+    if (sw_request_counts && !printing) {
+        static uint8_t counts[DAY_LAST_INDEX + 1];
+        int people[SERVICE_REQUESTS_LISTED + 1], days[SERVICE_REQUESTS_LISTED + 1];
+        if (count_service_requests(line, counts, people, days, index, 1))
+            draw_special_req_tip(rc, jd, people, days, hl_codes[0], rc->left + 2 * (mark_px + 1) + 1);
+    }
     draw_row_day_overlays(index, r, rc, 0, 0);
     // ---- 5. After the contents ----
     if (!acad_sched && draw_shift_date_note(line, jd, rc, is_cursor_cell(c, r), value != 0)) return;

@@ -9,6 +9,8 @@
 
 #include "fixture.h"
 #include "model/requests.h"
+#include "model/rows.h"
+#include "model/text.h"
 #include "model/sel_list.h"
 #include "model/seq_rules.h"
 #include "panels/note_ops.h"
@@ -17,10 +19,14 @@
 #include "rules/day_after.h"
 #include "rules/split_shift.h"
 #include "schedfile/header.h"
+#include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "views/avail_marks.h"
 #include "views/calendar_rows.h"
 #include "views/hotspots.h"
+#include "views/page_layout.h"
+#include "views/repaint.h"
+#include "views/view_layout.h"
 #include "views/request_marks.h"
 
 namespace {
@@ -310,6 +316,34 @@ TEST_F(RequestMarks, ASplitLineOfThePersonsDayGetsTheSplitMarker) {
     EXPECT_EQ(draw_staff_svc_list(&cell, 110, fx::jan(15)), 1);
     EXPECT_TRUE(hotspot_texts().empty()) << "an unsplit day: no marker";
     person_view = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The table view of the call page with special requests shown: a line's
+// cell on a day its person asked off carries the mark whose tip names the
+// person and the request.
+TEST_F(RequestMarks, ALinesCellNamesItsPersonsSpecialRequest) {
+    int d = fx::jan(7);
+    fx::set_day(m.med_call, d, m.cy->id);
+    m.cy->req.begin[0] = day_of_index(d);
+    m.cy->req.length[0] = 1;
+    str_set("dentist", &m.cy->req.note[0]);
+    uint8_t shown = settings.show_requests;
+    page_area = client_rect;
+    set_font_metrics(20);
+    count_page_rows();
+    for (int on : {1, 0}) {
+        settings.show_requests = (uint8_t)on;
+        remove_hotspots(main_hwnd, nullptr);
+        set_clip_r(&client_rect);
+        repaint_page();
+        EXPECT_EQ(has_tip("Special req: Cy Diaz, dentist"), on == 1) << "requests shown: " << on;
+    }
+    settings.show_requests = shown;
+    str_set(nullptr, &m.cy->req.note[0]);
 }
 
 } // namespace
