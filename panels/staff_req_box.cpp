@@ -252,6 +252,13 @@ static int fill_list(win_rec *w, service_rec *r) {
         if (GROUP_ROW + e == req_selected) sel = k;
     }
     list_set_sel(l, sel);
+    // The spin bar and "or.." stand beside the selected row.
+    rect_rec row;
+    if (sel >= 0 && list_item_rect(l, sel, &row) > 0) {
+        point_rec mid{row.left, (row.top + row.bottom) / 2};
+        client_to_screen(l, &mid);
+        for (int id : {SRQ_SPIN, SRQ_OR}) move_dlg_item(w, id, mid.y);
+    }
     int e = row_entry(r, req_selected);
     int group = req_selected >= GROUP_ROW;
     int value = e >= 0 ? req_row(r, staff_req_row_of(staff_req_col))[e] : 0;

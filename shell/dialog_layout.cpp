@@ -79,3 +79,13 @@ int dialog_layout(win_rec *box, win_rec *control, int flags) {
     int32_t size[2] = {0, 0};
     return dialog_layout_control(box, control, flags, nullptr, nullptr, size);
 }
+
+int move_dlg_item(win_rec *dlg, int item, int y) {
+    win_rec *c = dlg ? get_item(dlg, item) : nullptr;
+    rect_rec r;
+    if (!c || !get_window_rect(c, &r)) return 0;
+    int h = r.bottom - r.top;
+    point_rec p{r.left, y - h / 2};
+    screen_to_client(dlg, &p);
+    return move_window(c, p.x, p.y, r.right - r.left, h, 1);
+}

@@ -39,3 +39,6 @@ int dialog_layout_control(win_rec *box, win_rec *control, int flags, const int16
                           const int32_t *saved_pos, int32_t *size);
 // Lays a control out without a minimum or a saved position.
 int dialog_layout(win_rec *box, win_rec *control, int flags);
+// Moves a control of the box up or down so that its middle stands at
+// the screen height y. Returns 1 when it moved.
+int move_dlg_item(win_rec *dlg, int item, int y);

@@ -112,6 +112,24 @@ TEST_F(StaffReqBox, CountsBySpinningAndOrGroups) {
     EXPECT_EQ(entries(), "PGY1,PGY2");
 }
 
+// The spin bar and "or.." follow the selected row: their middles stand at
+// the row's middle.
+TEST_F(StaffReqBox, TheSpinBarAndOrButtonStandBesideTheSelectedRow) {
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        pick(row, 0);
+        QListWidget *l = list();
+        int mid = l->viewport()->mapToGlobal(l->visualItemRect(l->item(row)).center()).y();
+        for (int id : {SRQ_SPIN, SRQ_OR}) {
+            QWidget *c = widget_of(staff_req_hwnd, id);
+            int centre = c->mapToGlobal(QPoint(0, c->height() / 2)).y();
+            EXPECT_LE(std::abs(centre - mid), 1) << id;
+        }
+    }
+}
+
 TEST_F(StaffReqBox, ATypeWithoutAnEntryGetsTheFirstFreeOne) {
     side_box_bound = b.wards;
     open_staff_req_box();
