@@ -461,9 +461,9 @@ int apply_infobox_selection(char *text_out, int mode, int source) {
             int code = unassign_linked(first_id);
             if (code) {
                 compute_tallies(0);
-                set_highlight_code(code);
                 full_redraw();
                 refresh_all_views();
+                set_highlight_code(code);
                 if (main_hwnd) set_focus(main_hwnd);
                 return 1;
             }

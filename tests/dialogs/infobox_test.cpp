@@ -32,6 +32,8 @@
 #include "platform/control.h"
 #include "platform/input.h"
 #include "rules/conflicts.h"
+#include "rules/day_after.h"
+#include "views/highlight.h"
 #include "views/hotspots.h"
 #include "shell/dialog_helpers.h"
 #include "schedfile/clipboard.h"
@@ -383,6 +385,34 @@ TEST_F(InfoBox, PickedEntryLandsWithOneUndoStep) {
     EXPECT_EQ(undo_top, before + 1);
     undo_apply();
     EXPECT_EQ(cell_obj_id(3, row_of(c.surg_call)), 0);
+}
+
+// Picking the person who already holds the cursor's linked shift takes the
+// person off the group: the later member's person moves up, and the person
+// taken off is highlighted.
+TEST_F(InfoBox, PickingWhoHoldsTheLinkedShiftTakesThemOff) {
+    fx::call_set c = fx::small_call();
+    c.med->cond = 1; // Medicine's lines are one linked group
+    fx::show(c.calls);
+    link_service_groups();
+    int row = row_of(c.med_call);
+    ASSERT_GT(row, 0);
+    int day = column_day_index(3);
+    fx::set_day(c.med_call, day, c.ann->id);
+    fx::set_day(c.med_night, day, c.bo->id);
+    // A person in the page's first cell: person cells show the list.
+    obj_rec *first = cell_obj(0, 1);
+    ASSERT_NE(first, nullptr);
+    fx::set_day((service_rec *)first, column_day_index(1), c.cy->id);
+    sel_list_mode = 2; // everyone
+    at(3, row);
+    int at_ann = list_index_of("Ann Lee");
+    ASSERT_GE(at_ann, 0) << infobox_page;
+    list_set_sel(infobox_item(IB_LIST), at_ann);
+    command(IB_LIST, LIST_SELCHANGE);
+    EXPECT_EQ(fx::day(c.med_call, day), c.bo->id);
+    EXPECT_EQ(fx::day(c.med_night, day), 0);
+    EXPECT_EQ(hl_codes[0], c.ann->id);
 }
 
 TEST_F(InfoBox, TypedNameAssignsRenamesOrAdds) {

@@ -153,6 +153,28 @@ TEST_F(RuleWriterBox, OpeningOnTheRuleItShowsClosesIt) {
     EXPECT_EQ(logic_dlg, nullptr);
 }
 
+// A line's Can-cover rule: made and stored in the line the first time,
+// opened again afterwards; a slot naming a rule that is gone gets a new one.
+TEST_F(RuleWriterBox, TheCanCoverRuleIsMadeOnceAndStoredInTheLine) {
+    int made = edit_cancover_rule(c.med_night);
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(c.med_night->ccov, made);
+    ASSERT_NE(find_rule(made), nullptr);
+    EXPECT_EQ(find_rule(made)->kind_field, RT_CANCOVER);
+    close_logic_dialog(0);
+    EXPECT_EQ(edit_cancover_rule(c.med_night), made) << "opened on the line's rule";
+    int rules = 0;
+    for (obj_rec *o = first_obj(OBJ_RULE); o; o = o->next) rules++;
+    EXPECT_EQ(rules, 1);
+    close_logic_dialog(0);
+    c.surg_call->ccov = 999; // no such rule
+    int other = edit_cancover_rule(c.surg_call);
+    EXPECT_GT(other, 0);
+    EXPECT_NE(other, made);
+    EXPECT_EQ(c.surg_call->ccov, other);
+    EXPECT_EQ(edit_cancover_rule(nullptr), 0);
+}
+
 TEST_F(RuleWriterBox, NewRulesAreNamedByTypeAndCount) {
     logic_rule_type = RT_COVERAGE;
     rx::rule("Coverage rule 1", RT_COVERAGE);
