@@ -286,7 +286,21 @@ static void draw_person_item(const draw_item_rec *di, staff_rec *p, const rect_r
         if (line && line == (service_rec *)cur_row && index >= 1 && index <= DAY_LAST_INDEX) {
             int result = check_day_after_saved(p->id, line, index);
             int own = line->days && line->days->v[index] == p->id;
-            if (result) draw_seq_marker(r->left + 2, r, own ? -1 : 10, di->control, p, line, result, 0);
+            if (result && draw_seq_marker(r->left + 2, r, own ? -1 : 10, di->control, p, line, result, 0) &&
+                di->control) {
+                // The mark's tip goes with the list's other item tips, on
+                // the box, where scrolling moves them.
+                for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
+                    auto *h = (hotspot_rec *)o;
+                    if (h->owner != di->control) continue;
+                    char tip[HOTSPOT_TEXT + 1];
+                    snprintf(tip, sizeof tip, "%s", h->text);
+                    rect_rec at{h->left, h->top, h->right, h->bottom};
+                    remove_hotspots(di->control, nullptr);
+                    set_item_tip(get_parent(di->control), IB_LIST, tip, &at);
+                    break;
+                }
+            }
         }
     }
     if (list_multi_column) draw_rect_outline(r->left, r->top, r->right - 1, r->bottom - 1, COLOUR_OUTLINE);

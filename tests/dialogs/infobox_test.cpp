@@ -368,6 +368,38 @@ TEST_F(InfoBox, AListItemsTipLiesOverItsOwnRow) {
     }
 }
 
+// A person whom the cursor cell would put on a day-after link gets the
+// mark in the list, its tip naming the other line; the others get none.
+TEST_F(InfoBox, AListItemMarksADayAfterLink) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    sel_list_mode = SEL_ALL_STAFF;
+    int day = column_day_index(3);
+    // Nobody works Surg call the day after Med call.
+    c.med_call->day_after.daid[0] = (int16_t)c.surg_call->id;
+    c.med_call->day_after.dadz[0] = 1 << 1;
+    build_rule_links();
+    fx::set_day(c.med_call, day - 1, c.ann->id);
+    at(3, row_of(c.surg_call));
+    ASSERT_STREQ(infobox_page, "LISTS_PP");
+    ASSERT_GE(list_index_of("Ann Lee"), 0);
+    remove_item_tips(infobox_hwnd);
+    QWidget *w = win_client_widget(infobox_item(IB_LIST));
+    w->repaint();
+    (void)w->grab();
+    int ann = 0, bo = 0;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
+        auto *h = (hotspot_rec *)o;
+        if (h->owner != infobox_hwnd) continue;
+        if (strncmp(h->text, "Ann Lee is on\rMed call", 22) == 0) ann++;
+        if (strncmp(h->text, "Bo Chen is on", 13) == 0) bo++;
+    }
+    EXPECT_EQ(ann, 1);
+    EXPECT_EQ(bo, 0);
+    c.med_call->day_after.daid[0] = 0;
+    build_rule_links();
+}
+
 // ---- Assigning ----------------------------------------------------------------
 
 TEST_F(InfoBox, PickedEntryLandsWithOneUndoStep) {
