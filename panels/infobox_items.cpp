@@ -280,10 +280,16 @@ static void draw_person_item(const draw_item_rec *di, staff_rec *p, const rect_r
     // a run the person's Sequence rule does not allow: the mark in the
     // left margin, in colour 10 when the cell holds someone else.
     if (!acad_sched && (call_page || shift_page) && cursor_col > 0) {
+        // The current row is the side boxes' and the painters': put back.
+        obj_rec *was_row = cur_row;
+        unsigned char was_sub = cur_row_is_sub;
+        int was_subrow = cur_subrow;
         select_row(cursor_row);
-        auto *line = cur_row ? (service_rec *)find_obj(OBJ_LINE, cur_row->id) : nullptr;
+        obj_rec *row = cur_row;
+        cur_row = was_row, cur_row_is_sub = was_sub, cur_subrow = was_subrow;
+        auto *line = row ? (service_rec *)find_obj(OBJ_LINE, row->id) : nullptr;
         int index = column_day_index(cursor_col);
-        if (line && line == (service_rec *)cur_row && index >= 1 && index <= DAY_LAST_INDEX) {
+        if (line && line == (service_rec *)row && index >= 1 && index <= DAY_LAST_INDEX) {
             int result = check_day_after_saved(p->id, line, index);
             int own = line->days && line->days->v[index] == p->id;
             if (result && draw_seq_marker(r->left + 2, r, own ? -1 : 10, di->control, p, line, result, 0) &&
