@@ -490,6 +490,20 @@ void close_away_picker() {
     away_picker_redraw = nullptr;
 }
 
+void away_picker_refresh(int again) {
+    if (again) {
+        // Made anew: the services on and off schedule decide its entries.
+        close_away_picker();
+        show_away_picker();
+        return;
+    }
+    win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, SITE_LIST) : nullptr;
+    int at = list ? list_get_sel(list) : LIST_NONE;
+    if (list && at != LIST_NONE && (int)list_get_data(list, at) == cur_site_id) return;
+    away_picker_select(cur_site_id);
+    fill_password_dialog();
+}
+
 int picker_select_service(int service_id) {
     win_rec *list = away_picker_hwnd ? get_item(away_picker_hwnd, PICK_LIST) : nullptr;
     if (!list) return 0;
@@ -535,8 +549,7 @@ int set_site_filter(int site) {
     if (site == cur_site_id || (site && !find_obj(OBJ_SITE, site))) return 0;
     int old = cur_site_id;
     cur_site_id = site;
-    away_picker_select(site);
-    fill_password_dialog();
+    away_picker_refresh(0);
     staff_rec *shown = person_view_staff();
     if (person_view && shown && !staff_at_site(shown, site)) {
         site_person[old] = shown->id;

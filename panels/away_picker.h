@@ -23,6 +23,10 @@ extern win_rec *away_picker_hwnd;
 // Returns 1 when the picker window changed.
 int show_away_picker();
 void close_away_picker();
+// With again set the picker is made anew (a service went on or off
+// schedule); otherwise the site list is brought to the current site (the
+// first entry, all sites, when it has none) and the password box refilled.
+void away_picker_refresh(int again);
 // Fills the list: the two modes, the away services with their sort
 // prefixes, "View only"; selects picker_mode (0 when its service is gone).
 // While the GME page shows a report: the three reports, the shown one

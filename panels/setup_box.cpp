@@ -37,6 +37,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/away_picker.h"
 #include "panels/content_box.h"
 #include "panels/infobox.h"
 #include "panels/refresh.h"
@@ -876,6 +877,8 @@ static void on_schedule_clicked() {
     } else {
         s->nlines = (int8_t)~s->nlines;
         mark_modified();
+        // The person view's picker lists the off-schedule services.
+        if (person_view) away_picker_refresh(1);
         if (page_list) redraw_all_cells();
     }
     fill_setup_tab(3);

@@ -82,6 +82,29 @@ TEST_F(AwayPicker, TheMultiSiteModeShowsTheSitesAndAChosenSiteTakesItsPerson) {
     EXPECT_EQ(cur_site_id, north->id);
 }
 
+// A service that goes off schedule joins the picker made anew; a site set
+// behind the picker's back is selected in its site list.
+TEST_F(AwayPicker, ARefreshRebuildsTheEntriesOrFollowsTheSite) {
+    sch_hdr.mioe = 1;
+    cur_site_id = north->id;
+    m.cy->sites[0] = (int16_t)north->id;
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.cy);
+    show_away_picker();
+    ASSERT_NE(combo(1051), nullptr);
+    EXPECT_EQ(combo_texts(combo(1051)).find("Surgery"), std::string::npos);
+    m.surg->nlines = (int8_t)~m.surg->nlines; // off schedule
+    away_picker_refresh(1);
+    ASSERT_NE(combo(1051), nullptr);
+    EXPECT_NE(combo_texts(combo(1051)).find("Surgery"), std::string::npos) << combo_texts(combo(1051));
+    m.surg->nlines = (int8_t)~m.surg->nlines;
+    cur_site_id = south->id;
+    ASSERT_NE(combo(1052), nullptr);
+    EXPECT_EQ(combo(1052)->currentText(), "North");
+    away_picker_refresh(0);
+    EXPECT_EQ(combo(1052)->currentText(), "South");
+}
+
 TEST_F(AwayPicker, OpeningAMultiSiteScheduleShowsItsSitePicker) {
     sch_hdr.mioe = 1;
     m.bo->sites[0] = (int16_t)north->id;
