@@ -116,10 +116,10 @@ int paste_hours_text(const char *text, int flag) {
     return 1;
 }
 
-int paste_hours(int flag) {
+int hours_paste_text(int mode) {
     char buf[MARKER_CHARS + 2];
     marker_text(buf);
-    return paste_hours_text(buf, flag);
+    return paste_hours_text(buf, mode);
 }
 
 // ============================================================================

@@ -8,7 +8,7 @@
 
 struct staff_rec;
 
-int paste_hours(int flag);
+int hours_paste_text(int mode);
 int paste_clinics(int flag);
 int paste_block_assignments(int flag);
 

@@ -646,7 +646,7 @@ int can_paste() {
     if (cpg && cursor_col >= 1 && cursor_row >= 1 && (calendar_view || cursor_col <= page_col_count) &&
         cursor_row <= page_row_count && clip_format_available(cb_format()))
         return 1;
-    if (paste_hours(0) || paste_clinics(0) || check_row_clipboard()) return 1;
+    if (hours_paste_text(0) || paste_clinics(0) || check_row_clipboard()) return 1;
     return cpg && cursor_row >= 1 && paste_text_cells(0);
 }
 
@@ -657,6 +657,6 @@ void paste_command() {
         if (request_packet_hook) request_packet_hook(1);
         return;
     }
-    if (paste_hours(1) || paste_clinics(1) || paste_block_assignments(1)) return;
+    if (hours_paste_text(1) || paste_clinics(1) || paste_block_assignments(1)) return;
     paste_native(cursor_col, cursor_row, PASTE_FROM_CLIPBOARD | PASTE_UNDO, 1, 1);
 }

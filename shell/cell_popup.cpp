@@ -444,7 +444,7 @@ int rm_pop_build(pop_list *l) {
         rm.remove_row = pop_add(l, "Remove r&ow", 0);
     }
     // 5. Shift hours on the Clipboard.
-    int hours_on_clip = paste_hours(0);
+    int hours_on_clip = hours_paste_text(0);
     if (hours_on_clip) {
         pop_sep(l);
         rm.paste_hours = pop_add(l, "Paste custom shift times -- &V", 0);
@@ -700,7 +700,7 @@ void rm_pop_act(pop_list *l, int letter) {
         custom_times(row, &saved, CT_RESTORE, rm.day);
         text_to_clipboard(t);
     } else if (c == rm.paste_hours) {
-        paste_hours(1);
+        hours_paste_text(1);
     } else if (c == rm.pager) {
         ask_service_pager();
     } else if (c == rm.copy_row || c == rm.paste_row) {

@@ -277,6 +277,18 @@ static void fill_shift_list(win_rec *w, page_rec *p) {
     list_set_sel(c, p->frame[FR_SHIFT]);
 }
 
+// The N of the N-day period in its field: the page's N while it tallies by
+// N days, else the N last chosen (28 when none was), so that "N Days"
+// offers it again.
+void show_period_days() {
+    page_rec *p = box_page();
+    if (!view_period_hwnd || !p) return;
+    int kind = p->frame[FR_KIND];
+    char t[16];
+    snprintf(t, sizeof t, "%d", kind > 1 ? kind : p->frame[FR_NDAYS] > 1 ? p->frame[FR_NDAYS] : 28);
+    set_text_if_changed(get_item(view_period_hwnd, VPB_NDAYS_VALUE), t);
+}
+
 int refresh_view_period_box(int full) {
     win_rec *w = view_period_hwnd;
     if (!w || hdr_only_load) return 0;
@@ -310,9 +322,8 @@ int refresh_view_period_box(int full) {
         fill_shift_list(w, p);
         fill_view_list(w, p);
     }
+    show_period_days();
     char t[64];
-    snprintf(t, sizeof t, "%d", kind > 1 ? kind : p->frame[FR_NDAYS] > 1 ? p->frame[FR_NDAYS] : 28);
-    set_text_if_changed(get_item(w, VPB_NDAYS_VALUE), t);
     snprintf(t, sizeof t, "%d", p->frame[FR_LEFT]);
     set_text_if_changed(get_item(w, VPB_LEFT_VALUE), t);
     snprintf(t, sizeof t, "%d", p->frame[FR_RIGHT]);

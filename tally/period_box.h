@@ -41,6 +41,8 @@ void close_view_period_box();
 // Brings the box up to date (full: its lists and kind buttons too); does
 // nothing while it is closed. Returns 0.
 int refresh_view_period_box(int full);
+// Writes the N-day value into its field.
+void show_period_days();
 // Takes the box's setup into the page (kind_change: a kind button was
 // pressed; unit: 1 shifts, 2 hours, 0 as the box shows) and applies the
 // period. Returns 1 when anything changed.

@@ -709,6 +709,186 @@ static int half_day_count(int i) {
     return n ? n : 1;
 }
 
+// Free weekends: the weeks from the first Sunday after the first day
+// whose Saturday and Sunday both have no count.
+static int count_free_weekends(int before, int last) {
+    int free_weekends = 0;
+    for (int i = before + 2; i <= last; i++) {
+        if (index_weekday(i) != 0) continue;
+        if (i - 1 > before && !w_count[i] && !w_count[i - 1]) free_weekends++;
+    }
+    return free_weekends;
+}
+
+// The day walk's sums over the window, per weekday slot (1 Sunday to 7
+// Saturday) and for the holidays among them.
+struct day_totals {
+    int32_t slot_count[8], slot_hours[8], slot_nights[8];
+    int32_t hol_count[8], hol_hours[8], hol_nights[8];
+    double points, hol_points;
+    int32_t hour_acc, holiday_total, wkhol_total;
+};
+
+// Turns the working arrays of the window's days into the weekday slots and
+// the holiday sums; marks the worked weekend-like holidays in w_wkhol.
+static void walk_days(int before, int last, int hours_tally, int clinic_tally, day_totals *out) {
+    day_totals &t = *out;
+    t = day_totals{};
+    int32_t side_total = 0;
+    int unit1 = tally_tenths ? 10 : 1;
+    for (int i = before + 1; i <= last; i++) {
+        int slot = index_weekday(i) + 1;
+        int n = w_count[i];
+        if (!n) {
+            if (w_adjust[i]) t.points += w_adj_points[i];
+            continue;
+        }
+        if (settings.nights_excluded) {
+            // Night shifts count only as nights: a day of nights alone adds
+            // to no other total.
+            n -= tally_tenths ? 10 * w_nights[i] : w_nights[i];
+            if (n <= 0) {
+                t.slot_nights[slot] += w_nights[i];
+                if (w_adjust[i]) t.points += w_adj_points[i];
+                continue;
+            }
+        }
+        double day_pts = w_points[i] + (w_adjust[i] ? w_adj_points[i] : 0);
+        if (points_mode) t.points += day_pts;
+        int hrs = day_hours(i);
+        if (hours_tally && settings.half_days && !settings.tally_each_separately) hrs = half_day_count(i);
+        int32_t v;
+        if (class_view && hours_tally) {
+            v = hrs;
+            t.hour_acc += settings.tally_each_separately ? n : unit1;
+        } else {
+            if (!(tally_is_shift_page() || tally_tenths || settings.tally_each_separately || clinic_tally))
+                v = 1;
+            else if (tally_tenths && !settings.tally_each_separately && !hours_tally &&
+                     !settings.weighted_tallies)
+                v = n < 10 ? n : 10;
+            else
+                v = n;
+            if (points_mode && settings.weighted_tallies && v == 1) v = (int32_t)lround(day_pts);
+            t.hour_acc += hrs;
+        }
+        t.slot_count[slot] += v;
+        t.slot_hours[slot] += hrs;
+        t.slot_nights[slot] += w_nights[i];
+        int hk = w_holiday[i];
+        if (hk) {
+            int32_t hv = class_view && hours_tally ? hrs : settings.holidays_each_separately ? n : unit1;
+            if (hk == 2) {
+                side_total += hv;
+            } else {
+                t.holiday_total += hv;
+                if (hk == -1) {
+                    t.wkhol_total += hv;
+                    w_wkhol[i] = 1;
+                }
+                if (settings.holidays_excluded) {
+                    t.hol_count[slot] += v;
+                    t.hol_hours[slot] += hrs;
+                    t.hol_nights[slot] += w_nights[i];
+                    t.hol_points += day_pts;
+                }
+            }
+        }
+    }
+    (void)side_total;
+}
+
+// Weekends worked: every Saturday-Sunday pair with a count, from the
+// Saturday on or before the window's first Sunday, and every run of
+// worked weekend-like holidays.
+static int count_weekends(int before, int last) {
+    int weekends = 0;
+    int first_sun = before + 1;
+    while (first_sun <= last && index_weekday(first_sun) != 0) first_sun++;
+    for (int sat = first_sun - 1; sat <= last; sat += 7) {
+        int a = sat > before && sat <= last && sat < WORK_LEN ? w_count[sat] : 0;
+        int b = sat + 1 > before && sat + 1 <= last ? w_count[sat + 1] : 0;
+        if (a || b) weekends++;
+    }
+    for (int i = before + 1; i <= last; i++)
+        if (w_wkhol[i] && !w_wkhol[i - 1 > 0 ? i - 1 : 0]) weekends++;
+    return weekends;
+}
+
+// The by-day columns of the tally record from the day walk's sums.
+static void by_day_columns(staff_rec *p, day_totals &t, int before, int last, int hours_tally,
+                           int clinic_tally, int custom_hours, int32_t cancelled) {
+    const page_rec *tp = count_page();
+    int32_t *col = p->tally.cols;
+    int weekends = count_weekends(before, last);
+    if (settings.holidays_excluded)
+        for (int s = 1; s <= 7; s++) {
+            t.slot_count[s] -= t.hol_count[s];
+            t.slot_hours[s] -= t.hol_hours[s];
+            t.slot_nights[s] -= t.hol_nights[s];
+        }
+    if (settings.holidays_excluded && stats_staffing && !stats_staffing->sdoh) t.points -= t.hol_points;
+
+    int32_t total = 0, wknd = 0;
+    for (int s = 1; s <= 7; s++) {
+        col[s] = t.slot_count[s];
+        total += t.slot_count[s];
+    }
+    // The weekend slots: Saturday and Sunday, or Friday and Saturday; with
+    // the Friday option the whole Friday joins them in block schedules.
+    int we1 = settings.weekend_fri_sat ? 6 : 1, we2 = 7, fri = settings.weekend_fri_sat ? 5 : 6;
+    wknd = t.slot_count[we1] + t.slot_count[we2];
+    if (settings.fri_to_weekend && acad_sched) wknd += t.slot_count[fri];
+    int32_t wkdy = total - wknd;
+    if (!acad_sched) {
+        int32_t fu = class_view && hours_tally ? fri_night_hours : fri_night_units;
+        int32_t su = class_view && hours_tally ? sun_night_hours : sun_night_units;
+        wkdy -= fu;
+        wknd += fu;
+        wknd -= su;
+        wkdy += su;
+    }
+    wkdy -= t.wkhol_total;
+    wknd += t.wkhol_total;
+    t.holiday_total -= t.wkhol_total;
+    col[TC_TOTAL] = total;
+    col[TC_WKDY] = wkdy;
+    col[TC_WKND] = wknd;
+    col[TC_HOLID] = t.holiday_total;
+
+    int32_t nights = 0;
+    for (int s = 1; s <= 7; s++) nights += t.slot_nights[s];
+    int vac = 0;
+    if (settings.tally_vac_credit && hours_tally && !acad_sched) {
+        count_away_days(p, before, last, TC_VAC_AWAY - 1);
+        vac = vac_credit_hours(p);
+        col[TC_WKENDS] = vac;
+        // Counted by day in the all-staff view, the credit joins the total.
+        if (class_view) col[TC_TOTAL] += vac;
+    }
+    if (points_mode) {
+        double away = weighted_away_points(p, before, last);
+        col[TC_AWAY_POINTS] = (int32_t)lround(away);
+        t.points += away;
+        col[TC_POINTS] = (int32_t)lround(t.points);
+        p->tally.points_total = col[TC_POINTS];
+    }
+    int hours_col = (!acad_sched && !clinic_tally && !person_view) || shift_page ||
+                    (tally_page && tally_page->kind_field == PAGE_SHIFT);
+    if (hours_col)
+        col[TC_HOURS] = t.hour_acc;
+    else
+        col[TC_HOURS] = (int32_t)lround(2 * t.points);
+    if (custom_hours) col[TC_HOURS] = hour_tally_total;
+    if (tally_is_shift_page() || (!acad_sched && tp && tp->kind_field == PAGE_CALL)) {
+        col[TC_NIGHTS] = nights;
+        col[TC_WKENDS] = weekends;
+    }
+    if (clinic_tally && class_view && settings.track_cancelled_clinics) col[TC_HOLID] = cancelled;
+    for (int k = 1; k <= TC_AWAY_POINTS; k++)
+        if (col[k]) p->tally.inactive = 0;
+}
+
 int tally_person(staff_rec *p, int before, int last) {
     if (!p) return 0;
     // A window cut at the last day index that then ends before it starts
@@ -779,14 +959,7 @@ int tally_person(staff_rec *p, int before, int last) {
     memset(col, 0, sizeof p->tally.cols);
     p->tally.inactive = 1;
 
-    // Free weekends: the weeks from the first Sunday after the first day
-    // whose Saturday and Sunday both have no count.
-    int free_weekends = 0;
-    for (int i = before + 2; i <= last; i++) {
-        if (index_weekday(i) != 0) continue;
-        if (i - 1 > before && !w_count[i] && !w_count[i - 1]) free_weekends++;
-    }
-
+    int free_weekends = count_free_weekends(before, last);
     if (by_service) {
         if (clinic_tally && class_view)
             by_clinic_columns(p, clinic_counts);
@@ -797,152 +970,9 @@ int tally_person(staff_rec *p, int before, int last) {
         return free_weekends;
     }
 
-    int32_t slot_count[8] = {0}, slot_hours[8] = {0}, slot_nights[8] = {0};
-    int32_t hol_count[8] = {0}, hol_hours[8] = {0}, hol_nights[8] = {0};
-    double points = 0, hol_points = 0;
-    int32_t hour_acc = 0, holiday_total = 0, wkhol_total = 0, side_total = 0;
-    int unit1 = tally_tenths ? 10 : 1;
-    for (int i = before + 1; i <= last; i++) {
-        int slot = index_weekday(i) + 1;
-        int n = w_count[i];
-        if (!n) {
-            if (w_adjust[i]) points += w_adj_points[i];
-            continue;
-        }
-        if (settings.nights_excluded) {
-            // Night shifts count only as nights: a day of nights alone adds
-            // to no other total.
-            n -= tally_tenths ? 10 * w_nights[i] : w_nights[i];
-            if (n <= 0) {
-                slot_nights[slot] += w_nights[i];
-                if (w_adjust[i]) points += w_adj_points[i];
-                continue;
-            }
-        }
-        double day_pts = w_points[i] + (w_adjust[i] ? w_adj_points[i] : 0);
-        if (points_mode) points += day_pts;
-        int hrs = day_hours(i);
-        if (hours_tally && settings.half_days && !settings.tally_each_separately) hrs = half_day_count(i);
-        int32_t v;
-        if (class_view && hours_tally) {
-            v = hrs;
-            hour_acc += settings.tally_each_separately ? n : unit1;
-        } else {
-            if (!(tally_is_shift_page() || tally_tenths || settings.tally_each_separately || clinic_tally))
-                v = 1;
-            else if (tally_tenths && !settings.tally_each_separately && !hours_tally &&
-                     !settings.weighted_tallies)
-                v = n < 10 ? n : 10;
-            else
-                v = n;
-            if (points_mode && settings.weighted_tallies && v == 1) v = (int32_t)lround(day_pts);
-            hour_acc += hrs;
-        }
-        slot_count[slot] += v;
-        slot_hours[slot] += hrs;
-        slot_nights[slot] += w_nights[i];
-        int hk = w_holiday[i];
-        if (hk) {
-            int32_t hv = class_view && hours_tally ? hrs : settings.holidays_each_separately ? n : unit1;
-            if (hk == 2) {
-                side_total += hv;
-            } else {
-                holiday_total += hv;
-                if (hk == -1) {
-                    wkhol_total += hv;
-                    w_wkhol[i] = 1;
-                }
-                if (settings.holidays_excluded) {
-                    hol_count[slot] += v;
-                    hol_hours[slot] += hrs;
-                    hol_nights[slot] += w_nights[i];
-                    hol_points += day_pts;
-                }
-            }
-        }
-    }
-    (void)side_total;
-
-    // Weekends worked: every Saturday-Sunday pair with a count, from the
-    // Saturday on or before the window's first Sunday, and every run of
-    // worked weekend-like holidays.
-    int weekends = 0;
-    int first_sun = before + 1;
-    while (first_sun <= last && index_weekday(first_sun) != 0) first_sun++;
-    for (int sat = first_sun - 1; sat <= last; sat += 7) {
-        int a = sat > before && sat <= last && sat < WORK_LEN ? w_count[sat] : 0;
-        int b = sat + 1 > before && sat + 1 <= last ? w_count[sat + 1] : 0;
-        if (a || b) weekends++;
-    }
-    for (int i = before + 1; i <= last; i++)
-        if (w_wkhol[i] && !w_wkhol[i - 1 > 0 ? i - 1 : 0]) weekends++;
-
-    if (settings.holidays_excluded)
-        for (int s = 1; s <= 7; s++) {
-            slot_count[s] -= hol_count[s];
-            slot_hours[s] -= hol_hours[s];
-            slot_nights[s] -= hol_nights[s];
-        }
-    if (settings.holidays_excluded && stats_staffing && !stats_staffing->sdoh) points -= hol_points;
-
-    int32_t total = 0, wknd = 0;
-    for (int s = 1; s <= 7; s++) {
-        col[s] = slot_count[s];
-        total += slot_count[s];
-    }
-    // The weekend slots: Saturday and Sunday, or Friday and Saturday; with
-    // the Friday option the whole Friday joins them in block schedules.
-    int we1 = settings.weekend_fri_sat ? 6 : 1, we2 = 7, fri = settings.weekend_fri_sat ? 5 : 6;
-    wknd = slot_count[we1] + slot_count[we2];
-    if (settings.fri_to_weekend && acad_sched) wknd += slot_count[fri];
-    int32_t wkdy = total - wknd;
-    if (!acad_sched) {
-        int32_t fu = class_view && hours_tally ? fri_night_hours : fri_night_units;
-        int32_t su = class_view && hours_tally ? sun_night_hours : sun_night_units;
-        wkdy -= fu;
-        wknd += fu;
-        wknd -= su;
-        wkdy += su;
-    }
-    wkdy -= wkhol_total;
-    wknd += wkhol_total;
-    holiday_total -= wkhol_total;
-    col[TC_TOTAL] = total;
-    col[TC_WKDY] = wkdy;
-    col[TC_WKND] = wknd;
-    col[TC_HOLID] = holiday_total;
-
-    int32_t nights = 0;
-    for (int s = 1; s <= 7; s++) nights += slot_nights[s];
-    int vac = 0;
-    if (settings.tally_vac_credit && hours_tally && !acad_sched) {
-        count_away_days(p, before, last, TC_VAC_AWAY - 1);
-        vac = vac_credit_hours(p);
-        col[TC_WKENDS] = vac;
-        // Counted by day in the all-staff view, the credit joins the total.
-        if (class_view) col[TC_TOTAL] += vac;
-    }
-    if (points_mode) {
-        double away = weighted_away_points(p, before, last);
-        col[TC_AWAY_POINTS] = (int32_t)lround(away);
-        points += away;
-        col[TC_POINTS] = (int32_t)lround(points);
-        p->tally.points_total = col[TC_POINTS];
-    }
-    int hours_col = (!acad_sched && !clinic_tally && !person_view) || shift_page ||
-                    (tally_page && tally_page->kind_field == PAGE_SHIFT);
-    if (hours_col)
-        col[TC_HOURS] = hour_acc;
-    else
-        col[TC_HOURS] = (int32_t)lround(2 * points);
-    if (custom_hours) col[TC_HOURS] = hour_tally_total;
-    if (tally_is_shift_page() || (!acad_sched && tp && tp->kind_field == PAGE_CALL)) {
-        col[TC_NIGHTS] = nights;
-        col[TC_WKENDS] = weekends;
-    }
-    if (clinic_tally && class_view && settings.track_cancelled_clinics) col[TC_HOLID] = cancelled;
-    for (int k = 1; k <= TC_AWAY_POINTS; k++)
-        if (col[k]) p->tally.inactive = 0;
+    day_totals t;
+    walk_days(before, last, hours_tally, clinic_tally, &t);
+    by_day_columns(p, t, before, last, hours_tally, clinic_tally, custom_hours, cancelled);
     tally_last_col = TC_AWAY_POINTS;
     return free_weekends;
 }

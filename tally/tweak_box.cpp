@@ -38,6 +38,17 @@ static tweak_rec *tweak_at(int pos) {
     return t;
 }
 
+// The Undo/Redo button and the clear button's tip follow the selection and
+// the next tweak the button would reach.
+void refresh_tweak_buttons() {
+    win_rec *w = ttweak_hwnd;
+    if (!w) return;
+    enable_dlg_item(w, TWB_UNDO, tweak_list != nullptr);
+    int redo = tweak_sel ? tweak_sel->undone : (next_tweak(), tweak_redo);
+    set_text_if_changed(get_item(w, TWB_UNDO), redo ? "Redo" : "Undo");
+    set_item_tip(w, TWB_CLEAR, tweak_sel ? "Clear selection" : "Clear list of tweaks", nullptr);
+}
+
 int refresh_tweak_box() {
     win_rec *w = ttweak_hwnd;
     if (!w) return 0;
@@ -46,10 +57,7 @@ int refresh_tweak_box() {
     int pos = 0;
     for (tweak_rec *t = tweak_list; t; t = t->next, pos++) list_set_data(list, list_add(list, t->text), pos);
     if (tweak_sel_index != 255) list_set_sel(list, tweak_sel_index);
-    enable_dlg_item(w, TWB_UNDO, tweak_list != nullptr);
-    int redo = tweak_sel ? tweak_sel->undone : (next_tweak(), tweak_redo);
-    set_text_if_changed(get_item(w, TWB_UNDO), redo ? "Redo" : "Undo");
-    set_item_tip(w, TWB_CLEAR, tweak_sel ? "Clear selection" : "Clear list of tweaks", nullptr);
+    refresh_tweak_buttons();
     set_text_if_changed(get_item(w, TWB_MESSAGE), tweak_message[0] ? tweak_message : help_text);
     return 0;
 }
@@ -106,7 +114,7 @@ static intptr_t ttweak_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, i
             tweak_sel = pos >= 0 ? tweak_at(pos) : nullptr;
             tweak_sel_index = tweak_sel ? (uint8_t)pos : 255;
             show_tweak();
-            refresh_tweak_box();
+            refresh_tweak_buttons();
             return 1;
         }
         if (id == TWB_UNDO) {

@@ -17,3 +17,4 @@ extern win_rec *ttweak_hwnd;
 
 void open_ttweak();
 void close_ttweak();
+void refresh_tweak_buttons();
