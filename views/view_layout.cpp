@@ -63,6 +63,20 @@ static void lay_out_page() {
     count_visible_rows();
 }
 
+int invalidate_corner(const rect_rec *r, int force) {
+    if (!main_hwnd || !r || !(force || (hscroll_on && vscroll_on))) return 0;
+    rect_rec sq = {r->right - 16 - 1, r->bottom - 16 - 1, r->right + 1, r->bottom + 1};
+    return invalidate_rect(main_hwnd, &sq, 0);
+}
+
+void invalidate_hbar_gap() {
+    if (!main_hwnd || !hscroll_on) return;
+    rect_rec c;
+    get_client_rect(main_hwnd, &c);
+    rect_rec gap = {0, c.bottom - 16, col_x_tab[1], c.bottom};
+    invalidate_rect(main_hwnd, &gap, 0);
+}
+
 int view_layout(int repaint) {
     if (!cpg) {
         scrollbars_hide();
@@ -77,6 +91,8 @@ int view_layout(int repaint) {
     // As the drawing layer's client_rect: right and bottom are the client's
     // width and height.
     rect_rec c = client;
+    unsigned char was_h = hscroll_on, was_v = vscroll_on;
+    rect_rec was_area = page_area;
     page_area = c;
     if (calendar_view) count_page_rows();
     int saved_rel = rel_coords;
@@ -117,6 +133,14 @@ int view_layout(int repaint) {
     }
     if (reset) lay_out_page();
     if (scrollbars_live) {
+        // No bar covers the square between the two bars nor the strip
+        // beside the horizontal bar under the row headings: when the bars
+        // come, go or move, the page painter fills them anew.
+        if (hscroll_on != was_h || vscroll_on != was_v || page_area.right != was_area.right ||
+            page_area.bottom != was_area.bottom) {
+            invalidate_corner(&c, 0);
+            invalidate_hbar_gap();
+        }
         int left = calendar_view ? col_x_tab[0] : col_x_tab[1];
         int hw = vscroll_on ? c.right - 16 - left : c.right + 1 - left;
         move_scrollbar(hscroll_bar, left, bar_y + 1, hw, 16, hscroll_on, repaint);

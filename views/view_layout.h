@@ -21,6 +21,13 @@ void move_scrollbar(win_rec *bar, int x, int y, int width, int height, int show,
 int view_layout(int repaint);
 // view_layout(0) with the bars left where they are.
 void view_layout_reset();
+// Asks for a repaint (no erase) of the 16 x 16 square at the bottom-right
+// corner of r, grown by 1, when forced or when both bars show; returns what
+// invalidate_rect returns, 0 when nothing was asked.
+int invalidate_corner(const rect_rec *r, int force);
+// Asks for a repaint of the last 16 pixel rows of the client area under the
+// row-heading column while the horizontal bar shows.
+void invalidate_hbar_gap();
 
 extern unsigned char layout_hold;      // a view-period shift or a year switch holds the layout
 extern unsigned char drag_resize_on;   // a row-height or column-width drag runs: the bars are parked

@@ -1,0 +1,107 @@
+// The margins the scroll bars leave uncovered: when the bars come, go or
+// move, the square between them and the strip under the row headings beside
+// the horizontal bar are asked for repaint; a layout that changes nothing
+// asks for nothing.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/window.h"
+#include "shell/mainwin.h"
+#include "shell/settings.h"
+#include "views/draw.h"
+#include "views/page_layout.h"
+#include "views/view_layout.h"
+
+namespace {
+
+enum { WIDTH = 120, HEIGHT = 90 };
+
+// A block page on a main window too small for it, so that both bars show.
+struct ScrollCorner : ::testing::Test {
+    win_rec *w = nullptr, *keep_main = nullptr, *keep_h = nullptr, *keep_v = nullptr;
+    void SetUp() override {
+        settings = settings_defaults;
+        register_class("ScrollCornerMain", default_window_proc, 0, nullptr);
+        w = create_window(0, "ScrollCornerMain", "main", STYLE_POPUP, 0, 0, WIDTH, HEIGHT, nullptr, 0, nullptr);
+        ASSERT_NE(w, nullptr);
+        keep_main = main_hwnd;
+        keep_h = hscroll_bar;
+        keep_v = vscroll_bar;
+        main_hwnd = w;
+        hscroll_bar = vscroll_bar = nullptr;
+        hscroll_on = vscroll_on = 0;
+        create_scrollbars();
+        fx::block_set b = fx::small_block(2025);
+        fx::show(b.page1);
+        count_page_rows();
+        set_font_metrics(20);
+        // The columns as a repaint leaves them.
+        page_col_count = table_col_count = b.page1->cols;
+    }
+    void TearDown() override {
+        clear_schedule();
+        hscroll_on = vscroll_on = 0;
+        if (hscroll_bar) destroy_window(hscroll_bar);
+        if (vscroll_bar) destroy_window(vscroll_bar);
+        hscroll_bar = keep_h;
+        vscroll_bar = keep_v;
+        main_hwnd = keep_main;
+        if (w) destroy_window(w);
+        unregister_class("ScrollCornerMain");
+    }
+    rect_rec client() {
+        rect_rec c;
+        get_client_rect(w, &c);
+        return c;
+    }
+};
+
+TEST_F(ScrollCorner, BarsThatAppearAskForTheCornerAndTheGapOnly) {
+    validate_rect(w, nullptr);
+    view_layout(0);
+    ASSERT_TRUE(hscroll_on && vscroll_on) << "the page should not fit " << WIDTH << " x " << HEIGHT << ": "
+                                          << (int)hscroll_on << (int)vscroll_on;
+    rect_rec c = client(), u;
+    ASSERT_EQ(get_update_rect(w, &u), 1);
+    // The corner square grown by 1 (cut at the client's edge) and the strip
+    // from x 0: together the last 17 rows, nothing above them.
+    EXPECT_EQ(u.left, 0);
+    EXPECT_EQ(u.top, c.bottom - 17);
+    EXPECT_EQ(u.right, c.right);
+    EXPECT_EQ(u.bottom, c.bottom);
+
+    // The same layout again moves nothing and asks for nothing.
+    validate_rect(w, nullptr);
+    view_layout(0);
+    EXPECT_EQ(get_update_rect(w, &u), 0);
+}
+
+TEST_F(ScrollCorner, TheCornerWantsBothBarsUnlessForced) {
+    rect_rec r = {0, 0, 100, 80}, u;
+    validate_rect(w, nullptr);
+    hscroll_on = 1;
+    vscroll_on = 0;
+    EXPECT_EQ(invalidate_corner(&r, 0), 0);
+    EXPECT_EQ(get_update_rect(w, &u), 0);
+    EXPECT_EQ(invalidate_corner(&r, 1), 1);
+    ASSERT_EQ(get_update_rect(w, &u), 1);
+    EXPECT_EQ(u.left, 100 - 17);
+    EXPECT_EQ(u.top, 80 - 17);
+    EXPECT_EQ(u.right, 101);
+    EXPECT_EQ(u.bottom, 81);
+
+    // The strip under the row headings only while the horizontal bar shows.
+    validate_rect(w, nullptr);
+    hscroll_on = 0;
+    invalidate_hbar_gap();
+    EXPECT_EQ(get_update_rect(w, &u), 0);
+    hscroll_on = 1;
+    invalidate_hbar_gap();
+    ASSERT_EQ(get_update_rect(w, &u), 1);
+    EXPECT_EQ(u.left, 0);
+    EXPECT_EQ(u.right, col_x_tab[1]);
+    EXPECT_EQ(u.bottom, client().bottom);
+    EXPECT_EQ(u.top, client().bottom - 16);
+}
+
+} // namespace
