@@ -4,12 +4,16 @@
 
 #include "model/calendar.h"
 #include "model/holidays.h"
+#include "model/objects.h"
+#include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "model/rule_types.h"
 #include "model/view_flags.h"
 
 int cur_pattern_id;
+pattern_rec *holiday_pattern;
+[[maybe_unused]] static const int holiday_pattern_watched = watch_record(&holiday_pattern);
 
 int pattern_begin_for(const pattern_rec *p, int jd) {
     if (!p) return 0;
@@ -50,4 +54,24 @@ int row_pattern_id(const service_rec *row, int flag, int rule_arg, int staff_id,
         if (rule) id = pattern_by_rule(jd, rule, staff_id, id);
     }
     return id;
+}
+
+// Slot code 17: nobody is scheduled on that day of the cycle.
+enum { SLOT_UNSTAFFED = 17 };
+
+void find_holiday_pattern(const obj_rec *row) {
+    holiday_pattern = nullptr;
+    if (!row || !(call_page || shift_page) || find_obj(OBJ_LINE, row->id) != row) return;
+    int id = row_pattern_id((const service_rec *)row, 1, 0);
+    pattern_rec *p = id ? (pattern_rec *)find_obj(OBJ_PATTERN, id) : nullptr;
+    if (!p) return;
+    for (int k = 0; k < p->length && k < PATTERN_MAX_LEN; k++)
+        if (p->slots[k] == SLOT_UNSTAFFED) {
+            holiday_pattern = p;
+            return;
+        }
+}
+
+int pattern_unstaffed_on(const pattern_rec *p, int jd) {
+    return p && p->length > 0 && p->slots[pattern_day_index(p, jd)] == SLOT_UNSTAFFED;
 }

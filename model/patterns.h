@@ -8,6 +8,7 @@
 // schedule through SHPA (the plain id).
 #pragma once
 
+struct obj_rec;
 struct pattern_rec;
 struct service_rec;
 
@@ -28,3 +29,12 @@ int pattern_holiday_code(const pattern_rec *p, int index, int weekday);
 // type decides which link is read; with a rule argument and a Pattern-apply
 // rule on the row, the rule picks the pattern for the person on that day.
 int row_pattern_id(const service_rec *row, int flag, int rule_arg, int staff_id = 0, int jd = 0);
+
+// The pattern of the row last asked about when it leaves some day of its
+// cycle unstaffed (slot code 17), else null; the painters read it.
+extern pattern_rec *holiday_pattern;
+// Sets holiday_pattern for a row: only a line of a call or shift page
+// (the person view off) whose linked pattern holds slot code 17.
+void find_holiday_pattern(const obj_rec *row);
+// 1 when the pattern's slot for the day is the unstaffed code 17.
+int pattern_unstaffed_on(const pattern_rec *p, int jd);

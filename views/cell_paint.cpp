@@ -25,6 +25,7 @@
 #include "model/display_name.h"
 #include "model/holidays.h"
 #include "model/objects.h"
+#include "model/patterns.h"
 #include "model/records.h"
 #include "model/requests.h"
 #include "model/row_preds.h"
@@ -402,7 +403,12 @@ static void paint_line_cell(int c, int r, int inside) {
     draw_row_day_overlays(index, r, rc, 0, 0);
     // ---- 5. After the contents ----
     if (!acad_sched && draw_shift_date_note(line, jd, rc, is_cursor_cell(c, r), value != 0)) return;
-    if (day_staffed < 0) day_staffed = shift_staffed_on_day(line, jd);
+    if (day_staffed < 0) {
+        // A day the line's pattern leaves unstaffed is struck like a day
+        // the line is not staffed.
+        find_holiday_pattern(line);
+        day_staffed = pattern_unstaffed_on(holiday_pattern, jd) ? 0 : shift_staffed_on_day(line, jd);
+    }
     if (day_staffed) {
         coverage_text(line, index, rc);
         if (settings.show_staffing_problems && call_page) {

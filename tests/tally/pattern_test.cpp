@@ -88,4 +88,41 @@ TEST_F(Patterns, RowPatternFromTheCallTypeOrTheShiftLink) {
     EXPECT_EQ(row_pattern_id(nullptr, 0, 0), 0);
 }
 
+// A line's pattern answers for the painters only when it leaves some day
+// unstaffed (code 17), on a call or shift page outside the person view;
+// deleting the pattern leaves nothing behind.
+TEST_F(Patterns, TheHolidayPatternIsALinesPatternWithAnUnstaffedDay) {
+    fx::call_set c = fx::small_call();
+    pattern_rec *p = pattern(day_number(5, 1, 2025), 7);
+    p->slots[0] = 1;
+    p->slots[3] = 2;
+    c.med_call->call_type = PATTERN_CALL_BASE + p->id;
+    fx::show(c.calls);
+    find_holiday_pattern(c.med_call);
+    EXPECT_EQ(holiday_pattern, nullptr) << "no slot holds 17";
+    p->slots[4] = 17;
+    find_holiday_pattern(c.med_call);
+    EXPECT_EQ(holiday_pattern, p);
+    EXPECT_TRUE(pattern_unstaffed_on(p, day_number(9, 1, 2025)));
+    EXPECT_TRUE(pattern_unstaffed_on(p, day_number(16, 1, 2025))); // the next cycle
+    EXPECT_FALSE(pattern_unstaffed_on(p, day_number(8, 1, 2025)));
+    EXPECT_FALSE(pattern_unstaffed_on(nullptr, day_number(9, 1, 2025)));
+
+    find_holiday_pattern(c.med_night); // no pattern linked
+    EXPECT_EQ(holiday_pattern, nullptr);
+    find_holiday_pattern(c.ann); // not a line
+    EXPECT_EQ(holiday_pattern, nullptr);
+    person_view = 1;
+    set_cur_page(nullptr);
+    find_holiday_pattern(c.med_call);
+    EXPECT_EQ(holiday_pattern, nullptr) << "the person view shows no pattern days";
+    person_view = 0;
+    set_cur_page(nullptr);
+
+    find_holiday_pattern(c.med_call);
+    ASSERT_EQ(holiday_pattern, p);
+    delete_obj(OBJ_PATTERN, p->id);
+    EXPECT_EQ(holiday_pattern, nullptr);
+}
+
 } // namespace
