@@ -23,6 +23,7 @@
 #include "rules/split_shift.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "tally/fill.h"
 #include "tally/templates.h"
 #include "views/redraw.h"
 
@@ -39,6 +40,15 @@ static int is_person(int v) {
     return v > 0 && (v & ID_BITS) && find_obj(OBJ_STAFF, v & ID_BITS);
 }
 
+int template_row_shown(const service_rec *row) {
+    if (!row) return 0;
+    // A tweak in progress works on every line, shown or not.
+    if (tweak_from_id || tweak_to_id) return 1;
+    const uint8_t *flags = row->vc.view_flags;
+    if (content_index < VIEW_FLAGS && (int8_t)flags[content_index] > 0) return 1;
+    return view_slot < VIEW_FLAGS && (int8_t)flags[view_slot] > 0;
+}
+
 int template_row_lines(service_rec **out, int max, int *rows_out) {
     int n = 0;
     obj_rec *kept = cur_row;
@@ -47,7 +57,8 @@ int template_row_lines(service_rec **out, int max, int *rows_out) {
     for (int row = 1; row <= rows && n < max; row++) {
         select_row(row);
         obj_rec *o = cur_row;
-        if (!o || !o->days || find_obj(OBJ_LINE, o->id) != o) continue;
+        if (!o || !o->days || find_obj(OBJ_LINE, o->id) != o || !template_row_shown((service_rec *)o))
+            continue;
         if (rows_out) rows_out[n] = row;
         out[n++] = (service_rec *)o;
     }

@@ -42,9 +42,12 @@ void free_current_template(service_rec *l);
 // A copy of a template row of len values, with the ten spare values after
 // them zeroed (null for none or when out of memory).
 int16_t *copy_template_row(const int16_t *src, int len);
-// The lines of the page's rows that have day arrays, in page order (at
-// most max), with their row numbers when rows_out is given. Returns the
-// count.
+// Whether a line takes part in the templates: it is shown in the current
+// view or in the page's view mode, or a tweak is running.
+int template_row_shown(const service_rec *row);
+// The lines of the page's rows that take part and have day arrays, in page
+// order (at most max), with their row numbers when rows_out is given.
+// Returns the count.
 int template_row_lines(service_rec **out, int max, int *rows_out = nullptr);
 // The person in the cursor row on the cursor column's day, or null.
 staff_rec *cursor_person();

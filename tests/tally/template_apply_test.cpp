@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "fill_fixture.h"
 #include "platform/msgbox.h"
@@ -18,6 +19,8 @@
 #include "schedfile/header.h"
 #include "panels/template_box.h"
 #include "tally/templates.h"
+#include "tally/fill.h"
+#include "tally/compute.h"
 
 namespace {
 
@@ -236,6 +239,33 @@ TEST_F(TemplateTest, NamedTemplatesAreKeptSelectedRenamedAndDeleted) {
     EXPECT_STREQ(template_name, "Spring");
     EXPECT_EQ(template_day_index(night, mon), s.c.ann->id);
     EXPECT_EQ(list_template_names(names), 1);
+}
+
+// A line hidden in the current view takes no part in a template even when
+// the row list lists it (all rows shown for the tallies), unless a tweak is
+// running, which works on every line.
+TEST_F(TemplateTest, AHiddenLineTakesNoPartUnlessATweakRuns) {
+    s.c.calls->jd = day_number(6, 1, 2025);
+    s.c.calls->ndays = 7;
+    fx::set_day(s.c.med_night, mon, s.c.ann->id);
+    fx::set_day(s.c.med_call, mon, s.c.bo->id);
+    uint8_t *flags = s.c.med_call->vc.view_flags;
+    uint8_t kept[VIEW_FLAGS];
+    memcpy(kept, flags, sizeof kept);
+    memset(flags, 0, VIEW_FLAGS);
+    tally_show_all_rows = 1;
+    EXPECT_EQ(template_row_shown(s.c.med_call), 0);
+    EXPECT_EQ(template_row_shown(s.c.med_night), 1);
+    EXPECT_EQ(store_templates(nullptr, nullptr, mon, 7), 1);
+    EXPECT_EQ(s.c.med_call->tpl.tplt, nullptr) << "the hidden line got a template";
+    tweak_from_id = s.c.bo->id;
+    tweak_to_id = s.c.ann->id;
+    EXPECT_EQ(template_row_shown(s.c.med_call), 1);
+    EXPECT_EQ(store_templates(nullptr, nullptr, mon, 7), 2);
+    tweak_from_id = tweak_to_id = 0;
+    tally_show_all_rows = 0;
+    memcpy(flags, kept, sizeof kept);
+    EXPECT_EQ(template_row_shown(nullptr), 0);
 }
 
 TEST_F(TemplateTest, ANamedSlotIsReusedAndTenAreTheMost) {
