@@ -82,6 +82,24 @@ static void spin_minutes(win_rec *w, int dir) {
     invalidate_rect(list, nullptr, 0);
 }
 
+int set_picked_travel_minutes(int minutes) {
+    win_rec *w = travel_hwnd;
+    if (!w) return 0;
+    site_rec *from = travel_site();
+    win_rec *list = get_item(w, TT_LIST);
+    int i = list_get_sel(list);
+    site_rec *to = i >= 0 ? (site_rec *)find_obj(OBJ_SITE, (int)list_get_data(list, i)) : nullptr;
+    if (!from || !to) return 0;
+    if (minutes < 0) minutes = 0;
+    if (minutes > TRAVEL_MAX_MINUTES) minutes = TRAVEL_MAX_MINUTES;
+    if (minutes != travel_minutes(from, to->id) && set_travel_minutes(from, to, minutes) == 0) {
+        mark_modified();
+        refresh_travel_times();
+    }
+    invalidate_rect(list, nullptr, 0);
+    return 1;
+}
+
 static intptr_t travel_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG:

@@ -18,6 +18,9 @@ extern site_rec *travel_from; // the box's own choice of site, null none
 site_rec *travel_site();
 void open_travel_box();
 void close_travel_box();
+// Sets the picked row's minutes (clamped to 0 to 500), typed into the box;
+// 0 when no row is picked.
+int set_picked_travel_minutes(int minutes);
 // After a change: the conflict lists are built again and repainted.
 void refresh_travel_times();
 // refresh_travel_box (rules/box_refresh.h) refills the box.

@@ -26,6 +26,7 @@
 #include "shell/menus.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"
+#include "rules/travel_box.h"
 #include "tally/targets_box.h"
 #include "web/transport.h"
 
@@ -98,8 +99,10 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     if (pq_hwnd && active == pq_hwnd && !release && !ctrl && key >= '0' && key <= '9' &&
         pq_type_digit((int)(key - '0')))
         return 1;
-    // Digits and moves typed in the workload targets box edit its grid.
-    if (targets_hwnd && active == targets_hwnd && !release && !ctrl && targets_box_key((unsigned)key))
+    // Digits and moves typed in the workload targets or travel time box
+    // edit its grid.
+    if (active && (active == targets_hwnd || active == travel_hwnd) && !release && !ctrl &&
+        grid_list_set_value(active, (unsigned)key))
         return 1;
     if (key == VKEY_ESCAPE && release && active && active != main_hwnd) {
         if (startup_loop_on && getenv("DBG") && main_hwnd) {

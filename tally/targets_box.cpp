@@ -7,6 +7,7 @@
 // once; the recount waits for a pause (timer 27), so that typing 5 and 0
 // recounts once.
 #include "tally/targets_box.h"
+#include "rules/travel_box.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,60 +162,94 @@ void targets_timer() {
 // Keys
 // ============================================================================
 
-// Moves the current cell; a new cell starts with an empty text.
-static void move_cell(int col, int row) {
-    win_rec *list = grid_list();
+// Moves a grid's current cell; a new cell starts with an empty text.
+static void move_cell(win_rec *list, grid_edit_rec *g, char *text, int col, int row) {
     int n = list ? list_count(list) : 0;
     if (n <= 0) return;
-    if (col >= targets_grid.cols) {
+    if (col >= g->cols) {
         col = 0;
         row++;
     }
     if (col < 0) col = 0;
     row = row < 0 ? 0 : row >= n ? n - 1 : row;
-    targets_grid.col = col;
-    if (row != targets_grid.row) list_set_sel(list, row);
-    targets_grid.row = row;
-    targets_grid.item_data = (int)list_get_data(list, row);
-    edit_text[0] = 0;
+    g->col = col;
+    if (row != g->row) list_set_sel(list, row);
+    g->row = row;
+    g->item_data = (int)list_get_data(list, row);
+    text[0] = 0;
     invalidate_rect(list, nullptr, 0);
 }
 
-int targets_box_key(unsigned key) {
-    if (!targets_hwnd) return 0;
-    size_t len = strlen(edit_text);
-    int changed = 0;
+int grid_list_key(unsigned key, char *text, int max_len, int columns, win_rec *box, win_rec *list,
+                  grid_edit_rec *state) {
+    if (!box || !list || !text || !state || max_len < 1) return GRID_KEY_NONE;
+    state->cols = columns;
+    size_t len = strlen(text);
     if (key >= '0' && key <= '9') {
-        if (len >= EDIT_MAX) len = EDIT_MAX - 1;
-        edit_text[len] = (char)key;
-        edit_text[len + 1] = 0;
-        changed = 1;
-    } else if (key == VKEY_BACK) {
-        if (len) edit_text[len - 1] = 0;
-        changed = 1;
-    } else if (key == VKEY_DELETE) {
-        edit_text[0] = 0;
-        changed = 1;
-    } else if (key == VKEY_TAB) {
-        move_cell(targets_grid.col + 1, targets_grid.row);
-    } else if (key == VKEY_LEFT) {
-        move_cell(targets_grid.col - 1, targets_grid.row);
-    } else if (key == VKEY_RIGHT) {
-        if (targets_grid.col + 1 < targets_grid.cols) move_cell(targets_grid.col + 1, targets_grid.row);
-    } else if (key == VKEY_UP) {
-        move_cell(targets_grid.col, targets_grid.row - 1);
-    } else if (key == VKEY_DOWN) {
-        move_cell(targets_grid.col, targets_grid.row + 1);
-    } else {
-        return 0;
+        // At the length limit the last digit is replaced.
+        if (len >= (size_t)max_len) len = (size_t)max_len - 1;
+        text[len] = (char)key;
+        text[len + 1] = 0;
+        return GRID_KEY_TEXT;
     }
-    if (changed) {
-        char keep[EDIT_MAX + 1];
-        snprintf(keep, sizeof keep, "%s", edit_text);
-        grid_list_store(atoi(keep));
-        snprintf(edit_text, sizeof edit_text, "%s", keep);
+    switch (key) {
+    case VKEY_BACK:
+        if (len) text[len - 1] = 0;
+        return GRID_KEY_TEXT;
+    case VKEY_DELETE:
+        text[0] = 0;
+        return GRID_KEY_TEXT;
+    case VKEY_ESCAPE:
+        if (main_hwnd) set_focus(main_hwnd);
+        return GRID_KEY_MOVED;
+    case VKEY_TAB:
+        move_cell(list, state, text, state->col + 1, state->row);
+        return GRID_KEY_MOVED;
+    case VKEY_LEFT:
+        move_cell(list, state, text, state->col - 1, state->row);
+        return GRID_KEY_MOVED;
+    case VKEY_RIGHT:
+        if (state->col + 1 < columns) move_cell(list, state, text, state->col + 1, state->row);
+        return GRID_KEY_MOVED;
+    case VKEY_UP:
+        move_cell(list, state, text, state->col, state->row - 1);
+        return GRID_KEY_MOVED;
+    case VKEY_DOWN:
+        move_cell(list, state, text, state->col, state->row + 1);
+        return GRID_KEY_MOVED;
     }
-    return 1;
+    return GRID_KEY_NONE;
+}
+
+// The travel time box's grid: one value column, the minutes of the picked
+// row.
+static grid_edit_rec travel_grid = {0, 0, -1, 1, 0, {0, 0, 0, 0}};
+static char travel_text[EDIT_MAX + 1];
+
+int grid_list_set_value(win_rec *box, unsigned key) {
+    if (!box) return 0;
+    if (box == targets_hwnd) {
+        int r = grid_list_key(key, edit_text, EDIT_MAX, targets_grid.cols, box, grid_list(), &targets_grid);
+        if (r == GRID_KEY_TEXT) {
+            // Storing refreshes the box, which starts a new text: keep it.
+            char keep[EDIT_MAX + 1];
+            snprintf(keep, sizeof keep, "%s", edit_text);
+            grid_list_store(atoi(keep));
+            snprintf(edit_text, sizeof edit_text, "%s", keep);
+        }
+        return r != GRID_KEY_NONE;
+    }
+    if (box == travel_hwnd) {
+        win_rec *list = get_item(box, TT_LIST);
+        int sel = list ? list_get_sel(list) : -1;
+        // A row picked by the mouse starts a new text.
+        if (sel != travel_grid.row) travel_text[0] = 0;
+        travel_grid.row = sel < 0 ? 0 : sel;
+        int r = grid_list_key(key, travel_text, EDIT_MAX, 1, box, list, &travel_grid);
+        if (r == GRID_KEY_TEXT) set_picked_travel_minutes(atoi(travel_text));
+        return r != GRID_KEY_NONE;
+    }
+    return 0;
 }
 
 // ============================================================================

@@ -32,9 +32,20 @@ extern grid_edit_rec targets_grid;
 
 void open_targets_box();
 void close_targets_box();
-// A key typed while the box is active (digits, Backspace, Tab, Delete and
-// the arrows): 1 when the grid took it.
-int targets_box_key(unsigned key);
+// What grid_list_key did with a key.
+enum { GRID_KEY_NONE = 0, GRID_KEY_MOVED = 1, GRID_KEY_TEXT = 2 };
+// Edits a grid's cell text (at most max_len digits; a digit at the limit
+// replaces the last) and moves its cell: Backspace and Delete edit, Tab
+// goes to the next value column and wraps to the next row, the arrows
+// move, Escape gives the focus to the main window. Returns GRID_KEY_TEXT
+// when the text changed, GRID_KEY_MOVED when only the cell moved, else
+// GRID_KEY_NONE.
+int grid_list_key(unsigned key, char *text, int max_len, int columns, win_rec *box, win_rec *list,
+                  grid_edit_rec *state);
+// A key typed while the workload targets box or the travel time box is
+// active goes to its grid; a changed text is stored as the cell's value.
+// Returns 1 when the grid took the key.
+int grid_list_set_value(win_rec *box, unsigned key);
 // Stores value into the current cell of the grid (adding the row's staff
 // type to the table when it is not there yet). Returns 1 when stored, 0
 // when the table is full or there is none (then the user is told).

@@ -14,6 +14,8 @@
 #include "rules/conflicts.h"
 #include "rules/side_box.h"
 #include "rules/travel_box.h"
+#include "platform/input.h"
+#include "tally/targets_box.h"
 #include "shell/toolbox_mgr.h"
 
 namespace {
@@ -80,6 +82,33 @@ TEST_F(TravelBox, TheSpinnerSetsMinutesBothWays) {
     pick(1); // East
     spin(1);
     EXPECT_EQ(travel_minutes(east, south->id), 5);
+}
+
+// Digits typed while the box is active set the picked row's minutes: a
+// fifth digit replaces the fourth, the value stops at 500, Backspace and
+// Delete edit, Down moves to the next row with a new text.
+TEST_F(TravelBox, TypedDigitsSetThePickedRowsMinutes) {
+    open_travel_box();
+    ASSERT_NE(travel_hwnd, nullptr);
+    pick(0); // South
+    EXPECT_EQ(grid_list_set_value(travel_hwnd, '4'), 1);
+    EXPECT_EQ(grid_list_set_value(travel_hwnd, '5'), 1);
+    EXPECT_EQ(travel_minutes(north, south->id), 45);
+    EXPECT_EQ(travel_minutes(south, north->id), 45);
+    grid_list_set_value(travel_hwnd, VKEY_BACK);
+    EXPECT_EQ(travel_minutes(north, south->id), 4);
+    for (unsigned k : {'1', '2', '3', '9'}) grid_list_set_value(travel_hwnd, k);
+    EXPECT_EQ(travel_minutes(north, south->id), 500) << "4129 is clamped";
+    grid_list_set_value(travel_hwnd, VKEY_DELETE);
+    EXPECT_EQ(travel_minutes(north, south->id), 0);
+    grid_list_set_value(travel_hwnd, '3');
+    EXPECT_EQ(grid_list_set_value(travel_hwnd, VKEY_DOWN), 1);
+    EXPECT_EQ(list()->currentRow(), 1);
+    grid_list_set_value(travel_hwnd, '7');
+    EXPECT_EQ(travel_minutes(north, east->id), 7) << "the new row starts a new text";
+    EXPECT_EQ(travel_minutes(north, south->id), 3);
+    EXPECT_EQ(grid_list_set_value(travel_hwnd, 'Q'), 0) << "a letter is not the grid's";
+    EXPECT_EQ(grid_list_set_value(nullptr, '1'), 0);
 }
 
 TEST_F(TravelBox, TheSiteOfTheSideBoxesRecordComesFirst) {
