@@ -571,7 +571,7 @@ static void replace_part(const char *text, const char *old, const char *with, ch
     note_fit_text(out);
 }
 
-int note_propagate(int apply) {
+int draw_note_text(int apply) {
     if (!note_edit_note || !note_edit_row || !note_edit_old[0] || !note_edit_note->text) return 0;
     int from = cursor_col >= 1 ? column_day_index(cursor_col) : note_edit_day;
     if (from < 1) from = 1;

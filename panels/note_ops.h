@@ -117,7 +117,8 @@ int note_paste(int index, int apply);
 void note_copy_remember(const note_rec *note);
 // The remembered copied note's text, or null.
 const char *copied_note_text();
-// After a meeting note was edited: the other notes from the cursor day on
-// whose text holds the old text get it replaced (with `apply`). Returns the
-// count.
-int note_propagate(int apply);
+// Repeats the note box's last edit: after a meeting note was edited, the
+// other notes from the cursor day on whose text holds the old text get it
+// replaced (with `apply`; without, it only counts them, so that the popup
+// offers the repeat). Returns the count.
+int draw_note_text(int apply);

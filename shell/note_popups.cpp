@@ -115,7 +115,7 @@ int note_popup_build(pop_list *l, int append) {
     if (!note && note_target()) note = cursor_day_note(-1);
     np.note = note;
     add_quick_note_items(l, note ? note->text : nullptr);
-    if (!append && note_propagate(0)) {
+    if (!append && draw_note_text(0)) {
         char d[24];
         date_md(day_of_index(np.day), d, '/');
         np.repeat_last = pop_addf(l, 0, "Repeat last edit for all notes from %s forward", d);
@@ -267,7 +267,7 @@ int note_popup_act(pop_list *l, int letter) {
     } else if (c == np.weight) {
         edit_weight_adj_note();
     } else if (c == np.repeat_last) {
-        note_propagate(1);
+        draw_note_text(1);
         full_redraw();
     } else if (c == np.remove_quick) {
         remove_quick_note(quick_note_slot(quick_match));

@@ -40,8 +40,10 @@
 #include "shell/rsinn.h"
 #include "shell/startup.h"
 #include "shell/status_hooks.h"
+#include "shell/tutorial.h"
 #include "tally/tally_hooks.h"
 #include "model/block_window.h"
+#include "views/drag_state.h"
 #include "views/legend.h"
 #include "views/page_heading.h"
 #include "views/person_view.h"
@@ -208,4 +210,5 @@ void install_record_hooks() {
     xwl_resolve_link = resolve_xsched_link;
     msg_carrier_menu = contact_carrier_menu;
     legend_collect_notes = collect_legend_notes;
+    tutorial_wait_hook = tutorial_wait;
 }

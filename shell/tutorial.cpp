@@ -198,6 +198,31 @@ int tutorial_delay(int base) {
     return (int)((1.0f - pace) * (float)base * 2.0f);
 }
 
+// Clock reads per tick of the program's clock times 1.5, measured once. A
+// clock that does not move (a test's) stops the count at its bound.
+static long tick_calibration() {
+    static long calibration = -1;
+    if (calibration >= 0) return calibration;
+    enum { POLL_BOUND = 200000 };
+    long polls = 0;
+    int64_t start = plat_tick_count();
+    while (plat_tick_count() == start && polls < POLL_BOUND) polls++;
+    start = plat_tick_count();
+    polls = 0;
+    while (plat_tick_count() == start && polls < POLL_BOUND) polls++;
+    calibration = polls * 3 / 2;
+    return calibration;
+}
+
+void tutorial_wait(int n) {
+    float pace = tut_pace > 0.99f ? 0.99f : tut_pace < 0 ? 0 : tut_pace;
+    long polls = 5L * tutorial_delay(n) + (long)((1.0f - pace) * (float)tick_calibration());
+    // Counted clock reads, not a time: the wait ends whatever the clock does.
+    volatile int64_t sink = 0;
+    for (long i = 0; i < polls; i++) sink = plat_tick_count();
+    (void)sink;
+}
+
 static tut_level_rec &lv() {
     return levels[tut_depth];
 }
@@ -1075,6 +1100,8 @@ int tutorial_hook_proc(int code, journal_rec *ev) {
             base_delay = 100;
             break;
         case IT_MOVE:
+            // Outside menus each step of a cursor move is slowed by the pace.
+            if (!move_in_menu) tutorial_wait(100);
             if (!tut_error && ++move_step < move_steps) return 0;
             base_delay = 0;
             break;

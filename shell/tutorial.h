@@ -83,6 +83,10 @@ int tutorial_back_level();
 // ---- The reader ---------------------------------------------------------------------
 // The milliseconds a step of base ms takes at the pace: (1 - pace) x base x 2.
 int tutorial_delay(int base);
+// Busy-waits tutorial_delay(n) rounds of five clock reads and then (1 -
+// pace) times the calibrated reads per clock tick: the pause of a cursor
+// move's step and of a drag the views play while a tutorial runs.
+void tutorial_wait(int n);
 // Reads a script text whole into events without playing it: keys and
 // mouse buttons as their messages, control messages as their ids (lparam
 // in param_l). Cursor moves give one MSG_MOUSEMOVE without a place.
