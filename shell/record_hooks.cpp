@@ -5,6 +5,9 @@
 // shell, which may call every layer, hands them to the model.
 #include "shell/record_hooks.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "model/block_window.h"
 #include "model/cond_node.h"
 #include "model/contacts.h"
@@ -38,9 +41,12 @@
 #include "shell/layer_hooks.h"
 #include "shell/page_shown.h"
 #include "shell/rsinn.h"
+#include "shell/messages.h"
 #include "shell/startup.h"
+#include "shell/startup_support.h"
 #include "shell/status_hooks.h"
 #include "shell/tutorial.h"
+#include "tally/points_box.h"
 #include "tally/tally_hooks.h"
 #include "model/block_window.h"
 #include "views/drag_state.h"
@@ -180,6 +186,29 @@ static int contact_carrier_menu(staff_rec *p, int entry) {
     return pick_msg_carrier(p, entry, nullptr) != nullptr;
 }
 
+// The points box reads and stores a person's staff id in the contact
+// entries.
+static int points_staff_id_text(const staff_rec *p, char *out, int size) {
+    out[0] = 0;
+    if (!contact_id(p) && !contact_id_text[0]) return 0;
+    return snprintf(out, (size_t)size, "%s", contact_id_text);
+}
+
+static int points_set_staff_id(staff_rec *p, const char *value) {
+    char now[101] = "";
+    points_staff_id_text(p, now, sizeof now);
+    if (!strcmp(now, value)) return 0;
+    if (set_contact_id(p, value) >= MAX_CONTACTS) {
+        msg_ok("There is no room for a staff id among this person's contact entries.");
+        return 0;
+    }
+    return 1;
+}
+
+static int points_support_session() {
+    return support_session != 0;
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -211,4 +240,5 @@ void install_record_hooks() {
     msg_carrier_menu = contact_carrier_menu;
     legend_collect_notes = collect_legend_notes;
     tutorial_wait_hook = tutorial_wait;
+    points_box_hooks = {points_staff_id_text, points_set_staff_id, points_support_session};
 }
