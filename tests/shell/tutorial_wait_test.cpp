@@ -33,7 +33,8 @@ TEST(TutorialWait, SlowerPacesWaitLongerAndAStandingClockEndsIt) {
     EXPECT_GT(fast, fastest);
     // Five reads a round over tutorial_delay(n) rounds, plus the pace's share
     // of the calibration, which a longer n leaves alone.
-    EXPECT_EQ(reads_of_wait(0.5f, 200) - reads_of_wait(0.5f, 100), 5L * (tutorial_delay(200) - tutorial_delay(100)));
+    EXPECT_EQ(reads_of_wait(0.5f, 200) - reads_of_wait(0.5f, 100),
+              5L * (tutorial_delay(200) - tutorial_delay(100)));
 }
 
 TEST(TutorialWait, DragsPauseThroughIt) {

@@ -22,7 +22,8 @@ struct ScrollCorner : ::testing::Test {
     void SetUp() override {
         settings = settings_defaults;
         register_class("ScrollCornerMain", default_window_proc, 0, nullptr);
-        w = create_window(0, "ScrollCornerMain", "main", STYLE_POPUP, 0, 0, WIDTH, HEIGHT, nullptr, 0, nullptr);
+        w = create_window(0, "ScrollCornerMain", "main", STYLE_POPUP, 0, 0, WIDTH, HEIGHT, nullptr, 0,
+                          nullptr);
         ASSERT_NE(w, nullptr);
         keep_main = main_hwnd;
         keep_h = hscroll_bar;
