@@ -18,7 +18,6 @@ struct PayCodesBox : DialogTest {
     uint8_t flags = 0, shad = 0;
     void SetUp() override {
         DialogTest::SetUp();
-        msgbox_test_mode(1);
         flags = settings.points_flags;
         shad = settings.shiftadmin_on;
         settings.shiftadmin_on = 0;
@@ -45,7 +44,6 @@ struct PayCodesBox : DialogTest {
         settings.points_flags = flags;
         settings.shiftadmin_on = shad;
         msgbox_clear();
-        msgbox_test_mode(0);
         DialogTest::TearDown();
     }
     std::string text(int id) {

@@ -17,7 +17,7 @@ struct TweakButtons : DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         saved = settings;
-        msgbox_test_mode(1);
+        settings = settings_defaults; // what other boxes' tests left set stays theirs
         settings.tally_each_separately = 0;
         settings.tally_kind = TK_BY_DAY;
         settings.all_staff_view = 0;
@@ -30,7 +30,6 @@ struct TweakButtons : DialogTest {
         clear_tweaks();
         settings = saved;
         msgbox_clear();
-        msgbox_test_mode(0);
         DialogTest::TearDown();
     }
     std::string button() {
