@@ -10,6 +10,7 @@
 
 #include "model/block_window.h"
 #include "model/cond_node.h"
+#include "model/contact_id.h"
 #include "model/contacts.h"
 #include "model/notes.h"
 #include "model/recent.h"

@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "model/records.h"
 #include "model/row_list.h"
-#include "panels/contact_id.h"
+#include "model/contact_id.h"
 #include "tally/points_box.h"
 
 namespace {
