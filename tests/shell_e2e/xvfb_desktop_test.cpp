@@ -226,8 +226,10 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
 
         type_keys({"Escape"});
         // The clinic scheduling box keeps itself open on Escape, handing the
-        // keys back to the main window (its selection and drags end on it).
-        bool keeps_open = id == CMD_CLINIC_BOX;
+        // keys back to the main window (its selection and drags end on it);
+        // so does the workload targets box, whose grid takes the keys typed
+        // into it and gives the focus back on Escape.
+        bool keeps_open = id == CMD_CLINIC_BOX || id == CMD_TARGETS;
         bool closed =
             desk_until([box] { return !is_window(box) || !is_visible(box); }, keeps_open ? 300 : 5000);
         EXPECT_TRUE(closed || keeps_open) << "Escape did not close the box";

@@ -79,6 +79,8 @@ TEST_F(ScrollCorner, BarsThatAppearAskForTheCornerAndTheGapOnly) {
 
 TEST_F(ScrollCorner, TheCornerWantsBothBarsUnlessForced) {
     rect_rec r = {0, 0, 100, 80}, u;
+    // The column edges the strip is measured from, as a layout leaves them.
+    view_layout(0);
     validate_rect(w, nullptr);
     hscroll_on = 1;
     vscroll_on = 0;
