@@ -37,3 +37,7 @@ enum { LI_MODE_OUTLINE_SELECTED = 32, LI_MODE_PLAIN = 64, LI_MODE_FILL_SELECTED 
 // share of the item's width, in percent, that a text without tabs took.
 int draw_list_item(const draw_item_rec *item, const char *text, int chosen, int colour, int background,
                    int flags, const obj_rec *record);
+// The painter that does it (views/list_item.h), set by the shell at start;
+// null paints nothing.
+extern int (*list_item_painter)(const draw_item_rec *item, const char *text, int chosen, int colour,
+                                int background, int flags, const obj_rec *record);

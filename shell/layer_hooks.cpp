@@ -12,12 +12,14 @@
 #include "rules/avail.h"
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
+#include "rules/list_item.h"
 #include "model/calendar.h"
 #include "schedfile/open_addon.h"
 #include "schedfile/reader.h"
 #include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "views/list_item.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
 #include "web/online_edits.h"
@@ -84,4 +86,5 @@ void install_layer_hooks() {
     page_setup_refresh_hook = refresh_page_setup;
     otsids_clear_hook = clear_otsids_selection;
     xsched_links_hook = resolved_person_links;
+    list_item_painter = paint_list_item;
 }
