@@ -36,6 +36,7 @@
 #include "views/draw.h"
 #include "views/hotspots.h"
 #include "views/redraw.h"
+#include "views/staffing_marks.h"
 
 win_rec *staff_req_hwnd;
 int staff_req_col;

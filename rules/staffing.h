@@ -64,6 +64,10 @@ extern uint8_t tally_workday; // the day counted last is a working day (Monday t
 // no entry) and sums the morning and afternoon shortfalls against the
 // minimum (working days) or night (weekend) row.
 void staffing_count(const service_rec *line, const staff_tally_in *people, int n, int working_day);
+// The clinic half-days a person holds on day number jd (bit 0 morning, 1
+// afternoon, 2 evening) as the clinic rules of the panels leave them
+// (panels/staffed_lines.h), set by the shell at start; null: none.
+extern int (*clinic_mask_hook)(const staff_rec *s, int jd);
 enum { SHORTFALL_LISTED = 14 }; // people each listing of staffing_shortfall holds
 // The tally of one cell of the page for a line: the people the InfoBox
 // offers for the cell (the line's allowed types not applied), their clinic
@@ -95,21 +99,6 @@ enum {
     STAFF_MARK_LENGTH = 2,  // a missing person's dash is twice this long
     STAFF_TIP_MAX = 79,     // characters of a stack's hover text
 };
-// An owner-drawn item is drawn on a canvas of its own: the place of that
-// canvas in its control, added to the hover region of the next
-// draw_staffing_marks on a control (then set back to 0, 0).
-extern point_rec staffing_tip_origin;
-// Draws the |d| marks of one requirement entry (d = tally - requirement)
-// in a stack at x, anchored at y by its bottom (anchor 0), centre (0.5) or
-// top (1); only marks strictly inside the vertical range of clip (null:
-// the drawing layer's clip) are drawn. An extra person is a plus sign in
-// colour 1, a missing one a double dash in colour 12; the pen is 2 wider
-// while printing. A hover region over the stack carries staffing_tip_text
-// of the last tally (cut to STAFF_TIP_MAX characters), on the main window
-// (window null or the main window), else as a tip of the control window.
-// Returns the number of marks drawn.
-int draw_staffing_marks(int y, int x, int d, double anchor, const rect_rec *clip, int tally_kind,
-                        win_rec *window, const service_rec *line, int entry, staff_rec **listed);
 
 // ---- Editing the requirement ----
 

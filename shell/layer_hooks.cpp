@@ -9,10 +9,12 @@
 #include "model/pages.h"
 #include "panels/box_refresh.h"
 #include "panels/refresh_boxes.h"
+#include "panels/staffed_lines.h"
 #include "rules/avail.h"
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
 #include "rules/list_item.h"
+#include "rules/staffing.h"
 #include "model/calendar.h"
 #include "schedfile/open_addon.h"
 #include "schedfile/reader.h"
@@ -87,4 +89,5 @@ void install_layer_hooks() {
     otsids_clear_hook = clear_otsids_selection;
     xsched_links_hook = resolved_person_links;
     list_item_painter = paint_list_item;
+    clinic_mask_hook = staffed_lines_mask;
 }

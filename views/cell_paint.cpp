@@ -57,6 +57,7 @@
 #include "views/request_marks.h"
 #include "views/shift_dates.h"
 #include "views/split_paint.h"
+#include "views/staffing_marks.h"
 #include "views/table_frame.h"
 #include "views/tally_table.h"
 #include "views/text_layout.h"

@@ -21,6 +21,7 @@
 #include "rules/side_box.h"
 #include "shell/settings.h"
 #include "views/draw.h"
+#include "views/staffing_marks.h"
 
 namespace {
 
