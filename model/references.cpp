@@ -10,7 +10,6 @@
 #include "model/cond_node.h"
 #include "model/objects.h"
 #include "model/rows.h"
-#include "rules/prereq.h"
 
 int ref_first_index = DAY_LAST_INDEX + 1, ref_last_index = 0;
 
@@ -87,6 +86,15 @@ int count_references(int kind, int id, int mode, int xc_layer) {
 namespace {
 
 // Removes every entry equal to id from a 0-ended list of n entries.
+void remove_prereq_slot(int16_t (*pq)[2], int n) {
+    if (n < 0 || n >= MAX_PREREQS) return;
+    for (int k = n; k < MAX_PREREQS - 1; k++) {
+        pq[k][0] = pq[k + 1][0];
+        pq[k][1] = pq[k + 1][1];
+    }
+    pq[MAX_PREREQS - 1][0] = pq[MAX_PREREQS - 1][1] = 0;
+}
+
 void list_remove(int16_t *list, int n, int id) {
     int w = 0;
     for (int i = 0; i < n && list[i]; i++)

@@ -10,6 +10,12 @@ extern int ref_first_index, ref_last_index;
 
 enum { REF_COUNT = 1, REF_CLEAR = 2 };
 
+// A service's prerequisite entries (service id, minimum days; the rules'
+// rules/prereq.h reads them): the most it keeps, and the removal of entry
+// n, the later entries moving down.
+enum { MAX_PREREQS = 20 };
+void remove_prereq_slot(int16_t (*pq)[2], int n);
+
 // How many day-array entries use the id: a service (kind 2) in the
 // persons' day arrays (block schedules: the day array, or with xc_layer the
 // cross-cover array; call schedules: away codes 7, 8 and 9), a person

@@ -26,13 +26,13 @@
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
-#include "views/geometry.h"
 #include "views/redraw.h"
 
 win_rec *duty_box_hwnd;
 int duty_report_rule = 1;
 int duty_report_min[3] = {0, 0, 2};
 int duty_box_key = DUTY_KEY_ALL;
+const char *(*duty_title_hook)();
 
 static const char *open_form; // the template the open box was made from
 static unsigned char filling; // the box fills its fields: their notifications change nothing
@@ -332,7 +332,7 @@ static intptr_t duty_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
         if (id >= WHR_RULE_FIRST && id <= WHR_RULE_FIRST + 4) {
             duty_report_rule = id - WHR_RULE_FIRST;
             refresh_duty_hour_box();
-            view_title();
+            if (duty_title_hook) duty_title_hook();
             full_redraw();
             return 1;
         }

@@ -33,6 +33,9 @@ extern win_rec *duty_box_hwnd;    // the box, null while closed
 extern int duty_report_rule;      // the rule the report shades (0-4; initially 1)
 extern int duty_report_min[3];    // "Display only weeks" threshold of rules 0-2
 extern int duty_box_key;          // WHR_BLK: the staff type shown, -1 all types
+// Writes the view's title again (the report's rule is part of it): the
+// views' view_title, set by the shell at start; null leaves it.
+extern const char *(*duty_title_hook)();
 
 // Opens the form the current page asks for (none: nothing).
 void open_duty_hour_box();

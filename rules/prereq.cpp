@@ -7,7 +7,6 @@
 #include "model/objects.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
-#include "views/highlight.h"
 
 // The block page of the person's staff type (the current one first).
 static const page_rec *prereq_page(const staff_rec *s) {
@@ -83,21 +82,6 @@ int any_prerequisites() {
     for (obj_rec *o = service_list; o; o = o->next)
         if (((service_rec *)o)->pq[0][0] != 0) return 1;
     return 0;
-}
-
-void check_all_prereqs() {
-    if (!cpg || cpg->kind_field != PAGE_BLOCK || !settings.prereq_check_on) return;
-    for (obj_rec *o = service_list; o; o = o->next)
-        if (((service_rec *)o)->pq[0][0] != 0) set_highlight_code(o->id);
-}
-
-void remove_prereq_slot(int16_t (*pq)[2], int n) {
-    if (n < 0 || n >= MAX_PREREQS) return;
-    for (int k = n; k < MAX_PREREQS - 1; k++) {
-        pq[k][0] = pq[k + 1][0];
-        pq[k][1] = pq[k + 1][1];
-    }
-    pq[MAX_PREREQS - 1][0] = pq[MAX_PREREQS - 1][1] = 0;
 }
 
 int set_prereq_days(service_rec *svc, int prq, int days) {

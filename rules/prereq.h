@@ -6,9 +6,9 @@
 #pragma once
 
 #include "model/records.h"
+#include "model/references.h"
 
-enum { MAX_PREREQS = 20 };
-
+// MAX_PREREQS and remove_prereq_slot are the record's (model/references.h).
 // 1 when the person meets the service's prerequisites on day number jd,
 // else 0 with the complaint in text. A service without prerequisites
 // answers 1; a person without days to count, or without a block page of
@@ -16,12 +16,6 @@ enum { MAX_PREREQS = 20 };
 int check_prereq(const service_rec *svc, const staff_rec *s, int jd, char *text, int size);
 // Whether some service has a prerequisite.
 int any_prerequisites();
-// On a block page with the prerequisite marks shown, repaints the cells of
-// every service that has prerequisites, so that their marks are worked out
-// again after assignments moved.
-void check_all_prereqs();
-// Removes entry n, the later entries moving down.
-void remove_prereq_slot(int16_t (*pq)[2], int n);
 // Sets the minimum days of the service's prerequisite prq (added in the
 // first free entry when it is not one yet; an entry whose days become 0 is
 // removed unless the entry before it is an "or" member). Returns 1 when

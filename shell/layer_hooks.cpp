@@ -11,6 +11,7 @@
 #include "panels/refresh_boxes.h"
 #include "panels/staffed_lines.h"
 #include "rules/avail.h"
+#include "rules/duty_box.h"
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
 #include "rules/list_item.h"
@@ -21,6 +22,7 @@
 #include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "views/geometry.h"
 #include "views/list_item.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
@@ -90,4 +92,5 @@ void install_layer_hooks() {
     xsched_links_hook = resolved_person_links;
     list_item_painter = paint_list_item;
     clinic_mask_hook = staffed_lines_mask;
+    duty_title_hook = view_title;
 }

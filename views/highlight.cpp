@@ -261,6 +261,12 @@ void set_highlight_code(int code) {
     hl_frozen = frozen;
 }
 
+void check_all_prereqs() {
+    if (!cpg || cpg->kind_field != PAGE_BLOCK || !settings.prereq_check_on) return;
+    for (obj_rec *o = service_list; o; o = o->next)
+        if (((service_rec *)o)->pq[0][0] != 0) set_highlight_code(o->id);
+}
+
 void refresh_after_highlight() {
     uint8_t frozen = hl_frozen;
     hl_frozen = 0;

@@ -57,6 +57,10 @@ int refresh_highlight(int only_if_on);
 // Makes code the highlighted code and repaints the cells that show it.
 // Code 0, or no current page, does nothing.
 void set_highlight_code(int code);
+// On a block page with the prerequisite marks shown, repaints the cells of
+// every service that has prerequisites, so that their marks are worked out
+// again after assignments moved.
+void check_all_prereqs();
 // Recomputes the cursor highlight and repaints all cells.
 void refresh_after_highlight();
 // Whether the highlighted person exists on a call or shift page with

@@ -11,6 +11,7 @@
 #include "rules/rule_fixture.h"
 #include "rules/split_days.h"
 #include "shell/settings.h"
+#include "views/highlight.h"
 #include "views/redraw.h"
 
 namespace {
