@@ -83,9 +83,6 @@ int count_references(int kind, int id, int mode, int xc_layer) {
 
 // ---- References outside the day arrays ----
 
-namespace {
-
-// Removes every entry equal to id from a 0-ended list of n entries.
 void remove_prereq_slot(int16_t (*pq)[2], int n) {
     if (n < 0 || n >= MAX_PREREQS) return;
     for (int k = n; k < MAX_PREREQS - 1; k++) {
@@ -95,6 +92,9 @@ void remove_prereq_slot(int16_t (*pq)[2], int n) {
     pq[MAX_PREREQS - 1][0] = pq[MAX_PREREQS - 1][1] = 0;
 }
 
+namespace {
+
+// Removes every entry equal to id from a 0-ended list of n entries.
 void list_remove(int16_t *list, int n, int id) {
     int w = 0;
     for (int i = 0; i < n && list[i]; i++)
