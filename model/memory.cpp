@@ -20,7 +20,6 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "shell/mainwin.h"
-#include "shell/shutdown.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ struct heap_chunk_rec {
 };
 
 heap_chunk_rec *chunk_list;
+unsigned char shutdown_pass;
 heap_chunk_rec *last_chunk; // chunk of the last successful allocation
 int32_t last_need;          // its size; 0 after every free
 int adding_chunk;           // guard while a chunk is added

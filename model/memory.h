@@ -16,6 +16,11 @@
 
 #include <cstddef>
 
+// Set while the program frees everything at exit (shell/shutdown.cpp): the
+// block heap then leaves an already free block alone and gives back its
+// last chunk too.
+extern unsigned char shutdown_pass;
+
 // n bytes of zero-filled system memory, or null (the first failure of a run
 // tells the user "Out of system memory.").
 void *local_alloc(size_t n);

@@ -42,10 +42,8 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "shell/messages.h"
-#include "shell/popup_state.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "views/drag_state.h"
 
 // ==== Store state ====
 
@@ -69,6 +67,8 @@ obj_rec *found_prev;
 int match_count;
 obj_rec *held_list;
 obj_rec *ost_list;
+unsigned char loose_match;
+unsigned char drag_moves_days;
 obj_rec ***list_tails;
 int load_depth;
 unsigned char lists_changed;

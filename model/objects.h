@@ -74,6 +74,9 @@ int find_obj_by_name(int kind, const char *text, int groups);
 int find_obj_by_text(int kind, const char *text);
 // find_obj_by_text; for staff a miss also compares names without blanks, lower-cased.
 int find_staff_by_text_loose(int kind, const char *text);
+// Toggled by the M key of a popup list (shell/popup_state.h): text lookups
+// skip the plain-name pass.
+extern unsigned char loose_match;
 // 1 while neither abbr_match nor the popup's loose-match switch is on: text
 // lookups then compare names only.
 int text_match_switches_off();
@@ -133,6 +136,9 @@ void free_held_objs();
 // Moves record a before (mode 0), after (mode 1) or into the place of
 // (mode 2) record b; mode 0 with b 0 moves a to the end. Returns 0.
 int move_obj(int kind, int a, int b, int mode, int row);
+// A row drag (views/drag_state.h) asks for the rows' assignments to move
+// with them: move_obj then swaps the two rows' day arrays too.
+extern unsigned char drag_moves_days;
 void swap_day_arrays(obj_rec *a, obj_rec *b);
 void reverse_service_order();
 void recount_next_ids();

@@ -1,7 +1,6 @@
 // Popup-menu state that other parts read.
 #include "shell/popup_state.h"
 
-unsigned char loose_match;
 int8_t slot_highlight = -1, slot_day_row = -1, slot_day_only = -1, slot_row_only = -1, slot_match = -1,
        slot_avail = -1, slot_holes = -1, slot_not_for = -1, slot_extra = -1, slot_remote = -1;
 int8_t slot_extra_pay = -1, slot_no_icon = -1, slot_no_show = -1, slot_remote_flag = -1, slot_pto = -1;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// Toggled by the M key of a popup list: text lookups skip the plain-name pass.
-extern unsigned char loose_match;
+#include "model/objects.h" // loose_match
+
 
 // Slots of the Highlight items.
 extern int8_t slot_highlight, slot_day_row, slot_day_only, slot_row_only, slot_match, slot_avail, slot_holes,

@@ -29,7 +29,6 @@
 #include "web/hosted.h"
 #include "web/transport.h"
 
-unsigned char shutdown_pass;
 unsigned char shutdown_guard;
 unsigned char saving_at_exit;
 

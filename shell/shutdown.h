@@ -1,9 +1,8 @@
 // Program shutdown: every way of leaving runs through shutdown_app.
 #pragma once
 
-// Set while the program frees everything at exit: the block heap then leaves
-// an already free block alone and gives back its last chunk too.
-extern unsigned char shutdown_pass;
+#include "model/memory.h" // shutdown_pass
+
 extern unsigned char shutdown_guard; // shutdown_app is running
 extern unsigned char saving_at_exit; // the exit save question is running
 extern signed char countdown_secs;   // the hosted shutdown countdown; -10 at rest

@@ -46,7 +46,6 @@
 uint8_t drag_mode, drag_result;
 rect_rec drag_area;
 int drag_x, drag_y;
-unsigned char drag_moves_days;
 int drag_edges;
 unsigned drag_drop_mods;
 void (*drag_item_feedback)(rect_rec *box);

@@ -28,7 +28,6 @@ extern uint8_t drag_mode;             // drag_mode_code of the drag running, 0 n
 extern uint8_t drag_result;           // 0 dropped by the release, else the character typed
 extern rect_rec drag_area;            // where the mouse may go (the clip of a resize's live repaint)
 extern int drag_x, drag_y;            // the mouse, clamped to drag_area
-extern unsigned char drag_moves_days; // a row drag asks for the rows' assignments to move with them
 extern int drag_edges;                // edge bits the mouse rests on: 1 left, 2 up, 4 right, 8 down
 extern unsigned drag_drop_mods;       // the MOD_ keys held at the release that ended the last drag
 
