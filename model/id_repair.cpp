@@ -42,6 +42,11 @@ void id_replace(int16_t *list, int count, int old_id, int new_id) {
         if (list[i] == old_id) list[i] = (int16_t)new_id;
 }
 
+void id_range_replace(int16_t *from, int16_t *to, int old_id, int new_id) {
+    for (int16_t *v = from; v && v < to; v++)
+        if (*v == (int16_t)old_id) *v = (int16_t)new_id;
+}
+
 void id_replace_coded(int old_id, int new_id, int16_t *days, int count) {
     if (!days) return;
     for (int i = 1; i < count; i++) {
@@ -135,7 +140,7 @@ void chg_sid(site_rec *site, int new_id) {
 
 // Call-schedule away values (codes 7 to 9) naming a service. Code 6 names a
 // line: fix_xln_refs maps those.
-static void replace_away_codes(int16_t *days, int old_id, int new_id) {
+static void renumber_away_refs(int16_t *days, int old_id, int new_id) {
     if (!days) return;
     for (int i = 1; i <= DAY_LAST_INDEX; i++) {
         int v = (uint16_t)days[i];
@@ -157,7 +162,7 @@ void chg_rid(service_rec *service, int new_id) {
             if (s->base_days) id_replace(s->base_days->v, DAY_ARRAY_LEN, old, new_id);
             if (s->xc_days) id_replace(s->xc_days->v, DAY_ARRAY_LEN, old, new_id);
         } else if (s->base_days) {
-            replace_away_codes(s->base_days->v, old, new_id);
+            renumber_away_refs(s->base_days->v, old, new_id);
         }
     }
     for (obj_rec *r = service_list; r; r = r->next)

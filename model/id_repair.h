@@ -15,6 +15,9 @@ int strip_day_flags(int v);
 // Replaces every old by new among count 16-bit values (from element 1 when
 // count is a day array's length, element 0 holding the owner).
 void id_replace(int16_t *list, int count, int old_id, int new_id);
+// Replaces every old by new among the values from "from" up to, not
+// including, "to" (a stretch of one array).
+void id_range_replace(int16_t *from, int16_t *to, int old_id, int new_id);
 // Call-schedule day values of code 6 or 7 whose id part is old become new.
 void id_replace_coded(int old_id, int new_id, int16_t *days, int count);
 // Removes every occurrence of id from a 0-ended list of at most count

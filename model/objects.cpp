@@ -844,9 +844,9 @@ void free_texts(char **texts, int n) {
 void free_page_parts(page_rec *p) {
     for (int k = 0; k < TITLE_KINDS; k++) free_texts(p->titles[k], TITLE_SLOTS);
     str_free(&p->title);
-    free_texts(p->pw_view, PAGE_PASSWORDS);
-    free_texts(p->pw_admin, PAGE_PASSWORDS);
-    free_texts(p->cfpg, PAGE_PASSWORDS);
+    free_str_array(p->pw_view, PAGE_PASSWORDS / (int)TEXT_GROUP);
+    free_str_array(p->pw_admin, PAGE_PASSWORDS / (int)TEXT_GROUP);
+    free_str_array(p->cfpg, PAGE_PASSWORDS / (int)TEXT_GROUP);
     local_free(p->saved_blocks);
     p->saved_blocks = nullptr;
 }
@@ -927,6 +927,10 @@ void free_service_parts(service_rec *s, far_set &blocks) {
 
 } // namespace
 
+void free_str_array(char **texts, int groups) {
+    if (texts && groups > 0) free_texts(texts, groups * TEXT_GROUP);
+}
+
 void free_obj(obj_rec *r, int kind, int is_snapshot) {
     if (!r) return;
     // No index entry may outlive its record, whatever list it was in.
@@ -974,6 +978,13 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
         free_cond_chain(r->first_cond);
         r->first_cond = nullptr;
         break;
+    case OBJ_SITE: {
+        site_rec *site = (site_rec *)r;
+        free_texts(site->pw_view, SITE_SLOTS);
+        free_texts(site->pw_admin, SITE_SLOTS);
+        free_texts(site->cfpg, SITE_SLOTS);
+        break;
+    }
     default:
         break;
     }

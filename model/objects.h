@@ -131,6 +131,10 @@ obj_rec *delete_obj(int kind, int id);
 // Releases one record with everything it owns; a snapshot copy releases
 // only its day arrays.
 void free_obj(obj_rec *r, int kind, int is_snapshot);
+// Releases every set text of groups x 16 heap-text pointers and leaves them
+// null (a page's 32 view passwords are two groups).
+enum { TEXT_GROUP = 16 };
+void free_str_array(char **texts, int groups);
 void free_obj_list(int kind);
 void free_held_objs();
 // Moves record a before (mode 0), after (mode 1) or into the place of

@@ -274,6 +274,22 @@ static void after_sort(int cursor_id) {
     refresh_all_views();
 }
 
+int list_order_restore(int kind, const int16_t *ids) {
+    if (kind < 0 || kind >= OBJ_KINDS || !obj_lists[kind] || !ids) return 0;
+    int n = 0;
+    while (n < LIST_ORDER_MAX && ids[n]) n++;
+    // Each named record in turn, from the last, goes to the head.
+    for (int i = n - 1; i >= 0; i--) {
+        obj_rec *r = unlink_obj(kind, ids[i]);
+        if (!r) continue;
+        r->next = *obj_lists[kind];
+        *obj_lists[kind] = r;
+    }
+    list_change_count++;
+    number_rows(1);
+    return 1;
+}
+
 int sort_rows() {
     static unsigned char nested, types_offered;
     int cursor_id = cur_row && cursor_row > 0 ? cur_row->id : 0;

@@ -1,6 +1,8 @@
 // Sorting of staff rows.
 #pragma once
 
+#include <cstdint>
+
 extern unsigned char row_sort_running; // raised while a row sort moves records
 
 struct obj_rec;
@@ -9,7 +11,14 @@ extern unsigned char sort_by_service;   // set around the popup sort: persons by
 extern unsigned char sort_check_only;   // the sorts only tell whether something is out of order
 extern unsigned char type_move_running; // the staff-type move of the object store runs (2: it sorted)
 
-enum { UNDO_LIST_ORDER = 23 };
+enum { UNDO_LIST_ORDER = 23, LIST_ORDER_MAX = 1165 };
+
+// Relinks the list of a kind in the order of a 0-ended array of ids (at
+// most LIST_ORDER_MAX): the named records come first in that order, those
+// not named keep their order after them; the rows are numbered again.
+// Undo of a sort (step 23) runs it. Returns 1, or 0 for a kind without a
+// list.
+int list_order_restore(int kind, const int16_t *ids);
 
 // Options > Sort rows (40075): the persons of the page by name (grouped by
 // staff type when asked), or the services or clinics of the page by name.

@@ -23,6 +23,7 @@
 #include "model/objects.h"
 #include "model/row_code.h"
 #include "model/rows.h"
+#include "model/sort_rows.h"
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
@@ -636,19 +637,8 @@ void undo_apply() {
         if (r) r->kind_field = u->arg;
         break;
     case 23:
-        if (u->arg >= 0 && u->arg < OBJ_KINDS && obj_lists[u->arg]) {
-            // Relink the list in the recorded order; records not named keep their order after them.
-            const int16_t *ids = (const int16_t *)u->payload;
-            int n = (int)u->len / 2;
-            for (int i = n - 2; i >= 0; i--) {
-                obj_rec *a = unlink_obj(u->arg, ids[i]);
-                if (!a) continue;
-                a->next = *obj_lists[u->arg];
-                *obj_lists[u->arg] = a;
-            }
-            list_change_count++;
-            number_rows(1);
-        }
+        if (u->len >= 2 && ((const int16_t *)u->payload)[u->len / 2 - 1] == 0)
+            list_order_restore(u->arg, (const int16_t *)u->payload);
         break;
     case 24:
         if (cpg && u->len == sizeof cpg->block_starts + sizeof cpg->cols) {

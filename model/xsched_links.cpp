@@ -12,8 +12,10 @@ int xsched_person_links(const staff_rec *s, xsched_link_rec *out, int max) {
     return s && xsched_links_hook ? xsched_links_hook(s, out, max) : 0;
 }
 
-obj_rec *find_xsched_service(const xsched_link_rec *link, int id) {
-    for (obj_rec *o = link ? link->services : nullptr; o; o = o->next)
+obj_rec *find_xsched_obj(int kind, int id, const xsched_link_rec *link) {
+    if (!link) return nullptr;
+    obj_rec *list = kind == OBJ_SERVICE ? link->services : kind == OBJ_LINE ? link->lines : nullptr;
+    for (obj_rec *o = list; o; o = o->next)
         if (o->id == id) return o;
     return nullptr;
 }

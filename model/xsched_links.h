@@ -28,5 +28,6 @@ extern int (*xsched_links_hook)(const staff_rec *s, xsched_link_rec *out, int ma
 int has_xsched_person(const staff_rec *s);
 // The person's links (at most max) into out; returns their number.
 int xsched_person_links(const staff_rec *s, xsched_link_rec *out, int max);
-// The service of the other schedule by its id there, or null.
-obj_rec *find_xsched_service(const xsched_link_rec *link, int id);
+// The record of the other schedule by kind and its id there, or null; a
+// link carries that schedule's services (kind 2) and lines (kind 7).
+obj_rec *find_xsched_obj(int kind, int id, const xsched_link_rec *link);

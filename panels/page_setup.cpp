@@ -312,7 +312,7 @@ void toggle_whole_year() {
     set_focus(main_hwnd);
 }
 
-void draw_color_item(const draw_item_rec *di) {
+void draw_color_combo_item(const draw_item_rec *di) {
     if (!di || !di->canvas) return;
     dc_rec *dc = dc_get_window(di->canvas);
     if (!dc) return;
@@ -363,7 +363,7 @@ intptr_t page_setup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t 
         return 1;
     case MSG_DRAWITEM: {
         const draw_item_rec *di = (const draw_item_rec *)lparam;
-        if (di && di->ctl_id == IT_COLOR) draw_color_item(di);
+        if (di && di->ctl_id == IT_COLOR) draw_color_combo_item(di);
         return 1;
     }
     case MSG_VSCROLL: {

@@ -160,10 +160,9 @@ static intptr_t password_box_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             char q[80];
             snprintf(q, sizeof q, "Clear all page passwords?  (%d)", count_passwords());
             if (ask_yes_no(q) == 1) {
-                page_rec *p = password_page();
-                for (int i = 0; p && i < PAGE_PASSWORDS; i++) {
-                    str_free(&p->pw_view[i]);
-                    str_free(&p->pw_admin[i]);
+                if (page_rec *p = password_page()) {
+                    free_str_array(p->pw_view, PAGE_PASSWORDS / (int)TEXT_GROUP);
+                    free_str_array(p->pw_admin, PAGE_PASSWORDS / (int)TEXT_GROUP);
                 }
                 mark_modified();
             }

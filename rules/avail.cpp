@@ -228,7 +228,7 @@ static int line_request_matches(int value, service_rec *asked) {
 // asked on its behalf.
 static service_rec *away_service_of(int value) {
     int id = (value >> 4) & 0xfff;
-    if (asking_link) return (service_rec *)find_xsched_service(asking_link, id);
+    if (asking_link) return (service_rec *)find_xsched_obj(OBJ_SERVICE, id, asking_link);
     return (service_rec *)find_obj(OBJ_SERVICE, id);
 }
 

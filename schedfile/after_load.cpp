@@ -163,9 +163,7 @@ static void lower_xcov_ids() {
         if (find_obj(OBJ_XCOV, to)) continue;
         for (obj_rec *s = staff_list; s; s = s->next) {
             day_array_rec *x = ((staff_rec *)s)->xc_days;
-            if (!x) continue;
-            for (int i = 1; i <= 435; i++)
-                if (x->v[i] == (int16_t)r->id) x->v[i] = (int16_t)to;
+            if (x) id_range_replace(x->v + 1, x->v + 436, r->id, to);
         }
         r->id = to;
         obj_index_rekey(OBJ_XCOV, r);

@@ -248,7 +248,7 @@ static int read_extra_array(obj_rec *r, const char *tag, const char *value) {
 }
 
 // Numbered texts "slot text" (or "a b \"text\"" for slot a + 4 (b - 1)).
-static int read_slot_text(char **texts, int slots, const char *value, bool quoted_form) {
+static int read_text_entry(char **texts, int slots, const char *value, bool quoted_form) {
     int32_t v[2] = {};
     int n = parse_int_list(value, v, 2);
     if (n < 1) return -1;
@@ -287,7 +287,23 @@ static int read_cfpg(char **texts, int slots, const char *value) {
         len += add;
         buf[len] = 0;
     }
-    return read_slot_text(texts, slots, buf, true);
+    return read_text_entry(texts, slots, buf, true);
+}
+
+// A title line (CTIT, ATIT, ATI2, ATI3): "row column \"text\"" into the
+// tag's table at row x 6 + column; a line out of range is passed over.
+static void read_title_entry(page_rec *p, const char *tag, const char *value) {
+    int table = tag[1] == 'T' ? 0 : tag[3] == 'T' ? 1 : tag[3] - '1';
+    int32_t v[2] = {};
+    const char *quote = strchr(value, '"');
+    if (parse_int_list(value, v, 2) < 2 || !quote || table < 0 || table >= TITLE_KINDS) return;
+    long slot = (long)v[0] * 6 + v[1];
+    if (v[0] < 0 || v[1] < 0 || v[1] > 5 || slot >= TITLE_SLOTS) return;
+    char buf[READ_LINE_MAX + 1];
+    rd_text(buf, sizeof buf, quote + 1);
+    int len = (int)strlen(buf);
+    if (len > 0) buf[len - 1] = 0;
+    str_set(buf, &p->titles[table][slot]);
 }
 
 // Row sizes "CW  " and the like: values above 7 only, capped.
@@ -345,27 +361,17 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
         str_set(buf, &p->title);
     } else if (!memcmp(tag, "CTIT", 4) || !memcmp(tag, "ATIT", 4) || !memcmp(tag, "ATI2", 4) ||
                !memcmp(tag, "ATI3", 4)) {
-        int table = tag[1] == 'T' ? 0 : tag[3] == 'T' ? 1 : tag[3] - '1';
-        int32_t v[2] = {};
-        const char *quote = strchr(value, '"');
-        if (parse_int_list(value, v, 2) < 2 || !quote || table < 0 || table >= TITLE_KINDS) return 1;
-        long slot = (long)v[0] * 6 + v[1];
-        if (v[0] < 0 || v[1] < 0 || v[1] > 5 || slot >= TITLE_SLOTS) return 1;
-        char buf[READ_LINE_MAX + 1];
-        rd_text(buf, sizeof buf, quote + 1);
-        int len = (int)strlen(buf);
-        if (len > 0) buf[len - 1] = 0;
-        str_set(buf, &p->titles[table][slot]);
+        read_title_entry(p, tag, value);
     } else if (!memcmp(tag, "PPWV", 4) || !memcmp(tag, "PGPW", 4))
-        read_slot_text(p->pw_view, PAGE_PASSWORDS, value, true);
+        read_text_entry(p->pw_view, PAGE_PASSWORDS, value, true);
     else if (!memcmp(tag, "PPWA", 4))
-        read_slot_text(p->pw_admin, PAGE_PASSWORDS, value, true);
+        read_text_entry(p->pw_admin, PAGE_PASSWORDS, value, true);
     else if (!memcmp(tag, "CFPG", 4)) {
         // Opened with a page login: that login's configuration at once.
         int slot = read_cfpg(p->cfpg, PAGE_PASSWORDS, value);
         if (slot >= 0 && sch_hdr.page_login == slot + 1) apply_config_text(p, p->cfpg[slot], slot);
     } else if (!memcmp(tag, "PNOT", 4))
-        rd_note_line(p, value);
+        read_note_line(p, value);
     else if (!memcmp(tag, "SPDC", 4)) {
         int slot = rd_int(value);
         const char *tab = strchr(value, '\t');
@@ -378,7 +384,9 @@ static int read_page_line(page_rec *p, const char *tag, const char *value) {
 
 // ---- Section "staff" ----
 
-static void read_pyro(staff_rec *s, const char *value) {
+// PYRO "slot length": the next length raw bytes are the slot's prior-year
+// rotation text (kept up to its size).
+static void read_prior_rot(staff_rec *s, const char *value) {
     int32_t v[2] = {};
     if (parse_int_list(value, v, 2) < 2) return;
     long n = v[1];
@@ -481,7 +489,7 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
     } else if (!memcmp(tag, "SRDY", 4)) {
         int32_t v[2] = {0, -1};
         int n = parse_int_list(value, v, 2);
-        rd_request_lines(&s->req, n ? v[0] : 0);
+        read_request_lines(&s->req, n ? v[0] : 0);
         if (n > 1) s->req.selected = (int8_t)(v[1] >= -1 && v[1] < MAX_REQUESTS ? v[1] : -1);
     } else if (!memcmp(tag, "PTGT", 4)) {
         int n = rd_parse(value);
@@ -510,9 +518,9 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
     } else if (!memcmp(tag, "PCON", 4)) {
         read_pcon(s, value);
     } else if (!memcmp(tag, "PNOT", 4)) {
-        rd_note_line(s, value);
+        read_note_line(s, value);
     } else if (!memcmp(tag, "PYRO", 4)) {
-        read_pyro(s, value);
+        read_prior_rot(s, value);
     } else if (!memcmp(tag, "GMDE", 4)) {
         gme_record_read(GME_PERSON, s, value);
     } else if (!memcmp(tag, "ZAPS", 4)) {
@@ -817,7 +825,12 @@ static int read_service_line(service_rec *s, int kind, const char *tag, const ch
             p = bar + 1;
         }
     } else if (!memcmp(tag, "PNOT", 4)) {
-        rd_note_line(s, value);
+        read_note_line(s, value);
+    } else if (!memcmp(tag, "APGS", 4) && kind == OBJ_SERVICE) {
+        int n = rd_parse(value);
+        memset(s->alpha_groups, 0, sizeof s->alpha_groups);
+        for (int i = 0; i < n && i < (int)sizeof s->alpha_groups; i++)
+            s->alpha_groups[i] = (uint8_t)rd_nums[i];
     } else if (!memcmp(tag, "CTRO", 4)) {
         return 1; // written for the web service only
     } else if (read_template_line(s, kind, tag, value)) {
@@ -911,9 +924,9 @@ static int read_site_line(site_rec *s, const char *tag, const char *value) {
     if (!memcmp(tag, "TTIM", 4))
         rd_row_into(s->times, SITE_TIMES, value);
     else if (!memcmp(tag, "PPWV", 4))
-        read_slot_text(s->pw_view, SITE_SLOTS, value, true);
+        read_text_entry(s->pw_view, SITE_SLOTS, value, true);
     else if (!memcmp(tag, "PPWA", 4))
-        read_slot_text(s->pw_admin, SITE_SLOTS, value, true);
+        read_text_entry(s->pw_admin, SITE_SLOTS, value, true);
     else if (!memcmp(tag, "CFPG", 4)) {
         int slot = read_cfpg(s->cfpg, SITE_SLOTS, value);
         if (slot >= 0 && sch_hdr.page_login > 0) apply_view_config(nullptr, s, slot);

@@ -228,7 +228,7 @@ static int read_body_line(char *buf, int max) {
     return n;
 }
 
-void rd_request_lines(request_block_rec *q, int count) {
+void read_request_lines(request_block_rec *q, int count) {
     if (!q) return;
     for (int i = 0; i < MAX_REQUESTS; i++) {
         q->kind[i] = 0;
@@ -260,7 +260,7 @@ void rd_request_lines(request_block_rec *q, int count) {
 // ---- Note lines ----
 
 // "PNOT=publish kept day color span recipient start end [{a b}] \"text".
-void rd_note_line(obj_rec *r, const char *value) {
+void read_note_line(obj_rec *r, const char *value) {
     if (!r || !value || strcmp(value, "-") == 0) return;
     int32_t v[8] = {};
     if (parse_int_list(value, v, 8) < 3) return;

@@ -327,7 +327,7 @@ static void hdr_holi(const char *value) {
     init_holidays(0, 0);
     int32_t v[2] = {0, -1};
     int n = parse_int_list(value, v, 2);
-    rd_request_lines(&holiday_tab, n ? v[0] : 0);
+    read_request_lines(&holiday_tab, n ? v[0] : 0);
     if (n > 1) holiday_tab.selected = (int8_t)(v[1] >= -1 && v[1] < MAX_REQUESTS ? v[1] : -1);
 }
 
@@ -450,7 +450,7 @@ static void hdr_pnmy(const char *) {
 static void hdr_pnot(const char *value) {
     int32_t v[3] = {};
     if (parse_int_list(value, v, 3) < 3 || v[2] >= DOC_NOTE_DAYS) return;
-    rd_note_line(&doc_notes[rd.doc_chain], value);
+    read_note_line(&doc_notes[rd.doc_chain], value);
 }
 
 // NOFI: a downloaded file's text for the web client; the first of a load is

@@ -68,9 +68,9 @@ int rd_far_row(int16_t **arr, const char *value);
 void rd_view_flags(uint8_t *dst, int n, const char *value);
 
 // Request lines (SRDY, HOLI): count lines that follow, read whole.
-void rd_request_lines(request_block_rec *q, int count);
+void read_request_lines(request_block_rec *q, int count);
 // A note line of a record's day (PNOT).
-void rd_note_line(obj_rec *r, const char *value);
+void read_note_line(obj_rec *r, const char *value);
 
 // The header and data-part lines; 1 when the tag was known.
 int read_header_line(const char *tag, const char *value);

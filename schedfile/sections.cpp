@@ -35,6 +35,7 @@
 #include "model/gme_fields.h"
 #include "schedfile/header.h"
 #include "schedfile/sections_internal.h"
+#include "schedfile/view_config.h"
 #include "schedfile/writer.h"
 
 // Record tables name members of records that extend obj_rec; their offsets
@@ -50,8 +51,8 @@ static bool undo_form() {
 
 // ---- Record rows ----
 
-void write_rec_row(const obj_rec *r, const int16_t *values, const int16_t *snap_values, int n,
-                   const char *tag, int with_mark) {
+void write_record_row(const obj_rec *r, const int16_t *values, const int16_t *snap_values, int n,
+                      const char *tag, int with_mark) {
     if (!values) return;
     row_ctx.base = changes_form() && r->snapshot ? snap_values : nullptr;
     // An undo snapshot holds every row of a record it writes: undo restores
@@ -85,9 +86,9 @@ void write_record_head_id(const obj_rec *r, int row_length, int id) {
     sch_printf("TYPE=%d\nUNID=%d\n", r->kind_field, r->unid);
     if (!undo_form()) sch_printf("ID  =%d\n", id);
     if (row_length > 0 && r->base_days)
-        write_rec_row(r, r->base_days->v,
-                      r->snapshot && r->snapshot->base_days ? r->snapshot->base_days->v : nullptr, row_length,
-                      "ROW ", 1);
+        write_record_row(r, r->base_days->v,
+                         r->snapshot && r->snapshot->base_days ? r->snapshot->base_days->v : nullptr,
+                         row_length, "ROW ", 1);
 }
 
 // ---- The frame ----
@@ -325,8 +326,8 @@ static void put_block_rows(const void *base, const tag_row *) {
     int n = p->block_count + 2;
     if (n < 2) n = 2;
     if (n > MAX_BLOCKS) n = MAX_BLOCKS;
-    write_rec_row(p, p->block_starts, snap ? snap->block_starts : nullptr, n, "CVBW", 1);
-    write_rec_row(p, p->split_days, snap ? snap->split_days : nullptr, n, "SPLT", 1);
+    write_record_row(p, p->block_starts, snap ? snap->block_starts : nullptr, n, "CVBW", 1);
+    write_record_row(p, p->split_days, snap ? snap->split_days : nullptr, n, "SPLT", 1);
 }
 
 static void put_tspv(const void *base, const tag_row *) {
@@ -348,7 +349,7 @@ static void put_page_texts(const void *base, const tag_row *) {
     write_title_table(&p->titles[0][0], snap ? &snap->titles[0][0] : nullptr, TITLE_KINDS);
     write_text_table(p->pw_view, snap ? snap->pw_view : nullptr, 4, "PPWV");
     write_text_table(p->pw_admin, snap ? snap->pw_admin : nullptr, 4, "PPWA");
-    write_text_table(p->cfpg, snap ? snap->cfpg : nullptr, 4, "CFPG");
+    write_config_table(p->cfpg, snap ? snap->cfpg : nullptr, 4, "CFPG");
 }
 
 static void put_prsc(const void *base, const tag_row *) {
@@ -369,8 +370,8 @@ static void put_spdy(const void *base, const tag_row *) {
     const page_rec *p = (const page_rec *)base;
     const page_rec *snap = (const page_rec *)p->snapshot;
     if (p->special_days)
-        write_rec_row(p, p->special_days->v, snap && snap->special_days ? snap->special_days->v : nullptr,
-                      1165, "SPDY", 0);
+        write_record_row(p, p->special_days->v, snap && snap->special_days ? snap->special_days->v : nullptr,
+                         1165, "SPDY", 0);
 }
 
 static void put_day_notes(const void *base, const tag_row *) {
@@ -532,10 +533,18 @@ static void put_csua(const void *base, const tag_row *) {
 static void put_pq(const void *base, const tag_row *) {
     write_pq((const service_rec *)base);
 }
+// APGS: the Content box's alpha-paging group flags up to the last one set;
+// nothing when none is.
+static void write_apgs(const void *base, const tag_row *) {
+    const service_rec *s = (const service_rec *)base;
+    int n = (int)sizeof s->alpha_groups;
+    while (n > 0 && !s->alpha_groups[n - 1]) n--;
+    if (n) write_byte_list("APGS", s->alpha_groups, n);
+}
 static void put_targets(const void *base, const tag_row *) {
     const service_rec *s = (const service_rec *)base;
     const service_rec *snap = (const service_rec *)s->snapshot;
-    if (s->targets[0]) write_rec_row(s, s->targets, snap ? snap->targets : nullptr, TARGETS, "TARG", 0);
+    if (s->targets[0]) write_record_row(s, s->targets, snap ? snap->targets : nullptr, TARGETS, "TARG", 0);
 }
 
 static const tag_row service_tags[] = {
@@ -580,6 +589,7 @@ static const tag_row service_tags[] = {
     {"SBLK", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_sblk},
     {"CSUA", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_csua},
     {"PQ  ", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_pq},
+    {"APGS", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, write_apgs},
     {"GMRI", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_gmri},
     {"TARG", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_targets},
 };
@@ -702,9 +712,9 @@ static void put_line_rows(const void *base, const tag_row *) {
     if (l->custom_times) {
         bool any = false;
         for (int i = 1; i <= DAY_LAST_INDEX && !any; i++) any = l->custom_times[i] != 0;
-        if (any) write_rec_row(l, l->custom_times, snap ? snap->custom_times : nullptr, 1165, "LATE", 0);
+        if (any) write_record_row(l, l->custom_times, snap ? snap->custom_times : nullptr, 1165, "LATE", 0);
     }
-    write_rec_row(l, l->custom_offsets, snap ? snap->custom_offsets : nullptr, 1165, "FMTO", 0);
+    write_record_row(l, l->custom_offsets, snap ? snap->custom_offsets : nullptr, 1165, "FMTO", 0);
 }
 static void put_line_shtm(const void *base, const tag_row *) {
     const service_rec *l = (const service_rec *)base;
@@ -731,12 +741,12 @@ static void put_tmns(const void *base, const tag_row *) {
 static void put_extra_rows(const void *base, const tag_row *) {
     const service_rec *l = (const service_rec *)base;
     const service_rec *snap = (const service_rec *)l->snapshot;
-    write_rec_row(l, l->finl, snap ? snap->finl : nullptr, 1165, "FINL", 0);
+    write_record_row(l, l->finl, snap ? snap->finl : nullptr, 1165, "FINL", 0);
     write_extra_arrays(l);
-    write_rec_row(l, l->spid, snap ? snap->spid : nullptr, 1165, "SPID", 0);
-    write_rec_row(l, l->sptm, snap ? snap->sptm : nullptr, 1165, "SPTM", 0);
-    write_rec_row(l, l->twsi, snap ? snap->twsi : nullptr, 1165, "TWSI", 0);
-    write_rec_row(l, l->twtm, snap ? snap->twtm : nullptr, 1165, "TWTM", 0);
+    write_record_row(l, l->spid, snap ? snap->spid : nullptr, 1165, "SPID", 0);
+    write_record_row(l, l->sptm, snap ? snap->sptm : nullptr, 1165, "SPTM", 0);
+    write_record_row(l, l->twsi, snap ? snap->twsi : nullptr, 1165, "TWSI", 0);
+    write_record_row(l, l->twtm, snap ? snap->twtm : nullptr, 1165, "TWTM", 0);
 }
 
 // Day-after lists: entries whose weekday bits are 0 go; an entry whose id
@@ -759,12 +769,12 @@ static void put_day_after(const void *base, const tag_row *) {
     compact_day_after_lists(d.daid, d.dadz, DAY_AFTER_LEN - 1);
     compact_day_after_lists(d.daoi, d.daon, DAY_AFTER_LEN - 1);
     if (d.daid[0]) {
-        write_rec_row(l, d.daid, snap ? snap->day_after.daid : nullptr, DAY_AFTER_LEN, "DAID", 0);
-        write_rec_row(l, d.dadz, snap ? snap->day_after.dadz : nullptr, DAY_AFTER_LEN, "DADZ", 0);
+        write_record_row(l, d.daid, snap ? snap->day_after.daid : nullptr, DAY_AFTER_LEN, "DAID", 0);
+        write_record_row(l, d.dadz, snap ? snap->day_after.dadz : nullptr, DAY_AFTER_LEN, "DADZ", 0);
     }
     if (d.daoi[0]) {
-        write_rec_row(l, d.daoi, snap ? snap->day_after.daoi : nullptr, DAY_AFTER_LEN, "DAOI", 0);
-        write_rec_row(l, d.daon, snap ? snap->day_after.daon : nullptr, DAY_AFTER_LEN, "DAON", 0);
+        write_record_row(l, d.daoi, snap ? snap->day_after.daoi : nullptr, DAY_AFTER_LEN, "DAOI", 0);
+        write_record_row(l, d.daon, snap ? snap->day_after.daon : nullptr, DAY_AFTER_LEN, "DAON", 0);
     }
     if (d.dawk) sch_printf("DAWK=%d\n", d.dawk);
     if (d.addon_line[0]) {
@@ -780,7 +790,7 @@ static void put_day_after(const void *base, const tag_row *) {
     }
 }
 
-static void put_pcds(const void *base, const tag_row *) {
+static void write_pay_codes(const void *base, const tag_row *) {
     const service_rec *l = (const service_rec *)base;
     bool any = strlen(l->pcds_head) >= 10;
     for (int i = 0; i < 16 && !any; i++) any = l->pcds[i][0] != 0;
@@ -892,7 +902,7 @@ static const tag_row line_tags[] = {
     {"FINL", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_extra_rows},
     {"DAID", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_day_after},
     {"PTS ", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_line_weights},
-    {"PCDS", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, put_pcds},
+    {"PCDS", TF_CUSTOM, TW_ALWAYS, 0, 0, 0, {}, nullptr, write_pay_codes},
 };
 const tag_row *const line_tag_table = line_tags;
 const int line_tag_count = sizeof line_tags / sizeof line_tags[0];
@@ -944,6 +954,9 @@ int write_site_section() {
 
 void write_record_sections() {
     store_current_page_state();
+    // A single page opened as an extract keeps its view in its login's
+    // configuration texts.
+    if (!undo_form() && sch_info.page_extract) build_extract_view_configs(sch_info.page_extract);
     write_page_section();
     write_service_section();
     write_staff_section();

@@ -10,8 +10,8 @@
 // snapshot, snap_values (the same row in the snapshot) is the base. In an
 // undo snapshot every row of a marked record is written, whatever with_mark
 // (set by the head rows ROW, CVBW and SPLT) says.
-void write_rec_row(const obj_rec *r, const int16_t *values, const int16_t *snap_values, int n,
-                   const char *tag, int with_mark);
+void write_record_row(const obj_rec *r, const int16_t *values, const int16_t *snap_values, int n,
+                      const char *tag, int with_mark);
 // The head lines of a record (NAME, ABBR, ABR2, TYPE, UNID, ID, ROW); in an
 // undo snapshot the ID line comes first after the empty line.
 void write_record_head(const obj_rec *r, int row_length);

@@ -37,7 +37,7 @@ void write_extra_arrays(const obj_rec *r) {
         if (!x.a) continue;
         bool any = false;
         for (int i = 0; i < DAY_ARRAY_LEN && !any; i++) any = x.a->v[i] != 0;
-        if (any) write_rec_row(r, x.a->v, x.s ? x.s->v : nullptr, 1165, x.tag, 0);
+        if (any) write_record_row(r, x.a->v, x.s ? x.s->v : nullptr, 1165, x.tag, 0);
     }
 }
 
@@ -130,10 +130,10 @@ static void put_staff_rows(const void *base, const tag_row *) {
                 {p->clinic_tally_pm, s ? s->clinic_tally_pm : nullptr, "CLTP"},
                 {p->clinic_tally_eve, s ? s->clinic_tally_eve : nullptr, "CLTE"}};
     for (const auto &x : first)
-        if (x.a) write_rec_row(p, x.a->v, x.b ? x.b->v : nullptr, 1165, x.tag, 0);
+        if (x.a) write_record_row(p, x.a->v, x.b ? x.b->v : nullptr, 1165, x.tag, 0);
     write_extra_arrays(p);
     for (const auto &x : last)
-        if (x.a) write_rec_row(p, x.a->v, x.b ? x.b->v : nullptr, 1165, x.tag, 0);
+        if (x.a) write_record_row(p, x.a->v, x.b ? x.b->v : nullptr, 1165, x.tag, 0);
 }
 
 static void put_points(const void *base, const tag_row *) {
@@ -158,7 +158,8 @@ static void put_hdev(const void *base, const tag_row *) {
     bool any = false;
     for (int i = 2; i <= DAY_LAST_INDEX && !any; i++) any = p->clinic_eve->v[i] != 0;
     if (any)
-        write_rec_row(p, p->clinic_eve->v, s && s->clinic_eve ? s->clinic_eve->v : nullptr, 1165, "HDEV", 0);
+        write_record_row(p, p->clinic_eve->v, s && s->clinic_eve ? s->clinic_eve->v : nullptr, 1165, "HDEV",
+                         0);
 }
 
 static void put_staff_view(const void *base, const tag_row *) {
@@ -421,13 +422,13 @@ static void put_site_texts(const void *base, const tag_row *) {
     const site_rec *snap = changes_form() ? (const site_rec *)s->snapshot : nullptr;
     write_text_table(s->pw_view, snap ? snap->pw_view : nullptr, 1, "PPWV");
     write_text_table(s->pw_admin, snap ? snap->pw_admin : nullptr, 1, "PPWA");
-    write_text_table(s->cfpg, snap ? snap->cfpg : nullptr, 1, "CFPG");
+    write_config_table(s->cfpg, snap ? snap->cfpg : nullptr, 1, "CFPG");
 }
 
 static void put_ttim(const void *base, const tag_row *) {
     const site_rec *s = (const site_rec *)base;
     const site_rec *snap = (const site_rec *)s->snapshot;
-    if (s->times[0]) write_rec_row(s, s->times, snap ? snap->times : nullptr, SITE_TIMES, "TTIM", 0);
+    if (s->times[0]) write_record_row(s, s->times, snap ? snap->times : nullptr, SITE_TIMES, "TTIM", 0);
 }
 
 static const tag_row site_tags[] = {

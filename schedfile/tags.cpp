@@ -89,15 +89,32 @@ static bool same_text(const char *a, const char *b) {
     return strcmp(a ? a : "", b ? b : "") == 0;
 }
 
-void write_text_table(char *const *texts, char *const *base_texts, int groups, const char *tag) {
+// Numbered texts; with continued, a line break inside a text goes out as a
+// backslash ending the line, and the reader joins the next line on.
+static void write_texts(char *const *texts, char *const *base_texts, int groups, const char *tag,
+                        bool continued) {
     if (!texts) return;
     for (int i = 0; i < groups * 8; i++) {
         if (!texts[i] || !texts[i][0]) continue;
         if (base_texts && same_text(texts[i], base_texts[i])) continue;
         sch_printf("%s=%d ", tag, i);
-        sch_put_text(texts[i]);
+        for (const char *p = texts[i];;) {
+            sch_put_text(p);
+            p = continued ? strchr(p, '\n') : nullptr;
+            if (!p) break;
+            sch_write("\\\n", 2);
+            p++;
+        }
         sch_write("\n", 1);
     }
+}
+
+void write_text_table(char *const *texts, char *const *base_texts, int groups, const char *tag) {
+    write_texts(texts, base_texts, groups, tag, false);
+}
+
+void write_config_table(char *const *texts, char *const *base_texts, int groups, const char *tag) {
+    write_texts(texts, base_texts, groups, tag, true);
 }
 
 void write_title_table(char *const *texts, char *const *base_texts, int groups) {

@@ -178,6 +178,9 @@ void write_flag_list(const char *tag, const uint8_t *bytes, int n);
 // Numbered texts "%s=%d %s" for each of groups x 8 texts that is set and, with
 // a base table, differs from its base text.
 void write_text_table(char *const *texts, char *const *base_texts, int groups, const char *tag);
+// The same for view configurations (CFPG), whose texts may run over several
+// lines: each line break is written as a backslash at the end of the line.
+void write_config_table(char *const *texts, char *const *base_texts, int groups, const char *tag);
 // Title lines "%s=%d %d \"%s\"" of a table of groups x 48 texts (tags CTIT,
 // ATIT, ATI2, ATI3 for groups 0 to 3); with a base table only changed texts.
 void write_title_table(char *const *texts, char *const *base_texts, int groups);

@@ -239,7 +239,7 @@ TEST_F(Notes, LongestNoteFullOfLineBreaksIsWrittenAndReadBackWhole) {
     ASSERT_NE(at, std::string::npos);
     std::string line = file.substr(at + 5, file.find('\n', at) - at - 5);
     obj_rec back{};
-    rd_note_line(&back, line.c_str());
+    read_note_line(&back, line.c_str());
     ASSERT_NE(back.notes, nullptr);
     EXPECT_EQ(std::string(text_of(back.notes[7])), kept);
     free_note_chains(&back.notes);

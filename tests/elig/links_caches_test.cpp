@@ -99,6 +99,19 @@ TEST(LinkedSchedules, TheLastNonZeroAnswerOfTheLinksCounts) {
     EXPECT_EQ(staff_avail_linked(ann, e.mon, nullptr), AV_FREE);
 }
 
+// A link hands over the other schedule's services and lines; records of
+// other kinds are not found through it.
+TEST(LinkedSchedules, RecordsOfTheOtherScheduleByKindAndId) {
+    env e = setup();
+    xsched_link_rec l{e.c.ann->id, e.c.ann->unid, e.c.bo, 0, "Peds", service_list, line_list};
+    EXPECT_EQ(find_xsched_obj(OBJ_SERVICE, e.vac->id, &l), (obj_rec *)e.vac);
+    EXPECT_EQ(find_xsched_obj(OBJ_LINE, e.c.surg_call->id, &l), (obj_rec *)e.c.surg_call);
+    EXPECT_EQ(find_xsched_obj(OBJ_LINE, 999, &l), nullptr);
+    EXPECT_EQ(find_xsched_obj(OBJ_STAFF, e.c.bo->id, &l), nullptr);
+    EXPECT_EQ(find_xsched_obj(OBJ_SERVICE, 0, &l), nullptr);
+    EXPECT_EQ(find_xsched_obj(OBJ_SERVICE, e.vac->id, nullptr), nullptr);
+}
+
 TEST(WorkableLines, CountsAreKeptOnlyUntilSomethingChanges) {
     env e = setup();
     staff_rec *ann = e.c.ann;

@@ -110,3 +110,17 @@ TEST_F(SortCommand, ServicesOfACallPageByLowerCasedName) {
     EXPECT_EQ(sort_rows(), 1);
     EXPECT_EQ(names(OBJ_SERVICE), "anesthesia,Medicine,Surgery,");
 }
+
+// The named records come first in the given order; one the list does not
+// hold is passed over and those not named keep their order after them.
+TEST_F(SortCommand, ListOrderRestoreRelinksTheNamedRecordsFirst) {
+    int ids[5];
+    int n = 0;
+    for (obj_rec *r = staff_list; r && n < 5; r = r->next) ids[n++] = r->id;
+    ASSERT_EQ(n, 5);
+    int16_t order[] = {(int16_t)ids[3], 999, (int16_t)ids[0], (int16_t)ids[4], 0};
+    EXPECT_EQ(list_order_restore(OBJ_STAFF, order), 1);
+    EXPECT_EQ(names(OBJ_STAFF), "Di Eng,Ann Lee,Al Zed,Bo Chen,Cy Diaz,");
+    EXPECT_EQ(list_order_restore(3, order), 0); // kind 3 has no list
+    EXPECT_EQ(names(OBJ_STAFF), "Di Eng,Ann Lee,Al Zed,Bo Chen,Cy Diaz,");
+}

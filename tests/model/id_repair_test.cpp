@@ -214,3 +214,17 @@ TEST(IdPacking, RenumberingInstructionsForEveryKind) {
 }
 
 } // namespace
+
+namespace {
+
+// Only the stretch asked for changes, its end not included.
+TEST(IdRepair, RangeReplaceKeepsToItsStretch) {
+    int16_t v[8] = {4, 4, 7, 4, 4, 4, 9, 4};
+    id_range_replace(v + 1, v + 5, 4, 12);
+    const int16_t want[8] = {4, 12, 7, 12, 12, 4, 9, 4};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(v[i], want[i]) << i;
+    id_range_replace(v + 3, v + 3, 12, 1); // an empty stretch
+    EXPECT_EQ(v[3], 12);
+}
+
+} // namespace
