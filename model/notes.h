@@ -1,7 +1,11 @@
 // Notes and meetings pinned to the days of a record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// The bytes of a note's settings, from its publish flag to its options.
+enum { NOTE_SETTINGS_SIZE = 26 };
 
 // One note or meeting on a day. A record keeps per day index a chain of them
 // (obj_rec::notes: NOTE_DAYS chain heads).
@@ -15,12 +19,17 @@ struct note_rec {
     int32_t start, end; // meeting start and end (quarter hours with 5-minute offsets)
     uint8_t options[2]; // 5-minute offsets of the start and end
     uint8_t changed;    // set by every change; the changes-only save writes the note
+    // The settings above (publish to options) as the last snapshot or
+    // comparison saw them, so that a change that forgot its flag still counts.
+    uint8_t saved[NOTE_SETTINGS_SIZE];
     int32_t start_day;  // the day index at which note_at_day found the note beginning
     char *text;         // heap text
     note_rec *next;     // next note of the day
 };
 
 enum { NOTE_DAYS = 1170 };
+static_assert(offsetof(note_rec, changed) == NOTE_SETTINGS_SIZE,
+              "a note's settings are its saved copy's size");
 
 // Frees every note of a record's chains and the table itself; sets *table to null.
 void free_note_chains(note_rec ***table);

@@ -952,6 +952,8 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     }
     obj_rec *snap = r->snapshot;
     if (snap) {
+        // The copy's table of note chains is its own; the notes are the record's.
+        local_free(snap->notes);
         snap->notes = nullptr;
         if (kind == OBJ_RULE) snap->first_cond = nullptr;
         free_obj(snap, kind, 1);

@@ -106,17 +106,73 @@ static kind_compare compare_of(int kind) {
 #undef SPANS
 }
 
-static bool rows_differ(const day_array_rec *a, const day_array_rec *b) {
-    if (!a || !b) return a != b;
-    return memcmp(a->v, b->v, sizeof a->v) != 0;
+// ---- Comparison routines ----
+
+int ptr_diff(const void *a, const void *b) {
+    return a != b;
+}
+
+int note_changed(note_rec *note) {
+    if (!note) return 0;
+    // A setting changed without the flag still counts; the flag then keeps it.
+    if (memcmp(note->saved, note, NOTE_SETTINGS_SIZE) != 0) {
+        memcpy(note->saved, note, NOTE_SETTINGS_SIZE);
+        note->changed = 1;
+    }
+    return note->changed;
+}
+
+int notes_differ(note_rec **chains, note_rec **base_chains, int count) {
+    if (!chains && !base_chains) return 0;
+    for (int d = 0; d < count; d++) {
+        note_rec *head = chains ? chains[d] : nullptr;
+        // A day whose chain came or went is a change; the notes themselves
+        // are shared with the snapshot, so only their flags tell the rest.
+        if (ptr_diff(head, base_chains ? base_chains[d] : nullptr)) return 1;
+        for (note_rec *n = head; n; n = n->next)
+            if (note_changed(n)) return 1;
+    }
+    return 0;
+}
+
+int copy_note_table(note_rec **chains, note_rec ***base_holder, int count) {
+    if (!chains) {
+        local_free(*base_holder);
+        *base_holder = nullptr;
+        return 0;
+    }
+    if (!*base_holder) *base_holder = (note_rec **)local_alloc(NOTE_DAYS * sizeof(note_rec *));
+    if (!*base_holder) return 0;
+    memcpy(*base_holder, chains, (size_t)count * sizeof(note_rec *));
+    for (int d = 0; d < count; d++)
+        for (note_rec *n = chains[d]; n; n = n->next) {
+            n->changed = 0;
+            memcpy(n->saved, n, NOTE_SETTINGS_SIZE);
+        }
+    return 1;
+}
+
+int copy_day_row(const day_array_rec *row, day_array_rec **base_holder, int count) {
+    if (!row) return 0;
+    if (!*base_holder) *base_holder = new_day_array(row->v[0]);
+    if (!*base_holder) return 0;
+    memcpy((*base_holder)->v, row->v, (size_t)count * sizeof row->v[0]);
+    return 1;
+}
+
+int rows_differ(const day_array_rec *row, const day_array_rec *base_row, int count) {
+    if (!row || !base_row) return ptr_diff(row, base_row);
+    return memcmp(row->v, base_row->v, (size_t)count * sizeof row->v[0]) != 0;
 }
 
 // Takes (or refreshes) the snapshot of a record: a byte copy with its own
-// copy of the day row; the other row pointers and the note table of the
-// copy are cleared, so those rows are written whole against it.
+// copies of the day row (ROW) and of the table of note chains (the notes
+// are shared); the other row pointers of the copy are cleared, so those
+// rows are written whole against it.
 static int take_snapshot(obj_rec *r, int kind) {
     int size = obj_size(kind);
     if (size <= 0) return 0;
+    note_rec **notes = nullptr;
     if (!r->snapshot) {
         r->snapshot = (obj_rec *)local_alloc(size);
         if (!r->snapshot) return 0;
@@ -124,19 +180,17 @@ static int take_snapshot(obj_rec *r, int kind) {
         obj_rec *old = r->snapshot;
         if (old->days && old->days != old->base_days) far_free(old->days);
         far_free(old->base_days);
+        notes = old->notes;
     }
     obj_rec *s = r->snapshot;
     memcpy((void *)s, (const void *)r, size);
     s->snapshot = nullptr;
-    s->notes = nullptr;
+    s->notes = notes;
+    copy_note_table(r->notes, &s->notes, NOTE_DAYS);
     s->xpay = s->pajv = nullptr;
     s->vajv = nullptr;
     s->base_days = s->days = nullptr;
-    if (r->base_days) {
-        s->base_days = new_day_array(r->id);
-        if (s->base_days) memcpy(s->base_days, r->base_days, sizeof *s->base_days);
-        s->days = s->base_days;
-    }
+    if (copy_day_row(r->base_days, &s->base_days, DAY_ARRAY_LEN)) s->days = s->base_days;
     switch (kind) {
     case OBJ_PAGE:
         ((page_rec *)s)->special_days = nullptr;
@@ -176,15 +230,8 @@ int ndchg(obj_rec *r, int kind, int take) {
         if (memcmp((const char *)r + c.spans[i].from, (const char *)s + c.spans[i].from,
                    c.spans[i].to - c.spans[i].from) != 0)
             result = 1;
-    if (c.day_row && rows_differ(r->base_days, s->base_days)) result += 2;
-    if (!(result & 2) && r->notes) {
-        for (int d = 0; d < NOTE_DAYS && !(result & 2); d++)
-            for (note_rec *n = r->notes[d]; n; n = n->next)
-                if (n->changed) {
-                    result += 2;
-                    break;
-                }
-    }
+    if (c.day_row && rows_differ(r->base_days, s->base_days, DAY_ARRAY_LEN)) result += 2;
+    if (!(result & 2) && notes_differ(r->notes, s->notes, NOTE_DAYS)) result += 2;
     if (result && kind >= 0 && kind < OBJ_KINDS && changed_per_kind[kind] < 255) changed_per_kind[kind]++;
     return result;
 }

@@ -49,3 +49,24 @@ void write_pattern_section();
 
 // Change tracking (changes-only save and snapshots).
 int ndchg(obj_rec *r, int kind, int take_snapshot);
+
+// ---- Comparison routines of the changes-only save ----
+struct note_rec;
+struct day_array_rec;
+// 1 when the two pointers differ.
+int ptr_diff(const void *a, const void *b);
+// A note's changed flag; a note whose settings differ from their saved copy
+// gets the flag, and the copy is refreshed.
+int note_changed(note_rec *note);
+// 1 when a day's chain came or went since base_chains (the snapshot's
+// table) was taken, or a note of the chains changed; count days.
+int notes_differ(note_rec **chains, note_rec **base_chains, int count);
+// Copies count chain heads into *base_holder (made on first use; freed and
+// null when chains is null) and clears the notes' changed flags. Returns 1
+// when a table was copied.
+int copy_note_table(note_rec **chains, note_rec ***base_holder, int count);
+// Copies count values of a day row into *base_holder (made on first use).
+// Returns 1 when copied, 0 without a row or memory.
+int copy_day_row(const day_array_rec *row, day_array_rec **base_holder, int count);
+// 1 when the rows differ in their first count values, or only one exists.
+int rows_differ(const day_array_rec *row, const day_array_rec *base_row, int count);

@@ -75,7 +75,7 @@ void write_notes(const obj_rec *r, int n) {
     for (int day = 0; day < n && day < NOTE_DAYS; day++) {
         note_rec *chain = chains ? chains[day] : nullptr;
         for (note_rec *note = chain; note; note = note->next) {
-            if (snap && !note->changed) continue;
+            if (snap && !note_changed(note)) continue;
             note_file_text(note->text, text, sizeof text);
             sch_printf("PNOT=%d %d %d %d %d %d %d %d ", note->publish, note->kept, day, note->color,
                        note->span, note->recipient, note->start, note->end);

@@ -607,11 +607,13 @@ TEST_F(Store, FreeingReleasesSharedAndSwappedDayArraysOnce) {
     b.icu->spid = (int16_t *)new_day_array(0);
     b.icu->sptm = (int16_t *)new_day_array(0);
     str_set("foot", &b.icu->fnot);
-    // The snapshot shares the notes but owns its own day array.
+    // The snapshot shares the notes but owns its day array and its table
+    // of note chains.
     b.icu->notes = (note_rec **)local_alloc(NOTE_DAYS * sizeof(note_rec *));
     service_rec *snap = (service_rec *)local_alloc(sizeof(service_rec));
     memcpy(snap, b.icu, sizeof *snap);
     snap->base_days = snap->days = new_day_array(b.icu->id);
+    snap->notes = (note_rec **)local_alloc(NOTE_DAYS * sizeof(note_rec *));
     b.icu->snapshot = snap;
     delete_obj(OBJ_STAFF, b.ann->id);
     delete_obj(OBJ_SERVICE, b.icu->id);

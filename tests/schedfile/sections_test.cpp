@@ -251,6 +251,40 @@ TEST(Sections, ChangesOnlyComparison) {
     settings.track_chgs = 0;
 }
 
+// Notes since the snapshot: an untouched note is not sent, a changed one is
+// (even when the change forgot its flag), and a day whose notes were all
+// removed is sent as a removal.
+TEST(Sections, ChangesOnlyNotes) {
+    fresh();
+    fx::block_set b = fx::small_block(2025);
+    staff_rec *ann = b.ann;
+    ann->notes = (note_rec **)local_alloc(NOTE_DAYS * sizeof(note_rec *));
+    note_rec *kept = (note_rec *)local_alloc(sizeof(note_rec));
+    note_rec *gone = (note_rec *)local_alloc(sizeof(note_rec));
+    str_set("Kept", &kept->text);
+    str_set("Gone", &gone->text);
+    ann->notes[5] = kept;
+    ann->notes[9] = gone;
+    settings.track_chgs = 1;
+    sch_info = info_for(SCH_CHANGES);
+    sch_info.track_chgs = 1;
+    snapshot_records();
+    sch_save_info info = sch_info;
+    EXPECT_FALSE(has(write_to_string(info), "\nSECT=staff\n")) << "nothing changed yet";
+    kept->color = 3; // a setting changed without the changed flag
+    std::string one = section(write_to_string(info), "staff");
+    EXPECT_TRUE(has(one, "\nPNOT=0 0 5 3 "));
+    EXPECT_FALSE(has(one, "\"Gone"));
+    snapshot_records();
+    ann->notes[9] = nullptr;
+    std::string removed = section(write_to_string(info), "staff");
+    EXPECT_TRUE(has(removed, "\nPNOT=0 0 9 0 0 0 0 0 \"-.-\n"));
+    EXPECT_FALSE(has(removed, "\"Kept"));
+    str_free(&gone->text);
+    local_free(gone);
+    settings.track_chgs = 0;
+}
+
 } // namespace
 
 namespace {
