@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "views/draw.h"
+#include "views/icons.h"
 #include "views/split_paint.h"
 
 const unsigned char slot_fill_color[SLOT_CODES] = {0,  1,  14, 12, 10, 13, 6,  11, 8,
@@ -134,22 +135,6 @@ static void paint_cross(const rect_rec *r, int code, int thick) {
     }
 }
 
-static void paint_arrow(const rect_rec *r, int code, int down) {
-    int cx = (r->left + r->right) / 2, cy = (r->top + r->bottom) / 2;
-    int a = (r->right - r->left) / 4;
-    plat_point p[4];
-    if (down) {
-        p[0] = {cx - a, cy - a / 2};
-        p[1] = {cx + a, cy - a / 2};
-        p[2] = {cx, cy + a / 2 + 1};
-    } else {
-        p[0] = {cx - a, cy + a / 2};
-        p[1] = {cx + a, cy + a / 2};
-        p[2] = {cx, cy - a / 2 - 1};
-    }
-    draw_polygon(p, 3, code, 1);
-}
-
 // Two arrowheads side by side in the button's middle square, up then down
 // (the lists' reload and sort buttons).
 static void paint_paired_arrows(const rect_rec *r, int code) {
@@ -213,7 +198,7 @@ int paint_icon_button(int id, const rect_rec *r, unsigned state, int item) {
         if (id == 1319) {
             int cy = (b.top + b.bottom) / 2;
             draw_line(b.left + 2, cy, b.left + (b.right - b.left) / 3, cy, C_BLACK);
-            paint_arrow(&b, C_BLACK, 0);
+            draw_arrow_head(&b, ARROW_HEAD_LEFT, C_BLACK);
         }
         return 1;
     case 1324:
@@ -221,7 +206,7 @@ int paint_icon_button(int id, const rect_rec *r, unsigned state, int item) {
     case 1328: {
         int code = id == 1324 ? C_FACE : id == 1325 ? C_ARROW : C_BLACK;
         if (disabled) code = C_GREY;
-        paint_arrow(&b, code == C_FACE ? C_BLACK : code, 1);
+        draw_arrow_head(&b, ARROW_HEAD_DOWN, code == C_FACE ? C_BLACK : code);
         int y = b.bottom - (b.bottom - b.top) / 4;
         draw_line(b.left + 3, y, b.right - 3, y, code == C_FACE ? C_BLACK : code);
         return 1;
@@ -234,7 +219,7 @@ int paint_icon_button(int id, const rect_rec *r, unsigned state, int item) {
     }
     case 1313:
     case 1314:
-        paint_arrow(&b, disabled ? C_GREY : C_BLACK, id == 1314);
+        draw_arrow_head(&b, id == 1314 ? ARROW_HEAD_DOWN : ARROW_HEAD_UP, disabled ? C_GREY : C_BLACK);
         return 1;
     case 1326:
     case 1329:

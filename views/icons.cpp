@@ -247,6 +247,21 @@ int draw_all_staff_icon(int marked, const rect_rec *r, int grey) {
     return 0;
 }
 
+int draw_arrow_head(const rect_rec *box, int kind, int color) {
+    if (!box) return 0;
+    arrow_shape a;
+    arrow_head_shape(box, kind, &a);
+    if (a.kind == ARROW_FILLED) {
+        // A filled quadrilateral whose fourth point repeats the first.
+        fill_quad(a.pts[0].x, a.pts[0].y, a.pts[1].x, a.pts[1].y, a.pts[2].x, a.pts[2].y, a.pts[3].x,
+                  a.pts[3].y, color, color);
+    } else if (a.kind == ARROW_BAR) {
+        draw_rect_outline(a.bar.left, a.bar.top, a.bar.right, a.bar.bottom, color);
+        draw_line(a.lines[0][0].x, a.lines[0][0].y, a.lines[0][1].x, a.lines[0][1].y, 0);
+    }
+    return 0;
+}
+
 int draw_arrow_left(int x, int y, int len, int half, int color) {
     triangle(x, y, x + len, y - half, x + len, y + half, color);
     return 0;

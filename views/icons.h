@@ -29,6 +29,17 @@ int draw_highlight_icon(const rect_rec *r, int outline, int inset);
 int draw_help_icon(const rect_rec *r);
 int draw_news_arrow(const rect_rec *r, int inset, int color);
 int draw_all_staff_icon(int marked, const rect_rec *r, int grey);
+// An arrow head inside a box shrunk by 0.35 of its width on every side:
+// the four directions are filled triangles; the bar has a line through it
+// in colour 0.
+enum {
+    ARROW_HEAD_LEFT = 0,
+    ARROW_HEAD_UP = 1,
+    ARROW_HEAD_RIGHT = 2,
+    ARROW_HEAD_DOWN = 3,
+    ARROW_HEAD_BAR = 10
+};
+int draw_arrow_head(const rect_rec *box, int kind, int color);
 int draw_arrow_left(int x, int y, int len, int half, int color);
 int draw_arrow_right(int x, int y, int len, int half, int color);
 int draw_arrow_up(int x, int y, int half, int len, int color);

@@ -59,3 +59,26 @@ TEST(IconButton, ACrossOnAWideButtonStaysSquare) {
 }
 
 } // namespace
+
+namespace {
+
+// The up and down buttons draw one arrow head each in the middle of the
+// button, shrunk by 0.35 of its width: its box lies inside that middle.
+TEST(IconButton, UpAndDownButtonsDrawOneArrowHeadInTheShrunkBox) {
+    for (int id : {1313, 1314, 1328}) {
+        dc_rec *dc = begin_record_target(100, 60);
+        draw_item_rec di{};
+        di.ctl_id = (unsigned)id;
+        di.rect = {10, 10, 30, 30};
+        EXPECT_EQ(draw_icon_button(id, &di), 1) << id;
+        std::vector<std::string> heads = record_lines(dc, "fill_rgn");
+        ASSERT_EQ(heads.size(), 1u) << id;
+        int l, t, r, b;
+        ASSERT_EQ(sscanf(heads[0].c_str(), "fill_rgn %d %d %d %d", &l, &t, &r, &b), 4) << heads[0];
+        // 0.35 of the 20-pixel width is 7 on every side.
+        EXPECT_TRUE(l >= 17 && r <= 24 && t >= 17 && b <= 24) << id << ": " << heads[0];
+        end_record_target(dc);
+    }
+}
+
+} // namespace
