@@ -291,6 +291,10 @@ intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
             list_set_sel(c, 0);
         }
         refresh_contact_dialog(1);
+        // The box opens with nothing selected: as when the selection goes to
+        // none, its next entry is public unless the user chose private, even
+        // when the box was closed on an entry stored without a flag.
+        if (!contact_flag[0]) snprintf(contact_flag, sizeof contact_flag, "+");
         set_focus(get_item(dlg, CONTACT_VALUE));
         return 0;
     }

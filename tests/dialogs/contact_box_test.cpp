@@ -276,6 +276,21 @@ TEST_F(ContactBox, CarrierButtonPicksTheCarrierOfTheSelectedCellEntry) {
     EXPECT_EQ(entry(b.ann, 1), "cell>>Q\t555-0199\t-");
 }
 
+// A box closed on an entry stored without a flag (one read from a file)
+// opens again writing public entries, as the box always writes them.
+TEST_F(ContactBox, ReopenedAfterAnEntryWithoutAFlagTheNextEntryIsPublic) {
+    add(b.ann, "pager", "1");
+    refresh_contact_dialog(1);
+    select_contact_entry(0, 1);
+    close_contact_box();
+    ASSERT_EQ(open_contact_dialog(nullptr), 1);
+    pump();
+    set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0101");
+    key(VKEY_RETURN, Qt::Key_Return);
+    EXPECT_EQ(entry(b.ann, 1), "pager\t555-0101\t+");
+    EXPECT_EQ(entry(b.ann, 0), "pager\t1\t") << "the entry from elsewhere keeps its own";
+}
+
 TEST_F(ContactBox, CtrlArrowsMoveTheSelectedEntryAndTheSelectionFollows) {
     add(b.ann, "pager", "1");
     add(b.ann, "cell", "2");
