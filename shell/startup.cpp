@@ -460,6 +460,9 @@ void app_finish() {
     if (main_hwnd) tip_hide();
     if (main_hwnd) destroy_window(main_hwnd);
     main_hwnd = nullptr;
+    // The tool boxes the main window owned went with it.
+    for (tool_box_rec &b : tool_boxes)
+        if (b.window) *b.window = nullptr;
     // The window's timers went with it: nothing of this run's status line
     // or deferred actions waits for the next start.
     status_line_reset();

@@ -25,6 +25,7 @@
 #include "shell/settings.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/toolbox_mgr.h"
 #include "../shell/shell_fixture.h"
 #include "support/saved_schedule.h"
 #include "support/pump.h"
@@ -176,6 +177,23 @@ TEST_F(ProgramTest, ExitEndsTheLoopAndWritesRsInn) {
     EXPECT_EQ(main_hwnd, nullptr);
     EXPECT_TRUE(exists(dir + "rs.inn"));
     EXPECT_EQ(msgbox_shown_count(), 0) << "nothing open, nothing to ask";
+}
+
+// A tool box open at the end goes with the main window that owns it: the
+// program keeps no handle of it, so a later start opens it anew.
+TEST_F(ProgramTest, ABoxOpenAtTheEndGoesWithTheMainWindow) {
+    std::string path = write_fixture();
+    start("\"" + path + "\"");
+    int note = tool_box_index("PNOTE");
+    ASSERT_GE(note, 0);
+    toggle_tool_box(note);
+    pump_program();
+    ASSERT_NE(*tool_boxes[note].window, nullptr);
+    app_finish();
+    for (const tool_box_rec &b : tool_boxes) {
+        if (!b.window) continue;
+        EXPECT_EQ(*b.window, nullptr) << b.name;
+    }
 }
 
 TEST_F(ProgramTest, ClosingTheWindowRunsTheSameShutdown) {
