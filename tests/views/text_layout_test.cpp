@@ -23,7 +23,11 @@ struct TextFixture : ::testing::Test {
         set_clip_r(&client_rect);
         set_text_colors(15, -2);
     }
-    void SetUp() override { use(dc_create_image(400, 300)); }
+    void SetUp() override {
+        // Only the fonts this test selects: an earlier test's page left its own.
+        free_font_cache(1);
+        use(dc_create_image(400, 300));
+    }
     void TearDown() override {
         markup_on = 0;
         export_mode = 0;
