@@ -7,23 +7,30 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ftw.h>
 #include <string>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/holidays.h"
 #include "model/objects.h"
 #include "model/text.h"
 #include "model/undo.h"
+#include "panels/setup.h"
 #include "platform/dialog.h"
+#include "platform/input.h"
 #include "platform/msgbox.h"
 #include "schedfile/lock.h"
 #include "schedfile/save.h"
 #include "shell/paths.h"
+#include "shell/popup_state.h"
 #include "shell/settings.h"
 #include "support/quiet_start.h"
 #include "views/cursor.h"
 #include "views/draw.h"
+#include "views/page_layout.h"
+#include "views/view_layout.h"
 
 namespace {
 
@@ -46,12 +53,54 @@ struct start_state {
 };
 start_state at_start;
 
+// Plain program-wide values, kept byte for byte as they were at the start.
+struct kept_bytes {
+    void *at;
+    size_t size;
+    std::vector<unsigned char> start;
+};
+template <class T> kept_bytes kept(T &global) {
+    return {&global, sizeof global, {}};
+}
+std::vector<kept_bytes> kept_at_start = {
+    // The page layout of the main window an earlier test drew in: a test that
+    // lays out a page over a bare main window would otherwise clamp its
+    // cursor into that window's visible rows.
+    kept(page_area),
+    kept(hscroll_on),
+    kept(vscroll_on),
+    kept(last_row_visible),
+    kept(vis_cols),
+    kept(vis_rows),
+    kept(hdr_h),
+    kept(grid_x0),
+    kept(col_x_tab),
+    kept(row_y_tab),
+    // The choices the General setup box keeps while the program runs (a
+    // first finish turns "all staff types" on).
+    kept(show_all_types),
+    kept(advance_dir),
+    kept(hl_matching),
+    kept(cur_dept),
+    kept(micro_enterprise),
+    kept(new_svc_on_schedule),
+    kept(cur_site),
+    // A right click on a mark that a test fired without the menu that takes it.
+    kept(note_popup_pending),
+    kept(split_popup_pending),
+    kept(request_flag_pending),
+};
+
 void keep_start_state() {
     at_start.settings = settings;
     at_start.day_month_order = day_month_order;
     at_start.undo_enabled = undo_enabled;
     at_start.doc_fn = doc_fn ? doc_fn : "";
     at_start.holidays = holiday_tab;
+    for (kept_bytes &k : kept_at_start) {
+        const unsigned char *from = static_cast<const unsigned char *>(k.at);
+        k.start.assign(from, from + k.size);
+    }
     for (char *&note : at_start.holidays.note) {
         const char *text = note;
         note = nullptr;
@@ -74,6 +123,7 @@ void restore_start_state() {
     undo_clear();
     redo_clear();
     undo_enabled = at_start.undo_enabled;
+    for (const kept_bytes &k : kept_at_start) memcpy(k.at, k.start.data(), k.size);
     // No range is selected.
     clear_range_selection(0);
     for (char *&note : holiday_tab.note) str_free(&note);
@@ -102,6 +152,8 @@ struct OwnStart : testing::EmptyTestEventListener {
         // drawing target is forgotten, not released.
         draw_dc = measure_dc = main_dc = nullptr;
         draw_depth = 0;
+        // A key an earlier test pressed is let go, as after a focus loss.
+        key_state_reset();
         msgbox_test_mode(1);
         msgbox_clear();
         msgbox_answer_limit(5000, report_unanswered_box);
