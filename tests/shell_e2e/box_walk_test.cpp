@@ -175,7 +175,7 @@ struct walk_result {
 void look_at(QWidget *top, const std::string &label, const std::string &shot, walk_result &res) {
     QWindow *h = top->windowHandle();
     for (int i = 0; i < 200 && !(h && h->isExposed()); i++) QTest::qWait(20), h = top->windowHandle();
-    QTest::qWait(150); // its first paint
+    top->repaint(); // its first paint, before the photograph
     win_rec *dlg = win_from_widget(top);
     std::string name = label + " \"" + text_of(top->windowTitle()) + "\"";
     res.opened.push_back(name);
@@ -272,7 +272,7 @@ void walk_menus(const std::string &out, const std::string &fixture, walk_result 
             bool skip = a->isSeparator() || a->menu() || !a->isEnabled() || !a->isVisible();
             if (skip || is_not_clicked(title)) {
                 menu->hide();
-                pump_until([] { return false; }, 40);
+                pump_until([&] { return !menu->isVisible(); }, 40);
                 continue;
             }
             std::set<QWidget *> before = shown_windows();
@@ -305,8 +305,23 @@ void walk_menus(const std::string &out, const std::string &fixture, walk_result 
             poll->start(30);
             QRect g = menu->actionGeometry(a);
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, g.center());
-            pump_until([&] { return looked > 0; }, 1500);
-            pump_until([] { return false; }, 200);
+            // The click posts the item's command: taking it runs the command
+            // to its end (the loop of a modal box it opens runs inside, where
+            // the poll looks at the box and closes it). A box the command
+            // leaves up is looked at then.
+            msg_rec posted;
+            if (peek_message(&posted, nullptr, MSG_COMMAND, MSG_COMMAND, PEEK_NOREMOVE)) {
+                pump_program(100000);
+                pump_until(
+                    [&] {
+                        for (QWidget *w : shown_windows())
+                            if (!before.count(w)) return false;
+                        return true;
+                    },
+                    1500);
+            } else {
+                pump_until([&] { return looked > 0; }, 1500);
+            }
             poll->stop();
             delete poll;
             check_closed(res);
@@ -357,7 +372,10 @@ struct BoxWalk : ScratchTest {
         set_path(dir.c_str(), "rs.inn", &inn_fn);
         move_window(main_hwnd, 0, 0, 780, 560, 1);
         invalidate_rect(main_hwnd, nullptr, 1);
-        pump_until([] { return false; }, 1000);
+        QWidget *top = win_client_widget(main_hwnd)->window();
+        pump_until([top] { return top->windowHandle() && top->windowHandle()->isExposed(); }, 5000);
+        pump_program(100000);
+        top->repaint();
         return true;
     }
     void TearDown() override {
