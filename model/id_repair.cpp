@@ -489,11 +489,18 @@ void repl_xcid(int zap) {
         if (!a) continue;
         if (!row_holds_group(a->v, acad_sched)) continue;
         // Every day index: a group used only on even days is in use too.
-        for (int i = 1; i <= DAY_LAST_INDEX; i++) {
-            int v = acad_sched ? a->v[i] : (uint16_t)a->v[i];
-            int number = acad_sched ? (v > 10000 ? v - 10000 : 0) : ((v & 15) == 5 ? v >> 4 : 0);
-            if (number > 0 && number < XCID_LIMIT) in_use[number] = 1;
-        }
+        // A day without a group marks number 0, which no group has.
+        unsigned char *use = in_use.data();
+        if (acad_sched)
+            for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+                int v = a->v[i]; // at most 32767: 10000 + number stays below the limit
+                use[v > 10000 ? v - 10000 : 0] = 1;
+            }
+        else
+            for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+                unsigned v = (uint16_t)a->v[i]; // number at most 4095
+                use[(v & 15u) == 5u ? v >> 4 : 0] = 1;
+            }
     }
     std::vector<unsigned char> seen(XCID_LIMIT, 0);
     int dup_mark = -31000;
@@ -661,13 +668,21 @@ static bool row_names_service(const int16_t *v) {
 
 void zap_missing_service_refs() {
     if (acad_sched) return;
+    // The service ids a day value can name (12 bits), looked up once each.
+    std::vector<unsigned char> named(4096, 0), known(4096, 0);
     for (obj_rec *r = staff_list; r; r = r->next) {
         if (!r->base_days) continue;
         if (!row_names_service(r->base_days->v)) continue;
+        int16_t *days = r->base_days->v;
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
-            int v = (uint16_t)r->base_days->v[i];
-            int code = v & 15;
-            if (code >= 7 && code <= 9 && !find_obj(OBJ_SERVICE, v >> 4)) r->base_days->v[i] = 0;
+            unsigned v = (uint16_t)days[i];
+            if ((v & 15u) - 7u > 2u) continue;
+            unsigned id = v >> 4;
+            if (!known[id]) {
+                known[id] = 1;
+                named[id] = find_obj(OBJ_SERVICE, (int)id) ? 1 : 0;
+            }
+            if (!named[id]) days[i] = 0;
         }
     }
 }

@@ -43,6 +43,7 @@ struct heap_chunk_rec {
 
 heap_chunk_rec *chunk_list;
 unsigned char shutdown_pass;
+heap_chunk_rec *chunk_tail; // the last chunk of the list, where a new one is appended
 heap_chunk_rec *last_chunk; // chunk of the last successful allocation
 int32_t last_need;          // its size; 0 after every free
 int adding_chunk;           // guard while a chunk is added
@@ -136,9 +137,14 @@ heap_chunk_rec *new_chunk(int32_t need) {
     c->rover = mem;
     set_header(mem, c->size - 8);
     set_header(mem + c->size - 4, 0);
-    heap_chunk_rec **tail = &chunk_list;
-    while (*tail) tail = &(*tail)->next;
-    *tail = c;
+    if (!chunk_list) {
+        chunk_list = c;
+    } else {
+        if (!chunk_tail || chunk_tail->next)
+            for (chunk_tail = chunk_list; chunk_tail->next;) chunk_tail = chunk_tail->next;
+        chunk_tail->next = c;
+    }
+    chunk_tail = c;
     return c;
 }
 
@@ -188,13 +194,18 @@ heap_chunk_rec *chunk_holding(const unsigned char *p) {
 // Unlinks an empty chunk and gives its memory back.
 void release_chunk(heap_chunk_rec *c) {
     heap_chunk_rec **link = &chunk_list;
-    while (*link && *link != c) link = &(*link)->next;
+    heap_chunk_rec *before = nullptr;
+    while (*link && *link != c) {
+        before = *link;
+        link = &(*link)->next;
+    }
     if (!*link) {
         printf("fh, sch failed.\n");
         term_printf("fh, sch failed.\n");
         heap_abort();
     }
     *link = c->next;
+    if (chunk_tail == c) chunk_tail = before;
     if (last_chunk == c) last_chunk = nullptr;
     free(c->base);
     local_free(c);

@@ -48,7 +48,8 @@ int str_set(const char *text, heap_str *p) {
 }
 
 void str_free(heap_str *p) {
-    if (!p) return;
+    // Most text slots of a record are empty: they cost no call.
+    if (!p || !*p) return;
     local_free(*p);
     *p = nullptr;
 }

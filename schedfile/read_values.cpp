@@ -153,12 +153,16 @@ int rd_row_into(int16_t *dst, int cap, const char *value) {
 
 int rd_day_array(day_array_rec **arr, int owner, const char *value) {
     if (!arr) return 0;
-    if (!*arr) *arr = new_day_array(owner);
-    if (!*arr) return 0;
     int32_t v[3];
-    if (parse_int_list(value, v, 3) > 2) {
-        int16_t keep0 = (*arr)->v[0];
-        rd_row_into((*arr)->v, DAY_ARRAY_LEN, value);
+    bool coded = parse_int_list(value, v, 3) > 2;
+    // A whole coded row clears and fills every value of a fresh array: it is
+    // not cleared twice.
+    bool whole = coded && !*arr && !strstr(value, "{chgs}");
+    if (!*arr) *arr = whole ? (day_array_rec *)far_alloc(1, sizeof(day_array_rec)) : new_day_array(owner);
+    if (!*arr) return 0;
+    if (coded) {
+        int16_t keep0 = whole ? 0 : (*arr)->v[0];
+        if (!rd_row_into((*arr)->v, DAY_ARRAY_LEN, value) && whole) memset((*arr)->v, 0, sizeof(*arr)->v);
         (*arr)->v[0] = keep0;
     }
     for (int i = DAY_LAST_INDEX + 1; i < DAY_ARRAY_LEN; i++) (*arr)->v[i] = 0;
