@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/contact_id.h"
+#include "model/records.h"
 #include "model/undo.h"
 #include "platform/msgbox.h"
 #include "schedfile/clipboard_imports.h"
@@ -63,6 +64,9 @@ const kept_file kept[] = {
      10602458814879101654ull},
     {"block schedule of 120 pages", generated_pages, 120, 12034557387354844694ull, 17445918353302674030ull,
      800460976377587283ull},
+    // The size the open, save and undo benchmarks time.
+    {"call schedule of 4800", generated_call, 4800, 16259781176649845331ull, 12862478904966411277ull,
+     16259781176649845331ull},
 };
 
 TEST(BenchFiles, SavedBytesStayTheSame) {
@@ -85,6 +89,56 @@ TEST(BenchFiles, SavedBytesStayTheSame) {
         fclose(fp);
         std::string again = save_to_string();
         EXPECT_EQ(fnv1a(again), k.read_back) << again.size() << " bytes";
+    }
+}
+
+// A whole-schedule undo step of each kind of schedule, as a paste records
+// it (its snapshot file holds the time of day, the snapshot form is kept
+// above): the schedule after the change's undo and after its redo stays
+// byte for byte as it was.
+TEST(BenchFiles, UndoSnapshotStepBringsBackTheSameSchedule) {
+    install_record_hooks();
+    const int PASTE_STEP = 20;
+    struct step_case {
+        const char *what;
+        void (*make)(int);
+        int size;
+        // The schedule saved before the change, after its undo, after the
+        // change and after the redo.
+        uint64_t before, undone, after, redone;
+    };
+    const step_case cases[] = {
+        {"call schedule of 1200", generated_call, 1200, 4111824945146026299ull, 4111824945146026299ull,
+         7120245252985010508ull, 7120245252985010508ull},
+        // A block schedule read back from its snapshot is the one read back
+        // from its file (the reader's repairs), before and after the redo.
+        {"block schedule of 300", generated_block, 300, 13293920702701725605ull, 10602458814879101654ull,
+         17087295942481981849ull, 11351366344709444468ull},
+    };
+    for (const step_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        undo_clear();
+        redo_clear();
+        c.make(c.size);
+        std::string before = save_to_string();
+        ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1);
+        // The paste: every second person's days emptied.
+        int k = 0;
+        for (obj_rec *r = staff_list; r; r = r->next, k++)
+            if (k % 2 == 0 && r->days)
+                for (int d = 1; d <= DAY_LAST_INDEX; d++) r->days->v[d] = 0;
+        std::string after = save_to_string();
+        undo_apply();
+        std::string undone = save_to_string();
+        redo_apply();
+        std::string redone = save_to_string();
+        EXPECT_EQ(fnv1a(before), c.before) << before.size() << " bytes";
+        EXPECT_EQ(fnv1a(undone), c.undone) << undone.size() << " bytes";
+        EXPECT_EQ(fnv1a(after), c.after) << after.size() << " bytes";
+        EXPECT_EQ(fnv1a(redone), c.redone) << redone.size() << " bytes";
+        undo_clear();
+        redo_clear();
+        undo_remove_files(); // the snapshot numbers start again at 1
     }
 }
 
