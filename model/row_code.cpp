@@ -83,10 +83,23 @@ int find_row_period(const int16_t *values, int n, int start, uint8_t *block) {
     return 0;
 }
 
-int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code, uint16_t *checkpoints) {
-    *hdr = row_code_rec{};
-    if (!values || n <= 0) return 0;
-    if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
+// Whether the n values at v are all zero, eight at a time.
+static bool all_zero(const int16_t *v, int n) {
+    uint64_t any = 0;
+    int p = 0;
+    for (; p + 8 <= n; p += 8) {
+        uint64_t a, b;
+        memcpy(&a, v + p, sizeof a);
+        memcpy(&b, v + p + 4, sizeof b);
+        any |= a | b;
+    }
+    for (; p < n; p++) any |= (uint16_t)v[p];
+    return any == 0;
+}
+
+// The coding walk over a row of n values (1 to ROW_MAX_COUNT - 2).
+static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
+                       uint16_t *checkpoints) {
     uint16_t scratch[ROW_CHECKPOINT_WORDS];
     uint16_t *cp = checkpoints ? checkpoints : scratch;
     const int count = n + 2;
@@ -213,6 +226,31 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
     hdr->width = width;
     hdr->bytes = width * raw_len;
     return raw_len;
+}
+
+int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code, uint16_t *checkpoints) {
+    *hdr = row_code_rec{};
+    if (!values || n <= 0) return 0;
+    if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
+    if (!all_zero(values, n)) return encode_walk(values, n, hdr, code, checkpoints);
+    // Most rows of a large schedule are empty, and an empty row of a given
+    // length always codes the same: its code is made once and copied.
+    static struct {
+        int n = 0, len = 0;
+        row_code_rec hdr;
+        uint8_t code[ROW_CODE_MAX];
+        uint16_t cp[ROW_CHECKPOINT_WORDS];
+    } empty;
+    if (empty.n != n) {
+        static const int16_t zeros[ROW_MAX_COUNT] = {};
+        empty.hdr = row_code_rec{};
+        empty.len = encode_walk(zeros, n, &empty.hdr, empty.code, empty.cp);
+        empty.n = n;
+    }
+    *hdr = empty.hdr;
+    if (empty.hdr.bytes > 0) memcpy(code, empty.code, (size_t)empty.hdr.bytes);
+    if (checkpoints) memcpy(checkpoints, empty.cp, sizeof(uint16_t) * empty.cp[0]);
+    return empty.len;
 }
 
 // ---- Decoding ----

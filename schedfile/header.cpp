@@ -349,7 +349,9 @@ static void write_dweb() {
     int call_cells = count_page_usage(PAGE_CALL, &call_rows, window);
     int shift_cells = count_page_usage(PAGE_SHIFT, &shift_rows, window);
     int winner = PAGE_CALL;
-    int kind = dweb_kind(call_cells, call_rows, shift_cells, shift_rows, count_persons(), &winner);
+    // Only a block schedule weighs its persons against the cells.
+    int persons = sch_info.block_sched ? count_persons() : 0;
+    int kind = dweb_kind(call_cells, call_rows, shift_cells, shift_rows, persons, &winner);
     sch_printf("DWEB=%d", kind);
     const int *first = dweb_usage.first, *last = dweb_usage.last;
     if (sch_info.block_sched) {

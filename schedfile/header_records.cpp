@@ -41,8 +41,15 @@ void put_psum(const void *, const tag_row *) {
     sch_write("\n", 1);
 }
 
+// Whether the schedule holds more than n persons: the walk stops there.
+static bool persons_above(int n) {
+    for (obj_rec *r = staff_list; r; r = r->next)
+        if (--n < 0) return true;
+    return false;
+}
+
 void put_poby(const void *, const tag_row *) {
-    if (count_persons() > 50) write_text_line("POBY", sch_info.checkout_user ? sch_info.checkout_user : "");
+    if (persons_above(50)) write_text_line("POBY", sch_info.checkout_user ? sch_info.checkout_user : "");
 }
 
 void put_alst(const void *, const tag_row *) {
