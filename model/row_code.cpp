@@ -28,14 +28,37 @@ static inline bool any_of_four(const int16_t *v) {
     return w != 0;
 }
 
+// Whether any of the sixteen values at v is not zero.
+static inline bool any_of_sixteen(const int16_t *v) {
+    uint64_t w[4];
+    memcpy(w, v, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) != 0;
+}
+
+// Whether any of the n values at v has a bit set above its low byte.
+static bool high_bytes_used(const int16_t *v, int n) {
+    uint64_t any = 0;
+    int p = 0;
+    for (; p + 4 <= n; p += 4) {
+        uint64_t w;
+        memcpy(&w, v + p, sizeof w);
+        any |= w;
+    }
+    any &= 0xFF00FF00FF00FF00ULL;
+    for (; p < n; p++) any |= (uint16_t)v[p] & 0xFF00u;
+    return any != 0;
+}
+
 // Where the run of value v that goes on at position p ends (the first
 // position past it), four values at a time while they are all v.
 static int run_end(const int16_t *values, int n, int p, int32_t v) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first value is the low word");
     const uint64_t four = (uint64_t)(uint16_t)v * 0x0001000100010001ULL;
     while (p + 4 <= n) {
         uint64_t w;
         memcpy(&w, values + p, sizeof w);
-        if (w != four) break;
+        // The first of the four that differs ends the run.
+        if (uint64_t diff = w ^ four) return p + (__builtin_ctzll(diff) >> 4);
         p += 4;
     }
     while (p < n + 2 && row_at(values, n, p) == v) p++;
@@ -108,14 +131,12 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
     // value range (both ends: a negative value needs 16 bits).
     // (The two positions past the values hold zeros.)
     int last_nz = n - 1;
+    while (last_nz >= 15 && !any_of_sixteen(values + last_nz - 15)) last_nz -= 16;
     while (last_nz >= 3 && !any_of_four(values + last_nz - 3)) last_nz -= 4;
     while (last_nz >= 0 && !values[last_nz]) last_nz--;
-    int32_t lo = 0, hi = 0;
-    for (int p = 0; p < n; p++) {
-        int32_t v = values[p];
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
-    }
+    // Every value lies in 0..255 when no value has a bit in its high byte
+    // (a negative one has them all).
+    bool wide = high_bytes_used(values, n);
     // Plain: a series of at least two values, positions 2 up to the last
     // non-zero one each one above the one before; the zeros after it are
     // what the decoder fills in.
@@ -130,6 +151,7 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
     int32_t prev = NO_VALUE;
     int prev_run = 0;  // run length of the entry just written (0 after a period block)
     int run_last = -1; // offset of the current entry's last run-length byte
+    int run_stop = -1; // where the current entry's run ends, once looked for
     int words = 3;
     cp[1] = cp[2] = 0;
     int p = 0;
@@ -142,7 +164,10 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
         if (v == prev) {
             // The whole run at once: its count byte fills up to 250, then a
             // fresh count byte follows (and the cap is looked at again).
-            int end = run_end(values, n, p + 1, v);
+            // A run longer than a count byte is looked at once, not again
+            // for each count byte it fills.
+            int end = p < run_stop ? run_stop : run_end(values, n, p + 1, v);
+            run_stop = end;
             int room = 250 - rle[run_last];
             int k = end - p;
             if (k < room) {
@@ -180,6 +205,7 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
                 p = p - 1 + (blk[2] | blk[3] << 8);
                 prev = NO_VALUE;
                 prev_run = 0;
+                run_stop = -1;
                 continue;
             }
         }
@@ -188,6 +214,7 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
         run_last = rl - 1;
         prev = v;
         prev_run = 1;
+        run_stop = -1;
         p++;
     }
     cp[0] = (uint16_t)words;
@@ -200,7 +227,7 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
         hdr->bytes = 0;
         return hdr->len;
     }
-    int width = (lo >= 0 && hi <= 255) ? 1 : 2;
+    int width = wide ? 2 : 1;
     int raw_len = last_nz + 1;
     hdr->first = words > 4 ? -7 : 0;
     // A row of zeros keeps its run-length form (value 0 with one long run)

@@ -274,14 +274,18 @@ int count_page_usage(int page_type, int *rows_out, int window) {
     for (int k = 0; k < n; k++) {
         const service_rec *row = (const service_rec *)rows[k];
         if (!row->days || row->xwl.xwld[0]) continue; // a row of another department's schedule
-        int first = 0, last = 0;
-        for (int i = lo; i <= hi && i <= DAY_LAST_INDEX; i++) {
-            if (!row->days->v[i]) continue;
-            cells++;
-            if (i < dweb_usage.first[slot]) dweb_usage.first[slot] = i;
-            if (i > dweb_usage.last[slot]) dweb_usage.last[slot] = i;
-            if (!first) first = i;
-            last = i;
+        // The filled days are counted in one plain pass; the first and the
+        // last are then found from each end.
+        const int16_t *v = row->days->v;
+        int end = hi < DAY_LAST_INDEX ? hi : DAY_LAST_INDEX;
+        int filled = 0, first = 0, last = 0;
+        for (int i = lo; i <= end; i++) filled += v[i] != 0;
+        if (filled) {
+            cells += filled;
+            for (first = lo; !v[first];) first++;
+            for (last = end; !v[last];) last--;
+            if (first < dweb_usage.first[slot]) dweb_usage.first[slot] = first;
+            if (last > dweb_usage.last[slot]) dweb_usage.last[slot] = last;
         }
         if (first) {
             int span = last - first;

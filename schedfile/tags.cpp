@@ -69,6 +69,13 @@ void write_byte_list(const char *tag, const uint8_t *bytes, int n) {
 }
 
 void write_flag_list(const char *tag, const uint8_t *bytes, int n) {
+    // The trailing zeros, eight at a time while they last.
+    while (n >= 8) {
+        uint64_t w;
+        memcpy(&w, bytes + n - 8, sizeof w);
+        if (w) break;
+        n -= 8;
+    }
     while (n > 0 && bytes[n - 1] == 0) n--;
     if (n == 0) return;
     if (n <= 9) {
@@ -79,8 +86,12 @@ void write_flag_list(const char *tag, const uint8_t *bytes, int n) {
     uint8_t packed[64] = {};
     int nb = (n + 7) / 8;
     if (nb > (int)sizeof packed) nb = sizeof packed;
-    for (int i = 0; i < n && i / 8 < nb; i++)
-        if (bytes[i]) packed[i / 8] |= (uint8_t)(1 << (i % 8));
+    for (int b = 0; b < nb; b++) {
+        int from = b * 8, to = from + 8 < n ? from + 8 : n;
+        unsigned bits = 0;
+        for (int i = from; i < to; i++) bits |= (bytes[i] != 0 ? 1u : 0u) << (i - from);
+        packed[b] = (uint8_t)bits;
+    }
     sch_write(packed, nb);
     sch_write("\n", 1);
 }

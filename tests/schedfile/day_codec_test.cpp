@@ -78,6 +78,11 @@ TEST(DayCodec, GoldenForms) {
         {"raw bytes", Row{1, 200, 3, 255, 5}, 1, 0, {1, 200, 3, 255, 5}},
         {"raw 16-bit for 256", Row{1, 256, 3}, 2, 0, {1, 0, 0, 1, 3, 0}},
         {"raw 16-bit for -1", Row{1, -1, 3}, 2, 0, {1, 0, 0xFF, 0xFF, 3, 0}},
+        // Empty rows of another length code by their own length, before and
+        // after one of the full length.
+        {"five zeros", Row(5, 0), -1, 0, {0, 7}},
+        {"all zeros again", day_row(), -1, 0, {0, 250, 250, 250, 250, 167}},
+        {"five zeros again", Row(5, 0), -1, 0, {0, 7}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
