@@ -145,7 +145,11 @@ int rd_row_into(int16_t *dst, int cap, const char *value) {
             if (changes[i]) dst[i] = changes[i] == -1 ? 0 : changes[i];
         return 1;
     }
-    memset(dst, 0, (size_t)cap * sizeof(int16_t));
+    // The decoder writes every value up to the row's count (or cap); only
+    // the values past it are cleared here.
+    int lim = hdr.count < cap ? hdr.count : cap;
+    if (lim < 0) lim = 0;
+    memset(dst + lim, 0, (size_t)(cap - lim) * sizeof(int16_t));
     int16_t *d = dst;
     decode_day_row(&d, &hdr, 0, nullptr, cap, sch_fp);
     return 1;
