@@ -52,6 +52,9 @@ enum {
     IB_DAY_FIRST = 1014, // weekday buttons 1014 (Sunday) to 1020
     IB_DAY_LAST = 1020,
     IB_STATUS = 1246,
+    IB_TRADE_POOL = 1084, // the person's Kavri trade pool
+    IB_DATE_FIRST = 1395, // the span's first and last day, picked under the button
+    IB_DATE_LAST = 1396,
 };
 
 enum { INFOBOX_MAX_CTLS = 40, SEL_MARKS_MAX = 20, SEL_MARKS_KEPT = 18, INFOBOX_TEXT = 120 };
@@ -159,6 +162,18 @@ const char *choose_infobox_page(int kind);
 void fill_infobox_page(int kind);
 // The notice of the line pages ("INF_DOW", "INF_EBSO", "INF_XWL"), empty for others.
 extern char infobox_notice[400];
+// Shows the trade-pool button of the person's page when staff trade shifts
+// online (on block schedules only for a person named "open ..."), with its
+// tip, and repaints it.
+void show_trade_pool_button(const staff_rec *person);
+// Opens a person's page of the Kavri trade pool from a day on; the shell
+// points it at the web service's routine.
+extern void (*trade_pool_browse)(const staff_rec *person, int day);
+// Sets the name field's width: 0 runs it up to the control beside it on
+// its row (the alternate abbreviation, the footnote or the abbreviation,
+// whichever is shown there first) less one pixel, else to its own width of
+// the box's template.
+void set_name_width(int width);
 // Stretches the list of a list page over the box (at a new size).
 void infobox_fit_page();
 // The InfoBox's control with that id (DET's own or a copied one), or null.

@@ -60,6 +60,7 @@
 #include "tally/box_refresh.h"
 #include "tally/compute.h"
 #include "tally/period_box.h"
+#include "tally/person_count.h"
 #include "tally/points_box.h"
 #include "tally/tally_ranges.h"
 #include "tally/targets_box.h"
@@ -84,8 +85,6 @@ enum {
     IB_PUBLISH = 1216,
     IB_FLAG_SWITCHES = 1315,
     IB_VIEW_DAYS = 1070,
-    IB_DATE_FIRST = 1395,
-    IB_DATE_LAST = 1396,
     IB_PATTERN = 1206,
     IB_WEIGHT = 1208,
 };
@@ -649,6 +648,7 @@ int tally_command(win_rec *dlg, int id, int code) {
     *option = !*option;
     button_set_check(get_item(dlg, id), *option ? CHECK_ON : CHECK_OFF);
     store_list_options();
+    if (id == 1505) tally_pay_enables();
     recount_tallies();
     return 1;
 }
@@ -667,6 +667,19 @@ void fill_tally_page(win_rec *dlg) {
     }
     enable_window(get_item(dlg, 1328), staff_rows_need_sort());
     item_text_setting = 0;
+    tally_pay_enables();
+}
+
+void tally_pay_enables() {
+    if (!infobox_hwnd) return;
+    // A pair of pay switches means something only while some line carries
+    // days of its kind; counting PTO credits alone leaves only that switch.
+    int kinds = tally_vac_credits ? LF_PTO : line_flag_kinds();
+    enable_window(get_item(infobox_hwnd, 1500), (kinds & LF_EXTRA_PAY) != 0);
+    enable_window(get_item(infobox_hwnd, 1501), (kinds & LF_EXTRA_PAY) != 0);
+    enable_window(get_item(infobox_hwnd, 1502), (kinds & LF_REMOTE) != 0);
+    enable_window(get_item(infobox_hwnd, 1503), (kinds & LF_REMOTE) != 0);
+    enable_window(get_item(infobox_hwnd, 1505), (kinds & LF_PTO) != 0);
 }
 
 int publish_through_day(int checked) {

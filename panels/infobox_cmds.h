@@ -34,6 +34,11 @@ void store_list_options();
 int infobox_page_command(win_rec *dlg, int id, int code);
 // The TALLY page's radios and boxes set from the options in use.
 void fill_tally_page(win_rec *dlg);
+// Enables the TALLY page's pay switches by the day flags the lines carry:
+// regular and extra pay with extra-pay days, on site and telehealth with
+// remote days, PTO credits with PTO-credit days; while PTO credits alone
+// are counted, only that switch.
+void tally_pay_enables();
 // A WM_VSCROLL of a spin scroll bar (its scroll code and window); 1 when handled.
 int infobox_spin(win_rec *dlg, int code, win_rec *bar);
 // The publish-through question of check box 1216 for the page's day span:

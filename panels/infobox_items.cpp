@@ -34,9 +34,11 @@
 #include "rules/avail.h"
 #include "rules/min_run.h"
 #include "shell/dialog_helpers.h"
+#include "shell/settings.h"
 #include "views/avail_marks.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
+#include "views/owner_button.h"
 
 int8_t infobox_top_index = -1;
 unsigned char infobox_remeasure;
@@ -469,9 +471,36 @@ static int draw_option_button(const draw_item_rec *di) {
     return 1;
 }
 
+int infobox_date_button_day(int id) {
+    if (!cpg) return 0;
+    int first = id == 1395;
+    if (cpg->view_mode == VIEW_ALL_STAFF) {
+        // The custom tally range: a side not chosen yet starts, and stays,
+        // at the page's own first or last day.
+        int *slot = &settings.custom_tally_range[first ? 0 : 1];
+        if (!*slot) *slot = first ? cpg->jd : cpg->jd + cpg->ndays - 1;
+        return *slot;
+    }
+    return first ? cpg->jd : cpg->jd + cpg->ndays - 1;
+}
+
+// A date button (1395 the first day, 1396 the last) shows its day as its
+// caption; the trade-pool button (1084) its drawn icon.
+static int draw_date_or_pool_button(const draw_item_rec *di) {
+    int id = (int)di->ctl_id;
+    if (id != 1084 && di->control) {
+        char day[24] = "";
+        int jd = infobox_date_button_day(id);
+        if (jd) date_mdy(jd, day, '-');
+        set_text_if_changed(di->control, day);
+    }
+    return draw_owner_button(infobox_hwnd, id, di);
+}
+
 int infobox_draw_item(const draw_item_rec *di) {
     if (!di) return 0;
     int id = (int)di->ctl_id;
+    if (id == 1084 || id == 1395 || id == 1396) return draw_date_or_pool_button(di);
     if (list_option_button(id)) return draw_option_button(di);
     if (id == IB_LIST) return draw_list_item(di);
     if (id >= IB_DAY_FIRST && id <= IB_DAY_LAST) return draw_weekday_button(di);

@@ -20,6 +20,10 @@ extern uint8_t infobox_col_width[3];    // the measured column width per name mo
 int infobox_measure_item(measure_item_rec *mi);
 // Draws an owner-drawn item of the InfoBox; 1 when it was one of its own.
 int infobox_draw_item(const draw_item_rec *di);
+// The day a date button of the page shows (1395 the first, 1396 the last):
+// in the all-staff view the custom tally range's, else the view's; 0
+// without a page.
+int infobox_date_button_day(int id);
 
 // The palette code of a request kind's bar (10, 53, 63, 45, 12 for kinds
 // 1 to 5; 10 for another).

@@ -22,6 +22,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rule_types.h"
+#include "model/sched_header.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/term.h"
@@ -112,13 +113,9 @@ static const char *line_notice_page() {
         return "INF_EBSO";
     }
     // A line staffed from another group's schedule on the day: its people
-    // are chosen there, not from this list.
-    if (staff_link_active(line, jd) && !xwl_is_by_individual(&line->xwl)) {
-        snprintf(infobox_notice, sizeof infobox_notice,
-                 "%s is staffed through its link to:  %s / %s\r\rPeople are assigned on that schedule.",
-                 line->name, line->xwl.xwld, line->xwl.xwls);
-        return "INF_XWL";
-    }
+    // are chosen there, not from this list. The page says so in its own
+    // words.
+    if (staff_link_active(line, jd) && !xwl_is_by_individual(&line->xwl)) return "INF_XWL";
     return nullptr;
 }
 
@@ -250,7 +247,8 @@ static int copy_page_control(win_rec *c, void *arg) {
     // plain buttons.
     int id = get_control_id(c);
     int drawn = (id >= 1120 && id <= 1125) || id == 1427 || list_option_button(id) ||
-                (id >= IB_DAY_FIRST && id <= IB_DAY_LAST) || id == IB_CLINIC_BLOCKS;
+                (id >= IB_DAY_FIRST && id <= IB_DAY_LAST) || id == IB_CLINIC_BLOCKS || id == IB_TRADE_POOL ||
+                id == IB_DATE_FIRST || id == IB_DATE_LAST;
     if (kind == CTL_BUTTON && !drawn) style &= ~(uint32_t)CS_OWNERDRAW;
     int h = r.bottom - r.top;
     if (kind == CTL_COMBO) h += 120;
@@ -348,6 +346,50 @@ static void set_number(int id, int n) {
     set_item(id, t);
 }
 
+void (*trade_pool_browse)(const staff_rec *person, int day);
+
+void show_trade_pool_button(const staff_rec *person) {
+    win_rec *b = infobox_item(IB_TRADE_POOL);
+    if (!b) return;
+    int open = person && str_find_nocase(person->name, "open") >= 0;
+    int shown = person && sch_hdr.olsw[0] && (!acad_sched || open);
+    show_item(IB_TRADE_POOL, shown);
+    if (!shown) return;
+    char tip[400];
+    int n = snprintf(tip, sizeof tip, "Go to Kavri trade pool for %s.", person->name);
+    if (open && n > 0 && n < (int)sizeof tip) {
+        if (person->giveaway)
+            snprintf(tip + n, sizeof tip - (size_t)n,
+                     "\r\rAll %s shifts are available for giveaway.\rRight click for trade options.",
+                     person->name);
+        else
+            snprintf(tip + n, sizeof tip - (size_t)n,
+                     "\r\rRight click to make all shifts available for giveaway.");
+    }
+    set_item_tip(infobox_hwnd, IB_TRADE_POOL, tip, nullptr);
+    invalidate_item(infobox_hwnd, IB_TRADE_POOL);
+}
+
+void set_name_width(int width) {
+    win_rec *name = infobox_item(IB_NAME);
+    rect_rec r;
+    if (!name || !get_window_rect(name, &r)) return;
+    static int template_width; // the width the box's template gives the field
+    if (!template_width) template_width = r.right - r.left;
+    win_rec *abbr = infobox_item(IB_ABBR);
+    // The abbreviation beside the name is the one control on its row: a
+    // page without it leaves the name its room.
+    if (!width && abbr && !is_visible(abbr)) {
+        align_item_edge(infobox_hwnd, IB_NAME, IB_ABBR, 2, 2);
+        return;
+    }
+    if (!width) width = template_width;
+    if (r.right - r.left == width) return;
+    point_rec tl{r.left, r.top};
+    screen_to_client(infobox_hwnd, &tl);
+    move_window(name, tl.x, tl.y, width, r.bottom - r.top, 1);
+}
+
 // The person fields of a staff page.
 static void fill_person(staff_rec *p, char *caption, int size) {
     if (!p) return;
@@ -374,6 +416,7 @@ static void fill_person(staff_rec *p, char *caption, int size) {
                 {1419, "More detailed contact info ..."}};
     for (const auto &t : tips)
         if (infobox_item(t.id)) set_item_tip(infobox_hwnd, t.id, t.tip, nullptr);
+    show_trade_pool_button(p);
     set_number(IB_TARGET, p->ptgt);
     set_number(IB_YEAR_TARGET, p->ptgy);
     int range[2] = {cpg ? day_offset(cpg->jd) + 1 : 1, cpg ? day_offset(cpg->jd) + cpg->ndays : 1};
@@ -591,6 +634,8 @@ void fill_infobox_page(int kind) {
             item_text_setting = 0;
             span_start = cpg->jd;
             span_days = cpg->ndays;
+            invalidate_item(infobox_hwnd, IB_DATE_FIRST);
+            invalidate_item(infobox_hwnd, IB_DATE_LAST);
             snprintf(caption, sizeof caption, "%s",
                      clinic_page ? "Clinic Staffing Report"
                      : call_page ? "Call schedule"
@@ -621,8 +666,8 @@ void fill_infobox_page(int kind) {
         break;
     }
     case IBK_LIST:
-        if (infobox_notice[0]) {
-            set_item(IB_NOTICE, infobox_notice);
+        if (infobox_notice[0] || strcmp(page, "INF_XWL") == 0) {
+            if (infobox_notice[0]) set_item(IB_NOTICE, infobox_notice);
             show_item(IB_LIST, 0);
             snprintf(caption, sizeof caption, "Selection list");
         } else {
@@ -640,6 +685,7 @@ void fill_infobox_page(int kind) {
         snprintf(caption, sizeof caption, "Infobox");
         break;
     }
+    if (names) set_name_width(0);
     if (!caption[0]) snprintf(caption, sizeof caption, "Infobox");
     char shown[240];
     if (settings.skill_level != 0)

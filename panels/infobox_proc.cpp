@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/calendar.h"
 #include "model/cells.h"
 #include "model/entry.h"
 #include "model/names.h"
@@ -355,6 +356,15 @@ intptr_t command(win_rec *dlg, int id, int code) {
     case IB_LIST:
         if (code == LIST_SELCHANGE) apply_infobox_selection(nullptr, 0, 1);
         if (code == LIST_DBLCLK && svc_rows && list_busy_bar) apply_infobox_selection(nullptr, 0, 2);
+        return 1;
+    case IB_TRADE_POOL:
+        // The person's trade pool at Kavri from the cursor's day on.
+        if (code == BUTTON_CLICKED) {
+            staff_rec *p = field_person();
+            if (p && cpg && trade_pool_browse)
+                trade_pool_browse(p, day_of_index(column_day_index(cursor_col > 0 ? cursor_col : 1)));
+            focus_main();
+        }
         return 1;
     case IB_STATUS:
         if (code == COMBO_SELCHANGE) {

@@ -179,6 +179,32 @@ int set_text_if_changed(win_rec *window, const char *text) {
     return 1;
 }
 
+// A dialog item's rectangle in the dialog's client coordinates (right and
+// bottom excluded).
+static int item_client_rect(win_rec *dialog, win_rec *item, rect_rec *out) {
+    rect_rec r;
+    if (!item || !get_window_rect(item, &r)) return 0;
+    point_rec a{r.left, r.top}, b{r.right, r.bottom};
+    screen_to_client(dialog, &a);
+    screen_to_client(dialog, &b);
+    *out = {a.x, a.y, b.x, b.y};
+    return 1;
+}
+
+int align_item_edge(win_rec *dialog, int item, int other, int side, int other_side) {
+    if (!dialog || side < 0 || side > 3 || other_side < 0 || other_side > 3) return 0;
+    win_rec *w = get_item(dialog, item);
+    rect_rec r, o;
+    if (!item_client_rect(dialog, w, &r) || !item_client_rect(dialog, get_item(dialog, other), &o)) return 0;
+    int edges[4] = {r.left, r.top, r.right, r.bottom};
+    const int at[4] = {o.left, o.top, o.right, o.bottom};
+    if (edges[side] == at[other_side]) return 0;
+    edges[side] = at[other_side];
+    if (edges[2] <= edges[0] || edges[3] <= edges[1]) return 0;
+    move_window(w, edges[0], edges[1], edges[2] - edges[0], edges[3] - edges[1], 1);
+    return 1;
+}
+
 void set_named_caption(win_rec *window, const char *title, const char *joiner, const char *name) {
     if (!window) return;
     char text[200];

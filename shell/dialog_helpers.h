@@ -77,6 +77,11 @@ int format_time_of_day(int slot, char *out, int prefix, int style, int five_minu
 // A control's window rectangle in the box's client coordinates (right and
 // bottom exclusive, as window rectangles are).
 rect_rec control_client_rect(win_rec *box, win_rec *control);
+// Moves one edge of a dialog item (side 0 left, 1 top, 2 right, 3 bottom)
+// onto an edge of another item, the item's other edges staying where they
+// are. Returns 1 when the item changed, 0 when it did not or either item is
+// missing, or the edge would pass the item's opposite edge.
+int align_item_edge(win_rec *dialog, int item, int other, int side, int other_side);
 
 // ---- Hover tips on controls ----------------------------------------------------------
 // Registers a hover text on a dialog item (owner the dialog, key the item

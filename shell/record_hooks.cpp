@@ -20,6 +20,7 @@
 #include "model/rule_engine.h"
 #include "model/rule_writer_state.h"
 #include "model/view_presets.h"
+#include "panels/infobox.h"
 #include "panels/content_box.h"
 #include "panels/content_presets.h"
 #include "panels/note_marks.h"
@@ -62,6 +63,7 @@
 #include "web/request_marks.h"
 #include "web/retrieve.h"
 #include "web/shad_ids.h"
+#include "web/swaps.h"
 #include "web/transport.h"
 #include "web/view_marks.h"
 #include "web/xsched.h"
@@ -239,6 +241,7 @@ void install_record_hooks() {
     link_note_parser = parse_link_note;
     xwl_resolve_link = resolve_xsched_link;
     msg_carrier_menu = contact_carrier_menu;
+    trade_pool_browse = browse_swap_pool;
     legend_collect_notes = collect_legend_notes;
     tutorial_wait_hook = tutorial_wait;
     points_box_hooks = {points_staff_id_text, points_set_staff_id, points_support_session};

@@ -86,10 +86,6 @@ enum {
     FL_REMOTE = 16,
     FL_REMOTE_AUTO = 32,
     FL_PTO_CREDIT = 64,
-    LF_EXTRA_PAY = 1,
-    LF_REMOTE = 2,
-    LF_PTO = 4,
-    LF_ALL = 7,
 };
 // The tally-by-flag switches of the InfoBox's TALLY page, a bit each in
 // settings.infobox_tally_pay.

@@ -81,6 +81,7 @@ int tally_day_included(int index, int holiday);
 // The kinds of day flags some line carries (a bit each: 1 extra pay, 2
 // remote, 4 PTO credit); whether any line has a day flagged for PTO credit;
 // and the kinds a tally run keeps for all its persons.
+enum { LF_EXTRA_PAY = 1, LF_REMOTE = 2, LF_PTO = 4, LF_ALL = 7 };
 int line_flag_kinds();
 int any_pto_lines();
 void set_run_flags(int kinds);

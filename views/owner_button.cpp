@@ -128,9 +128,16 @@ void draw_icon(icon_code icon, const rect_rec &r, int back, int open_lock) {
     case IC_REQUEST_BAR:
         fill_rect(r.left + 1, cy - 1, r.right - 1, cy + 1, 12);
         break;
-    case IC_POOL:
-        draw_bitmap_centered("POOLTRAR", &r, h, h, 0);
+    case IC_POOL: {
+        // Two shifts changing hands: an arrow out above, one back below.
+        int half = h / 5 > 2 ? h / 5 : 2, len = h > 8 ? h : 8;
+        int left = cx - len / 2 - half, right = cx + len / 2 + half;
+        draw_line(left, cy - half, right - half, cy - half, 15);
+        draw_arrow_right(right, cy - half, half + 1, half, 15);
+        draw_line(left + half, cy + half, right, cy + half, 15);
+        draw_arrow_left(left, cy + half, half + 1, half, 15);
         break;
+    }
     case IC_TARGET:
         draw_target_icon(&r);
         break;

@@ -21,6 +21,7 @@
 #include "model/cells.h"
 #include "model/pages.h"
 #include "model/rows.h"
+#include "model/sched_header.h"
 #include "model/sel_list.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -199,6 +200,110 @@ TEST_F(InfoBox, TallyPageBoxesSwitchWhatTheTalliesCountAndPersist) {
     class_view = 0;
 }
 
+// The pay switches mean something only while a line carries days of their
+// kind; counting PTO credits alone leaves only that switch to undo it.
+TEST_F(InfoBox, TallyPaySwitchesFollowTheFlagsTheLinesCarry) {
+    fx::call_set c = fx::small_call();
+    last_call_page_type = PAGE_CALL;
+    fx::show(fx::page(PAGE_BLOCK, "Staff"));
+    ASSERT_EQ(set_view_mode(VIEW_ALL_STAFF), 1);
+    settings.infobox_tally_pay = 0;
+    load_list_options();
+    auto enabled = [](int id) { return is_enabled(infobox_item(id)) != 0; };
+    const struct {
+        const char *what;
+        int flag; // the day flag a line carries, 0 none
+        bool pay, site, pto;
+    } cases[] = {{"no flagged days", 0, false, false, false},
+                 {"an extra-pay day", 1, true, false, false},
+                 {"a remote day", 16, false, true, false},
+                 {"a PTO-credit day", 64, false, false, true}};
+    for (const auto &k : cases) {
+        set_day_flag_range(c.med_call, 1, 0, 1, DAY_LAST_INDEX + 1);
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) c.med_call->xpay->v[i] = 0;
+        if (k.flag) c.med_call->xpay->v[3] = (int16_t)k.flag;
+        at(1, 1);
+        ASSERT_STREQ(infobox_page, "TALLY");
+        EXPECT_EQ(enabled(1500), k.pay) << k.what;
+        EXPECT_EQ(enabled(1501), k.pay) << k.what;
+        EXPECT_EQ(enabled(1502), k.site) << k.what;
+        EXPECT_EQ(enabled(1503), k.site) << k.what;
+        EXPECT_EQ(enabled(1505), k.pto) << k.what;
+    }
+    // Extra pay and PTO days both carried: PTO credits alone shut the others.
+    c.med_call->xpay->v[4] = 1;
+    at(1, 1);
+    EXPECT_TRUE(enabled(1500));
+    command(1505, BUTTON_CLICKED);
+    EXPECT_FALSE(enabled(1500));
+    EXPECT_FALSE(enabled(1501));
+    EXPECT_TRUE(enabled(1505)) << "the switch that shut the others stays to be undone";
+    command(1505, BUTTON_CLICKED);
+    EXPECT_TRUE(enabled(1500));
+    settings.infobox_tally_pay = 0;
+    load_list_options();
+    class_view = 0;
+}
+
+// The trade-pool button of a person's page: shown while staff trade shifts
+// online (on block schedules only for an "open" person, whose tip tells
+// what a right click offers); a click opens the person's pool from the
+// cursor's day.
+TEST_F(InfoBox, TradePoolButtonShowsWhenStaffTradeAndOpensThePersonsPool) {
+    static const staff_rec *browsed;
+    static int browsed_day;
+    void (*was)(const staff_rec *, int) = trade_pool_browse;
+    trade_pool_browse = [](const staff_rec *p, int day) {
+        browsed = p;
+        browsed_day = day;
+    };
+    auto tip_of = [](int item) -> std::string {
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
+            hotspot_rec *h = (hotspot_rec *)o;
+            if (h->owner == infobox_hwnd && h->key == item) return h->text;
+        }
+        return "";
+    };
+    auto shown = [] { return infobox_item(IB_TRADE_POOL) && is_visible(infobox_item(IB_TRADE_POOL)); };
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    int first = day_offset(c.calls->jd) + 1;
+    fx::set_day(c.med_call, first + 2, c.ann->id);
+    sch_hdr.olsw[0] = 0;
+    at(3, row_of(c.med_call));
+    ASSERT_STREQ(infobox_page, "STAFF");
+    EXPECT_FALSE(shown()) << "a trade-pool button while staff cannot trade";
+    sch_hdr.olsw[0] = 1;
+    update_infobox(-100, nullptr);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(tip_of(IB_TRADE_POOL), "Go to Kavri trade pool for Ann Lee.");
+    browsed = nullptr;
+    command(IB_TRADE_POOL, BUTTON_CLICKED);
+    EXPECT_EQ(browsed, c.ann);
+    EXPECT_EQ(browsed_day, c.calls->jd + 2);
+
+    // A block schedule: only the open shifts' person has a pool.
+    fx::block_set b = fx::small_block();
+    sch_hdr.olsw[0] = 1;
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "STAFFB");
+    EXPECT_FALSE(shown()) << "Ann has no trade pool on a block schedule";
+    staff_rec *open = fx::person("Open shifts", b.pgy1->id);
+    fx::show(b.page1);
+    at(0, row_of(open));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(
+        tip_of(IB_TRADE_POOL),
+        "Go to Kavri trade pool for Open shifts.\r\rRight click to make all shifts available for giveaway.");
+    open->giveaway = 1;
+    update_infobox(-100, nullptr);
+    EXPECT_EQ(tip_of(IB_TRADE_POOL), "Go to Kavri trade pool for Open shifts.\r\rAll Open shifts shifts are "
+                                     "available for giveaway.\rRight click for trade options.");
+    sch_hdr.olsw[0] = 0;
+    trade_pool_browse = was;
+}
+
 TEST_F(InfoBox, LinePagesTellWhyNobodyIsNeeded) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
@@ -229,8 +334,8 @@ TEST_F(InfoBox, LinePagesTellWhyNobodyIsNeeded) {
     EXPECT_STREQ(shown, want);
 }
 
-// A line staffed from another group's schedule says so in place of the
-// list; linked by individual, the list stays.
+// A line staffed from another group's schedule says so, in its page's
+// own words, in place of the list; linked by individual, the list stays.
 TEST_F(InfoBox, LinkedLineSaysWhereItIsStaffed) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
@@ -240,10 +345,8 @@ TEST_F(InfoBox, LinkedLineSaysWhereItIsStaffed) {
     EXPECT_STREQ(infobox_page, "INF_XWL");
     char shown[400];
     get_dlg_item_text(infobox_hwnd, IB_NOTICE, shown, sizeof shown);
-    EXPECT_STREQ(
-        shown,
-        "Surg call is staffed through its link to:  Surgery 2025 / Call\r\rPeople are assigned on that "
-        "schedule.");
+    EXPECT_STREQ(shown, "This line is staffed through a link to another group's schedule on this day.");
+    EXPECT_FALSE(is_visible(infobox_item(IB_LIST))) << "the linked line's page lists people to assign";
     snprintf(c.surg_call->xwl.xwld, sizeof c.surg_call->xwl.xwld, "-- by individual --");
     at(4, row_of(c.surg_call));
     EXPECT_STRNE(infobox_page, "INF_XWL");

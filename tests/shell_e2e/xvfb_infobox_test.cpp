@@ -14,6 +14,7 @@
 
 #include "fixture.h"
 #include "model/cells.h"
+#include "model/sched_header.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
 #include "model/objects.h"
@@ -72,19 +73,26 @@ bool save_shot(const std::string &path, const rect_rec &what, const rect_rec &fi
                                  field.right, field.bottom});
 }
 
-// Photographs the screen once the box shows the page, with the box's and
-// its name field's rectangles.
-bool shoot(const std::string &path, const char *page) {
+// Photographs the screen once the box shows the page (and, when asked,
+// has the item visible), with the box's and the item's rectangles.
+bool shoot_item(const std::string &path, const char *page, int item, bool item_shown = true) {
     bool shown = pump_until_seen([&] {
         return infobox_hwnd && is_visible(infobox_hwnd) && infobox_page && strcmp(infobox_page, page) == 0 &&
+               (!item_shown || (infobox_item(item) && is_visible(infobox_item(item)))) &&
                win_client_widget(infobox_hwnd)->window()->windowHandle() &&
                win_client_widget(infobox_hwnd)->window()->windowHandle()->isExposed();
     });
     if (!shown) return false;
-    rect_rec r, name;
+    rect_rec r, field;
     get_window_rect(infobox_hwnd, &r);
-    get_window_rect(infobox_item(IB_NAME), &name);
-    return save_shot(path, r, name);
+    get_window_rect(infobox_item(item), &field);
+    return save_shot(path, r, field);
+}
+
+// Photographs the screen once the box shows the page, with the box's and
+// its name field's rectangles.
+bool shoot(const std::string &path, const char *page) {
+    return shoot_item(path, page, IB_NAME, false);
 }
 
 // Rests the pointer on the InfoBox's hover region whose text begins with
@@ -125,6 +133,7 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     c.bo->req.kind[0] = 2;
     str_set("Dentist", &c.bo->req.note[0]);
     for (int d = 0; d < 20; d += 3) fx::set_day(c.surg_call, first + d, c.cy->id);
+    sch_hdr.olsw[0] = 1; // staff trade shifts online: a person's page has the trade-pool button
     std::string path = dir + "Calls 2025.sch";
     ASSERT_TRUE(save_and_clear(path));
 
@@ -176,6 +185,16 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     pump_program(100000);
     EXPECT_TRUE(shoot(base + "_person.png", "STAFF"))
         << "Ann's page never showed (cursor " << cursor_col << "," << cursor_row << ")";
+    EXPECT_TRUE(shoot_item(base + "_pool.png", "STAFF", IB_TRADE_POOL))
+        << "no trade-pool button on Ann's page";
+
+    // Up to the date heading: the page's span, its first and last days on
+    // the two date buttons.
+    while (cursor_row > 0) press(Qt::Key_Up);
+    EXPECT_TRUE(shoot_item(base + "_dates.png", "CALLPG", IB_DATE_FIRST))
+        << "the date-heading page never showed";
+    press(Qt::Key_Down);
+    while (cursor_row < row) press(Qt::Key_Down);
 
     // The list of all staff for the next cell, with the people's tallies
     // and busy bars, drawn item by item.
@@ -301,6 +320,33 @@ void check_picture(const std::string &shot, bool name_field = true) {
     printf("InfoBox picture: %s\n", shot.c_str());
 }
 
+// The dark (text, strokes) and light (face) pixels of a rectangle of the
+// picture, inset from its edges.
+void count_ink(const QImage &img, int l, int t, int r, int b, int inset, int *dark, int *face) {
+    *dark = *face = 0;
+    for (int y = t + inset; y < b - inset && y < img.height(); y++)
+        for (int x = l + inset; x < r - inset && x < img.width(); x++) {
+            int v = img.pixelColor(x, y).lightness();
+            *dark += v < 100;
+            *face += v >= 100;
+        }
+}
+
+// The button's rectangle in the picture holds a drawing on its face: dark
+// strokes (a date's text, an icon) and the face around them.
+void check_button(const std::string &shot, const char *what) {
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull()) << shot;
+    int l = 0, t = 0, r = 0, b = 0, bl = 0, bt = 0, br = 0, bb = 0;
+    ASSERT_TRUE(read_shot_pos(shot, {&l, &t, &r, &b, &bl, &bt, &br, &bb})) << shot;
+    ASSERT_GT(br - bl, 6) << what << "; picture: " << shot;
+    int dark = 0, face = 0;
+    count_ink(img, bl, bt, br, bb, 2, &dark, &face);
+    EXPECT_GT(dark, 12) << what << " is an empty face; picture: " << shot;
+    EXPECT_GT(face, 0) << what << "; picture: " << shot;
+    printf("InfoBox picture: %s\n", shot.c_str());
+}
+
 // The tip's rectangle in the picture: a small window with dark text on its
 // face, beside the request bar it explains.
 void check_tip(const std::string &shot) {
@@ -311,12 +357,7 @@ void check_tip(const std::string &shot) {
     EXPECT_GT(r - l, 40) << "a tip too narrow for its text; picture: " << shot;
     EXPECT_GT(b - t, 8) << shot;
     int dark = 0, face = 0;
-    for (int y = t + 1; y < b - 1 && y < img.height(); y++)
-        for (int x = l + 1; x < r - 1 && x < img.width(); x++) {
-            int v = img.pixelColor(x, y).lightness();
-            dark += v < 100;
-            face += v >= 100;
-        }
+    count_ink(img, l, t, r, b, 1, &dark, &face);
     EXPECT_GT(dark, 20) << "no text in the tip; picture: " << shot;
     EXPECT_GT(face, dark) << "the tip has no face; picture: " << shot;
     printf("InfoBox picture: %s\n", shot.c_str());
@@ -338,6 +379,8 @@ TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
     check_picture(base + "_line.png");
     check_picture(base + "_person.png");
+    check_button(base + "_pool.png", "the trade-pool button");
+    check_button(base + "_dates.png", "the first-day date button");
     check_picture(base + "_list.png", false);
     check_tip(base + "_tip.png");
     check_picture(base + "_blocks.png", false);
