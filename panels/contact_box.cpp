@@ -19,11 +19,13 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "rules/list_item.h"
 #include "panels/infobox.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
+#include "platform/menu.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -34,6 +36,7 @@
 #include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "views/draw.h"
 
 win_rec *contact_hwnd;
 staff_rec *contact_person;
@@ -138,10 +141,44 @@ void fill_list() {
     for (int i = 0; p && i < MAX_CONTACTS && p->contacts[i]; i++) {
         char text[CONTACT_ENTRY_MAX + 8];
         contact_display_text(p->contacts[i], text, sizeof text);
-        if (contact_entry_hidden(p->contacts[i])) str_append(text, "  (private)");
         list_add(l, text);
     }
     if (contact_sel >= 0) list_set_sel(l, contact_sel);
+}
+
+// One entry of the list: its label, its public or private mark, its value
+// after the tab stop; a private entry in grey. The tab stop leaves room
+// for the person's longest label and the mark.
+int draw_entry(const draw_item_rec *di) {
+    staff_rec *p = contact_person;
+    int i = (int)di->item_id;
+    if (!p || i < 0 || i >= MAX_CONTACTS || !p->contacts[i]) return 0;
+    char text[CONTACT_ENTRY_MAX + 8];
+    contact_display_text(p->contacts[i], text, sizeof text);
+    int width = di->rect.right - di->rect.left, height = di->rect.bottom - di->rect.top;
+    if (width <= 0) return 0;
+    item_draw_rec d;
+    if (!begin_item_draw(di, &d)) return 0;
+    int longest = 0;
+    for (int k = 0; k < MAX_CONTACTS && p->contacts[k]; k++) {
+        char t[CONTACT_ENTRY_MAX + 8];
+        contact_display_text(p->contacts[k], t, sizeof t);
+        int n = (int)(strchr(t, '\t') ? strchr(t, '\t') - t : (long)strlen(t));
+        int w = text_width(t, n);
+        if (w > longest) longest = w;
+    }
+    end_item_draw(&d);
+    int want = longest + 8 + height * 9 / 10;
+    int pct = (want * 100 + width - 1) / width;
+    if (pct > 80) pct = 80;
+    list_col_widths[0] = pct;
+    list_col_count = 1;
+    int hidden = contact_entry_hidden(p->contacts[i]);
+    draw_list_item(di, text, 0, hidden ? 8 : 15, LI_MODE_FILL_SELECTED, 0, nullptr);
+    if (!begin_item_draw(di, &d)) return 1;
+    contact_layout_rect(&di->rect, p->contacts[i], di->rect.left + 2 + pct * width / 100);
+    end_item_draw(&d);
+    return 1;
 }
 
 } // namespace
@@ -280,7 +317,7 @@ void carrier_button() {
     set_focus(get_item(contact_hwnd, CONTACT_VALUE));
 }
 
-intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
+intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG: {
         contact_hwnd = dlg;
@@ -297,6 +334,10 @@ intptr_t contact_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
         if (!contact_flag[0]) snprintf(contact_flag, sizeof contact_flag, "+");
         set_focus(get_item(dlg, CONTACT_VALUE));
         return 0;
+    }
+    case MSG_DRAWITEM: {
+        const draw_item_rec *di = (const draw_item_rec *)lparam;
+        return di && di->ctl_id == CONTACT_LIST ? draw_entry(di) : 0;
     }
     case MSG_MOVE:
         save_box_pos(dlg, settings.contact_pos);
@@ -567,6 +608,26 @@ void close_contact_box() {
     if (w) {
         remove_item_tips(w);
         end_dialog(w, 0);
+    }
+}
+
+void contact_layout_rect(const rect_rec *item, const char *entry, int tab) {
+    int h = item->bottom - item->top, w = h * 9 / 10;
+    int top = item->top + (h - w) / 2;
+    rect_rec m = {tab - w + 2, top + 2, tab - 2, top + w - 2};
+    if (m.right - m.left < 3 || m.bottom - m.top < 3) return;
+    int lw = w / 3 - 1 > 1 ? w / 3 - 1 : 1;
+    if (contact_entry_hidden(entry)) {
+        // Three dots: not shown at Kavri.
+        int cy = (m.top + m.bottom) / 2, step = (m.right - m.left) / 3, r = lw / 2 > 1 ? lw / 2 : 1;
+        for (int k = 0; k < 3; k++) fill_circle(m.left + step / 2 + k * step, cy, r, 8);
+        return;
+    }
+    // A tick, as thick as a third of the mark: shown at Kavri.
+    int x1 = m.left, y1 = (m.top + m.bottom) / 2, x2 = m.left + (m.right - m.left) / 3, y2 = m.bottom;
+    for (int k = 0; k < lw; k++) {
+        draw_line(x1, y1 - k, x2, y2 - k, 9);
+        draw_line(x2, y2 - k, m.right, m.top - k, 9);
     }
 }
 

@@ -8,6 +8,7 @@
 
 struct win_rec;
 struct staff_rec;
+struct rect_rec;
 
 enum {
     CONTACT_LIST = 1420,
@@ -57,6 +58,11 @@ void contact_box_step(int delta);
 void select_contact_entry(int index, int full);
 // Moves the selected entry |d| places (up for d < 0); the selection follows.
 void move_contact_entry(int d);
+// Paints an entry's mark in its list item, on the current target: a
+// square 0.9 times the item's height wide that ends at the tab stop,
+// shrunk by 2 on every side; three grey dots for a private entry (not
+// shown at Kavri), a tick in colour 9 for a public one.
+void contact_layout_rect(const rect_rec *item, const char *entry, int tab);
 
 // ---- The InfoBox's pager, e-mail and note fields ----
 

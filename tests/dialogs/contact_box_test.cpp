@@ -3,6 +3,7 @@
 #include "dialog_fixture.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QtTest/QTest>
@@ -27,6 +28,7 @@
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "shell/keyboard_hook.h"
+#include "views/draw.h"
 
 namespace {
 
@@ -493,4 +495,38 @@ TEST_F(ContactInfoBox, OrganisationAccountsKeepFieldsAndEntriesApart) {
     set_dlg_item_text(contact_hwnd, CONTACT_VALUE, "555-0909");
     pump();
     EXPECT_STREQ(b.ann->pager, "555-0808");
+}
+
+// The list marks each entry as the web service treats it: a private
+// entry (not shown at Kavri) with three grey dots beside its label and
+// its text in grey, a public one with a tick in colour 9; no word stands
+// in for the mark.
+TEST_F(ContactBox, ListMarksPrivateEntriesWithDotsAndPublicOnesWithATick) {
+    add(b.ann, "pager", "555-0101", "+");
+    add(b.ann, "cell>>v", "555-0199", "-");
+    refresh_contact_dialog(1);
+    auto *list = qobject_cast<QListWidget *>(widget_of(contact_hwnd, CONTACT_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text().toStdString().find("private"), std::string::npos);
+    list->resize(300, 120);
+    list->clearSelection();
+    pump();
+    QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    if (getenv("CONTACT_SHOT")) shot.save(getenv("CONTACT_SHOT"));
+    // The pixels of a colour code in an item's row, left of its value.
+    auto count = [&](int row, int code) {
+        QRect r = list->visualItemRect(list->item(row));
+        uint32_t c0 = code_color(code); // 0x00BBGGRR
+        QRgb want = qRgb((int)(c0 & 255), (int)((c0 >> 8) & 255), (int)((c0 >> 16) & 255));
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom() && y < shot.height(); y++)
+            for (int x = r.left(); x < r.left() + r.width() / 2 && x < shot.width(); x++)
+                n += (shot.pixel(x, y) | 0xff000000u) == want;
+        return n;
+    };
+    EXPECT_GT(count(0, 9), 3) << "no tick beside the public pager entry";
+    EXPECT_EQ(count(1, 9), 0) << "a tick beside the private cell entry";
+    EXPECT_GT(count(1, 8), count(0, 8)) << "the private entry is not drawn in grey with its dots";
 }
