@@ -4,7 +4,7 @@
 // date labels, each box's lines with their right-aligned names and marks);
 // beside it, in the same run, a bare QPainter that draws the same boxes,
 // date labels and names on the same image, the least any painter of that
-// view must do. One cal_hit_cell probe (a whole invisible pass) is
+// view must do. One cal_hit_test probe (a whole invisible pass) is
 // reported beside them.
 #include <benchmark/benchmark.h>
 
@@ -124,7 +124,7 @@ static void BM_cal_hit_cell(benchmark::State &state) {
     rect_rec r;
     cal_cell_rect(20, 5, &r);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    for (auto _ : state) benchmark::DoNotOptimize(cal_hit_cell(x, y, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(cal_hit_test(x, y, 0));
 }
 BENCHMARK(BM_cal_hit_cell)->Unit(benchmark::kMicrosecond);
 

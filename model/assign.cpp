@@ -27,6 +27,7 @@
 #include "model/cells.h"
 #include "model/day_marks.h"
 #include "model/holidays.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/patterns.h"
 #include "model/periods.h"
@@ -72,11 +73,6 @@ int page_exists(int type) {
     for (obj_rec *o = page_list; o; o = o->next)
         if (o->kind_field == type) return 1;
     return 0;
-}
-
-// The service a line staffs: its parent, or the line itself.
-int line_service(const service_rec *line) {
-    return line->parent > 0 ? line->parent : line->id;
 }
 
 // Whether the person's rotation on a day index staffs the line: the day
@@ -351,7 +347,7 @@ int assign_cells(int col, int row, int person, int repaint, int advance) {
 
     int16_t before[DAY_ARRAY_LEN];
     memcpy(before, line->days->v, sizeof before);
-    int svc = line_service(line);
+    int svc = line_master_id(line);
     if (!pat && line->call_type == WEEKDAY_MASK_FILL) {
         fill_by_weekday_mask(line, holder, span, index, person, old, svc);
     } else {

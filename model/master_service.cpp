@@ -10,6 +10,16 @@
 unsigned char member_index;
 unsigned char reading_day_row;
 
+service_rec *line_master_rec(const service_rec *line) {
+    if (!line) return nullptr;
+    obj_rec *s = line->parent > 0 ? find_obj(OBJ_SERVICE, line->parent) : nullptr;
+    return s ? (service_rec *)s : (service_rec *)line;
+}
+
+int line_master_id(const service_rec *line) {
+    return line ? line_master_rec(line)->id : 0;
+}
+
 int master_service_of(const service_rec *s) {
     member_index = 0;
     if (acad_sched || class_view || (person_view && !reading_day_row) || !s) return 0;

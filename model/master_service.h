@@ -21,3 +21,7 @@ int master_service_of(const service_rec *s);
 int master_service_any(const service_rec *s);
 // The same with the all-staff and person views set aside (the file writer).
 int master_service_plain(const service_rec *s);
+// The service a line belongs to, found by the line's service id; the line
+// itself when it has none (or it is gone); null for null. Its id.
+service_rec *line_master_rec(const service_rec *line);
+int line_master_id(const service_rec *line);

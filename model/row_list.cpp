@@ -38,6 +38,12 @@ struct overflow_rec {
 std::map<int, overflow_rec> overflow; // by slot line id
 int32_t cache_assign_count = -1;      // assign_change_count at the last fill
 
+// The slot's overflow table, null while no fill gave it one.
+const overflow_rec *overflow_table_of(const service_rec *slot) {
+    auto it = slot ? overflow.find(slot->id) : overflow.end();
+    return it == overflow.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 int build_row_list(obj_rec **rows, int page_type) {
@@ -81,9 +87,9 @@ staff_rec *first_staff_assigned(int service_id, int day_index) {
 
 int count_overflow(const service_rec *slot, int day_index, staff_rec **out) {
     if (!slot || slot->parent <= 0) return 0;
-    auto it = overflow.find(slot->id);
-    if (it == overflow.end() || !it->second.levels) return 0;
-    const overflow_rec &o = it->second;
+    const overflow_rec *table = overflow_table_of(slot);
+    if (!table || !table->levels) return 0;
+    const overflow_rec &o = *table;
     if (day_index == 0) return !o.ids.empty();
     int n = 0;
     for (int level = 0; level < (int)o.ids.size() && level < 99; level++) {
@@ -96,8 +102,8 @@ int count_overflow(const service_rec *slot, int day_index, staff_rec **out) {
 }
 
 int overflow_levels(const service_rec *slot) {
-    auto it = slot ? overflow.find(slot->id) : overflow.end();
-    return it == overflow.end() ? 0 : it->second.levels;
+    const overflow_rec *table = overflow_table_of(slot);
+    return table ? table->levels : 0;
 }
 
 int slot_staff_count(const service_rec *slot, int day_index) {

@@ -865,7 +865,7 @@ static intptr_t halfd_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_
     case MSG_INITDIALOG:
         halfd_hwnd = dlg;
         place_dialog(dlg, settings.halfd_pos);
-        if (!halfd_hook) halfd_hook = install_mouse_hook(halfd_mouse_hook);
+        clinic_box_hook(1);
         if (person_pages()) show_window(get_item(dlg, HALFD_ON), 0);
         clinic_box_refresh();
         return 1;
@@ -935,6 +935,15 @@ static intptr_t halfd_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_
     return 0;
 }
 
+void clinic_box_hook(int n) {
+    if (n > 0) {
+        if (!halfd_hook) halfd_hook = install_mouse_hook(halfd_mouse_hook);
+        return;
+    }
+    if (halfd_hook) remove_hook(halfd_hook);
+    halfd_hook = nullptr;
+}
+
 int open_clinic_box() {
     if (halfd_hwnd) return set_focus(halfd_hwnd), 1;
     if (skill_gate("Clinic Scheduling box")) return 0;
@@ -945,8 +954,7 @@ int open_clinic_box() {
 
 void close_clinic_box() {
     if (halfd_hwnd && refuse_during_tutorial("close toolboxes")) return;
-    if (halfd_hook) remove_hook(halfd_hook);
-    halfd_hook = nullptr;
+    clinic_box_hook(0);
     win_rec *w = halfd_hwnd;
     halfd_hwnd = nullptr;
     settings.halfd_open = 0;

@@ -33,6 +33,9 @@ extern int halfd_sel_kind;
 extern int halfd_person_id; // the loaded person, 0 none
 
 int open_clinic_box();
+// n > 0 installs the box's mouse hook on its week list (once); n <= 0
+// removes it.
+void clinic_box_hook(int n);
 void close_clinic_box();
 // The refresh-all hook: follows the current row's person. Returns 1 while open.
 int clinic_box_refresh();

@@ -10,6 +10,7 @@
 
 #include "model/calendar.h"
 #include "model/holidays.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/requests.h"
@@ -39,20 +40,14 @@ const service_rec *vac_class_service(int cls) {
     return found;
 }
 
-// The service a row stands for (a line's service, or the row itself).
-static const service_rec *row_service(const obj_rec *r) {
-    const service_rec *s = (const service_rec *)r;
-    const obj_rec *parent = s->parent > 0 ? find_obj(OBJ_SERVICE, s->parent) : nullptr;
-    return parent ? (const service_rec *)parent : s;
-}
-
 // Marks the days of cells whose row in rows holds the person.
-static void mark_rows(const staff_rec *p, uint16_t *cells, int first, int days, obj_rec **rows, int shift) {
+static void fill_day_buffer(const staff_rec *p, uint16_t *cells, int first, int days, obj_rec **rows,
+                            int shift) {
     for (int r = 0; rows && rows[r]; r++) {
         const service_rec *s = (const service_rec *)rows[r];
         const day_array_rec *d = s->days;
         if (!d) continue;
-        int tallied = s->vc.view_flags[2] && row_service(s)->vc.view_flags[2];
+        int tallied = s->vc.view_flags[2] && line_master_rec(s)->vc.view_flags[2];
         int overnight = svc_overnight(s);
         for (int i = 0; i < days; i++) {
             int di = first + i;
@@ -148,8 +143,8 @@ obj_rec **clinic_box_fill(const staff_rec *person, uint16_t *cells, int first_da
         for (int i = 0; i < days; i++)
             if (first + i >= 1 && first + i <= DAY_LAST_INDEX && holiday_kind_at(first + i))
                 cells[i] |= CELL_HOLIDAY;
-    mark_rows(person, cells, first, days, call_rows, 0);
-    mark_rows(person, cells, first, days, shift_rows, 1);
+    fill_day_buffer(person, cells, first, days, call_rows, 0);
+    fill_day_buffer(person, cells, first, days, shift_rows, 1);
     if (acad_sched)
         mark_block_days(person, cells, first, days, by_side_service);
     else

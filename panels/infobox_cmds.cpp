@@ -77,6 +77,7 @@ unsigned char clinic_flag_with_call;
 unsigned char clinic_flag_nopool;
 unsigned char flag_switches;
 int spin_hold;
+void (*line_rule_popup)(service_rec *line);
 
 enum {
     UNDO_STYLE = 19,
@@ -377,6 +378,12 @@ int service_command(win_rec *dlg, int id, int code) {
         return 1;
     case 1123:
         if (code == BUTTON_CLICKED) lock_clicked();
+        focus_main();
+        return 1;
+    case 1427:
+        // Who's on: the line's rule in the Rule Writer, or its membership.
+        if (code == BUTTON_CLICKED && s && line_rule_popup) line_rule_popup(s);
+        invalidate_item(dlg, id);
         focus_main();
         return 1;
     case 1124:

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct win_rec;
+struct service_rec;
 
 // View options the page buttons switch, kept in the settings block (see
 // load_list_options); list_show_tallies and the others of infobox.h too.
@@ -34,6 +35,11 @@ void store_list_options();
 int infobox_page_command(win_rec *dlg, int id, int code);
 // The TALLY page's radios and boxes set from the options in use.
 void fill_tally_page(win_rec *dlg);
+// The "w" button of a line's page: opens the Rule Writer on the line's
+// who's-on rule, or puts the line in the web service's "Who's on" list or
+// takes it out (Ctrl: a new who's-on rule); the shell points it at the
+// grid menu's routine.
+extern void (*line_rule_popup)(service_rec *line);
 // Enables the TALLY page's pay switches by the day flags the lines carry:
 // regular and extra pay with extra-pay days, on site and telehealth with
 // remote days, PTO credits with PTO-credit days; while PTO credits alone

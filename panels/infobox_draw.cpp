@@ -12,6 +12,7 @@
 #include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/master_service.h"
 #include "model/memory.h"
 #include "model/names.h"
 #include "model/objects.h"
@@ -68,6 +69,8 @@ int toggle_button_on(int id) {
         return s && block_page
                    ? 0
                    : service_or_line(s) && ((service_rec *)s)->spgr && ((service_rec *)s)->spgr[0];
+    case 1427:
+        return service_or_line(s) && (int8_t)((service_rec *)s)->onwo > 0;
     default:
         return 0;
     }
@@ -114,6 +117,12 @@ void toggle_button_face(int id, const rect_rec *r, int on, int enabled) {
         circle_outline(cx, cy, 4, glyph);
         draw_line(cx, cy, cx, cy - 3, glyph);
         draw_line(cx, cy, cx + 2, cy, glyph);
+        break;
+    case 1427: // w: the letter
+        draw_line(cx - 4, cy - 3, cx - 2, cy + 3, glyph);
+        draw_line(cx - 2, cy + 3, cx, cy - 1, glyph);
+        draw_line(cx, cy - 1, cx + 2, cy + 3, glyph);
+        draw_line(cx + 2, cy + 3, cx + 4, cy - 3, glyph);
         break;
     case 1125: // p: a small back arrow
         draw_line(cx - 3, cy, cx + 3, cy, glyph);
@@ -449,10 +458,6 @@ struct switch_day_rec {
     service_rec *line;
 };
 
-static service_rec *line_service(service_rec *line) {
-    return line->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, line->parent) : line;
-}
-
 static switch_day_rec switch_day(const staff_rec *p, int index) {
     switch_day_rec out{0, nullptr};
     // Call lines the schedule's call rows hold count when their tally
@@ -460,7 +465,7 @@ static switch_day_rec switch_day(const staff_rec *p, int index) {
     for (obj_rec **r = busy_call_rows; *r; r++) {
         service_rec *l = (service_rec *)*r;
         if (!l->days || l->days->v[index] != p->id) continue;
-        service_rec *s = line_service(l);
+        service_rec *s = line_master_rec(l);
         if (!is_call_svc(s)) continue;
         if (l->cwt >= 0.1999f) return {3, l};
         if (!out.kind) out.kind = 4;
@@ -469,7 +474,7 @@ static switch_day_rec switch_day(const staff_rec *p, int index) {
     for (obj_rec **r = busy_shift_rows; *r; r++) {
         service_rec *l = (service_rec *)*r;
         if (!l->days || l->days->v[index] != p->id) continue;
-        return {svc_overnight(line_service(l)) || svc_overnight(l) ? 1 : 2, l};
+        return {svc_overnight(line_master_rec(l)) || svc_overnight(l) ? 1 : 2, l};
     }
     return out;
 }
@@ -504,7 +509,7 @@ const char *draw_switch_days(int x, int y, staff_rec *p, int day, int direction,
         if (!position && (d.kind == 1 || d.kind == 3)) {
             position = j + 1;
             nearest = d.line;
-            if (d.kind == 3) cycle = line_service(d.line)->call_type;
+            if (d.kind == 3) cycle = line_master_rec(d.line)->call_type;
         }
     }
     if (position_out) *position_out = position;
@@ -515,7 +520,7 @@ const char *draw_switch_days(int x, int y, staff_rec *p, int day, int direction,
     if (name && !name[0]) name = nullptr;
     if (!name || !list_show_targets || !control) return name;
     char what[NAME_SIZE + 12];
-    if (nearest && is_call_svc(line_service(nearest)))
+    if (nearest && is_call_svc(line_master_rec(nearest)))
         snprintf(what, sizeof what, "call");
     else if (nearest)
         snprintf(what, sizeof what, "\"%s\" shift", nearest->name);

@@ -21,6 +21,7 @@
 #include "model/rule_writer_state.h"
 #include "model/view_presets.h"
 #include "panels/infobox.h"
+#include "panels/infobox_cmds.h"
 #include "panels/content_box.h"
 #include "panels/content_presets.h"
 #include "panels/note_marks.h"
@@ -40,6 +41,7 @@
 #include "schedfile/save.h"
 #include "schedfile/undo_files.h"
 #include "shell/carrier_popup.h"
+#include "shell/grid_popup.h"
 #include "shell/layer_hooks.h"
 #include "shell/page_shown.h"
 #include "shell/rsinn.h"
@@ -242,6 +244,7 @@ void install_record_hooks() {
     xwl_resolve_link = resolve_xsched_link;
     msg_carrier_menu = contact_carrier_menu;
     trade_pool_browse = browse_swap_pool;
+    line_rule_popup = whos_on_toggle;
     legend_collect_notes = collect_legend_notes;
     tutorial_wait_hook = tutorial_wait;
     points_box_hooks = {points_staff_id_text, points_set_staff_id, points_support_session};

@@ -8,6 +8,7 @@
 #include "model/objects.h"
 #include "model/term.h"
 #include "model/virtual_host.h"
+#include "panels/clinic_box.h"
 #include "panels/setup.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -40,6 +41,7 @@ static void final_pass() {
     file_release_at_exit();
     while (draw_depth > 0) draw_end();
     write_rs_inn();
+    clinic_box_hook(0);
     remove_keyboard_hook();
 }
 

@@ -28,6 +28,7 @@
 #include "model/custom_times.h"
 #include "model/day_slots.h"
 #include "model/holidays.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/row_preds.h"
@@ -190,12 +191,6 @@ static int holiday_class(int index) {
     return holiday_no_tally ? 2 : 0;
 }
 
-// The service a line belongs to (the line itself when it has none).
-static const service_rec *line_service(const service_rec *line) {
-    const obj_rec *s = line->parent > 0 ? find_obj(OBJ_SERVICE, line->parent) : nullptr;
-    return s ? (const service_rec *)s : line;
-}
-
 // The page whose lines the count reads: the engine's tally page, else the
 // current page.
 static const page_rec *count_page() {
@@ -274,7 +269,7 @@ static void for_each_line(void (*fn)(service_rec *line, void *ctx), void *ctx) {
 
 // Whether a line counts on the tally page.
 static int line_counts(const service_rec *line) {
-    const service_rec *svc = line_service(line);
+    const service_rec *svc = line_master_rec(line);
     if (!line->vc.view_flags[2]) return 0;
     if (acad_sched) {
         const page_rec *tp = count_page();
@@ -296,7 +291,7 @@ struct count_ctx {
 // Where a line's value goes by service: the line's own id, or the first
 // line of its combined service.
 static int value_slot(const service_rec *line) {
-    const service_rec *svc = line_service(line);
+    const service_rec *svc = line_master_rec(line);
     if (svc != line && svc->coty && svc_line_slots(svc) > 0 && svc->cond <= 0) return svc->members[0];
     return line->id;
 }

@@ -626,7 +626,7 @@ int cal_hit_day(int x, int y, int move) {
     return 1;
 }
 
-int cal_hit_cell(int x, int y, int move) {
+int cal_hit_test(int x, int y, int move) {
     hit_col = hit_row = -1;
     if (!cpg) return 0;
     probe_save_rec s;

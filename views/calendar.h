@@ -105,7 +105,7 @@ void cal_lay_out_probe_first();
 int cal_hit_day(int x, int y, int move);
 // The row line under (x, y): hit_col and hit_row (-1 none); with move and
 // both found, the cursor goes there. Returns 1 when found.
-int cal_hit_cell(int x, int y, int move);
+int cal_hit_test(int x, int y, int move);
 // The rectangle of row line row in the day box of column (below 1 taken as
 // 1); (-1, -1, -1, -1) and 0 when the line is not shown.
 int cal_cell_rect(int column, int row, rect_rec *rect);

@@ -222,7 +222,7 @@ int draw_add_row_button(int pressed) {
     return 0;
 }
 
-int need_add_row_room() {
+int last_row_visible() {
     if (!block_page || calendar_view || !cpg) return 0;
     int shown = count_visible_rows();
     if (shown <= 0) return 1;

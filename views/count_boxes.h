@@ -48,7 +48,7 @@ int draw_weekday_strip(int visible);
 // printing). Returns 0.
 int draw_add_row_button(int pressed);
 // 1 when one more row must be kept for the "Add a row" button.
-int need_add_row_room();
+int last_row_visible();
 // A black rule at the top of row r from column 1 to the last column.
 int draw_class_border(int row);
 // The "Who's on" line 3 pixels above a calendar cell across the days left

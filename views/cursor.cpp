@@ -298,7 +298,7 @@ int step_cursor(int dx, int dy, int flags) {
         clamp_cursor(2);
     } else if (flags & STEP_SCROLL) {
         int max_x = page_col_count + (clinic_display_mode() ? 1 : 0) - vis_c;
-        int max_y = page_row_count + last_row_visible - vis_r;
+        int max_y = page_row_count + add_row_room - vis_r;
         cpg->scrlx += dx;
         cpg->scrly += dy;
         if (cpg->scrlx > max_x) cpg->scrlx = max_x;

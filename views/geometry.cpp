@@ -106,7 +106,7 @@ int hit_test_cell(int x, int y, int move) {
     if (!cpg) return 0;
     if (calendar_view) {
         int oc = cursor_col, orow = cursor_row;
-        if (!cal_hit_cell(x, y, move)) return 0;
+        if (!cal_hit_test(x, y, move)) return 0;
         return hit_col != oc || hit_row != orow;
     }
     int saved = rel_coords;

@@ -242,8 +242,8 @@ int draw_grid_lines() {
         rect_rec a, b;
         cell_rect(0, 0, &a);
         cell_rect(page_col_count, page_row_count, &b);
-        print_extent_add(a.left, a.top);
-        print_extent_add(b.right, b.bottom);
+        track_drawn_extent(a.left, a.top);
+        track_drawn_extent(b.right, b.bottom);
         return 0;
     }
     draw_handles(right, bottom);

@@ -75,8 +75,8 @@ int draw_page_heading(int x) {
     title_baseline = y;
     markup_on = markup;
     if (printing) {
-        print_extent_add(tx, y - cell_h);
-        print_extent_add(tx + w, y);
+        track_drawn_extent(tx, y - cell_h);
+        track_drawn_extent(tx + w, y);
         if (!heading_no_stamp) {
             char stamp[80], line[140];
             date_stamp(stamp, sizeof stamp);

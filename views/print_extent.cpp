@@ -5,7 +5,7 @@ uint8_t print_extent_on;
 rect_rec drawn_extent = {9999, 9999, 0, 0};
 float print_aspect;
 
-void print_extent_add(int x, int y) {
+void track_drawn_extent(int x, int y) {
     if (!print_extent_on) return;
     if (x < drawn_extent.left) drawn_extent.left = x;
     if (y < drawn_extent.top) drawn_extent.top = y;

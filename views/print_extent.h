@@ -11,4 +11,4 @@ extern rect_rec drawn_extent;   // smallest and largest x and y drawn
 extern float print_aspect;      // the page's height-to-width ratio (0 until printing sets it)
 
 // Widens drawn_extent to hold (x, y) while recording is on.
-void print_extent_add(int x, int y);
+void track_drawn_extent(int x, int y);

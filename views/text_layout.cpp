@@ -351,8 +351,8 @@ static int editor_line_wanted(int start, int end) {
 }
 
 // Lays out one line; returns its baseline and leaves its box in line_box.
-static int layout_line(const char *text, int start, int end, int x, int y, float factor, int first,
-                       int prev_bottom) {
+static int layout_text_line(const char *text, int start, int end, int x, int y, float factor, int first,
+                            int prev_bottom) {
     uint8_t drawing = text_draw_on;
     uint8_t style[6];
     memcpy(style, text_style, sizeof style);
@@ -411,7 +411,7 @@ int draw_formatted_text(const char *text, int x, int y, float factor) {
     for (int start = 0; start <= len;) {
         int end = start;
         while (end < len && text[end] != '\r') end++;
-        y = layout_line(text, start, end, x, y, factor, first, prev_bottom);
+        y = layout_text_line(text, start, end, x, y, factor, first, prev_bottom);
         grow_box(&total, &total_set, line_box.left, line_box.top, line_box.right, line_box.bottom);
         grow_box(&ink, &ink_set, line_ink.left, line_ink.top, line_ink.right, line_ink.bottom);
         prev_bottom = line_box.bottom;
@@ -432,8 +432,8 @@ int draw_formatted_text(const char *text, int x, int y, float factor) {
         e.redraw_from = 32000;
     }
     if (printing) {
-        print_extent_add(text_box.left, text_box.top);
-        print_extent_add(text_box.right, text_box.bottom);
+        track_drawn_extent(text_box.left, text_box.top);
+        track_drawn_extent(text_box.right, text_box.bottom);
     }
     memcpy(text_style, caller_style, sizeof text_style);
     font_select(keep_size, 0);

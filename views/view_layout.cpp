@@ -26,7 +26,7 @@ rect_rec page_area;
 unsigned char layout_hold;
 unsigned char drag_resize_on;
 int clinic_display_cols;
-unsigned char last_row_visible;
+unsigned char add_row_room;
 
 void create_scrollbars() {
     if (!main_hwnd || hscroll_bar) return;
@@ -107,8 +107,8 @@ int view_layout(int repaint) {
         return 0;
     }
     int cols = page_col_count + clinic_display_cols;
-    last_row_visible = (unsigned char)need_add_row_room();
-    int raised = last_row_visible == 1;
+    add_row_room = (unsigned char)last_row_visible();
+    int raised = add_row_room == 1;
     if (raised) rows++;
     int last_right = column_x(cols + 1);
     int last_bottom = row_y(rows + 1);

@@ -32,4 +32,4 @@ void invalidate_hbar_gap();
 extern unsigned char layout_hold;      // a view-period shift or a year switch holds the layout
 extern unsigned char drag_resize_on;   // a row-height or column-width drag runs: the bars are parked
 extern int clinic_display_cols;        // extra columns of the clinic display beside the table
-extern unsigned char last_row_visible; // 1: the count row below the last row takes a row of room
+extern unsigned char add_row_room;     // 1: the count row below the last row takes a row of room

@@ -27,6 +27,7 @@
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
+#include "panels/infobox_draw.h"
 #include "panels/infobox_hook.h"
 #include "panels/infobox_proc.h"
 #include "platform/clipboard.h"
@@ -302,6 +303,25 @@ TEST_F(InfoBox, TradePoolButtonShowsWhenStaffTradeAndOpensThePersonsPool) {
                                      "available for giveaway.\rRight click for trade options.");
     sch_hdr.olsw[0] = 0;
     trade_pool_browse = was;
+}
+
+// The "w" button of a line's page puts the line in the web service's
+// "Who's on" list and takes it out, its face showing which.
+TEST_F(InfoBox, WhosOnButtonTogglesTheLinesMembership) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    key_state_reset();
+    at(0, row_of(c.med_call));
+    ASSERT_STREQ(infobox_page, "ROT_PP");
+    ASSERT_NE(infobox_item(1427), nullptr) << "no who's-on button on the line's page";
+    ASSERT_NE(line_rule_popup, nullptr);
+    c.med_call->onwo = 0;
+    command(1427, BUTTON_CLICKED);
+    EXPECT_EQ(c.med_call->onwo, 1);
+    EXPECT_EQ(toggle_button_on(1427), 1);
+    command(1427, BUTTON_CLICKED);
+    EXPECT_EQ(c.med_call->onwo, 0);
+    EXPECT_EQ(toggle_button_on(1427), 0);
 }
 
 TEST_F(InfoBox, LinePagesTellWhyNobodyIsNeeded) {

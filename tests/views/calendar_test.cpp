@@ -200,7 +200,7 @@ TEST_F(Calendar, ProbesLeaveCursorScrollAndDrawingAsFound) {
     cal_cell_rect(9, 1, &r);
     cal_day_rect(first + 10, &r);
     cal_hit_day(300, 300, 0);
-    cal_hit_cell(300, 300, 0);
+    cal_hit_test(300, 300, 0);
     cal_max_row();
     EXPECT_EQ(cursor_col, 5);
     EXPECT_EQ(cursor_row, 2);
@@ -217,7 +217,7 @@ TEST_F(Calendar, HitCellFindsTheLineAndMovesTheCursor) {
     show(c.calls, first, 31);
     rect_rec line2;
     ASSERT_TRUE(cal_cell_rect(3, 2, &line2));
-    EXPECT_TRUE(cal_hit_cell(line2.left + 5, (line2.top + line2.bottom) / 2, 1));
+    EXPECT_TRUE(cal_hit_test(line2.left + 5, (line2.top + line2.bottom) / 2, 1));
     EXPECT_EQ(hit_col, 3);
     EXPECT_EQ(hit_row, 2);
     EXPECT_EQ(cursor_col, 3);
