@@ -27,6 +27,7 @@
 #include "model/requests.h"
 #include "model/rows.h"
 #include "model/rule_types.h"
+#include "model/sched_header.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/avail_marks.h"
@@ -136,6 +137,13 @@ int use_short_names(int reset) {
 // The text a person shows on a line.
 static const char *person_text(staff_rec *p) {
     return use_short_names(0) ? staff_cal_abbr(p) : p->name;
+}
+
+int unavailable_mark_due(staff_rec *person, int index, service_rec *line) {
+    if (acad_sched || !(printing || export_mode) || person_view || !sch_hdr.punx || !person || !line)
+        return 0;
+    if (index < 1 || index > DAY_LAST_INDEX || !person->days || person->days->v[index] == 3) return 0;
+    return staff_can_work(person, index, line) != 0;
 }
 
 int measure_cell_name(const obj_rec *r, int flag, int margin, int *color) {
@@ -689,6 +697,7 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     int name_color = 15;
     if (person && settings.color_by_type && (call_page || shift_page || clinic_page))
         name_color = color_of_id(person->kind_field, key_buffer);
+    if (person && unavailable_mark_due(person, index, (service_rec *)line)) name_color = 44;
     if (export_mode) {
         export_cell(export_col, export_row, text, name_color);
         return;

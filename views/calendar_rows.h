@@ -40,6 +40,12 @@ int service_class(const service_rec *s);
 // added; colour by staff type when flag is set and colouring by type is on,
 // else 15, into color (may be null). Returns the width.
 int measure_cell_name(const obj_rec *r, int flag, int margin, int *color);
+// Whether a person's name in a line's day is printed or exported greyed
+// (colour 44) as unavailable: call and shift schedules only, on paper or
+// in an export outside the person view, with the web option that shows
+// unavailable markers on ("PUNX"), when the person's availability forbids
+// the line that day and the person's own day is not a day off (3).
+int unavailable_mark_due(staff_rec *person, int index, service_rec *line);
 // The person's short calendar text (made from the name on first use).
 const char *staff_cal_abbr(staff_rec *person);
 // Whether short names show: "Last names only in calendar" on call or shift

@@ -26,6 +26,8 @@
 #include "views/calendar.h"
 #include "views/calendar_rows.h"
 #include "views/draw.h"
+#include "model/sched_header.h"
+#include "rules/avail.h"
 #include "views/export.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
@@ -681,6 +683,54 @@ TEST_F(Calendar, ExportGivesDatesAndNamesByWeekBands) {
     EXPECT_NE(t.find("Cy Diaz"), std::string::npos) << t;
     EXPECT_NE(t.find("Med call"), std::string::npos) << "the row labels" << t;
     EXPECT_LT(t.find("Bo Chen"), t.find("9")) << "the second week's band follows the first";
+}
+
+// With the web option that greys out the unavailable on, a printed or
+// exported calendar shows a person put on a day they asked off in colour
+// 44; without the option in their usual colour.
+TEST_F(Calendar, ExportGreysOutAPersonOnADayTheyCannotWork) {
+    int sun = day_number(2, 3, 2025);
+    int d = day_index(sun);
+    fx::set_day(c.med_call, d, c.bo->id);
+    if (!c.bo->days) c.bo->days = new_day_array(c.bo->id);
+    c.bo->days->v[d] = 2; // the day off Bo asked for
+    reset_workable_caches(nullptr);
+    c.calls->jd = sun;
+    c.calls->ndays = 7;
+    c.calls->view_mode = VIEW_CALENDAR;
+    fx::show(c.calls);
+    char grey[8];
+    export_color_hex(44, grey);
+    auto html = [] {
+        export_reset();
+        export_mode = 2;
+        export_calendar();
+        export_end_table(0);
+        export_mode = 0;
+        return export_text();
+    };
+    // The colour the export gives the name: the hex of its font tag.
+    auto colour_of = [](const std::string &t, const char *name) {
+        size_t at = t.find(name);
+        if (at == std::string::npos) return std::string("missing");
+        size_t tag = t.rfind("color=#", at);
+        return tag == std::string::npos ? std::string("none") : t.substr(tag + 7, 6);
+    };
+    sch_hdr.punx = 0;
+    std::string t = html();
+    EXPECT_NE(colour_of(t, "Bo&nbsp;Chen"), grey) << "greyed without the option\n" << t;
+    EXPECT_NE(colour_of(t, "Bo&nbsp;Chen"), "missing") << t;
+    sch_hdr.punx = 1;
+    t = html();
+    EXPECT_EQ(colour_of(t, "Bo&nbsp;Chen"), grey) << t;
+    // On screen the name keeps its colour: the option is for what is
+    // printed or exported.
+    EXPECT_EQ(unavailable_mark_due(c.bo, d, c.med_call), 0);
+    c.bo->days->v[d] = 3; // a day off given: nothing to point out
+    export_mode = 2;
+    EXPECT_EQ(unavailable_mark_due(c.bo, d, c.med_call), 0);
+    export_mode = 0;
+    sch_hdr.punx = 0;
 }
 
 } // namespace
