@@ -20,16 +20,8 @@ int line_master_id(const service_rec *line) {
     return line ? line_master_rec(line)->id : 0;
 }
 
-int master_service_of(const service_rec *s) {
-    member_index = 0;
-    if (acad_sched || class_view || (person_view && !reading_day_row) || !s) return 0;
-    // A record of another kind (a site, a page that a box or a row took
-    // for its line) is no service: it is told apart before any service
-    // field is read.
-    if (find_in_list(s->id, site_list) == (const obj_rec *)s) return 0;
-    if (find_in_list(s->id, service_list) != (const obj_rec *)s &&
-        find_in_list(s->id, line_list) != (const obj_rec *)s)
-        return 0;
+// The master service of a record known to be a service or a line.
+static int master_of_service(const service_rec *s) {
     const service_rec *svc = s;
     if (s->parent > 0) {
         const service_rec *m = (const service_rec *)find_obj(OBJ_SERVICE, s->parent);
@@ -46,6 +38,25 @@ int master_service_of(const service_rec *s) {
     for (int k = 0; k < slots && k < MAX_MEMBERS; k++)
         if (svc->members[k] == s->id) member_index = (unsigned char)(k + 1);
     return svc->id;
+}
+
+int master_service_of(const service_rec *s) {
+    member_index = 0;
+    if (acad_sched || class_view || (person_view && !reading_day_row) || !s) return 0;
+    // A record of another kind (a site, a page that a box or a row took
+    // for its line) is no service: it is told apart before any service
+    // field is read.
+    if (find_in_list(s->id, site_list) == (const obj_rec *)s) return 0;
+    if (find_in_list(s->id, service_list) != (const obj_rec *)s &&
+        find_in_list(s->id, line_list) != (const obj_rec *)s)
+        return 0;
+    return master_of_service(s);
+}
+
+int master_service_of_line(const service_rec *line) {
+    member_index = 0;
+    if (acad_sched || class_view || (person_view && !reading_day_row) || !line) return 0;
+    return master_of_service(line);
 }
 
 int master_service_any(const service_rec *s) {

@@ -17,6 +17,10 @@ extern unsigned char reading_day_row;
 // all-staff view, in the person view (unless a day row is read), for null,
 // for a site, or when the service is not shown.
 int master_service_of(const service_rec *s);
+// The same for a record taken from the line list itself, which is known to
+// be no site nor page: a walk over every line asks this of each without
+// walking the list again per line.
+int master_service_of_line(const service_rec *line);
 // The same with the all-staff view set aside for the call.
 int master_service_any(const service_rec *s);
 // The same with the all-staff and person views set aside (the file writer).
