@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "model/abbr.h"
 #include "model/blocks.h"
@@ -179,18 +180,38 @@ struct list_index {
     std::unordered_map<int32_t, obj_rec *> by_id, by_unid;
     std::unordered_set<int32_t> dup_ids, dup_unids;                  // keys held by more than one record
     std::unordered_map<obj_rec *, std::pair<int32_t, int32_t>> keys; // the keys each record is under
+    // by_id again for the ids below DENSE_IDS, indexed by the id: a repaint
+    // looks records up by id tens of thousands of times, and hashing each
+    // cost more than the rest of the lookup.
+    std::vector<obj_rec *> dense;
 };
+enum { DENSE_IDS = 1 << 16 };
 enum { INDEXES_PER_KIND = 2 };
 list_index obj_index[OBJ_KINDS][INDEXES_PER_KIND];
 unsigned long index_clock;
 
 const int32_t NO_KEY = INT32_MIN;
 
+// Copies by_id's entry for the id (or its absence) into the dense table.
+void mirror_id(list_index &x, int32_t id) {
+    if (id <= 0 || id >= DENSE_IDS) return;
+    auto a = x.by_id.find(id);
+    obj_rec *r = a == x.by_id.end() ? nullptr : a->second;
+    if ((size_t)id >= x.dense.size()) {
+        if (!r) return;
+        x.dense.resize((size_t)id + 1 > 2 * x.dense.size() ? (size_t)id + 1 : 2 * x.dense.size());
+    }
+    x.dense[(size_t)id] = r;
+}
+
 void drop_from(list_index &x, obj_rec *r) {
     auto k = x.keys.find(r);
     if (k == x.keys.end()) return;
     auto a = x.by_id.find(k->second.first);
-    if (a != x.by_id.end() && a->second == r) x.by_id.erase(a);
+    if (a != x.by_id.end() && a->second == r) {
+        x.by_id.erase(a);
+        mirror_id(x, k->second.first);
+    }
     auto b = x.by_unid.find(k->second.second);
     if (b != x.by_unid.end() && b->second == r) x.by_unid.erase(b);
     x.keys.erase(k);
@@ -221,6 +242,7 @@ int32_t put_key(std::unordered_map<int32_t, obj_rec *> &map, std::unordered_set<
 void index_put(list_index &x, obj_rec *r, int kind) {
     drop_from(x, r);
     int32_t id = put_key(x.by_id, x.dup_ids, r->id, r, false);
+    if (id != NO_KEY) mirror_id(x, id);
     int32_t unid = kind_has_unid(kind) ? put_key(x.by_unid, x.dup_unids, r->unid, r, true) : NO_KEY;
     x.keys[r] = {id, unid};
 }
@@ -330,7 +352,10 @@ obj_rec *find_obj(int kind, int id) {
     list_index *x = index_of(kind);
     // Duplicate keys are rare: an empty set is not hashed into.
     bool dup = !x->dup_ids.empty() && x->dup_ids.count(id) != 0;
-    if (!dup) {
+    if (!dup && id > 0 && id < DENSE_IDS) {
+        obj_rec *d = (size_t)id < x->dense.size() ? x->dense[(size_t)id] : nullptr;
+        if (d && d->id == id) return d;
+    } else if (!dup) {
         auto it = x->by_id.find(id);
         if (it != x->by_id.end() && it->second->id == id) return it->second;
     }
