@@ -73,10 +73,13 @@ static void collect_lines(int rows) {
     // One walk of the rows: selecting each row by number walks the rows
     // before it again, which a repaint of a long page cannot afford.
     static obj_rec *walked[ROW_LIMIT + 1];
-    int n = collect_page_rows(walked);
+    int n = 0;
+    obj_rec *const *rows_of_pass = calendar_view ? nullptr : pass_page_rows(&n);
+    obj_rec *const *from = rows_of_pass ? rows_of_pass : walked;
+    if (!rows_of_pass) n = collect_page_rows(walked);
     pass_line_count = 0;
     for (int j = 1; j <= rows && j <= n && j <= ROW_LIMIT; j++) {
-        pass_lines[j] = walked[j - 1];
+        pass_lines[j] = from[j - 1];
         pass_line_count = j;
     }
 }

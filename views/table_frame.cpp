@@ -85,6 +85,7 @@ uint8_t sw_color_by_type, sw_request_counts, sw_shift_times, sw_whos_on, sw_week
 static int export_row_only = -1;          // the one row a days-down export pass paints
 static obj_rec *pass_rows[ROW_LIMIT + 1]; // the records of rows 1 and up, collected by one row walk
 static int pass_row_count;
+static uint8_t rows_collected; // pass_rows hold the rows of the pass running now
 
 // Collects the records of the page's rows without selecting any.
 int collect_page_rows(obj_rec **rows) {
@@ -108,6 +109,13 @@ int collect_page_rows(obj_rec **rows) {
 
 static void collect_rows() {
     pass_row_count = collect_page_rows(pass_rows);
+    rows_collected = 1;
+}
+
+obj_rec *const *pass_page_rows(int *count) {
+    if (!paint_nest || !rows_collected) return nullptr;
+    *count = pass_row_count;
+    return pass_rows;
 }
 
 const char *row_caption(const obj_rec *r) {
@@ -596,6 +604,7 @@ int render_page(const uint8_t *type_colors) {
     if (!cpg) return 0;
     if (person_view && !person_table_view) return -1;
     if (!paint_nest++) rows_cell_kind = row_heading_kind();
+    rows_collected = 0;
     // The row selected before the pass stays selected after it: the
     // editing code works on it, whatever rows were painted.
     obj_rec *selected = cur_row;
@@ -665,5 +674,6 @@ int render_page(const uint8_t *type_colors) {
     cur_row_is_sub = selected_sub;
     cur_subrow = selected_subrow;
     paint_nest = 0;
+    rows_collected = 0;
     return 0;
 }

@@ -56,6 +56,10 @@ int render_page(const uint8_t *type_colors);
 // row and column counts and the current row stay as they were. Returns the
 // number of rows collected.
 int collect_page_rows(obj_rec **rows);
+// The rows render_page collected for the pass it is running (null-ended,
+// *count of them), so that a cell painter needing them all walks the rows
+// no second time; null outside a pass.
+obj_rec *const *pass_page_rows(int *count);
 // The text a painter shows for a row record: its full name in calendar
 // view, its abbreviation otherwise, "" for null.
 const char *row_caption(const obj_rec *r);
