@@ -34,6 +34,7 @@ int row_collect_count;
 int row_search_id;
 int row_search_found;
 int visible_row_count;
+int32_t subrow_retypes;
 void (*row_count_hook)(int row, obj_rec *record);
 unsigned char clinic_half;
 int staff_type_filter;
@@ -216,7 +217,9 @@ static day_array_rec *take_row(obj_rec *r, int kind, service_rec *svc) {
         service_rec *l = (service_rec *)r;
         l->kind_field = SVC_SUBROW;
         l->parent = (int16_t)svc->id;
-        l->call_type = telc_view || row_mode == ROW_MODE_TELC ? 124 : svc->call_type;
+        int32_t type = telc_view || row_mode == ROW_MODE_TELC ? 124 : svc->call_type;
+        if (l->call_type != type) subrow_retypes++;
+        l->call_type = type;
     }
     if (clinic_layer && kind == OBJ_STAFF) {
         staff_rec *p = (staff_rec *)r;

@@ -24,6 +24,7 @@ extern int row_collect_count;           //   (at most ROW_LIMIT, null-ended)
 extern int row_search_id;               // while nonzero: the walk stops at the record with this id
 extern int row_search_found;            //   and leaves its row here
 extern int visible_row_count;           // rows counted by the last walk, for the painters
+extern int32_t subrow_retypes;          // raised when selecting a member line changes its timing kind
 // While set, a walk that only counts the rows calls it for every counted
 // row with its number and record (the clinic page's row headings use it).
 extern void (*row_count_hook)(int row, obj_rec *record);

@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/view_flags.h"
 #include "model/times.h"
 #include "rules/conflicts.h"
@@ -118,18 +119,59 @@ int coverage_bar(const service_rec *row, int index, coverage_run_rec *runs, int 
     return n;
 }
 
+// The coverage rows of a paint pass, found on its first ask: every day
+// heading and cell of the pass asks, and walking every line for each made a
+// repaint grow with lines times cells. Found again when the lines or their
+// timing kinds may have changed since.
+static struct {
+    int held;                        // the passes running (nested ones too)
+    int found;                       // rows holds the rows of the lines as they are
+    obj_rec *head;                   // line_list when found
+    int32_t lists, records, retypes; // the change counters when found
+    std::vector<const service_rec *> rows;
+} pass_rows;
+
+void hold_coverage_rows(int on) {
+    pass_rows.held += on ? 1 : pass_rows.held > 0 ? -1 : 0;
+    pass_rows.found = 0;
+}
+
+// The coverage rows in line order, or null when no pass holds them.
+static const std::vector<const service_rec *> *held_coverage_rows() {
+    if (!pass_rows.held) return nullptr;
+    if (!pass_rows.found || pass_rows.head != line_list || pass_rows.lists != list_change_count ||
+        pass_rows.records != record_change_count || pass_rows.retypes != subrow_retypes) {
+        pass_rows.rows.clear();
+        for (obj_rec *o = line_list; o; o = o->next)
+            if (((const service_rec *)o)->call_type == COVERAGE_ROW) pass_rows.rows.push_back((service_rec *)o);
+        pass_rows.found = 1;
+        pass_rows.head = line_list;
+        pass_rows.lists = list_change_count;
+        pass_rows.records = record_change_count;
+        pass_rows.retypes = subrow_retypes;
+    }
+    return &pass_rows.rows;
+}
+
+// One dot of the row's state on the day index.
+static void put_dot(coverage_dot_rec &d, const service_rec *row, int index) {
+    int state = row->days && index >= 1 && index <= DAY_LAST_INDEX ? (int)row->days->v[index] : (int)CV_NONE;
+    if (state < 0 || state > CV_PARTLY) state = CV_NONE;
+    d.row = row;
+    d.state = (uint8_t)state;
+    d.color = (uint8_t)coverage_state_color(state);
+    snprintf(d.tip, sizeof d.tip, "%s:  %s", row->name, state_word(state));
+}
+
 int coverage_dots(int index, coverage_dot_rec *dots, int max) {
     int n = 0;
+    if (const std::vector<const service_rec *> *held = held_coverage_rows()) {
+        for (size_t i = 0; i < held->size() && n < max; i++) put_dot(dots[n++], (*held)[i], index);
+        return n;
+    }
     for (obj_rec *o = line_list; o && n < max; o = o->next) {
         const service_rec *row = (const service_rec *)o;
-        if (row->call_type != COVERAGE_ROW) continue;
-        int state = row->days && index >= 1 && index <= DAY_LAST_INDEX ? (int)row->days->v[index] : (int)CV_NONE;
-        if (state < 0 || state > CV_PARTLY) state = CV_NONE;
-        coverage_dot_rec &d = dots[n++];
-        d.row = row;
-        d.state = (uint8_t)state;
-        d.color = (uint8_t)coverage_state_color(state);
-        snprintf(d.tip, sizeof d.tip, "%s:  %s", row->name, state_word(state));
+        if (row->call_type == COVERAGE_ROW) put_dot(dots[n++], row, index);
     }
     return n;
 }

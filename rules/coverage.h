@@ -41,6 +41,9 @@ struct coverage_dot_rec {
 // The dots of a day heading, one per coverage row in line order (at most
 // max), from the states the rows' day arrays hold. Returns their number.
 int coverage_dots(int index, coverage_dot_rec *dots, int max);
+// Between hold_coverage_rows(1) and (0) (a paint pass), coverage_dots finds
+// the coverage rows once and asks the lines again only after they changed.
+void hold_coverage_rows(int on);
 // Stores every day's coverage state of the current page in the coverage
 // rows' day arrays (made when missing). Returns the number of coverage rows.
 int link_coverage_rows();

@@ -284,6 +284,7 @@ int layout_paint_page() {
     compute_scaled_sizes();
     group_tally_lines(1);
     paint_busy_depth++;
+    hold_coverage_rows(1);
     clear_obj_scratch_ptrs(0);
     count_page_rows();
     int cols;
@@ -364,6 +365,7 @@ int layout_paint_page() {
         rel_coords = saved_rel;
     }
     if (changed) view_layout(0);
+    hold_coverage_rows(0);
     paint_busy_depth--;
     if (windowed && !calendar_view) set_block_year_window(0);
     compute_line_stats(0);
