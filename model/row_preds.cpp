@@ -197,7 +197,9 @@ int staff_misfit(const staff_rec *p, const service_rec *line, int day) {
                 misfit_name = line->name;
             }
     }
-    if (master_service_of(line)) result = 0;
+    // Asked only when there is a misfit to take back: a person is on many
+    // lines of a repaint, and the question walks the lists.
+    if (result && master_service_of(line)) result = 0;
     return result;
 }
 
