@@ -6,6 +6,7 @@
 
 #include "elig_fixture.h"
 #include "model/row_list.h"
+#include "model/rows.h"
 #include "web/xsched.h"
 
 namespace {
@@ -163,6 +164,35 @@ TEST(CoverageRows, DotsFromTheStoredStatesOfThePage) {
     coverage_dots(e.d + 1, dots, 4);
     EXPECT_STREQ(dots[0].tip, "Annex cover:  OK");
     EXPECT_EQ(dots[0].color, 9);
+}
+
+// A paint pass finds the coverage rows once: a row made, deleted or given
+// another timing kind by a row walk inside the pass is dotted as the lines
+// stand, and the pass after a row was retyped by hand sees it.
+TEST(CoverageRows, DotsOfAPassFollowTheLines) {
+    cover_env e = cover_setup();
+    fx::show(e.c.calls);
+    link_coverage_rows();
+    coverage_dot_rec dots[4];
+    hold_coverage_rows(1);
+    EXPECT_EQ(coverage_dots(e.d, dots, 4), 1);
+    service_rec *second = fx::line("Second cover", e.c.surg);
+    second->call_type = COVERAGE_ROW;
+    EXPECT_EQ(coverage_dots(e.d, dots, 4), 2) << "a row made in the pass";
+    EXPECT_EQ(dots[1].row, second);
+    delete_obj(OBJ_LINE, e.row->id);
+    ASSERT_EQ(coverage_dots(e.d, dots, 4), 1) << "a row deleted in the pass";
+    EXPECT_EQ(dots[0].row, second);
+    second->call_type = 0;
+    subrow_retypes++; // as selecting a member line that changes its kind does
+    EXPECT_EQ(coverage_dots(e.d, dots, 4), 0) << "a row retyped by the row walk";
+    second->call_type = COVERAGE_ROW;
+    hold_coverage_rows(0);
+    EXPECT_EQ(coverage_dots(e.d, dots, 4), 1) << "outside a pass the lines are asked";
+    hold_coverage_rows(1);
+    second->call_type = 0;
+    EXPECT_EQ(coverage_dots(e.d, dots, 4), 0) << "a new pass asks again";
+    hold_coverage_rows(0);
 }
 
 // A row that starts before 05:00 stands for the small hours after its day:
