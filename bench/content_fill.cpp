@@ -1,9 +1,9 @@
-// Refilling the Content box's list: every person of a 1,600-person call
-// schedule (the person view lists them all) and the 120 lines of a call
-// page, each beside a bare loop that puts the same names with the same
-// item data into the same list, the least a fill must do. And the return
-// when nothing the list shows changed, which every refresh of the views
-// makes, beside an empty call.
+// Refilling the Content box's list: every person of a call schedule of 400
+// to 3,200 persons (the person view lists them all) beside a plain sorted
+// QListWidget filled with the same names and item data, and beside a loop
+// that puts the same names into the box's own list; the 120 lines of a call
+// page beside that loop. And the return when nothing the list shows
+// changed, which every refresh of the views makes, beside an empty call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,24 +32,30 @@ win_rec *list;
 std::vector<obj_rec *> people, lines;
 int first_person;
 
-// One schedule for every case: the fixture's call schedule grown to 1,600
-// people and, on its call page, 120 lines of 12 services.
-void ensure_box() {
-    static bool made;
-    if (made) return;
-    made = true;
-    register_class("bench_main", bench_main_proc, 0, nullptr);
-    main_hwnd =
-        create_window(0, "bench_main", "Tarvex", STYLE_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, 0, nullptr);
+// The fixture's call schedule grown to the persons asked for (1,600 unless
+// a case asks) and, on its call page, 120 lines of 12 services; made again
+// when a case asks for another number of persons.
+void ensure_box(int persons = PEOPLE) {
+    static int made;
+    if (made == persons) return;
+    if (!made) {
+        register_class("bench_main", bench_main_proc, 0, nullptr);
+        main_hwnd = create_window(0, "bench_main", "Tarvex", STYLE_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
+                                  0, nullptr);
+    }
+    made = persons;
+    people.clear();
+    lines.clear();
     fx::call_set c = fx::small_call(2025);
     int have = 0;
     for (obj_rec *p = first_obj(OBJ_STAFF); p; p = p->next) have++;
-    for (int i = 0; have < PEOPLE; i++, have++) {
+    for (int i = 0; have < persons; i++, have++) {
         char name[32];
         snprintf(name, sizeof name, "Person %04d", i);
         fx::person(name, c.att->id);
     }
-    for (obj_rec *p = first_obj(OBJ_STAFF); p; p = p->next) people.push_back(p);
+    // The box lists at most 1,601 persons: the baselines fill as many.
+    for (obj_rec *p = first_obj(OBJ_STAFF); p && people.size() < 1601; p = p->next) people.push_back(p);
     for (int s = 0; s < LINES / 10; s++) {
         char name[32];
         snprintf(name, sizeof name, "Service %02d", s);
@@ -61,7 +67,7 @@ void ensure_box() {
     }
     fx::show(c.calls);
     first_person = people[0]->id;
-    OpContBox(0);
+    if (!content_hwnd) OpContBox(0);
     list = content_hwnd ? get_item(content_hwnd, CONT_LIST) : nullptr;
     static obj_rec *rows[ROW_LIMIT + 1];
     int n = collect_page_rows(rows, ROW_LIMIT);
@@ -82,24 +88,24 @@ void bare_fill(const std::vector<obj_rec *> &records) {
 } // namespace
 
 static void BM_fill_staff(benchmark::State &state) {
-    ensure_box();
+    ensure_box((int)state.range(0));
     for (auto _ : state) refill(1);
     state.counters["items"] = content_item_count();
     person_view = 0;
 }
-BENCHMARK(BM_fill_staff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fill_staff)->Arg(400)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 static void BM_bare_staff_names(benchmark::State &state) {
-    ensure_box();
+    ensure_box((int)state.range(0));
     for (auto _ : state) bare_fill(people);
     state.counters["items"] = (double)people.size();
 }
-BENCHMARK(BM_bare_staff_names)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_staff_names)->Arg(400)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 // The same names and item data with plain Qt: a sorted QListWidget
 // emptied and filled again.
 static void BM_bare_qlistwidget_staff(benchmark::State &state) {
-    ensure_box();
+    ensure_box((int)state.range(0));
     QListWidget widget;
     widget.setSortingEnabled(true);
     for (auto _ : state) {
@@ -112,7 +118,7 @@ static void BM_bare_qlistwidget_staff(benchmark::State &state) {
     }
     state.counters["items"] = (double)widget.count();
 }
-BENCHMARK(BM_bare_qlistwidget_staff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_qlistwidget_staff)->Arg(400)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 static void BM_fill_lines(benchmark::State &state) {
     ensure_box();

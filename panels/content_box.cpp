@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "model/calendar.h"
@@ -520,15 +521,18 @@ int fill_content_list(int mode) {
             int at = list_add(list, items[i]->name);
             list_set_data(list, at, (intptr_t)(kind_of(items[i]) << 24 | (items[i]->id & 0xffffff)));
         }
-        // The list sorts itself: take its order back.
+        // The list sorts itself: take its order back, each record with the
+        // colour of its first place among the items.
+        std::unordered_map<const obj_rec *, int> color_of;
+        for (size_t i = 0; i < items.size(); i++) color_of.emplace(items[i], item_colors[i]);
         std::vector<obj_rec *> sorted;
         std::vector<int> colors;
         for (int i = 0, n = list_count(list); i < n; i++) {
             intptr_t d = list_get_data(list, i);
             obj_rec *r = find_obj((int)(d >> 24), (int)(d & 0xffffff));
-            auto at = std::find(items.begin(), items.end(), r);
+            auto at = color_of.find(r);
             sorted.push_back(r);
-            colors.push_back(at != items.end() ? item_colors[at - items.begin()] : -1);
+            colors.push_back(at != color_of.end() ? at->second : -1);
         }
         items.swap(sorted);
         item_colors.swap(colors);

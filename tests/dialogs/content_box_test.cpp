@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "panels/content_box.h"
@@ -94,6 +95,27 @@ TEST_F(ContentBox, EveryItemIsDrawn) {
                 dark += img.pixelColor(x, y).lightness() < 110;
         EXPECT_GT(dark, 10) << "item " << i << " " << l->item(i)->text().toStdString();
     }
+}
+
+// The person view lists the persons in name order whatever their case;
+// names equal but for case keep the order the schedule has them in.
+TEST_F(ContentBox, PersonsStandInNameOrderWhateverTheirCase) {
+    staff_rec *late = fx::person("ann lee", c.att->id);
+    fx::person("al Ray", c.att->id);
+    fx::person("BO Chen", c.att->id);
+    fx::person("Zed", c.att->id);
+    fx::person("abe", c.att->id);
+    OpContBox(0);
+    pump();
+    person_view = c.ann->id;
+    content_force_refill();
+    fill_content_list(0);
+    std::vector<std::string> names;
+    for (int i = 0; i < content_item_count(); i++) names.push_back(content_item(i)->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"abe", "al Ray", "Ann Lee", "ann lee", "Bo Chen", "BO Chen",
+                                               "Cy Diaz", "Di Eng", "Zed"}));
+    EXPECT_EQ(content_item(3), late);
+    person_view = 0;
 }
 
 TEST_F(ContentBox, ClearAllAsksANonExpertAndNoChangesNothing) {
