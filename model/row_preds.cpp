@@ -84,13 +84,20 @@ int dates_meet(int start, int end, int first, int last, int margin) {
     return 1;
 }
 
+const page_rec *span_page() {
+    for (obj_rec *o = page_list; o; o = o->next)
+        if (o->kind_field == last_call_page_type) return (const page_rec *)o;
+    return nullptr;
+}
+
+int svc_in_span_of(const service_rec *s, const page_rec *pg) {
+    if (acad_sched || !s || !pg) return 1;
+    return dates_meet(s->start_day, s->end_day, pg->jd, pg->jd + pg->ndays, 45);
+}
+
 int svc_in_page_span(const service_rec *s) {
     if (acad_sched || !s) return 1;
-    const page_rec *pg = nullptr;
-    for (obj_rec *o = page_list; o && !pg; o = o->next)
-        if (o->kind_field == last_call_page_type) pg = (const page_rec *)o;
-    if (!pg) return 1;
-    return dates_meet(s->start_day, s->end_day, pg->jd, pg->jd + pg->ndays, 45);
+    return svc_in_span_of(s, span_page());
 }
 
 int staff_in_page_span(const staff_rec *p) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct obj_rec;
+struct page_rec;
 struct pattern_rec;
 struct service_rec;
 struct staff_rec;
@@ -27,6 +28,11 @@ int both_nonnull(const void *a, const void *b);
 int svc_active_on(const service_rec *s, int day);
 int dates_meet(int start, int end, int first, int last, int margin);
 int svc_in_page_span(const service_rec *s);
+// The page whose days svc_in_page_span measures against (the first page of
+// the last call page type), and the same question against a page found
+// before, for a walk that asks it of every row.
+const page_rec *span_page();
+int svc_in_span_of(const service_rec *s, const page_rec *pg);
 int staff_in_page_span(const staff_rec *p);
 
 // ---- Times of day ----

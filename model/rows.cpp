@@ -182,10 +182,11 @@ static int record_shows(obj_rec *r, int kind, int line_mode, int *cache) {
 }
 
 // Whether a shown record (or sub-row line) counts as a row.
-static int counts_as_row(obj_rec *r, int kind) {
+// span is the walk's span_page().
+static int counts_as_row(obj_rec *r, int kind, const page_rec *span) {
     if (!r) return 0;
     if (view_flag(r, kind) <= 0 && !tally_show_all_rows) return 0;
-    if (!acad_sched && (kind == OBJ_SERVICE || kind == OBJ_LINE) && !svc_in_page_span((service_rec *)r))
+    if (!acad_sched && (kind == OBJ_SERVICE || kind == OBJ_LINE) && !svc_in_span_of((service_rec *)r, span))
         return 0;
     return 1;
 }
@@ -271,6 +272,7 @@ day_array_rec *select_row(int n) {
     if (row_collect) row_collect_count = 0;
     int count = 0, cache = -1;
     obj_rec *prev = nullptr;
+    const page_rec *span = acad_sched ? nullptr : span_page();
     for (obj_rec *r = kind ? first_obj(kind) : nullptr; r && count < (n > ROW_LIMIT ? n : ROW_LIMIT + 1);
          r = r->next) {
         if (!record_shows(r, kind, line_mode, &cache)) continue;
@@ -279,7 +281,7 @@ day_array_rec *select_row(int n) {
         if (slots > 0 && shows_member_lines(s, line_mode)) {
             for (int k = 0; k < slots && k < SUBROW_LIMIT; k++) {
                 service_rec *l = member_line(s, k);
-                if (!counts_as_row(l, OBJ_LINE)) continue;
+                if (!counts_as_row(l, OBJ_LINE, span)) continue;
                 if (count_row(l, &count, n, &prev)) {
                     if (row_search_id) return nullptr;
                     cur_subrow = k;
@@ -301,7 +303,7 @@ day_array_rec *select_row(int n) {
                 }
             continue;
         }
-        if (!counts_as_row(r, kind)) continue;
+        if (!counts_as_row(r, kind, span)) continue;
         if (count_row(r, &count, n, &prev)) return row_search_id ? nullptr : take_row(r, kind, nullptr);
     }
     // No row selected: the walk counted the rows.
