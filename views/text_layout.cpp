@@ -73,6 +73,15 @@ static void take_entry(font_cache_rec *e) {
     font_descent = (int)e->descent;
 }
 
+// The last font asked for and the entry the cache answered with: a repaint
+// asks for the same font once a cell. Forgotten whenever an entry is added,
+// widened or freed, since the walk might then answer otherwise.
+static struct {
+    font_cache_rec *entry;
+    int height, slot, weight, orientation;
+    uint8_t italic, underline;
+} last_font;
+
 int font_select(int height, int slot) {
     if (slot < 0 || slot > 2) slot = 0;
     if (height == 0) height = 4;
@@ -80,13 +89,20 @@ int font_select(int height, int slot) {
     int weight = text_style[1] ? WEIGHT_BOLD : WEIGHT_NORMAL;
     uint8_t italic = text_style[2] ? 1 : 0, underline = text_style[3] ? 1 : 0;
     int orientation = text_escapement * -10;
+    if (last_font.entry && last_font.height == height && last_font.slot == slot && last_font.weight == weight &&
+        last_font.orientation == orientation && last_font.italic == italic && last_font.underline == underline) {
+        take_entry(last_font.entry);
+        return last_font.entry->cell_h;
+    }
     for (font_cache_rec *e = font_cache; e; e = e->next) {
         if (e->slot == slot && e->orientation == orientation && e->weight == weight && e->italic == italic &&
             e->underline == underline && height >= e->min_h && height <= e->max_h) {
+            last_font = {e, height, slot, weight, orientation, italic, underline};
             take_entry(e);
             return e->cell_h;
         }
     }
+    last_font.entry = nullptr;
     log_font_rec lf = {};
     lf.height = height;
     lf.escapement = lf.orientation = orientation;
@@ -141,6 +157,7 @@ int font_select(int height, int slot) {
 }
 
 void free_font_cache(int all) {
+    last_font.entry = nullptr;
     sf(gdi_stock_object(STOCK_SYSTEM_FONT));
     font_cache_rec **link = &font_cache;
     while (*link) {
