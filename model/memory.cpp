@@ -21,6 +21,8 @@
 #include "platform/system.h"
 #include "shell/mainwin.h"
 
+unsigned char shutdown_pass;
+
 namespace {
 
 const char *const OUT_OF_MEMORY = "Out of system memory.";
@@ -42,7 +44,6 @@ struct heap_chunk_rec {
 };
 
 heap_chunk_rec *chunk_list;
-unsigned char shutdown_pass;
 heap_chunk_rec *chunk_tail; // the last chunk of the list, where a new one is appended
 heap_chunk_rec *last_chunk; // chunk of the last successful allocation
 int32_t last_need;          // its size; 0 after every free

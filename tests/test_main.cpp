@@ -69,7 +69,7 @@ std::vector<kept_bytes> kept_at_start = {
     kept(page_area),
     kept(hscroll_on),
     kept(vscroll_on),
-    kept(last_row_visible),
+    kept(add_row_room),
     kept(vis_cols),
     kept(vis_rows),
     kept(hdr_h),
