@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 
 #include "fixture.h"
+#include "model/stats_staffing.h"
 #include "tally/compute.h"
 #include "tally/person_count.h"
 #include "tally/tweak_box.h"
@@ -17,7 +18,8 @@ struct TweakButtons : DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         saved = settings;
-        settings = settings_defaults; // what other boxes' tests left set stays theirs
+        settings = settings_defaults;  // what other boxes' tests left set stays theirs
+        stats_staffing_rec(127 | 128); // the statistics view's tally days: every day, holidays too
         settings.tally_each_separately = 0;
         settings.tally_kind = TK_BY_DAY;
         settings.all_staff_view = 0;
