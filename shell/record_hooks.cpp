@@ -60,6 +60,7 @@
 #include "views/print.h"
 #include "views/rule_picture.h"
 #include "web/operations.h"
+#include "web/outside_ids.h"
 #include "web/reply_packet.h"
 #include "web/reply_packet.h"
 #include "web/request_marks.h"
@@ -214,6 +215,15 @@ static int points_support_session() {
     return support_session != 0;
 }
 
+// The line takes the marker of the lines that carry its outside id.
+static void points_mark_line_id(const obj_rec *line) {
+    int mode = otsids_mode;
+    otsids_mode = SHAD_SHIFTS;
+    clear_extid_marker(line);
+    mark_extid_rows(line->abbr2, 0, nullptr);
+    otsids_mode = mode;
+}
+
 void install_record_hooks() {
     add_record_hook(document_hook);
     add_record_hook(rules_hook);
@@ -247,5 +257,6 @@ void install_record_hooks() {
     line_rule_popup = whos_on_toggle;
     legend_collect_notes = collect_legend_notes;
     tutorial_wait_hook = tutorial_wait;
-    points_box_hooks = {points_staff_id_text, points_set_staff_id, points_support_session};
+    points_box_hooks = {points_staff_id_text, points_set_staff_id, points_support_session,
+                        points_mark_line_id};
 }

@@ -137,6 +137,10 @@ static void store_code(win_rec *w, int id) {
     }
     if (!strcmp(rec->abbr2, text)) return;
     snprintf(rec->abbr2, sizeof rec->abbr2, "%.*s", ABBR_SIZE - 1, text);
+    // A numeric pay code is the line's outside id: its marker follows it.
+    if (id == PTB_SERVICE_CODE && text[0] && strspn(text, "0123456789") == strlen(text) &&
+        points_box_hooks.mark_line_id)
+        points_box_hooks.mark_line_id(rec);
     mark_modified();
     refresh_all_views();
 }

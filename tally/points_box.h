@@ -34,11 +34,14 @@ struct staff_rec;
 
 // Set by the shell: the person's staff id contact entry (read into out,
 // size bytes, returning its length; stored, returning 1 when it changed),
-// and whether a support retrieval ran (Ctrl then does not switch boxes).
+// whether a support retrieval ran (Ctrl then does not switch boxes), and
+// the re-marking of the lines that carry a line's new numeric pay code as
+// their outside id.
 struct points_box_hooks_rec {
     int (*staff_id_text)(const staff_rec *p, char *out, int size);
     int (*set_staff_id)(staff_rec *p, const char *value);
     int (*support_session)();
+    void (*mark_line_id)(const obj_rec *line);
 };
 extern points_box_hooks_rec points_box_hooks;
 

@@ -9,6 +9,7 @@
 #include "model/row_list.h"
 #include "model/contact_id.h"
 #include "tally/points_box.h"
+#include "web/outside_ids.h"
 
 namespace {
 
@@ -76,6 +77,15 @@ TEST_F(PayCodesBox, TheVariantShowsAndStoresTheCursorCellsCodes) {
 
     type(PTB_SERVICE_CODE, "PC77");
     EXPECT_STREQ(c.med_call->abbr2, "PC77");
+    EXPECT_EQ(extid_marker(c.med_call), 0) << "a code of letters is no outside id";
+    // A numeric code is the line's outside id: it shares the marker of the
+    // line that already carries it.
+    snprintf(c.surg_call->abbr2, sizeof c.surg_call->abbr2, "4471");
+    type(PTB_SERVICE_CODE, "4471");
+    EXPECT_STREQ(c.med_call->abbr2, "4471");
+    EXPECT_GT(extid_marker(c.med_call), 0);
+    EXPECT_EQ(extid_marker(c.med_call), extid_marker(c.surg_call));
+    type(PTB_SERVICE_CODE, "PC77");
     type(PTB_TYPE_CODE, " MD4 ");
     EXPECT_STREQ(c.att->abbr2, "MD4");
     type(PTB_STAFF_CODE, "4411");
