@@ -15,8 +15,9 @@ struct obj_rec;
 struct staff_rec;
 struct service_rec;
 
-// What the shown page is about (infobox_kind).
-enum {
+// What the shown page is about: the kind of page the box shows, the value
+// infobox_kind holds.
+enum infobox_page_kind {
     IBK_SPECIAL = -1, // a page without filling (holiday-closed clinics, swapped or transposed views)
     IBK_PAGE = 0,
     IBK_PERSON = 1,
@@ -169,6 +170,9 @@ void show_trade_pool_button(const staff_rec *person);
 // Opens a person's page of the Kavri trade pool from a day on; the shell
 // points it at the web service's routine.
 extern void (*trade_pool_browse)(const staff_rec *person, int day);
+// The giveaway menu of an "open" person, from a right click on the button;
+// the shell points it at its menu.
+extern int (*trade_pool_menu)(staff_rec *person);
 // Sets the name field's width: 0 runs it up to the control beside it on
 // its row (the alternate abbreviation, the footnote or the abbreviation,
 // whichever is shown there first) less one pixel, else to its own width of

@@ -347,6 +347,7 @@ static void set_number(int id, int n) {
 }
 
 void (*trade_pool_browse)(const staff_rec *person, int day);
+int (*trade_pool_menu)(staff_rec *person);
 
 void show_trade_pool_button(const staff_rec *person) {
     win_rec *b = infobox_item(IB_TRADE_POOL);

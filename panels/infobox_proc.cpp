@@ -343,6 +343,22 @@ int edit_field_command(win_rec *dlg, int id, int code) {
     }
 }
 
+// A right click on the trade-pool button of an "open" person offers to
+// make all the person's shifts available for giveaway. 1 when taken.
+int trade_pool_right_click(int x, int y) {
+    win_rec *b = infobox_item(IB_TRADE_POOL);
+    staff_rec *p = field_person();
+    rect_rec r;
+    if (!b || !is_visible(b) || !p || !trade_pool_menu || !get_window_rect(b, &r)) return 0;
+    point_rec a{r.left, r.top}, z{r.right, r.bottom};
+    screen_to_client(infobox_hwnd, &a);
+    screen_to_client(infobox_hwnd, &z);
+    if (x < a.x || x >= z.x || y < a.y || y >= z.y || str_find_nocase(p->name, "open") < 0) return 0;
+    trade_pool_menu(p);
+    show_trade_pool_button(p);
+    return 1;
+}
+
 intptr_t command(win_rec *dlg, int id, int code) {
     if (edit_field_command(dlg, id, code)) return 1;
     switch (id) {
@@ -434,6 +450,8 @@ intptr_t infobox_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lpa
     case MSG_CLOSE:
         hide_infobox(0);
         return 1;
+    case MSG_RBUTTONDOWN:
+        return trade_pool_right_click(lparam_x(lparam), lparam_y(lparam));
     case MSG_MEASUREITEM:
         return infobox_measure_item((measure_item_rec *)lparam);
     case MSG_DRAWITEM: {

@@ -43,6 +43,7 @@
 #include "shell/carrier_popup.h"
 #include "shell/grid_popup.h"
 #include "shell/layer_hooks.h"
+#include "shell/option_popups.h"
 #include "shell/page_shown.h"
 #include "shell/rsinn.h"
 #include "shell/messages.h"
@@ -254,6 +255,7 @@ void install_record_hooks() {
     xwl_resolve_link = resolve_xsched_link;
     msg_carrier_menu = contact_carrier_menu;
     trade_pool_browse = browse_swap_pool;
+    trade_pool_menu = giveaway_popup;
     line_rule_popup = whos_on_toggle;
     legend_collect_notes = collect_legend_notes;
     tutorial_wait_hook = tutorial_wait;

@@ -297,6 +297,19 @@ TEST_F(InfoBox, TradePoolButtonShowsWhenStaffTradeAndOpensThePersonsPool) {
     EXPECT_EQ(
         tip_of(IB_TRADE_POOL),
         "Go to Kavri trade pool for Open shifts.\r\rRight click to make all shifts available for giveaway.");
+    // A right click on the button offers the giveaway menu for the person.
+    static staff_rec *offered;
+    int (*menu_was)(staff_rec *) = trade_pool_menu;
+    trade_pool_menu = [](staff_rec *p) {
+        offered = p;
+        p->giveaway = 1; // as choosing the menu's item does
+        return 0;
+    };
+    offered = nullptr;
+    QTest::mouseClick(infobox_item(IB_TRADE_POOL)->client, Qt::RightButton);
+    pump();
+    EXPECT_EQ(offered, open) << "the right click offered no giveaway menu";
+    trade_pool_menu = menu_was;
     open->giveaway = 1;
     update_infobox(-100, nullptr);
     EXPECT_EQ(tip_of(IB_TRADE_POOL), "Go to Kavri trade pool for Open shifts.\r\rAll Open shifts shifts are "
