@@ -906,8 +906,14 @@ static void layout_box(win_rec *w) {
 static void restore_size(win_rec *w) {
     int cw = settings.logic_size[0], ch = settings.logic_size[1];
     if (cw < BOX_LEAST_W || ch < 250 || cw > 4000 || ch > 4000) cw = BOX_DEFAULT_W, ch = BOX_DEFAULT_H;
-    rect_rec r;
-    if (get_window_rect(w, &r)) move_window(w, r.left, r.top, cw, ch, 1);
+    // The saved size is the window's; move_window sizes the client area, so
+    // the frame comes off, or the box would grow by its frame at every
+    // opening until it no longer fits the screen.
+    rect_rec r, cr;
+    if (get_window_rect(w, &r) && get_client_rect(w, &cr)) {
+        int fw = (r.right - r.left) - cr.right, fh = (r.bottom - r.top) - cr.bottom;
+        move_window(w, r.left, r.top, cw - fw, ch - fh, 1);
+    }
     layout_box(w);
 }
 

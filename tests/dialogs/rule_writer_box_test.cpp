@@ -143,6 +143,26 @@ TEST_F(RuleWriterBox, TheCommandOpensTheBoxOnANewRuleAndClosesIt) {
     EXPECT_EQ(settings.logic_open, 0);
 }
 
+// The box opens at the size it was left at, frame and all, every time: it
+// neither grows by its frame at each opening nor outgrows the screen.
+TEST_F(RuleWriterBox, ReopensAtTheSizeItWasLeftAt) {
+    settings.logic_size[0] = 640;
+    settings.logic_size[1] = 480;
+    for (int round = 0; round < 3; round++) {
+        do_command(CMD_RULE_WRITER, 0);
+        pump();
+        ASSERT_NE(logic_dlg, nullptr);
+        rect_rec r;
+        ASSERT_TRUE(get_window_rect(logic_dlg, &r));
+        EXPECT_EQ(r.right - r.left, 640) << "opening " << round;
+        EXPECT_EQ(r.bottom - r.top, 480) << "opening " << round;
+        EXPECT_EQ(settings.logic_size[0], 640) << "opening " << round;
+        do_command(CMD_RULE_WRITER, 0);
+        pump();
+        ASSERT_EQ(logic_dlg, nullptr);
+    }
+}
+
 TEST_F(RuleWriterBox, OpeningOnTheRuleItShowsClosesIt) {
     rule_rec *r = rx::rule("Nights", RT_STAFFBY);
     rx::cond(r, CK_STAFF, {c.ann->id});
