@@ -23,11 +23,11 @@
 #include "model/daylight.h"
 #include "model/holidays.h"
 #include "model/load_mode.h"
+#include "model/periods.h"
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "model/virtual_host.h"
 #include "shell/settings.h"
-#include "tally/tally_ranges.h"
 
 int day_base = 35430;
 int century_base = 0;

@@ -17,7 +17,6 @@
 #include "model/view_flags.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "views/geometry.h"
 #include "views/redraw.h"
 
 unsigned char forced_cell_kind;
@@ -387,30 +386,4 @@ int set_cell_by_text(const char *text) {
         if (!id) id = new_obj(kind, text);
     }
     return set_cell(cursor_col, cursor_row, id);
-}
-
-// ============================================================================
-// The cursor
-// ============================================================================
-
-int cursor_half;
-rect_rec cursor_cell_rc;
-
-int cursor_cell_half_at(int x) {
-    cell_rect(cursor_col, cursor_row, &cursor_cell_rc);
-    cursor_half = x < (cursor_cell_rc.left + cursor_cell_rc.right + 1) / 2 ? 1 : 2;
-    return cursor_cell_rc.right;
-}
-
-int clamp_cursor_row() {
-    if (!cpg) return 0;
-    int shown = count_visible_rows();
-    if (cpg->scrly > 0 && page_row_count - cpg->scrly < shown) {
-        cpg->scrly--;
-        if (cursor_row > 1) cursor_row--;
-        return 1;
-    }
-    if (cursor_row > page_row_count) cursor_row = page_row_count > 0 ? page_row_count : 0;
-    redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
-    return 0;
 }

@@ -6,6 +6,7 @@
 #include "model/day_array.h"
 #include "model/objects.h"
 #include "model/patterns.h"
+#include "model/periods.h"
 #include "model/sched_header.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
@@ -13,8 +14,12 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "tally/compute.h"
-#include "tally/view_period.h"
 #include "views/redraw.h"
+
+// The view period is the tallies' (model/periods.h).
+static int set_view_period(int flags) {
+    return view_period_hook ? view_period_hook(flags) : 0;
+}
 
 enum { SCROLL_DAYS = 91, SCROLL_DAYS_ALT = 14 };
 

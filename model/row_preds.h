@@ -96,19 +96,3 @@ int pattern_slot_free(int staff_id);
 // of the same slot type in the new array. Returns the days cleared.
 int clear_pattern_conflicts(const service_rec *line, const int16_t *old_days, int16_t *new_days, int from,
                             int to, const pattern_rec *p);
-
-// The day's table of timed shifts that a line request may overlap: at most
-// TIMED_SHIFT_MAX timed lines that staff may ask to be unavailable for.
-enum { TIMED_SHIFT_MAX = 10, TIMED_SHIFT_MS = 2000 };
-extern service_rec *timed_shifts[TIMED_SHIFT_MAX];
-extern int timed_shift_count;
-// Refills the table when more than 2 seconds passed since the last fill or
-// when forced; empties it in block schedules, in the person view and while
-// overlap matching is off. Returns the count.
-int build_timed_shift_table(int force);
-// Whether the table's line with that id overlaps the line in time.
-int overlaps_listed_shift(const service_rec *line, int line_id);
-// Sets the line's level value and, while the painters draw, fills its day
-// values over the shown columns with the counts of its daily staffing
-// level rule. Returns the days filled.
-int fill_level_row(service_rec *line, int index, int value);

@@ -1,6 +1,7 @@
 // Predicates of the filling of rows: the rotating pattern being applied to
-// a row and the people it placed, the day's table of timed shifts that
-// line requests may overlap, and the level row of a daily staffing level.
+// a row and the people it placed. (The day's table of timed shifts is the
+// rules', rules/conflicts.h; the level row of a daily staffing level the
+// views', views/table_frame.h.)
 #include <cstring>
 
 #include "model/calendar.h"
@@ -10,18 +11,9 @@
 #include "model/row_preds.h"
 #include "model/view_flags.h"
 #include "platform/system.h"
-#include "rules/avail.h"
-#include "rules/conflicts.h"
-#include "rules/staffing_levels.h"
-#include "views/draw.h"
 
 const pattern_rec *fill_pattern;
 int fill_slot_type;
-
-service_rec *timed_shifts[TIMED_SHIFT_MAX];
-int timed_shift_count;
-static uint32_t timed_shifts_tick;
-static int timed_shifts_built;
 
 // ============================================================================
 // Patterns
@@ -70,54 +62,4 @@ int clear_pattern_conflicts(const service_rec *line, const int16_t *old_days, in
             }
     }
     return cleared;
-}
-
-// ============================================================================
-// Timed shifts
-// ============================================================================
-
-int build_timed_shift_table(int force) {
-    if (acad_sched || person_view || !overlap_matching) {
-        timed_shift_count = 0;
-        timed_shifts_built = 0;
-        return 0;
-    }
-    uint32_t now = plat_tick_count();
-    if (!force && timed_shifts_built && now - timed_shifts_tick <= TIMED_SHIFT_MS) return timed_shift_count;
-    timed_shifts_tick = now;
-    timed_shifts_built = 1;
-    timed_shift_count = 0;
-    for (obj_rec *o = line_list; o && timed_shift_count < TIMED_SHIFT_MAX; o = o->next) {
-        service_rec *l = (service_rec *)o;
-        if (l->reqa && l->call_type != 0) timed_shifts[timed_shift_count++] = l;
-    }
-    return timed_shift_count;
-}
-
-int overlaps_listed_shift(const service_rec *line, int line_id) {
-    if (!line) return 0;
-    build_timed_shift_table(0);
-    for (int k = 0; k < timed_shift_count; k++)
-        if (timed_shifts[k]->id == line_id) return shifts_overlap(timed_shifts[k], line);
-    return 0;
-}
-
-// ============================================================================
-// Level rows
-// ============================================================================
-
-int fill_level_row(service_rec *line, int index, int value) {
-    if (!line) return 0;
-    (void)index;
-    line->level_value = (int16_t)value;
-    if (!draw_dc || !cpg || !line->slru || !line->days) return 0;
-    int filled = 0;
-    for (int c = 1; c <= page_col_count; c++) {
-        int i = column_day_index(c);
-        if (i < 1 || i > DAY_LAST_INDEX) continue;
-        int n = staffing_level_count(c2jd(c), line->slru);
-        line->days->v[i] = (int16_t)(n > 0x0fff ? 0x0fff : n < 0 ? 0 : n);
-        filled++;
-    }
-    return filled;
 }

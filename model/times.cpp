@@ -19,25 +19,27 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
+#include "model/split_days.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/box_refresh.h"
 #include "panels/refresh.h"
-#include "rules/split_days.h"
-#include "rules/split_shift.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
 #include "views/redraw.h"
-#include "views/row_text.h"
 
 shift_hours_rec last_shift;
 int meal_break_q;
 float last_whole_hours;
 int slot_count;
 int name_hours_leftover;
+int (*late_box_hook)();
 unsigned char name_hours_moved;
 unsigned char hour_tally_gathering;
 int hour_tally_last_index;
+
+static int open_late_box() {
+    return late_box_hook ? late_box_hook() : 0;
+}
 
 // ============================================================================
 // Shifts
@@ -458,4 +460,39 @@ int16_t *default_shift_hours(service_rec *line, int value, int index) {
 
 void *note_alloc(int length) {
     return local_alloc((size_t)(length > 0 ? length : 0) + 256);
+}
+
+// ============================================================================
+// Time texts
+// ============================================================================
+
+int format_time_range(int start, int end, char *out, int size, const char *separator, int start_style,
+                      int end_style) {
+    if (!out || size <= 0) return 0;
+    char a[24], b[24];
+    format_time_of_day(((start % QH_DAY) + QH_DAY) % QH_DAY, a, 0, start_style, 0);
+    format_time_of_day(((end % QH_DAY) + QH_DAY) % QH_DAY, b, 0, end_style, 0);
+    int n = snprintf(out, size, "%s%s%s", a, separator ? separator : "", b);
+    return n < 0 ? 0 : n < size ? n : size - 1;
+}
+
+int shift_time_text(const service_rec *line, int index, char *out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!line) return 0;
+    int s, e, os, oe;
+    day_shift_times(line, index, &s, &e, &os, &oe);
+    return format_time_range(s, e, out, size, "-", 1, 1);
+}
+
+int row_display_text(const obj_rec *r, char *out, int size, int index) {
+    if (!out || size < 1) return 0;
+    out[0] = 0;
+    if (!r) return 0;
+    if (find_in_list(r->id, line_list) != r) return snprintf(out, size, "%s", r->name);
+    service_rec *line = (service_rec *)r;
+    // A day asked for outright shows that day's own hours; without one,
+    // the line's own.
+    int n = shift_time_text(line, index >= 1 ? index : 0, out, size);
+    return n < size ? n : size - 1;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+struct obj_rec;
 struct service_rec;
 struct rect_rec;
 
@@ -64,6 +65,9 @@ int sync_shift_name_hours(service_rec *line);
 // those its name implies (No, or a name without two times, opens the
 // custom shift times box). Returns 1 when the hours were changed.
 int ask_name_hours(int line_id);
+// Opens the custom shift times box (panels/box_refresh.h's open_late_box),
+// set by the shell at start; null does nothing.
+extern int (*late_box_hook)();
 
 int16_t *default_shift_hours(service_rec *line, int value, int index);
 // Steps of default_shift_hours: the usual custom time of a holder on lines
@@ -95,3 +99,19 @@ int draw_custom_hours_mark(const service_rec *line, int code, const rect_rec *r,
 
 // A zero-filled block for a note record of a text length (length + 256 bytes).
 void *note_alloc(int length);
+
+// ---- Time texts ----
+
+// Two quarter-hour times as "start<separator>end", each in the style of
+// format_time_of_day (0 "7:30 am", 1-3 "7:30p", 4 "07:30"). Returns the
+// length.
+int format_time_range(int start, int end, char *out, int size, const char *separator, int start_style,
+                      int end_style);
+// The line's start and end on the day (its custom hours or its own)
+// joined by "-". Returns the length.
+int shift_time_text(const service_rec *line, int index, char *out, int size);
+// The display text of a row's record into out (size bytes): for a shift
+// line its hours on the day index (that day's custom hours, else its
+// own; index 0 its own) as "7a-7p"; for any other record its name.
+// Returns the length.
+int row_display_text(const obj_rec *r, char *out, int size, int index);

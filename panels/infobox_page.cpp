@@ -45,6 +45,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "views/cursor.h"
 #include "views/shift_dates.h"
 
 char infobox_notice[400];

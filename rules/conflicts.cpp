@@ -9,9 +9,12 @@
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/row_list.h"
+#include "model/rows.h"
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "model/xsched_links.h"
+#include "platform/system.h"
+#include "rules/avail.h"
 #include "views/redraw.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
@@ -288,4 +291,39 @@ obj_rec *const *conflict_rows(int *n) {
     if (lines_changed || !cpg || built_page != cpg->id || built_list_gen != list_change_count) return nullptr;
     *n = (int)built_rows.size();
     return *n ? built_rows.data() : nullptr;
+}
+
+service_rec *timed_shifts[TIMED_SHIFT_MAX];
+int timed_shift_count;
+static uint32_t timed_shifts_tick;
+static int timed_shifts_built;
+
+// ============================================================================
+// Timed shifts
+// ============================================================================
+
+int build_timed_shift_table(int force) {
+    if (acad_sched || person_view || !overlap_matching) {
+        timed_shift_count = 0;
+        timed_shifts_built = 0;
+        return 0;
+    }
+    uint32_t now = plat_tick_count();
+    if (!force && timed_shifts_built && now - timed_shifts_tick <= TIMED_SHIFT_MS) return timed_shift_count;
+    timed_shifts_tick = now;
+    timed_shifts_built = 1;
+    timed_shift_count = 0;
+    for (obj_rec *o = line_list; o && timed_shift_count < TIMED_SHIFT_MAX; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        if (l->reqa && l->call_type != 0) timed_shifts[timed_shift_count++] = l;
+    }
+    return timed_shift_count;
+}
+
+int overlaps_listed_shift(const service_rec *line, int line_id) {
+    if (!line) return 0;
+    build_timed_shift_table(0);
+    for (int k = 0; k < timed_shift_count; k++)
+        if (timed_shifts[k]->id == line_id) return shifts_overlap(timed_shifts[k], line);
+    return 0;
 }

@@ -78,3 +78,15 @@ int build_conflict_lists(int repaint);
 const conflict_entry_rec *line_conflicts(const service_rec *line, int *n);
 // The page's rows the lists were built over (count in *n), or null.
 obj_rec *const *conflict_rows(int *n);
+
+// The day's table of timed shifts that a line request may overlap: at most
+// TIMED_SHIFT_MAX timed lines that staff may ask to be unavailable for.
+enum { TIMED_SHIFT_MAX = 10, TIMED_SHIFT_MS = 2000 };
+extern service_rec *timed_shifts[TIMED_SHIFT_MAX];
+extern int timed_shift_count;
+// Refills the table when more than 2 seconds passed since the last fill or
+// when forced; empties it in block schedules, in the person view and while
+// overlap matching is off. Returns the count.
+int build_timed_shift_table(int force);
+// Whether the table's line with that id overlaps the line in time.
+int overlaps_listed_shift(const service_rec *line, int line_id);

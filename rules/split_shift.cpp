@@ -21,54 +21,6 @@ static int valid(const service_rec *line, int index) {
     return line && index >= 1 && index <= DAY_LAST_INDEX;
 }
 
-int split_time_of(const service_rec *line, int index) {
-    if (!valid(line, index) || !line->days || line->days->v[index] == 0) return -1;
-    if (!line->spid || line->spid[index] == 0 || !line->sptm) return -1;
-    return ((line->sptm[index] % QH_DAY) + QH_DAY) % QH_DAY;
-}
-
-int split_third_id(const service_rec *line, int index) {
-    if (split_time_of(line, index) < 0 || !line->twsi || !line->twtm) return 0;
-    return line->twsi[index];
-}
-
-int split_role_of(const service_rec *line, int index, int staff_id) {
-    if (split_time_of(line, index) < 0 || !staff_id) return 0;
-    if (line->spid[index] == staff_id) return 1;
-    if (split_third_id(line, index) == staff_id) return 2;
-    return 0;
-}
-
-int split_time_ordered(const service_rec *line, int index, int t) {
-    int start, end, os, oe;
-    day_shift_times(line, index, &start, &end, &os, &oe);
-    return start >= end && t < start ? t + QH_DAY : t;
-}
-
-int split_times(const service_rec *line, int index, int part, int *start, int *end) {
-    int t = split_time_of(line, index);
-    if (t < 0) return 0;
-    int third = split_third_id(line, index);
-    int t2 = third ? ((line->twtm[index] % QH_DAY) + QH_DAY) % QH_DAY : 0;
-    switch (part) {
-    case 0:
-        *end = t;
-        return 2;
-    case 1:
-        *start = t;
-        if (third) {
-            *end = t2;
-            return 2;
-        }
-        return 1;
-    case 2:
-        if (!third) return 0;
-        *start = t2;
-        return 1;
-    }
-    return 0;
-}
-
 void drop_unknown_splits(service_rec *line) {
     if (!line || !line->spid) return;
     for (int i = 1; i <= DAY_LAST_INDEX; i++) {
@@ -289,25 +241,6 @@ int split_cell_read(service_rec *line, int index, int *person, int *partner) {
         *partner = 0;
     }
     return 1;
-}
-
-int format_time_range(int start, int end, char *out, int size, const char *separator, int start_style,
-                      int end_style) {
-    if (!out || size <= 0) return 0;
-    char a[24], b[24];
-    format_time_of_day(((start % QH_DAY) + QH_DAY) % QH_DAY, a, 0, start_style, 0);
-    format_time_of_day(((end % QH_DAY) + QH_DAY) % QH_DAY, b, 0, end_style, 0);
-    int n = snprintf(out, size, "%s%s%s", a, separator ? separator : "", b);
-    return n < 0 ? 0 : n < size ? n : size - 1;
-}
-
-int shift_time_text(const service_rec *line, int index, char *out, int size) {
-    if (!out || size <= 0) return 0;
-    out[0] = 0;
-    if (!line) return 0;
-    int s, e, os, oe;
-    day_shift_times(line, index, &s, &e, &os, &oe);
-    return format_time_range(s, e, out, size, "-", 1, 1);
 }
 
 staff_rec *split_part_person(const service_rec *line, int jd) {

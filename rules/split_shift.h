@@ -9,22 +9,12 @@
 #pragma once
 
 #include "model/records.h"
+#include "model/split_days.h"
+#include "model/times.h" // format_time_range, shift_time_text
 
-// The takeover time of a split day (0-95), -1 when the day is not split.
-int split_time_of(const service_rec *line, int index);
-// The third person's id when the day is split three ways, else 0.
-int split_third_id(const service_rec *line, int index);
-// 1 when the person is the day's partner, 2 the third person, else 0.
-int split_role_of(const service_rec *line, int index, int staff_id);
-// The takeover time in the order of the shift: + 96 when it lies on the
-// next day of an overnight shift.
-int split_time_ordered(const service_rec *line, int index, int t);
-// The part's times on a split day: part 0 (the first person) sets *end to
-// the takeover; part 1 (the partner) sets *start to it and, in a three-way
-// split, *end to the second takeover; part 2 sets *start to the second
-// takeover. Returns 2 when an end was set, 1 when only a start, 0 for a day
-// that is not split.
-int split_times(const service_rec *line, int index, int part, int *start, int *end);
+// The questions asked of a day's split (split_time_of, split_third_id,
+// split_role_of, split_time_ordered, split_times) are the record's
+// (model/split_days.h).
 // After reading: clears the split of every day without a first person or
 // whose partner names no person.
 void drop_unknown_splits(service_rec *line);
@@ -78,11 +68,4 @@ int split_cell_read(service_rec *line, int index, int *person, int *partner);
 // three-way split while the box edits the third part (split_edit_third),
 // else the partner; null as split_partner_on answers.
 staff_rec *split_part_person(const service_rec *line, int jd);
-// Two quarter-hour times as "start<separator>end", each in the style of
-// format_time_of_day (0 "7:30 am", 1-3 "7:30p", 4 "07:30"). Returns the
-// length.
-int format_time_range(int start, int end, char *out, int size, const char *separator, int start_style,
-                      int end_style);
-// The line's start and end on the day (its custom hours or its own)
-// joined by "-". Returns the length.
-int shift_time_text(const service_rec *line, int index, char *out, int size);
+// format_time_range and shift_time_text are the times' (model/times.h).

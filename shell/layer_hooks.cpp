@@ -7,6 +7,7 @@
 
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/times.h"
 #include "panels/box_refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/staffed_lines.h"
@@ -22,6 +23,7 @@
 #include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "tally/view_period.h"
 #include "views/geometry.h"
 #include "views/list_item.h"
 #include "web/box_refresh.h"
@@ -93,4 +95,6 @@ void install_layer_hooks() {
     list_item_painter = paint_list_item;
     clinic_mask_hook = staffed_lines_mask;
     duty_title_hook = view_title;
+    view_period_hook = set_view_period;
+    late_box_hook = open_late_box;
 }

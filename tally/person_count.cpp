@@ -16,6 +16,7 @@
 //   - away days
 //   - the by-service columns
 //   - the day walk and the by-day columns
+#include "model/split_days.h"
 #include "tally/person_count.h"
 #include "tally/tally_hooks.h"
 
@@ -38,7 +39,6 @@
 #include "model/times.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
-#include "rules/split_days.h"
 #include "rules/split_shift.h"
 #include "shell/settings.h"
 #include "tally/clinic_tally.h"

@@ -27,14 +27,6 @@
 #include "tally/tally_ranges.h"
 #include "views/redraw.h"
 
-int page_period_kind(const page_rec *p) {
-    return p ? p->frame[FR_KIND] : 0;
-}
-
-int page_period_shift(const page_rec *p) {
-    return p ? p->frame[FR_SHIFT] : 0;
-}
-
 // ============================================================================
 // Bounds and origin
 // ============================================================================

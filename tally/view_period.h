@@ -11,23 +11,12 @@
 // page's PERO is the number of periods from the origin to its first day.
 #pragma once
 
+#include "model/periods.h"
+
 struct page_rec;
 
-enum {
-    VP_REDRAW = 1,     // redraw and re-tally
-    VP_APPLY = 2,      // apply the computed period
-    VP_NEXT = 4,       // the next period
-    VP_PREV = 8,       // the previous period
-    VP_NO_KEYS = 0x20, // ignore the modifier keys (the arrow keys)
-    VP_STAY = 0x40,    // never move to another year's file (the steps of a jump to a day)
-};
-
-// Indexes of the period setup in a page's FRAM values.
-enum { FR_UNIT = 0, FR_KIND = 1, FR_SHIFT = 2, FR_NDAYS = 3, FR_LEFT = 4, FR_RIGHT = 5 };
-
-// The page's period setup.
-int page_period_kind(const page_rec *p);  // 0 rotation, 1 month, N > 1 N days
-int page_period_shift(const page_rec *p); // days the N-day periods are shifted
+// The flags of set_view_period (VP_), the period setup's FRAM indexes and
+// its readers are the page's (model/periods.h).
 
 // Computes the period of the current page (the tally page in the all-staff
 // view) from its setup and with VP_APPLY makes it the page's days. With

@@ -797,3 +797,29 @@ void title_text_point(int *x, int *y) {
     *x = (client_rect.left + client_rect.right) >> 1;
     *y = toolbar_h + font_cell_h;
 }
+
+// ============================================================================
+// The cursor
+// ============================================================================
+
+int cursor_half;
+rect_rec cursor_cell_rc;
+
+int cursor_cell_half_at(int x) {
+    cell_rect(cursor_col, cursor_row, &cursor_cell_rc);
+    cursor_half = x < (cursor_cell_rc.left + cursor_cell_rc.right + 1) / 2 ? 1 : 2;
+    return cursor_cell_rc.right;
+}
+
+int clamp_cursor_row() {
+    if (!cpg) return 0;
+    int shown = count_visible_rows();
+    if (cpg->scrly > 0 && page_row_count - cpg->scrly < shown) {
+        cpg->scrly--;
+        if (cursor_row > 1) cursor_row--;
+        return 1;
+    }
+    if (cursor_row > page_row_count) cursor_row = page_row_count > 0 ? page_row_count : 0;
+    redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    return 0;
+}

@@ -104,18 +104,6 @@ int line_hours_text(service_rec *line, char *out, int size, int index) {
     return n < size ? n : size - 1;
 }
 
-int row_display_text(const obj_rec *r, char *out, int size, int index) {
-    if (!out || size < 1) return 0;
-    out[0] = 0;
-    if (!r) return 0;
-    if (find_in_list(r->id, line_list) != r) return snprintf(out, size, "%s", r->name);
-    service_rec *line = (service_rec *)r;
-    // A day asked for outright shows that day's own hours; without one,
-    // the line's own.
-    int n = shift_time_text(line, index >= 1 ? index : 0, out, size);
-    return n < size ? n : size - 1;
-}
-
 int default_hours_uniform(service_rec *line) {
     if (!line || !cpg) return 0;
     if (line->uniform_jd == cpg->jd && line->uniform_ndays == cpg->ndays) return line->uniform_result;

@@ -2,6 +2,8 @@
 // heading and cell painters share.
 #pragma once
 
+#include "model/times.h" // row_display_text
+
 struct obj_rec;
 struct service_rec;
 
@@ -11,11 +13,7 @@ struct service_rec;
 extern unsigned char line_day_result, line_day_flag;
 extern unsigned char line_day_weekday, line_day_rule, line_day_link, line_day_holiday;
 
-// The display text of a row's record into out (size bytes): for a shift
-// line its hours on the day index (that day's custom hours, else its
-// own; index 0 its own) as "7a-7p"; for any other record its name.
-// Returns the length.
-int row_display_text(const obj_rec *r, char *out, int size, int index);
+// row_display_text, a row's display text, is the times' (model/times.h).
 // A line heading's hours: those of the usual-hours day that
 // default_hours_day_in_view finds among the days in view (in the calendar,
 // the days around day index index), else the line's own; the code shown is

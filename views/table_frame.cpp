@@ -9,6 +9,7 @@
 //
 // Sections: pass state; set-up; column headings; row headings; the pass.
 #include "model/colors.h"
+#include "rules/staffing_levels.h"
 #include "views/table_frame.h"
 #include "views/heading_flags.h"
 #include "views/page_heading.h"
@@ -676,4 +677,24 @@ int render_page(const uint8_t *type_colors) {
     paint_nest = 0;
     rows_collected = 0;
     return 0;
+}
+
+// ============================================================================
+// Level rows
+// ============================================================================
+
+int fill_level_row(service_rec *line, int index, int value) {
+    if (!line) return 0;
+    (void)index;
+    line->level_value = (int16_t)value;
+    if (!draw_dc || !cpg || !line->slru || !line->days) return 0;
+    int filled = 0;
+    for (int c = 1; c <= page_col_count; c++) {
+        int i = column_day_index(c);
+        if (i < 1 || i > DAY_LAST_INDEX) continue;
+        int n = staffing_level_count(c2jd(c), line->slru);
+        line->days->v[i] = (int16_t)(n > 0x0fff ? 0x0fff : n < 0 ? 0 : n);
+        filled++;
+    }
+    return filled;
 }

@@ -14,6 +14,7 @@
 #include "model/rect.h"
 
 struct obj_rec;
+struct service_rec;
 
 // ---------------------------------------------------------------------------
 // Pass state, valid during one pass
@@ -67,3 +68,8 @@ const char *row_caption(const obj_rec *r);
 // buf (lines joined by "\r"); returns the number of text lines, 0 for a
 // block heading "-" (a short late block, not counted).
 int block_heading_text(int c, char *buf, int size);
+
+// Sets the line's level value and, while the painters draw, fills its day
+// values over the shown columns with the counts of its daily staffing
+// level rule. Returns the days filled.
+int fill_level_row(service_rec *line, int index, int value);

@@ -10,7 +10,9 @@
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "rules/avail.h"
+#include "rules/conflicts.h"
 #include "shell/view_layout.h"
+#include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
 
