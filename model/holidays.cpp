@@ -14,7 +14,6 @@
 #include "model/calendar.h"
 #include "model/requests.h"
 #include "model/text.h"
-#include "web/holiday_download.h"
 
 request_block_rec holiday_tab = {-1, {}, {}, {}, {}};
 uint8_t *holiday_map;
@@ -22,6 +21,12 @@ uint8_t holiday_no_tally;
 uint8_t holidays_new_schedule;
 const request_block_rec *holiday_old_tab;
 web_holiday_rec web_holidays[WEB_HOLIDAYS + 1];
+int (*holiday_fetch_hook)();
+
+// The service's holidays are fetched by the web client (holiday_fetch_hook).
+static int dl_holis() {
+    return holiday_fetch_hook ? holiday_fetch_hook() : 0;
+}
 
 // ---- The built-in list ----
 

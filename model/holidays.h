@@ -28,6 +28,10 @@ extern uint8_t holidays_new_schedule;
 // An old holiday table whose kinds init_holidays carries over (a new
 // academic year), or null.
 extern const request_block_rec *holiday_old_tab;
+// Fetches the service's holidays for the schedule's years into
+// web_holidays (web/holiday_download.h's dl_holis), set by the shell at
+// start; null fetches nothing.
+extern int (*holiday_fetch_hook)();
 
 // The web service's holiday list: day numbers and names; day 0 ends it.
 struct web_holiday_rec {

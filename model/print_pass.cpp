@@ -3,3 +3,4 @@
 #include "model/print_pass.h"
 
 unsigned char print_painting;
+uint8_t repaint_on = 1;

@@ -18,6 +18,7 @@
 #include "rules/list_item.h"
 #include "rules/staffing.h"
 #include "model/calendar.h"
+#include "model/holidays.h"
 #include "schedfile/open_addon.h"
 #include "schedfile/reader.h"
 #include "schedfile/rule_hooks.h"
@@ -28,6 +29,7 @@
 #include "views/list_item.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
+#include "web/holiday_download.h"
 #include "web/online_edits.h"
 #include "web/xsched.h"
 
@@ -97,4 +99,5 @@ void install_layer_hooks() {
     duty_title_hook = view_title;
     view_period_hook = set_view_period;
     late_box_hook = open_late_box;
+    holiday_fetch_hook = dl_holis;
 }

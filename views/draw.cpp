@@ -41,7 +41,6 @@ uint16_t dash_pattern;
 uint8_t corner_size;
 rect_rec clip_rect, client_rect, view_rect;
 int bottom_band_h;
-uint8_t repaint_on = 1;
 uint8_t printing;
 int last_text_h;
 

@@ -16,6 +16,7 @@
 // caller-owned `draw_state_rec` that saves the whole state around it.
 #pragma once
 
+#include "model/print_pass.h"
 #include "model/rect.h"
 #include "model/view_state.h"
 #include "platform/dc.h"
@@ -72,7 +73,7 @@ extern rect_rec client_rect; // the target's client area
 extern rect_rec view_rect;   // client_rect without the main window's bottom band
 extern int bottom_band_h;    // height of the main window's bottom band (0 until the shell sets it)
 
-extern uint8_t repaint_on; // 0 draws nothing, 1 draws, 245 asks for a layout-only pass
+// repaint_on, whether the primitives draw, is the model's (model/print_pass.h).
 extern uint8_t printing;   // 1 while a page goes to a printer or a metafile
 // print_output (model/view_state.h): 0 printer, 1 metafile file, 2 clipboard picture, 4 preview
 

@@ -1,5 +1,5 @@
 // Block pages being set up take over the block dates being edited.
-#include "panels/setup_pages.h"
+#include "model/setup_pages.h"
 
 #include <cstring>
 
