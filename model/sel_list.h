@@ -13,6 +13,7 @@
 
 struct obj_rec;
 struct service_rec;
+struct staff_rec;
 
 enum { SEL_MAX = 500 };
 
@@ -69,3 +70,18 @@ void sel_list_add_rule_staff(const service_rec *line, int16_t *side, int test);
 extern int typed_match_index;
 extern unsigned char typed_match_a, typed_match_b;
 void reset_typed_match();
+
+// What the people lists ask of the rules (availability, conflicts, the
+// day-after rules, linked groups), set by the shell at start
+// (shell/layer_hooks.cpp); a null hook answers 0 (no person in the
+// calendar's linked group, no share, none of the rules' objections).
+struct sel_people_hooks_rec {
+    int (*staff_active_share)(const staff_rec *s, int x);
+    int (*staff_can_work)(staff_rec *s, int index, service_rec *line);
+    int (*staff_fte)(const staff_rec *s);
+    int (*person_conflicts)(int staff_id, const service_rec *line, int index, int16_t *out, int max);
+    int (*check_day_after)(int staff_id, service_rec *line, int index);
+    int (*check_day_after_quiet)(int staff_id, service_rec *line, int index);
+    service_rec *(*link_next)(const service_rec *line);
+};
+extern sel_people_hooks_rec sel_people_hooks;

@@ -5,6 +5,7 @@
 
 #include "model/calendar.h"
 #include "model/cross_cover.h"
+#include "model/day_codes.h"
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/patterns.h"
@@ -16,10 +17,34 @@
 #include "model/rule_types.h"
 #include "model/sel_list.h"
 #include "model/view_flags.h"
-#include "rules/avail.h"
-#include "rules/conflicts.h"
-#include "rules/day_after.h"
 #include "shell/settings.h"
+
+sel_people_hooks_rec sel_people_hooks;
+
+// The rules' questions, through sel_people_hooks (model/sel_list.h).
+static int staff_active_share(const staff_rec *s, int x) {
+    return sel_people_hooks.staff_active_share ? sel_people_hooks.staff_active_share(s, x) : 0;
+}
+static int staff_can_work(staff_rec *s, int index, service_rec *line) {
+    return sel_people_hooks.staff_can_work ? sel_people_hooks.staff_can_work(s, index, line) : 0;
+}
+static int staff_fte(const staff_rec *s) {
+    return sel_people_hooks.staff_fte ? sel_people_hooks.staff_fte(s) : 0;
+}
+static int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *out, int max) {
+    return sel_people_hooks.person_conflicts ? sel_people_hooks.person_conflicts(staff_id, line, index, out, max)
+                                             : 0;
+}
+static int check_day_after(int staff_id, service_rec *line, int index) {
+    return sel_people_hooks.check_day_after ? sel_people_hooks.check_day_after(staff_id, line, index) : 0;
+}
+static int check_day_after_quiet(int staff_id, service_rec *line, int index) {
+    return sel_people_hooks.check_day_after_quiet ? sel_people_hooks.check_day_after_quiet(staff_id, line, index)
+                                                  : 0;
+}
+static service_rec *link_next(const service_rec *line) {
+    return sel_people_hooks.link_next ? sel_people_hooks.link_next(line) : nullptr;
+}
 
 // Whether the person stands on the cursor day in a row of the page.
 static int works_on_page_day(const staff_rec *p, int index) {

@@ -7,11 +7,13 @@
 
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/sel_list.h"
 #include "model/times.h"
 #include "panels/box_refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/staffed_lines.h"
 #include "rules/avail.h"
+#include "rules/conflicts.h"
 #include "rules/duty_box.h"
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
@@ -100,4 +102,11 @@ void install_layer_hooks() {
     view_period_hook = set_view_period;
     late_box_hook = open_late_box;
     holiday_fetch_hook = dl_holis;
+    sel_people_hooks.staff_active_share = staff_active_share;
+    sel_people_hooks.staff_can_work = staff_can_work;
+    sel_people_hooks.staff_fte = staff_fte;
+    sel_people_hooks.person_conflicts = person_conflicts;
+    sel_people_hooks.check_day_after = check_day_after;
+    sel_people_hooks.check_day_after_quiet = check_day_after_quiet;
+    sel_people_hooks.link_next = link_next;
 }
