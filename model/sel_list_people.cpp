@@ -32,15 +32,17 @@ static int staff_fte(const staff_rec *s) {
     return sel_people_hooks.staff_fte ? sel_people_hooks.staff_fte(s) : 0;
 }
 static int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *out, int max) {
-    return sel_people_hooks.person_conflicts ? sel_people_hooks.person_conflicts(staff_id, line, index, out, max)
-                                             : 0;
+    return sel_people_hooks.person_conflicts
+               ? sel_people_hooks.person_conflicts(staff_id, line, index, out, max)
+               : 0;
 }
 static int check_day_after(int staff_id, service_rec *line, int index) {
     return sel_people_hooks.check_day_after ? sel_people_hooks.check_day_after(staff_id, line, index) : 0;
 }
 static int check_day_after_quiet(int staff_id, service_rec *line, int index) {
-    return sel_people_hooks.check_day_after_quiet ? sel_people_hooks.check_day_after_quiet(staff_id, line, index)
-                                                  : 0;
+    return sel_people_hooks.check_day_after_quiet
+               ? sel_people_hooks.check_day_after_quiet(staff_id, line, index)
+               : 0;
 }
 static service_rec *link_next(const service_rec *line) {
     return sel_people_hooks.link_next ? sel_people_hooks.link_next(line) : nullptr;

@@ -15,7 +15,6 @@
 #include "model/day_codes.h" // the day codes
 #include "model/records.h"
 
-
 // The answers of staff_avail.
 enum avail_code {
     AV_FREE = 0,  // no limit (opt-out), or not opted in (opt-in)
