@@ -39,10 +39,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "rules/day_after.h"
-#include "rules/min_run.h"
 #include "shell/settings.h"
-#include "tally/templates.h"
 #include "views/redraw.h"
 
 unsigned char need_empty_slot;
@@ -51,6 +48,29 @@ unsigned char assign_nested;
 int ctrl_deferred_old;
 static int deferred_page, deferred_col, deferred_row; // the cell whose spreading Ctrl deferred
 int assign_changed_first, assign_changed_last;
+uint8_t day_after_running;
+assign_hooks_rec assign_hooks;
+
+// The rules' and the tallies' part, through assign_hooks (model/assign.h).
+static int run_day_after(int index, service_rec *line, int staff_id) {
+    return assign_hooks.run_day_after ? assign_hooks.run_day_after(index, line, staff_id) : 0;
+}
+static int fill_min_run(staff_rec *s, int index, int repaint) {
+    return assign_hooks.fill_min_run ? assign_hooks.fill_min_run(s, index, repaint) : 0;
+}
+static line_template_rec *personal_template(staff_rec *s, int line_id, int create) {
+    return assign_hooks.personal_template ? assign_hooks.personal_template(s, line_id, create) : nullptr;
+}
+static int apply_personal_template(staff_rec *s, service_rec *line, int index, int row, int repaint) {
+    return assign_hooks.apply_personal_template
+               ? assign_hooks.apply_personal_template(s, line, index, row, repaint)
+               : 0;
+}
+static int apply_template_pattern(service_rec *l, int person, int index, int repaint) {
+    return assign_hooks.apply_template_pattern
+               ? assign_hooks.apply_template_pattern(l, person, index, repaint)
+               : 0;
+}
 
 enum {
     DAY_FLAGS = 0x3000,

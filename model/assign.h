@@ -2,8 +2,12 @@
 // cell is spread over the span that the person's rotation implies.
 #pragma once
 
+#include <cstdint>
+
 struct obj_rec;
 struct service_rec;
+struct staff_rec;
+struct line_template_rec;
 
 enum { ASSIGN_CUR_ROW = -99999 };
 
@@ -33,3 +37,22 @@ extern unsigned char assign_in_paste; // a paste runs: Ctrl does not defer the s
 extern unsigned char assign_nested;   // a nested call: every day of the span may be filled
 extern int ctrl_deferred_old;         // the cell value remembered while Ctrl defers (-1 empty, 0 none)
 extern int assign_changed_first, assign_changed_last; // day indexes changed by the last call (0 none)
+
+// While the should-work assignment of the day-after rules runs: 1 (cell
+// assignment reads it; rules/day_after.cpp sets it).
+extern uint8_t day_after_running;
+
+// What cell assignment asks of the rules and the tallies, set by the shell
+// at start (shell/layer_hooks.cpp); a null hook does nothing and answers 0.
+struct assign_hooks_rec {
+    // The day-after rules fill the days the entry asks for (rules/day_after.h).
+    int (*run_day_after)(int index, service_rec *line, int staff_id);
+    // A sequence rule grows the person's run through the day (rules/min_run.h).
+    int (*fill_min_run)(staff_rec *s, int index, int repaint);
+    // The person's own template for a line, and applying it; a line's
+    // template as an anonymous pattern (tally/templates.h).
+    line_template_rec *(*personal_template)(staff_rec *s, int line_id, int create);
+    int (*apply_personal_template)(staff_rec *s, service_rec *line, int index, int row, int repaint);
+    int (*apply_template_pattern)(service_rec *l, int person, int index, int repaint);
+};
+extern assign_hooks_rec assign_hooks;

@@ -288,8 +288,6 @@ int check_day_after_quiet(int staff_id, service_rec *line, int index) {
 
 // ---- Should-work assignment ----
 
-uint8_t day_after_running;
-
 enum { PENDING_DAYS = 16 };
 
 struct pending_rec {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "model/assign.h" // day_after_running
 #include "model/records.h"
 
 // One built link.
@@ -73,8 +74,8 @@ int remove_day_after_rule(service_rec *line, int other_unid, int day_bit, int sh
 // deleted). Returns how many went.
 int forget_addon_rule(int rule_id);
 
-// While the should-work assignment runs: 1 (cell assignment reads it).
-extern uint8_t day_after_running;
+// day_after_running, raised while the should-work assignment runs, is cell
+// assignment's (model/assign.h).
 // After an assignment of the person to the line on the day index: puts the
 // person on the partner lines of the line's should list on the days its
 // bits name (bit k, k days later), passing over days a partner is not

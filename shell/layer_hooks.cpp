@@ -18,7 +18,9 @@
 #include "rules/day_after.h"
 #include "rules/linked_members.h"
 #include "rules/list_item.h"
+#include "rules/min_run.h"
 #include "rules/staffing.h"
+#include "model/assign.h"
 #include "model/calendar.h"
 #include "model/holidays.h"
 #include "schedfile/open_addon.h"
@@ -26,6 +28,7 @@
 #include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "tally/templates.h"
 #include "tally/view_period.h"
 #include "views/geometry.h"
 #include "views/list_item.h"
@@ -109,4 +112,9 @@ void install_layer_hooks() {
     sel_people_hooks.check_day_after = check_day_after;
     sel_people_hooks.check_day_after_quiet = check_day_after_quiet;
     sel_people_hooks.link_next = link_next;
+    assign_hooks.run_day_after = run_day_after;
+    assign_hooks.fill_min_run = fill_min_run;
+    assign_hooks.personal_template = personal_template;
+    assign_hooks.apply_personal_template = apply_personal_template;
+    assign_hooks.apply_template_pattern = apply_template_pattern;
 }
