@@ -30,17 +30,14 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/box_open.h"
 #include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
-#include "schedfile/paste_setter.h"
 #include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
-#include "views/inplace_edit.h"
 #include "views/redraw.h"
 
 // The rule engine's header clashes with the cell kinds' names (both have
@@ -52,6 +49,24 @@ unsigned char rename_from_cell;
 unsigned char entry_must_match;
 obj_rec *last_matched_obj;
 [[maybe_unused]] static const int last_matched_obj_watched = watch_record(&last_matched_obj);
+entry_hooks_rec entry_hooks;
+
+// The boxes, the cell writer and the editor, through entry_hooks (entry.h).
+static int infobox_is_open() {
+    return entry_hooks.infobox_is_open ? entry_hooks.infobox_is_open() : 0;
+}
+static int show_infobox() {
+    return entry_hooks.show_infobox ? entry_hooks.show_infobox() : 0;
+}
+static int set_cursor_cell(int id, const char *text, int prereq_check) {
+    return entry_hooks.set_cursor_cell ? entry_hooks.set_cursor_cell(id, text, prereq_check) : 0;
+}
+static int set_cell_by_entry_text(const char *text) {
+    return entry_hooks.set_cell_by_entry_text ? entry_hooks.set_cell_by_entry_text(text) : 0;
+}
+static int editor_forward_pending() {
+    return entry_hooks.forward_pending ? entry_hooks.forward_pending() : 0;
+}
 
 enum {
     UNDO_ROW = 1,
@@ -126,7 +141,7 @@ void refuse_unmatched() {
     if (answer == 1)
         show_infobox();
     else if (answer == 0)
-        show_general_setup(clinic_page ? GENERAL_SETUP_CLINICS : GENERAL_SETUP_SERVICES);
+        if (entry_hooks.show_entry_setup) entry_hooks.show_entry_setup(clinic_page ? 1 : 0);
 }
 
 // Row heading: rename the row's record, or replace its name's case.
@@ -355,12 +370,11 @@ void enter_cell_text() {
     cancelled = 0;
     if (!cpg || !entry_may_start()) return;
     char text[ENTRY_CAPACITY] = {0};
-    uint8_t keep_saver = keystroke_saver_on;
-    keystroke_saver_on = settings.keystroke_saver;
-    int ok = edit_cursor_cell(text, ENTRY_MAX);
-    keystroke_saver_on = keep_saver;
+    uint8_t end_reason = 0;
+    int ok = entry_hooks.edit_cursor_cell &&
+             entry_hooks.edit_cursor_cell(text, ENTRY_MAX, settings.keystroke_saver, &end_reason);
     int refused_by_box = cancelled == 'd';
-    if (ok && !cancelled) enter_typed_text(text, editor_end_reason);
+    if (ok && !cancelled) enter_typed_text(text, end_reason);
     // The edit field goes: the cell and what the text covered are repainted.
     redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
     editor_forward_pending();

@@ -1,6 +1,8 @@
 // Typed entry into the cursor cell: the main road of the program.
 #pragma once
 
+#include <cstdint>
+
 struct obj_rec;
 
 extern unsigned char
@@ -25,3 +27,23 @@ int add_or_rename_entry(const char *text, obj_rec *r, int abbreviate, int no_add
 // On block pages with staff rows: the name is "<>", shorter than 3
 // characters or holds a digit.
 int is_placeholder_name(const char *name);
+
+// What cell entry asks of the layers above the model, set by the shell at
+// start (shell/layer_hooks.cpp); a null hook does nothing and answers 0.
+struct entry_hooks_rec {
+    // The InfoBox: whether it is open, and opening it (panels/box_open.h).
+    int (*infobox_is_open)();
+    int (*show_infobox)();
+    // The General Setup box at its list of clinics (1) or services (0).
+    int (*show_entry_setup)(int clinics);
+    // Writing the cursor cell: an entry by id or by its text, and a text
+    // that no entry matched (schedfile/paste_setter.h).
+    int (*set_cursor_cell)(int id, const char *text, int prereq_check);
+    int (*set_cell_by_entry_text)(const char *text);
+    // The in-place editor on the cursor cell with the keystroke saver on or
+    // off: 1 with the text typed and how the edit ended in *end_reason; and
+    // the key the editor left to be handled after it (views/inplace_edit.h).
+    int (*edit_cursor_cell)(char *text, int size, int keystroke_saver, uint8_t *end_reason);
+    int (*forward_pending)();
+};
+extern entry_hooks_rec entry_hooks;

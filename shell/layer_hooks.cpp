@@ -9,6 +9,7 @@
 #include "model/pages.h"
 #include "model/sel_list.h"
 #include "model/times.h"
+#include "panels/box_open.h"
 #include "panels/box_refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/staffed_lines.h"
@@ -22,8 +23,10 @@
 #include "rules/staffing.h"
 #include "model/assign.h"
 #include "model/calendar.h"
+#include "model/entry.h"
 #include "model/holidays.h"
 #include "schedfile/open_addon.h"
+#include "schedfile/paste_setter.h"
 #include "schedfile/reader.h"
 #include "schedfile/rule_hooks.h"
 #include "shell/rsinn.h"
@@ -31,6 +34,7 @@
 #include "tally/templates.h"
 #include "tally/view_period.h"
 #include "views/geometry.h"
+#include "views/inplace_edit.h"
 #include "views/list_item.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
@@ -81,6 +85,21 @@ static void oled_new_load() {
     oled_last_day = 0;
 }
 
+// Cell entry: the General Setup box at the list the page's entries come
+// from, and the in-place editor with the entry's keystroke-saver setting.
+static int entry_setup_box(int clinics) {
+    return show_general_setup(clinics ? GENERAL_SETUP_CLINICS : GENERAL_SETUP_SERVICES);
+}
+
+static int entry_edit_cell(char *text, int size, int keystroke_saver, uint8_t *end_reason) {
+    uint8_t keep_saver = keystroke_saver_on;
+    keystroke_saver_on = (uint8_t)keystroke_saver;
+    int ok = edit_cursor_cell(text, size);
+    keystroke_saver_on = keep_saver;
+    *end_reason = editor_end_reason;
+    return ok;
+}
+
 void install_layer_hooks() {
     open_addon_hooks.held_password = addon_held_password;
     open_addon_hooks.open_at_once = addon_open_at_once;
@@ -117,4 +136,11 @@ void install_layer_hooks() {
     assign_hooks.personal_template = personal_template;
     assign_hooks.apply_personal_template = apply_personal_template;
     assign_hooks.apply_template_pattern = apply_template_pattern;
+    entry_hooks.infobox_is_open = infobox_is_open;
+    entry_hooks.show_infobox = show_infobox;
+    entry_hooks.show_entry_setup = entry_setup_box;
+    entry_hooks.set_cursor_cell = set_cursor_cell;
+    entry_hooks.set_cell_by_entry_text = set_cell_by_entry_text;
+    entry_hooks.edit_cursor_cell = entry_edit_cell;
+    entry_hooks.forward_pending = editor_forward_pending;
 }
