@@ -112,7 +112,7 @@ void assign_site_colors(int keep_slots) {
         const service_rec *master =
             l->parent > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, l->parent) : nullptr;
         if (!master) continue;
-        if (master_service_of_line(l)) {
+        if (master_service_of_line(l, master)) {
             l->color = COLOR_COMBINED;
             continue;
         }

@@ -20,13 +20,10 @@ int line_master_id(const service_rec *line) {
     return line ? line_master_rec(line)->id : 0;
 }
 
-// The master service of a record known to be a service or a line.
-static int master_of_service(const service_rec *s) {
-    const service_rec *svc = s;
-    if (s->parent > 0) {
-        const service_rec *m = (const service_rec *)find_obj(OBJ_SERVICE, s->parent);
-        if (m) svc = m;
-    }
+// The master service of a record known to be a service or a line, its
+// parent service given (null when it has none).
+static int master_of_service(const service_rec *s, const service_rec *parent) {
+    const service_rec *svc = parent ? parent : s;
     if (!svc->vons) return 0;
     if (svc->cond) return svc->id;
     if (s->parent <= 0) {
@@ -50,13 +47,15 @@ int master_service_of(const service_rec *s) {
     if (find_in_list(s->id, service_list) != (const obj_rec *)s &&
         find_in_list(s->id, line_list) != (const obj_rec *)s)
         return 0;
-    return master_of_service(s);
+    const service_rec *parent =
+        s->parent > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, s->parent) : nullptr;
+    return master_of_service(s, parent);
 }
 
-int master_service_of_line(const service_rec *line) {
+int master_service_of_line(const service_rec *line, const service_rec *parent) {
     member_index = 0;
     if (acad_sched || class_view || (person_view && !reading_day_row) || !line) return 0;
-    return master_of_service(line);
+    return master_of_service(line, parent);
 }
 
 int master_service_any(const service_rec *s) {

@@ -18,9 +18,10 @@ extern unsigned char reading_day_row;
 // for a site, or when the service is not shown.
 int master_service_of(const service_rec *s);
 // The same for a record taken from the line list itself, which is known to
-// be no site nor page: a walk over every line asks this of each without
-// walking the list again per line.
-int master_service_of_line(const service_rec *line);
+// be no site nor page, with its parent service as find_obj gives it (null
+// for none): a walk over every line asks this of each without walking the
+// list again per line.
+int master_service_of_line(const service_rec *line, const service_rec *parent);
 // The same with the all-staff view set aside for the call.
 int master_service_any(const service_rec *s);
 // The same with the all-staff and person views set aside (the file writer).
