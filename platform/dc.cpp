@@ -999,9 +999,18 @@ void dc_text_out(dc_rec *dc, int x, int y, const char *text, int n) {
         p->fillRect(cell, qcolor(dc->bk_color));
         p->setBackgroundMode(Qt::TransparentMode);
     }
-    p->setPen(qcolor(dc->text_color));
-    p->drawText(QPoint(x + dx, y + dy), s);
-    p->setPen(keep);
+    // A text that cannot reach the clip is neither shaped nor drawn: a
+    // one-cell repaint passes every label of the view, all outside the
+    // cell. The bound is generous (each character as wide as the widest
+    // glyph and a line high again, two lines above and below).
+    int em = asc + desc;
+    int reach = n * (fm.maxWidth() + em) + 2 * em;
+    QRect bound(x + dx - reach, y + dy - asc - 2 * em, 2 * reach, 5 * em);
+    if (turned || !dc->has_clip || dc->clip.boundingRect().intersects(bound)) {
+        p->setPen(qcolor(dc->text_color));
+        p->drawText(QPoint(x + dx, y + dy), s);
+        p->setPen(keep);
+    }
     if (turned) {
         touch(dc, p->worldTransform().mapRect(cell));
         p->restore();
