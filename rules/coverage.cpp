@@ -143,7 +143,8 @@ static const std::vector<const service_rec *> *held_coverage_rows() {
         pass_rows.records != record_change_count || pass_rows.retypes != subrow_retypes) {
         pass_rows.rows.clear();
         for (obj_rec *o = line_list; o; o = o->next)
-            if (((const service_rec *)o)->call_type == COVERAGE_ROW) pass_rows.rows.push_back((service_rec *)o);
+            if (((const service_rec *)o)->call_type == COVERAGE_ROW)
+                pass_rows.rows.push_back((service_rec *)o);
         pass_rows.found = 1;
         pass_rows.head = line_list;
         pass_rows.lists = list_change_count;

@@ -89,8 +89,9 @@ int font_select(int height, int slot) {
     int weight = text_style[1] ? WEIGHT_BOLD : WEIGHT_NORMAL;
     uint8_t italic = text_style[2] ? 1 : 0, underline = text_style[3] ? 1 : 0;
     int orientation = text_escapement * -10;
-    if (last_font.entry && last_font.height == height && last_font.slot == slot && last_font.weight == weight &&
-        last_font.orientation == orientation && last_font.italic == italic && last_font.underline == underline) {
+    if (last_font.entry && last_font.height == height && last_font.slot == slot &&
+        last_font.weight == weight && last_font.orientation == orientation && last_font.italic == italic &&
+        last_font.underline == underline) {
         take_entry(last_font.entry);
         return last_font.entry->cell_h;
     }
