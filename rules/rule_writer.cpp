@@ -902,13 +902,12 @@ static void layout_box(win_rec *w) {
 }
 
 // The size the box had when it was last sized, when it is a sensible one;
-// else its own default size.
+// else its own default size. The saved size is the window's, frame and all;
+// move_window sizes the client area, so the frame comes off first (else the
+// box would grow by its frame each time it opens).
 static void restore_size(win_rec *w) {
     int cw = settings.logic_size[0], ch = settings.logic_size[1];
     if (cw < BOX_LEAST_W || ch < 250 || cw > 4000 || ch > 4000) cw = BOX_DEFAULT_W, ch = BOX_DEFAULT_H;
-    // The saved size is the window's; move_window sizes the client area, so
-    // the frame comes off, or the box would grow by its frame at every
-    // opening until it no longer fits the screen.
     rect_rec r, cr;
     if (get_window_rect(w, &r) && get_client_rect(w, &cr)) {
         int fw = (r.right - r.left) - cr.right, fh = (r.bottom - r.top) - cr.bottom;
