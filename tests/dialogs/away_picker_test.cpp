@@ -124,9 +124,9 @@ TEST_F(AwayPicker, OpeningAMultiSiteScheduleShowsItsSitePicker) {
 }
 
 TEST_F(AwayPicker, SelectByShiftListsTheSitesOfThePersonsLines) {
-    m.med->site = (int16_t)north->id;
-    m.med_call->site = m.med_night->site = (int16_t)north->id;
-    m.surg_call->site = (int16_t)south->id;
+    // A line lies at its service's site (a paint gives it that one).
+    m.med->site = m.med_call->site = m.med_night->site = (int16_t)north->id;
+    m.surg->site = m.surg_call->site = (int16_t)south->id;
     ASSERT_EQ(enter_person_view(1), 1);
     infobox_set_staff(m.ann);
     settings.picker_mode = PICK_BY_SHIFT;
