@@ -374,42 +374,40 @@ static std::string part_path(const char *target) {
     return std::string(target) + ".part";
 }
 
-// One transfer over a connection (round_sock is reused in the second proxy
-// round). Returns 0, or the error code (already reported through sock_err).
-static int transfer_once(const request_plan &plan, const char *upload_path, int upload_length, FILE *out,
-                         const char *caption, win_rec *status, const char *auth, int *received,
-                         std::vector<char> &last_chunk) {
-    http_status = 0, http_length = -1, head_done = 0, last_sys_err = 0;
-    reply_len = 0, reply_buf[0] = 0;
-    const char *name = plan.via_proxy ? plan.proxy_host.c_str() : plan.server_host.c_str();
-    int port = plan.via_proxy ? (plan.proxy_port ? plan.proxy_port : plan.port) : plan.port;
-    sock_rec *s = ntlm_round == 2 ? round_sock : nullptr;
-    round_sock = nullptr;
+// Connects to the server or the proxy, as the plan says. Returns 0 with
+// *sock set, or the error code (already reported through sock_err).
+static int open_connection(const char *name, int port, const request_plan &plan, const char *caption,
+                           win_rec *status, sock_rec **sock) {
+    *sock = nullptr;
+    term_printf("Connecting with:  %s  /  %s   (port %d)\n", name, plan.path.c_str(), port);
+    sock_addr_rec addr;
+    int found = sock_lookup(name, port, &addr);
+    if (found == SOCK_ABORTED || web_err) return web_err ? (int)web_err : (int)SOCKERR_CANCEL;
+    if (found != 1) return sock_err(SOCKERR_RESOLVE, name), SOCKERR_RESOLVE;
+    sock_rec *s = sock_connect(&addr, SILENCE_MS);
     if (!s) {
-        term_printf("Connecting with:  %s  /  %s   (port %d)\n", name, plan.path.c_str(), port);
-        sock_addr_rec addr;
-        int found = sock_lookup(name, port, &addr);
-        if (found == SOCK_ABORTED || web_err) return web_err ? (int)web_err : (int)SOCKERR_CANCEL;
-        if (found != 1) return sock_err(SOCKERR_RESOLVE, name), SOCKERR_RESOLVE;
-        s = sock_connect(&addr, SILENCE_MS);
-        if (!s) {
-            if (web_err) return web_err;
-            last_sys_err = sock_last_error();
-            return sock_err(SOCKERR_CONNECT, name), SOCKERR_CONNECT;
-        }
-        char shown[300];
-        snprintf(shown, sizeof shown, "%s (host: %s)", caption ? caption : "", name);
-        set_status_text(status, "Connecting to", name);
-        set_status_text(status, nullptr, shown);
-        if (sock_send_buffer(s) < 0) {
-            last_sys_err = sock_last_error();
-            sock_close(s);
-            return sock_err(SOCKERR_SOCKOPT, name), SOCKERR_SOCKOPT;
-        }
-        web_pump();
+        if (web_err) return web_err;
+        last_sys_err = sock_last_error();
+        return sock_err(SOCKERR_CONNECT, name), SOCKERR_CONNECT;
     }
+    char shown[300];
+    snprintf(shown, sizeof shown, "%s (host: %s)", caption ? caption : "", name);
+    set_status_text(status, "Connecting to", name);
+    set_status_text(status, nullptr, shown);
+    if (sock_send_buffer(s) < 0) {
+        last_sys_err = sock_last_error();
+        sock_close(s);
+        return sock_err(SOCKERR_SOCKOPT, name), SOCKERR_SOCKOPT;
+    }
+    web_pump();
+    *sock = s;
+    return 0;
+}
 
-    // Send the request, then the upload's bytes.
+// Sends the request, then the upload's bytes with their progress. Returns
+// 0, or the error code (reported, and the connection closed).
+static int send_request(sock_rec *s, const char *name, const request_plan &plan, const char *upload_path,
+                        int upload_length, const char *auth, const char *caption, win_rec *status) {
     std::string req = build_request(plan, upload_path != nullptr, upload_length, auth);
     term_printf("\n- - - - - Send - - - - -  %u\n", (unsigned)plat_tick_count());
     if ((int)req.size() > WEB_BUF_SIZE ||
@@ -451,13 +449,26 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         }
         if (up) fclose(up);
     }
-    set_status_text(status, caption, "... waiting for reply");
+    return 0;
+}
 
-    // Receive until the reply is complete, the peer closes or it fails.
+// What the reading of one reply keeps between its pieces.
+struct reply_read {
     std::vector<char> head;
+    std::string carry; // the start of the body, while it may be the service's length line
+    int expected = -1; // the body's length, -1 while unknown
+};
+
+// Receives until the reply is complete, the peer closes or it fails: the
+// head parsed, the body written to out (a download) and kept in reply_buf.
+// Returns 0, or the error code (already reported through sock_err).
+static int receive_reply(sock_rec *s, const char *name, FILE *out, const char *caption, win_rec *status,
+                         int *received, std::vector<char> &last_chunk, reply_read &rd) {
+    std::vector<char> &head = rd.head;
+    std::string &carry = rd.carry;
+    int &expected = rd.expected;
     std::vector<char> chunk(WEB_BUF_SIZE + 64);
-    int body_seen = 0, expected = -1, body_line_checked = 0, first_body = 1;
-    std::string carry;
+    int body_seen = 0, body_line_checked = 0, first_body = 1;
     std::string raw_tail; // the last bytes of the chunk as received
     uint32_t last_data = plat_tick_count(), last_shown = last_data;
     int rc = 0, done = 0;
@@ -580,7 +591,15 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
             done = 1;
         }
     }
-    if (!rc && !carry.empty()) {
+    return rc;
+}
+
+// What a reply that ended early leaves: the start of a body that might have
+// been the length line, or, with no head at all, what came, kept for the checks.
+static void keep_reply_rest(const reply_read &rd, FILE *out, int *received) {
+    const std::vector<char> &head = rd.head;
+    const std::string &carry = rd.carry;
+    if (!carry.empty()) {
         // The peer closed inside what might have been the length line.
         if (out) fwrite(carry.data(), 1, carry.size(), out);
         int keep = reply_len + (int)carry.size() <= REPLY_KEEP ? (int)carry.size() : REPLY_KEEP - reply_len;
@@ -588,14 +607,37 @@ static int transfer_once(const request_plan &plan, const char *upload_path, int 
         reply_len += keep, reply_buf[reply_len] = 0;
         *received += (int)carry.size();
     }
-    if (!head_done && !rc && !head.empty()) {
+    if (!head_done && !head.empty()) {
         // A reply with no head at all: keep what came for the checks.
         int keep = (int)head.size() < REPLY_KEEP ? (int)head.size() : REPLY_KEEP;
         memcpy(reply_buf, head.data(), (size_t)keep);
         reply_len = keep, reply_buf[keep] = 0;
         *received = keep;
     }
-    if (expected >= 0) http_length = expected;
+}
+
+// One transfer over a connection (round_sock is reused in the second proxy
+// round). Returns 0, or the error code (already reported through sock_err).
+static int transfer_once(const request_plan &plan, const char *upload_path, int upload_length, FILE *out,
+                         const char *caption, win_rec *status, const char *auth, int *received,
+                         std::vector<char> &last_chunk) {
+    http_status = 0, http_length = -1, head_done = 0, last_sys_err = 0;
+    reply_len = 0, reply_buf[0] = 0;
+    const char *name = plan.via_proxy ? plan.proxy_host.c_str() : plan.server_host.c_str();
+    int port = plan.via_proxy ? (plan.proxy_port ? plan.proxy_port : plan.port) : plan.port;
+    sock_rec *s = ntlm_round == 2 ? round_sock : nullptr;
+    round_sock = nullptr;
+    if (!s) {
+        int rc = open_connection(name, port, plan, caption, status, &s);
+        if (rc) return rc;
+    }
+    int rc = send_request(s, name, plan, upload_path, upload_length, auth, caption, status);
+    if (rc) return rc;
+    set_status_text(status, caption, "... waiting for reply");
+    reply_read rd;
+    rc = receive_reply(s, name, out, caption, status, received, last_chunk, rd);
+    if (!rc) keep_reply_rest(rd, out, received);
+    if (rd.expected >= 0) http_length = rd.expected;
     term_printf("Out of rcv loop:  %d  %d   %d\n", *received, http_length, (int)rc);
     log_reply_text(reply_buf, reply_len);
     if (!rc && ntlm_round == 1 && http_status == 407 && saw_proxy_ntlm) {
