@@ -29,6 +29,7 @@
 namespace {
 
 const int SEEDS = 32; // random blocks tried
+const int SEEDS_PER_CASE = 2;
 // What a window's frame may add around the size it was given.
 const int FRAME = 16;
 
@@ -115,19 +116,26 @@ class DamagedRsInn : public ScratchTest {
     }
 };
 
-TEST_F(DamagedRsInn, RandomSettingsBlocksStartHeldToTheWorkArea) {
+// The seeds go in groups of SEEDS_PER_CASE, a test case each: every start
+// reopens the boxes its block marks open, which takes its time.
+class DamagedRsInnSeeds : public DamagedRsInn, public testing::WithParamInterface<int> {};
+
+TEST_P(DamagedRsInnSeeds, RandomSettingsBlocksStartHeldToTheWorkArea) {
     std::string sample = read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch");
     std::string path = dir + "sample.sch";
     write_all(path, sample);
     int windows = 0;
-    for (unsigned seed = 1; seed <= SEEDS; seed++) {
+    unsigned first = 1 + (unsigned)GetParam() * SEEDS_PER_CASE;
+    for (unsigned seed = first; seed < first + SEEDS_PER_CASE; seed++) {
         write_all(dir + "rs.inn", random_rs_inn(seed));
         windows += start_check_end(path, seed);
         // Once more from the rs.inn that start wrote at its end.
         windows += start_check_end(path, seed + 1000);
         EXPECT_EQ(read_file(path), sample) << "seed " << seed;
     }
-    EXPECT_GT(windows, 2 * SEEDS); // boxes were reopened, not only main windows
+    EXPECT_GT(windows, 2 * SEEDS_PER_CASE); // boxes were reopened, not only main windows
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedRsInnSeeds, testing::Range(0, SEEDS / SEEDS_PER_CASE));
 
 } // namespace
