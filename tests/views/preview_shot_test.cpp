@@ -55,13 +55,15 @@ namespace {
 
 const char *const shot_env = "TARVEX_PREVIEW_SHOT";
 
-// Runs what the loop holds for a while, as the program's own loop would.
+// Runs what the loop holds, as the program's own loop would, until it runs
+// empty: what a key or a command posts is handled, with Qt's events.
 void run_loop() {
-    for (int i = 0; i < 20; i++) {
+    for (int round = 0; round < 100; round++) {
         QGuiApplication::processEvents();
         msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(20);
+        int took = 0;
+        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m), took++;
+        if (!took) break;
     }
 }
 
