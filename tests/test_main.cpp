@@ -23,6 +23,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/lock.h"
 #include "schedfile/save.h"
+#include "shell/cmdline.h"
 #include "shell/paths.h"
 #include "shell/popup_state.h"
 #include "shell/settings.h"
@@ -85,13 +86,41 @@ std::vector<kept_bytes> kept_at_start = {
     kept(micro_enterprise),
     kept(new_svc_on_schedule),
     kept(cur_site),
+    // The options and schedule paths of the command line an earlier test read
+    // (its setup option asks questions of its own).
+    kept(cmd_files),
+    kept(cmd_file_count),
+    kept(ofa_account),
+    kept(oplog_on),
+    kept(setup_opt),
+    kept(local_opt),
+    kept(dbg_env),
     // A right click on a mark that a test fired without the menu that takes it.
     kept(note_popup_pending),
     kept(split_popup_pending),
     kept(request_flag_pending),
 };
 
+// The paths the program derives from its folders, as they were at the start
+// (none before the program's start-up has run): an earlier test's start-up
+// pointed them into its own scratch folder, gone with it, where this test's
+// timed backup would fail to save.
+struct kept_path {
+    char **at;
+    bool none;
+    std::string start;
+};
+std::vector<kept_path> paths_at_start = {
+    {&base_dir, true, ""}, {&config_dir, true, ""}, {&temp_dir, true, ""}, {&backup_dir, true, ""},
+    {&wmf_fn, true, ""},   {&tmp_fn, true, ""},     {&inn_fn, true, ""},   {&publish_fn, true, ""},
+    {&chko_fn, true, ""},  {&abak_fn, true, ""},
+};
+
 void keep_start_state() {
+    for (kept_path &k : paths_at_start) {
+        k.none = *k.at == nullptr;
+        k.start = *k.at ? *k.at : "";
+    }
     at_start.settings = settings;
     at_start.day_month_order = day_month_order;
     at_start.undo_enabled = undo_enabled;
@@ -124,6 +153,7 @@ void restore_start_state() {
     redo_clear();
     undo_enabled = at_start.undo_enabled;
     for (const kept_bytes &k : kept_at_start) memcpy(k.at, k.start.data(), k.size);
+    for (const kept_path &k : paths_at_start) str_set(k.none ? nullptr : k.start.c_str(), k.at);
     // No range is selected.
     clear_range_selection(0);
     for (char *&note : holiday_tab.note) str_free(&note);
