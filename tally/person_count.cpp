@@ -401,7 +401,7 @@ static void gather_line(service_rec *line, void *) {
     if (line_counts(line)) run_lines.push_back(line);
 }
 
-static void count_lines(count_ctx *c) {
+static void ctcalls(count_ctx *c) {
     if (!tally_split_known || !tally_run_serial || lines_run != tally_run_serial) {
         run_lines.clear();
         for_each_line(gather_line, nullptr);
@@ -933,7 +933,7 @@ int tally_person(staff_rec *p, int before, int last) {
             w_count[0] = 0;
         }
     } else {
-        count_lines(&c);
+        ctcalls(&c);
     }
     hour_tally_gathering = 0;
     if (!by_service && (!class_view || !acad_sched) && settings.include_off_hours && !class_view)
