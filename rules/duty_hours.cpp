@@ -9,7 +9,6 @@
 #include "model/row_preds.h"
 #include "schedfile/header.h"
 
-
 enum { WHRS_GROUP = 5, QH_DAY = 96 };
 
 // The override group of the record whose key is key, or null.

@@ -7,7 +7,6 @@
 
 #include "model/objects.h" // loose_match
 
-
 // Slots of the Highlight items.
 extern int8_t slot_highlight, slot_day_row, slot_day_only, slot_row_only, slot_match, slot_avail, slot_holes,
     slot_not_for, slot_extra, slot_remote;
