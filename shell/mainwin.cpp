@@ -12,6 +12,9 @@
 #include "model/entry.h"
 #include "model/assign.h"
 #include "model/objects.h"
+#include "model/pages.h"
+#include "model/periods.h"
+#include "tally/compute.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/term.h"
@@ -387,9 +390,59 @@ static void on_release(intptr_t lparam) {
     if (region) hot_spot_click(region, HOT_RELEASE);
 }
 
+// The call or shift page that shows the rotation of a block page's cell,
+// the cursor on the rotation's first row at the cell's first day. A
+// rotation that neither takes call nor works shifts has no such page.
+static void show_service_lines(int col, int row) {
+    const service_rec *svc = (const service_rec *)find_obj(OBJ_SERVICE, cell_obj_id(col, row));
+    if (!svc) return;
+    int type = is_shift_svc(svc) ? PAGE_SHIFT : is_call_svc(svc) ? PAGE_CALL : 0;
+    if (!type) return;
+    int id = svc->id, day = cell_obj_id(col, 0);
+    if (!godpg(type, col)) return;
+    // The page keeps its own period: it moves on to the block's day.
+    if (day && (day < cpg->jd || day >= cpg->jd + cpg->ndays)) {
+        uint8_t drawing = repaint_on;
+        repaint_on = 0;
+        int shown = scroll_period_to_day(day);
+        repaint_on = drawing;
+        if (shown) {
+            compute_tallies(cpg->col_unit);
+            view_layout(0);
+            full_redraw();
+        }
+    }
+    int at = 0;
+    for (int r = 1; r <= page_row_count && !at; r++) {
+        select_row(r);
+        const service_rec *o = (const service_rec *)cur_row;
+        if (o && (o->id == id || o->parent == id)) at = r;
+    }
+    int to = day ? day_to_column(day) : cursor_col;
+    goto_cell(to >= 1 ? to : cursor_col, at ? at : cursor_row);
+}
+
+// From the all-staff view: the block page of the row's person's staff
+// type in its own view, the cursor on the person at the cell's day.
+static void show_person_type_page(int col, int row) {
+    select_row(row);
+    const obj_rec *who = cur_row;
+    if (!who || find_obj(OBJ_STAFF, who->id) != who || !find_skill_page(who->kind_field)) return;
+    int id = who->id, type = who->kind_field, day = col >= 1 ? cell_obj_id(col, 0) : 0;
+    uint8_t drawing = repaint_on;
+    repaint_on = 0;
+    set_view_mode(view_before_all_staff());
+    repaint_on = drawing;
+    goto_skill_page(type, day, 0);
+    int at = row_of_obj(id);
+    if (at) goto_cell(cursor_col, at);
+}
+
 // A double click: a hot spot takes it, else a hidden InfoBox is shown;
 // on a person's cell of a call schedule that person's view opens, and a
-// beginner who double-clicks a cell is told to type instead.
+// beginner who double-clicks a cell is told to type instead; a rotation's
+// cell of a block page shows its call or shift page, and a cell of the
+// all-staff view the block page of the person's staff type.
 static void on_double_click(intptr_t lparam) {
     int region = hot_spot_at(main_hwnd, lparam_x(lparam), lparam_y(lparam));
     if (region && hot_spot_click(region, HOT_DOUBLE)) return;
@@ -419,8 +472,15 @@ static void on_double_click(intptr_t lparam) {
         do_command(CMD_PERSON_VIEW, 0);
         return;
     }
-    if (settings.skill_level >= 1 && (kind == CK_PERSON || kind == CK_SERVICE))
+    if (settings.skill_level >= 1 && (kind == CK_PERSON || kind == CK_SERVICE)) {
         msg_ok("Are you trying to enter something into this cell?\rIf so, just start typing...");
+        return;
+    }
+    if (class_view && hit_row >= 1) {
+        show_person_type_page(hit_col, hit_row);
+        return;
+    }
+    if (block_page && kind == CK_SERVICE) show_service_lines(hit_col, hit_row);
 }
 
 // A typed character: a printable one on a visible cursor cell that takes
