@@ -18,6 +18,7 @@
 #include "model/row_preds.h"
 #include "model/rule_engine.h"
 #include "model/sort_rows.h"
+#include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/gme_toggle.h"
 #include "panels/passwords.h"
@@ -416,10 +417,17 @@ static void site_selected(win_rec *list) {
     set_focus(main_hwnd);
 }
 
+// The away services keep the service list's order in the picker; making
+// the picker notes in the debug log that they are not reordered by use.
+static void sort_aways_byuse() {
+    term_printf("KILL sort_aways_byuse()...\n");
+}
+
 static intptr_t picker_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
     case MSG_INITDIALOG:
         away_picker_hwnd = w;
+        sort_aways_byuse();
         fill_away_picker();
         return 1;
     case MSG_DRAWITEM: {

@@ -6,10 +6,12 @@
 #include "dialog_fixture.h"
 
 #include <QComboBox>
+#include <cstring>
 
 #include "dialogs/combo_widget.h"
 #include "fixture.h"
 #include "model/row_preds.h"
+#include "model/term.h"
 #include "model/view_flags.h"
 #include "panels/away_picker.h"
 #include "rules/request_entry.h"
@@ -171,6 +173,21 @@ TEST_F(AwayPicker, LongAwayServiceNamesWidenTheListWhereItFits) {
         ASSERT_NE(combo(1051), nullptr);
         EXPECT_NEAR(combo(1051)->width(), plain * c.times, 2) << c.name << " in " << c.window_w;
     }
+}
+
+// Making the picker notes in the debug log that the away services keep
+// the service list's order.
+TEST_F(AwayPicker, MakingThePickerLogsThatAwaysKeepTheirOrder) {
+    auto logged = [] {
+        for (int i = 0; i < TERM_LINES; i++)
+            if (strstr(term_ring[i], "KILL sort_aways_byuse()...")) return true;
+        return false;
+    };
+    for (auto &line : term_ring) line[0] = 0;
+    ASSERT_EQ(enter_person_view(1), 1);
+    show_away_picker();
+    ASSERT_NE(away_picker_hwnd, nullptr);
+    EXPECT_TRUE(logged());
 }
 
 } // namespace
