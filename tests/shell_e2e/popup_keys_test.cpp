@@ -16,6 +16,7 @@
 #include "views/page_layout.h"
 #include "views/redraw.h"
 #include "running_fixture.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -73,16 +74,24 @@ TEST_F(PopupKeys, ARightPressMovesTheCursorAndOpensTheCellMenu) {
     rel_coords++;
     cell_rect(4, 2, &r);
     rel_coords--;
+    // The menu is looked for until it shows, however late a loaded machine
+    // shows it, and the looking ends with this case: a timer left over
+    // would fire in a later case.
     bool opened = false;
-    QTimer::singleShot(50, [&] {
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget *menu = QApplication::activePopupWidget();
-        opened = menu != nullptr;
-        if (menu) QTest::keyClick(menu, Qt::Key_Escape);
+        if (!menu) return;
+        opened = true;
+        look.stop();
+        QTest::keyClick(menu, Qt::Key_Escape);
     });
+    look.start();
     QTest::mouseClick(client(), Qt::RightButton, Qt::NoModifier,
                       QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    pump();
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(pump_until_seen([&] { return opened; }));
+    look.stop();
     EXPECT_EQ(cursor_col, 4);
     EXPECT_EQ(cursor_row, 2);
 }
