@@ -11,13 +11,18 @@
 //   - Taking back
 #include "model/undo.h"
 
+#include "model/clinic_times.h"
+#include "model/day_array.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "model/blocks.h"
 #include "model/calendar.h"
+#include "model/clinic_times.h"
 #include "model/cross_cover.h"
+#include "model/day_array.h"
 #include "model/load_mode.h"
 #include "model/memory.h"
 #include "model/objects.h"
@@ -225,6 +230,11 @@ static void undo_row_restore(int16_t *target, const uint8_t *coded, int avail, i
     }
 }
 
+// The half-day of a step's clinic layer flags (0 AM, 1 PM, 2 evening).
+static int clinic_times_half(uint32_t flags) {
+    return (flags & 0x10) ? 0 : (flags & 0x20) ? 1 : (flags & 0x40) ? 2 : 0;
+}
+
 static int16_t *clinic_layer_row(obj_rec *r, uint32_t flags) {
     staff_rec *p = (staff_rec *)r;
     day_array_rec *d = (flags & 0x10) ? p->clinic_am : (flags & 0x20) ? p->clinic_pm : p->clinic_eve;
@@ -333,6 +343,17 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
     switch (kind) {
     case 30:
         if (object && okind == OBJ_LINE) len = code_row(((service_rec *)object)->custom_times, payload);
+        if (object && okind == OBJ_STAFF) {
+            // A person's custom clinic hours of one half-day, and the hours
+            // of that half-day that the clinic (id arg) gives.
+            if (!redo_level) flags |= UF_CLINIC_AM << (clinic_half < 3 ? clinic_half : 0);
+            int half = clinic_times_half((uint32_t)flags);
+            day_array_rec *t = ((staff_rec *)object)->clinic_times[half];
+            aux = len = code_row(t ? t->v : nullptr, payload);
+            int32_t code = clinic_default_code((service_rec *)find_obj(OBJ_CLINIC, arg), half);
+            memcpy(payload + len, &code, sizeof code);
+            len += (int)sizeof code;
+        }
         break;
     case 1:
         if (!object) break;
@@ -527,6 +548,22 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
     assign_change_count++;
     const uint8_t *p = u->payload;
     int avail = (int)u->len;
+    if (u->kind == 30 && u->obj_kind == OBJ_STAFF) {
+        staff_rec *person = (staff_rec *)r;
+        int half = clinic_times_half(u->flags);
+        if (!person->clinic_times[half]) person->clinic_times[half] = new_day_array(person->id);
+        day_array_rec *t = person->clinic_times[half];
+        int16_t owner = t ? t->v[0] : 0;
+        undo_row_restore(t ? t->v : nullptr, p, u->aux, &lo, &hi);
+        if (t) t->v[0] = owner;
+        int32_t code = 0;
+        if (avail >= u->aux + (int)sizeof code) memcpy(&code, p + u->aux, sizeof code);
+        set_clinic_default_code((service_rec *)find_obj(OBJ_CLINIC, u->arg), half, code);
+        cursor_col = u->cursor_col;
+        cursor_row = u->cursor_row;
+        redraw_cells(0, cursor_row, page_col_count, cursor_row);
+        return;
+    }
     if (u->kind == 30) {
         service_rec *l = (service_rec *)r;
         undo_row_restore(l->custom_times, p, avail, &lo, &hi);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/clinic_times.h"
 #include "model/custom_times.h"
 #include "model/holidays.h"
 #include "model/master_service.h"
@@ -28,6 +29,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/box_refresh.h"
+#include "panels/clinic_slots.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
@@ -83,6 +85,77 @@ service_rec *target_line() {
     return line;
 }
 
+// The clinic mode: on a clinic page the cursor's clinic cell, whose
+// half-day hours of the row's person the box edits.
+struct late_clinic_rec {
+    staff_rec *person;
+    service_rec *clinic;
+    int half, index;
+};
+
+int clinic_target(late_clinic_rec *t) {
+    memset(t, 0, sizeof *t);
+    if (!cpg || !clinic_page || !clinic_layer || cursor_row < 1 || cursor_col < 1) return 0;
+    select_row(cursor_row);
+    obj_rec *r = cur_row;
+    if (!r || find_obj(OBJ_STAFF, r->id) != r) return 0;
+    t->person = (staff_rec *)r;
+    t->index = column_day_index(cursor_col);
+    if (!valid_index(t->index)) return 0;
+    t->half = clinic_half < clinic_halves() ? clinic_half : 0;
+    const day_array_rec *a = clinic_day_array(t->person, t->half);
+    int id = a ? a->v[t->index] & CLINIC_ID_MASK : 0;
+    t->clinic = id ? (service_rec *)find_obj(OBJ_CLINIC, id) : nullptr;
+    return t->clinic != nullptr;
+}
+
+// The person's half-day hours on the cursor day as a custom code (0: the
+// half-day's defaults), one undo step.
+void clinic_set_code(const late_clinic_rec *t, int code) {
+    if (clinic_time_code(t->person, t->half, t->index) == code) return;
+    undo_push(UNDO_CUSTOM_TIMES, t->person, t->clinic->id, 0);
+    if (!set_clinic_time_code(t->person, t->half, t->index, code)) return;
+    mark_modified();
+    redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    refresh_all_views();
+}
+
+void clinic_set_time(const late_clinic_rec *t, int is_end, int q) {
+    int start, end;
+    session_times_on_day(t->clinic, t->person, t->index, t->half, &start, &end);
+    if (is_end)
+        end = q;
+    else
+        start = q;
+    clinic_set_code(t, clinic_code_for(t->clinic, t->half, start, end));
+}
+
+// The box on a clinic cell: the half-day's hours, "Custom" when the person
+// has hours of their own that day.
+void clinic_refresh(win_rec *dlg, const late_clinic_rec *t) {
+    int start, end, def_start, def_end;
+    int code = session_times_on_day(t->clinic, t->person, t->index, t->half, &start, &end);
+    session_default_times(t->clinic, &def_start, &def_end, t->half);
+    char text[160];
+    format_time_of_day(start, text, 0, 1, 0);
+    set_text_if_changed(get_item(dlg, LATE_START), text);
+    format_time_of_day(end, text, 0, 1, 0);
+    set_text_if_changed(get_item(dlg, LATE_END), text);
+    int len = end - start;
+    if (len <= 0) len += DAY_QUARTERS;
+    snprintf(text, sizeof text, "%s %d:%02d hr%s%s", code ? "Custom" : "Standard", len / 4, len % 4 * 15,
+             len == 4 ? "" : "s",
+             start > def_start ? " - arrive late"
+             : end > def_end   ? " - stay late"
+                               : "");
+    set_text_if_changed(dlg, text);
+    set_text_if_changed(get_item(dlg, LATE_MEAL), "");
+    // The meal break and the carrying buttons belong to lines.
+    static const int line_only[] = {LATE_MEAL,       LATE_MEAL_BAR,    LATE_DEDUCT,   LATE_MAKE_DEFAULT,
+                                    LATE_EVERY_WEEK, LATE_EVERY_OTHER, LATE_SHOW_BOTH};
+    for (int item : line_only) enable_dlg_item(dlg, item, 0);
+}
+
 int16_t *make_array(int16_t **p) {
     if (!*p) *p = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
     return *p;
@@ -131,12 +204,23 @@ void set_time(service_rec *line, int is_end, int q, int offset) {
 // A typed start or end, read when its edit loses the focus.
 void take_typed_time(win_rec *dlg, int item) {
     service_rec *line = late_line;
-    if (!line) return;
+    late_clinic_rec ct;
+    int clinic = !line && clinic_target(&ct);
+    if (!line && !clinic) return;
     char text[40];
     get_dlg_item_text(dlg, item, text, sizeof text);
     str_trim(text);
     str_lower(text);
     if (!text[0]) return;
+    if (clinic) {
+        int start, end;
+        session_times_on_day(ct.clinic, ct.person, ct.index, ct.half, &start, &end);
+        int t = item == LATE_END ? end : start;
+        if (parse_time_of_day(text, &t) && t >= 0 && t < DAY_QUARTERS * 2)
+            clinic_set_time(&ct, item == LATE_END, t % DAY_QUARTERS);
+        late_box_refresh();
+        return;
+    }
     int t = item == LATE_END ? line->shift_end : line->shift_start;
     if (!parse_time_of_day(text, &t) || t < 0) return;
     int q = t;
@@ -158,6 +242,17 @@ void take_typed_time(win_rec *dlg, int item) {
 // 5-minute mode.
 void shift_time_spin(int is_end, int step) {
     service_rec *line = late_line;
+    late_clinic_rec ct;
+    if (!line && clinic_target(&ct)) {
+        int start, end;
+        session_times_on_day(ct.clinic, ct.person, ct.index, ct.half, &start, &end);
+        int q = (is_end ? end : start) + step;
+        if (q < 0) q = 0;
+        if (q > DAY_QUARTERS - 1) q = DAY_QUARTERS - 1;
+        clinic_set_time(&ct, is_end, q);
+        late_box_refresh();
+        return;
+    }
     if (!line) return;
     saved_times saved;
     if (late_index) custom_times(line, &saved, CT_APPLY, late_index);
@@ -269,6 +364,10 @@ intptr_t late_box_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lp
             after_edit(line);
         } else if (code != BUTTON_CLICKED) {
             return 0;
+        } else if (item == LATE_RESET_DAY && !line) {
+            late_clinic_rec ct;
+            if (clinic_target(&ct)) clinic_set_code(&ct, 0);
+            repaint_after();
         } else if (item == LATE_RESET_DAY && line && line->custom_times && late_index) {
             custom_time_reset_day(line, line->custom_times, late_index);
             repaint_after();
@@ -342,6 +441,13 @@ int late_box_refresh() {
     service_rec *line = late_line;
     enable_children(dlg, line != nullptr);
     late_setting = 1;
+    late_clinic_rec ct;
+    if (!line && clinic_target(&ct)) {
+        enable_children(dlg, 1);
+        clinic_refresh(dlg, &ct);
+        late_setting = 0;
+        return 0;
+    }
     if (!line) {
         set_text_if_changed(get_item(dlg, LATE_START), "");
         set_text_if_changed(get_item(dlg, LATE_END), "");

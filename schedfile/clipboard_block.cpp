@@ -295,6 +295,7 @@ static const ptr_field person_ptrs[] = {
     PTR_FIELD(staff_rec, clinic_am),
     PTR_FIELD(staff_rec, clinic_pm),
     PTR_FIELD(staff_rec, clinic_eve),
+    PTR_FIELD(staff_rec, clinic_times),
     PTR_FIELD(staff_rec, request_flags),
     PTR_FIELD(staff_rec, clinic_tally_am),
     PTR_FIELD(staff_rec, clinic_tally_pm),

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/clinic_times.h"
 #include "model/day_array.h"
 #include "model/objects.h"
 #include "model/records.h"
@@ -22,6 +23,8 @@
 #include "model/entry.h"
 #include "panels/box_refresh.h"
 #include "panels/clinic_slots.h"
+#include "panels/infobox.h"
+#include "panels/service_settings.h"
 #include "panels/note_box.h"
 #include "panels/note_ops.h"
 #include "model/notes.h"
@@ -145,7 +148,144 @@ static int erase_clinic(clinic_cell_rec *c) {
 
 static struct {
     int cancel, reinstate, erase, override_rule, times, match, note_first, note_post, note_delete;
+    int clear_custom, make_default, set_every, clear_every, reset_default;
+    int hours_state; // 1 custom hours at the standard hours, 2 other custom hours, 3 the clinic's own hours
 } cm;
+
+// ============================================================================
+// Custom hours of the cell's half-day
+// ============================================================================
+
+static int cell_half() {
+    return clinic_half < clinic_halves() ? clinic_half : 0;
+}
+
+// "8:00a-12:00p" of a clinic's hours start to end.
+static void hours_text_of(service_rec *clinic, int start, int end, char *out, int size) {
+    int s = clinic->shift_start, e = clinic->shift_end;
+    clinic->shift_start = start;
+    clinic->shift_end = end;
+    format_service_times_raw(clinic, out, size);
+    clinic->shift_start = s;
+    clinic->shift_end = e;
+}
+
+// Records one undo step of the person's custom hours of the shown
+// half-day (and of the clinic's own hours of it).
+static void push_hours_step(staff_rec *person, const service_rec *clinic, int chained) {
+    undo_enabled = 1;
+    undo_push(30, person, clinic ? clinic->id : 0, chained ? UF_CHAINED : 0);
+}
+
+static void after_hours_change(int all_rows) {
+    mark_modified();
+    if (all_rows)
+        redraw_cells(0, 0, page_col_count, page_row_count);
+    else
+        redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    late_box_refresh();
+    refresh_all_views();
+}
+
+// Sets the custom hours code of the same half-day on the cursor day and
+// every 7th day after it (while the day index stays below 436), on the days
+// whose clinic is the cursor day's, for the person, or with Ctrl every
+// person of the same staff type, with Ctrl and Shift every person.
+static int set_weekly_hours(const clinic_cell_rec *c, int code, int keys) {
+    int half = cell_half();
+    int chained = 0, changed = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) {
+        staff_rec *p = (staff_rec *)o;
+        if (p != c->person) {
+            if (!(keys & KEY_MOD_CTRL)) continue;
+            if (!(keys & KEY_MOD_SHIFT) && p->kind_field != c->person->kind_field) continue;
+        }
+        day_array_rec *a = clinic_day_array(p, half);
+        if (!a) continue;
+        if ((keys & KEY_MOD_CTRL) && p->kind_field == c->person->kind_field)
+            term_printf("typma:  %d  %s\n", p->id, p->name);
+        int recorded = 0;
+        for (int i = c->index; i < 436; i += 7) {
+            if ((a->v[i] & CLINIC_ID_MASK) != c->id || clinic_time_code(p, half, i) == code) continue;
+            if (!recorded) {
+                push_hours_step(p, c->clinic, chained);
+                chained = recorded = 1;
+            }
+            if (!set_clinic_time_code(p, half, i, code)) break;
+            changed = 1;
+        }
+    }
+    if (changed) after_hours_change((keys & KEY_MOD_CTRL) != 0);
+    return changed;
+}
+
+// Sets the cursor day's custom hours code of the person (and, when
+// clinic_code >= 0, the clinic's own hours of the half-day) as one undo step.
+static int set_cell_hours(const clinic_cell_rec *c, int code, int clinic_code) {
+    int half = cell_half();
+    if (clinic_time_code(c->person, half, c->index) == code &&
+        (clinic_code < 0 || clinic_default_code(c->clinic, half) == clinic_code))
+        return 0;
+    push_hours_step(c->person, c->clinic, 0);
+    if (!set_clinic_time_code(c->person, half, c->index, code)) return 0;
+    if (clinic_code >= 0) set_clinic_default_code(c->clinic, half, clinic_code);
+    after_hours_change(clinic_code >= 0);
+    return 1;
+}
+
+static void add_hours_items(pop_list *l, const clinic_cell_rec *c) {
+    int half = cell_half();
+    int code = clinic_time_code(c->person, half, c->index);
+    int own = clinic_default_code(c->clinic, half);
+    const char *half_name = tri_state_name(half);
+    char h[48];
+    if (code && code != own) {
+        int start, end;
+        session_times_on_day(c->clinic, c->person, c->index, half, &start, &end);
+        int std_start = 0, std_end = 0;
+        apply_time_code(default_shift_times(half), &std_start, &std_end);
+        if (start == std_start && end == std_end) {
+            cm.hours_state = 1;
+            cm.reset_default = pop_addf(l, 0, "Reset to &default %s hours", half_name);
+            return;
+        }
+        cm.hours_state = 2;
+        hours_text_of(c->clinic, start, end, h, sizeof h);
+        const char *wd = weekday_name(c->day);
+        cm.clear_custom = pop_addf(l, 0, "Clear c&ustom hours (%s)", h);
+        cm.make_default =
+            pop_addf(l, 0, "Make %s the &default %s hours for %s", h, half_name, c->clinic->name);
+        cm.set_every =
+            pop_addf(l, 0, "Set every %s %s %s to %s from &here on", wd, half_name, c->clinic->name, h);
+        cm.clear_every = pop_addf(l, 0, "Clear &custom hours for every %s %s %s from &here on", wd, half_name,
+                                  c->clinic->name);
+    } else if (own) {
+        cm.hours_state = 3;
+        int start, end;
+        session_default_times(c->clinic, &start, &end, half);
+        hours_text_of(c->clinic, start, end, h, sizeof h);
+        cm.reset_default =
+            pop_addf(l, 0, "Reset &default %s hours for %s (%s)", half_name, c->clinic->name, h);
+    }
+}
+
+static int hours_choice(clinic_cell_rec *c, int pick, int keys) {
+    int half = cell_half();
+    if (pick == cm.clear_custom) return set_cell_hours(c, 0, -1);
+    if (pick == cm.reset_default) {
+        if (cm.hours_state == 3) return set_cell_hours(c, clinic_time_code(c->person, half, c->index), 0);
+        return set_cell_hours(c, 0, -1);
+    }
+    if (pick == cm.make_default) {
+        // The day's hours in full become the clinic's own hours.
+        int start, end;
+        session_times_on_day(c->clinic, c->person, c->index, half, &start, &end);
+        return set_cell_hours(c, 0, (start + 1) + 256 * (end + 1));
+    }
+    if (pick == cm.set_every) return set_weekly_hours(c, clinic_time_code(c->person, half, c->index), keys);
+    if (pick == cm.clear_every) return set_weekly_hours(c, 0, keys);
+    return -1;
+}
 
 static int build_cell_menu(pop_list *l, const clinic_cell_rec *c, note_rec *note) {
     pop_clear(l);
@@ -165,7 +305,9 @@ static int build_cell_menu(pop_list *l, const clinic_cell_rec *c, note_rec *note
     }
     if (sched) pop_sep(l);
     cm.times = pop_add(l, "Clinic &times...", 0);
-    if (today_jd - day_number(1, acad_start_month, sched_year) > 28)
+    cm.hours_state = 0;
+    if (c->person && c->mask && c->clinic) add_hours_items(l, c);
+    if (!cm.hours_state && today_jd - day_number(1, acad_start_month, sched_year) > 28)
         cm.match = pop_add(l, "Typed assignments must &match existing service", must_match_in_year);
     pop_sep(l);
     cm.note_first = l->n;
@@ -205,6 +347,8 @@ int clinic_cell_act(pop_list *l, int letter) {
         }
         return reinstate_clinic(&c);
     }
+    int hours = hours_choice(&c, pick, popup_keys());
+    if (hours >= 0) return hours;
     if (pick == cm.cancel) return cancel_clinic(&c);
     if (pick == cm.erase) {
         if (ctrl && clinic_half < 2) {

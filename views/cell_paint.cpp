@@ -22,6 +22,7 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/clinic_times.h"
 #include "model/display_name.h"
 #include "model/holidays.h"
 #include "model/objects.h"
@@ -461,6 +462,11 @@ static void paint_clinic_layer_cell(int c, int r, int inside) {
         if (halves[h].clinic) {
             halves[h].staffed = (uint8_t)clinic_half_staffed(p, h, index, &halves[h].flags);
             halves[h].reinstated = halves[h].staffed && (v & 0x2000);
+            int start, end;
+            if (session_times_on_day(halves[h].clinic, p, index, h, &start, &end)) {
+                halves[h].custom_start = (int16_t)start;
+                halves[h].custom_end = (int16_t)end;
+            }
         }
         any = 1;
     }
