@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/clinic_times.h"
 #include "model/custom_times.h"
 #include "model/rows.h"
 #include "model/times.h"
@@ -177,4 +178,40 @@ TEST(ResetCursorCustomTime, CursorDayOnly) {
     l->custom_times[index] = 33;
     reset_cursor_custom_time();
     EXPECT_EQ(l->custom_times[index], 33);
+}
+
+// A clinic half-day's default hours: the standard half-day, or the
+// clinic's day split around a lunch hour, with the clinic's own half-day
+// hours over either.
+TEST(ClinicHalfDayHours, DefaultsFromTheClinicsDay) {
+    struct {
+        const char *what;
+        int start, end, own, half, want_start, want_end;
+    } cases[] = {
+        {"no hours: the standard morning", 0, 0, 0, 0, 32, 48},
+        {"no hours: the standard evening", 0, 0, 0, 2, 68, 84},
+        {"8:00 to 17:00, morning", 32, 68, 0, 0, 32, 48},
+        {"8:00 to 17:00, afternoon", 32, 68, 0, 1, 52, 68},
+        {"7:00 to 19:00, afternoon", 28, 76, 0, 1, 54, 76},
+        {"one four-hour half-day keeps the table", 52, 68, 0, 0, 32, 48},
+        {"the evening ignores the clinic's day", 28, 76, 0, 2, 68, 84},
+        {"own end only", 32, 68, 256 * (50 + 1), 0, 32, 50},
+        {"own start and end", 0, 0, (36 + 1) + 256 * (52 + 1), 0, 36, 52},
+    };
+    service_rec clinic{};
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        clinic.shift_start = k.start;
+        clinic.shift_end = k.end;
+        set_clinic_default_code(&clinic, k.half, k.own);
+        int s = -1, e = -1;
+        session_default_times(&clinic, &s, &e, k.half);
+        EXPECT_EQ(s, k.want_start);
+        EXPECT_EQ(e, k.want_end);
+        set_clinic_default_code(&clinic, k.half, 0);
+    }
+    int s = 0, e = 0;
+    apply_time_code(default_shift_times(1), &s, &e);
+    EXPECT_EQ(s, 52);
+    EXPECT_EQ(e, 68);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/clinic_times.h"
 #include "model/memory.h"
 #include "model/notes.h"
 #include "model/stats_staffing.h"
@@ -301,4 +302,32 @@ TEST(RoundTrip, CallScheduleWithRules) {
     for (cond_node *k = back->first_cond; k; k = k->next) conds++;
     EXPECT_EQ(conds, 4);
     EXPECT_EQ(back->publish, 2);
+}
+
+// A clinic's own half-day hours are kept in the file and read back; a
+// clinic without them writes no work-hours line.
+TEST(RoundTrip, ClinicHalfDayHours) {
+    fresh_settings();
+    fx::block_set b = fx::small_block(2025);
+    first_year = last_year = 2025;
+    sch_hdr.blkh[0] = 1;
+    service_rec *peds = fx::clinic("Peds");
+    fx::clinic("GI");
+    goto_page(b.page1, 0);
+    EXPECT_EQ(save_to_string().find("WHRS="), std::string::npos);
+    set_clinic_default_code(peds, 1, (57 + 1) + 256 * (72 + 1)); // PM 14:15 to 18:00
+    std::string text = save_to_string();
+    EXPECT_NE(text.find("\nWHRS=0 18746 0 0 0 \n"), std::string::npos);
+    load_from_string(text);
+    service_rec *read = nullptr;
+    for (obj_rec *o = clinic_list; o; o = o->next)
+        if (!strcmp(o->name, "Peds")) read = (service_rec *)o;
+    ASSERT_NE(read, nullptr);
+    int start = 0, end = 0;
+    session_default_times(read, &start, &end, 1);
+    EXPECT_EQ(start, 57);
+    EXPECT_EQ(end, 72);
+    session_default_times(read, &start, &end, 0);
+    EXPECT_EQ(start, 32) << "the morning keeps the standard hours";
+    expect_round_trip("clinic half-day hours");
 }
