@@ -4,9 +4,12 @@
 // or carries them to the same half-day of every later week.
 #include "dialog_fixture.h"
 
+#include <algorithm>
 #include <string>
 
 #include "fixture.h"
+#include "record_target.h"
+#include "views/hotspots.h"
 #include "model/calendar.h"
 #include "model/clinic_times.h"
 #include "model/day_array.h"
@@ -188,4 +191,14 @@ TEST_F(ClinicHours, HoursAtTheStandardHalfDayOfferTheReset) {
     EXPECT_FALSE(offers("Clear c&ustom hours"));
     ASSERT_EQ(choose("Reset to &default AM hours"), 1);
     EXPECT_EQ(code(index), 0);
+}
+
+TEST_F(ClinicHours, TheCellShowsTheCustomHours) {
+    type(LATE_END, "1:00p");
+    remove_hotspots(nullptr, nullptr);
+    dc_rec *dc = paint_page_recorded(1200, 600);
+    std::vector<std::string> hov = hotspot_texts();
+    end_record_target(dc);
+    EXPECT_NE(std::find(hov.begin(), hov.end(), "8:00 am to 1:00 pm\r5 hours"), hov.end())
+        << "the dot at the half-day's line tells its hours";
 }
