@@ -325,9 +325,8 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
     int okind = kind_of(object);
     if (kind == 1 && !redo_level && object && okind == OBJ_LINE && (call_page || shift_page) &&
         !person_view && (((service_rec *)object)->hbyd & 1)) {
-        service_rec *l = (service_rec *)object;
-        if (undo_push(30, object, 0, (l->shift_start / 15 + 1) + 256 * (l->shift_end / 15 + 1)))
-            flags |= UF_CHAINED;
+        // The line's hours by day go with it (the step takes them from the line).
+        if (undo_push(30, object, 0, 0)) flags |= UF_CHAINED;
     }
     if (load_depth || undo_bulk_running || load_mode || !undo_enabled || !cpg) return 0;
     if (!redo_level) {
@@ -342,7 +341,13 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
     int len = 0, aux = 0;
     switch (kind) {
     case 30:
-        if (object && okind == OBJ_LINE) len = code_row(((service_rec *)object)->custom_times, payload);
+        if (object && okind == OBJ_LINE) {
+            // The line's default hours go with its custom hours, taken from
+            // the line itself (start + 1 in the low 16 bits, end + 1 above).
+            service_rec *l = (service_rec *)object;
+            len = code_row(l->custom_times, payload);
+            arg = (int)(((uint32_t)(l->shift_end + 1) << 16) | (uint16_t)(l->shift_start + 1));
+        }
         if (object && okind == OBJ_STAFF) {
             // A person's custom clinic hours of one half-day, and the hours
             // of that half-day that the clinic (id arg) gives.
@@ -567,8 +572,8 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
     if (u->kind == 30) {
         service_rec *l = (service_rec *)r;
         undo_row_restore(l->custom_times, p, avail, &lo, &hi);
-        l->shift_start = ((int)(u->flags & 255) - 1) * 15;
-        l->shift_end = ((int)((u->flags >> 8) & 255) - 1) * 15;
+        l->shift_start = (int)((uint32_t)u->arg & 0xffff) - 1;
+        l->shift_end = (int)((uint32_t)u->arg >> 16) - 1;
         return;
     }
     if (u->flags & 0x70) {

@@ -110,3 +110,14 @@ TEST_F(HourTallyBox, UnsetWindowShowsEightToFiveAndTheClearButtonUnsetsIt) {
     EXPECT_EQ(hour_tally_start, 32);
     EXPECT_EQ(hour_tally_end, 68);
 }
+
+TEST_F(LateBox, UndoGivesTheDayAndTheDefaultHoursBack) {
+    int index = column_day_index(cursor_col);
+    type_start("8:00a");
+    ASSERT_NE(line->custom_times, nullptr);
+    ASSERT_NE(line->custom_times[index], 0);
+    undo_apply();
+    EXPECT_EQ(line->custom_times[index], 0);
+    EXPECT_EQ(line->shift_start, 28) << "the default hours stay in quarter hours";
+    EXPECT_EQ(line->shift_end, 76);
+}
