@@ -21,6 +21,7 @@
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 #include "schedfile/lock.h"
 #include "schedfile/save.h"
 #include "shell/cmdline.h"
@@ -116,7 +117,22 @@ std::vector<kept_path> paths_at_start = {
     {&chko_fn, true, ""},  {&abak_fn, true, ""},
 };
 
+// Variables of the environment the program sets for itself (a command line's
+// debug switch, the hosted guard): a start in an earlier test left them set,
+// and every program a later test starts would inherit them.
+struct kept_env {
+    const char *name;
+    bool none;
+    std::string start;
+};
+std::vector<kept_env> env_at_start = {{"DBG", true, ""}, {"CAMEYO_VIRTUALAPP", true, ""}};
+
 void keep_start_state() {
+    for (kept_env &e : env_at_start) {
+        const char *v = getenv(e.name);
+        e.none = v == nullptr;
+        e.start = v ? v : "";
+    }
     for (kept_path &k : paths_at_start) {
         k.none = *k.at == nullptr;
         k.start = *k.at ? *k.at : "";
@@ -154,6 +170,7 @@ void restore_start_state() {
     undo_enabled = at_start.undo_enabled;
     for (const kept_bytes &k : kept_at_start) memcpy(k.at, k.start.data(), k.size);
     for (const kept_path &k : paths_at_start) str_set(k.none ? nullptr : k.start.c_str(), k.at);
+    for (const kept_env &e : env_at_start) plat_setenv(e.name, e.none ? nullptr : e.start.c_str());
     // No range is selected.
     clear_range_selection(0);
     for (char *&note : holiday_tab.note) str_free(&note);

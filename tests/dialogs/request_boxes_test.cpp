@@ -237,13 +237,26 @@ TEST_F(RequestBoxes, WorksAtStoresEmptyForEverySiteAndMinusOneForNone) {
     open_works_at_box(0);
     win_rec *w = works_at_hwnd;
     ASSERT_NE(w, nullptr);
+    // The box edits the current row's person. A repaint after each change
+    // makes the call page's line at the cursor the current row again, when
+    // the page is shown, and the box then has nobody to edit: the person is
+    // made current again before each step, and the box follows, as after the
+    // user's click on him.
+    auto on_cy = [&] {
+        cur_row = m.cy;
+        refresh_works_at_box();
+    };
     pick(w, 1104, 0); // unmarks North, the only site
     EXPECT_EQ(m.cy->sites[0], -1);
+    on_cy();
     pick(w, 1104, 0);
+    on_cy();
     pick(w, 1104, 1); // both marked: every site
     EXPECT_EQ(m.cy->sites[0], 0);
+    on_cy();
     click(w, 1137);
     EXPECT_EQ(m.cy->sites[0], -1);
+    on_cy();
     click(w, 1139);
     EXPECT_EQ(m.cy->sites[0], 0);
 }
