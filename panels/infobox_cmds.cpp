@@ -67,6 +67,7 @@
 #include "views/geometry.h"
 #include "views/highlight.h"
 #include "views/redraw.h"
+#include "views/titles.h"
 
 unsigned char list_show_targets;
 unsigned char list_show_xcov;
@@ -125,11 +126,6 @@ enum {
     CF_SAME_TIME = 1,
     CF_WITH_CALL = 2,
     CF_NO_POOL = 4,
-    TP_REG_PAY = 1,
-    TP_XTRA_PAY = 2,
-    TP_ON_SITE = 4,
-    TP_TELEHEALTH = 8,
-    TP_VAC_CREDITS = 16,
 };
 
 unsigned char tally_reg_pay, tally_xtra_pay, tally_on_site, tally_telehealth, tally_vac_credits;
@@ -151,11 +147,11 @@ void load_list_options() {
     clinic_flag_nopool = (c & CF_NO_POOL) != 0;
     flag_switches = settings.infobox_flag_switches;
     uint8_t t = settings.infobox_tally_pay;
-    tally_reg_pay = (t & TP_REG_PAY) != 0;
-    tally_xtra_pay = (t & TP_XTRA_PAY) != 0;
-    tally_on_site = (t & TP_ON_SITE) != 0;
-    tally_telehealth = (t & TP_TELEHEALTH) != 0;
-    tally_vac_credits = (t & TP_VAC_CREDITS) != 0;
+    tally_reg_pay = (t & TALLY_PAY_REGULAR) != 0;
+    tally_xtra_pay = (t & TALLY_PAY_EXTRA) != 0;
+    tally_on_site = (t & TALLY_PAY_ON_SITE) != 0;
+    tally_telehealth = (t & TALLY_PAY_TELEHEALTH) != 0;
+    tally_vac_credits = (t & TALLY_PAY_VAC_CREDITS) != 0;
 }
 
 void store_list_options() {
@@ -170,9 +166,9 @@ void store_list_options() {
                   (clinic_flag_nopool ? CF_NO_POOL : 0));
     settings.infobox_flag_switches = flag_switches;
     settings.infobox_tally_pay =
-        (uint8_t)((tally_reg_pay ? TP_REG_PAY : 0) | (tally_xtra_pay ? TP_XTRA_PAY : 0) |
-                  (tally_on_site ? TP_ON_SITE : 0) | (tally_telehealth ? TP_TELEHEALTH : 0) |
-                  (tally_vac_credits ? TP_VAC_CREDITS : 0));
+        (uint8_t)((tally_reg_pay ? TALLY_PAY_REGULAR : 0) | (tally_xtra_pay ? TALLY_PAY_EXTRA : 0) |
+                  (tally_on_site ? TALLY_PAY_ON_SITE : 0) | (tally_telehealth ? TALLY_PAY_TELEHEALTH : 0) |
+                  (tally_vac_credits ? TALLY_PAY_VAC_CREDITS : 0));
 }
 
 // ============================================================================

@@ -24,6 +24,7 @@
 #include "schedfile/title.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
+#include "tally/person_count.h"
 
 char view_title_text[160];
 char view_title_codes[TITLE_SIZE];
@@ -108,6 +109,23 @@ static void expand_codes(const char *coded, char *out, int size) {
     out[n] = 0;
 }
 
+void tally_filter_text(int pay, char *out, int size) {
+    if (size <= 0) return;
+    out[0] = 0;
+    if (pay & TALLY_PAY_VAC_CREDITS) {
+        snprintf(out, (size_t)size, ", Vac / PTO Credits Only");
+        return;
+    }
+    // A pair says something only when one of its two is chosen.
+    int reg = (pay & TALLY_PAY_REGULAR) != 0, xtra = (pay & TALLY_PAY_EXTRA) != 0;
+    int site = (pay & TALLY_PAY_ON_SITE) != 0, tele = (pay & TALLY_PAY_TELEHEALTH) != 0;
+    int n = 0;
+    if (reg != xtra) n = snprintf(out, (size_t)size, ", %s pay", xtra ? "extra" : "regular");
+    if (site != tele && n < size)
+        n += snprintf(out + n, (size_t)(size - n), "%s %s", n ? " &" : ",", site ? "on site" : "telehealth");
+    if (n > 0 && n < size) snprintf(out + n, (size_t)(size - n), " only");
+}
+
 // The persons of a staff type.
 static int type_members(int type) {
     int n = 0;
@@ -151,14 +169,23 @@ static void class_view_title(char *t, int size, const char *type_name) {
     const char *noun = type == PAGE_CLINIC ? "Clinic" : type == PAGE_SHIFT ? "Shift" : "Call";
     char what[40];
     snprintf(what, sizeof what, !acad_sched && settings.weighted_tallies ? "Weighted %s" : "%s", noun);
+    // A page that tallies hours counts hours, or half days worked when the
+    // days are reported in half-day frames (a count, not a tally).
+    const page_rec *hp = tp ? tp : cpg;
+    int hours = !acad_sched && hp->kind_field != PAGE_CLINIC && hp->tallies_hours;
+    int frames = hours && use_period_frames();
+    if (hours) snprintf(what, sizeof what, "%s", frames ? "Half days worked" : "Hour");
     // What the days leave out: holidays (the statistics' own days), nights.
     int no_holidays = stats_staffing && !stats_staffing->sdoh;
     const char *close = no_holidays && settings.nights_excluded ? ", excluding holidays & nights)"
                         : no_holidays                           ? ", excluding holidays)"
                         : settings.nights_excluded              ? ", excluding nights)"
                                                                 : ")";
-    snprintf(t, (size_t)size, "%s%s Tally, %s to %s (%d days%s%s", lead, what, first, last, to - from, close,
-             !acad_sched && settings.balance_original ? ", original assignments" : "");
+    char filter[80];
+    tally_filter_text(settings.infobox_tally_pay, filter, sizeof filter);
+    snprintf(t, (size_t)size, "%s%s%s, %s to %s (%d days%s%s%s", lead, what, frames ? "" : " Tally", first,
+             last, to - from, close, !acad_sched && settings.balance_original ? ", original assignments" : "",
+             filter);
 }
 
 // The title of the current view with its codes (see view_title).

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/view_flags.h"
+#include "shell/settings.h"
 #include "views/geometry.h"
 #include "views/titles.h"
 
@@ -33,6 +34,53 @@ TEST(ViewTitle, EachViewNamesWhatItShows) {
     c.calls->ndays = 7;
     fx::show(c.calls);
     EXPECT_STREQ(view_title(), "Call Schedule, 3/2 to 3/8, 2025");
+    clear_schedule();
+}
+
+// The all-staff tally's title: its noun by what the tally page counts, and
+// the words of the TALLY page's pay switches.
+TEST(ViewTitle, TheTallyTitleSaysWhatItCountsAndWhichDaysPass) {
+    fx::call_set c = fx::small_call();
+    c.calls->jd = day_number(2, 3, 2025);
+    c.calls->ndays = 7;
+    fx::show(c.calls);
+    uint8_t pay = settings.infobox_tally_pay, half = settings.half_days,
+            each = settings.tally_each_separately;
+    settings.tally_each_separately = 0;
+    struct {
+        int pay, hours, half_days;
+        const char *want;
+    } cases[] = {
+        {0, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days)"},
+        {0, 1, 0, "Hour Tally, 3/2/25 to 3/8/25 (6 days)"},
+        {0, 1, 1, "Half days worked, 3/2/25 to 3/8/25 (6 days)"},
+        {0, 0, 1, "Call Tally, 3/2/25 to 3/8/25 (6 days)"},
+        {TALLY_PAY_EXTRA, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days), extra pay only"},
+        {TALLY_PAY_REGULAR, 1, 0, "Hour Tally, 3/2/25 to 3/8/25 (6 days), regular pay only"},
+        {TALLY_PAY_REGULAR | TALLY_PAY_EXTRA, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days)"},
+        {TALLY_PAY_TELEHEALTH, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days), telehealth only"},
+        {TALLY_PAY_EXTRA | TALLY_PAY_ON_SITE, 0, 0,
+         "Call Tally, 3/2/25 to 3/8/25 (6 days), extra pay & on site only"},
+        {TALLY_PAY_ON_SITE | TALLY_PAY_TELEHEALTH | TALLY_PAY_REGULAR, 0, 0,
+         "Call Tally, 3/2/25 to 3/8/25 (6 days), regular pay only"},
+        {TALLY_PAY_VAC_CREDITS | TALLY_PAY_EXTRA | TALLY_PAY_ON_SITE, 0, 0,
+         "Call Tally, 3/2/25 to 3/8/25 (6 days), Vac / PTO Credits Only"},
+    };
+    for (const auto &k : cases) {
+        settings.infobox_tally_pay = (uint8_t)k.pay;
+        settings.half_days = (uint8_t)k.half_days;
+        c.calls->tallies_hours = (uint8_t)k.hours;
+        class_view = 1;
+        EXPECT_STREQ(view_title(), k.want) << "pay " << k.pay << " hours " << k.hours;
+    }
+    // A short buffer is cut, never overrun.
+    char out[12];
+    tally_filter_text(TALLY_PAY_EXTRA | TALLY_PAY_TELEHEALTH, out, sizeof out);
+    EXPECT_STREQ(out, ", extra pay");
+    class_view = 0;
+    settings.infobox_tally_pay = pay;
+    settings.half_days = half;
+    settings.tally_each_separately = each;
     clear_schedule();
 }
 
