@@ -240,7 +240,7 @@ static void draw_view_buttons(int size, int block_doc) {
     for (obj_rec *o = site_list; o && !sites; o = o->next)
         sites = site_coverage_rows((const site_rec *)o) > 0;
     if (sites) {
-        next_tool_rect(&tool_rect, 0, 0, 24, 2);
+        next_tool_rect(&tool_rect, site_coverage_view, 0, 24, 2);
         draw_site_icon(&tool_rect, 1, 13);
         button_tip("Site coverage", TB_SITES);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "model/block_window.h"
 #include "model/cells.h"
 #include "model/rows.h"
+#include "model/view_flags.h"
+#include "rules/coverage.h"
 #include "record_target.h"
 #include "shell/settings.h"
 #include "views/geometry.h"
@@ -326,6 +329,55 @@ TEST_F(Repaint, WithTheToolbarOffOnlyItsHandleIsThere) {
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0], "View toolbar");
     EXPECT_EQ(((hotspot_rec *)first_obj(OBJ_HOTSPOT))->command, 0x20010);
+}
+
+// The brush colours of the recorded rectangles that cover the middle of
+// the toolbar button with the code.
+std::vector<std::string> button_fills(dc_rec *dc, int code) {
+    const hotspot_rec *b = nullptr;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o && !b; o = o->next)
+        if (((hotspot_rec *)o)->command == code) b = (const hotspot_rec *)o;
+    std::vector<std::string> out;
+    if (!b) return out;
+    int x = (b->left + b->right) / 2, y = (b->top + b->bottom) / 2;
+    char brush[16] = "";
+    for (const std::string &l : record_lines(dc, "")) {
+        int left, top, right, bottom;
+        if (sscanf(l.c_str(), "select_brush %15s", brush) == 1) continue;
+        if (sscanf(l.c_str(), "rectangle %d %d %d %d", &left, &top, &right, &bottom) == 4 && left <= x &&
+            x <= right && top <= y && y <= bottom)
+            out.push_back(brush);
+    }
+    return out;
+}
+
+TEST(RepaintStrip, TheSiteCoverageButtonIsPressedWhileItsViewShows) {
+    settings = settings_defaults;
+    settings.show_toolbar = 1;
+    fx::call_set c = fx::small_call();
+    ASSERT_TRUE(new_obj(OBJ_SITE, "Annex"));
+    const site_rec *annex = (const site_rec *)found_obj;
+    service_rec *row = fx::line("Annex cover", c.surg);
+    row->call_type = COVERAGE_ROW;
+    row->parent = (int16_t)annex->id;
+    ASSERT_EQ(link_coverage_sites(), 1);
+    fx::show(c.calls);
+    set_font_metrics(20);
+    for (int on : {0, 1}) {
+        site_coverage_view = (unsigned char)on;
+        dc_rec *dc = begin_record_target(1000, 700);
+        remove_hotspots(nullptr, nullptr);
+        draw_toolbar();
+        // The table-format button shows the pressed face of the view shown.
+        std::vector<std::string> table = button_fills(dc, TB_TABLE);
+        ASSERT_FALSE(table.empty());
+        std::vector<std::string> site = button_fills(dc, TB_SITES);
+        EXPECT_EQ(std::count(site.begin(), site.end(), table.back()), on) << "site view " << on;
+        end_record_target(dc);
+    }
+    site_coverage_view = 0;
+    remove_hotspots(nullptr, nullptr);
+    clear_schedule();
 }
 
 TEST_F(Repaint, HotCharactersOfTwoTypesWithOnlyTheDigitTwo) {
