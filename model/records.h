@@ -173,7 +173,7 @@ struct page_rec : obj_rec {
     int32_t slot_frame[5][5];         // TSPV
     int32_t pero;                     // PERO
     int32_t spare_val;
-    int32_t publ, puba;                     // PUBL, PUBA
+    int32_t publ, puba;                     // PUBL, PUBA: last day to publish + 1, primary and alternate
     float print_scale[6];                   // PRSC (0 taken as 2.5)
     day_array_rec *special_days;            // SPDY
     char *title;                            // TITL (heap text)
@@ -183,7 +183,6 @@ struct page_rec : obj_rec {
     char *cfpg[PAGE_PASSWORDS];             // CFPG (heap texts)
     int32_t window_first, window_days;      // block pages: the part of the year shown (0 the whole)
     uint8_t window_partial;                 //   only that part is shown
-    int32_t alt_publish_date;               // the first call page: alternate last day to publish + 1, 0 none
 };
 
 // ---- Persons (kind 1) ----

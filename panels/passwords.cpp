@@ -209,7 +209,7 @@ static int altpub_saved_date;
 
 int has_alt_publish_lines() {
     page_rec *p = first_call_page();
-    if (!p || !p->alt_publish_date) return 0;
+    if (!p || !p->puba) return 0;
     for (obj_rec *o = line_list; o; o = o->next)
         if (((service_rec *)o)->alt_publish) return 1;
     return 0;
@@ -244,14 +244,14 @@ static void close_altpub(int answer) {
 static void show_altpub_date(win_rec *w) {
     page_rec *p = first_call_page();
     char t[DATE_TEXT_SIZE] = "Date";
-    if (p && p->alt_publish_date) date_mdy(p->alt_publish_date - 1, t, '/');
+    if (p && p->puba) date_mdy(p->puba - 1, t, '/');
     set_dlg_item_text(w, ALT_DATE, t);
 }
 
 static void altpub_restore() {
     for (obj_rec *o = line_list; o; o = o->next) ((service_rec *)o)->alt_publish = o->mark;
     page_rec *p = first_call_page();
-    if (p) p->alt_publish_date = altpub_saved_date;
+    if (p) p->puba = altpub_saved_date;
 }
 
 static intptr_t altpub_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
@@ -261,7 +261,7 @@ static intptr_t altpub_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
         altpub_hwnd = w;
         for (obj_rec *o = line_list; o; o = o->next) o->mark = ((service_rec *)o)->alt_publish;
         page_rec *p = first_call_page();
-        altpub_saved_date = p ? p->alt_publish_date : 0;
+        altpub_saved_date = p ? p->puba : 0;
         content_force_refill();
         fill_content_list(CM_ALT_PUBLISH);
         show_altpub_date(w);
@@ -277,9 +277,9 @@ static intptr_t altpub_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t
         int id = (int)(wparam & 0xffff);
         if (id == ALT_DATE) {
             page_rec *p = first_call_page();
-            int day = p && p->alt_publish_date ? p->alt_publish_date - 1 : today_jd;
+            int day = p && p->puba ? p->puba - 1 : today_jd;
             int d = pick_date(w, ALT_DATE, &day, 0, 0, 0);
-            if (d && p) p->alt_publish_date = d + 1;
+            if (d && p) p->puba = d + 1;
             show_altpub_date(w);
             return 1;
         }

@@ -274,7 +274,7 @@ TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAllOrClearAll) {
         int button, surg_after;
     } cases[] = {{CONT_ALL, 1}, {CONT_CLEAR, 0}};
     for (auto &k : cases) {
-        c.calls->alt_publish_date = 0;
+        c.calls->puba = 0;
         c.med_call->alt_publish = 1;
         c.surg_call->alt_publish = c.med_night->alt_publish = 0;
         msgbox_push_answer(ID_YES); // X may ask before it clears
@@ -283,7 +283,7 @@ TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAllOrClearAll) {
             click_button(box, k.button);
             EXPECT_EQ(c.surg_call->alt_publish, k.surg_after) << k.button;
             EXPECT_EQ(c.med_call->alt_publish, k.surg_after) << k.button;
-            c.calls->alt_publish_date = fx::jan(20) + 1; // a date chosen meanwhile
+            c.calls->puba = fx::jan(20) + 1; // a date chosen meanwhile
             // No pump after the last click: the loop of the box must see the
             // message that wakes it.
             QTest::mouseClick(widget_of(box, ID_CANCEL), Qt::LeftButton);
@@ -292,7 +292,7 @@ TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAllOrClearAll) {
         EXPECT_EQ(c.med_call->alt_publish, 1) << k.button;
         EXPECT_EQ(c.surg_call->alt_publish, 0) << k.button;
         EXPECT_EQ(c.med_night->alt_publish, 0) << k.button;
-        EXPECT_EQ(c.calls->alt_publish_date, 0) << k.button;
+        EXPECT_EQ(c.calls->puba, 0) << k.button;
         msgbox_clear();
     }
 }
