@@ -29,6 +29,10 @@ enum {
     IDC_WEB_VIEW = 1355,
     IDC_WEB_ONLINE = 5,
     IDC_WEB_PUBLISH_DATE = 1395,
+    IDC_WEB_ALT_DATE = 1396, // the alternate publish date
+    IDC_WEB_PUBLISH_LABEL = 1311,
+    IDC_WEB_PUBLISH_KIND = 1309, // the page kind whose date the buttons show
+    IDC_WEB_ALT_SETUP = 1504,    // "+": the alternate publish date box
     IDC_WEB_HOME_URL = 1455,
     IDC_STATUS_LINE1 = 1356,
     IDC_STATUS_LINE2 = 1357,

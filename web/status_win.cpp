@@ -14,9 +14,13 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "model/undo.h"
+#include "model/view_presets.h"
 #include "schedfile/header.h"
+#include "schedfile/writer.h"
 #include "schedfile/year_range.h"
+#include "panels/passwords.h"
 #include "platform/dialog.h"
+#include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -156,15 +160,59 @@ static page_rec *first_page_of_kind(int kind) {
     return nullptr;
 }
 
-// The kind stays while its page exists; else the first of call, shift and
-// clinic that the schedule has.
-static void choose_publish_kind() {
+// The used days of a page kind in the schedule in memory. The counter is
+// the file writer's: it reads the kind of the file being written and moves
+// the file's usage counters, so both are put back after.
+static int used_days(int kind) {
+    sch_save_info info = sch_info;
+    dweb_usage_rec usage = dweb_usage;
+    sch_info.block_sched = acad_sched;
+    int n = count_page_usage(kind, nullptr, 0);
+    sch_info = info;
+    dweb_usage = usage;
+    return n;
+}
+
+// The kinds the combo offers: on block schedules each of call, clinic and
+// shift that has a page and used days; none (one entry "schedule") else.
+struct publish_entry {
+    int kind;
+    const char *word;
+    int used;
+};
+static int publish_entries(publish_entry *out) {
+    static const publish_entry kinds[] = {
+        {PAGE_CALL, "Call", 0}, {PAGE_CLINIC, "Clinics", 0}, {PAGE_SHIFT, "Shifts", 0}};
+    int n = 0;
+    if (!acad_sched || !page_list) return 0;
+    for (const publish_entry &k : kinds) {
+        int used = first_page_of_kind(k.kind) ? used_days(k.kind) : 0;
+        if (used > 0) out[n++] = {k.kind, k.word, used};
+    }
+    return n;
+}
+
+// The kind stays while its page exists. Else on block schedules the single
+// entry, or of call and shift the one with more used days (shift on a
+// tie), else clinic, else whichever of call and shift has a page; on
+// calendar schedules call when it has a page, else shift.
+static void choose_publish_kind(const publish_entry *entries, int n) {
     if (first_page_of_kind(publish_kind)) return;
-    for (int kind : {PAGE_CALL, PAGE_SHIFT, PAGE_CLINIC})
-        if (first_page_of_kind(kind)) {
-            publish_kind = (unsigned char)kind;
-            return;
+    int kind = first_page_of_kind(PAGE_CALL) ? PAGE_CALL : PAGE_SHIFT;
+    if (acad_sched) {
+        int call = 0, shift = 0;
+        for (int i = 0; i < n; i++) {
+            if (entries[i].kind == PAGE_CALL) call = entries[i].used;
+            if (entries[i].kind == PAGE_SHIFT) shift = entries[i].used;
         }
+        if (n == 1)
+            kind = entries[0].kind;
+        else if (call && shift)
+            kind = call > shift ? PAGE_CALL : PAGE_SHIFT;
+        else if (first_page_of_kind(PAGE_CLINIC))
+            kind = PAGE_CLINIC;
+    }
+    publish_kind = (unsigned char)kind;
 }
 
 int publish_end_day(win_rec *window, int item, int date_only, int which) {
@@ -220,6 +268,101 @@ void ask_home_url() {
 
 static int dialog_modal;
 
+// Shows a control of the dialog or hides it.
+static void show_item(win_rec *dlg, int id, int show) {
+    win_rec *c = get_item(dlg, id);
+    if (c) show_window(c, show ? SHOW_SHOW : SHOW_HIDE);
+}
+
+// Writes both publish dates on their buttons.
+static void show_publish_dates(win_rec *dlg) {
+    publish_end_day(dlg, IDC_WEB_PUBLISH_DATE, 0, 0);
+    publish_end_day(dlg, IDC_WEB_ALT_DATE, 0, 1);
+}
+
+// Lays out how far to publish: the kind combo, its label, the alternate
+// date button or the "+" that sets one up, and the dates. Returns whether
+// lines follow an alternate date, to see after the alternate box whether
+// this must run again.
+static int layout_publish(win_rec *dlg) {
+    publish_entry entries[3];
+    int n = publish_entries(entries);
+    win_rec *combo = get_item(dlg, IDC_WEB_PUBLISH_KIND);
+    if (combo) {
+        list_reset(combo);
+        for (int i = 0; i < n; i++) {
+            char t[40];
+            snprintf(t, sizeof t, "%s thru", entries[i].word);
+            list_set_data(combo, list_add(combo, t), entries[i].kind);
+        }
+        if (!n) list_add(combo, "schedule");
+    }
+    int alt = has_alt_publish_lines();
+    char label[40] = "Publish";
+    if (n <= 1) snprintf(label, sizeof label, "Publish %s thru", n ? entries[0].word : "schedule");
+    set_dlg_item_text(dlg, IDC_WEB_PUBLISH_LABEL, label);
+    if (!alt) {
+        set_item_tip(dlg, IDC_WEB_ALT_SETUP, "Set up an alternate publish date...", nullptr);
+        show_item(dlg, IDC_WEB_ALT_SETUP, !acad_sched && n <= 1);
+        show_item(dlg, IDC_WEB_ALT_DATE, 0);
+    } else {
+        show_item(dlg, IDC_WEB_ALT_SETUP, 0);
+        show_item(dlg, IDC_WEB_ALT_DATE, 1);
+        set_item_tip(dlg, IDC_WEB_ALT_DATE,
+                     "Alternate publish date\r\rClick + to choose or see which shifts use the alternate "
+                     "date.\rOr hold Ctrl or Alt and click anywhere in the date box.",
+                     nullptr);
+        set_item_tip(dlg, IDC_WEB_PUBLISH_DATE, "Primary publish date", nullptr);
+    }
+    show_item(dlg, IDC_WEB_PUBLISH_KIND, n > 1);
+    choose_publish_kind(entries, n);
+    for (int i = 0; combo && i < n; i++)
+        if (entries[i].kind == publish_kind) list_set_sel(combo, i);
+    if (combo && !n) list_set_sel(combo, 0);
+    show_publish_dates(dlg);
+    return alt;
+}
+
+// A date button: the date picker from the date shown; the chosen day is the
+// last one published, so the page keeps the day after it as its primary
+// or alternate date.
+static void pick_publish_date(win_rec *dlg, int id) {
+    int alternate = id == IDC_WEB_ALT_DATE;
+    page_rec *p = first_page_of_kind(publish_kind);
+    int day = publish_end_day(nullptr, 0, 0, alternate);
+    if (!p || !pick_date(dlg, id, &day, 0, 0, 1)) return;
+    if (alternate)
+        p->puba = day + 1;
+    else
+        p->publ = day + 1;
+    mark_modified();
+    show_publish_dates(dlg);
+}
+
+// "+": the alternate publish date box, with the page-set lock off while it
+// runs; the layout changes when lines came to follow an alternate date or
+// stopped.
+static void run_alt_publish_box(win_rec *dlg) {
+    int had = has_alt_publish_lines();
+    uint8_t locked = page_sets_locked;
+    page_sets_locked = 0;
+    run_altpub(dlg);
+    page_sets_locked = locked;
+    if (has_alt_publish_lines() != had)
+        layout_publish(dlg);
+    else
+        show_publish_dates(dlg);
+}
+
+// The alternate date button opens the alternate box with Ctrl or Alt held
+// or when pressed by its left edge, where its "+" is.
+static int alt_date_wants_box(win_rec *dlg) {
+    if (key_modifiers() & (KEY_MOD_CTRL | KEY_MOD_ALT)) return 1;
+    win_rec *b = get_item(dlg, IDC_WEB_ALT_DATE);
+    point_rec at = cursor_pos();
+    return b && screen_to_client(b, &at) && at.x >= 0 && at.x < 20;
+}
+
 static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     (void)lparam;
     switch (msg) {
@@ -227,8 +370,7 @@ static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
         web_hwnd = dlg;
         set_dlg_item_text(dlg, IDC_WEB_LOGIN, settings.web_login);
         set_dlg_item_text(dlg, IDC_WEB_EMAIL, settings.contact_email);
-        choose_publish_kind();
-        publish_end_day(dlg, IDC_WEB_PUBLISH_DATE, 0, 0);
+        layout_publish(dlg);
         set_item_tip(dlg, IDC_WEB_HOME_URL, "URL for kavri toolbar - to\rlink to your own web page", nullptr);
         if (web_cmd) post_message(dlg, MSG_COMMAND, (uintptr_t)web_cmd, 0);
         return 1;
@@ -256,15 +398,24 @@ static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
             ask_home_url();
             return 1;
         }
-        if (id == IDC_WEB_PUBLISH_DATE) {
-            // The chosen day is the last one published: the page keeps the day after it.
-            page_rec *p = first_page_of_kind(publish_kind);
-            int day = publish_end_day(nullptr, 0, 0, 0);
-            if (p && pick_date(dlg, id, &day, 0, 0, 1)) {
-                p->publ = day + 1;
-                mark_modified();
-                publish_end_day(dlg, id, 0, 0);
-            }
+        if (id == IDC_WEB_PUBLISH_KIND && code == COMBO_CLOSEUP) {
+            win_rec *combo = get_item(dlg, id);
+            int sel = combo ? list_get_sel(combo) : LIST_NONE;
+            int kind = sel == LIST_NONE ? 0 : (int)list_get_data(combo, sel);
+            if (kind) publish_kind = (unsigned char)kind;
+            show_publish_dates(dlg);
+            return 1;
+        }
+        if (id == IDC_WEB_ALT_DATE && alt_date_wants_box(dlg)) {
+            run_alt_publish_box(dlg);
+            return 1;
+        }
+        if (id == IDC_WEB_PUBLISH_DATE || id == IDC_WEB_ALT_DATE) {
+            pick_publish_date(dlg, id);
+            return 1;
+        }
+        if (id == IDC_WEB_ALT_SETUP) {
+            run_alt_publish_box(dlg);
             return 1;
         }
         if (id == IDC_WEB_ONLINE) {

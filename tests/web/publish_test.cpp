@@ -9,10 +9,14 @@
 #include "model/calendar.h"
 #include "model/checkout_user.h"
 #include "platform/dialog.h"
+#include "platform/input.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
+#include "shell/date_picker.h"
 #include "shell/paths.h"
 #include "support/files.h"
 #include "web/disk_watch.h"
@@ -343,3 +347,175 @@ TEST_F(PublishTest, AnUnreadableScheduleIsNotSent) {
 }
 
 } // namespace
+
+// A hidden window whose timer works the modal boxes the web dialog opens:
+// the date picker pages one month on and closes without a day (which takes
+// that month's last day); any other box gets box_step and is then ended
+// with OK.
+int picker_pages;
+void (*box_step)(win_rec *box);
+intptr_t box_worker_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+    if (msg != MSG_TIMER) return default_window_proc(w, msg, wparam, lparam);
+    if (picker_hwnd) {
+        send_message(picker_hwnd, MSG_COMMAND, PICKER_NEXT, 0);
+        picker_clicks = 1, picker_pages++;
+        post_message(picker_hwnd, MSG_CLOSE, 0, 0);
+    } else if (win_rec *d = active_modal_dialog()) {
+        if (box_step) box_step(d);
+        send_message(d, MSG_COMMAND, ID_OK, 0);
+    }
+    return 0;
+}
+struct box_worker {
+    win_rec *w;
+    box_worker() {
+        register_class("publish_boxes", box_worker_proc, 0, nullptr);
+        w = create_window(0, "publish_boxes", "boxes", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+        picker_pages = 0;
+        set_timer(w, 1, 20);
+    }
+    ~box_worker() {
+        kill_timer(w, 1);
+        destroy_window(w);
+        box_step = nullptr;
+    }
+};
+
+bool shown(int id) {
+    win_rec *c = web_hwnd ? get_item(web_hwnd, id) : nullptr;
+    return c && is_visible(c);
+}
+void command(int id, int code = 0) {
+    send_message(web_hwnd, MSG_COMMAND, (uintptr_t)(code << 16 | id), 0);
+}
+
+// A block schedule with call, shift and clinic pages: the combo offers the
+// kinds with used days, starts on the one used more (shift on a tie), and
+// the date picked for the chosen kind is the one the publish sends.
+TEST_F(PublishTest, TheKindComboChoosesWhichPagesDateIsSetAndPublished) {
+    fx::small_block(2025);
+    page_rec *calls = fx::page(PAGE_CALL, "Call"), *shifts = fx::page(PAGE_SHIFT, "Shifts");
+    fx::page(PAGE_CLINIC, "Clinics"); // no clinic days: not offered
+    service_rec *oncall = fx::service("On call"), *shift = fx::service("Day shift");
+    oncall->call_type = 1, shift->call_type = -1;
+    service_rec *call_line = fx::line("Night", oncall), *shift_line = fx::line("Day", shift);
+    fx::set_day(call_line, 3, 1), fx::set_day(call_line, 4, 1), fx::set_day(shift_line, 3, 1);
+    str_set(doc.c_str(), &doc_fn);
+    publish_kind = 0;
+    ASSERT_NE(open_web_dialog(), nullptr);
+    win_rec *combo = get_item(web_hwnd, IDC_WEB_PUBLISH_KIND);
+    ASSERT_EQ(list_count(combo), 2);
+    char t[40];
+    list_get_text(combo, 0, t, sizeof t);
+    EXPECT_STREQ(t, "Call thru");
+    list_get_text(combo, 1, t, sizeof t);
+    EXPECT_STREQ(t, "Shifts thru");
+    EXPECT_TRUE(shown(IDC_WEB_PUBLISH_KIND));
+    EXPECT_EQ(line(IDC_WEB_PUBLISH_LABEL), "Publish");
+    EXPECT_FALSE(shown(IDC_WEB_ALT_DATE));
+    EXPECT_FALSE(shown(IDC_WEB_ALT_SETUP)) << "the + is for calendar schedules";
+    EXPECT_EQ(publish_kind, PAGE_CALL) << "more call days than shift days";
+    EXPECT_EQ(list_get_sel(combo), 0);
+
+    list_set_sel(combo, 1);
+    command(IDC_WEB_PUBLISH_KIND, COMBO_CLOSEUP);
+    EXPECT_EQ(publish_kind, PAGE_SHIFT);
+    int start = publish_end_day(nullptr, 0, 0, 0);
+    {
+        box_worker boxes;
+        command(IDC_WEB_PUBLISH_DATE);
+        EXPECT_EQ(picker_pages, 1);
+    }
+    // The last day of the month after start's: the day before the first of the month after that.
+    int month = month_of_day(start), year = day_year(start);
+    int after = month >= 11 ? month - 10 : month + 2, after_year = month >= 11 ? year + 1 : year;
+    int last = day_number(1, after, after_year) - 1;
+    EXPECT_EQ(shifts->publ, last + 1) << "the last day of the month paged to";
+    EXPECT_EQ(calls->publ, 0);
+    EXPECT_EQ(publish_end_day(nullptr, 0, 0, 0), last);
+
+    fake_kavri fake(service("YRSP=2025 1\n", "Your file is updated\n"));
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    command(IDC_WEB_SAVE);
+    EXPECT_EQ(web_failed, 0) << msg();
+    auto up = uploads(fake);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_NE(body(up[0]).find("PUBL=" + std::to_string(last + 1) + "\n"), std::string::npos);
+    char a[DATE_TEXT_SIZE];
+    date_mdy(last + 1, a, '-');
+    EXPECT_EQ(line(IDC_STATUS_LINE2), std::string("Shifts published to ") + a + ".");
+    close_status();
+
+    fx::set_day(shift_line, 4, 1); // as many shift days as call days
+    publish_kind = 0;
+    ASSERT_NE(open_web_dialog(), nullptr);
+    EXPECT_EQ(publish_kind, PAGE_SHIFT) << "a tie goes to shifts";
+    close_status();
+}
+
+// A calendar schedule offers the + until lines follow an alternate date;
+// then the alternate date button sets the alternate date, which the
+// publish sends, and with Ctrl opens the alternate box, whose clearing of
+// every line brings the + back.
+TEST_F(PublishTest, TheAlternateDateButtonSetsTheAlternateDateAndOpensItsBox) {
+    auto c = fx::small_call(2025);
+    c.calls->publ = day_number(6, 3, 2025);
+    str_set(doc.c_str(), &doc_fn);
+    publish_kind = PAGE_CALL;
+    ASSERT_NE(open_web_dialog(), nullptr);
+    EXPECT_FALSE(shown(IDC_WEB_PUBLISH_KIND));
+    EXPECT_EQ(line(IDC_WEB_PUBLISH_LABEL), "Publish schedule thru");
+    EXPECT_TRUE(shown(IDC_WEB_ALT_SETUP));
+    EXPECT_FALSE(shown(IDC_WEB_ALT_DATE));
+
+    // The + opens the alternate box; a line marked there and a date set
+    // bring the alternate date button in its place.
+    c.calls->puba = day_number(2, 4, 2025);
+    box_step = [](win_rec *) { fx::line_named("Med call")->alt_publish = 1; };
+    {
+        box_worker boxes;
+        command(IDC_WEB_ALT_SETUP);
+    }
+    EXPECT_TRUE(shown(IDC_WEB_ALT_DATE));
+    EXPECT_FALSE(shown(IDC_WEB_ALT_SETUP));
+    EXPECT_EQ(line(IDC_WEB_ALT_DATE), "April 1, 2025");
+    EXPECT_EQ(line(IDC_WEB_PUBLISH_DATE), "March 5, 2025");
+
+    // A plain press away from its left edge picks the alternate date.
+    set_cursor_pos(-1000, -1000);
+    {
+        box_worker boxes;
+        command(IDC_WEB_ALT_DATE);
+        EXPECT_EQ(picker_pages, 1);
+    }
+    EXPECT_EQ(c.calls->puba, day_number(31, 5, 2025) + 1);
+    EXPECT_EQ(c.calls->publ, day_number(6, 3, 2025)) << "the primary date stays";
+    EXPECT_EQ(line(IDC_WEB_ALT_DATE), "May 31, 2025");
+
+    fake_kavri fake(service("YRSP=2025 1\n", "Your file is updated\n"));
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    command(IDC_WEB_SAVE);
+    auto up = uploads(fake);
+    ASSERT_EQ(up.size(), 1u) << msg();
+    EXPECT_NE(body(up[0]).find("PUBA=" + std::to_string(day_number(31, 5, 2025) + 1) + "\n"),
+              std::string::npos);
+    close_status();
+
+    // A press by its left edge, where its + is, opens the box; clearing
+    // every line there brings the + back.
+    ASSERT_NE(open_web_dialog(), nullptr);
+    ASSERT_TRUE(shown(IDC_WEB_ALT_DATE));
+    rect_rec r;
+    ASSERT_TRUE(get_window_rect(get_item(web_hwnd, IDC_WEB_ALT_DATE), &r));
+    set_cursor_pos(r.left + 5, (r.top + r.bottom) / 2);
+    box_step = [](win_rec *box) { send_message(box, MSG_COMMAND, 1137, 0); };
+    {
+        box_worker boxes;
+        command(IDC_WEB_ALT_DATE);
+        EXPECT_EQ(picker_pages, 0) << "no date picker";
+    }
+    EXPECT_EQ(fx::line_named("Med call")->alt_publish, 0);
+    EXPECT_TRUE(shown(IDC_WEB_ALT_SETUP));
+    EXPECT_FALSE(shown(IDC_WEB_ALT_DATE));
+    close_status();
+}
