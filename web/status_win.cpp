@@ -14,10 +14,12 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "model/undo.h"
+#include "model/view_flags.h"
 #include "model/view_presets.h"
 #include "schedfile/header.h"
 #include "schedfile/writer.h"
 #include "schedfile/year_range.h"
+#include "panels/infobox.h"
 #include "panels/passwords.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -337,6 +339,8 @@ static void pick_publish_date(win_rec *dlg, int id) {
         p->publ = day + 1;
     mark_modified();
     show_publish_dates(dlg);
+    // The InfoBox shows the page's publish dates while the cursor is on its headings.
+    if (p == cpg && cursor_row == 0) refresh_infobox_all();
 }
 
 // "+": the alternate publish date box, with the page-set lock off while it
