@@ -220,7 +220,7 @@ static void choose_publish_kind(const publish_entry *entries, int n) {
 int publish_end_day(win_rec *window, int item, int date_only, int which) {
     (void)date_only;
     page_rec *p = first_page_of_kind(publish_kind);
-    int alternate = which || item == IDC_WEB_PUBLISH_DATE + 1;
+    int alternate = which || item == IDC_WEB_ALT_DATE;
     int stored = !p ? 0 : alternate && p->puba ? p->puba : p->publ;
     int day = stored - 1;
     if (!stored && acad_sched) {
