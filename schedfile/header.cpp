@@ -252,16 +252,19 @@ static void usage_window(int window, int *lo, int *hi) {
     }
 }
 
-int count_page_usage(int page_type, int *rows_out, int window) {
+// The count behind count_page_usage and count_used_days: block_sched says
+// whether clinic days are the persons' own; usage, when given, takes the
+// first and last used days, the spans and today's use.
+static int count_usage(int page_type, int *rows_out, int window, int block_sched, dweb_usage_rec *usage) {
     int lo, hi;
     usage_window(window, &lo, &hi);
     int today = day_index(sch_info.today_jd);
-    bool today_counts = today >= 1 && today <= DAY_LAST_INDEX && page_type <= PAGE_SHIFT;
+    bool today_counts = usage && today >= 1 && today <= DAY_LAST_INDEX && page_type <= PAGE_SHIFT;
     static obj_rec *rows[ROW_LIMIT + 1];
     int n = page_kind_lines(rows, ROW_LIMIT, page_type);
     if (rows_out) *rows_out = n;
     int cells = 0;
-    if (page_type == PAGE_CLINIC && sch_info.block_sched) {
+    if (page_type == PAGE_CLINIC && block_sched) {
         for (obj_rec *r = staff_list; r; r = r->next) {
             const staff_rec *p = (const staff_rec *)r;
             for (const day_array_rec *half : {p->clinic_am, p->clinic_pm})
@@ -282,19 +285,28 @@ int count_page_usage(int page_type, int *rows_out, int window) {
         for (int i = lo; i <= end; i++) filled += v[i] != 0;
         if (filled) {
             cells += filled;
+            if (!usage) continue;
             for (first = lo; !v[first];) first++;
             for (last = end; !v[last];) last--;
-            if (first < dweb_usage.first[slot]) dweb_usage.first[slot] = first;
-            if (last > dweb_usage.last[slot]) dweb_usage.last[slot] = last;
+            if (first < usage->first[slot]) usage->first[slot] = first;
+            if (last > usage->last[slot]) usage->last[slot] = last;
         }
-        if (first) {
+        if (usage && first) {
             int span = last - first;
             if (!window && span < 150) span = 150;
-            dweb_usage.spans += span;
+            usage->spans += span;
         }
-        if (today_counts && row->days->v[today]) dweb_usage.today_filled[page_type] = 1;
+        if (today_counts && row->days->v[today]) usage->today_filled[page_type] = 1;
     }
     return cells;
+}
+
+int count_page_usage(int page_type, int *rows_out, int window) {
+    return count_usage(page_type, rows_out, window, sch_info.block_sched, &dweb_usage);
+}
+
+int count_used_days(int page_type) {
+    return count_usage(page_type, nullptr, 0, acad_sched, nullptr);
 }
 
 static page_rec *first_page_of(int type) {

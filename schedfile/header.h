@@ -38,6 +38,9 @@ extern dweb_usage_rec dweb_usage;
 // number of rows the views' row list gives the kind. Clinic pages of a
 // block schedule count the persons' AM and PM clinic days instead.
 int count_page_usage(int page_type, int *rows_out, int window);
+// The filled cells of one page kind over every day in the schedule in memory,
+// moving no counter of the file being written.
+int count_used_days(int page_type);
 // The DWEB kind from the call and shift pages' cells and rows and the
 // number of persons (today's use from dweb_usage); *winner gets the page
 // type that had more use, whose rival a call and shift schedule drops.

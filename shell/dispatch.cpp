@@ -5,10 +5,7 @@
 // target. Then the ranges (block pages, popup choices, staff moves, recent
 // files) and one handler per id from the tables below.
 //
-// The option toggles and the box toggles are tables; a box whose window is
-// not in the program yet does nothing when asked for. Commands whose work
-// lies in parts of the program not built yet are listed in `unbuilt` and do
-// nothing but say so in the debug log.
+// The option toggles and the box toggles are tables.
 #include "shell/dispatch.h"
 
 #include <cstdio>
@@ -142,21 +139,6 @@ static const box_cmd_rec box_cmds[] = {
     {CMD_SUBSCRIPTIONS, "CSO1"},  {CMD_PENDING_REQUESTS, "PPTO"}, {CMD_NOTE_BOX, "PNOTE"},
     {CMD_INFOBOX, "DET"},
 };
-
-// ---------------------------------------------------------------------------
-// Commands whose work is in parts of the program not built yet: they do
-// nothing. The list is the dispatcher's own record of what is missing; it
-// ends at its 0 and holds nothing now.
-
-static const unsigned unbuilt[] = {0};
-
-static int is_unbuilt(unsigned id) {
-    for (unsigned u : unbuilt) {
-        if (!u) break;
-        if (u == id) return 1;
-    }
-    return 0;
-}
 
 // ---------------------------------------------------------------------------
 // Handlers with their own work.
@@ -527,10 +509,6 @@ static int run_handler(unsigned id, intptr_t lparam) {
         c->run(id, lparam);
         return 1;
     }
-    if (is_unbuilt(id)) {
-        term_printf("do_command: %u is not in the program yet\n", id);
-        return 1;
-    }
     return 0;
 }
 
@@ -539,12 +517,10 @@ int command_has_handler(unsigned id) {
         if (t.id == id) return 1;
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return 1;
-    if (is_unbuilt(id)) return 1;
     return find_command(id) != nullptr;
 }
 
 int command_is_built(unsigned id) {
-    if (is_unbuilt(id)) return 0;
     for (const box_cmd_rec &b : box_cmds)
         if (b.id == id) return tool_boxes[tool_box_index(b.tmpl)].opener != nullptr;
     return command_has_handler(id);

@@ -16,6 +16,5 @@ extern unsigned last_command;          // the id of the last command that reache
 
 // 1 when the id has its own handler (the table, not a range).
 int command_has_handler(unsigned id);
-// 1 when the command's work is in the program; 0 when the part of the
-// program it calls on is not built yet and the command does nothing.
+// 1 when the command has its work: a handler, or a tool box with its opener.
 int command_is_built(unsigned id);

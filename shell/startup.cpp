@@ -252,12 +252,7 @@ void start_after_window() {
     start_host_timers();
 }
 
-#if __has_include("platform/dialog.h")
 #include "platform/dialog.h"
-#define HAVE_DIALOGS 1
-#else
-#define HAVE_DIALOGS 0
-#endif
 
 // Runs the welcome's choice after the dialog has ended.
 static void startup_action(int id) {
@@ -297,7 +292,6 @@ int last_schedule_offered() {
     return 1;
 }
 
-#if HAVE_DIALOGS
 static unsigned char open_posted; // the open dialog was asked for once at start
 
 static intptr_t startup_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t) {
@@ -337,9 +331,6 @@ static intptr_t run_startup_dialog() {
     return dialog_box("STARTUP", main_hwnd, startup_proc, 0);
 }
 intptr_t (*startup_dialog_run)() = run_startup_dialog;
-#else
-intptr_t (*startup_dialog_run)() = nullptr;
-#endif
 
 void startup_dialog_loop() {
     if (startup_guard) return;
@@ -347,10 +338,7 @@ void startup_dialog_loop() {
     startup_guard = 1;
     wait_key_release(VKEY_RETURN);
     while (!cpg && !setup_pending && !shell_flags) {
-        if (!startup_dialog_run) {
-            term_printf("startup_dialog_loop: the STARTUP dialog is not in the program yet\n");
-            break;
-        }
+        if (!startup_dialog_run) break; // a test took the welcome away
         startup_shown = 1;
         intptr_t r = startup_dialog_run();
         cancelled = 0;

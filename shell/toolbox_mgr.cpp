@@ -1,7 +1,6 @@
 // The tool-box table and the routines that treat every box alike.
 //
-// A box whose window is not in the program yet has a null opener and
-// closer: the table keeps its open flag and saved place, which rs.inn
+// The table keeps each box's open flag and saved place, which rs.inn
 // carries from run to run, and moves them with the main window.
 #include "shell/toolbox_mgr.h"
 

@@ -3,9 +3,7 @@
 // opener and closer.
 //
 // Boxes open at exit reopen at start in the table's order, move with the main
-// window, and all close when a schedule is closed or replaced. A box whose
-// opener is not in the program yet has a null opener: asking for it does
-// nothing and its open flag stays as it was.
+// window, and all close when a schedule is closed or replaced.
 #pragma once
 
 #include <cstdint>

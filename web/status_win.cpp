@@ -162,19 +162,6 @@ static page_rec *first_page_of_kind(int kind) {
     return nullptr;
 }
 
-// The used days of a page kind in the schedule in memory. The counter is
-// the file writer's: it reads the kind of the file being written and moves
-// the file's usage counters, so both are put back after.
-static int used_days(int kind) {
-    sch_save_info info = sch_info;
-    dweb_usage_rec usage = dweb_usage;
-    sch_info.block_sched = acad_sched;
-    int n = count_page_usage(kind, nullptr, 0);
-    sch_info = info;
-    dweb_usage = usage;
-    return n;
-}
-
 // The kinds the combo offers: on block schedules each of call, clinic and
 // shift that has a page and used days; none (one entry "schedule") else.
 struct publish_entry {
@@ -188,7 +175,7 @@ static int publish_entries(publish_entry *out) {
     int n = 0;
     if (!acad_sched || !page_list) return 0;
     for (const publish_entry &k : kinds) {
-        int used = first_page_of_kind(k.kind) ? used_days(k.kind) : 0;
+        int used = first_page_of_kind(k.kind) ? count_used_days(k.kind) : 0;
         if (used > 0) out[n++] = {k.kind, k.word, used};
     }
     return n;

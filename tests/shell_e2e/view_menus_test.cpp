@@ -1,6 +1,6 @@
 // Every item of the View and Reports menus, of both menu bars, is in the
-// program: none of them only says "not in the program yet" in the debug log
-// (an item of the dispatcher's unbuilt list, or a box without its window).
+// program: each reaches a handler or opens its box
+// (a command without a handler, or a box without its opener).
 #include <gtest/gtest.h>
 
 #include <cstdio>
