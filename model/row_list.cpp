@@ -14,14 +14,18 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "model/row_preds.h"
 #include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "platform/system.h"
+#include "shell/settings.h"
 
-obj_rec *row_list_cached[ROW_LIST_MAX + 1];
+obj_rec *page_rows[ROW_LIST_MAX + 1];
 obj_rec *row_list_other[ROW_LIST_MAX + 1];
+obj_rec **row_list_cache;
+unsigned char row_window_filter;
 int svc_cache_id;
 uint32_t svc_cache_ms;
 int linked_away_id;
@@ -46,6 +50,36 @@ const overflow_rec *overflow_table_of(const service_rec *slot) {
 
 } // namespace
 
+int line_listed(const service_rec *svc, const service_rec *line, int position) {
+    if (!line) return 0;
+    if (svc && svc->cond && svc->nlines > 0 && position > 1 && !(person_view && away_picker_mode != 1))
+        return 0;
+    if (row_window_filter && cpg) {
+        int first = cpg->jd, last = cpg->jd + cpg->ndays;
+        if (!svc_active_on(line, last) && !svc_active_on(line, first)) return 0;
+    }
+    return 1;
+}
+
+// The lines of call (2) or shift (3) services into rows (room for max + 1),
+// null-ended; their number.
+static int list_lines(obj_rec **rows, int max, int page_type) {
+    int n = 0;
+    for (obj_rec *o = service_list; o && n < max; o = o->next) {
+        const service_rec *s = (const service_rec *)o;
+        if (!(page_type == PAGE_SHIFT ? s->call_type == -1 : s->call_type > 0)) continue;
+        int position = 0;
+        for (int k = 0, slots = svc_line_slots(s); k < slots && n < max; k++) {
+            const service_rec *l = (const service_rec *)find_obj(OBJ_LINE, s->members[k]);
+            if (!l) continue;
+            position++;
+            if (line_listed(s, l, position)) rows[n++] = (obj_rec *)l;
+        }
+    }
+    rows[n] = nullptr;
+    return n;
+}
+
 int build_row_list(obj_rec **rows, int page_type) {
     if (!rows) return 0;
     if (page_type == 9) {
@@ -57,7 +91,20 @@ int build_row_list(obj_rec **rows, int page_type) {
         if (acad_sched) return 0;
         page_type = PAGE_CALL;
     }
-    return page_kind_lines(rows, ROW_LIST_MAX, page_type);
+    return list_lines(rows, ROW_LIST_MAX, page_type);
+}
+
+int row_list_cached(obj_rec **items) {
+    if (row_list_cache) {
+        int n = 0;
+        while (n < ROW_LIST_MAX && row_list_cache[n]) n++;
+        return n;
+    }
+    if (!items) return 0;
+    row_list_cache = items;
+    int n = build_row_list(items, PAGE_CALL);
+    if (acad_sched && settings.block_shift_rows) n += list_lines(items + n, ROW_LIST_MAX - n, PAGE_SHIFT);
+    return n;
 }
 
 int person_on_service_day(int service_id, int day_index, const staff_rec *person) {

@@ -19,8 +19,15 @@ enum {
 
 // The current page's row list and the other kind's (shift rows on call
 // pages, call rows on shift pages), each null-ended.
-extern obj_rec *row_list_cached[ROW_LIST_MAX + 1];
+extern obj_rec *page_rows[ROW_LIST_MAX + 1];
 extern obj_rec *row_list_other[ROW_LIST_MAX + 1];
+// The array row_list_cached last filled (null: build again). Whoever
+// changes which records exist or their order, and every repaint that
+// rebuilds rows, sets it to null (or to page_rows before building).
+extern obj_rec **row_list_cache;
+// Set while a page's rows are limited to the lines active on the page's
+// first or last day (the web options "Don't show unstaffed slots in").
+extern unsigned char row_window_filter;
 extern int svc_cache_id;      // the away service whose slots were filled last
 extern uint32_t svc_cache_ms; // and when
 extern int linked_away_id;    // the away service of the row linked_service_rows looked at, 0 none
@@ -30,7 +37,19 @@ extern obj_rec *linked_row;   // the condensed row linked_service_rows collected
 // services (page type 2, or -1 in a call and shift schedule) or shift
 // services (3), in service order, null-ended. Type 9 copies the clinics
 // without an end and returns 0. Returns the number of rows.
+// A condensed service's lines after its first are not rows of their own
+// (the first line's cells show them all), except in the person view when
+// the away picker does not list lines.
 int build_row_list(obj_rec **rows, int page_type);
+// The rows of row_list_cache when it is set (their number; nothing is
+// built); else builds the call rows into items, in a block schedule with
+// its shift rows shown followed by the shift rows, and keeps items as the
+// cache. Returns the number of rows.
+int row_list_cached(obj_rec **items);
+// Whether a line is a row of the current page's lists: not a condensed
+// service's later line (see build_row_list) and, with row_window_filter,
+// active on the page's first or last day.
+int line_listed(const service_rec *svc, const service_rec *line, int position);
 // Whether the person is away on the service that day (day code 7).
 int person_on_service_day(int service_id, int day_index, const staff_rec *person);
 // With out null: the first such person's id (0 none); else stores every

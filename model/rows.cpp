@@ -16,6 +16,7 @@
 #include "model/day_array.h"
 #include "model/objects.h"
 #include "model/record_hooks.h"
+#include "model/row_list.h"
 #include "model/row_preds.h"
 #include "model/rule_types.h"
 #include "model/text.h"
@@ -279,9 +280,12 @@ day_array_rec *select_row(int n) {
         service_rec *s = kind == OBJ_SERVICE ? (service_rec *)r : nullptr;
         int slots = s ? svc_line_slots(s) : 0;
         if (slots > 0 && shows_member_lines(s, line_mode)) {
+            int position = 0;
             for (int k = 0; k < slots && k < SUBROW_LIMIT; k++) {
                 service_rec *l = member_line(s, k);
-                if (!counts_as_row(l, OBJ_LINE, span)) continue;
+                if (l) position++;
+                // A condensed service's later lines show in its first line's cells.
+                if (!line_listed(s, l, position) || !counts_as_row(l, OBJ_LINE, span)) continue;
                 if (count_row(l, &count, n, &prev)) {
                     if (row_search_id) return nullptr;
                     cur_subrow = k;

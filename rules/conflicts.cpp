@@ -237,7 +237,7 @@ int build_conflict_lists(int repaint) {
     lines_changed = 0;
     built_page = cpg->id;
     built_list_gen = list_change_count;
-    std::vector<obj_rec *> rows = rows_of(row_list_cached);
+    std::vector<obj_rec *> rows = rows_of(page_rows);
     // In block schedules the rows of the other kind (shift rows of a call
     // page, call rows of a shift page) count too with the option at 2;
     // their entries are stored as -(j + 1).

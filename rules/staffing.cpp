@@ -221,8 +221,8 @@ void staffing_count(const service_rec *line, const staff_tally_in *people, int n
 
 // Whether a row of the page held the person on the day index.
 static int page_row_holds(int index, int staff_id) {
-    for (int i = 0; i < ROW_LIST_MAX && row_list_cached[i]; i++) {
-        const day_array_rec *d = row_list_cached[i]->days;
+    for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) {
+        const day_array_rec *d = page_rows[i]->days;
         if (d && d->v[index] == staff_id) return 1;
     }
     return 0;

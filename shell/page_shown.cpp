@@ -51,7 +51,7 @@ void retitle() {
 void refresh_shown_page(int kind_before) {
     if (!clinic_page) {
         int type = cpg->kind_field == PAGE_SHIFT ? PAGE_SHIFT : PAGE_CALL;
-        build_row_list(row_list_cached, type);
+        build_row_list(page_rows, type);
         build_row_list(row_list_other, type == PAGE_SHIFT ? PAGE_CALL : PAGE_SHIFT);
         if (shift_page && acad_sched && flag_conflicts == 2) build_conflict_lists(0);
     }

@@ -99,7 +99,10 @@ static void rules_hook(obj_rec *r, int kind, int event) {
 static void views_hook(obj_rec *, int kind, int event) {
     // The Content box refills its list when a record comes or goes.
     if (event == RECORD_MADE || event == RECORD_FREED || event == DOCUMENT_CLEARED) content_list_changes++;
-    if (event == RECORD_FREED && kind == OBJ_LINE) row_list_cached[0] = row_list_other[0] = nullptr;
+    if (event == RECORD_FREED && kind == OBJ_LINE) {
+        page_rows[0] = row_list_other[0] = nullptr;
+        row_list_cache = nullptr;
+    }
     // What an applied year window replaced belongs to pages that go.
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_PAGE)) forget_block_windows();
     // The slot caches hold the lines' overflow by id.

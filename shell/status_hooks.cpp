@@ -41,7 +41,7 @@
 #include "web/xsched.h"
 
 static obj_rec *const *painter_rows(int other) {
-    return other ? row_list_other : row_list_cached;
+    return other ? row_list_other : page_rows;
 }
 
 static int exporting_tab_text() {

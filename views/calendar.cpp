@@ -21,6 +21,7 @@
 #include "model/holidays.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_list.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "panels/refresh.h"
@@ -955,6 +956,16 @@ int export_calendar() {
     cpg->scrlx = cpg->scrly = 0;
     uint8_t saved_on = repaint_on;
     repaint_on = 0;
+    // The web options may leave out the lines not active in the page's
+    // days: the rows are listed again with that filter, and again without
+    // it afterwards.
+    update_row_window_filter();
+    row_list_cache = nullptr;
+    if (block_page || (clinic_page && transposed_view))
+        row_list_cached(page_rows);
+    else if (!person_view)
+        build_row_list(page_rows, (int)cpg->kind_field);
+    if (row_window_filter) select_row(ROW_COUNT_ONLY);
     int weeks = cal_week_rows() + cal_month_changes(cpg->jd, cpg->ndays);
     cal_export_row = 0;
     for (int w = 0; w < weeks; w++) {
@@ -968,5 +979,10 @@ int export_calendar() {
     cpg->scrlx = sx;
     cpg->scrly = sy;
     settings.cal_labels_in_cells = labels;
+    if (row_window_filter) {
+        row_window_filter = 0;
+        row_list_cache = nullptr;
+        select_row(ROW_COUNT_ONLY);
+    }
     return 1;
 }

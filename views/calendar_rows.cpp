@@ -25,6 +25,7 @@
 #include "model/holidays.h"
 #include "model/objects.h"
 #include "model/requests.h"
+#include "model/row_list.h"
 #include "model/rows.h"
 #include "model/rule_types.h"
 #include "model/sched_header.h"
@@ -47,6 +48,7 @@
 #include "views/glyphs.h"
 #include "views/hotspots.h"
 #include "views/icons.h"
+#include "views/linked_names.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
 #include "views/row_text.h"
@@ -420,6 +422,31 @@ int draw_line_name_marks(staff_rec *person, const service_rec *line, const rect_
     return draw_rule_marks(person, line, r, jd, x);
 }
 
+int draw_call_day_mark(const staff_rec *person, int index, const rect_rec *r, int x) {
+    if (!person || index < 1 || index > DAY_LAST_INDEX) return x;
+    char tip[HOVER_TEXT_SIZE] = "Call: ";
+    int calls = 0;
+    for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) {
+        const service_rec *l = (const service_rec *)page_rows[i];
+        if (find_obj(OBJ_LINE, l->id) != page_rows[i] || l->call_type <= 0 || !l->days) continue;
+        if (l->days->v[index] != person->id) continue;
+        if (calls++) add_text(tip, sizeof tip, (int)sizeof tip - 4, " + ");
+        add_text(tip, sizeof tip, (int)sizeof tip - 4, l->name);
+    }
+    if (!calls) return x;
+    int rad = mark_px + scaled_px[2];
+    int cx = x - rad, cy = (r->top + r->bottom) / 2;
+    rect_rec box = {cx - rad, cy - rad, cx + rad, cy + rad}, saved, cut;
+    get_clip_rect(&saved);
+    intersect_rect(&cut, &saved, &box);
+    set_clip_r(&cut);
+    fill_circle(cx, cy, rad, 12);
+    fill_circle(cx + scaled_px[5], cy, rad, 16);
+    set_clip_r(&saved);
+    add_hotspot(main_hwnd, tip, 0, 0, box.left, box.top, box.right, box.bottom, &clip_rect);
+    return box.left - mark_gap;
+}
+
 // ===========================================================================
 // The person view's entries
 // ===========================================================================
@@ -686,6 +713,14 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
             draw_line(lr->left + s2, y, lr->right - s2, y, 15);
     }
     if (!value && line && shade_empty_lines(row) && !export_mode) fill_rect_r(lr, 34);
+    // A condensed service's row: the names of all its lines.
+    if (line && svc_rows) {
+        staff_rec *single = nullptr;
+        if (paint_linked_cell((service_rec *)line, j, index, baseline, lr, export_col, export_row,
+                              cal_cursor_code, cal_second_hl, is_cursor, &single))
+            return;
+        if (single) value = single->id;
+    }
     if (value <= 0) return;
     obj_rec *rec = find_obj(svc_rows ? OBJ_STAFF : OBJ_SERVICE, value);
     if (!rec) return; // a deleted id draws nothing
@@ -733,11 +768,28 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     fade_percent = saved_fade;
     if (is_cursor) cal_set_cursor_point(x + w / 2, (lr->top + lr->bottom) / 2);
     if (person && line) draw_line_name_marks(person, line, lr, b->jd, x - font_px / 4);
+    // On block pages the rows are people: the crescent of a day on call.
+    if (block_page && !transposed_view && settings.show_call_days && row &&
+        find_obj(OBJ_STAFF, row->id) == row)
+        draw_call_day_mark((const staff_rec *)row, index, lr, x - font_px / 4);
+}
+
+void update_row_window_filter() {
+    int transposed_clinic = clinic_page && transposed_view;
+    int rows_headed = cal_margin || settings.cal_labels_in_cells;
+    row_window_filter =
+        !person_view && ((!transposed_clinic && sch_hdr.wvrf && !clinic_layer && rows_headed) ||
+                         (transposed_clinic && sch_hdr.wvcf));
 }
 
 int paint_cal_rows(const uint8_t *key_buffer) {
     if (!cpg) return 0;
     if (!cal_box_count) cal_lay_out_probe_first();
+    // Only the export limits the rows to the page's days.
+    if (!export_mode) row_window_filter = 0;
+    // The call lines the call-day marks look at (the export built its own).
+    if (!export_mode && (block_page || clinic_page) && cal_probe == CAL_PROBE_NONE)
+        row_list_cached(page_rows);
     pass_number++;
     font_select(font_px, 0);
     collect_lines(cal_lines);
@@ -820,6 +872,8 @@ int paint_cal_rows(const uint8_t *key_buffer) {
     }
     cur_row = saved_row;
     pass_line_count = 0;
+    if (row_list_cache == page_rows) row_list_cache = nullptr;
+    linked_away_id = 0;
     return 0;
 }
 

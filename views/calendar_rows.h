@@ -25,6 +25,12 @@ extern uint8_t cal_shade_empty;   // shade empty lines on active days
 // One pass over rows and days (see the head of the file). key_buffer is
 // the staff-type colour table (may be null). Returns 0.
 int paint_cal_rows(const uint8_t *key_buffer);
+// Sets row_window_filter where the web options ask that only the lines
+// active in the page's days are listed ("Don't show unstaffed slots in":
+// "WVRF" for the call and shift calendars, "WVCF" for the transposed
+// clinic page) and the pass is not the person view's; else clears it.
+// The export of the calendar sets it; every other pass clears it.
+void update_row_window_filter();
 
 // ---- Services and names ----------------------------------------------------
 // Service colour classes.
@@ -55,6 +61,10 @@ int use_short_names(int reset);
 // Bit n set when the service is staffed on weekday n (Sunday 0); 127 for
 // no service.
 int weekday_mask_of(const service_rec *s);
+// On block pages with "Call &days": a red crescent ending at x when a call
+// line of page_rows holds the person on the day index, its hover "Call: "
+// and the lines' names. Returns the x where the next mark goes.
+int draw_call_day_mark(const staff_rec *person, int index, const rect_rec *r, int x);
 // False in the person view and, in block schedules, on pages other than
 // call and shift pages.
 int shows_person_marks();

@@ -53,6 +53,7 @@
 #include "views/gme_page.h"
 #include "views/grid_lines.h"
 #include "views/highlight.h"
+#include "views/linked_names.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/request_marks.h"
@@ -359,12 +360,20 @@ static void paint_line_cell(int c, int r, int inside) {
         day_staffed = -1;
         return;
     }
-    if (value > 0) {
-        staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, value);
+    // A condensed service's row: the names of all its lines.
+    staff_rec *single = nullptr;
+    int mark_id = settings.hl_match || hl_repaint ? hl_codes[0] : 0;
+    int shown = value, filled = value != 0;
+    if (paint_linked_cell(line, r, index, text_y, rc, page_col(c), r, mark_id, 0, 0, &single))
+        shown = 0, filled = 1;
+    else if (single)
+        shown = single->id;
+    if (shown > 0) {
+        staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, shown);
         if (!p) {
-            term_printf("!csnd:  %d  (%d %d)\n", value, cursor_col, cursor_row);
+            term_printf("!csnd:  %d  (%d %d)\n", shown, cursor_col, cursor_row);
             char num[16];
-            snprintf(num, sizeof num, "%d", value);
+            snprintf(num, sizeof num, "%d", shown);
             put_text(c, r, num, 15, 0);
         } else if (!split_cell_with_pass_colors(rc, p, line, index, page_col(c), r)) {
             const char *text = obj_display_name(p);
@@ -404,7 +413,7 @@ static void paint_line_cell(int c, int r, int inside) {
     }
     draw_row_day_overlays(index, r, rc, 0, 0);
     // ---- 5. After the contents ----
-    if (!acad_sched && draw_shift_date_note(line, jd, rc, is_cursor_cell(c, r), value != 0)) return;
+    if (!acad_sched && draw_shift_date_note(line, jd, rc, is_cursor_cell(c, r), filled)) return;
     if (day_staffed < 0) {
         // A day the line's pattern leaves unstaffed is struck like a day
         // the line is not staffed.

@@ -119,7 +119,7 @@ static int service_page_columns() {
     if (list_page != cpg || list_version != row_list_version) {
         int first = clinic_layer ? 2 : (int)cpg->kind_field;
         int second = call_page || clinic_layer ? 3 : 2;
-        build_row_list(row_list_cached, first);
+        build_row_list(page_rows, first);
         build_row_list(row_list_other, second);
         list_page = cpg;
         list_version = row_list_version;

@@ -96,10 +96,10 @@ int collect_page_rows(obj_rec **rows) {
     row_collect = rows;
     row_collect_count = 0;
     rows[0] = nullptr;
-    int page_rows = page_row_count, cols = page_col_count, table = table_row_count;
+    int rows_before = page_row_count, cols = page_col_count, table = table_row_count;
     select_row(ROW_COUNT_ONLY);
     int n = row_collect_count;
-    page_row_count = page_rows;
+    page_row_count = rows_before;
     page_col_count = cols;
     table_row_count = table;
     row_collect = saved;
@@ -650,7 +650,7 @@ int render_page(const uint8_t *type_colors) {
     set_text_scale(0.9f);
     text_style_set(0);
     set_text_scale(0);
-    if (!acad_sched) build_row_list(row_list_cached, call_page ? PAGE_CALL : PAGE_SHIFT);
+    if (!acad_sched) build_row_list(page_rows, call_page ? PAGE_CALL : PAGE_SHIFT);
     decide_switches();
     split_sep_w = text_width(" | ", 3);
     marker_w = text_width("X", 1);

@@ -26,7 +26,7 @@ struct DarBox : DialogTest {
         c = fx::small_call();
         c.med->call_type = c.surg->call_type = 1;
         fx::show(c.calls);
-        build_row_list(row_list_cached, PAGE_CALL);
+        build_row_list(page_rows, PAGE_CALL);
         cur_row = c.med_call;
         dar_mode = 0;
     }

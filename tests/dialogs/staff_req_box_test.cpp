@@ -340,7 +340,7 @@ struct StaffReqMarks : DialogTest {
         DialogTest::SetUp();
         c = fx::small_call();
         fx::show(c.calls);
-        build_row_list(row_list_cached, PAGE_CALL);
+        build_row_list(page_rows, PAGE_CALL);
         settings.skill_level = 0;
         side_box_bound = nullptr;
         sel_list_mode = SEL_MAY_TAKE;

@@ -18,7 +18,7 @@ TEST(ConflictLists, RowsOfThePageWithTheirOverlapBits) {
     ex::times(c.surg_call, 60, 64); // 15:00-16:00
     c.med->call_type = c.surg->call_type = 1; // call services: their lines are the call page's rows
     fx::show(c.calls);
-    build_row_list(row_list_cached, PAGE_CALL); // the painters' row list of the page
+    build_row_list(page_rows, PAGE_CALL); // the painters' row list of the page
     flag_conflicts = 0;
     EXPECT_EQ(build_conflict_lists(0), 0); // not flagged: nothing built
     flag_conflicts = 1;

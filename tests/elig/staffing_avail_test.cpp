@@ -437,7 +437,7 @@ namespace {
 TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
-    build_row_list(row_list_cached, PAGE_CALL);
+    build_row_list(page_rows, PAGE_CALL);
     skill_rec *a = fx::skill("A");
     staff_req_rec &q = c.med_call->req;
     q.req_types[0] = (int8_t)a->id, q.req_norm[0] = 3, q.req_min[0] = 3, q.req_night[0] = 3;
@@ -483,10 +483,10 @@ TEST(StaffingShortfall, TheCellsPeopleAndThePostCall) {
 TEST(StaffingShortfall, ANewDocumentReadsNoRowsOfTheOldOne) {
     fx::call_set old = fx::small_call();
     fx::show(old.calls);
-    build_row_list(row_list_cached, PAGE_CALL);
-    ASSERT_NE(row_list_cached[0], nullptr);
+    build_row_list(page_rows, PAGE_CALL);
+    ASSERT_NE(page_rows[0], nullptr);
     clear_schedule();
-    EXPECT_EQ(row_list_cached[0], nullptr);
+    EXPECT_EQ(page_rows[0], nullptr);
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
     c.med_call->req.req_types[0] = (int8_t)fx::skill("A")->id;
@@ -495,10 +495,10 @@ TEST(StaffingShortfall, ANewDocumentReadsNoRowsOfTheOldOne) {
     staffing_shortfall(3, 1, c.med_call, nullptr, nullptr);
     settings.go_home_post_call = 0;
     // Nor after one line of the page is deleted.
-    build_row_list(row_list_cached, PAGE_CALL);
-    ASSERT_NE(row_list_cached[0], nullptr);
+    build_row_list(page_rows, PAGE_CALL);
+    ASSERT_NE(page_rows[0], nullptr);
     delete_obj(OBJ_LINE, c.surg_call->id);
-    EXPECT_EQ(row_list_cached[0], nullptr);
+    EXPECT_EQ(page_rows[0], nullptr);
     // A record the side boxes are bound to goes with its record.
     side_box_bound = c.med_call;
     delete_obj(OBJ_LINE, c.med_call->id);

@@ -451,9 +451,9 @@ TEST_F(ViewFlags, GotoPageRefreshRebuildsRowListsTitleAndScroll) {
     int changes = assign_change_count;
     goto_page(c.calls, 1);
     EXPECT_EQ(assign_change_count, changes + 2); // the refresh, and the tally ranges set anew
-    EXPECT_EQ(row_list_cached[0], c.med_call);
-    EXPECT_EQ(row_list_cached[1], c.med_night);
-    EXPECT_EQ(row_list_cached[2], nullptr);
+    EXPECT_EQ(page_rows[0], c.med_call);
+    EXPECT_EQ(page_rows[1], c.med_night);
+    EXPECT_EQ(page_rows[2], nullptr);
     EXPECT_EQ(row_list_other[0], c.surg_call);
     EXPECT_EQ(tally_span_mode, 2);
     EXPECT_EQ(c.calls->scrly, 0);

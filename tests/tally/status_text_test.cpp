@@ -14,7 +14,7 @@ namespace {
 
 struct StatusText : ::testing::Test {
     void TearDown() override {
-        row_list_cached[0] = nullptr;
+        page_rows[0] = nullptr;
         clear_schedule();
     }
     static std::string text(unsigned flags, staff_rec *p, int day, int popup = 0, int size = 400) {
@@ -114,10 +114,10 @@ TEST_F(StatusText, SevenServicesListSixAndNoTextPassesTheBuffer) {
         std::string name = "L" + std::to_string(k + 1);
         service_rec *l = fx::line(name.c_str(), svc);
         fx::set_day(l, 1, b.bo->id);
-        row_list_cached[k] = l;
+        page_rows[k] = l;
         if (k >= 1 && k < 6) want += " & \"" + name + "\"";
     }
-    row_list_cached[7] = nullptr;
+    page_rows[7] = nullptr;
     std::string t = text(ST_SERVICES, b.bo, day_of_index(1), 1);
     EXPECT_EQ(t, "Fri, 5-23.  " + want);
     for (int size : {1, 5, 12, 30}) {
