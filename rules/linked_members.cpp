@@ -105,3 +105,12 @@ int unassign_linked(int staff_id) {
     mark_modified();
     return staff_id;
 }
+
+service_rec *link_member_for_entry(service_rec *first, int index, int entering) {
+    if (!first || link_position(first) != 1) return first;
+    if (entering) return find_link_member(first, index, 1);
+    if (names_person(line_day(first, index))) return first;
+    for (service_rec *m = link_next(first); m; m = link_next(m))
+        if (names_person(line_day(m, index))) return m;
+    return first;
+}

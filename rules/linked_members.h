@@ -41,3 +41,8 @@ service_rec *find_link_member(service_rec *line, int index, int want_empty);
 // One undo step. Returns the code to highlight (the person's id), 0 when
 // the cursor row is no linked group or no member holds the person.
 int unassign_linked(int staff_id);
+// The member of the linked group whose first line is first that a cell
+// entry on the group's one row changes on a day index: entering a person,
+// the member find_link_member gives for an empty place; clearing, the first
+// line when it holds someone, else the first member that does.
+service_rec *link_member_for_entry(service_rec *first, int index, int entering);

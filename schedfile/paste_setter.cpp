@@ -15,6 +15,7 @@
 #include "model/block_window.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/day_array.h"
 #include "model/day_marks.h"
 #include "model/master_service.h"
 #include "model/objects.h"
@@ -109,6 +110,38 @@ static void enter_entry(int id, const char *text) {
         set_cell_by_entry_text(text);
 }
 
+// The member line of a condensed row that the entry changes, when it is
+// not the row's own line (null otherwise).
+static service_rec *entry_member(obj_rec *row, int entering) {
+    if (!row || !(call_page || shift_page) || find_obj(OBJ_LINE, row->id) != row) return nullptr;
+    service_rec *first = (service_rec *)row;
+    if (link_position(first) != 1 || !file_rule_hooks.link_member_for_entry) return nullptr;
+    service_rec *m = file_rule_hooks.link_member_for_entry(first, column_day_index(cursor_col), entering);
+    return m && m != first ? m : nullptr;
+}
+
+// Enters into a condensed row's member line directly: one step of that
+// line, the entry written there as if it were the cursor row.
+static int enter_into_member(service_rec *member, int id, const char *text) {
+    if (!member->days) member->base_days = member->days = new_day_array(member->id);
+    if (!member->days) return 0;
+    refresh_hold++;
+    if (!text_paste_running) {
+        undo_enabled = 1;
+        undo_push(UNDO_ROW, member, 0, 0);
+    }
+    obj_rec *fixed = fixed_row_obj;
+    fixed_row_obj = member;
+    enter_entry(id, text);
+    fixed_row_obj = fixed;
+    mark_modified();
+    refresh_hold--;
+    tally_single_row(member);
+    redraw_cells(cursor_col, 0, cursor_col, page_row_count);
+    refresh_all_views();
+    return 1;
+}
+
 int set_cursor_cell(int id, const char *text, int prereq_check) {
     if (!cpg || cursor_row < 1 || cursor_col < 1) return 0;
     day_array_rec *d = select_row(cursor_row);
@@ -119,7 +152,13 @@ int set_cursor_cell(int id, const char *text, int prereq_check) {
     if (row && id > 0 && (call_page || shift_page) && find_obj(OBJ_LINE, row->id) == row &&
         link_position((const service_rec *)row) == 1 && holds_cursor_shift(id))
         row = nullptr;
-    if (row && !((call_page || shift_page) && day_mark_lock(cursor_row, column_day_index(cursor_col)))) {
+    int locked = row && (call_page || shift_page) && day_mark_lock(cursor_row, column_day_index(cursor_col));
+    // A condensed row's cell gathers the group's lines: an entry fills the
+    // next free line, a clearing empties the first line that holds someone.
+    if (row && !locked)
+        if (service_rec *member = entry_member(row, id > 0 || (text && text[0])))
+            return enter_into_member(member, id, text);
+    if (row && !locked) {
         int widened = set_block_year_window(0);
         refresh_hold++;
         const service_rec *line = svc_rows && !acad_sched ? (const service_rec *)row : nullptr;

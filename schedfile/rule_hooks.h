@@ -20,5 +20,8 @@ struct file_rule_hooks_rec {
     // whether the person holds the group's shift on the cursor's day.
     int (*link_position)(const service_rec *line);
     int (*holds_cursor_shift)(int staff_id);
+    // The member line of the group whose first line is first that a cell
+    // entry (entering 1) or clearing (0) changes on a day index.
+    service_rec *(*link_member_for_entry)(service_rec *first, int index, int entering);
 };
 extern file_rule_hooks_rec file_rule_hooks;

@@ -115,6 +115,7 @@ void install_layer_hooks() {
     file_rule_hooks.staff_avail = staff_avail;
     file_rule_hooks.link_position = link_position;
     file_rule_hooks.holds_cursor_shift = holds_cursor_shift;
+    file_rule_hooks.link_member_for_entry = link_member_for_entry;
     page_setup_refresh_hook = refresh_page_setup;
     otsids_clear_hook = clear_otsids_selection;
     xsched_links_hook = resolved_person_links;

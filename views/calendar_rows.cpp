@@ -428,7 +428,10 @@ int draw_call_day_mark(const staff_rec *person, int index, const rect_rec *r, in
     int calls = 0;
     for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) {
         const service_rec *l = (const service_rec *)page_rows[i];
-        if (find_obj(OBJ_LINE, l->id) != page_rows[i] || l->call_type <= 0 || !l->days) continue;
+        if (find_obj(OBJ_LINE, l->id) != page_rows[i] || !l->days) continue;
+        // A line takes its service's call type when it is shown as a row.
+        const service_rec *svc = (const service_rec *)find_obj(OBJ_SERVICE, l->parent);
+        if (l->call_type <= 0 && !(svc && svc->call_type > 0)) continue;
         if (l->days->v[index] != person->id) continue;
         if (calls++) add_text(tip, sizeof tip, (int)sizeof tip - 4, " + ");
         add_text(tip, sizeof tip, (int)sizeof tip - 4, l->name);

@@ -14,12 +14,14 @@
 
 #include <cstdio>
 
+#include "model/calendar.h"
 #include "model/cells.h"
 #include "model/entry.h"
 #include "model/objects.h"
 #include "model/periods.h"
 #include "model/range_sel.h"
 #include "model/records.h"
+#include "model/row_list.h"
 #include "model/references.h"
 #include "model/remove.h"
 #include "model/rows.h"
@@ -384,6 +386,22 @@ static int clear_selected_requests() {
     return 1;
 }
 
+// The person of a condensed row's cell when the row's own line is empty
+// that day: the first of the service's lines that holds someone (0 none).
+static int condensed_cell_person(int col, int row) {
+    if (!(call_page || shift_page) || col < 1 || row < 1) return 0;
+    select_row(row);
+    service_rec *line =
+        cur_row && find_obj(OBJ_LINE, cur_row->id) == cur_row ? (service_rec *)cur_row : nullptr;
+    day_array_rec *arrays[LINKED_MAX];
+    int n = line ? linked_service_rows(line, arrays, 0, nullptr, nullptr) : 0;
+    int index = column_day_index(col);
+    for (int k = 0; k < n && index >= 1 && index <= DAY_LAST_INDEX; k++)
+        if (arrays[k] && arrays[k]->v[index] > 0 && find_obj(OBJ_STAFF, arrays[k]->v[index]))
+            return arrays[k]->v[index];
+    return 0;
+}
+
 void clear_cursor_cell() {
     // In the person view Delete clears the requests of a selection in the
     // person table; else the pending-requests box may take it as its clear
@@ -395,6 +413,7 @@ void clear_cursor_cell() {
         return;
     }
     int id = cell_obj_id(cursor_col, cursor_row);
+    if (!id) id = condensed_cell_person(cursor_col, cursor_row);
     int kind = obj_kind_of_cell(cursor_cell_kind());
     if (cursor_col == 0 || cursor_row == 0) {
         if (block_page && cursor_col == 0 && cursor_row > 0 && id) remove_list_entry(OBJ_STAFF, id);

@@ -2,6 +2,8 @@
 // entry goes to, and whether a person already holds the group's shift.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "model/calendar.h"
 #include "model/undo.h"
 #include "model/rows.h"
@@ -30,6 +32,14 @@ struct Linked : testing::Test {
     void TearDown() override {
         link_member_forced = nullptr;
         link_member_wanted = 0;
+    }
+    // Puts the cursor on the group's row in the first column; its day index.
+    int cursor_on_group() {
+        count_page_rows();
+        page_col_count = table_col_count = cpg->cols ? cpg->cols : 31;
+        cursor_row = row_of_obj(c.med_call->id);
+        cursor_col = 1;
+        return column_day_index(cursor_col);
     }
 };
 
@@ -84,12 +94,8 @@ TEST_F(Linked, HoldingTheGroupsShift) {
 }
 
 TEST_F(Linked, EnteringAPersonWhoHoldsTheGroupsShiftChangesNothing) {
-    count_page_rows();
-    page_col_count = table_col_count = cpg->cols ? cpg->cols : 31;
-    cursor_row = row_of_obj(c.med_call->id);
+    int day = cursor_on_group();
     ASSERT_GT(cursor_row, 0);
-    cursor_col = 1;
-    int day = column_day_index(cursor_col);
     ASSERT_GE(day, 1);
     // Ann holds the group's second member that day; Bo its first line.
     fx::set_day(c.med_call, day, c.bo->id);
@@ -98,9 +104,37 @@ TEST_F(Linked, EnteringAPersonWhoHoldsTheGroupsShiftChangesNothing) {
     EXPECT_EQ(set_cursor_cell(c.ann->id, nullptr, 0), 0);
     EXPECT_EQ(fx::day(c.med_call, day), c.bo->id);
     calendar_view = 0;
-    // Cy holds none of the group: the entry is made.
+    // Cy holds none of the group: the entry is made, the group being full
+    // on its last member.
     EXPECT_EQ(set_cursor_cell(c.cy->id, nullptr, 0), 1);
-    EXPECT_EQ(fx::day(c.med_call, day), c.cy->id);
+    EXPECT_EQ(fx::day(c.med_call, day), c.bo->id);
+    EXPECT_EQ(fx::day(c.med_night, day), c.cy->id);
+}
+
+// The group is one row: an entry fills its next free member and leaves the
+// first line's person; a clearing empties the first line, and once that is
+// empty the first member that holds someone; one undo takes an entry back.
+TEST_F(Linked, TheGroupsRowFillsAndClearsItsMembersInTurn) {
+    std::string dir = fx::use_temp_folder("linked_entry");
+    int day = cursor_on_group();
+    ASSERT_GT(cursor_row, 0);
+    fx::set_day(c.med_call, day, 0);
+    fx::set_day(c.med_night, day, 0);
+    undo_enabled = 1;
+    EXPECT_EQ(set_cursor_cell(c.ann->id, nullptr, 0), 1);
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id) << "an empty group fills from its first line";
+    EXPECT_EQ(set_cursor_cell(c.bo->id, nullptr, 0), 1);
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id);
+    EXPECT_EQ(fx::day(c.med_night, day), c.bo->id) << "the next free member";
+    undo_apply();
+    EXPECT_EQ(fx::day(c.med_night, day), 0) << "one undo takes the entry back";
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id);
+    fx::set_day(c.med_night, day, c.bo->id);
+    EXPECT_EQ(set_cursor_cell(0, nullptr, 0), 1);
+    EXPECT_EQ(fx::day(c.med_call, day), 0) << "a clearing empties the first line first";
+    EXPECT_EQ(fx::day(c.med_night, day), c.bo->id);
+    EXPECT_EQ(set_cursor_cell(0, nullptr, 0), 1);
+    EXPECT_EQ(fx::day(c.med_night, day), 0) << "then the member that holds someone";
 }
 
 } // namespace
@@ -114,11 +148,7 @@ struct Unassign : Linked {
     void SetUp() override {
         Linked::SetUp();
         dir = fx::use_temp_folder("unassign");
-        count_page_rows();
-        page_col_count = table_col_count = cpg->cols ? cpg->cols : 31;
-        cursor_row = row_of_obj(c.med_call->id);
-        cursor_col = 1;
-        day = column_day_index(cursor_col);
+        day = cursor_on_group();
         undo_enabled = 1;
     }
 };
