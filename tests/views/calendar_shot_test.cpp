@@ -144,6 +144,17 @@ struct XvfbCalendar : ScratchTest {
         c.calls->ndays = n;
         return c;
     }
+    // Starts the program on the schedule made as name, its call page in
+    // calendar format from its first week, the cursor on the first line of
+    // the column given. Returns whether the calendar shows.
+    bool calendar_on_calls(const char *name, int col) {
+        if (!start_on_calls(dir, name) || set_view_mode(VIEW_CALENDAR) != 1) return false;
+        cpg->scrlx = cpg->scrly = 0;
+        cursor_col = col;
+        cursor_row = 1;
+        run_loop();
+        return calendar_view != 0;
+    }
 };
 
 // March 2025 in calendar format, then the View menu dropped down.
@@ -341,13 +352,7 @@ TEST_F(XvfbCalendar, LongNameCapture) {
     fx::call_set c = calls_from(first, 14);
     snprintf(c.ann->name, sizeof c.ann->name, "%s", "Bartholomew-Fitzgerald, Maximiliana");
     fx::set_day(c.med_call, day_index(first + 2), c.ann->id);
-    ASSERT_TRUE(start_on_calls(dir, "long.sch"));
-    ASSERT_EQ(set_view_mode(VIEW_CALENDAR), 1);
-    cpg->scrlx = cpg->scrly = 0;
-    cursor_col = 14;
-    cursor_row = 1;
-    run_loop();
-    ASSERT_TRUE(calendar_view);
+    ASSERT_TRUE(calendar_on_calls("long.sch", 14));
     int row = row_of_obj(find_id_by_name(OBJ_LINE, "Med call"));
     ASSERT_GT(row, 0);
     rect_rec before, line;
@@ -358,6 +363,41 @@ TEST_F(XvfbCalendar, LongNameCapture) {
     ASSERT_NE(med, nullptr);
     fx::set_day(med, day_index(first + 2), 0);
     photograph(out, "noname", {before, line});
+    app_finish();
+    clear_schedule();
+}
+
+// A call page of March 2025 in calendar format with the condensed service
+// ER of three lines: on 4 March its one row holds three people, the "Med
+// call" line beside it one.
+TEST_F(XvfbCalendar, CondensedCapture) {
+    const char *out_env = getenv(shot_env);
+    if (!out_env) GTEST_SKIP() << "runs only inside the Xvfb calendar test";
+    std::string out = out_env;
+    int first = day_number(2, 3, 2025); // a Sunday
+    fx::call_set c = calls_from(first, 14);
+    service_rec *er = fx::service("ER");
+    er->call_type = 1;
+    er->cond = 1;
+    const char *names[3] = {"ER day", "ER eve", "ER night"};
+    staff_rec *people[3] = {c.bo, c.cy, c.di};
+    int d = day_index(first + 2);
+    for (int k = 0; k < 3; k++) fx::set_day(fx::line(names[k], er), d, people[k]->id);
+    fx::set_day(c.med_call, d, c.ann->id);
+    ASSERT_TRUE(calendar_on_calls("condensed.sch", 1));
+    int er_row = row_of_obj(find_id_by_name(OBJ_LINE, "ER day"));
+    ASSERT_GT(er_row, 0);
+    EXPECT_EQ(row_of_obj(find_id_by_name(OBJ_LINE, "ER eve")), 0) << "one row for the service";
+    rect_rec er_line;
+    ASSERT_TRUE(cal_cell_rect(3, er_row, &er_line));
+    photograph(out, "condensed", {er_line});
+    // The first line emptied, then every line.
+    for (const char *n : names) {
+        service_rec *l = (service_rec *)find_obj(OBJ_LINE, find_id_by_name(OBJ_LINE, n));
+        ASSERT_NE(l, nullptr);
+        l->days->v[d] = 0;
+        photograph(out, n == names[0] ? "condensed_gap" : "condensed_less", {er_line});
+    }
     app_finish();
     clear_schedule();
 }
@@ -456,6 +496,30 @@ TEST(XvfbCalendarShot, ALongNameStaysInItsDayBox) {
         for (int x = b.left; x < b.right; x++) changed += with.pixel(x, y) != without.pixel(x, y);
     EXPECT_EQ(changed, 0) << "the name ran into the day before";
     EXPECT_GT(ink_in(with, r[1], 1), ink_in(without, r[1], 1) + 10) << "the name shows in its own box";
+    printf("screenshots: %s\n", dir.c_str());
+}
+
+// The condensed row's line names its three people, and still the other
+// two once its own line is empty: each person taken off takes ink away,
+// and with nobody left the line is blank.
+TEST(XvfbCalendarShot, ACondensedRowNamesEveryLinesPerson) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    std::string dir = run_inner("xvfb_condensed", "XvfbCalendar.CondensedCapture");
+    ASSERT_FALSE(dir.empty());
+    std::vector<box_pos> line = load_rects(dir + "condensed.png.pos");
+    ASSERT_EQ(line.size(), 1u);
+    // Three people, the first line emptied, nobody left.
+    const char *pictures[3] = {"condensed.png", "condensed_gap.png", "condensed_less.png"};
+    int ink[3];
+    for (int k = 0; k < 3; k++) {
+        QImage img(QString::fromStdString(dir + pictures[k]));
+        ASSERT_FALSE(img.isNull()) << pictures[k];
+        ink[k] = ink_in(img, line[0], 1);
+    }
+    EXPECT_LT(ink[2], 5) << "nobody on the service";
+    EXPECT_GT(ink[1], ink[2] + 40) << "the later lines' people with the first line empty";
+    EXPECT_GT(ink[0], ink[1] + 20) << "the first line's person beside them";
     printf("screenshots: %s\n", dir.c_str());
 }
 
