@@ -444,7 +444,7 @@ int draw_call_day_mark(const staff_rec *person, int index, const rect_rec *r, in
     intersect_rect(&cut, &saved, &box);
     set_clip_r(&cut);
     fill_circle(cx, cy, rad, 12);
-    fill_circle(cx + scaled_px[5], cy, rad, 16);
+    fill_circle(cx + scaled_px[5], cy, rad, 0); // white
     set_clip_r(&saved);
     add_hotspot(main_hwnd, tip, 0, 0, box.left, box.top, box.right, box.bottom, &clip_rect);
     return box.left - mark_gap;
