@@ -100,6 +100,14 @@ struct Condensed : ::testing::Test {
         repaint_page();
         flush_lines();
     }
+    // The calendar of the current page exported as tab text.
+    static std::string exported() {
+        export_reset();
+        export_mode = 1;
+        export_calendar();
+        export_mode = 0;
+        return export_text();
+    }
     int drawn(const char *text) {
         std::string q = std::string("\"") + text + "\"";
         int n = 0;
@@ -158,6 +166,7 @@ TEST_F(Condensed, TheRowDrawsEveryLinesPersonInBothFormats) {
     EXPECT_EQ(drawn("BC"), 1);
     EXPECT_EQ(drawn("CD"), 1);
     EXPECT_EQ(drawn("ER eve"), 0) << "a later line has no label of its own";
+    EXPECT_NE(exported().find("AL BC CD"), std::string::npos) << "the export names them all in the cell";
     paint_page(c.calls, jd, 7, VIEW_TABLE);
     EXPECT_EQ(drawn("BC"), 1);
     EXPECT_EQ(drawn("CD"), 1);
@@ -192,13 +201,6 @@ TEST_F(Condensed, TheRowWindowFilterKeepsLinesActiveOnThePagesEnds) {
     c.calls->view_mode = VIEW_CALENDAR;
     fx::show(c.calls);
     fx::set_day(c.surg_call, day_index(c.calls->jd + 3), c.di->id);
-    auto exported = [] {
-        export_reset();
-        export_mode = 1;
-        export_calendar();
-        export_mode = 0;
-        return export_text();
-    };
     sch_hdr.wvrf = 0;
     std::string all = exported();
     EXPECT_NE(all.find("Surg call"), std::string::npos) << all;
