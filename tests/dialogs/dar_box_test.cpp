@@ -192,6 +192,8 @@ TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
     ASSERT_EQ(link_position(c.med_call), 1);
     ASSERT_EQ(link_position(c.med_night), 2);
     show_dar_dialog();
+    // The group is one row of the page: Surg call is the list's second row.
+    ASSERT_EQ(list()->count(), 2);
     click(0, 1); // the line itself the day after: the whole group
     const day_after_rec &a = c.med_call->day_after, &b = c.med_night->day_after;
     EXPECT_EQ(a.daid[0], c.med_call->id);
@@ -199,7 +201,7 @@ TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
     EXPECT_EQ(a.dadz[0], 1 << 1);
     EXPECT_EQ(a.dadz[1], 1 << 1);
     EXPECT_EQ(a.daid[2], 0);
-    click(2, 2); // Surg call two days later
+    click(1, 2); // Surg call two days later
     EXPECT_EQ(a.daid[2], c.surg_call->id);
     for (int k = 0; k < 4; k++) {
         EXPECT_EQ(b.daid[k], a.daid[k]) << k;
@@ -213,7 +215,7 @@ TEST_F(DarBox, ALinkedGroupSharesOneShouldNotList) {
     // The should list is the line's own.
     dar_mode = 1;
     dar_refresh();
-    click(2, 3);
+    click(1, 3);
     EXPECT_EQ(a.daoi[0], c.surg_call->id);
     EXPECT_EQ(b.daoi[0], 0);
 }
