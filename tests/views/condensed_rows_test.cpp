@@ -20,6 +20,8 @@
 #include "shell/settings.h"
 #include "views/calendar.h"
 #include "views/calendar_rows.h"
+#include "platform/messages.h"
+#include "views/cursor.h"
 #include "views/export.h"
 #include "views/hotspots.h"
 #include "views/linked_names.h"
@@ -174,6 +176,24 @@ TEST_F(Condensed, TheRowDrawsEveryLinesPersonInBothFormats) {
     fx::set_day(er_line[2], d, 0);
     paint_page(c.calls, jd, 7, VIEW_TABLE);
     EXPECT_EQ(drawn("AL"), 1) << "the first line's one person";
+}
+
+// Delete on the one row whose own line is empty that day takes the person
+// off the first line that holds someone.
+TEST_F(Condensed, DeleteOnAnEmptyFirstLineClearsTheNextHeldLine) {
+    std::string dir = fx::use_temp_folder("condensed_delete");
+    count_page_rows();
+    page_col_count = table_col_count = 31;
+    cursor_row = row_of_obj(er_line[0]->id);
+    ASSERT_EQ(cursor_row, 4);
+    cursor_col = 1;
+    int d = column_day_index(cursor_col);
+    fx::set_day(er_line[0], d, 0);
+    fx::set_day(er_line[1], d, c.bo->id);
+    fx::set_day(er_line[2], d, c.cy->id);
+    key_move(VKEY_DELETE, 0);
+    EXPECT_EQ(fx::day(er_line[1], d), 0);
+    EXPECT_EQ(fx::day(er_line[2], d), c.cy->id) << "one person at a time";
 }
 
 TEST_F(Condensed, TheCachedRowListBuildsOnce) {
