@@ -222,7 +222,9 @@ int draw_linked_names(day_array_rec *const *arrays, int count, int day_index, in
                            : selected > 0                    ? 14
                            : printing                        ? 0
                                                              : 16;
-                fill_rect_r(&box, fill);
+                // The table's grey shows behind an unmatched name; the
+                // calendar's white line is left as it is.
+                if (fill != 16 || table) fill_rect_r(&box, fill);
             }
             set_text_colors(color, -2);
             draw_text(e.text, x, y, e.len);
