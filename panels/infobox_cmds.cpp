@@ -79,6 +79,7 @@ unsigned char clinic_flag_nopool;
 unsigned char flag_switches;
 int spin_hold;
 void (*line_rule_popup)(service_rec *line);
+void (*condensed_changed)(service_rec *service);
 
 enum {
     UNDO_STYLE = 19,
@@ -409,7 +410,9 @@ int service_command(win_rec *dlg, int id, int code) {
     case 1358:
         if (code == BUTTON_CLICKED && s) {
             service_rec *m = s->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, s->parent) : s;
+            uint8_t was = m ? m->cond : 0;
             if (m) set_service_byte(dlg, id, &m->cond);
+            if (m && m->cond != was && condensed_changed) condensed_changed(m);
         }
         return 1;
     case 1392:

@@ -40,6 +40,10 @@ void fill_tally_page(win_rec *dlg);
 // takes it out (Ctrl: a new who's-on rule); the shell points it at the
 // grid menu's routine.
 extern void (*line_rule_popup)(service_rec *line);
+// After "Condense to 1 slot" changed a service's condense byte: the cursor
+// to the service's row, the links and the whole view anew; the shell points
+// it at its routine for the row menu's item.
+extern void (*condensed_changed)(service_rec *service);
 // Enables the TALLY page's pay switches by the day flags the lines carry:
 // regular and extra pay with extra-pay days, on site and telehealth with
 // remote days, PTO credits with PTO-credit days; while PTO credits alone

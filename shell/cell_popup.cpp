@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "model/row_list.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/custom_times.h"
@@ -66,6 +67,7 @@
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/templates.h"
+#include "views/repaint.h"
 #include "views/cursor.h"
 #include "views/redraw.h"
 
@@ -792,6 +794,9 @@ void goto_line_row(service_rec *service) {
             }
         }
     }
+    // Which lines are rows changed: the row lists are made again.
+    row_list_version++;
+    row_list_cache = nullptr;
     build_rule_links();
     full_redraw();
     dar_refresh();

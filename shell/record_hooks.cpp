@@ -3,6 +3,7 @@
 // The model frees and makes records without naming the globals of the
 // layers above it; each of those layers keeps its routine here, where the
 // shell, which may call every layer, hands them to the model.
+#include "shell/cell_popup.h"
 #include "shell/record_hooks.h"
 
 #include <cstdio>
@@ -260,6 +261,7 @@ void install_record_hooks() {
     trade_pool_browse = browse_swap_pool;
     trade_pool_menu = giveaway_popup;
     line_rule_popup = whos_on_toggle;
+    condensed_changed = goto_line_row;
     legend_collect_notes = collect_legend_notes;
     tutorial_wait_hook = tutorial_wait;
     points_box_hooks = {points_staff_id_text, points_set_staff_id, points_support_session,

@@ -27,6 +27,7 @@
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
+#include "platform/dialog.h"
 #include "panels/infobox_draw.h"
 #include "panels/infobox_hook.h"
 #include "panels/infobox_proc.h"
@@ -833,6 +834,33 @@ TEST_F(InfoBox, HidingOverlappingShiftsDropsWhoWorksAnOverlappingLine) {
     }
     flag_conflicts = flag_was;
     list_hide_overlaps = hide_was;
+}
+
+// "Condense to 1 slot" on a line's page condenses the line's service and
+// hands the service on for the rows to be made anew; the same state again
+// changes nothing.
+TEST_F(InfoBox, CondenseToOneSlotCondensesTheServiceAndRedoesTheRows) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = c.surg->call_type = 1;
+    fx::show(c.calls);
+    at(0, row_of(c.med_call)); // the line's heading: its service's page
+    ASSERT_NE(infobox_item(1358), nullptr);
+    static service_rec *changed;
+    static int calls;
+    changed = nullptr;
+    calls = 0;
+    void (*was)(service_rec *) = condensed_changed;
+    condensed_changed = [](service_rec *s) {
+        changed = s;
+        calls++;
+    };
+    check_dlg_button(infobox_hwnd, 1358, 1);
+    command(1358, BUTTON_CLICKED);
+    EXPECT_EQ(c.med->cond, 1);
+    EXPECT_EQ(changed, c.med);
+    command(1358, BUTTON_CLICKED);
+    EXPECT_EQ(calls, 1) << "no change, no new rows";
+    condensed_changed = was;
 }
 
 } // namespace
