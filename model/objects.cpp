@@ -885,9 +885,6 @@ void free_staff_parts(staff_rec *s, far_set &blocks) {
     blocks.add(s->clinic_eve);
     for (day_array_rec *t : s->clinic_times) blocks.add(t);
     blocks.add(s->request_flags);
-    blocks.add(s->clinic_tally_am);
-    blocks.add(s->clinic_tally_pm);
-    blocks.add(s->clinic_tally_eve);
     blocks.add(s->prior_rot);
     blocks.add(s->day_marks);
     blocks.add(s->xpay);

@@ -264,13 +264,10 @@ struct staff_rec : obj_rec {
     day_array_rec *clinic_am;  // HDAM
     day_array_rec *clinic_pm;  // HDPM
     day_array_rec *clinic_eve; // HDEV
-    // Custom hours of the clinic half-days (AM, PM, evening), a custom time
-    // code per day; kept for the session only, not saved.
+    day_array_rec *request_flags; // the days of newly downloaded requests (run time only, not saved)
+    // CLTA, CLTP, CLTE: custom hours of the person's clinic half-days (AM,
+    // PM, evening), a custom time code per day (0 the clinic's own hours).
     day_array_rec *clinic_times[3];
-    day_array_rec *request_flags;    // the days of newly downloaded requests (run time only, not saved)
-    day_array_rec *clinic_tally_am;  // CLTA
-    day_array_rec *clinic_tally_pm;  // CLTP
-    day_array_rec *clinic_tally_eve; // CLTE
     person_tally_rec tally;
     int16_t clinic_cache_count;           // -1 not computed
     char *clinic_cache_text;              // heap text

@@ -469,8 +469,8 @@ static int read_staff_line(staff_rec *s, const char *tag, const char *value) {
     } rows[] = {
         {"XCOV", offsetof(staff_rec, xc_days)},         {"HDAM", offsetof(staff_rec, clinic_am)},
         {"HDPM", offsetof(staff_rec, clinic_pm)},       {"HDEV", offsetof(staff_rec, clinic_eve)},
-        {"PRRR", offsetof(staff_rec, prior_rot)},       {"CLTA", offsetof(staff_rec, clinic_tally_am)},
-        {"CLTP", offsetof(staff_rec, clinic_tally_pm)}, {"CLTE", offsetof(staff_rec, clinic_tally_eve)}};
+        {"PRRR", offsetof(staff_rec, prior_rot)},       {"CLTA", offsetof(staff_rec, clinic_times[0])},
+        {"CLTP", offsetof(staff_rec, clinic_times[1])}, {"CLTE", offsetof(staff_rec, clinic_times[2])}};
     for (const auto &r : rows)
         if (!memcmp(tag, r.tag, 4)) {
             rd_day_array((day_array_rec **)((char *)s + r.at), s->id, value);

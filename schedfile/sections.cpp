@@ -1005,7 +1005,7 @@ void clear_snapshot_rows() {
             if (kind == OBJ_STAFF) {
                 staff_rec *p = (staff_rec *)r;
                 for (day_array_rec *a : {p->xc_days, p->clinic_am, p->clinic_pm, p->prior_rot,
-                                         p->clinic_tally_am, p->clinic_tally_pm, p->clinic_tally_eve})
+                                         p->clinic_times[0], p->clinic_times[1], p->clinic_times[2]})
                     clear_row(array_values(a), 1);
                 clear_row(array_values(p->clinic_eve), 2); // written when a value from position 2 on is set
             }

@@ -198,7 +198,6 @@ static int take_snapshot(obj_rec *r, int kind) {
     case OBJ_STAFF: {
         staff_rec *p = (staff_rec *)s;
         p->xc_days = p->clinic_am = p->clinic_pm = p->clinic_eve = p->prior_rot = p->request_flags = nullptr;
-        p->clinic_tally_am = p->clinic_tally_pm = p->clinic_tally_eve = nullptr;
         p->clinic_times[0] = p->clinic_times[1] = p->clinic_times[2] = nullptr;
         break;
     }

@@ -126,9 +126,9 @@ static void put_staff_rows(const void *base, const tag_row *) {
                  {p->clinic_am, s ? s->clinic_am : nullptr, "HDAM"},
                  {p->clinic_pm, s ? s->clinic_pm : nullptr, "HDPM"},
                  {p->prior_rot, s ? s->prior_rot : nullptr, "PRRR"}},
-      last[] = {{p->clinic_tally_am, s ? s->clinic_tally_am : nullptr, "CLTA"},
-                {p->clinic_tally_pm, s ? s->clinic_tally_pm : nullptr, "CLTP"},
-                {p->clinic_tally_eve, s ? s->clinic_tally_eve : nullptr, "CLTE"}};
+      last[] = {{p->clinic_times[0], s ? s->clinic_times[0] : nullptr, "CLTA"},
+                {p->clinic_times[1], s ? s->clinic_times[1] : nullptr, "CLTP"},
+                {p->clinic_times[2], s ? s->clinic_times[2] : nullptr, "CLTE"}};
     for (const auto &x : first)
         if (x.a) write_record_row(p, x.a->v, x.b ? x.b->v : nullptr, 1165, x.tag, 0);
     write_extra_arrays(p);

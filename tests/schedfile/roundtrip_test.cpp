@@ -331,3 +331,47 @@ TEST(RoundTrip, ClinicHalfDayHours) {
     EXPECT_EQ(start, 32) << "the morning keeps the standard hours";
     expect_round_trip("clinic half-day hours");
 }
+
+// A person's custom hours of a clinic half-day are kept in the file, one
+// row per half-day, and read back onto the same days; a second save gives
+// the same bytes.
+TEST(RoundTrip, PersonCustomClinicHours) {
+    fresh_settings();
+    fx::block_set b = fx::small_block(2025);
+    first_year = last_year = 2025;
+    sch_hdr.blkh[0] = 1;
+    service_rec *peds = fx::clinic("Peds");
+    goto_page(b.page1, 0);
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.ann->clinic_pm = new_day_array(b.ann->id);
+    b.ann->clinic_am->v[10] = (int16_t)peds->id;
+    b.ann->clinic_pm->v[12] = (int16_t)(peds->id | 0x2000);
+    const int am_code = (33 + 1) + 256 * (50 + 1); // 8:15 to 12:30
+    const int pm_code = 256 * (76 + 1);            // the standard start, to 19:00
+    ASSERT_EQ(set_clinic_time_code(b.ann, 0, 10, am_code), 1);
+    ASSERT_EQ(set_clinic_time_code(b.ann, 1, 12, pm_code), 1);
+    ASSERT_EQ(set_clinic_time_code(b.ann, 0, 435, am_code), 1) << "the last day a block schedule keeps";
+    std::string text = save_to_string();
+    EXPECT_NE(text.find("CLTA"), std::string::npos);
+    EXPECT_NE(text.find("CLTP"), std::string::npos);
+    EXPECT_EQ(text.find("CLTE"), std::string::npos) << "no evening hours, no evening row";
+    load_from_string(text);
+    staff_rec *ann = nullptr;
+    for (obj_rec *o = staff_list; o; o = o->next)
+        if (!strcmp(o->name, "Ann Lee")) ann = (staff_rec *)o;
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(clinic_time_code(ann, 0, 10), am_code);
+    EXPECT_EQ(clinic_time_code(ann, 1, 12), pm_code);
+    EXPECT_EQ(clinic_time_code(ann, 0, 435), am_code);
+    EXPECT_EQ(clinic_time_code(ann, 0, 11), 0);
+    EXPECT_EQ(clinic_time_code(ann, 2, 10), 0);
+    ASSERT_NE(ann->clinic_times[0], nullptr);
+    EXPECT_EQ(ann->clinic_times[0]->v[0], ann->id) << "the row belongs to its person";
+    int start = 0, end = 0;
+    service_rec *read_peds = (service_rec *)find_obj(OBJ_CLINIC, ann->clinic_am->v[10] & 0xfff);
+    ASSERT_NE(read_peds, nullptr);
+    session_times_on_day(read_peds, ann, 10, 0, &start, &end);
+    EXPECT_EQ(start, 33);
+    EXPECT_EQ(end, 50);
+    expect_round_trip("a person's custom clinic hours");
+}
