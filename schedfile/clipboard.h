@@ -67,7 +67,11 @@ extern unsigned char cb_opened;                // the clipboard is open for this
 extern int32_t locked_paste_count;             // locked cells the last paste skipped
 extern int paste_old_id;                       // the cursor cell's id before the paste, -1 none
 extern unsigned char clinic_copy_mode;         // set around one Copy by the block cell popup
-extern unsigned char clinic_data_mark;         // the last copy: 1 a cell, 2 a range with clinic data
+// The last copy: 0 no clinic data, 1 a cell, 2 a range with clinic data.
+// Set to CLINIC_PASTE_LENGTH before a paste, the paste puts the length of
+// the block in days there (the clinic menu's paste to the end of the year).
+extern int clinic_data_mark;
+enum { CLINIC_PASTE_LENGTH = 3 };
 extern int text_paste_lines, text_paste_width; // the last test of paste_text_cells
 
 // The id of the "rsNative" format (registered on first use).

@@ -39,7 +39,7 @@ unsigned char cb_opened;
 int32_t locked_paste_count;
 int paste_old_id = -1;
 unsigned char clinic_copy_mode;
-unsigned char clinic_data_mark;
+int clinic_data_mark;
 int text_paste_lines, text_paste_width;
 
 // ---- Fields ----
@@ -461,7 +461,7 @@ int copy_cells(int to_clipboard) {
         }
         if (person && (person->clinic_am || person->clinic_pm)) clinic_data = 1;
     }
-    if (clinic_data) clinic_data_mark = rows * cols > 1 ? 2 : 1;
+    clinic_data_mark = !clinic_data ? 0 : rows * cols > 1 ? 2 : 1;
 
     if (staff_table) {
         cb_put32(p, CB_STAFF_COUNT, nstaff);

@@ -267,6 +267,13 @@ static int source_col_days(const cb_view_rec &v, int sc) {
     return v.unit ? cb_get16(v.p, CB_COL_DAYS + 2 * sc) : 1;
 }
 
+// The days the block's columns span.
+static int block_days(const cb_view_rec &v) {
+    int days = 0;
+    for (int c = v.first_col; c < v.first_col + v.cols; c++) days += source_col_days(v, c);
+    return days;
+}
+
 // The source day index of a source column.
 static int source_day(const cb_view_rec &v, int sc) {
     if (!v.unit || calendar_view) return cb_get16(v.p, CB_COL_FIRST) + sc - v.first_col;
@@ -424,6 +431,7 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
         if (paste_text_cells(0)) pasted = paste_text_cells(1);
     } else if (paste_check(raw.data(), raw.size(), &v) && raw[CB_PAGE_TYPE] == (uint8_t)cpg->kind_field &&
                raw[CB_CELL_KIND] == (uint8_t)cursor_cell_kind()) {
+        if (clinic_data_mark == CLINIC_PASTE_LENGTH) clinic_data_mark = block_days(v);
         int height = v.rows, width = v.cols;
         int sel[4];
         if (range_selection(sel)) {

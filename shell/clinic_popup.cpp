@@ -21,6 +21,7 @@
 #include "model/view_flags.h"
 #include "model/view_presets.h"
 #include "model/entry.h"
+#include "model/print_pass.h"
 #include "panels/box_refresh.h"
 #include "panels/clinic_slots.h"
 #include "panels/infobox.h"
@@ -33,6 +34,7 @@
 #include "model/rule_engine.h"
 #include "views/cell_marks.h"
 #include "rules/staffing.h"
+#include "schedfile/clipboard.h"
 #include "shell/dispatch.h"
 #include "shell/messages.h"
 #include "shell/popup_items.h"
@@ -149,6 +151,7 @@ static int erase_clinic(clinic_cell_rec *c) {
 static struct {
     int cancel, reinstate, erase, override_rule, times, match, note_first, note_post, note_delete;
     int clear_custom, make_default, set_every, clear_every, reset_default;
+    int paste, paste_year;
     int hours_state; // 1 custom hours at the standard hours, 2 other custom hours, 3 the clinic's own hours
 } cm;
 
@@ -287,6 +290,40 @@ static int hours_choice(clinic_cell_rec *c, int pick, int keys) {
     return -1;
 }
 
+// ============================================================================
+// Pasting the clinic copy
+// ============================================================================
+
+enum { PASTE_YEAR_END = 436 }; // the page's first day index that ends a paste to the end of the year
+
+// Pastes the clinic copy at the cursor cell, as one undo step.
+static int paste_clinic_copy() {
+    return paste_native(cursor_col, cursor_row, PASTE_FROM_CLIPBOARD | PASTE_UNDO, 1, 1);
+}
+
+// Pastes the clinic copy at the cursor cell and, when it spans more than
+// three days, again every that many days to the end of the academic year:
+// the page's first day moves on by the copy's length for each paste (drawn
+// once at the end) and is put back afterwards.
+static int paste_clinic_to_year_end() {
+    clinic_data_mark = CLINIC_PASTE_LENGTH;
+    int pasted = paste_clinic_copy();
+    int days = clinic_data_mark;
+    if (pasted && days > CLINIC_PASTE_LENGTH) {
+        int first = cpg->jd;
+        int drawing = repaint_on;
+        repaint_on = 0;
+        for (cpg->jd += days; day_index(cpg->jd) < PASTE_YEAR_END; cpg->jd += days)
+            pasted += paste_clinic_copy();
+        cpg->jd = first;
+        repaint_on = drawing;
+        redraw_cells(0, 0, page_col_count, page_row_count);
+        refresh_all_views();
+    }
+    clinic_data_mark = 2;
+    return pasted > 0;
+}
+
 static int build_cell_menu(pop_list *l, const clinic_cell_rec *c, note_rec *note) {
     pop_clear(l);
     memset(&cm, -1, sizeof cm);
@@ -309,6 +346,11 @@ static int build_cell_menu(pop_list *l, const clinic_cell_rec *c, note_rec *note
     if (c->person && c->mask && c->clinic) add_hours_items(l, c);
     if (!cm.hours_state && today_jd - day_number(1, acad_start_month, sched_year) > 28)
         cm.match = pop_add(l, "Typed assignments must &match existing service", must_match_in_year);
+    if (clinic_data_mark) {
+        pop_sep(l);
+        cm.paste = pop_addf(l, 0, "&Paste clinic%s", clinic_data_mark == 1 ? "" : "s");
+        if (clinic_data_mark >= 2) cm.paste_year = pop_add(l, "Paste to end of &year", 0);
+    }
     pop_sep(l);
     cm.note_first = l->n;
     add_quick_note_items(l, note ? note->text : nullptr);
@@ -367,6 +409,8 @@ int clinic_cell_act(pop_list *l, int letter) {
         int value = c.entry & CLINIC_KEPT ? c.id : c.id | CLINIC_KEPT;
         return set_clinic_entry(&c, value);
     }
+    if (pick == cm.paste) return paste_clinic_copy();
+    if (pick == cm.paste_year) return paste_clinic_to_year_end();
     if (pick == cm.times)
         open_late_box();
     else if (pick == cm.match)
