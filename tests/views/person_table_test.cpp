@@ -13,13 +13,16 @@
 #include "model/cells.h"
 #include "model/pages.h"
 #include "model/requests.h"
+#include "model/text.h"
 #include "model/view_flags.h"
+#include "schedfile/clipboard.h"
 #include "platform/msgbox.h"
 #include "record_target.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/settings.h"
 #include "views/hotspots.h"
+#include "views/export.h"
 #include "views/person_view.h"
 
 namespace {
@@ -113,6 +116,67 @@ TEST_F(PersonTable, ACallLineMarksAPersonOnARequestedDayOff) {
     add_table_slot(&m.cy->req, day_number(9, 1, 2025), 0);
     paint();
     EXPECT_EQ(tips_beginning("Wanted this day off!\r"), 1) << "day 9 only";
+}
+
+} // namespace
+
+namespace {
+
+// The lines of a text, CR LF or LF ended.
+std::vector<std::string> lines_of(const std::string &t) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at <= t.size()) {
+        size_t end = t.find('\n', at);
+        if (end == std::string::npos) end = t.size();
+        std::string line = t.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+// "Copy page as text" of the person view's table: under the title and the
+// date headings a line per person, the name first and each day's text in
+// its day's column, whatever row the cursor is on and however the page is
+// scrolled.
+TEST_F(PersonTable, CopyPageAsTextGivesEachPersonALine) {
+    fx::use_temp_folder("ptext");
+    add_table_slot(&m.cy->req, day_number(9, 1, 2025), 0);
+    settings.view_as_table = 0;
+    do_command(CMD_PERSON_VIEW, 0);
+    settings.view_as_table = 1;
+    do_command(CMD_PERSON_VIEW, 0);
+    ASSERT_TRUE(person_table_view);
+    cursor_row = 3;
+    cpg->scrly = 1;
+    text_to_clipboard("before");
+    view_text_export = export_view_file;
+    do_command(CMD_COPY_TEXT, 0);
+    view_text_export = nullptr;
+    char *text = nullptr;
+    clipboard_text(nullptr, 0, &text);
+    std::string t = text ? text : "";
+    str_free(&text);
+    std::vector<std::string> lines = lines_of(t);
+    ASSERT_GE(lines.size(), 7u) << t;
+    EXPECT_NE(lines[0].find("Work Preferences, 1/1/25 to 1/31/25"), std::string::npos) << t;
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].rfind("\t1-1-25\t1-2-25", 0), 0u) << "the date headings from column 1";
+    const char *names[] = {"Ann Lee", "Bo Chen", "Cy Diaz", "Di Eng"};
+    for (int i = 0; i < 4; i++) {
+        ASSERT_EQ(lines[(size_t)3 + i].rfind(std::string(names[i]) + "\t", 0), 0u)
+            << "line " << 3 + i << " belongs to " << names[i] << "\n"
+            << t;
+        for (int j = 0; j < 4; j++)
+            EXPECT_EQ(j == i || lines[(size_t)3 + i].find(names[j]) == std::string::npos, true) << t;
+    }
+    // Bo's vacation on 13 January stands in the 13th column of Bo's line.
+    const std::string &bo = lines[4];
+    size_t vac = bo.find("Vacation");
+    ASSERT_NE(vac, std::string::npos) << bo;
+    EXPECT_EQ(std::count(bo.begin(), bo.begin() + (long)vac, '\t'), 13) << bo;
 }
 
 } // namespace
