@@ -27,6 +27,7 @@
 #include "views/export.h"
 #include "views/hotspots.h"
 #include "views/markup.h"
+#include "views/page_layout.h"
 #include "views/text_layout.h"
 
 mark_opts_rec mark_opts;
@@ -235,6 +236,69 @@ int draw_clinic_cell(int row, staff_rec *person, const rect_rec *r) {
         hover_at("( ) = partial year", 0, 0, x + w, r->top, x + w + sw, r->bottom);
     }
     return w;
+}
+
+// The by-service view's grid of clinic days.
+enum { GRID_TIP = 118 };
+
+int draw_clinic_days_grid(const staff_rec *person, const staff_rec *const *people, int n, int first,
+                          int ndays, const rect_rec *r) {
+    if (!person || !r || !repaint_on || export_mode || calendar_view) return 0;
+    int halves = clinic_half_days();
+    clinic_week_rec own, other;
+    clinic_patterns_of(person, first, ndays, &own);
+    // How many of the column's people hold each weekday's AM and PM.
+    int count[5][2] = {};
+    for (int i = 0; i < n; i++) {
+        if (!people[i]) continue;
+        const clinic_week_rec *w = &own;
+        if (people[i] != person) {
+            clinic_patterns_of(people[i], first, ndays, &other);
+            w = &other;
+        }
+        for (int d = 0; d < 5; d++)
+            for (int h = 0; h < 2; h++) count[d][h] += w->set[d * halves + h] != 0;
+    }
+    int w = scaled_px[5] > 2 ? scaled_px[5] : 3;
+    int left = r->right - 5 * w, mid = (r->top + r->bottom) / 2;
+    static const char *const days[5] = {"Mon", "Tue", "Wed", "Thu", "Fri"};
+    static const char *const half_names[2] = {"AM", "PM"};
+    char tip[GRID_TIP + 1] = ""; // the hover is cut at 118 characters
+    int filled = 0;
+    for (int d = 0; d < 5; d++) {
+        int x = left + d * w;
+        for (int h = 0; h < 2; h++) {
+            int top = h ? mid : r->top + 1, bottom = h ? r->bottom - 1 : mid;
+            int held = own.set[d * halves + h] != 0;
+            if (held) {
+                int many = count[d][h] > 2;
+                fill_rect(x, top, x + w - 1, bottom, many ? 12 : printing ? 17 : 1);
+                if (count[d][h] == 2 && w > 2)
+                    fill_rect(x + 1, (top + bottom) / 2 - 1, x + w - 2, (top + bottom) / 2 + 1, 12);
+                filled++;
+            }
+            draw_rect_outline(x, top, x + w - 1, bottom, 7);
+        }
+        // One line of the hover per weekday: both halves at once when they
+        // share their count.
+        int am = own.set[d * halves] != 0, pm = own.set[d * halves + 1] != 0;
+        if (!am && !pm) continue;
+        int both = am && pm && count[d][0] == count[d][1];
+        for (int h = 0; h < 2; h++) {
+            if (!(h ? pm : am) || (both && h)) continue;
+            int len = str_len(tip);
+            char line[80];
+            int k = count[d][h];
+            snprintf(line, sizeof line, "%s%s %s clinic", len ? "\r" : "", days[d],
+                     both ? "AM & PM" : half_names[h]);
+            if (k >= 2)
+                snprintf(line + str_len(line), sizeof line - str_len(line), ", %d people w/ same clinic%s", k,
+                         k == 2 ? "." : "!!!!");
+            snprintf(tip + len, sizeof tip - len, "%s", line);
+        }
+    }
+    if (tip[0]) hover_at(tip, 0, 0, left, r->top, r->right, r->bottom);
+    return filled;
 }
 
 // ============================================================================

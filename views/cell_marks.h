@@ -59,6 +59,14 @@ int clinic_column_text(const clinic_week_rec *slots, int names, char *out, int s
 // Paints (or exports) the clinic column cell of row (0 the heading
 // "Clinics") for a person into r. Returns the width of the text.
 int draw_clinic_cell(int row, staff_rec *person, const rect_rec *r);
+// The clinic days of a person's cell in the by-service view of a block
+// page: at the cell's right a grid of Monday to Friday by AM (top) and PM
+// (bottom), each weekly clinic slot of the person over [first, first +
+// ndays) filled, red when more than two of the column's people (the n of
+// people) hold that slot, with a red square inside when exactly two do.
+// Returns the number of slots filled.
+int draw_clinic_days_grid(const staff_rec *person, const staff_rec *const *people, int n, int first,
+                          int ndays, const rect_rec *r);
 
 // A request bar over a block cell: centred at x (0 the cell's centre),
 // outline colour, half width (negative: the kind colour's fill) or 0.

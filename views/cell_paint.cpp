@@ -526,6 +526,16 @@ static void paint_transposed_cell(int c, int r, int inside) {
     const obj_rec *p = id ? find_obj(OBJ_STAFF, id) : nullptr;
     if (!p || !(inside || export_mode)) return;
     put_text(c, r, settings.use_abbreviations ? shown_abbr(p) : p->name, 15, 1);
+    // "Clinic days": the person's weekly clinics beside the name, on a
+    // rotation that allows clinics.
+    if (block_page && settings.show_clinic_days && svc->avcl && inside) {
+        const staff_rec *people[STAFF_LIST_MAX];
+        int n = 0;
+        for (int id; n < STAFF_LIST_MAX && (id = nth_staff_on_day(svc, column, n)) != 0; n++)
+            people[n] = (const staff_rec *)find_obj(OBJ_STAFF, id);
+        int first = c2jd(column), days = block_view ? block_length(column) : 1;
+        draw_clinic_days_grid((const staff_rec *)p, people, n, first, days, &cur_cell_rect);
+    }
 }
 
 // The person view as a table: a person's row shows the person's
