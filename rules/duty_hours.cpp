@@ -99,6 +99,15 @@ void compute_duty_hours() {
     }
 }
 
+// The time of day a line's duty ends on the next morning: an end past
+// midnight (over 96) or at or before the start is on the next day; -1 for a
+// line that ends the day it began.
+static int next_day_end(const service_rec *line) {
+    int end = line->shift_end;
+    if (end > QH_DAY) return end - QH_DAY;
+    return end <= line->shift_start ? end : -1;
+}
+
 int duty_rest_ok(const staff_rec *s, int index, const service_rec *line, const service_rec *svc,
                  const int16_t *values) {
     (void)values;
@@ -113,7 +122,7 @@ int duty_rest_ok(const staff_rec *s, int index, const service_rec *line, const s
             duty_hours_of(own, DUTY_KEY_CALL, v);
             if (v[0] > 0) return 0;
         }
-    if (svc && line && svc->shift_start < line->shift_end) return 0;
+    if (svc && line && svc->shift_start < next_day_end(line)) return 0;
     return 1;
 }
 

@@ -25,8 +25,8 @@ void duty_hours_of(const service_rec *record, int key, int16_t out[DUTY_VALUES])
 void compute_duty_hours();
 // 0 when the person is, on the day index, on a call line whose weekday
 // duty hours are set and whose service says "Work" after call; else 1,
-// unless a service is given that starts before the line ends, which gives
-// 0 as well. values are the caller's duty-hour values of the service; the
+// unless a service is given that starts, the next morning, before the line
+// ends, which gives 0 as well. values are the caller's duty-hour values of the service; the
 // answer does not need them.
 int duty_rest_ok(const staff_rec *s, int index, const service_rec *line, const service_rec *svc,
                  const int16_t *values);

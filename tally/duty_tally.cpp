@@ -6,6 +6,10 @@
 // weekend: weekend days x tenths / 2); every call line the person holds
 // adds its duty hours and runs the day's end on, into the next morning for
 // a 24-hour call, whose hours past midnight are carried into the next day.
+// The day after a call depends on the call's "after a call" setting: a call
+// line whose people have the day off makes the next day a day off, unless
+// on a weekday the next day's service begins before the call has ended; a
+// call after which people work leaves that weekday short of rest.
 #include "tally/duty_tally.h"
 
 #include <cstring>
@@ -40,15 +44,41 @@ static int call_line_tenths(const staff_rec *p, int index, int weekend, int *cal
     return tenths;
 }
 
-static duty_day count_day(const staff_rec *p, int index, int carry) {
+// What last night's call means for a day: POST_OFF the day is a day off,
+// POST_SHORT it is worked with too little rest, 0 neither (no call).
+enum { POST_OFF = 1, POST_SHORT = 2 };
+
+static int after_call(const staff_rec *p, int index, int weekend, const service_rec *svc) {
+    if (index < 2) return 0;
+    const service_rec *call = nullptr;
+    int day_off = 0;
+    for (obj_rec *o = line_list; o && !call; o = o->next) {
+        const service_rec *l = (const service_rec *)o;
+        if (!l->days || (l->days->v[index - 1] & 0x0fff) != p->id) continue;
+        if (l->duty_wkday_tenths <= 0 && l->duty_wkend_tenths <= 0) continue;
+        const service_rec *own = l->parent ? (const service_rec *)find_obj(OBJ_SERVICE, l->parent) : nullptr;
+        if (!own || !is_call_svc(own)) continue;
+        int16_t v[DUTY_VALUES];
+        duty_hours_of(own, DUTY_KEY_CALL, v);
+        call = l;
+        day_off = v[0] < 0;
+    }
+    if (!call) return 0;
+    if (weekend) return day_off ? POST_OFF : 0;
+    if (!duty_rest_ok(p, index - 1, call, svc, nullptr)) return POST_SHORT;
+    return day_off ? POST_OFF : 0;
+}
+
+static duty_day count_day(const staff_rec *p, int index, int carry, int *post) {
     duty_day d = {0, -1, -1, 0, 0};
     int jd = day_of_index(index);
     int wd = weekday_plain(jd);
     int weekend = wd == 0 || wd == 6;
     int sid = p->days ? p->days->v[index] : 0;
     const service_rec *svc = sid > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, sid) : nullptr;
+    *post = after_call(p, index, weekend, svc);
     int base = 0;
-    if (svc) {
+    if (svc && *post != POST_OFF) {
         int16_t v[DUTY_VALUES];
         duty_hours_of(svc, p->kind_field, v);
         base = weekend ? v[2] * v[3] / 2 : v[0] * v[1] / 5;
@@ -79,7 +109,8 @@ int tally_duty_hours(staff_rec *p, int first, int last) {
     int carry = 0, prev_end = -1, period = 0, weeks = 0;
     int sum = 0, calls = 0, off = 0, long_mask = 0, rest_mask = 0;
     for (int i = from; i <= to; i++) {
-        duty_day d = count_day(p, i, carry);
+        int post = 0;
+        duty_day d = count_day(p, i, carry, &post);
         int bit = 1 << weekday_plain(day_of_index(i));
         // A duty that begins before last night's call has ended continues
         // its period; one that begins less than 10 hours after it had too
@@ -89,6 +120,7 @@ int tally_duty_hours(staff_rec *p, int first, int last) {
         period = d.start < 0 ? 0 : continues ? period + d.tenths : d.tenths;
         int day_long = period > 300 ? bit : 0;
         int day_rest = after >= 0 && d.start >= 0 && !continues && d.start - after < 40 ? bit : 0;
+        if (post == POST_SHORT && d.start >= 0) day_rest = bit;
         carry = d.end > QH_PER_DAY ? (d.end - QH_PER_DAY) * 10 / 4 : 0;
         prev_end = d.start >= 0 ? d.end : -1;
         if (i < week_start) continue;

@@ -89,6 +89,30 @@ TEST(DutyRest, CallLinesThatWorkAfterCall) {
     EXPECT_EQ(duty_rest_ok(nullptr, day, nullptr, nullptr, nullptr), 1);
 }
 
+// The next day's service is set against the call's end as a time of the
+// next morning, whether the end is written past midnight (over 24:00) or
+// at or before the start; a call over by its own evening leaves rest.
+TEST(DutyRest, TheCallsEndIsReadOnTheNextMorning) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = 1;
+    service_rec *early = fx::service("Early clinic"), *late = fx::service("Late clinic");
+    early->shift_start = 20; // 05:00
+    late->shift_start = 28;  // 07:00
+    struct {
+        int start, end;
+        int early_ok, late_ok;
+    } cases[] = {
+        {72, 120, 0, 1}, // 18:00 to 06:00 written past midnight
+        {72, 24, 0, 1},  // 18:00 to 06:00 written as the morning's time
+        {52, 88, 1, 1},  // 13:00 to 22:00: over the same evening
+    };
+    for (const auto &k : cases) {
+        ex::times(c.med_call, k.start, k.end);
+        EXPECT_EQ(duty_rest_ok(c.cy, 20, c.med_call, early, nullptr), k.early_ok) << k.start << "-" << k.end;
+        EXPECT_EQ(duty_rest_ok(c.cy, 20, c.med_call, late, nullptr), k.late_ok) << k.start << "-" << k.end;
+    }
+}
+
 struct DutyMarks : ::testing::Test {
     dc_rec *dc = nullptr;
     fx::block_set b;

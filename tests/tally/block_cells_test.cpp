@@ -203,4 +203,68 @@ TEST_F(DutyTally, WeekdayCallsBreakTheHoursCallsAndRestRules) {
     EXPECT_EQ(duty_rules_broken(w, 4), 1 << DR_HOURS | 1 << DR_CALLS | 1 << DR_REST);
 }
 
+// Ann on one 17:00 to 08:00 call on the day `day` after the first, with
+// the call's "after a call" setting and its weekday duty tenths; her first
+// weeks' figures into w.
+void one_call_weeks(DutyTally &t, int day, int after, int tenths, duty_week_rec *w, int n) {
+    t.call_line->shift_start = 68;
+    t.call_line->shift_end = 32;
+    fx::set_day(t.call_line, t.first + day, t.b.ann->id);
+    int16_t v[DUTY_VALUES] = {(int16_t)after, (int16_t)tenths, 0, 240};
+    store_duty_hours(t.calls, 1, v);
+    compute_duty_hours();
+    duty_week_first = day_of_index(t.first);
+    tally_duty_hours(t.b.ann, t.first, t.first + 27);
+    duty_weeks_from(t.b.ann, 1, w, n);
+}
+
+// The day after one Wednesday home call (17:00 to 08:00, 2.0 hours of
+// duty, so that the day's own hours never run into the night), as the
+// call's "after a call" setting and the next day's start decide it.
+TEST_F(DutyTally, TheDayAfterACallFollowsItsAfterCallSetting) {
+    const int thu = 1 << 4;
+    struct {
+        const char *name;
+        int after;      // the call's setting: 1 "Work", -2 "Have the day off"
+        int wards_from; // Wards' start, quarter hours
+        int hours, days_off, rest_mask, calls;
+    } cases[] = {
+        // Worked after call: Thursday counts, and is short of rest.
+        {"work after call", 1, 28, 42, 2, thu, 1},
+        // Home after call: Thursday is a day off, its 8 hours gone; such a
+        // call is no counted call night.
+        {"day off after call", -2, 40, 34, 3, 0, 0},
+        // Home after call, but Thursday's service begins at 7:00, before the
+        // call ends at 8:00: the day stays worked and short of rest.
+        {"service begins before the call ends", -2, 28, 42, 2, thu, 0},
+    };
+    for (const auto &c : cases) {
+        build(false);
+        b.wards->shift_start = c.wards_from;
+        duty_week_rec w[2];
+        one_call_weeks(*this, 3, c.after, 20, w, 2); // Wednesday
+        EXPECT_EQ(w[0].hours, c.hours) << c.name;
+        EXPECT_EQ(w[0].days_off, c.days_off) << c.name;
+        EXPECT_EQ(w[0].rest_mask, c.rest_mask) << c.name;
+        EXPECT_EQ(w[0].call_nights, c.calls) << c.name;
+        EXPECT_EQ(w[1].days_off, 2) << c.name << ": the next week is as usual";
+        EXPECT_EQ(w[1].rest_mask, 0) << c.name;
+        clear_schedule();
+    }
+}
+
+// A weekend day after a "day off" call is a day off even where the service
+// works weekends; without the setting it is worked.
+TEST_F(DutyTally, AWeekendDayAfterADayOffCallIsOff) {
+    for (int after : {1, -2}) {
+        build(false);
+        int16_t wards[DUTY_VALUES] = {5, 80, 2, 80}; // both weekend days, 4.0 hours each
+        ASSERT_GE(store_duty_hours(b.wards, DUTY_KEY_ALL, wards), 0);
+        duty_week_rec w[1];
+        one_call_weeks(*this, 5, after, 120, w, 1); // Friday
+        EXPECT_EQ(w[0].days_off, after < 0 ? 1 : 0) << after;
+        clear_schedule();
+    }
+}
+
 } // namespace
