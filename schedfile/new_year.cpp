@@ -636,10 +636,12 @@ int start_next_year(int mode) {
             repeat_recurring_notes(s->notes, jan1);
             if (!acad_sched) {
                 shift_record_arrays(s, m);
-                for (day_array_rec *a : {s->xc_days, s->clinic_am, s->clinic_pm, s->clinic_eve, s->vajv})
+                for (day_array_rec *a : {s->xc_days, s->clinic_am, s->clinic_pm, s->clinic_eve, s->vajv,
+                                         s->clinic_times[0], s->clinic_times[1], s->clinic_times[2]})
                     if (a) shift_year_array(a->v, m);
             } else {
-                for (day_array_rec *a : {s->clinic_am, s->clinic_pm})
+                // A clinic half-day's custom hours move with its clinics.
+                for (day_array_rec *a : {s->clinic_am, s->clinic_pm, s->clinic_times[0], s->clinic_times[1]})
                     if (a) shift_day_array(a->v, LAST, clinic_shift);
             }
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/clinic_times.h"
+#include "model/day_array.h"
 #include "model/holidays.h"
 #include "model/memory.h"
 #include "model/notes.h"
@@ -229,6 +231,27 @@ TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
     EXPECT_EQ(doc_fn, nullptr);
     ASSERT_TRUE(find_year_file(2025));
     EXPECT_STREQ(yrfile_name[find_year_file(2025)], "/tmp/block25.sch");
+}
+
+// A clinic half-day's custom hours move to the new year with the clinic.
+TEST_F(NewYearTest, CustomClinicHoursMoveWithTheirClinics) {
+    fx::block_set b = fx::small_block(2025);
+    fx::show(b.page1);
+    b.page1->block_starts[1] = (int16_t)b.page1->jd;
+    service_rec *peds = fx::clinic("Peds");
+    const int day = 40, code = (33 + 1) + 256 * (50 + 1);
+    b.ann->clinic_am = new_day_array(b.ann->id);
+    b.ann->clinic_am->v[day] = (int16_t)peds->id;
+    ASSERT_EQ(set_clinic_time_code(b.ann, 0, day, code), 1);
+    str_set("/tmp/clinic25.sch", &doc_fn);
+    ASSERT_EQ(start_next_year(3), 1);
+    int moved = 0;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++)
+        if ((b.ann->clinic_am->v[i] & 0xfff) == peds->id) moved = i;
+    ASSERT_GT(moved, 0);
+    EXPECT_NE(moved, day) << "the clinic moved to keep its weekday";
+    EXPECT_EQ(clinic_time_code(b.ann, 0, moved), code) << "the hours stand on the clinic's new day";
+    EXPECT_EQ(clinic_time_code(b.ann, 0, day), 0) << "nor on its old day";
 }
 
 // A note on every Tuesday of November to January is repeated every Tuesday
