@@ -4,7 +4,8 @@
 // right clicks on Ann's Monday cell open its menu and its letters cancel,
 // reinstate and erase the clinic, each taken back by one Undo; with
 // Options > Hilite on the cells of the cursor's clinic are shaded; a right
-// click on Ann's name filters the rows to the people on her rotation. Every
+// click on Ann's name filters the rows to the people on her rotation, and
+// Ann's copied Monday pastes onto Bo's from his cell's menu. Every
 // step leaves a picture beside the texts of its menu; the outer run checks
 // the menus' texts and the pictures' colours.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/clinic_slots.h"
+#include "schedfile/clipboard.h"
 #include "schedfile/save.h"
 #include "shell/clinic_popup.h"
 #include "shell/settings.h"
@@ -154,6 +156,20 @@ TEST_F(XvfbClinicPopup, MenusOnTheClinicPage) {
     EXPECT_TRUE(grab(base + "_filtered.png"));
     filter_rows_by_service(0, 0);
     EXPECT_EQ(page_row_count, 2);
+
+    // 6. Paste: Ann's Monday morning copied, then "&Paste clinic" from the
+    // menu of Bo's Monday morning (Derm) puts Peds there; one Undo takes it back.
+    cursor_col = 1;
+    cursor_row = ann;
+    clinic_half = 0;
+    copy_command();
+    settle_program();
+    auto bo_am = [&] { return (int)(uint16_t)b.bo->clinic_am->v[mon]; };
+    ASSERT_EQ(bo_am(), derm->id);
+    EXPECT_TRUE(right_click_menu_shot(client, cell_centre(1, bo), (base + "_paste.png").c_str(), Qt::Key_P));
+    EXPECT_EQ(bo_am(), peds->id) << "\"&Paste clinic\"";
+    undo_apply();
+    EXPECT_EQ(bo_am(), derm->id) << "one Undo gives Bo's Derm back";
 }
 
 // The share of pixels of a rectangle whose colour is near rgb.
@@ -186,6 +202,8 @@ TEST(XvfbClinicPopupShot, ClinicMenusCancelReinstateEraseAndFilter) {
     const char *staff[] = {"&Show block assignments", "Show &continuity clinic", "Show &only people on ICU",
                            "Sort by &rotation"};
     expect_menu_shot(base + "_staff.png", staff, 4, 60);
+    const char *paste[] = {"&Erase assignment", "Clinic &times...", "&Paste clinic"};
+    expect_menu_shot(base + "_paste.png", paste, 3, 60);
     // The Hilite picture: the morning layer is shown, so Bo's Tuesday
     // morning Peds is shaded in the highlight colour, his Monday (Derm in
     // the morning, Peds only in the afternoon) is not.
