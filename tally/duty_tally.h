@@ -7,7 +7,8 @@
 // call nights, xc_block_split[w] the days off (the element after the last
 // week holds 4 as an end mark), block_split[w] the weekdays (bit 0 Sunday)
 // with a duty period over 30 hours, block_svc2[w] the weekdays begun less
-// than 10 hours after the previous duty ended past midnight.
+// than 10 hours after the previous duty ended past midnight, and the
+// weekdays worked after a call (the rest check of rules/duty_hours.h).
 #pragma once
 
 struct staff_rec;
