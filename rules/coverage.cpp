@@ -133,7 +133,7 @@ static struct {
 
 void hold_coverage_rows(int on) {
     pass_rows.held += on ? 1 : pass_rows.held > 0 ? -1 : 0;
-    pass_rows.found = 0;
+    if (on == 1) pass_rows.found = 0;
 }
 
 // The coverage rows in line order, or null when no pass holds them.

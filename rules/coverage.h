@@ -43,6 +43,8 @@ struct coverage_dot_rec {
 int coverage_dots(int index, coverage_dot_rec *dots, int max);
 // Between hold_coverage_rows(1) and (0) (a paint pass), coverage_dots finds
 // the coverage rows once and asks the lines again only after they changed.
+// hold_coverage_rows(2) holds them for a pass on the layout of the pass
+// before (nothing of the lines changed since): the rows it found stand.
 void hold_coverage_rows(int on);
 // Stores every day's coverage state of the current page in the coverage
 // rows' day arrays (made when missing). Returns the number of coverage rows.

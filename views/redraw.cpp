@@ -1,8 +1,9 @@
 // Immediate repaints of the main view (see redraw.h).
 //
-// Every entry clips and calls repaint_page once. A one-cell change
-// therefore lays out the whole page but paints one cell: the painters test
-// every primitive against the clip.
+// Every entry clips and calls repaint_page once, which lays the page out
+// and paints inside the clip. A one-cell repaint takes the layout the last
+// full pass kept while it still holds (views/kept_layout.h), and paints
+// only the rows and columns that meet its cell.
 #include "views/redraw.h"
 
 #include "model/cells.h"
@@ -27,11 +28,14 @@ int redraw_requests;
 
 // Clips to r and repaints, holding the main window as the drawing target
 // for just this repaint (a caller that holds it already keeps it).
-static void repaint_in(const rect_rec *r) {
+static void repaint_in(const rect_rec *r, int one_cell = 0) {
     redraw_requests++;
     draw_begin(nullptr);
     set_clip_r(r);
-    repaint_page();
+    if (one_cell)
+        repaint_cell_page();
+    else
+        repaint_page();
     draw_end();
 }
 
@@ -54,7 +58,7 @@ int redraw_cell(int c, int r) {
     if (!shown) return kind;
     if (kind == CK_DATE && !date_heading_steps) rc.top -= line_px + 2;
     rect_inflate(&rc, -1);
-    if (meets_page(&rc)) repaint_in(&rc);
+    if (meets_page(&rc)) repaint_in(&rc, 1);
     return kind;
 }
 

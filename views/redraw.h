@@ -1,6 +1,7 @@
 // Immediate repaints of the main view: each entry sets the clip rectangle
 // to the area a change touched and calls repaint_page at once, which lays
-// the page out again and paints only inside the clip. Nothing is
+// the page out again (a one-cell repaint: unless the last full pass's
+// layout still holds) and paints only inside the clip. Nothing is
 // invalidated to be painted later. Cells are page columns and rows.
 #pragma once
 

@@ -4,9 +4,11 @@
 // A caller sets the clip to what changed and calls repaint_page at once;
 // the page is laid out again from scratch (column and row counts, scroll,
 // the layout metrics of views/page_layout.h) and then painted inside the
-// clip: the margins, the toolbar strip and the page body. Laying out on
-// every call is what lets a one-cell redraw trust the geometry it clipped
-// to. repaint_on 0 (measuring) or a raised quiet_load does nothing at all;
+// clip: the margins, the toolbar strip and the page body. A one-cell
+// repaint (repaint_cell_page) skips the layout while the one the last full
+// pass kept still holds: the geometry it clipped to is that layout's, and
+// any change to what the layout read lays the page out again first.
+// repaint_on 0 (measuring) or a raised quiet_load does nothing at all;
 // repaint_on 245 asks for a layout-only pass, turned into 0 for that pass.
 //
 // Sections: the pass state; the column count; the margins; the pass.
@@ -21,6 +23,7 @@
 #include "model/objects.h"
 #include "model/period_moves.h"
 #include "model/periods.h"
+#include "model/print_pass.h"
 #include "model/range_sel.h"
 #include "model/record_hooks.h"
 #include "model/records.h"
@@ -39,17 +42,20 @@
 #include "rules/staffing_levels.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "shell/status_line.h"
 #include "tally/line_groups.h"
 #include "views/calendar.h"
 #include "views/count_boxes.h"
 #include "views/count_row.h"
 #include "views/cursor.h"
 #include "views/draw.h"
+#include "views/export.h"
 #include "views/geometry.h"
 #include "views/gme_page.h"
 #include "views/grid_lines.h"
 #include "views/highlight.h"
 #include "views/hotspots.h"
+#include "views/kept_layout.h"
 #include "views/legend.h"
 #include "views/offsched.h"
 #include "views/page_layout.h"
@@ -86,6 +92,7 @@ static page_rec *list_page;    // the page the cached row lists were built for
 [[maybe_unused]] static const int list_page_watched = watch_record(&list_page);
 static int list_version = -1;  // and the row version they were built at
 int row_list_version;
+static uint8_t layout_reuse_asked; // the repaint is of one cell: a kept layout may serve
 
 // Appends the block periods of a day range as boundaries.
 static void add_period_bounds(int from, int to) {
@@ -253,12 +260,22 @@ static void fill_margins() {
 // ---------------------------------------------------------------------------
 // The pass
 
-int layout_paint_page() {
-    count_mode = 0;
-    period_bound_count = 0;
-    level_rule_id = 0;
-    if (page_list && (repaint_on == 0 || quiet_load)) return 0;
-    if (repaint_on == 245) repaint_on = 0;
+// The layout of a pass, before anything is painted: what the page shows,
+// its column and row counts, the scroll, the grid's metrics and the pass's
+// switches. Returns 0 when there is no page (the client is then filled).
+// What else the layout found is left in the pass record for the painted
+// part and for the decision whether the layout can be kept.
+struct layout_pass_rec {
+    uint8_t saved_on;  // repaint_on of the pass (245 taken as 0)
+    int saved_rel;     // rel_coords before the pass
+    int windowed;      // the academic-year window was applied
+    int changed;       // the column count changed
+    int coverage_rows; // coverage rows were linked (their states read the assignments)
+    int slots_given;   // cross-cover rotations took colour slots (their days read the assignments)
+    int counting;      // highlight counts are collected by the paint
+};
+
+static int lay_out_pass(layout_pass_rec *lp) {
     if (total_row_linked && !(class_view && settings.tally_kind == 1)) remove_total_row();
     link_service_groups();
     cursor_bands_on = (block_page || call_page || shift_page || clinic_page) && !transposed_view &&
@@ -270,14 +287,14 @@ int layout_paint_page() {
         fill_rect_r(&client_rect, 16);
         return 0;
     }
-    uint8_t saved_on = repaint_on;
-    link_coverage_rows();
-    int saved_rel = rel_coords;
+    lp->saved_on = repaint_on;
+    lp->coverage_rows = link_coverage_rows();
+    lp->saved_rel = rel_coords;
     rel_coords = 0;
-    int windowed = set_block_year_window(1);
+    lp->windowed = set_block_year_window(1);
     cancel_clinics_rule();
     if (printing && !print_job.legend_h) print_job.legend_h = draw_legend(0);
-    assign_color_slots();
+    lp->slots_given = assign_color_slots();
     assign_type_colors(type_colors);
     assign_site_colors(1);
     shown_block_pages = 0;
@@ -297,7 +314,7 @@ int layout_paint_page() {
     for (obj_rec *o = page_list; o; o = o->next)
         if (((page_rec *)o)->kind_field == PAGE_BLOCK) shown_block_pages++;
     if ((call_page || shift_page) && !clinic_layer) check_level_rule();
-    int changed = take_column_count(cols);
+    lp->changed = take_column_count(cols);
     compute_grid_margins();
     count_visible_columns();
     count_visible_rows();
@@ -311,8 +328,64 @@ int layout_paint_page() {
         if (one.bottom - one.top > 1.2 * font_px) cell_y_offset = scaled_px[2];
     }
     px6 = (uint8_t)(3 * px2);
+    lp->counting = hl_counts != nullptr;
+    return 1;
+}
+
+// The part of a pass that a kept layout still needs: what the layout
+// holds for the paint and gives back at its end.
+static void resume_pass(layout_pass_rec *lp) {
+    layout_flag = 0;
+    lp->saved_on = repaint_on;
+    lp->saved_rel = rel_coords;
+    rel_coords = 0;
+    lp->windowed = set_block_year_window(1);
+    paint_busy_depth++;
+    hold_coverage_rows(2);
+}
+
+// Whether the layout of the pass that has just painted can be kept for a
+// one-cell repaint: a plain table page on the screen whose layout and
+// paint collect nothing across cells and read neither the cursor's
+// staffing-level rule nor the coverage states.
+static int layout_keepable(const layout_pass_rec *lp) {
+    if (!cpg || !lp->saved_on || printing || export_mode || print_painting || hl_repaint || quiet_load)
+        return 0;
+    if (calendar_view || class_view || transposed_view || swapped_axes || clinic_layer || person_view ||
+        site_coverage_view || week_cols || cpg->kind_field == PAGE_GME)
+        return 0;
+    if (count_mode || level_rule_id || last_slot_count || lp->counting || lp->coverage_rows ||
+        total_row_linked)
+        return 0;
+    return !layout_pass_asked && !paint_pass_asked;
+}
+
+int layout_paint_page() {
+    // A one-cell repaint takes the layout of the last full pass while it
+    // holds; every other pass lays the page out and may keep its layout.
+    static int passes_begun; // a pass run inside this one (a scroll reset repaints) leaves nothing to keep
+    int pass_number = ++passes_begun;
+    int serial = layout_reuse_asked ? page_layout_holds() : 0;
+    layout_reused = serial != 0;
+    if (!layout_reused) {
+        invalidate_page_layout();
+        count_mode = 0;
+        period_bound_count = 0;
+        level_rule_id = 0;
+    }
+    if (page_list && (repaint_on == 0 || quiet_load)) return 0;
+    if (repaint_on == 245) repaint_on = 0;
+    layout_pass_rec lp = {};
+    if (layout_reused) {
+        resume_pass(&lp);
+    } else {
+        if (!lay_out_pass(&lp)) return 0;
+        serial = new_layout_serial();
+    }
+    layout_serial = serial;
+    uint8_t saved_on = lp.saved_on;
     remove_hotspots(main_hwnd, &clip_rect);
-    view_layout_reset();
+    if (!layout_reused) view_layout_reset();
     rect_rec saved_clip = clip_rect, cut;
     intersect_rect(&cut, &clip_rect, &page_area);
     set_clip_r(&cut);
@@ -325,7 +398,13 @@ int layout_paint_page() {
     }
     set_clip_r(&saved_clip);
     if (!printing) fill_margins();
-    draw_toolbar();
+    // The strip lies above the heading labels: a one-cell repaint below
+    // them leaves it as the last full pass drew it (the status line, drawn
+    // over the whole client, is drawn again as every pass does).
+    if (!layout_reused || clip_rect.top < row_y_tab[0])
+        draw_toolbar();
+    else if (status_text)
+        status_line_draw(0);
     set_clip_r(&cut);
     repaint_on = body_on;
     if (cpg->kind_field == PAGE_GME && !calendar_view) {
@@ -333,13 +412,13 @@ int layout_paint_page() {
         repaint_on = saved_on == 245 ? 0 : saved_on;
         paint_gme_page(cpg);
         set_clip_r(&saved_clip);
-        rel_coords = saved_rel;
+        rel_coords = lp.saved_rel;
     } else if (calendar_view) {
         repaint_on = saved_on == 245 ? 0 : saved_on;
         paint_calendar(type_colors);
         set_clip_r(&saved_clip);
         if (!printing) draw_legend(repaint_on);
-        if (windowed) set_block_year_window(0);
+        if (lp.windowed) set_block_year_window(0);
     } else {
         band_allowed = cursor_bands_on;
         band_top = band_bottom = -1;
@@ -362,14 +441,25 @@ int layout_paint_page() {
         if (!printing) draw_legend(repaint_on);
         if (week_cols || cell_kind_at(cursor_col, cursor_row) == CK_DATE) draw_weekday_strip(1);
         draw_add_row_button(0);
-        rel_coords = saved_rel;
+        rel_coords = lp.saved_rel;
     }
-    if (changed) view_layout(0);
+    if (lp.changed) view_layout(0);
     hold_coverage_rows(0);
     paint_busy_depth--;
-    if (windowed && !calendar_view) set_block_year_window(0);
+    if (lp.windowed && !calendar_view) set_block_year_window(0);
     compute_line_stats(0);
-    rel_coords = saved_rel;
+    rel_coords = lp.saved_rel;
+    if (!layout_reused && pass_number == passes_begun && layout_keepable(&lp))
+        keep_page_layout(lp.slots_given > 0);
+    layout_serial = 0;
+    layout_reused = 0;
+    return 0;
+}
+
+int repaint_cell_page() {
+    layout_reuse_asked = 1;
+    repaint_page();
+    layout_reuse_asked = 0;
     return 0;
 }
 

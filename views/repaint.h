@@ -6,6 +6,9 @@
 // Lays out and paints the current page within the current clip rectangle,
 // then runs the off-schedule check when one is pending. Returns 0.
 int repaint_page();
+// repaint_page for a clip of one cell: the layout kept by the last full
+// pass serves while it still holds (views/kept_layout.h).
+int repaint_cell_page();
 // The body of repaint_page: the layout and the paint; returns 0.
 int layout_paint_page();
 // Repaints asked of repaint_page since the program started.

@@ -12,6 +12,7 @@
 #include "rules/staffing_levels.h"
 #include "views/table_frame.h"
 #include "views/heading_flags.h"
+#include "views/kept_layout.h"
 #include "views/page_heading.h"
 #include "views/tally_table.h"
 #include "views/template_marks.h"
@@ -87,6 +88,7 @@ static int export_row_only = -1;          // the one row a days-down export pass
 static obj_rec *pass_rows[ROW_LIMIT + 1]; // the records of rows 1 and up, collected by one row walk
 static int pass_row_count;
 static uint8_t rows_collected; // pass_rows hold the rows of the pass running now
+static int rows_layout;        // the layout (layout_serial) pass_rows were collected in, 0 none
 
 // Collects the records of the page's rows without selecting any.
 int collect_page_rows(obj_rec **rows) {
@@ -108,8 +110,12 @@ int collect_page_rows(obj_rec **rows) {
     return n;
 }
 
+// A pass on a kept layout finds the rows that layout's pass collected.
 static void collect_rows() {
-    pass_row_count = collect_page_rows(pass_rows);
+    if (!(layout_reused && layout_serial && rows_layout == layout_serial)) {
+        pass_row_count = collect_page_rows(pass_rows);
+        rows_layout = layout_serial;
+    }
     rows_collected = 1;
 }
 
@@ -208,6 +214,29 @@ static void fit_column_font() {
         date_baseline_up = up;
         font_select(col_font_px, 0);
     }
+}
+
+// The separator and marker widths and the column fonts (set-up steps 12
+// and 14); a pass on a kept layout takes what that layout's pass measured.
+static void measure_pass_fonts() {
+    static int measured_in; // the layout (layout_serial) they were measured in, 0 none
+    static int kept[6];
+    if (layout_reused && layout_serial && measured_in == layout_serial) {
+        split_sep_w = kept[0];
+        marker_w = kept[1];
+        col_font_px = kept[2];
+        weekday_font_px = kept[3];
+        date_baseline_up = kept[4];
+        if (kept[5]) font_select(col_font_px, 0);
+        return;
+    }
+    split_sep_w = text_width(" | ", 3);
+    marker_w = text_width("X", 1);
+    fit_column_font();
+    const int now[6] = {split_sep_w,     marker_w,         col_font_px,
+                        weekday_font_px, date_baseline_up, svc_rows && !swapped_axes};
+    memcpy(kept, now, sizeof kept);
+    measured_in = layout_serial;
 }
 
 // The painted columns and rows (set-up step 16).
@@ -539,6 +568,26 @@ static int arrow_stop() {
     return 0;
 }
 
+// Where row r lies on the screen (rows scrolled away lie nowhere).
+static int row_top(int r) {
+    rect_rec rc;
+    rel_coords++;
+    int shown = cell_rect(0, r, &rc);
+    rel_coords--;
+    return shown ? rc.top : -1;
+}
+
+static int row_meets_clip(int r) {
+    rect_rec rc;
+    rel_coords++;
+    int shown = cell_rect(0, r, &rc);
+    rel_coords--;
+    // Across the whole clip: the row meets it where any of its cells could.
+    rc.left = clip_rect.left;
+    rc.right = clip_rect.right;
+    return shown && rect_intersects(&rc, &clip_rect);
+}
+
 // Paints one row: its heading, then each painted column. Returns 2 when
 // the rest of the page is to wait for the next repaint.
 static int paint_row(int r) {
@@ -570,6 +619,12 @@ static int paint_row(int r) {
         // A days-down export row is one day: the pass's column of that day.
         if (export_row_only >= 0 && c != export_row_only + col_day_offset) continue;
         cell_rect(c, r, &cur_cell_rect);
+        // On a kept layout nothing is counted across cells: a cell outside
+        // the clip has nothing to give.
+        if (layout_reused && !rect_intersects(&cur_cell_rect, &clip_rect)) {
+            if (cur_cell_rect.left > clip_rect.right && cur_cell_rect.left > page_area.right) break;
+            continue;
+        }
         point_rec p;
         cell_text_point(&cur_cell_rect, &p);
         text_x = p.x;
@@ -650,17 +705,21 @@ int render_page(const uint8_t *type_colors) {
     set_text_scale(0.9f);
     text_style_set(0);
     set_text_scale(0);
-    if (!acad_sched) build_row_list(page_rows, call_page ? PAGE_CALL : PAGE_SHIFT);
+    // A kept layout holds the row list its pass built.
+    if (!acad_sched && !layout_reused) build_row_list(page_rows, call_page ? PAGE_CALL : PAGE_SHIFT);
     decide_switches();
-    split_sep_w = text_width(" | ", 3);
-    marker_w = text_width("X", 1);
-    fit_column_font();
+    measure_pass_fonts();
     painted_ranges();
     collect_rows();
     // The row loop.
     int stop = paint_row(0);
-    for (int r = first_paint_row < 1 ? 1 : first_paint_row; r <= last_paint_row && stop != 2; r++)
+    for (int r = first_paint_row < 1 ? 1 : first_paint_row; r <= last_paint_row && stop != 2; r++) {
+        if (layout_reused && !row_meets_clip(r)) {
+            if (row_top(r) > clip_rect.bottom) break;
+            continue;
+        }
         stop = paint_row(r);
+    }
     // The end of the pass.
     if (swapped_in_pass) swap_axes();
     swapped_in_pass = 0;
