@@ -13,6 +13,7 @@
 #include "views/calendar_rows.h"
 #include "views/site_view.h"
 #include "views/cell_paint.h"
+#include "views/kept_layout.h"
 #include "views/request_marks.h"
 
 #include <cctype>
@@ -71,7 +72,10 @@ static int name_w_pass[NAME_CACHE]; // the pass each width was measured in
 static int pass_number;
 
 // Collects the row records of the pass without leaving a row selected.
+static int lines_collected_in; // the layout (layout_serial) pass_lines were collected in
+
 static void collect_lines(int rows) {
+    lines_collected_in = layout_serial;
     // One walk of the rows: selecting each row by number walks the rows
     // before it again, which a repaint of a long page cannot afford.
     static obj_rec *walked[ROW_LIMIT + 1];
@@ -407,10 +411,12 @@ static int draw_rule_marks(staff_rec *person, const service_rec *line, const rec
 int draw_line_name_marks(staff_rec *person, const service_rec *line, const rect_rec *r, int jd, int x) {
     if (!person || !shows_person_marks()) return x;
     // The table's cells ask outside a calendar pass: the rows are collected
-    // once a repaint.
+    // once a repaint; a one-cell repaint on a kept layout finds the rows its
+    // pass collected.
     static int collected_at = -1;
     if (!calendar_view && collected_at != page_repaints) {
-        collect_lines(page_row_count);
+        if (!(layout_reused && layout_serial && lines_collected_in == layout_serial && pass_line_count))
+            collect_lines(page_row_count);
         collected_at = page_repaints;
     } else if (calendar_view && !pass_line_count) {
         collect_lines(cal_lines);

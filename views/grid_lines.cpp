@@ -23,6 +23,7 @@
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/highlight.h"
+#include "views/kept_layout.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/print_extent.h"
@@ -168,6 +169,16 @@ static void shade_weekends(int right, int bottom) {
     }
 }
 
+// Whether a solid line's box lies wholly outside the clip on a kept
+// layout (a one-cell repaint), so that drawing it could change nothing:
+// draw_line would drop it, and its hover region, if any, was not removed.
+static int off_kept_clip(int x1, int y1, int x2, int y2) {
+    if (!layout_reused || dash_pattern) return 0;
+    int m = pen_width + 2;
+    return x2 + m < clip_rect.left || x1 - m > clip_rect.right || y2 + m < clip_rect.top ||
+           y1 - m > clip_rect.bottom;
+}
+
 // The four resize handles with their hover texts (step 9).
 static void draw_handles(int right, int bottom) {
     int saved = rel_coords;
@@ -176,6 +187,7 @@ static void draw_handles(int right, int bottom) {
     static const int colors[3] = {15, 25, 15};
     for (int k = 1; k <= 2; k++) {
         int x = column_x(k);
+        if (off_kept_clip(x - 1, row_y_tab[0], x + 1, bottom)) continue;
         for (int i = 0; i < 3; i++) draw_line(x - 1 + i, row_y_tab[0], x - 1 + i, bottom, colors[i]);
         grid_handle_text(tip, sizeof tip, k, page_col_count);
         rect_rec box = {x - 1, row_y_tab[0], x + 1, bottom};
@@ -183,6 +195,7 @@ static void draw_handles(int right, int bottom) {
     }
     for (int k = 1; k <= 2; k++) {
         int y = k == 1 ? row_y_tab[1] : row_y_tab[1] + kind_row_height();
+        if (off_kept_clip(col_x_tab[0], y - 1, right, y + 1)) continue;
         for (int i = 0; i < 3; i++) draw_line(col_x_tab[0], y - 1 + i, right, y - 1 + i, colors[i]);
         grid_handle_text(tip, sizeof tip, k + 2, page_row_count);
         rect_rec box = {col_x_tab[0], y - 1, right, y + 1};
@@ -207,8 +220,8 @@ int draw_grid_lines() {
     draw_line(grid_x0, y, right, y, 15);
     for (int r = cpg->scrly + 2; r <= page_row_count + 1; r++) {
         y = row_y(r);
-        if (y > bottom) break;
-        draw_line(grid_x0, y, right, y, 7);
+        if (y > bottom || (y > clip_rect.bottom && off_kept_clip(grid_x0, y, right, y))) break;
+        if (!off_kept_clip(grid_x0, y, right, y)) draw_line(grid_x0, y, right, y, 7);
     }
     draw_line(grid_x0, row_y_tab[1], grid_x0, bottom, 7);
     // Vertical lines with their boundary labels.
@@ -217,6 +230,12 @@ int draw_grid_lines() {
     for (int c = cpg->scrlx + 1; c <= page_col_count + 1; c++) {
         int x = first ? col_x_tab[1] : column_x(c);
         if (x > right) break;
+        // Without boundaries an edge is only its line.
+        if (!period_bound_count && off_kept_clip(x, hdr_h, x, bottom)) {
+            if (x > clip_rect.right) break;
+            first = 0;
+            continue;
+        }
         int day = c <= page_col_count ? c2jd(c) : (cpg->jd + cpg->ndays);
         int color = period_bound_count ? draw_edge_labels(x, day, first) : -1;
         if (color < 0) color = first ? 15 : 7;
@@ -230,7 +249,8 @@ int draw_grid_lines() {
     }
     draw_line(col_x_tab[1], hdr_h, right, hdr_h, 7);
     // Weekend headings of service pages get a blue rule along their top.
-    if (!printing && !swapped_axes && svc_rows && col_days == 1) {
+    if (!printing && !swapped_axes && svc_rows && col_days == 1 &&
+        !off_kept_clip(col_x_tab[1], row_y_tab[0], right, row_y_tab[0])) {
         for (int c = cpg->scrlx + 1; c <= page_col_count; c++) {
             int x = column_x(c);
             if (x > right) break;

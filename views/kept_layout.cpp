@@ -19,6 +19,7 @@
 #include "model/rows.h"
 #include "model/sched_header.h"
 #include "model/view_flags.h"
+#include "model/view_state.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
@@ -161,7 +162,9 @@ void keep_page_layout(int assign_keyed) {
 }
 
 int page_layout_holds() {
-    if (!kept || !cpg || !repaint_on || repaint_on == 245 || quiet_load || printing || export_mode) return 0;
+    if (!kept || !cpg || !repaint_on || repaint_on == 245 || quiet_load || printing || export_mode ||
+        print_output == 2)
+        return 0;
     layout_key_rec now;
     take_key(&now, kept_assigns);
     if (memcmp(&now, &kept_key, sizeof now) || memcmp(kept_page, (const void *)cpg, sizeof kept_page) ||

@@ -588,6 +588,38 @@ static int row_meets_clip(int r) {
     return shown && rect_intersects(&rc, &clip_rect);
 }
 
+// The first of columns lo..hi of row r whose cell reaches the clip's left
+// edge, or hi (columns run left to right; the ones scrolled away lie
+// nowhere). Page coordinates are on.
+static int first_col_at_clip(int lo, int hi, int r) {
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        rect_rec rc;
+        cell_rect(mid, r, &rc);
+        if (rc.right < clip_rect.left)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The first of rows lo..hi whose row reaches the clip's top edge, or hi.
+static int first_row_at_clip(int lo, int hi) {
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        rect_rec rc;
+        rel_coords++;
+        cell_rect(0, mid, &rc);
+        rel_coords--;
+        if (rc.bottom < clip_rect.top)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // Paints one row: its heading, then each painted column. Returns 2 when
 // the rest of the page is to wait for the next repaint.
 static int paint_row(int r) {
@@ -615,14 +647,15 @@ static int paint_row(int r) {
         if ((rect_intersects(&cur_cell_rect, &clip_rect) || export_mode) && export_row_only <= 0)
             paint_row_heading(r);
     }
-    for (int c = first_paint_col; c <= last_paint_col; c++) {
+    int first = layout_reused ? first_col_at_clip(first_paint_col, last_paint_col, r) : first_paint_col;
+    for (int c = first; c <= last_paint_col; c++) {
         // A days-down export row is one day: the pass's column of that day.
         if (export_row_only >= 0 && c != export_row_only + col_day_offset) continue;
         cell_rect(c, r, &cur_cell_rect);
         // On a kept layout nothing is counted across cells: a cell outside
         // the clip has nothing to give.
         if (layout_reused && !rect_intersects(&cur_cell_rect, &clip_rect)) {
-            if (cur_cell_rect.left > clip_rect.right && cur_cell_rect.left > page_area.right) break;
+            if (cur_cell_rect.left > clip_rect.right) break;
             continue;
         }
         point_rec p;
@@ -713,7 +746,9 @@ int render_page(const uint8_t *type_colors) {
     collect_rows();
     // The row loop.
     int stop = paint_row(0);
-    for (int r = first_paint_row < 1 ? 1 : first_paint_row; r <= last_paint_row && stop != 2; r++) {
+    int first = first_paint_row < 1 ? 1 : first_paint_row;
+    if (layout_reused && first < last_paint_row) first = first_row_at_clip(first, last_paint_row);
+    for (int r = first; r <= last_paint_row && stop != 2; r++) {
         if (layout_reused && !row_meets_clip(r)) {
             if (row_top(r) > clip_rect.bottom) break;
             continue;
