@@ -18,13 +18,18 @@
 #include "../tests/fixture.h"
 #include "platform/app.h"
 #include "platform/dc.h"
+#include "model/display_name.h"
+#include "model/objects.h"
 #include "model/pages.h"
+#include "model/records.h"
+#include "model/rows.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
 #include "views/repaint.h"
+#include "views/table_frame.h"
 #include "views/text_layout.h"
 #include "views/view_layout.h"
 
@@ -212,29 +217,43 @@ static void BM_full_redraw(benchmark::State &state) {
 }
 BENCHMARK(BM_full_redraw)->Unit(benchmark::kMillisecond);
 
+enum { CELL_COL = 5, CELL_ROW = 10 };
+
 static void BM_redraw_one_cell(benchmark::State &state) {
     ensure_page();
-    for (auto _ : state) redraw_cell(5, 10);
+    for (auto _ : state) redraw_cell(CELL_COL, CELL_ROW);
 }
 BENCHMARK(BM_redraw_one_cell)->Unit(benchmark::kMillisecond);
 
-// One cell with a bare QPainter: a painter begun on the image, the cell
-// filled, outlined and given its text, the painter ended.
+// One cell with a bare QPainter, doing what the one-cell redraw leaves on
+// the image: the cell inside its grid lines (which lie outside the
+// redraw's clip) filled with the page's background and given the cell's
+// own text in the grid's fitted column font. The painter stays begun, as
+// the drawing layer's painter on the image does.
 static void BM_bare_qpainter_one_cell(benchmark::State &state) {
     ensure_page();
-    int x = column_x(10), y = row_y(5), cw = kind_col_width(), rh = kind_row_height();
+    rect_rec cell;
+    rel_coords++;
+    cell_rect(CELL_COL, CELL_ROW, &cell);
+    rel_coords--;
+    obj_rec *saved = cur_row;
+    select_row(CELL_ROW);
+    const service_rec *line = (const service_rec *)cur_row;
+    cur_row = saved;
+    const obj_rec *person = line && line->days ? find_obj(OBJ_STAFF, line->days->v[CELL_COL]) : nullptr;
+    QString text = QString::fromUtf8(person ? obj_display_name(person) : "");
+    int x = cell.left + 1, y = cell.top + 1, cw = cell.right - cell.left - 1, rh = cell.bottom - cell.top - 1;
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::white);
     QFont f("Arial");
-    f.setPixelSize(font_px);
+    f.setPixelSize(col_font_px);
+    QPainter p(&img);
     for (auto _ : state) {
-        QPainter p(&img);
         p.setFont(f);
-        p.fillRect(x + 1, y + 1, cw - 1, rh - 1, QColor(192, 192, 192));
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(x, y, cw, rh);
+        p.fillRect(x, y, cw, rh, QColor(192, 192, 192));
         p.setPen(Qt::black);
-        p.drawText(x + 3, y + rh - 6, QStringLiteral("P07"));
+        p.drawText(x + 3, y + rh - 6, text);
     }
+    state.counters["text_len"] = (double)text.size();
 }
 BENCHMARK(BM_bare_qpainter_one_cell)->Unit(benchmark::kMillisecond);

@@ -163,7 +163,7 @@ void keep_page_layout(int assign_keyed) {
 
 int page_layout_holds() {
     if (!kept || !cpg || !repaint_on || repaint_on == 245 || quiet_load || printing || export_mode ||
-        print_output == 2)
+        print_output == 2 || hl_repaint)
         return 0;
     layout_key_rec now;
     take_key(&now, kept_assigns);

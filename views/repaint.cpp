@@ -388,7 +388,10 @@ int layout_paint_page() {
     if (!layout_reused) view_layout_reset();
     rect_rec saved_clip = clip_rect, cut;
     intersect_rect(&cut, &clip_rect, &page_area);
-    set_clip_r(&cut);
+    // A one-cell repaint inside the page area clips to its cell throughout:
+    // setting the same clip again would change nothing.
+    int same_clip = layout_reused && !memcmp(&cut, &saved_clip, sizeof cut);
+    if (!same_clip) set_clip_r(&cut);
     uint8_t body_on = repaint_on;
     if (hl_repaint) {
         if (hl_person_shown())
@@ -396,16 +399,17 @@ int layout_paint_page() {
         else
             repaint_on = 0;
     }
-    set_clip_r(&saved_clip);
+    if (!same_clip) set_clip_r(&saved_clip);
     if (!printing) fill_margins();
     // The strip lies above the heading labels: a one-cell repaint below
     // them leaves it as the last full pass drew it (the status line, drawn
     // over the whole client, is drawn again as every pass does).
-    if (!layout_reused || clip_rect.top < row_y_tab[0])
+    int strip = !layout_reused || clip_rect.top < row_y_tab[0];
+    if (strip)
         draw_toolbar();
     else if (status_text)
         status_line_draw(0);
-    set_clip_r(&cut);
+    if (!same_clip || strip || status_text) set_clip_r(&cut);
     repaint_on = body_on;
     if (cpg->kind_field == PAGE_GME && !calendar_view) {
         rel_coords = 1;
