@@ -1,13 +1,20 @@
 // The page layout a one-cell repaint takes over (see kept_layout.h).
 //
 // The key is everything the layout of a table page reads or writes that
-// can change between two repaints without a full pass in between: a page
-// switch changes cpg, a scroll, a column width or a row height the page
-// record, zoom and fonts the grid's text heights, a window resize the
-// client rectangle, rows added or removed the record counters and the row
-// count, an option the settings or the schedule header. The key is taken
-// after the full pass has painted and compared whole before a one-cell
-// repaint; any difference lays the page out again.
+// can change between two repaints without a full pass in between, so that
+// whichever routine changes the page's layout the key tells:
+//   - a page switch (goto_page, set_cur_page) changes cpg and the view flags;
+//   - a scroll (the bars, the arrow keys), a column width or a row height
+//     (the resize handles) changes the page record;
+//   - zoom and the grid font (set_font_metrics) change the text heights;
+//   - a window resize changes the client rectangle and the page area;
+//   - rows added, removed or moved (new_obj, dup_line, delete_obj,
+//     move_obj, the row sorts) change the record and list counters, a line
+//     retyped by its row the retype counter, and the row list;
+//   - an option changes the settings, the schedule header or the marks.
+// The key is taken after the full pass has painted and compared whole
+// before a one-cell repaint; any difference lays the page out again. Every
+// other repaint lays out in full and keeps its own layout anew.
 #include "views/kept_layout.h"
 
 #include <cstring>
@@ -20,6 +27,8 @@
 #include "model/sched_header.h"
 #include "model/view_flags.h"
 #include "model/view_state.h"
+#include "platform/dc.h"
+#include "panels/refresh.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
@@ -38,7 +47,8 @@ uint8_t layout_reused;
 // The scalar part of the key: plain values only, zeroed first so that
 // padding compares equal.
 struct layout_key_rec {
-    const void *page, *target;
+    const void *page;
+    int target; // the kind of target: a window's context is made anew for each repaint
     int32_t lists, records, retypes, documents, row_version, assigns;
     int cursor_c, cursor_r;
     uint8_t flags[26];
@@ -48,7 +58,7 @@ struct layout_key_rec {
     float scale;
     int fonts[4];
     rect_rec client, view, area, window;
-    uint8_t bars[4];
+    uint8_t bars[4], selection;
     int extra_cols, bottom_band;
     uint8_t pass[8];
     int rule, cell_y, block_pages, bounds;
@@ -72,7 +82,7 @@ static int serial_counter;
 static void take_key(layout_key_rec *k, int assign_keyed) {
     memset(k, 0, sizeof *k);
     k->page = cpg;
-    k->target = draw_dc;
+    k->target = draw_dc ? dc_kind(draw_dc) + 1 : 0;
     k->lists = list_change_count;
     k->records = record_change_count;
     k->retypes = subrow_retypes;
@@ -123,6 +133,7 @@ static void take_key(layout_key_rec *k, int assign_keyed) {
     if (main_hwnd) get_client_rect(main_hwnd, &k->window);
     const uint8_t bars[4] = {hscroll_on, vscroll_on, layout_hold, drag_resize_on};
     memcpy(k->bars, bars, sizeof bars);
+    k->selection = sel_state; // the cursor bands are off while a range is selected
     k->extra_cols = clinic_display_cols;
     k->bottom_band = bottom_band_h;
     const uint8_t pass[8] = {

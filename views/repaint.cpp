@@ -354,8 +354,9 @@ static int layout_keepable(const layout_pass_rec *lp) {
     if (calendar_view || class_view || transposed_view || swapped_axes || clinic_layer || person_view ||
         site_coverage_view || week_cols || cpg->kind_field == PAGE_GME)
         return 0;
+    // Period boundaries come from the block periods of every page.
     if (count_mode || level_rule_id || last_slot_count || lp->counting || lp->coverage_rows ||
-        total_row_linked)
+        total_row_linked || period_bound_count)
         return 0;
     return !layout_pass_asked && !paint_pass_asked;
 }
