@@ -47,24 +47,33 @@ uint8_t layout_reused;
 // The scalar part of the key: plain values only, zeroed first so that
 // padding compares equal.
 struct layout_key_rec {
-    const void *page;
-    int target; // the kind of target: a window's context is made anew for each repaint
-    int32_t lists, records, retypes, documents, row_version, assigns;
-    int cursor_c, cursor_r;
-    uint8_t flags[26];
-    int col_days, counts[4], vis[2], calendar_rows;
-    uint8_t sizes[30 + 8];
-    int px3, hdr_h, grid_x0, col_x[3], row_y[3], fixed[2], rel, day_offset;
-    float scale;
-    int fonts[4];
-    rect_rec client, view, area, window;
-    uint8_t bars[4], selection;
-    int extra_cols, bottom_band;
-    uint8_t pass[8];
-    int rule, cell_y, block_pages, bounds;
-    period_bound_rec bound[PERIOD_BOUNDS_MAX];
-    uint8_t type_colors[250];
-    int first_jd;
+    const void *page; // cpg
+    int target;       // the kind of target + 1 (a window's context is made anew for each repaint)
+    int32_t lists, records, retypes, documents; // the record counters and cleared_documents
+    int32_t row_version;                        // row_list_version
+    int32_t assigns;                            // assign_change_count, when the layout read assignments
+    int cursor_c, cursor_r;                     // the cursor, when the highlight or assignments count
+    uint8_t flags[26];                          // the view flags of view_flags.h, week_cols, acad_sched
+    int col_days;                               // days per column
+    int counts[4];                              // page and table row and column counts
+    int vis[2];                                 // visible columns and rows
+    int calendar_rows;                          // calendar_heading_rows
+    uint8_t sizes[30 + 8];                      // scaled_px, the marker sizes, px2, px6, hdr_lines, pen_width
+    int px3, hdr_h, grid_x0;                    // the grid margins
+    int col_x[3], row_y[3];                     // col_x_tab, row_y_tab
+    int fixed[2];                               // hdr_h_fixed, x0_fixed
+    int rel, day_offset;                        // rel_coords, col_day_offset
+    float scale;                                // draw_scale
+    int fonts[4];                               // font_px, line_px, mid_px, small_px
+    rect_rec client, view, area, window;        // client_rect, view_rect, page_area, the main window's client
+    uint8_t bars[4];                            // the scroll bars shown, layout_hold, drag_resize_on
+    uint8_t selection;                          // sel_state: the cursor bands are off while a range is selected
+    int extra_cols, bottom_band;                // clinic_display_cols, bottom_band_h
+    uint8_t pass[8];                            // the pass's switches (repaint.h)
+    int rule, cell_y, block_pages, bounds;      // level_rule_id, cell_y_offset, shown_block_pages, bounds
+    period_bound_rec bound[PERIOD_BOUNDS_MAX];  // the period boundaries
+    uint8_t type_colors[250];                   // the staff types' colours
+    int first_jd;                               // sched_first_jd
 };
 
 static layout_key_rec kept_key;
@@ -133,7 +142,7 @@ static void take_key(layout_key_rec *k, int assign_keyed) {
     if (main_hwnd) get_client_rect(main_hwnd, &k->window);
     const uint8_t bars[4] = {hscroll_on, vscroll_on, layout_hold, drag_resize_on};
     memcpy(k->bars, bars, sizeof bars);
-    k->selection = sel_state; // the cursor bands are off while a range is selected
+    k->selection = sel_state;
     k->extra_cols = clinic_display_cols;
     k->bottom_band = bottom_band_h;
     const uint8_t pass[8] = {
