@@ -5,7 +5,11 @@
 // the column headings, column 0 the row headings' names; what every other
 // cell shows is paint_cell's. Pages of more than 100 call or shift rows
 // paint only the rows whose top lies in the client area, so that a long
-// page scrolls as fast as a short one.
+// page scrolls as fast as a short one. A one-cell repaint on a kept layout
+// (views/kept_layout.h), where nothing is counted across cells, visits only
+// the rows and columns that meet its clip, the first of each found by
+// halving, and takes the rows, the row list and the fonts its layout's pass
+// found.
 //
 // Sections: pass state; set-up; column headings; row headings; the pass.
 #include "model/colors.h"
