@@ -67,7 +67,7 @@ struct layout_key_rec {
     int fonts[4];                               // font_px, line_px, mid_px, small_px
     rect_rec client, view, area, window;        // client_rect, view_rect, page_area, the main window's client
     uint8_t bars[4];                            // the scroll bars shown, layout_hold, drag_resize_on
-    uint8_t selection;                          // sel_state: the cursor bands are off while a range is selected
+    uint8_t selection;                          // sel_state (no cursor bands on a range)
     int extra_cols, bottom_band;                // clinic_display_cols, bottom_band_h
     uint8_t pass[8];                            // the pass's switches (repaint.h)
     int rule, cell_y, block_pages, bounds;      // level_rule_id, cell_y_offset, shown_block_pages, bounds

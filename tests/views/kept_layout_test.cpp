@@ -123,8 +123,8 @@ TEST_F(KeptLayout, ACellRepaintAfterEachChangePaintsWhatAFullRedrawPaints) {
         int layout_kept; // the change leaves the kept layout standing
         int c, r;        // the page cell repainted
     } cases[] = {
-        {"the row's line renamed",
-         [&] { snprintf(row5->name, sizeof row5->name, "%s", "Renamed"); }, 1, 0, 5},
+        {"the row's line renamed", [&] { snprintf(row5->name, sizeof row5->name, "%s", "Renamed"); }, 1, 0,
+         5},
         {"the cell's person changed",
          [&] { fx::set_day(row5, 6, row5->days->v[6] == people[0]->id ? people[1]->id : people[0]->id); }, 1,
          6, 5},
