@@ -366,9 +366,15 @@ int layout_paint_page() {
     // holds; every other pass lays the page out and may keep its layout.
     static int passes_begun; // a pass run inside this one (a scroll reset repaints) leaves nothing to keep
     int pass_number = ++passes_begun;
-    int serial = layout_reuse_asked ? page_layout_holds() : 0;
-    layout_reused = serial != 0;
-    if (!layout_reused) {
+    // The ask is this pass's alone: a repaint run from inside it lays out,
+    // and gives the pass around it its own layout's number back.
+    int outer_serial = layout_serial;
+    uint8_t outer_reused = layout_reused;
+    int asked = layout_reuse_asked;
+    layout_reuse_asked = 0;
+    int serial = asked ? page_layout_holds() : 0;
+    int reuse = serial != 0;
+    if (!reuse) {
         invalidate_page_layout();
         count_mode = 0;
         period_bound_count = 0;
@@ -377,12 +383,17 @@ int layout_paint_page() {
     if (page_list && (repaint_on == 0 || quiet_load)) return 0;
     if (repaint_on == 245) repaint_on = 0;
     layout_pass_rec lp = {};
-    if (layout_reused) {
+    if (reuse) {
         resume_pass(&lp);
     } else {
-        if (!lay_out_pass(&lp)) return 0;
+        layout_reused = 0;
+        if (!lay_out_pass(&lp)) {
+            layout_reused = outer_reused;
+            return 0;
+        }
         serial = new_layout_serial();
     }
+    layout_reused = (uint8_t)reuse;
     layout_serial = serial;
     uint8_t saved_on = lp.saved_on;
     remove_hotspots(main_hwnd, &clip_rect);
@@ -456,8 +467,8 @@ int layout_paint_page() {
     rel_coords = lp.saved_rel;
     if (!layout_reused && pass_number == passes_begun && layout_keepable(&lp))
         keep_page_layout(lp.slots_given > 0);
-    layout_serial = 0;
-    layout_reused = 0;
+    layout_serial = outer_serial;
+    layout_reused = outer_reused;
     return 0;
 }
 
