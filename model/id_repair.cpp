@@ -658,31 +658,38 @@ void zap_missing_rule_refs() {
     }
 }
 
-// Whether a call schedule's day row names a service (codes 7 to 9), in one
-// pass without branches.
-static bool row_names_service(const int16_t *v) {
-    unsigned hit = 0;
-    for (int i = 1; i <= DAY_LAST_INDEX; i++) hit |= (((uint16_t)v[i] & 15u) - 7u) <= 2u ? 1u : 0u;
+// Whether a call schedule's day row names a service (codes 7 to 9) other
+// than those of ids 1 to dense, which all exist: one pass without branches
+// over 16-bit values, which the compiler does many values at a time.
+static bool row_may_name_missing(const int16_t *v, uint16_t dense) {
+    uint16_t hit = 0;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+        uint16_t u = (uint16_t)v[i];
+        uint16_t code = (uint16_t)((u & 15u) - 7u);
+        uint16_t id_less_one = (uint16_t)((u >> 4) - 1u);
+        hit |= (uint16_t)((code <= 2u) & (id_less_one >= dense));
+    }
     return hit != 0;
 }
 
 void zap_missing_service_refs() {
     if (acad_sched) return;
-    // The service ids a day value can name (12 bits), looked up once each.
-    std::vector<unsigned char> named(4096, 0), known(4096, 0);
+    // The service ids a day value can name (12 bits) that a service holds
+    // (id 0 names none); most files number their services 1 to n, and a row
+    // naming only those needs no look at each value.
+    std::vector<unsigned char> named(4096, 0);
+    for (obj_rec *r = service_list; r; r = r->next)
+        if (r->id > 0 && r->id < 4096) named[(size_t)r->id] = 1;
+    uint16_t dense = 0;
+    while (dense + 1 < 4096 && named[dense + 1u]) dense++;
     for (obj_rec *r = staff_list; r; r = r->next) {
         if (!r->base_days) continue;
-        if (!row_names_service(r->base_days->v)) continue;
         int16_t *days = r->base_days->v;
+        if (!row_may_name_missing(days, dense)) continue;
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
             unsigned v = (uint16_t)days[i];
             if ((v & 15u) - 7u > 2u) continue;
-            unsigned id = v >> 4;
-            if (!known[id]) {
-                known[id] = 1;
-                named[id] = find_obj(OBJ_SERVICE, (int)id) ? 1 : 0;
-            }
-            if (!named[id]) days[i] = 0;
+            if (!named[v >> 4]) days[i] = 0;
         }
     }
 }

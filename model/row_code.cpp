@@ -287,7 +287,8 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
 static void put_run(int16_t *out, int lim, int64_t &pos, int64_t run, int32_t v, int kind,
                     row_decode_report *rep) {
     int64_t end = pos + run;
-    for (int64_t k = pos; k < end && k < lim; k++) out[k] = (int16_t)v;
+    int64_t stop = end < lim ? end : lim;
+    for (int64_t k = pos; k < stop; k++) out[k] = (int16_t)v;
     if (end > lim && v != 0 && rep->kind == 0) {
         rep->kind = kind;
         rep->pos = (int)(pos > lim ? pos : lim);
@@ -345,7 +346,18 @@ int decode_row_code(const row_code_rec *hdr, const uint8_t *code, int code_len, 
                 }
                 int64_t room = lim - pos;
                 int64_t in = t < room ? t : (room > 0 ? room : 0);
-                for (int64_t k = 0; k < in; k++) out[pos + k] = code[i + k % per];
+                // The pattern once, then what is written so far copied after
+                // itself (a whole number of periods each time).
+                if (in > 0) {
+                    int16_t *at = out + pos;
+                    int64_t done = in < per ? in : per;
+                    for (int64_t k = 0; k < done; k++) at[k] = code[i + k];
+                    while (done < in) {
+                        int64_t copy = done < in - done ? done : in - done;
+                        memcpy(at + done, at, (size_t)copy * sizeof(int16_t));
+                        done += copy;
+                    }
+                }
                 for (int64_t k = in; k < t && k < in + per && rep->kind == 0; k++)
                     if (code[i + k % per]) rep->kind = 1, rep->pos = (int)(pos + k);
                 pos += t;

@@ -33,8 +33,14 @@ static int64_t row_code_bytes(const row_code_rec *hdr) {
 
 // Reads and drops k bytes of fp; returns how many there were.
 static int64_t skip_bytes(FILE *fp, int64_t k) {
+    uint8_t drop[512];
     int64_t done = 0;
-    while (done < k && fgetc(fp) != EOF) done++;
+    while (done < k) {
+        size_t want = k - done < (int64_t)sizeof drop ? (size_t)(k - done) : sizeof drop;
+        size_t got = fread(drop, 1, want, fp);
+        done += (int64_t)got;
+        if (got < want) break;
+    }
     return done;
 }
 

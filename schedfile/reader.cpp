@@ -85,9 +85,10 @@ int32_t rd_nums[PARSE_MAX];
 
 // ---- Lines and numbers ----
 
-// The bytes come straight from the stream's own buffer (getc_unlocked, the
-// stream locked once per line), since binary blocks are read from the same
-// stream by count and must find it right after their line.
+// The bytes come straight from the stream's own buffer, the stream locked
+// once per line, since binary blocks are read from the same stream by count
+// and must find it right after their line. The bytes the buffer holds are
+// taken a run at a time: everything up to the next LF, CR or 0xFF at once.
 int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
     if (!buf) return 0;
     buf[0] = 0;
@@ -95,6 +96,26 @@ int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
     int n = 0;
     flockfile(fp);
     for (;;) {
+#ifdef __GLIBC__
+        const char *p = fp->_IO_read_ptr, *e = fp->_IO_read_end;
+        if (p < e) {
+            const char *stop = (const char *)memchr(p, '\n', (size_t)(e - p));
+            if (!stop) stop = e;
+            if (const char *cr = (const char *)memchr(p, '\r', (size_t)(stop - p))) stop = cr;
+            if (const char *ff = (const char *)memchr(p, 0xFF, (size_t)(stop - p))) stop = ff;
+            long run = stop - p;
+            if (n < max) memcpy(buf + n, p, (size_t)(run < max - n ? run : max - n));
+            n = run > INT_MAX - n ? INT_MAX : n + (int)run;
+            fp->_IO_read_ptr = (char *)stop;
+            if (stop == e) continue;
+            fp->_IO_read_ptr++;
+            unsigned char c = (unsigned char)*stop;
+            if (c == 0xFF) break;
+            if (c == '\r') continue;
+            if (n == 0 && !keep_empty) continue;
+            break;
+        }
+#endif
         int c = getc_unlocked(fp);
         if (c == EOF || c == 0xFF) break;
         if (c == '\r') continue;
@@ -151,7 +172,9 @@ int rd_int(const char *value) {
 
 void rd_text(char *dst, int size, const char *text) {
     if (!dst || size < 1) return;
-    snprintf(dst, size, "%s", text ? text : "");
+    size_t n = text ? strnlen(text, (size_t)size - 1) : 0;
+    if (n) memmove(dst, text, n);
+    dst[n] = 0;
 }
 
 // ---- Header lines with a rule of their own ----

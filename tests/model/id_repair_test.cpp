@@ -101,6 +101,39 @@ TEST(IdRepair, MissingRulesAndServicesDropped) {
     EXPECT_EQ(fx::day(c.cy, 10), c.med->id << 4 | 7);
 }
 
+// Services numbered with a gap (the first, then 9): a day naming a held id stays,
+// before or after the gap; one naming the gap, id 0 or an id past the last
+// goes; other day codes with those numbers stay.
+TEST(IdRepair, ServiceRefsAcrossAGapInTheIds) {
+    fx::call_set c = fx::small_call(2025);
+    int held = 0;
+    for (obj_rec *r = service_list; r; r = r->next) held++;
+    ASSERT_GE(held, 2);
+    service_rec *last = (service_rec *)obj_list_last(OBJ_SERVICE);
+    last->id = 9;
+    obj_index_rekey(OBJ_SERVICE, last);
+    int first = service_list->id;
+    const struct {
+        int index, value;
+        bool stays;
+    } cases[] = {
+        {20, first << 4 | 7, true}, {21, 9 << 4 | 8, true},
+        {22, 8 << 4 | 9, false},    {23, 0 << 4 | 7, false},
+        {24, 4000 << 4 | 7, false}, {25, 8 << 4 | 5, true},
+        {26, 8 << 4 | 6, true},     {DAY_LAST_INDEX, 8 << 4 | 7, false},
+    };
+    for (obj_rec *p : {(obj_rec *)c.ann, (obj_rec *)c.bo}) {
+        for (const auto &k : cases) fx::set_day(p, k.index, k.value);
+        if (p == c.bo)
+            for (const auto &k : cases)
+                if (!k.stays) fx::set_day(p, k.index, 0); // one row with nothing to drop
+    }
+    zap_missing_service_refs();
+    for (obj_rec *p : {(obj_rec *)c.ann, (obj_rec *)c.bo})
+        for (const auto &k : cases)
+            EXPECT_EQ(fx::day(p, k.index), k.stays ? k.value : 0) << p->name << " day " << k.index;
+}
+
 } // namespace
 
 namespace {

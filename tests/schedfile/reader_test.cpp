@@ -42,6 +42,52 @@ TEST(ReadLine, CrLfEmptyLinesOverlongAndFF) {
     fclose(fp);
 }
 
+// Lines cut anywhere by the stream's buffer read as when every byte is read
+// alone: the same texts and lengths, and the stream left right after each
+// line (a binary block is read from there), with and without keep-empty.
+TEST(ReadLine, LinesAcrossTheStreamBufferReadAsByteByByte) {
+    std::string text;
+    for (int i = 0; i < 400; i++) {
+        text += std::string((size_t)(i * 7 % 23), (char)('a' + i % 26));
+        if (i % 5 == 0) text += '\r';
+        if (i % 11 == 0) text += "x\xFFy";
+        text += i % 13 == 0 ? "\n\n" : "\n";
+        if (i % 17 == 0) text += std::string(30, 'L'); // longer than the line
+    }
+    // The line that starts at byte at of the text, by the reader's rules: CR
+    // dropped, LF or 0xFF ending it (an LF before any byte skipped unless
+    // empty lines are kept), at most max bytes kept; at moves past it.
+    auto line_at = [&text](size_t &at, int keep_empty, size_t max) {
+        std::string kept;
+        size_t taken = 0;
+        while (at < text.size()) {
+            unsigned char c = (unsigned char)text[at++];
+            if (c == 0xFF || (c == '\n' && (taken || keep_empty))) break;
+            if (c == '\r' || c == '\n') continue;
+            if (taken++ < max) kept += (char)c;
+        }
+        return kept;
+    };
+    for (size_t buffer : {(size_t)0, (size_t)5, (size_t)64}) {
+        for (int keep_empty : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "buffer " << buffer << " keep-empty " << keep_empty);
+            FILE *fp = fmemopen(text.data(), text.size(), "rb");
+            if (buffer) setvbuf(fp, nullptr, _IOFBF, buffer);
+            char got[32];
+            size_t at = 0;
+            for (int line = 0; at < text.size(); line++) {
+                std::string want = line_at(at, keep_empty, 20);
+                ASSERT_EQ(read_file_line(fp, got, keep_empty, 20), (int)want.size()) << "line " << line;
+                ASSERT_EQ(std::string(got), want) << "line " << line;
+                ASSERT_EQ(ftell(fp), (long)at) << "line " << line;
+            }
+            EXPECT_EQ(read_file_line(fp, got, keep_empty, 20), 0);
+            EXPECT_TRUE(feof(fp));
+            fclose(fp);
+        }
+    }
+}
+
 TEST(ParseIntList, FieldsSignsAndBounds) {
     int32_t v[4];
     EXPECT_EQ(parse_int_list("1 -2 x {3 99999999999", v, 4), 4);
