@@ -217,11 +217,22 @@ void defer_abbr(obj_rec *r) {
     if (r) str_copy_n(ABBR_PENDING, r->abbr, ABBR_SIZE - 1);
 }
 
+static bool abbr_pending(const obj_rec *r) {
+    return r->abbr[0] == ABBR_PENDING[0] && r->abbr[1] == 0;
+}
+
 int assign_pending_abbrs(int kind) {
+    // Most files give every record its abbreviation: the records before the
+    // first waiting one are counted only when there is one.
+    obj_rec *first = first_obj(kind);
+    obj_rec *waiting = first;
+    while (waiting && !abbr_pending(waiting)) waiting = waiting->next;
+    if (!waiting) return 0;
     abbr_counts seen;
+    for (obj_rec *r = first; r != waiting; r = r->next) seen[r->abbr]++;
     int given = 0;
-    for (obj_rec *r = first_obj(kind); r; r = r->next) {
-        if (str_equal(r->abbr, ABBR_PENDING)) {
+    for (obj_rec *r = waiting; r; r = r->next) {
+        if (abbr_pending(r)) {
             derive_abbr(r, abbr_taken{r, &seen, 0});
             given++;
         }

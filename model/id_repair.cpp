@@ -465,8 +465,6 @@ int pack_clinic_ids(int check) {
 
 // ---- Cross-cover groups ----
 
-enum { XCID_LIMIT = 32768 };
-
 // Whether a day row holds a cross-cover group (block schedules: above
 // 10000; call schedules: code 5). Most rows hold none, and one pass without
 // branches (which the compiler does many values at a time) tells.
@@ -479,36 +477,42 @@ static bool row_holds_group(const int16_t *v, int block) {
     return hit != 0;
 }
 
+// Marks the group numbers a person's days hold (a day without a group
+// marks number 0, which no group has); every day index counts, so a group
+// used only on even days is in use too.
+static void mark_group_use(const int16_t *v, int block, unsigned char *use) {
+    if (block)
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+            int x = v[i]; // at most 32767: 10000 + number stays below the limit
+            use[x > 10000 ? x - 10000 : 0] = 1;
+        }
+    else
+        for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+            unsigned x = (uint16_t)v[i]; // number at most 4095
+            use[(x & 15u) == 5u ? x >> 4 : 0] = 1;
+        }
+}
+
 void repl_xcid(int zap) {
-    // Group numbers: block schedules hold them as 10000 + number.
-    int base = acad_sched ? 10000 : 0;
     std::vector<unsigned char> in_use(XCID_LIMIT, 0);
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
         day_array_rec *a = acad_sched ? s->xc_days : s->base_days;
-        if (!a) continue;
-        if (!row_holds_group(a->v, acad_sched)) continue;
-        // Every day index: a group used only on even days is in use too.
-        // A day without a group marks number 0, which no group has.
-        unsigned char *use = in_use.data();
-        if (acad_sched)
-            for (int i = 1; i <= DAY_LAST_INDEX; i++) {
-                int v = a->v[i]; // at most 32767: 10000 + number stays below the limit
-                use[v > 10000 ? v - 10000 : 0] = 1;
-            }
-        else
-            for (int i = 1; i <= DAY_LAST_INDEX; i++) {
-                unsigned v = (uint16_t)a->v[i]; // number at most 4095
-                use[(v & 15u) == 5u ? v >> 4 : 0] = 1;
-            }
+        if (a && row_holds_group(a->v, acad_sched)) mark_group_use(a->v, acad_sched, in_use.data());
     }
+    repl_xcid_of_use(zap, in_use);
+}
+
+void repl_xcid_of_use(int zap, const std::vector<unsigned char> &in_use) {
+    // Group numbers: block schedules hold them as 10000 + number.
+    int base = acad_sched ? 10000 : 0;
     std::vector<unsigned char> seen(XCID_LIMIT, 0);
     int dup_mark = -31000;
     for (obj_rec *r = xcov_list; r;) {
         obj_rec *next = r->next;
         int number = r->id - base;
         bool valid = number > 0 && number < XCID_LIMIT;
-        bool used = valid && in_use[number] && !seen[number];
+        bool used = valid && (size_t)number < in_use.size() && in_use[(size_t)number] && !seen[number];
         if (valid) seen[number] = 1;
         if (number == 14) term_printf("Do a 14... %d  %s\n", number, r->name);
         if (zap && !used) {
@@ -659,21 +663,24 @@ void zap_missing_rule_refs() {
 }
 
 // Whether a call schedule's day row names a service (codes 7 to 9) other
-// than those of ids 1 to dense, which all exist: one pass without branches
-// over 16-bit values, which the compiler does many values at a time.
-static bool row_may_name_missing(const int16_t *v, uint16_t dense) {
-    uint16_t hit = 0;
+// than those of ids 1 to dense, which all exist (bit 1), and whether it
+// holds a cross-cover group (code 5, bit 2): one pass without branches over
+// 16-bit values, which the compiler does many values at a time.
+static int call_row_marks(const int16_t *v, uint16_t dense) {
+    uint16_t missing = 0, group = 0;
     for (int i = 1; i <= DAY_LAST_INDEX; i++) {
         uint16_t u = (uint16_t)v[i];
-        uint16_t code = (uint16_t)((u & 15u) - 7u);
+        uint16_t code = (uint16_t)(u & 15u);
         uint16_t id_less_one = (uint16_t)((u >> 4) - 1u);
-        hit |= (uint16_t)((code <= 2u) & (id_less_one >= dense));
+        missing |= (uint16_t)(((uint16_t)(code - 7u) <= 2u) & (id_less_one >= dense));
+        group |= (uint16_t)(code == 5u);
     }
-    return hit != 0;
+    return (missing ? 1 : 0) | (group ? 2 : 0);
 }
 
-void zap_missing_service_refs() {
+void zap_missing_service_refs(std::vector<unsigned char> *group_use) {
     if (acad_sched) return;
+    if (group_use) group_use->assign(XCID_LIMIT, 0);
     // The service ids a day value can name (12 bits) that a service holds
     // (id 0 names none); most files number their services 1 to n, and a row
     // naming only those needs no look at each value.
@@ -685,7 +692,9 @@ void zap_missing_service_refs() {
     for (obj_rec *r = staff_list; r; r = r->next) {
         if (!r->base_days) continue;
         int16_t *days = r->base_days->v;
-        if (!row_may_name_missing(days, dense)) continue;
+        int marks = call_row_marks(days, dense);
+        if (group_use && (marks & 2)) mark_group_use(days, 0, group_use->data());
+        if (!(marks & 1)) continue;
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
             unsigned v = (uint16_t)days[i];
             if ((v & 15u) - 7u > 2u) continue;

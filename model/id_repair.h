@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/records.h"
 
@@ -69,6 +70,11 @@ int pack_clinic_ids(int check);
 // deleted with zap, else their change byte says they are unused; when the
 // ids run above 1500 with 501 free below, the top ones move down.
 void repl_xcid(int zap);
+// Cross-cover group numbers are below this.
+enum { XCID_LIMIT = 32768 };
+// The same with the group numbers the persons' days use already known
+// (XCID_LIMIT entries, 1 where used).
+void repl_xcid_of_use(int zap, const std::vector<unsigned char> &in_use);
 
 // Lines keep the id new_obj gave them and their file id in old_id; maps
 // every reference to a file id onto the line's id. Returns the number of
@@ -85,8 +91,10 @@ int check_unids();
 // Clears the shift lines' rule slots that name no rule.
 void zap_missing_rule_refs();
 // Call schedules: away-service day values (codes 7, 8, 9) naming no service
-// are cleared.
-void zap_missing_service_refs();
+// are cleared. With group_use, the same pass over the days notes the
+// cross-cover group numbers they use, for repl_xcid_of_use (left empty in
+// block schedules, whose groups are in other rows).
+void zap_missing_service_refs(std::vector<unsigned char> *group_use = nullptr);
 // Drops ids of missing records from the lines' staff-type lists and the
 // services' pool lists.
 void clean_id_lists();

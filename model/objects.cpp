@@ -1020,6 +1020,35 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     local_free(r);
 }
 
+// The parts of a record that freeing it reads, asked of the memory while
+// the record before it is freed: a person's pointers stand in a dozen
+// places of a large record, and a long list read one place after the
+// other waits on the memory at each.
+static void prefetch_range(const void *p, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch((const char *)p + at);
+}
+
+// From the first byte of first to the last byte of last.
+template <typename A, typename B> static void prefetch_span(const A *first, const B *last) {
+    prefetch_range(first, (size_t)((const char *)(last + 1) - (const char *)first));
+}
+
+static void prefetch_freed_parts(const obj_rec *r, int kind) {
+    prefetch_span(&r->next, &r->vajv);
+    if (kind != OBJ_STAFF) return;
+    const staff_rec *s = (const staff_rec *)r;
+    prefetch_span(&s->xc_days, &s->request_flags);
+    prefetch_span(&s->clinic_cache_text, &s->clinic_cache_text);
+    prefetch_span(&s->prior_rot, &s->prior_rot);
+    prefetch_span(s->req.note, s->req.note + MAX_REQUESTS - 1);
+    prefetch_span(&s->ptgt_list, &s->ptgt_list);
+    prefetch_span(&s->note_text, &s->note_text);
+    prefetch_span(s->prior_rot_text, s->prior_rot_text + 1);
+    prefetch_span(s->contacts, s->contacts + MAX_CONTACTS - 1);
+    prefetch_span(&s->gme, &s->busy_cache);
+    prefetch_span(&s->day_marks, &s->day_marks);
+}
+
 void free_obj_list(int kind) {
     obj_rec **head = list_head(kind);
     if (!head) return;
@@ -1029,6 +1058,7 @@ void free_obj_list(int kind) {
     obj_tail_forget(kind);
     while (r) {
         obj_rec *next = r->next;
+        if (next) prefetch_freed_parts(next, kind);
         free_obj(r, kind, 0);
         r = next;
     }

@@ -269,7 +269,10 @@ static void repair_ids() {
     report_lost_objects();
     zap_lost_objects();
     zap_missing_rule_refs();
-    zap_missing_service_refs();
+    // Call schedules: the groups the persons' days use are noted in the
+    // same pass over the days (nothing after it changes them).
+    std::vector<unsigned char> group_use;
+    zap_missing_service_refs(acad_sched ? nullptr : &group_use);
     clean_rules_after_load();
     if (acad_sched) {
         for (obj_rec *r = page_list; r; r = r->next) {
@@ -284,7 +287,10 @@ static void repair_ids() {
     int persons = 0;
     for (obj_rec *r = staff_list; r; r = r->next) persons++;
     many_persons = persons > 500;
-    repl_xcid(1);
+    if (group_use.empty())
+        repl_xcid(1);
+    else
+        repl_xcid_of_use(1, group_use);
     if (acad_sched) {
         for (obj_rec *r = page_list; r; r = r->next)
             if (r->kind_field == PAGE_BLOCK) {

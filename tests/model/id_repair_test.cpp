@@ -217,6 +217,33 @@ TEST(IdPacking, CrossCoverGroupsNoPersonUsesAreDeleted) {
     EXPECT_EQ(find_obj(OBJ_XCOV, 10003), nullptr);
 }
 
+// A call schedule's groups noted in the pass that drops missing services:
+// the groups the days use (code 5, on any day index) stay, the others go,
+// as when repl_xcid looks at the days itself.
+TEST(IdPacking, CallGroupsNotedWhileDroppingMissingServices) {
+    for (bool noted : {false, true}) {
+        SCOPED_TRACE(noted ? "noted in the same pass" : "found by repl_xcid");
+        fx::call_set c = fx::small_call(2025);
+        for (int id : {3, 4, 7}) {
+            new_obj(OBJ_XCOV, "g");
+            found_obj->id = id;
+            obj_index_rekey(OBJ_XCOV, found_obj);
+        }
+        fx::set_day(c.ann, 6, 3 << 4 | 5);
+        fx::set_day(c.bo, DAY_LAST_INDEX, 7 << 4 | 5);
+        fx::set_day(c.bo, 8, 4 << 4 | 6); // a line, not a group
+        std::vector<unsigned char> use;
+        zap_missing_service_refs(noted ? &use : nullptr);
+        if (noted)
+            repl_xcid_of_use(1, use);
+        else
+            repl_xcid(1);
+        EXPECT_NE(find_obj(OBJ_XCOV, 3), nullptr);
+        EXPECT_EQ(find_obj(OBJ_XCOV, 4), nullptr);
+        EXPECT_NE(find_obj(OBJ_XCOV, 7), nullptr);
+    }
+}
+
 TEST(IdPacking, RenumberingInstructionsForEveryKind) {
     fx::call_set c = fx::small_call(2025);
     char line[80];
