@@ -559,29 +559,67 @@ void repl_xcid_of_use(int zap, const std::vector<unsigned char> &in_use) {
 // all the later holders of the first record's id, in list order, then those
 // of the next record's id, and so on. A new id never lands on an id the list
 // already holds.
+namespace {
+
+// The first holder of each id met so far: a table for the ids from 0 to
+// the largest a list holds (ids are small), a map for any other.
+struct id_holders {
+    std::vector<std::pair<int, obj_rec *>> flat; // (list position, record); record null: none
+    std::unordered_map<int32_t, std::pair<int, obj_rec *>> other;
+    std::pair<int, obj_rec *> *find(int32_t id) {
+        if (id >= 0 && (size_t)id < flat.size()) return flat[(size_t)id].second ? &flat[(size_t)id] : nullptr;
+        auto it = other.find(id);
+        return it == other.end() ? nullptr : &it->second;
+    }
+    // Records the holder unless the id has one; the first holder.
+    std::pair<int, obj_rec *> *put(int32_t id, int pos, obj_rec *r, bool *fresh) {
+        std::pair<int, obj_rec *> *at = find(id);
+        *fresh = !at;
+        if (at) return at;
+        if (id >= 0 && (size_t)id < flat.size()) {
+            flat[(size_t)id] = {pos, r};
+            return &flat[(size_t)id];
+        }
+        return &other.try_emplace(id, pos, r).first->second;
+    }
+};
+
+} // namespace
+
 int fix_dup_ids(int kind) {
     if (kind < 0 || kind >= OBJ_KINDS || !obj_lists[kind]) return 0;
     struct dup {
         int first;      // list position of the first record holding the id
         obj_rec *a, *b; // that record, and the later one holding its id
     };
-    std::unordered_map<int32_t, std::pair<int, obj_rec *>> holder;
-    std::vector<dup> dups;
-    int pos = 0;
-    for (obj_rec *r = *obj_lists[kind]; r; r = r->next, pos++) {
+    // One walk: the records in list order, after the missing unique ids.
+    std::vector<obj_rec *> records;
+    int32_t top = 0;
+    for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
         if (kind_has_unid(kind) && !r->unid) {
             r->unid = nuid++;
             obj_index_rekey(kind, r);
         }
-        auto [at, fresh] = holder.try_emplace(r->id, pos, r);
-        if (!fresh) dups.push_back({at->second.first, at->second.second, r});
+        records.push_back(r);
+        if (r->id > top) top = r->id;
+    }
+    id_holders holder;
+    holder.flat.resize((size_t)top < 4 * records.size() + 4096 ? (size_t)top + 1 : 4 * records.size() + 4096);
+    std::vector<dup> dups;
+    int pos = 0;
+    for (obj_rec *r : records) {
+        bool fresh;
+        std::pair<int, obj_rec *> *at = holder.put(r->id, pos, r, &fresh);
+        if (!fresh) dups.push_back({at->first, at->second, r});
+        pos++;
     }
     std::stable_sort(dups.begin(), dups.end(), [](const dup &x, const dup &y) { return x.first < y.first; });
     for (const dup &d : dups) {
         term_printf("Dup ids %d:  %d  %s / %s\n", kind, d.b->id, d.a->name, d.b->name);
-        while (holder.count(next_obj_id[kind])) next_obj_id[kind]++;
+        while (holder.find(next_obj_id[kind])) next_obj_id[kind]++;
         d.b->id = next_obj_id[kind]++;
-        holder.try_emplace(d.b->id, pos, d.b);
+        bool fresh;
+        holder.put(d.b->id, pos, d.b, &fresh);
         obj_index_rekey(kind, d.b);
         if (d.b->base_days) d.b->base_days->v[0] = (int16_t)d.b->id;
         const char *mark = strcmp(d.a->name, d.b->name) == 0 ? " XX" : " XXXXXX";
@@ -619,8 +657,27 @@ static int scan_unids(bool repair) {
     return fault;
 }
 
+// Whether the unique ids held, all from 0 to top, repeat one.
+static bool unids_repeat(std::vector<int> &unids, int top) {
+    if ((size_t)top <= 4 * unids.size() + 65536) {
+        std::vector<unsigned char> seen((size_t)top + 1, 0);
+        for (int u : unids) {
+            if (seen[(size_t)u]) return true;
+            seen[(size_t)u] = 1;
+        }
+        return false;
+    }
+    std::sort(unids.begin(), unids.end());
+    return std::adjacent_find(unids.begin(), unids.end()) != unids.end();
+}
+
 int check_unids() {
     int fault = 0, top = 0;
+    // The walk keeps the ids: a sound set (none negative, none repeated,
+    // all below nuid) is told from them, and only a file with a fault is
+    // walked again for the scan's log lines.
+    std::vector<int> unids;
+    bool odd = false; // negative, or at or above nuid
     for (int kind : unid_kinds)
         for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
             if (r->unid > top) top = r->unid;
@@ -628,8 +685,10 @@ int check_unids() {
                 term_printf("UNID > nuid -- redo... (%d  %d) %d: %s\n", r->unid, nuid, kind, r->name);
                 fault = 1;
             }
+            if (r->unid < 0 || r->unid >= nuid) odd = true;
+            unids.push_back(r->unid);
         }
-    if (!fault) fault = scan_unids(false);
+    if (!fault && (odd || unids_repeat(unids, top))) fault = scan_unids(false);
     if (!fault) return 0;
     // The box explains what was found (the fault's log line) before the
     // question, which alone does not say why it is asked.

@@ -863,7 +863,9 @@ struct far_set {
 };
 
 void free_texts(char **texts, int n) {
-    for (int i = 0; i < n; i++) str_free(&texts[i]);
+    // Most slots are empty: they cost no call.
+    for (int i = 0; i < n; i++)
+        if (texts[i]) str_free(&texts[i]);
 }
 
 void free_page_parts(page_rec *p) {
@@ -890,7 +892,7 @@ void free_staff_parts(staff_rec *s, far_set &blocks) {
     blocks.add(s->xpay);
     blocks.add(s->pajv);
     blocks.add(s->vajv);
-    for (int i = 0; i < MAX_REQUESTS; i++) str_free(&s->req.note[i]);
+    free_texts(s->req.note, MAX_REQUESTS);
     free_texts(s->contacts, MAX_CONTACTS);
     free_texts(s->prior_rot_text, 2);
     str_free(&s->note_text);
