@@ -1026,16 +1026,19 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
 // the record before it is freed: a person's pointers stand in a dozen
 // places of a large record, and a long list read one place after the
 // other waits on the memory at each.
-static void prefetch_range(const void *p, size_t bytes) {
+// Inlined where used: a call of a routine that only prefetches has no
+// effect the compiler keeps.
+[[gnu::always_inline]] static inline void prefetch_range(const void *p, size_t bytes) {
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch((const char *)p + at);
 }
 
 // From the first byte of first to the last byte of last.
-template <typename A, typename B> static void prefetch_span(const A *first, const B *last) {
+template <typename A, typename B>
+[[gnu::always_inline]] static inline void prefetch_span(const A *first, const B *last) {
     prefetch_range(first, (size_t)((const char *)(last + 1) - (const char *)first));
 }
 
-static void prefetch_freed_parts(const obj_rec *r, int kind) {
+[[gnu::always_inline]] static inline void prefetch_freed_parts(const obj_rec *r, int kind) {
     prefetch_span(&r->next, &r->vajv);
     if (kind != OBJ_STAFF) return;
     const staff_rec *s = (const staff_rec *)r;
@@ -1058,9 +1061,13 @@ void free_obj_list(int kind) {
     *head = nullptr;
     obj_index_forget(kind);
     obj_tail_forget(kind);
+    // Two records ahead: the one after next is known from next's head,
+    // asked for one record earlier.
+    if (r) prefetch_freed_parts(r, kind);
+    if (r && r->next) prefetch_freed_parts(r->next, kind);
     while (r) {
         obj_rec *next = r->next;
-        if (next) prefetch_freed_parts(next, kind);
+        if (next && next->next) prefetch_freed_parts(next->next, kind);
         free_obj(r, kind, 0);
         r = next;
     }
