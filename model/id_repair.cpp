@@ -749,6 +749,15 @@ void zap_missing_service_refs(std::vector<unsigned char> *group_use) {
     uint16_t dense = 0;
     while (dense + 1 < 4096 && named[dense + 1u]) dense++;
     for (obj_rec *r = staff_list; r; r = r->next) {
+        // The next person's days and the head of the one after are asked
+        // of the memory while this row is looked at (its head came the
+        // same way one person earlier).
+        if (obj_rec *n = r->next) {
+            if (n->next) __builtin_prefetch(&n->next->next);
+            if (n->base_days)
+                for (size_t at = 0; at < sizeof n->base_days->v; at += 64)
+                    __builtin_prefetch((const char *)n->base_days->v + at);
+        }
         if (!r->base_days) continue;
         int16_t *days = r->base_days->v;
         int marks = call_row_marks(days, dense);

@@ -147,8 +147,15 @@ static void link_services() {
 static void fix_staff_types() {
     obj_rec *first = skill_list;
     if (!first) return;
+    // Persons share a few staff types: the type the last person had is not
+    // looked up again.
+    int known = 0;
     for (obj_rec *r = staff_list; r; r = r->next) {
-        if (find_obj(OBJ_SKILL, r->kind_field)) continue;
+        if (known && r->kind_field == known) continue;
+        if (find_obj(OBJ_SKILL, r->kind_field)) {
+            known = r->kind_field;
+            continue;
+        }
         if (r->kind_field < 0) term_printf("Bad type:  %d  %d  %s\n", r->kind_field, r->id, r->name);
         r->kind_field = first->id;
     }
@@ -256,8 +263,9 @@ static void mark_prior_years_fetched() {
     }
 }
 
-// The repairs of a full open that change tracking leaves alone.
-static void repair_ids() {
+// The repairs of a full open that change tracking leaves alone; persons is
+// the count of persons read (no repair adds or removes one).
+static void repair_ids(int persons) {
     clean_id_lists();
     pack_rids(0);
     obj_rec *first_type = skill_list;
@@ -284,8 +292,6 @@ static void repair_ids() {
     }
     mark_prior_years_fetched();
     for (int kind : {OBJ_SERVICE, OBJ_SITE, OBJ_STAFF, OBJ_SKILL, OBJ_CLINIC}) fix_dup_ids(kind);
-    int persons = 0;
-    for (obj_rec *r = staff_list; r; r = r->next) persons++;
     many_persons = persons > 500;
     if (group_use.empty())
         repl_xcid(1);
@@ -343,7 +349,7 @@ void after_load(int pass) {
         redo_clear();
         set_day_month_order();
         site_rec *login_site = apply_page_login();
-        if (!settings.track_chgs) repair_ids();
+        if (!settings.track_chgs) repair_ids(staff_count_loaded);
         page_rec *shown = (page_rec *)find_obj(OBJ_PAGE, rd.topg);
         if (login_site && shown && shown->kind_field == PAGE_BLOCK) apply_view_config(nullptr, login_site, 1);
     }

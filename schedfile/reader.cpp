@@ -85,24 +85,28 @@ int32_t rd_nums[PARSE_MAX];
 
 // ---- Lines and numbers ----
 
-// The bytes come straight from the stream's own buffer, the stream locked
-// once per line, since binary blocks are read from the same stream by count
-// and must find it right after their line. The bytes the buffer holds are
-// taken a run at a time: everything up to the next LF, CR or 0xFF at once.
+// The bytes come straight from the stream's own buffer (the stream is the
+// reader's alone, on this thread), since binary blocks are read from the
+// same stream by count and must find it right after their line. The bytes
+// the buffer holds are taken a run at a time: everything up to the next LF,
+// CR or 0xFF at once.
 int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
     if (!buf) return 0;
     buf[0] = 0;
     if (!fp || max < 1) return 0;
     int n = 0;
-    flockfile(fp);
     for (;;) {
 #ifdef __GLIBC__
         const char *p = fp->_IO_read_ptr, *e = fp->_IO_read_end;
         if (p < e) {
             const char *stop = (const char *)memchr(p, '\n', (size_t)(e - p));
             if (!stop) stop = e;
-            if (const char *cr = (const char *)memchr(p, '\r', (size_t)(stop - p))) stop = cr;
-            if (const char *ff = (const char *)memchr(p, 0xFF, (size_t)(stop - p))) stop = ff;
+            // Lines are short: the CR or 0xFF before the LF is looked for byte by byte.
+            for (const char *q = p; q < stop; q++)
+                if (*q == '\r' || (unsigned char)*q == 0xFF) {
+                    stop = q;
+                    break;
+                }
             long run = stop - p;
             if (n < max) memcpy(buf + n, p, (size_t)(run < max - n ? run : max - n));
             n = run > INT_MAX - n ? INT_MAX : n + (int)run;
@@ -126,7 +130,6 @@ int read_file_line(FILE *fp, char *buf, int keep_empty, int max) {
         if (n < max) buf[n] = (char)c;
         n++;
     }
-    funlockfile(fp);
     if (n > max) n = max;
     buf[n] = 0;
     return n;
