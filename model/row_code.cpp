@@ -288,7 +288,16 @@ static void put_run(int16_t *out, int lim, int64_t &pos, int64_t run, int32_t v,
                     row_decode_report *rep) {
     int64_t end = pos + run;
     int64_t stop = end < lim ? end : lim;
-    for (int64_t k = pos; k < stop; k++) out[k] = (int16_t)v;
+    if (pos >= 0 && stop - pos <= 8 && pos + 8 <= lim) {
+        // A short run (most are): eight values stored at once. Those past
+        // its end are stored again by what follows, the next entries or the
+        // zeros after the last, which always cover the row up to lim.
+        int16_t eight[8];
+        for (int16_t &e : eight) e = (int16_t)v;
+        memcpy(out + pos, eight, sizeof eight);
+    } else {
+        for (int64_t k = pos; k < stop; k++) out[k] = (int16_t)v;
+    }
     if (end > lim && v != 0 && rep->kind == 0) {
         rep->kind = kind;
         rep->pos = (int)(pos > lim ? pos : lim);

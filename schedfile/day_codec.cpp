@@ -31,13 +31,23 @@ static int64_t row_code_bytes(const row_code_rec *hdr) {
     }
 }
 
+// The code bytes of a row come from the reader's own stream, used on this
+// thread alone: read without taking its lock each time.
+static size_t read_code(void *dst, size_t n, FILE *fp) {
+#ifdef __GLIBC__
+    return fread_unlocked(dst, 1, n, fp);
+#else
+    return fread(dst, 1, n, fp);
+#endif
+}
+
 // Reads and drops k bytes of fp; returns how many there were.
 static int64_t skip_bytes(FILE *fp, int64_t k) {
     uint8_t drop[512];
     int64_t done = 0;
     while (done < k) {
         size_t want = k - done < (int64_t)sizeof drop ? (size_t)(k - done) : sizeof drop;
-        size_t got = fread(drop, 1, want, fp);
+        size_t got = read_code(drop, want, fp);
         done += (int64_t)got;
         if (got < want) break;
     }
@@ -57,11 +67,11 @@ int decode_day_row(int16_t **holder, const row_code_rec *hdr, int mode, const ui
         code = source;
         if (!source) have = 0;
     } else if (fp) {
-        have = (int)fread(buf, 1, have, fp);
+        have = (int)read_code(buf, (size_t)have, fp);
         if (want > have) skip_bytes(fp, want - have); // stay in step with the file
         if (hdr->width != 0 && hdr->first == -7 && hdr->bytes != 0) {
             char mark[3];
-            int got = (int)fread(mark, 1, 3, fp);
+            int got = (int)read_code(mark, 3, fp);
             if (got == 3 && mark[0] == '<' && mark[1] == '\n' && mark[2] == '<') {
                 int64_t table = hdr->bytes < 0 ? 0 : hdr->bytes;
                 if (table > 2 * ROW_CHECKPOINT_WORDS) {

@@ -226,6 +226,10 @@ TEST(DayCodec, RoundTrips) {
         }
         EXPECT_EQ(out[n], 0);
         EXPECT_EQ(out[n + 1], 0);
+        // Room past the row's count is left as it was.
+        Row wide = decode(c, n + 12);
+        for (int p = 0; p < n + 2; p++) ASSERT_EQ(wide[p], out[p]) << "position " << p;
+        for (int p = n + 2; p < n + 12; p++) ASSERT_EQ(wide[p], 0x5A5A) << "position " << p;
     }
 }
 
