@@ -40,7 +40,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "shell/settings.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 unsigned char need_empty_slot;
 unsigned char assign_in_paste;

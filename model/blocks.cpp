@@ -18,12 +18,10 @@
 #include "model/records.h"
 #include "model/setup_pages.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/messages.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 unsigned char lock_block_detail;
 unsigned char block_window_off;

@@ -16,8 +16,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 unsigned char forced_cell_kind;
 int last_cell_kind;

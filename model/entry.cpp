@@ -30,15 +30,13 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "shell/ask_dialog.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 // The rule engine's header clashes with the cell kinds' names (both have
 // CK_ constants), so its one routine used here is declared on its own.

@@ -18,7 +18,7 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "shell/messages.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 int gme_kind, gme_col_count;
 

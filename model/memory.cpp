@@ -19,7 +19,7 @@
 #include "model/term.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 
 unsigned char shutdown_pass;
 

@@ -12,9 +12,8 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "shell/messages.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 unsigned char word_case_flag = 0;
 unsigned char name_case_staff_mode = 0;

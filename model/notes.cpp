@@ -8,7 +8,7 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/records.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 
 void free_note_chains(note_rec ***table) {
     if (!*table) return;

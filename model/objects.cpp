@@ -44,7 +44,7 @@
 #include "model/view_flags.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
+#include "model/change_hooks.h"
 
 // ==== Store state ====
 

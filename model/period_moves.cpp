@@ -9,12 +9,10 @@
 #include "model/periods.h"
 #include "model/sched_header.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 // The view period is the tallies' (model/periods.h).
 static int set_view_period(int flags) {

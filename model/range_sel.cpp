@@ -1,7 +1,7 @@
 // The range selection of the grid.
 #include "model/range_sel.h"
 
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 
 int sel_anchor_col, sel_anchor_row, sel_end_col, sel_end_row;
 

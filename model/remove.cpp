@@ -22,11 +22,10 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "model/term.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/messages.h"
-#include "tally/compute.h"
 
 unsigned char remove_from_all_pages;
 

@@ -17,8 +17,7 @@
 #include "model/row_preds.h"
 #include "model/term.h"
 #include "model/view_flags.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 namespace {
 

@@ -21,10 +21,8 @@
 #include "model/rule_types.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 unsigned char cur_row_is_sub;
 int cur_subrow;

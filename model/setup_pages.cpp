@@ -6,7 +6,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "tally/compute.h"
+#include "model/change_hooks.h"
 
 int sync_setup_block_pages() {
     page_rec *edited = cpg;

@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/messages.h"
-#include "tally/compute.h"
+#include "model/change_hooks.h"
 
 int set_split_cell_text(const char *text) {
     if (!cpg || !text) return 0;

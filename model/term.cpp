@@ -19,7 +19,6 @@
 #include "platform/queue.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"

@@ -22,10 +22,9 @@
 #include "model/split_days.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 shift_hours_rec last_shift;
 int meal_break_q;

@@ -31,12 +31,10 @@
 #include "model/sort_rows.h"
 #include "model/term.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "platform/system.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 static undo_rec *stack_a[UNDO_DEPTH], *stack_b[UNDO_DEPTH];
 undo_rec **undo_stack = stack_a, **redo_stack = stack_b;

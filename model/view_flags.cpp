@@ -17,7 +17,7 @@
 #include "model/start_page.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 page_rec *cpg = nullptr;

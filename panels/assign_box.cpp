@@ -23,7 +23,6 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"

@@ -34,7 +34,7 @@
 #include "rules/person_lines.h"
 #include "rules/request_entry.h"
 #include "schedfile/header.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/targets.h"

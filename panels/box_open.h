@@ -1,11 +1,12 @@
 // Opening the InfoBox and the General setup from other subsystems.
 #pragma once
 
+#include "model/shell_hooks.h"
+
 // Creates or shows the InfoBox, then refreshes every box (panels/infobox.h).
 // Returns 0.
 int show_infobox();
-// 1 while the InfoBox's window exists.
-int infobox_is_open();
+// infobox_is_open: model/shell_hooks.h.
 // Opens the General setup on the tab of a list kind (2 services, 9
 // clinics; -1 the tab it showed last); panels/setup.h tells the rest.
 // Returns 0.

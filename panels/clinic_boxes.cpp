@@ -24,10 +24,9 @@
 #include "schedfile/header.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/toolbox_mgr.h"
+#include "model/shell_hooks.h"
 #include "views/highlight.h"
 #include "views/redraw.h"
 

@@ -44,7 +44,6 @@
 #include "rules/staffing.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/box_refresh.h"

@@ -35,7 +35,6 @@
 #include "platform/window.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"

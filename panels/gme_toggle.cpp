@@ -15,7 +15,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "shell/commands.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "platform/queue.h"
 #include "views/draw.h"
 

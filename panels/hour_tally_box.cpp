@@ -22,7 +22,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "views/draw.h"

@@ -44,7 +44,6 @@
 #include "schedfile/paste_setter.h"
 #include "schedfile/save.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"

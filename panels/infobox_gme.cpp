@@ -16,7 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 
 int gme_chosen_site;
 

@@ -30,7 +30,6 @@
 #include "platform/window.h"
 #include "schedfile/clipboard.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 
 enum { UNDO_SNAPSHOT = 13, PASTE_MAX = 64000 };

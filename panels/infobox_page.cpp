@@ -43,7 +43,7 @@
 #include "platform/window.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/cursor.h"
 #include "views/shift_dates.h"

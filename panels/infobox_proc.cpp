@@ -44,12 +44,10 @@
 #include "rules/avail.h"
 #include "rules/workload_target.h"
 #include "shell/dialog_helpers.h"
-#include "shell/hover_tips.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
-#include "shell/timers.h"
+#include "model/shell_hooks.h"
 #include "views/redraw.h"
 
 int infobox_edit_id;

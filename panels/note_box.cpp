@@ -36,7 +36,6 @@
 #include "rules/request_entry.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"

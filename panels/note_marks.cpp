@@ -19,7 +19,7 @@
 #include "panels/infobox.h"
 #include "panels/note_ops.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/hotspots.h"

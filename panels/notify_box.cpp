@@ -30,7 +30,6 @@
 #include "schedfile/header.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 

@@ -35,7 +35,7 @@
 #include "schedfile/header.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/icon_button.h"

@@ -18,9 +18,9 @@
 #include "rules/side_box.h"
 #include "shell/box_common.h"
 #include "shell/dialog_layout.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/toolbox_mgr.h"
+#include "model/shell_hooks.h"
 #include "views/box_refresh.h"
 
 win_rec *pool_hwnd;

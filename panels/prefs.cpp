@@ -42,7 +42,6 @@
 #include "shell/box_common.h"
 #include "shell/commands.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"

@@ -28,7 +28,6 @@
 #include "schedfile/other_year.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"

@@ -17,14 +17,9 @@
 #include "tally/box_refresh.h"
 #include "views/box_refresh.h"
 
-unsigned char refresh_hold;
-unsigned char scroll_tracking;
-unsigned char sel_state;
-unsigned char arrow_held;
-unsigned char arrow_step;
 int (*otsids_clear_hook)();
 
-int refresh_all_views() {
+int do_refresh_all_views() {
     // Written on every call: the painters and boxes read it.
     arrow_held = arrow_step ? 0 : (unsigned char)arrow_key_down();
     if (scroll_tracking || refresh_hold || arrow_held || sel_state) return 0;

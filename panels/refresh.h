@@ -8,12 +8,10 @@
 
 #include <cstdint>
 
-// Guards (raised by the long-running actions while they run).
-extern unsigned char refresh_hold;    // a bulk change runs
-extern unsigned char scroll_tracking; // a main-window scroll bar is being dragged
-extern unsigned char sel_state;       // range selection: 0 none, 255 starting, 1 active
-extern unsigned char arrow_held;      // written by every refresh: an arrow key is held
-extern unsigned char arrow_step;      // a cursor step for an arrow key is being carried out
+#include "model/change_hooks.h"
+
+// The guards raised by the long-running actions while they run
+// (refresh_hold, ...) are the model's: model/change_hooks.h.
 
 // Brings every open tool box and the InfoBox up to date. Returns 0.
-int refresh_all_views();
+int do_refresh_all_views();

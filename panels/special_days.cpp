@@ -24,7 +24,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "shell/box_common.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/redraw.h"
 #include "views/request_marks.h"

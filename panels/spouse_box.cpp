@@ -23,9 +23,9 @@
 #include "platform/window.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/toolbox_mgr.h"
+#include "model/shell_hooks.h"
 #include "views/highlight.h"
 
 win_rec *spouse_hwnd, *aego_hwnd;

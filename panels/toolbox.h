@@ -7,16 +7,12 @@
 
 #include <cstdint>
 
+#include "shell/box_common.h"
+
 struct win_rec;
 
-extern unsigned char boxes_reopening; // set while the shell reopens, at start, the boxes open at exit
-extern signed char offscreen_count;   // boxes sent to the cascade this run because their place was off-screen
-
-// Moves the window to the saved pair at position (x, y) when its corner
-// and its centre lie on a monitor; (0, 0) means never placed. While boxes
-// are reopened a pair off every monitor is first replaced by the next
-// cascade place (500 + 20 n, 500 + 20 n). Returns 1 when it moved the window.
-int place_dialog(win_rec *window, int32_t *position);
+// place_dialog, boxes_reopening, tutorial_panel and refuse_during_tutorial:
+// shell/box_common.h.
 
 // ---- The opener, the closer and the shared messages ------------------------------
 // What a tool box brings to the shared shape. Boxes with several modes or
@@ -32,12 +28,6 @@ struct dlg_box_rec {
     unsigned char focus_main_on_move; // a move gives the focus back to the main window
 };
 
-// The tutorial's text panel while it is up (set by the tutorial engine).
-extern win_rec *tutorial_panel;
-
-// "You cannot %s while a help tutorial is running." with what, while the
-// tutorial's panel is up: returns 1 (refused) after telling so, else 0.
-int refuse_during_tutorial(const char *what);
 // Opens the box: an open one only gets the focus; a beginner may be
 // refused by the gate (nothing changes then); else the modeless box is
 // made, owned by the main window, and its open flag set. Returns 1 when it

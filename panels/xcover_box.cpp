@@ -25,7 +25,7 @@
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "shell/dialog_layout.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/clinic_label.h"
 #include "views/draw.h"

@@ -35,7 +35,7 @@
 #include "shell/box_common.h"
 #include "shell/commands.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/redraw.h"
 

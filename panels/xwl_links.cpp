@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 

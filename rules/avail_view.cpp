@@ -3,7 +3,7 @@
 
 #include "model/view_flags.h"
 #include "model/calendar.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 int refresh_avail_view(int flag) {
     (void)flag; // the painter keeps no per-cell caches between paints

@@ -15,7 +15,7 @@
 #include "model/xsched_links.h"
 #include "platform/system.h"
 #include "rules/avail.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
 

@@ -17,19 +17,16 @@
 #include "model/rule_writer_state.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/queue.h"
 #include "rules/day_after.h"
 #include "rules/list_item.h"
 #include "shell/box_common.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/timers.h"
-#include "views/redraw.h"
+#include "model/shell_hooks.h"
+#include "model/change_hooks.h"
 
 win_rec *dar_hwnd;
 unsigned char dar_mode;

@@ -16,17 +16,16 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "rules/duty_hours.h"
 #include "rules/side_box.h"
 #include "schedfile/header.h"
-#include "shell/tutorial_start.h"
+#include "model/shell_hooks.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 win_rec *duty_box_hwnd;
 int duty_report_rule = 1;

@@ -13,11 +13,10 @@
 #include "model/seq_rules.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "rules/avail.h"
 #include "rules/day_after.h"
 #include "rules/staffing.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 enum { RUN_WINDOW = 40, SAVED_WINDOW = 28 };
 

@@ -12,7 +12,6 @@
 
 #include "model/objects.h"
 #include "model/undo.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/queue.h"
@@ -22,10 +21,9 @@
 #include "rules/side_box.h"
 #include "shell/box_common.h"
 #include "shell/dialog_layout.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/toolbox_mgr.h"
+#include "model/shell_hooks.h"
 
 win_rec *pq_hwnd;
 static int16_t pq_min[2];

@@ -23,7 +23,7 @@
 #include "rules/person_lines.h"
 #include "rules/staffing.h"
 #include "shell/settings.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 int picker_service;
 uint8_t modifier_memo = 255;

@@ -34,8 +34,6 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -49,11 +47,10 @@
 #include "shell/box_common.h"
 #include "shell/commands.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/timers.h"
-#include "views/redraw.h"
+#include "model/shell_hooks.h"
+#include "model/change_hooks.h"
 
 enum { RW_PICK = MSG_USER + 7 }; // a click in the list, handled after the list's own notification
 

@@ -40,11 +40,10 @@
 #include "schedfile/reader.h"
 #include "schedfile/rule_file.h"
 #include "schedfile/tags.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
-#include "shell/timers.h"
-#include "views/redraw.h"
+#include "model/shell_hooks.h"
+#include "model/change_hooks.h"
 
 rule_hit_rec rule_pic_hit;
 int (*rule_paint_hook)(const draw_item_rec *di);

@@ -16,17 +16,15 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "rules/avail.h"
 #include "rules/split_shift.h"
 #include "rules/staffing.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 win_rec *split_hwnd;
 unsigned char split_edit_third;

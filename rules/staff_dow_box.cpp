@@ -13,16 +13,14 @@
 #include "model/rows.h"
 #include "model/stats_staffing.h"
 #include "model/view_flags.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "rules/avail.h"
 #include "rules/side_box.h"
 #include "shell/box_common.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/toolbox_mgr.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/shell_hooks.h"
+#include "model/change_hooks.h"
 
 win_rec *staff_dow_hwnd;
 unsigned char dow_line_always;

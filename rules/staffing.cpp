@@ -18,7 +18,7 @@
 #include "model/view_flags.h"
 #include "platform/window.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 enum { ALL_WEEKDAYS = 127 };

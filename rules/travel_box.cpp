@@ -11,7 +11,6 @@
 #include "model/objects.h"
 #include "model/record_hooks.h"
 #include "model/undo.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "rules/conflicts.h"
 #include "rules/list_item.h"

@@ -3,10 +3,9 @@
 
 #include "model/cross_cover.h"
 #include "model/objects.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 
 // Where the box was last, to open 20 pixels inside it (0, 0: never shown).

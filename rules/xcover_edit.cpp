@@ -19,8 +19,7 @@
 #include "model/view_flags.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 int xc_service;
 unsigned char xc_halves;

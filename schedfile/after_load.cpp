@@ -28,7 +28,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "model/view_presets.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "schedfile/reader_internal.h"

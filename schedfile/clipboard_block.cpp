@@ -31,7 +31,6 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "platform/clipboard.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 
 gmem_rec *cb_copy;

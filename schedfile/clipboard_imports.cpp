@@ -28,12 +28,10 @@
 #include "model/tmp_file.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/lock.h"
 #include "shell/messages.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 enum {
     UNDO_PASTE = 20,

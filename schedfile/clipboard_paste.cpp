@@ -42,7 +42,6 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "platform/clipboard.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -50,8 +49,7 @@
 #include "schedfile/paste_setter.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 enum { UNDO_ROW = 1, UNDO_PASTE = 20 };
 

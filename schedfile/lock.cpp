@@ -16,7 +16,6 @@
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"

@@ -6,7 +6,6 @@
 #include "model/objects.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
@@ -16,7 +15,7 @@
 #include "shell/prompts.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 // "What type of group will you be scheduling?": Residency / Fellowship
 // makes a block schedule, a provider group a call and shift schedule.

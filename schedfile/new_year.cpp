@@ -32,7 +32,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -44,11 +44,9 @@
 #include "schedfile/reader.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
-#include "tally/compute.h"
 
 unsigned char converting_back;
 intptr_t (*new_year_dialog_hook)(const char *name, const char *text);

@@ -11,7 +11,7 @@
 #include "model/term.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/file_facts.h"
 #include "platform/msgbox.h"
 #include "schedfile/other_year.h"
@@ -22,7 +22,7 @@
 #include "schedfile/title.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
-#include "shell/status_line.h"
+#include "model/shell_hooks.h"
 
 int (*schedule_file_dialog)(const char *title, char *buffer, int size, int flags);
 

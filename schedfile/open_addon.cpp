@@ -18,7 +18,6 @@
 #include "platform/queue.h"
 #include "schedfile/save.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"

@@ -37,7 +37,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/msgbox.h"
 #include "schedfile/header.h"
 #include "schedfile/open.h"

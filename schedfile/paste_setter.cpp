@@ -23,11 +23,9 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/rule_hooks.h"
-#include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 // The linked groups of lines are the rules' (schedfile/rule_hooks.h).
 static int link_position(const service_rec *line) {

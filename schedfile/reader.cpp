@@ -42,7 +42,7 @@
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
 #include "shell/settings.h"
-#include "shell/status_line.h"
+#include "model/shell_hooks.h"
 
 int staff_count_loaded;
 int (*packet_line_hook)(const char *tag, const char *value, FILE *in);

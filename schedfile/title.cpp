@@ -11,7 +11,7 @@
 #include "platform/window.h"
 #include "schedfile/lock.h"
 #include "schedfile/save.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 

@@ -166,7 +166,7 @@ int open_service_page(const char *name) {
     return browser_launch(url);
 }
 
-int open_help_page_web(int n) {
+int do_open_help_page_web(int n) {
     char url[BROWSER_URL_MAX + 64];
     help_page_url(n, url, sizeof url);
     return browser_launch(url);

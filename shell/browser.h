@@ -9,6 +9,8 @@
 // as a browser that did not start, never cut and opened half.
 #pragma once
 
+#include "model/shell_hooks.h"
+
 struct proc_spec;
 
 constexpr int BROWSER_URL_MAX = 239; // the longest URL handed to the browser
@@ -42,7 +44,7 @@ int browser_launch(const char *url);
 int open_service_page(const char *name);
 // The service's numbered help page "https://%s/cgi-bin/qvd?Page=Help:%d"
 // (the host chosen as for open_service_page, https in both cases).
-int open_help_page_web(int n);
+int do_open_help_page_web(int n);
 // The URL open_service_page / open_help_page_web would open, into out.
 void service_page_url(const char *name, char *out, int size);
 void help_page_url(int n, char *out, int size);

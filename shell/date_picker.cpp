@@ -319,7 +319,7 @@ static int bound_day(int d, int min, int max) {
     return d;
 }
 
-int pick_date(win_rec *dialog, int item, int *day, int min, int max, int month_end) {
+int do_pick_date(win_rec *dialog, int item, int *day, int min, int max, int month_end) {
     if (!day || picker_hwnd) return 0;
     int d = bound_day(*day, min, max);
     pick_min = min;

@@ -4,6 +4,7 @@
 // the arrows page through the months; Esc closes it without a choice.
 #pragma once
 
+#include "model/shell_hooks.h"
 #include "model/rect.h"
 
 struct win_rec;
@@ -21,7 +22,7 @@ extern unsigned char picker_clicks; // presses seen since it opened; Esc clears 
 // start month still shows. Closed without a day over another month, it
 // gives that month's first day, or its last when month_end is set (the end
 // field of a range).
-int pick_date(win_rec *dialog, int item, int *day, int min, int max, int month_end);
+int do_pick_date(win_rec *dialog, int item, int *day, int min, int max, int month_end);
 
 // ---- Inside the open picker (its procedure, the hook, tests) -------------------
 // The shown month's first day; sets the title and the arrows' enabled state.

@@ -186,7 +186,7 @@ void tip_hide() {
     tip_off(1);
 }
 
-int tip_cancel() {
+int do_tip_cancel() {
     if (!tip_pending && !tip_shown) return 0;
     if (tip_pending && tracked_timer == TIMER_TIP) timer_stop();
     tip_pending = nullptr;

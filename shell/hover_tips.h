@@ -2,6 +2,7 @@
 // on it for 800 ms (timer 15).
 #pragma once
 
+#include "model/shell_hooks.h"
 #include "model/rect.h"
 
 struct hotspot_rec;
@@ -21,6 +22,6 @@ void tip_show();
 // Hides the tip and forgets a pending one.
 void tip_hide();
 // The same when a tip is pending or shown; returns 0 when there was nothing.
-int tip_cancel();
+int do_tip_cancel();
 // Paints the tip window: its outline, its face and its lines.
 void paint_tip(win_rec *w);

@@ -11,6 +11,7 @@
 #include "model/times.h"
 #include "panels/box_open.h"
 #include "panels/box_refresh.h"
+#include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/staffed_lines.h"
 #include "rules/avail.h"
@@ -29,13 +30,24 @@
 #include "schedfile/paste_setter.h"
 #include "schedfile/reader.h"
 #include "schedfile/rule_hooks.h"
+#include "shell/box_common.h"
+#include "shell/browser.h"
+#include "shell/date_picker.h"
+#include "shell/hover_tips.h"
+#include "shell/mainwin.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
+#include "shell/status_line.h"
+#include "shell/timers.h"
+#include "shell/toolbox_mgr.h"
+#include "shell/tutorial_start.h"
+#include "tally/compute.h"
 #include "tally/templates.h"
 #include "tally/view_period.h"
 #include "views/geometry.h"
 #include "views/inplace_edit.h"
 #include "views/list_item.h"
+#include "views/redraw.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
 #include "web/holiday_download.h"
@@ -101,6 +113,39 @@ static int entry_edit_cell(char *text, int size, int keystroke_saver, uint8_t *e
 }
 
 void install_layer_hooks() {
+    skill_gate_hook = do_skill_gate;
+    shell_hooks.timer_set = do_timer_set;
+    shell_hooks.timer_start = do_timer_start;
+    shell_hooks.timer_stop = do_timer_stop;
+    shell_hooks.timer_kill = do_timer_kill;
+    shell_hooks.status_message = do_status_message;
+    shell_hooks.status_line_draw = do_status_line_draw;
+    shell_hooks.set_last_update_note = do_set_last_update_note;
+    shell_hooks.status_last_update = do_status_last_update;
+    shell_hooks.update_client_size = do_update_client_size;
+    shell_hooks.update_hover_cursor = do_update_hover_cursor;
+    shell_hooks.tip_cancel = do_tip_cancel;
+    shell_hooks.infobox_is_open = do_infobox_is_open;
+    shell_hooks.toggle_tool_box = do_toggle_tool_box;
+    shell_hooks.tool_box_index = do_tool_box_index;
+    shell_hooks.tool_windows_close = do_tool_windows_close;
+    shell_hooks.open_help_page_web = do_open_help_page_web;
+    shell_hooks.tutorial_start_checked = do_tutorial_start_checked;
+    shell_hooks.pick_date = do_pick_date;
+    change_hooks.compute_tallies = do_compute_tallies;
+    change_hooks.tally_service_rows = do_tally_service_rows;
+    change_hooks.tally_service_staff = do_tally_service_staff;
+    change_hooks.tally_single_row = do_tally_single_row;
+    change_hooks.tally_if_needed = do_tally_if_needed;
+    change_hooks.tally_new_year = do_tally_new_year;
+    change_hooks.refresh_all_views = do_refresh_all_views;
+    change_hooks.redraw_cursor_cell = do_redraw_cursor_cell;
+    change_hooks.redraw_cells = do_redraw_cells;
+    change_hooks.redraw_row = do_redraw_row;
+    change_hooks.redraw_all_cells = do_redraw_all_cells;
+    change_hooks.redraw_header = do_redraw_header;
+    change_hooks.redraw_client = do_redraw_client;
+    change_hooks.full_redraw = do_full_redraw;
     open_addon_hooks.held_password = addon_held_password;
     open_addon_hooks.open_at_once = addon_open_at_once;
     open_addon_hooks.restoring_backup = addon_restoring_backup;

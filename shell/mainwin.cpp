@@ -78,7 +78,6 @@
 #include "web/reply_packet.h"
 #include "web/swaps.h"
 
-win_rec *main_hwnd;
 int wndproc_depth;
 unsigned char nc_hit;
 unsigned char sys_colors_changed;
@@ -87,7 +86,7 @@ int main_paints;
 
 static rect_rec last_window_rect; // where the main window was at the last move or size
 
-void update_client_size() {
+void do_update_client_size() {
     rect_rec r;
     if (!main_hwnd || !get_client_rect(main_hwnd, &r)) return;
     view_width = r.right;
@@ -313,7 +312,7 @@ static void linked_tip_at(int x, int y) {
 // The mouse moved over the main window: a tip goes when the mouse left its
 // region; a region under the mouse arms its tip and sets the cursor (the
 // sizing handles 1 to 4 their sizing shapes).
-void update_hover_cursor(win_rec *w, intptr_t lparam) {
+void do_update_hover_cursor(win_rec *w, intptr_t lparam) {
     int x = lparam_x(lparam), y = lparam_y(lparam);
     if (w == main_hwnd) linked_tip_at(x, y);
     if ((tip_shown || tip_pending) &&

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "model/shell_hooks.h"
 #include "platform/rect.h"
+#include "shell/messages.h" // main_hwnd
 
 struct win_rec;
 
-extern win_rec *main_hwnd; // null until the main window exists
 extern int wndproc_depth;  // nesting of main_wnd_proc calls
 extern unsigned char nc_hit;
 extern unsigned char sys_colors_changed;
@@ -21,9 +22,9 @@ intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
 void paint_main(win_rec *w);
 // The mouse moved over w (lparam its client position): the hover tip and
 // the cursor shape follow the region under it.
-void update_hover_cursor(win_rec *w, intptr_t lparam);
+void do_update_hover_cursor(win_rec *w, intptr_t lparam);
 // Re-reads the client rectangle into the view size; with a page, the layout.
-void update_client_size();
+void do_update_client_size();
 // Keeps the saved place and show state of the main window (show states 0 to 2).
 void track_window_place(win_rec *w, unsigned msg);
 // Runs the handler of a main-window timer (the timer was killed first,

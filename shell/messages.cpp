@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+win_rec *main_hwnd;
 unsigned char cancelled;
 const char *ask_caption;
 int prompt_box;

@@ -14,6 +14,9 @@ extern int prompt_box;            // 1 while a message box is up
 
 struct win_rec;
 
+// The main window, owner of every box and timer; null until it exists.
+extern win_rec *main_hwnd;
+
 // A message box over owner with prompt_box raised while it is up; the button id.
 int message_box(win_rec *owner, const char *text, const char *caption, int flags);
 // An OK box over the focus window.

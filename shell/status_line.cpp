@@ -18,7 +18,6 @@
 #include "views/text_layout.h"
 #include "views/toolbar.h"
 
-char *status_text;
 int status_count;
 unsigned char status_kind;
 unsigned char status_busy;
@@ -29,7 +28,6 @@ unsigned char status_last_mark;
 unsigned char status_fade;
 unsigned char status_off;
 short status_x;
-signed char news_state;
 
 static void set_heap(char **slot, const char *text) {
     if (text)
@@ -70,7 +68,7 @@ int status_cut_text(const char *text, int room, char *out, int size) {
     return 1;
 }
 
-int status_line_draw(int erase) {
+int do_status_line_draw(int erase) {
     if (status_off || (erase && !status_text) || !main_hwnd || !repaint_on) return 0;
     draw_begin(nullptr);
     rect_rec clip = clip_rect;
@@ -124,7 +122,7 @@ static void strip_tags(char *s) {
     *w = 0;
 }
 
-int status_message(const char *text, int count, int kind) {
+int do_status_message(const char *text, int count, int kind) {
     if (status_off || !text) return 0;
     if (status_busy) {
         if (text != status_queued) set_heap(&status_queued, text);
@@ -238,12 +236,12 @@ int age_note(char *note, int size, long seconds) {
 static std::string update_note, update_shown;
 static long long update_stamp;
 
-void set_last_update_note(const char *note, long long stamp) {
+void do_set_last_update_note(const char *note, long long stamp) {
     update_note = note ? note : "";
     update_stamp = stamp;
 }
 
-void status_last_update(int n) {
+void do_status_last_update(int n) {
     if (!n) {
         update_shown.clear();
         return;

@@ -6,7 +6,8 @@
 // `status_last`, which the toolbar's end button offers again.
 #pragma once
 
-extern char *status_text;              // the message shown, null when none
+#include "model/shell_hooks.h"
+
 extern int status_count;               // what is left of its display count
 extern unsigned char status_kind;      // 0 plain, non-zero news
 extern unsigned char status_busy;      // a message is showing
@@ -17,12 +18,11 @@ extern unsigned char status_last_mark; // 1 offered again, 255 just shown again,
 extern unsigned char status_fade;      // fade step 0 to 100
 extern unsigned char status_off;       // messages are suppressed
 extern short status_x;                 // where the line starts; 0 the end of the toolbar strip
-extern signed char news_state;         // 0 none, 1 in the toolbar line, 2 on its own line; negated at its end
 
 // Shows a message (or queues it behind the one showing). Returns 0.
-int status_message(const char *text, int count, int kind);
+int do_status_message(const char *text, int count, int kind);
 // Draws (erase 0) or erases (erase 1) the line. Returns 0.
-int status_line_draw(int erase);
+int do_status_line_draw(int erase);
 // The message as it fits `room` pixels of the current font: cut back to a
 // blank, comma or period with "..." appended (returns 1), or whole (0).
 int status_cut_text(const char *text, int room, char *out, int size);
@@ -37,8 +37,8 @@ void format_update_age(long seconds, char *out, int size, int *count);
 int age_note(char *note, int size, long seconds);
 // The schedule's last-update note as the service last told it (the text,
 // and when it was written in seconds of clock_now, 0 unknown).
-void set_last_update_note(const char *note, long long stamp);
+void do_set_last_update_note(const char *note, long long stamp);
 // 0 forgets the note shown; 1 shows the note once per change of it: a note
 // beginning "Unsaved " with its age written in, any other as "Last updated
 // by <note>".
-void status_last_update(int n);
+void do_status_last_update(int n);

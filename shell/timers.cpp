@@ -4,11 +4,10 @@
 #include "platform/timer.h"
 #include "shell/mainwin.h"
 
-int tracked_timer;
 int tracked_period;
 int held_timer;
 
-unsigned timer_set(unsigned id, int ms) {
+unsigned do_timer_set(unsigned id, int ms) {
     return set_timer(main_hwnd, id, ms);
 }
 
@@ -18,7 +17,7 @@ static int survives_stop(int id) {
     return id == TIMER_RULE_RESULTS || id == TIMER_AVAIL_VIEW || id == TIMER_REPAINT_ALL;
 }
 
-int timer_stop() {
+int do_timer_stop() {
     if (!tracked_timer) return 0;
     if (survives_stop(tracked_timer)) {
         tracked_timer = 0;
@@ -29,7 +28,7 @@ int timer_stop() {
     return r;
 }
 
-unsigned timer_start(unsigned id, int ms) {
+unsigned do_timer_start(unsigned id, int ms) {
     timer_stop();
     unsigned r = set_timer(main_hwnd, id, ms);
     if (r) {
@@ -39,7 +38,7 @@ unsigned timer_start(unsigned id, int ms) {
     return r;
 }
 
-int timer_kill(win_rec *w, unsigned id) {
+int do_timer_kill(win_rec *w, unsigned id) {
     if ((int)id == tracked_timer) tracked_timer = 0;
     return kill_timer(w, id);
 }

@@ -6,71 +6,24 @@
 // status line's 57 is killed when it fires, so a handler re-arms it.
 #pragma once
 
+#include "model/shell_hooks.h"
+
 struct win_rec;
 
-enum timer_code : unsigned {
-    TIMER_FIRST = 10,
-    TIMER_CELL_DRAG = 10,        // a held press on a cell becomes a drag
-    TIMER_SETUP_COUNT = 11,      // the schedule setup's typed block count applies after a pause
-    TIMER_BLOCK_DATES = 12,      // the InfoBox's typed block length applies after a pause
-    TIMER_HEADING_PRESS = 13,    // a press on a date heading: the count row follows
-    TIMER_STAFF_TYPE_PRESS = 14, // a staff-type button pressed: a release before it goes to the page
-    TIMER_EDGE_SCROLL = 18,      // a dragged cell rests on an edge of the page
-    TIMER_FONT_APPLY = 19,       // the font box applies what was typed after a pause
-    TIMER_TIP = 15,
-    TIMER_BLOCK_COUNT = 16, // the InfoBox's typed number of blocks applies after a pause
-    TIMER_VIEW_SPAN = 17,   // the InfoBox's view span applies (typed or spun)
-    TIMER_REQ_PREV = 20,    // the previous request slot (21 with Shift)
-    TIMER_REQ_PREV_SHIFT = 21,
-    TIMER_REQ_NEXT = 22, // the next request slot (23 with Shift)
-    TIMER_REQ_NEXT_SHIFT = 23,
-    TIMER_PATTERN_LAYOUT = 25, // the pattern box lays its buttons out again
-    TIMER_PAGE_TAB = 26,       // a page tab pressed: held, it becomes a tab drag
-    TIMER_TARGETS = 27,        // after a target or availability edit: recount with fresh targets
-    TIMER_PERIOD_BOX = 28,     // the period box's extra days apply after a pause
-    TIMER_PREREQ_SHIFT = 30,   // block page: the staffing box's shift is highlighted
-    TIMER_REQUEST_MARK = 31,   // a request mark pressed: its assignment dialog
-    TIMER_TRAVEL = 32,         // the travel times are refreshed
-    TIMER_DAY_LINKS = 35,
-    TIMER_CURSOR_ROW = 36,     // the cursor row is redrawn
-    TIMER_YEAR_MESSAGE = 37,   // the year change's pending message
-    TIMER_CHECK_OUT = 38,      // the schedule is checked out (retried while the web dialog is up)
-    TIMER_INSTALLER = 39,      // the setup option's installer download
-    TIMER_ARROW_HELD = 41,     // an arrow key held: the availability view waits for its release
-    TIMER_TYPED_MATCH = 42,    // the typed-text match is forgotten
-    TIMER_POPUP_GUARD = 43,    // the short guard after a popup ends
-    TIMER_INFOBOX_CURSOR = 44, // the InfoBox follows the cursor cell
-    TIMER_WEB_STATUS = 46,
-    TIMER_RULE_RESULTS = 47,
-    TIMER_AVAIL_VIEW = 48,
-    TIMER_BOTTOM_STRIP = 49, // the strip above the client area's bottom is repainted
-    TIMER_CUSTOM_TIMES = 51, // the custom shift times are completed
-    TIMER_NOTE_DRAG = 52,    // a held press on a note mark or column item becomes a drag
-    TIMER_NOTE_MARK = 53,    // a note mark pressed: note_mark_click
-    TIMER_REPAINT_ALL = 54,
-    TIMER_WAIT_CTRL = 55, // the wait for the Ctrl key's release (CMD_WAIT_CTRL)
-    TIMER_STATUS = 57,
-    TIMER_LEVEL_BAND = 58, // posts CMD_LEVEL_BAND
-    TIMER_COUNTDOWN = 59,
-    TIMER_REPAINT_ROWS = 61,   // posts CMD_REPAINT_ROWS for the cursor row
-    TIMER_REHIGHLIGHT = 62,    // the cursor row's highlight is redone
-    TIMER_INFOBOX_FIELDS = 50, // the InfoBox lays its contact fields out again
-    TIMER_LAST = 63,
-};
+// The ids: model/timer_ids.h.
 
-extern int tracked_timer;  // id of the tracked deferred-action timer, 0 none
 extern int tracked_period; // its period in milliseconds
 extern int held_timer;     // stopped by timer_hold(0), restarted by timer_hold(1)
 
 // A plain timer on the main window, not tracked. Returns the id, 0 on failure.
-unsigned timer_set(unsigned id, int ms);
+unsigned do_timer_set(unsigned id, int ms);
 // Stops the tracked timer, then starts this one as the tracked timer.
 // Returns the id, 0 on failure (the tracking then stays cleared).
-unsigned timer_start(unsigned id, int ms);
+unsigned do_timer_start(unsigned id, int ms);
 // Stops the tracked timer unless it is 47, 48 or 54. Returns 1 when it killed one.
-int timer_stop();
+int do_timer_stop();
 // Kills a timer of a window; the tracking is cleared first when it is the tracked one.
-int timer_kill(win_rec *w, unsigned id);
+int do_timer_kill(win_rec *w, unsigned id);
 // 0: a pending web-status timer (46) is stopped and remembered; 1: restarted.
 // Every modal question brackets itself with these two.
 void timer_hold(int n);

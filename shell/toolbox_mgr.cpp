@@ -216,13 +216,13 @@ tool_box_rec tool_boxes[TOOL_BOX_COUNT] = {
     BOXO("InfoBox", "DET", infobox, infobox_hwnd, open_infobox_box, close_infobox_box),
 };
 
-int tool_box_index(const char *tmpl) {
+int do_tool_box_index(const char *tmpl) {
     for (int i = 0; i < TOOL_BOX_COUNT; i++)
         if (strcmp(tool_boxes[i].tmpl, tmpl) == 0) return i;
     return -1;
 }
 
-void toggle_tool_box(int i) {
+void do_toggle_tool_box(int i) {
     if (i < 0 || i >= TOOL_BOX_COUNT) return;
     tool_box_rec &b = tool_boxes[i];
     if (*b.open_flag) {
@@ -280,7 +280,7 @@ void move_tool_boxes(int dx, int dy) {
     }
 }
 
-void tool_windows_close() {
+void do_tool_windows_close() {
     for (int i = 0; i < TOOL_BOX_COUNT; i++) {
         tool_box_rec &b = tool_boxes[i];
         // The InfoBox stays as it is: it is only ever hidden, and its flag
@@ -330,7 +330,7 @@ static intptr_t skilim_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr
     return 0;
 }
 
-int skill_gate(const char *box_name) {
+int do_skill_gate(const char *box_name) {
     if (settings.skill_level != 2 || sched_year < 2014) return 0;
     int block_pages = 0, services = 0, staff = 0;
     for (obj_rec *p = page_list; p; p = p->next)
@@ -348,4 +348,9 @@ int skill_gate(const char *box_name) {
              box_name);
     if (dialog_box("SKILIM", main_hwnd, skilim_proc, 0) == SKILIM_NEXT_LEVEL) settings.skill_level = 1;
     return settings.skill_level == 2;
+}
+
+int do_infobox_is_open() {
+    const tool_box_rec &b = tool_boxes[BOX_INFOBOX];
+    return b.window && *b.window && *b.open_flag;
 }

@@ -249,7 +249,7 @@ int tutorial_start(int, const char *topic) {
     return tutorial_hook_on();
 }
 
-int tutorial_start_checked(int level, const char *topic) {
+int do_tutorial_start_checked(int level, const char *topic) {
     int ok = tutorial_start(level, topic);
     if (ok) from_box = 1;
     return ok;

@@ -2,5 +2,7 @@
 // layer: the topic plays at once and the chooser does not reopen after it.
 #pragma once
 
+#include "model/shell_hooks.h"
+
 // 1 when the topic plays.
-int tutorial_start_checked(int level, const char *topic);
+int do_tutorial_start_checked(int level, const char *topic);

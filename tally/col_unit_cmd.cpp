@@ -5,9 +5,8 @@
 #include "model/calendar.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "tally/compute.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 int column_unit_command(int type) {
     if (!cpg || type < 0 || type > 4) return 0;

@@ -28,7 +28,7 @@
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/commands.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/block_cells.h"
 #include "tally/clinic_tally.h"
@@ -39,7 +39,6 @@
 #include "tally/view_period.h"
 #include "tally/weights.h"
 
-unsigned char tally_show_all_rows;
 page_rec *tally_page;
 [[maybe_unused]] static const int tally_page_watched = watch_record(&tally_page);
 int tally_window[2];
@@ -396,7 +395,7 @@ static int person_inactive(const staff_rec *p, int first_jd, int last_jd) {
     return 0;
 }
 
-void compute_tallies(int unit) {
+void do_compute_tallies(int unit) {
     if (!cpg || load_depth > 0 || hdr_only_load) return;
     tally_page = nullptr;
     tally_clinic_count = tally_clinic_extra = 0;
@@ -516,10 +515,10 @@ void compute_tallies(int unit) {
 // The by-service view
 // ============================================================================
 
-int tally_service_rows(const service_rec *s) {
+int do_tally_service_rows(const service_rec *s) {
     return max_staff_of(s);
 }
 
-int tally_service_staff(const service_rec *s, int k, int index) {
+int do_tally_service_staff(const service_rec *s, int k, int index) {
     return nth_staff_on_day(s, index, k);
 }

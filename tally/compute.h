@@ -2,6 +2,8 @@
 // the current page, and the by-service view's rows and staff.
 #pragma once
 
+#include "model/change_hooks.h"
+
 struct obj_rec;
 struct page_rec;
 struct service_rec;
@@ -21,7 +23,7 @@ extern unsigned tally_run_serial;       // counts the runs: what a run gathered 
 // Recomputes the tallies of every person for the current page and applies
 // the column unit to the page. Does nothing while no page is current or a
 // schedule is being read.
-void compute_tallies(int unit);
+void do_compute_tallies(int unit);
 // The page the all-staff view tallies: the page of the call or shift type
 // last shown, else the first call, shift or clinic page; null when none.
 page_rec *find_tally_page();
@@ -31,20 +33,18 @@ void trim_tally_period(page_rec *page);
 // By-service view: how many person rows a service needs on the current
 // page, and the staff id the tallies list in row k of a service on a day
 // index.
-int tally_service_rows(const service_rec *s);
-int tally_service_staff(const service_rec *s, int k, int index);
+int do_tally_service_rows(const service_rec *s);
+int do_tally_service_staff(const service_rec *s, int k, int index);
 // Recounts one person: with persons as the current page's rows,
 // compute_tallies over that person alone (every other person keeps its
 // columns); otherwise everybody. Null does nothing. Returns 0.
-int tally_single_row(obj_rec *r);
+int do_tally_single_row(obj_rec *r);
 // For a row index above 0 on a block page, or on a call page in one-week
 // columns, recounts the row's person and returns 0; otherwise returns the
 // row index (undo of a row's days calls it).
-int tally_if_needed(int row);
+int do_tally_if_needed(int row);
 // A new academic year: pages with repeating N-day periods start on the
 // first period start on or after the year's first day (keeping their
 // phase), the current page's view period is applied and the tally ranges
 // are set for the year.
-void tally_new_year(int year_start);
-// The by-service view shows every service, needed or not.
-extern unsigned char tally_show_all_rows;
+void do_tally_new_year(int year_start);

@@ -44,7 +44,6 @@
 #include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "rules/avail.h"
@@ -54,14 +53,13 @@
 #include "rules/rule_writer.h"
 #include "rules/staffing.h"
 #include "shell/commands.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/person_count.h"
 #include "tally/targets.h"
 #include "tally/tweaks.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 // ============================================================================
 // 1. State and small helpers

@@ -19,17 +19,13 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
-#include "panels/toolbox.h"
 #include "platform/dialog.h"
 #include "shell/box_common.h"
 #include "shell/commands.h"
-#include "shell/date_picker.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/timers.h"
+#include "model/shell_hooks.h"
 #include "schedfile/reader.h"
 #include "tally/compute.h"
 #include "tally/box_refresh.h"
@@ -38,7 +34,7 @@
 #include "tally/targets.h"
 #include "tally/targets_box.h"
 #include "tally/view_period.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 period_box_hooks_rec period_box_hooks;
 win_rec *view_period_hwnd;

@@ -21,7 +21,7 @@
 #include "model/undo.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "rules/conflicts.h"

@@ -17,7 +17,7 @@ status_hooks_rec status_hooks;
 int (*view_span_hook)(int flags);
 double (*note_weight_hook)(const obj_rec *r, int index);
 
-int tally_single_row(obj_rec *r) {
+int do_tally_single_row(obj_rec *r) {
     if (!r) return 0;
     if (!cpg) return 0;
     int persons = !svc_rows && r->kind_field >= 0 && find_obj(OBJ_STAFF, r->id) == r;
@@ -34,7 +34,7 @@ int tally_single_row(obj_rec *r) {
     return 0;
 }
 
-int tally_if_needed(int row) {
+int do_tally_if_needed(int row) {
     if (row > 0 && cpg && (block_page || (call_page && col_days == 7))) {
         select_row(row);
         if (cur_row && find_obj(OBJ_STAFF, cur_row->id) == cur_row) tally_single_row(cur_row);

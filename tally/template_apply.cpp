@@ -24,7 +24,6 @@
 #include "model/rule_types.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "rules/avail.h"
 #include "rules/day_after.h"
 #include "rules/staffing.h"
@@ -34,7 +33,7 @@
 #include "shell/settings.h"
 #include "tally/fill.h"
 #include "tally/templates.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 int template_shift_days;
 unsigned char template_overwrite;

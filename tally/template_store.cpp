@@ -25,7 +25,7 @@
 #include "shell/settings.h"
 #include "tally/fill.h"
 #include "tally/templates.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 char template_name[TEMPLATE_NAME_SIZE];
 char template_account[24];

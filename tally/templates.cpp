@@ -8,7 +8,7 @@
 #include "model/calendar.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 line_template_rec *personal_template(staff_rec *s, int line_id, int create) {
     if (!s || line_id <= 0) return nullptr;

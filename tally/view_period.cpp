@@ -18,14 +18,13 @@
 #include "model/records.h"
 #include "model/term.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
 #include "schedfile/new_year.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "tally/compute.h"
 #include "tally/tally_hooks.h"
 #include "tally/tally_ranges.h"
-#include "views/redraw.h"
+#include "model/change_hooks.h"
 
 // ============================================================================
 // Bounds and origin
@@ -391,7 +390,7 @@ int ask_weeks_to_view(int flags) {
 // A new academic year
 // ============================================================================
 
-void tally_new_year(int year_start) {
+void do_tally_new_year(int year_start) {
     for (obj_rec *o = page_list; o; o = o->next) {
         page_rec *p = (page_rec *)o;
         int n = page_period_kind(p);

@@ -20,7 +20,7 @@
 #include "rules/day_after.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/calendar_rows.h"
 #include "views/draw.h"

@@ -19,7 +19,7 @@
 #include "model/rule_types.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/cell_sizes.h"
 #include "views/clinic_cells.h"

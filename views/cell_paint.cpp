@@ -39,7 +39,7 @@
 #include "rules/coverage.h"
 #include "rules/prereq.h"
 #include "rules/staffing.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/block_runs.h"
 #include "views/calendar_rows.h"

@@ -13,7 +13,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "tally/status_text.h"
 #include "views/cell_sizes.h"
 #include "views/count_boxes.h"

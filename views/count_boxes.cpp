@@ -14,7 +14,7 @@
 #include "model/view_flags.h"
 #include "rules/staffing_levels.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/cell_sizes.h"
 #include "views/draw.h"
 #include "views/geometry.h"

@@ -17,7 +17,7 @@
 #include "model/rows.h"
 #include "model/times.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "rules/staffing.h"
 #include "rules/staffing_levels.h"
 #include "shell/settings.h"

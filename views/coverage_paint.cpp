@@ -8,7 +8,7 @@
 
 #include "model/view_flags.h"
 #include "rules/coverage.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 

@@ -22,7 +22,7 @@
 #include "platform/bitmap.h"
 #include "platform/font.h"
 #include "platform/menu.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 
 #include <cstdlib>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "platform/dc.h"
 #include "rules/duty_box.h"
 #include "rules/duty_hours.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 

@@ -15,7 +15,7 @@
 #include "model/cells.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "views/view_layout.h"
 #include "views/calendar.h"
 #include "views/cursor.h"

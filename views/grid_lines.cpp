@@ -18,7 +18,7 @@
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/geometry.h"

@@ -19,7 +19,6 @@
 #include "platform/queue.h"
 #include "rules/avail.h"
 #include "shell/commands.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "views/repaint.h"

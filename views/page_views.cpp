@@ -20,7 +20,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "shell/commands.h"

@@ -29,7 +29,7 @@
 #include "platform/queue.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "shell/mainwin.h"
+#include "model/shell_hooks.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"

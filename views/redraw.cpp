@@ -62,11 +62,11 @@ int redraw_cell(int c, int r) {
     return kind;
 }
 
-void redraw_cursor_cell() {
+void do_redraw_cursor_cell() {
     redraw_cell(cursor_col, cursor_row);
 }
 
-void redraw_cells(int c1, int r1, int c2, int r2) {
+void do_redraw_cells(int c1, int r1, int c2, int r2) {
     if (!cpg) {
         redraw_requests++;
         return;
@@ -87,7 +87,7 @@ void redraw_cells(int c1, int r1, int c2, int r2) {
     repaint_in(&rc);
 }
 
-void redraw_row(int r) {
+void do_redraw_row(int r) {
     rect_rec a, b;
     cell_rect(0, r, &a);
     cell_rect(page_col_count, r, &b);
@@ -107,7 +107,7 @@ void draw_clinic_column(int r) {
     repaint_in(&rc);
 }
 
-void redraw_all_cells() {
+void do_redraw_all_cells() {
     if (calendar_view) {
         rect_rec rc = {client_rect.left, row_y_tab[0] - 2, client_rect.right, client_rect.bottom};
         repaint_in(&rc);
@@ -137,11 +137,11 @@ void redraw_header_from(int y) {
     repaint_in(&rc);
 }
 
-void redraw_header() {
+void do_redraw_header() {
     redraw_header_from(client_rect.top);
 }
 
-void redraw_client() {
+void do_redraw_client() {
     rect_rec rc = client_rect;
     rc.top += client_top_skip;
     repaint_in(&rc);
@@ -156,7 +156,7 @@ void redraw_client_plain() {
     cursor_marks_on = saved;
 }
 
-void full_redraw() {
+void do_full_redraw() {
     uint8_t saved = repaint_on;
     repaint_on = 245;
     redraw_client();

@@ -26,7 +26,7 @@
 #include "rules/split_shift.h"
 #include "rules/staffing.h"
 #include "schedfile/header.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/tally_hooks.h"
 #include "tally/targets.h"

@@ -7,7 +7,7 @@
 #include "model/records.h"
 #include "model/row_preds.h"
 #include "platform/rect.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 

@@ -21,7 +21,7 @@
 #include "rules/split_shift.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"

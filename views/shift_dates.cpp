@@ -10,7 +10,7 @@
 #include "model/row_preds.h"
 #include "model/text.h"
 #include "model/view_flags.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 #include "views/repaint.h"

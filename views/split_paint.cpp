@@ -19,7 +19,7 @@
 #include "rules/avail_marks.h"
 #include "rules/split_shift.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/export.h"

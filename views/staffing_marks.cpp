@@ -6,7 +6,7 @@
 #include "platform/window.h"
 #include "rules/staffing.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 

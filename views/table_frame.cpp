@@ -37,7 +37,7 @@
 #include "model/term.h"
 #include "model/times.h"
 #include "model/view_flags.h"
-#include "panels/refresh.h"
+#include "model/change_hooks.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "schedfile/header.h"

@@ -17,7 +17,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "schedfile/header.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "tally/compute.h"
 #include "tally/person_count.h"

@@ -4,7 +4,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/view_flags.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "tally/templates.h"
 #include "views/draw.h"
 #include "views/export.h"

@@ -14,7 +14,7 @@
 #include "model/view_flags.h"
 #include "schedfile/header.h"
 #include "shell/dialog_helpers.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 

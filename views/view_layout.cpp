@@ -12,7 +12,7 @@
 #include "model/records.h"
 #include "model/view_flags.h"
 #include "platform/window.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/draw.h"
 #include "views/count_boxes.h"
 #include "views/geometry.h"

@@ -10,7 +10,7 @@
 #include "model/cross_cover.h"
 #include "model/objects.h"
 #include "model/view_flags.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/export.h"

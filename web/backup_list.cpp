@@ -21,7 +21,6 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "views/draw.h"
 #include "web/client_state.h"

@@ -23,7 +23,7 @@
 #include "schedfile/save.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
-#include "shell/timers.h"
+#include "model/shell_hooks.h"
 #include "web/hosts.h"
 #include "web/publish.h"
 #include "web/transport.h"

@@ -18,7 +18,7 @@
 #include "rules/list_item.h"
 #include "shell/box_common.h"
 #include "shell/dialog_layout.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "views/redraw.h"
 #include "web/otsids_box.h"
 #include "web/outside_ids.h"

@@ -26,7 +26,6 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/prompts.h"
-#include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "platform/window.h"
 #include "tally/points_box.h"

@@ -31,7 +31,6 @@
 #include "schedfile/save.h"
 #include "schedfile/writer.h"
 #include "shell/commands.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/settings.h"

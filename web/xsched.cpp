@@ -28,7 +28,7 @@
 #include "schedfile/reader.h"
 #include "shell/paths.h"
 #include "views/avail_marks.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "model/view_flags.h"
 #include "panels/xwl_list.h"
 #include "web/hosts.h"
