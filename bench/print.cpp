@@ -13,7 +13,7 @@
 #include "../tests/fixture.h"
 #include "platform/app.h"
 #include "platform/dc.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/page_layout.h"

@@ -15,7 +15,7 @@
 #include "model/tmp_file.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "web/reply_packet.h"
 
 namespace {

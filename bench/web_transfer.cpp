@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "tests/web/fake_kavri.h"
 #include "web/transport.h"

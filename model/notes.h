@@ -44,6 +44,10 @@ struct rect_rec;
 // cell's top-left corner in the colour code, filled (in 0 for a private
 // note on screen, 16 for a negative weight), with the hover text given or
 // the note's tip; with dot a centre dot instead of the tip's squares.
-// Returns 1 when drawn.
+// Returns 1 when drawn. It draws through note_marker_hook, which the shell
+// points at the panels' painter at start (shell/layer_hooks.cpp); null draws
+// nothing and answers 0.
 int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key = 0,
                      int dot = 0);
+extern int (*note_marker_hook)(const note_rec *note, const rect_rec *r, int color, const char *hover, int key,
+                               int dot);

@@ -2,6 +2,8 @@
 // shell_hooks.h).
 #include "model/shell_hooks.h"
 
+#include "shell/commands.h"
+
 shell_hooks_rec shell_hooks;
 
 int tracked_timer;
@@ -50,6 +52,10 @@ void update_hover_cursor(win_rec *w, intptr_t lparam) {
 
 int tip_cancel() {
     return shell_hooks.tip_cancel ? shell_hooks.tip_cancel() : 0;
+}
+
+intptr_t do_command(uintptr_t wparam, intptr_t lparam) {
+    return shell_hooks.do_command ? shell_hooks.do_command(wparam, lparam) : 0;
 }
 
 int infobox_is_open() {

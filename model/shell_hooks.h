@@ -32,6 +32,7 @@ void status_last_update(int n);
 void update_client_size();
 void update_hover_cursor(win_rec *w, intptr_t lparam);
 int tip_cancel();
+// do_command is declared in shell/commands.h.
 
 // The tool boxes and the tutorials (shell/toolbox_mgr.h, shell/tutorial_start.h).
 int infobox_is_open(); // the InfoBox is open (its window and its flag)
@@ -56,6 +57,7 @@ struct shell_hooks_rec {
     void (*update_client_size)();
     void (*update_hover_cursor)(win_rec *w, intptr_t lparam);
     int (*tip_cancel)();
+    intptr_t (*do_command)(uintptr_t wparam, intptr_t lparam);
     int (*infobox_is_open)();
     void (*toggle_tool_box)(int i);
     int (*tool_box_index)(const char *tmpl);

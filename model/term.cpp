@@ -20,7 +20,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 
 FILE *dbgf;

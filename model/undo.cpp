@@ -32,7 +32,7 @@
 #include "model/term.h"
 #include "model/view_flags.h"
 #include "platform/system.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "model/change_hooks.h"
 

@@ -3,8 +3,8 @@
 // a tally-weight adjustment, the attendee and meeting squares, the private
 // tick and the legend numbers of a printed page; and the small triangles
 // that flag staff types, persons and the "Who's on" marks of a service row.
-// (draw_note_marker itself is declared in model/notes.h, where the cell
-// painters of the model already reach it.)
+// (draw_note_marker itself is declared in model/notes.h, where every
+// painter reaches it; it draws through do_draw_note_marker below.)
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,9 @@ struct service_rec;
 struct skill_rec;
 struct staff_rec;
 struct win_rec;
+
+// The painter of draw_note_marker (model/notes.h).
+int do_draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key, int dot);
 
 enum {
     LEGEND_NUMBERS_MAX = 140, // notes past this many get no legend number

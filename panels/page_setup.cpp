@@ -43,7 +43,6 @@
 #include "views/draw.h"
 #include "views/redraw.h"
 
-win_rec *setup_box;
 unsigned char apply_to_all_blocks;
 
 enum {

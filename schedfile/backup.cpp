@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "schedfile/header.h"
 #include "schedfile/save.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 
 unsigned char backups_on = 1;
 unsigned char virt_app_host;

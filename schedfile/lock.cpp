@@ -17,7 +17,7 @@
 #include "schedfile/save.h"
 #include "schedfile/title.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 
 unsigned int lock_tick; // our lock's mark; 0 none held

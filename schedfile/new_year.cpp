@@ -45,7 +45,7 @@
 #include "schedfile/save.h"
 #include "schedfile/title.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 
 unsigned char converting_back;

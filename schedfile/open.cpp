@@ -21,7 +21,7 @@
 #include "schedfile/tags.h"
 #include "schedfile/title.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "model/shell_hooks.h"
 
 int (*schedule_file_dialog)(const char *title, char *buffer, int size, int flags);

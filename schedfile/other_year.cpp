@@ -49,7 +49,7 @@
 #include "schedfile/tags.h"
 #include "schedfile/title.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 
 // A person's availability is the rules' answer (schedfile/rule_hooks.h).

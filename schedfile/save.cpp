@@ -22,9 +22,8 @@
 #include "schedfile/title.h"
 #include "schedfile/writer.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 
-unsigned char backup_save;
 unsigned char save_without_asking;
 unsigned char compare_only;
 unsigned char uncounted_save;

@@ -13,8 +13,8 @@
 
 #include <cstdio>
 
-// 0 a save of the document, 1 a backup copy, 2 a timed backup.
-extern unsigned char backup_save;
+#include "model/paths.h" // backup_save
+
 // Raised by the Save command around confirm_save_changes.
 extern unsigned char save_without_asking;
 // The save writes the temporary file and copies nothing (schedule_changed).

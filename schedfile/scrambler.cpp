@@ -12,7 +12,7 @@
 #include "model/term.h"
 #include "schedfile/save.h"
 #include "schedfile/year_range.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 
 char lapo_held[220];
 

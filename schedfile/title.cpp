@@ -12,7 +12,7 @@
 #include "schedfile/lock.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 
 static char caption[PATH_SIZE + 160];

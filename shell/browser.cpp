@@ -22,7 +22,7 @@
 #include "shell/config.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 
 const char *service_host_name = "www.kavri.net";
 const char *support_mail = "support@kavri.net";

@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "shell/browser.h"
 #include "shell/config.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "web/browser_seam.h"

@@ -13,7 +13,7 @@
 // "/" in it is a path, not an option, and paths keep their letter case.
 #pragma once
 
-#include "shell/paths.h"
+#include "model/paths.h"
 
 constexpr int CMDLINE_CHARS = 210; // the part of the command line that is read
 constexpr int MAX_CMD_FILES = 2;

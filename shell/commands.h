@@ -171,4 +171,4 @@ enum command_code : unsigned {
 // The dispatcher (shell/dispatch.cpp): runs command wparam (low word) with
 // its argument. Returns 0 for every handled command; for an id nothing
 // handles, the default window procedure's answer.
-intptr_t do_command(uintptr_t wparam, intptr_t lparam);
+intptr_t do_command(uintptr_t wparam, intptr_t lparam); // model/shell_hooks.cpp: dispatch_command (shell/dispatch.h)

@@ -19,7 +19,7 @@
 #include "schedfile/writer.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 
 // A schedule just opened gets the picker its situation asks for: the site
 // picker in the multi-site mode, none otherwise.

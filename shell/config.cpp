@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-unsigned char net_install;
 char server_host[CFG_TEXT_SIZE];
 char mirror_url[MIRROR_URL_SIZE];
 char cfg_proxy[CFG_TEXT_SIZE];

@@ -7,10 +7,11 @@
 // chosen. Keys are compared exactly, case included; other lines are ignored.
 #pragma once
 
+#include "model/paths.h" // net_install
+
 constexpr int MIRROR_URL_SIZE = 43; // a second service address of at most 42 characters
 constexpr int CFG_TEXT_SIZE = 220;  // room for a value of one line
 
-extern unsigned char net_install;       // data lives outside the program folder
 extern char server_host[CFG_TEXT_SIZE]; // custom service address; empty selects the built-in host
 extern char mirror_url[MIRROR_URL_SIZE];
 extern char cfg_proxy[CFG_TEXT_SIZE]; // proxy from the configuration, copied into the settings at start

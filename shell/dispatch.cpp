@@ -48,7 +48,7 @@
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/popup_items.h"
 #include "shell/row_popup.h"
 #include "shell/rsinn.h"
@@ -71,8 +71,6 @@
 #include "web/reply_packet.h"
 #include "web/swaps.h"
 
-unsigned char popup_capture;
-unsigned char popup_choice = 255;
 unsigned char recent_open;
 unsigned char open_backup_mode;
 int commands_run;
@@ -533,7 +531,7 @@ static page_rec *nth_block_page(int n) {
     return nullptr;
 }
 
-intptr_t do_command(uintptr_t wparam, intptr_t lparam) {
+intptr_t dispatch_command(uintptr_t wparam, intptr_t lparam) {
     unsigned id = (unsigned)(wparam & 0xFFFF);
     cancelled = 0;
     draw_begin(nullptr);

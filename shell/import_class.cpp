@@ -27,7 +27,7 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/prompts.h"
 #include "tally/compute.h"
 #include "views/draw.h"

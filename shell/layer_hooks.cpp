@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/notes.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/sel_list.h"
 #include "model/times.h"
 #include "panels/box_open.h"
 #include "panels/box_refresh.h"
+#include "panels/note_marks.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "panels/staffed_lines.h"
@@ -33,6 +35,7 @@
 #include "shell/box_common.h"
 #include "shell/browser.h"
 #include "shell/date_picker.h"
+#include "shell/dispatch.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/rsinn.h"
@@ -113,6 +116,7 @@ static int entry_edit_cell(char *text, int size, int keystroke_saver, uint8_t *e
 }
 
 void install_layer_hooks() {
+    note_marker_hook = do_draw_note_marker;
     skill_gate_hook = do_skill_gate;
     shell_hooks.timer_set = do_timer_set;
     shell_hooks.timer_start = do_timer_start;
@@ -125,6 +129,7 @@ void install_layer_hooks() {
     shell_hooks.update_client_size = do_update_client_size;
     shell_hooks.update_hover_cursor = do_update_hover_cursor;
     shell_hooks.tip_cancel = do_tip_cancel;
+    shell_hooks.do_command = dispatch_command;
     shell_hooks.infobox_is_open = do_infobox_is_open;
     shell_hooks.toggle_tool_box = do_toggle_tool_box;
     shell_hooks.tool_box_index = do_tool_box_index;

@@ -30,7 +30,6 @@
 #include "web/hosted.h"
 
 unsigned char menu_converted[MENU_TOPS];
-unsigned char popup_tracking;
 
 // The items each drop-down turns owner-drawn when it first opens, 0-ended.
 static const unsigned owner_drawn_view[] = {40068, 40064, 40060, 40030, 40022, 40072,

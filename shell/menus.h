@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/prompts.h" // popup_tracking
+
 struct menu_rec;
 
 // Top-level positions of the block schedule's menu; call and shift
@@ -22,7 +24,6 @@ enum {
 };
 
 extern unsigned char menu_converted[MENU_TOPS]; // the drop-down has been opened once
-extern unsigned char popup_tracking;            // one of the program's own popups is open
 extern menu_rec *move_to_menu, *move_all_menu;  // the Edit menu's staff-move popups, once made
 
 // The program's end: the menus are gone, nothing of them is kept.

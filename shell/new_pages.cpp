@@ -26,22 +26,6 @@
 
 enum { SKILL_NAME_MAX = 80, ROTATIONS_MAX = 60, DEFAULT_COLUMNS = 12 };
 
-page_rec *add_skill_page(int rows, int cols, int staff_type, int refresh, int empty_row) {
-    page_rec *pg = new_page(PAGE_BLOCK, rows, cols);
-    if (!pg) return nullptr;
-    pg->staff_type = staff_type;
-    goto_page(pg, 0);
-    if (view_slot < VIEW_SLOTS) {
-        pg->slot_cur_col[view_slot] = 0;
-        pg->slot_cur_row[view_slot] = 1;
-    }
-    cursor_col = 0;
-    cursor_row = 1;
-    if (empty_row) add_empty_row();
-    goto_page(pg, refresh);
-    return pg;
-}
-
 // The column count of the last block page, or 12 with none.
 static int last_block_columns() {
     int cols = DEFAULT_COLUMNS;

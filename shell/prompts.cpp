@@ -46,6 +46,9 @@ win_rec *open_dialog_field;
 static unsigned char prompt_enlarge; // kind 6 with a long bar text: the box opens larger
 
 unsigned char popup_letter;
+unsigned char popup_capture;
+unsigned char popup_choice = 255;
+unsigned char popup_tracking;
 int popup_pos;
 const unsigned char *popup_checks;
 

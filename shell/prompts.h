@@ -9,9 +9,6 @@
 
 #include <cstdint>
 
-#include "shell/dispatch.h"
-#include "shell/menus.h"
-
 struct win_rec;
 struct obj_rec;
 struct menu_rec;
@@ -66,8 +63,11 @@ extern unsigned char prompt_password;
 // the prompt is up, else null.
 extern win_rec *open_dialog_field;
 
-// Popup state (popup_choice and popup_capture: shell/dispatch.h; popup_tracking: shell/menus.h).
+// Popup state.
 extern unsigned char popup_letter; // the chosen item's mnemonic as written, 0 none
+extern unsigned char popup_capture;  // every command id is stored as a popup choice instead of run
+extern unsigned char popup_choice;   // the last choice, 255 for none
+extern unsigned char popup_tracking; // one of the program's own popups is open
 extern int popup_pos;              // next popup's screen place (y << 16 | x); below 2: at the mouse
 extern const unsigned char *popup_checks;
 

@@ -13,7 +13,7 @@
 #include "platform/file_facts.h"
 #include "platform/system.h"
 #include "shell/config.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "web/hosted.h"

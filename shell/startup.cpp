@@ -35,7 +35,7 @@
 #include "shell/mainwin.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"

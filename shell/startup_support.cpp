@@ -11,7 +11,7 @@
 #include "platform/file_facts.h"
 #include "schedfile/clipboard.h"
 #include "shell/commands_file.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "web/hosts.h"
 #include "web/operations.h"
 #include "web/support_tools.h"

@@ -44,7 +44,7 @@
 #include "schedfile/save.h"
 #include "shell/hot_spots.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/toolbox_mgr.h"
 #include "views/cursor.h"

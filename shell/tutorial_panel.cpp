@@ -43,7 +43,7 @@
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"

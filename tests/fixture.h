@@ -30,7 +30,7 @@
 #include "model/view_flags.h"
 #include "rules/split_shift.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 
 // model/cells.h's day writer, declared here because that header's cell
 // kinds share names with the rule conditions' kinds.

@@ -25,7 +25,7 @@
 #include "schedfile/lock.h"
 #include "schedfile/save.h"
 #include "shell/cmdline.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/popup_state.h"
 #include "shell/settings.h"
 #include "support/quiet_start.h"

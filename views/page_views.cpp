@@ -41,6 +41,7 @@ unsigned char other_year_lists;
 enum { ALL_STAFF_FLAG = 7, MODE_SLOTS = 6, POOL_MATCH_MAX = 50 };
 
 int (*page_setup_refresh_hook)();
+win_rec *setup_box;
 
 // Keeps the cursor inside the page's columns and rows.
 static void keep_cursor_in_page() {
@@ -277,6 +278,22 @@ int add_empty_row() {
     cursor_row = page_row_count;
     redraw_cells(0, cursor_row, page_col_count, page_row_count);
     return 1;
+}
+
+page_rec *add_skill_page(int rows, int cols, int staff_type, int refresh, int empty_row) {
+    page_rec *pg = new_page(PAGE_BLOCK, rows, cols);
+    if (!pg) return nullptr;
+    pg->staff_type = staff_type;
+    goto_page(pg, 0);
+    if (view_slot < VIEW_SLOTS) {
+        pg->slot_cur_col[view_slot] = 0;
+        pg->slot_cur_row[view_slot] = 1;
+    }
+    cursor_col = 0;
+    cursor_row = 1;
+    if (empty_row) add_empty_row();
+    goto_page(pg, refresh);
+    return pg;
 }
 
 // ============================================================================

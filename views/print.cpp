@@ -31,7 +31,7 @@
 #include "platform/window.h"
 #include "model/shell_hooks.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/legend.h"

@@ -19,7 +19,7 @@
 
 #include "model/term.h"
 #include "platform/process.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "web/hosts.h"
 
 int curl_failure;

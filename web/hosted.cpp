@@ -21,7 +21,7 @@
 #include "model/virtual_host.h"
 #include "platform/system.h"
 #include "schedfile/save.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "model/shell_hooks.h"
 #include "web/hosts.h"

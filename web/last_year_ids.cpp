@@ -21,7 +21,7 @@
 #include "model/term.h"
 #include "schedfile/reader.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "web/operations.h"
 #include "web/transport.h"
 

@@ -23,7 +23,7 @@
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
 #include "model/shell_hooks.h"

@@ -24,7 +24,7 @@
 #include "schedfile/clipboard.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
 #include "platform/window.h"

@@ -32,7 +32,7 @@
 #include "schedfile/writer.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "web/hosted.h"
 #include "web/operations.h"

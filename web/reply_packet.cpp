@@ -35,7 +35,7 @@
 #include "schedfile/reader.h"
 #include "schedfile/year_range.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "model/shell_hooks.h"
 #include "views/draw.h"
 #include "views/redraw.h"

@@ -33,7 +33,7 @@
 #include "schedfile/title.h"
 #include "schedfile/year_range.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/prompts.h"
 #include "shell/settings.h"
 #include "model/shell_hooks.h"

@@ -10,7 +10,7 @@
 
 #include "model/term.h"
 #include "platform/system.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "web/outside_ids.h"
 #include "web/transport.h"

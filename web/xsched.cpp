@@ -26,7 +26,7 @@
 #include "schedfile/header.h"
 #include "schedfile/other_year.h"
 #include "schedfile/reader.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "views/avail_marks.h"
 #include "shell/messages.h"
 #include "model/view_flags.h"

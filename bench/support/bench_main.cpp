@@ -9,7 +9,7 @@
 #include <ftw.h>
 
 #include "model/text.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "tests/support/quiet_start.h"
 
 namespace {

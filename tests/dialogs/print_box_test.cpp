@@ -26,7 +26,7 @@
 #include "schedfile/open.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "views/print.h"
 #include "views/print_extent.h"

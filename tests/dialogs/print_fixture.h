@@ -16,7 +16,7 @@
 #include "panels/print_box.h"
 #include "platform/msgbox.h"
 #include "schedfile/open.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "views/print.h"
 #include "../shell/shell_fixture.h"

@@ -22,7 +22,7 @@
 #include "schedfile/open.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "support/grid_count.h"
 #include "views/draw.h"

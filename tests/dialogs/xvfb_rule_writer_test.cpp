@@ -28,7 +28,7 @@
 #include "rules/rule_writer.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/files.h"

@@ -16,7 +16,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "support/files.h"
 

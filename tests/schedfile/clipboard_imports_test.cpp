@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/clipboard_imports.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "tests/fixture.h"
 
 namespace {

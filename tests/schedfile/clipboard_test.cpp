@@ -26,7 +26,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/clipboard.h"
 #include "schedfile/paste_setter.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "tests/fixture.h"
 

@@ -16,7 +16,7 @@
 #include "schedfile/save.h"
 #include "schedfile/title.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "tests/fixture.h"
 #include "support/files.h"

@@ -20,7 +20,7 @@
 #include "schedfile/other_year.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "tests/fixture.h"
 #include "tests/support/year_files.h"

@@ -9,7 +9,7 @@
 #include "schedfile/save.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "web/hosted.h"

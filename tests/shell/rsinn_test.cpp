@@ -9,7 +9,7 @@
 
 #include "model/text.h"
 #include "shell/config.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "web/hosted.h"
 #include "shell/rsinn.h"
 #include "platform/file_facts.h"

@@ -8,7 +8,7 @@
 
 #include "platform/hooks.h"
 #include "platform/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/tutorial.h"
 #include "model/text.h"
 #include "shell_fixture.h"

@@ -36,7 +36,7 @@
 #include "panels/setup.h"
 #include "shell/prompts.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"

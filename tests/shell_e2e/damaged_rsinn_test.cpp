@@ -19,7 +19,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/startup.h"

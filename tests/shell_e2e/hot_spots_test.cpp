@@ -14,7 +14,7 @@
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/status_line.h"

@@ -20,7 +20,7 @@
 #include "shell/commands_file.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"

@@ -6,7 +6,7 @@
 #include "model/objects.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
 #include "support/pump.h"

@@ -21,7 +21,7 @@
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/startup.h"

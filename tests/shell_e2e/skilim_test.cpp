@@ -11,7 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbox_mgr.h"

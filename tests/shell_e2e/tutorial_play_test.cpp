@@ -29,7 +29,7 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tutorial.h"

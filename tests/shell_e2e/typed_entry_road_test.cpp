@@ -28,7 +28,7 @@
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "panels/infobox.h"
 #include "shell/startup.h"
 #include "views/cursor.h"

@@ -19,7 +19,7 @@
 #include "platform/wait.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/startup.h"
 #include "views/draw.h"
 #include "views/geometry.h"

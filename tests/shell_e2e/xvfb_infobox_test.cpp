@@ -31,7 +31,7 @@
 #include "schedfile/writer.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "views/geometry.h"

@@ -19,7 +19,7 @@
 #include "schedfile/writer.h"
 #include "panels/infobox.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/startup.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"

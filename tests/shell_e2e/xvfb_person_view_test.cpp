@@ -20,7 +20,7 @@
 #include "rules/request_entry.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "views/calendar.h"

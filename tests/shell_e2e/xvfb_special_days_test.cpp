@@ -22,7 +22,7 @@
 #include "platform/window_internal.h"
 #include "schedfile/writer.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "views/draw.h"

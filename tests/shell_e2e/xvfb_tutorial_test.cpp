@@ -19,7 +19,7 @@
 #include "shell/dispatch.h"
 #include "shell/font_box.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/tutorial.h"
 #include "schedfile/save.h"
 #include "running_fixture.h"

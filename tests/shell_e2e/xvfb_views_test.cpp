@@ -30,7 +30,7 @@
 #include "schedfile/title.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "views/titles.h"
 #include "xvfb_run.h"

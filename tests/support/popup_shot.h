@@ -17,7 +17,7 @@
 #include "platform/window.h"
 #include "platform/window_internal.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/startup.h"
 #include "support/files.h"
 #include "support/pump.h"

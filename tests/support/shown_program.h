@@ -11,7 +11,7 @@
 #include "platform/window.h"
 #include "platform/window_internal.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/startup.h"
 #include "../shell/shell_fixture.h"
 #include "support/pump.h"

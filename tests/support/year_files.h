@@ -13,7 +13,7 @@
 #include "schedfile/other_year.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "tests/fixture.h"
 
 namespace fx {

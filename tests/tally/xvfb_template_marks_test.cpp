@@ -23,7 +23,7 @@
 #include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "tally/templates.h"
 #include "views/geometry.h"

@@ -13,7 +13,7 @@
 #include "model/objects.h"
 #include "model/text.h"
 #include "model/undo.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "tests/fixture.h"
 
 namespace {

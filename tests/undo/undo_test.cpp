@@ -19,7 +19,7 @@
 #include "schedfile/open.h"
 #include "schedfile/save.h"
 #include "shell/messages.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "tests/fixture.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "panels/infobox.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "views/calendar.h"

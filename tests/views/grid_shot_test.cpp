@@ -21,7 +21,7 @@
 #include "platform/window_internal.h"
 #include "panels/infobox.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/startup.h"
 #include "shell/status_line.h"
 #include "views/geometry.h"

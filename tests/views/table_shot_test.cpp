@@ -27,7 +27,7 @@
 #include "schedfile/writer.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "panels/infobox.h"

@@ -13,7 +13,7 @@
 #include "platform/msgbox.h"
 #include "schedfile/save.h"
 #include "shell/ask_dialog.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "web/checkout_guard.h"
 #include "web/fake_kavri.h"

@@ -12,7 +12,7 @@
 #include "fixture.h"
 #include "model/virtual_host.h"
 #include "schedfile/save.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "web/guard_clock.h"
 #include "web/hosted.h"

@@ -11,7 +11,7 @@
 
 #include "model/term.h"
 #include "platform/process.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "web/disk_watch.h"
 #include "web/fake_kavri.h"

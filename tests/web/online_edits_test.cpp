@@ -20,7 +20,7 @@
 #include "schedfile/save.h"
 #include "schedfile/tags.h"
 #include "schedfile/year_range.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "web/client_state.h"
 #include "web/fake_kavri.h"

@@ -17,7 +17,7 @@
 #include "schedfile/header.h"
 #include "schedfile/save.h"
 #include "shell/date_picker.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "web/disk_watch.h"
 #include "web/fake_kavri.h"

@@ -24,7 +24,7 @@
 #include "schedfile/year_range.h"
 #include "schedfile/clipboard.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/startup_support.h"

@@ -22,7 +22,7 @@
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
 #include "schedfile/save.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "support/files.h"
 #include "web/backup_list.h"
 #include "web/client_state.h"

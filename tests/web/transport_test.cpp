@@ -17,7 +17,7 @@
 #include "model/term.h"
 #include "support/clock.h"
 #include "support/files.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "web/fake_kavri.h"
 #include "web/web_fixture.h"
 

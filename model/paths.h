@@ -14,6 +14,9 @@
 
 #include "model/tmp_file.h"
 
+extern unsigned char backup_save; // 0 a save of the document, 1 a backup copy, 2 a timed backup
+extern unsigned char net_install; // data lives outside the program folder (Tarvex.cfg)
+
 constexpr int PATH_SIZE = 512; // the longest path the builders make, with its terminator
 
 // Heap texts (null until derived); folders end in "/" except `tut_dir`.

@@ -1,21 +1,22 @@
 // The program's folders and derived file names: init_fn_paths, the
 // writability probes, the numbered-copy name builders and their tests.
-#include "shell/paths.h"
+#include "model/paths.h"
 
 #include "model/calendar.h"
 #include "model/checkout_user.h"
+#include "model/load_mode.h"
 #include "model/memory.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "model/virtual_host.h"
 #include "platform/system.h"
-#include "schedfile/save.h"
-#include "shell/config.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
-#include "web/hosted.h"
 
 #include <cstdio>
 #include <cstring>
+
+unsigned char backup_save;
+unsigned char net_install;
 
 char *prog_dir;
 char *data_dir;
