@@ -1,5 +1,4 @@
 // The reading mode of the schedule file reader. See load_mode.h.
 #include "model/load_mode.h"
 
-unsigned char load_mode;
 unsigned char support_mode;

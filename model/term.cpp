@@ -354,10 +354,6 @@ void drop_key_messages() {
     purge_messages(nullptr, MSG_KEYDOWN, MSG_DEADCHAR);
 }
 
-void drop_mouse_messages() {
-    purge_messages(nullptr, MSG_LBUTTONDOWN, MSG_MOUSEWHEEL);
-}
-
 int left_button_down() {
     return (key_state(VKEY_LBUTTON) & KEY_DOWN_BIT) != 0;
 }

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+#include "shell/messages.h" // drop_mouse_messages
+
 struct win_rec;
 
 enum {
@@ -65,10 +67,9 @@ int is_dev_machine();
 
 // ---- Waiting on the keyboard and the mouse ----
 
-// Remove every waiting keyboard message (key down to dead character), or
-// every waiting mouse-button message (button down to wheel).
+// Remove every waiting keyboard message (key down to dead character);
+// drop_mouse_messages (shell/messages.h) the mouse-button messages.
 void drop_key_messages();
-void drop_mouse_messages();
 // The left button is held and no left-button-up waits for the main window.
 int button_still_down();
 // The left button is held now.

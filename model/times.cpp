@@ -19,6 +19,7 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rows.h"
+#include "model/sched_header.h"
 #include "model/split_days.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -494,4 +495,24 @@ int row_display_text(const obj_rec *r, char *out, int size, int index) {
     // the line's own.
     int n = shift_time_text(line, index >= 1 ? index : 0, out, size);
     return n < size ? n : size - 1;
+}
+
+const char *long_time_format;
+
+int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes) {
+    enum { QHOURS_PER_HOUR = 4, SLOTS_PER_DAY = 96 };
+    slot = custom_time_value(slot) % SLOTS_PER_DAY;
+    if (slot < 0) slot += SLOTS_PER_DAY;
+    int minutes = (slot % QHOURS_PER_HOUR) * 15;
+    if (sch_hdr.fivemin_mode) minutes += five_minutes * 5;
+    char mins[8];
+    snprintf(mins, sizeof mins, ":%02d", minutes);
+    if (style == 4) return snprintf(out, 24, "%02d%s", slot / QHOURS_PER_HOUR, mins);
+    int hour = ((slot / QHOURS_PER_HOUR) + 11) % 12 + 1;
+    char letter = slot >= 48 ? 'p' : 'a';
+    if (style >= 1 && style <= 3)
+        return snprintf(out, 24, "%s%d%s%c", prefix ? "- " : "", hour, minutes ? mins : "", letter);
+    // The long format is the program's own text with these four fields.
+    return snprintf(out, 24, long_time_format ? long_time_format : "%s%d%s %cm", prefix ? "To " : "", hour,
+                    mins, letter);
 }

@@ -115,3 +115,9 @@ int shift_time_text(const service_rec *line, int index, char *out, int size);
 // own; index 0 its own) as "7a-7p"; for any other record its name.
 // Returns the length.
 int row_display_text(const obj_rec *r, char *out, int size, int index);
+
+// A quarter-hour time of day as text into out (24 bytes): style 4 "07:30",
+// 1-3 "7:30p", 0 "7:30 am" (with prefix: "- " / "To " before it). Returns
+// the length written.
+int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes);
+extern const char *long_time_format; // replaces the long time-of-day format for one call

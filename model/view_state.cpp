@@ -2,4 +2,3 @@
 #include "model/view_state.h"
 
 int print_output = 0;
-point_rec mouse_pos = {0, 0};

@@ -17,6 +17,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/dialog_fills.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "platform/control.h"

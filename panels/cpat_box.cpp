@@ -20,6 +20,7 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "model/view_flags.h"
+#include "panels/dialog_fills.h"
 #include "panels/infobox.h"
 #include "panels/refresh.h"
 #include "panels/toolbox.h"

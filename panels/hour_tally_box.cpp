@@ -7,6 +7,7 @@
 // call and shift schedules (shift pages of block schedules) in the
 // all-staff view.
 #include "panels/hour_tally_box.h"
+#include "model/times.h"
 #include "shell/box_common.h"
 
 #include "model/calendar.h"

@@ -30,6 +30,7 @@
 #include "model/view_flags.h"
 #include "panels/block_dates.h"
 #include "panels/block_pattern.h"
+#include "panels/dialog_fills.h"
 #include "panels/infobox_cmds.h"
 #include "panels/infobox_gme.h"
 #include "panels/infobox_items.h"

@@ -15,6 +15,7 @@
 #include "model/notes.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/note_ops.h"

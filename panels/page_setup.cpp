@@ -10,6 +10,7 @@
 // counter (at most 100) that its release clears, and the step is
 // counter / 10 + 1.
 #include "model/pages.h"
+#include "panels/dialog_fills.h"
 #include "shell/box_common.h"
 
 #include <cstdio>

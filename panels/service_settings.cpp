@@ -20,6 +20,7 @@
 #include "model/references.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
+#include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/cpat_box.h"

@@ -42,6 +42,7 @@
 #include "rules/choice_lists.h"
 #include "rules/dar_box.h"
 #include "rules/list_item.h"
+#include "rules/node_listbox.h"
 #include "rules/rule_writer_edit.h"
 #include "rules/rule_writer_hooks.h"
 #include "shell/box_common.h"

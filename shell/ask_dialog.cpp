@@ -3,13 +3,12 @@
 
 #include <cstring>
 
-#include "model/records.h"
-#include "model/view_flags.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
-#include "shell/keyboard_hook.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
+
+win_rec *question_box;
+int (*ask_clinic_page_hook)();
 
 namespace {
 
@@ -28,7 +27,7 @@ intptr_t ask_dialog_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t)
             if (ync_caption) set_window_text(dlg, ync_caption);
         } else if (ask_item && ask_text)
             set_dlg_item_text(dlg, ask_item, ask_text);
-        if (ask_item == ASK_MESSAGE_ITEM && cpg && cpg->kind_field == PAGE_CLINIC)
+        if (ask_item == ASK_MESSAGE_ITEM && ask_clinic_page_hook && ask_clinic_page_hook())
             set_dlg_item_text(dlg, 7, "Create a new clinic");
         return 1;
     case MSG_COMMAND:

@@ -8,6 +8,10 @@
 
 struct win_rec;
 
+extern win_rec *question_box; // the question dialog now open, or null
+// 1 while the current page is a clinic page (the shell asks the model); null: never.
+extern int (*ask_clinic_page_hook)();
+
 enum { ASK_MESSAGE_ITEM = 65535 }; // the template's message static
 enum { ASK_YNC_ITEM = -2, YNC_QUESTION = 1405 };
 

@@ -29,6 +29,7 @@
 #include "model/start_page.h"
 #include "model/term.h"
 #include "model/text.h"
+#include "model/times.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/box_open.h"

@@ -8,35 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/calendar.h"
-#include "model/cells.h"
-#include "model/objects.h"
-#include "model/row_preds.h"
-#include "model/rule_writer_state.h"
-#include "model/sel_list.h"
-#include "model/times.h"
-#include "model/view_flags.h"
-#include "panels/infobox_hook.h"
+#include "model/records.h" // hotspot_rec
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/hooks.h"
-#include "rules/avail.h"
-#include "schedfile/header.h"
-#include "shell/hover_tips.h"
-#include "shell/mainwin.h"
 #include "shell/messages.h"
-#include "views/hotspots.h"
 
 const char *list_skip_marker;
-int list_type_filter;
-unsigned char list_side_too;
 unsigned char spin_wrap;
 unsigned char item_text_setting;
-const char *long_time_format;
 int item_tip_kind;
 unsigned char edit_hook_on;
 int edit_item, edit_hook_state, edit_cell_kind, edit_obj_id;
 static hook_rec *edit_hook_handle;
+item_tip_hooks_rec item_tip_hooks;
+edit_field_hooks_rec edit_field_hooks;
 
 // ===========================================================================
 // Filling lists
@@ -71,17 +57,6 @@ win_rec *fill_combo(win_rec *dialog, int item, const char *const *texts, obj_rec
     return c;
 }
 
-win_rec *fill_combo_sel_list(win_rec *dialog, int item) {
-    win_rec *c = emptied(dialog, item);
-    if (!c) return nullptr;
-    for (int i = 0; i < sel_count && i < SEL_MAX && sel_ids[i]; i++) {
-        const obj_rec *r = sel_objs[i];
-        int at = list_add(c, r ? r->name : "");
-        list_set_data(c, at, sel_ids[i]);
-    }
-    return c;
-}
-
 win_rec *fill_combo_fmt(win_rec *dialog, int item, obj_rec *first, const char *format, obj_rec *selected) {
     win_rec *c = emptied(dialog, item);
     if (!c) return nullptr;
@@ -113,56 +88,6 @@ win_rec *fill_combo_list(win_rec *dialog, int item, obj_rec *list_head) {
     if (!c) return nullptr;
     for (obj_rec *r = list_head; r; r = r->next)
         if (r->mark) add_record(c, r);
-    return c;
-}
-
-// Whether a record passes the type filter (rules are filtered 1-based).
-static int passes_type_filter(const obj_rec *r, int filter) {
-    if (filter == 0) return 1;
-    if (filter == -1) return r->kind_field < 0;
-    return r->kind_field == filter;
-}
-
-// The Rule Writer's list: what it leaves out of a list.
-static int rule_writer_skips(int kind, const obj_rec *r) {
-    if (kind == OBJ_LINE) return !svc_in_page_span((const service_rec *)r);
-    // Choosing people on PTO lists only the off-schedule services.
-    if (kind == OBJ_SERVICE && writer_sel_kind == 29) return ((const service_rec *)r)->nlines >= 0;
-    if (kind == OBJ_STAFF) {
-        // Someone who has left (a quit day before today, after the hire day).
-        const staff_rec *p = (const staff_rec *)r;
-        return p->quit && p->quit < today_jd && p->quit > p->hire && !staff_active_share(p, today_jd);
-    }
-    return 0;
-}
-
-win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head) {
-    win_rec *c = emptied(dialog, item);
-    if (!c) return nullptr;
-    int kind = -1;
-    for (int k = 0; k < OBJ_KINDS; k++)
-        if (obj_lists[k] && *obj_lists[k] == list_head && list_head) kind = k;
-    int filter = list_type_filter;
-    if (kind == OBJ_RULE && filter > 0) filter--;
-    bool writer = item == RULE_WRITER_LIST;
-    for (int pass = 0; pass < (list_side_too ? 2 : 1); pass++) {
-        obj_rec *head = pass == 0 ? list_head : ost_list;
-        for (obj_rec *r = head; r; r = r->next) {
-            if (list_side_too) {
-                const staff_rec *p = static_cast<const staff_rec *>(r);
-                if (cur_site_id) {
-                    if (pass == 1 && (staff_at_cur_site(p) || !r->unid)) continue;
-                } else if (!staff_in_page_span(p)) {
-                    continue;
-                }
-            }
-            if (!passes_type_filter(r, filter)) continue;
-            if (writer && rule_writer_skips(pass == 0 ? kind : OBJ_STAFF, r)) continue;
-            int at = list_add(c, r->name);
-            // The Rule Writer's list carries the records themselves.
-            list_set_data(c, at, writer ? (intptr_t)r : r->id);
-        }
-    }
     return c;
 }
 
@@ -274,23 +199,6 @@ int get_combo_text(win_rec *dialog, int item, char *buffer) {
     return sel;
 }
 
-int set_item_date(win_rec *dialog, int item, int day, int flags, const char *prefix) {
-    if (day < 0) return 0;
-    win_rec *c = get_item(dialog, item);
-    if (!c) return 0;
-    char d[40], t[160];
-    if (flags & 8)
-        date_md(day, d, '/');
-    else
-        date_mdy(day, d, '/');
-    snprintf(t, sizeof t, "%s%s%s%s", (flags & 2) && prefix ? prefix : "", d, (flags & 1) ? ", " : "",
-             (flags & 1) ? weekday_name(day) : "");
-    char had[38];
-    get_window_text(c, had, sizeof had);
-    if (strcmp(had, t) != 0) set_window_text(c, t);
-    return 0;
-}
-
 int spin_item_value(win_rec *dialog, int *value, int step, int item, int min, int max, const char *format) {
     int old = *value;
     int v = old + step;
@@ -302,24 +210,6 @@ int spin_item_value(win_rec *dialog, int *value, int step, int item, int min, in
         if (dialog && get_active_window() == dialog) set_focus(get_item(dialog, item));
     }
     return v != old ? 1 : 0;
-}
-
-int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes) {
-    enum { QHOURS_PER_HOUR = 4, SLOTS_PER_DAY = 96 };
-    slot = custom_time_value(slot) % SLOTS_PER_DAY;
-    if (slot < 0) slot += SLOTS_PER_DAY;
-    int minutes = (slot % QHOURS_PER_HOUR) * 15;
-    if (sch_hdr.fivemin_mode) minutes += five_minutes * 5;
-    char mins[8];
-    snprintf(mins, sizeof mins, ":%02d", minutes);
-    if (style == 4) return snprintf(out, 24, "%02d%s", slot / QHOURS_PER_HOUR, mins);
-    int hour = ((slot / QHOURS_PER_HOUR) + 11) % 12 + 1;
-    char letter = slot >= 48 ? 'p' : 'a';
-    if (style >= 1 && style <= 3)
-        return snprintf(out, 24, "%s%d%s%c", prefix ? "- " : "", hour, minutes ? mins : "", letter);
-    // The long format is the program's own text with these four fields.
-    return snprintf(out, 24, long_time_format ? long_time_format : "%s%d%s %cm", prefix ? "To " : "", hour,
-                    mins, letter);
 }
 
 // ===========================================================================
@@ -361,18 +251,23 @@ static int item_region(win_rec *dialog, int item, const rect_rec *rect, rect_rec
     return 1;
 }
 
-int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect) {
+// Registers the tip region of a dialog item with item_tip_kind (an item
+// painted again replaces its tip in that place); null when none.
+static hotspot_rec *add_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect) {
     rect_rec r;
-    if (!item_region(dialog, item, rect, &r)) return 0;
-    // An item painted again replaces its tip in that place.
-    if (!add_hotspot_rect(dialog, text, 0, item, &r, nullptr, HOTSPOT_REPLACE)) return 0;
-    hotspot_rec *h = (hotspot_rec *)found_obj;
-    h->tip_kind = item_tip_kind;
-    return h->id;
+    if (!item_region(dialog, item, rect, &r) || !item_tip_hooks.add_region) return nullptr;
+    hotspot_rec *h = item_tip_hooks.add_region(dialog, text, item, &r, 1);
+    if (h) h->tip_kind = item_tip_kind;
+    return h;
+}
+
+int set_item_tip(win_rec *dialog, int item, const char *text, const rect_rec *rect) {
+    hotspot_rec *h = add_item_tip(dialog, item, text, rect);
+    return h ? h->id : 0;
 }
 
 void remove_item_tips(win_rec *dialog) {
-    if (dialog) remove_hotspots(dialog, nullptr);
+    if (dialog && item_tip_hooks.remove_regions) item_tip_hooks.remove_regions(dialog);
 }
 
 int set_item_tip_kind(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind) {
@@ -387,9 +282,9 @@ hotspot_rec *set_item_hot_spot(win_rec *dialog, int item, const char *text, cons
                                int value) {
     hotspot_rec *h = nullptr;
     if (dialog) {
-        if (set_item_tip(dialog, item, text, rect)) h = (hotspot_rec *)found_obj;
-    } else if (rect && add_hotspot_rect(main_hwnd, text, 0, item, rect)) {
-        h = (hotspot_rec *)found_obj;
+        h = add_item_tip(dialog, item, text, rect);
+    } else if (rect && item_tip_hooks.add_region) {
+        h = item_tip_hooks.add_region(main_hwnd, text, item, rect, 0);
     }
     if (!h) return nullptr;
     h->tip_kind = kind;
@@ -407,17 +302,14 @@ hotspot_rec *set_item_hot_spot(win_rec *dialog, int item, const char *text, cons
 static intptr_t edit_hook_proc(int code, uintptr_t message, const mouse_hook_rec *info) {
     if (code < 0) return call_next_mouse_hook(edit_hook_handle, code, message, info);
     if (code == 3) return 0;
-    if (edit_hook_mouse((unsigned)message)) return 1;
+    if (edit_field_hooks.mouse && edit_field_hooks.mouse((unsigned)message)) return 1;
     return call_next_mouse_hook(edit_hook_handle, code, message, info);
 }
 
 int edit_hook(int n) {
     if (n > 0 && !edit_hook_handle) {
-        tip_cancel();
-        // The record the cursor cell holds: on a block page's service cell,
-        // the service (the cell's own id).
-        edit_cell_kind = cpg ? cursor_cell_kind() : 0;
-        edit_obj_id = cpg ? cell_obj_id(cursor_col, cursor_row) : 0;
+        // The hover tip goes, and the cursor cell's kind and record are kept.
+        if (edit_field_hooks.start) edit_field_hooks.start();
         edit_hook_handle = install_mouse_hook(edit_hook_proc);
         edit_hook_on = 1;
         cancelled = 0;

@@ -16,11 +16,8 @@ struct rect_rec;
 struct hotspot_rec;
 
 extern const char *list_skip_marker;    // fill_combo leaves out the entry that is this very text
-extern int list_type_filter;            // fill_node_listbox: 0 none, -1 negative types only, else that type
-extern unsigned char list_side_too;     // fill_node_listbox also walks the linked schedule's staff
 extern unsigned char spin_wrap;         // spin_item_value wraps instead of clamping
 extern unsigned char item_text_setting; // 1 while set_item_number writes (edit-change handlers ignore it)
-extern const char *long_time_format;    // replaces the long time-of-day format for one call
 extern int item_tip_kind; // the tip kind set_item_tip gives (set_item_tip_kind sets it for one call)
 // The edit-field mouse hook's state: the field being typed in, and the
 // cursor cell's kind and record when the hook went in.
@@ -29,17 +26,9 @@ extern int edit_item, edit_hook_state, edit_cell_kind, edit_obj_id;
 
 // ---- Filling lists (a missing control: null, nothing done) ----------------------------
 win_rec *fill_combo(win_rec *dialog, int item, const char *const *texts, obj_rec *list_head);
-// Every entry of the InfoBox selection list, its id as item data.
-win_rec *fill_combo_sel_list(win_rec *dialog, int item);
 win_rec *fill_combo_fmt(win_rec *dialog, int item, obj_rec *first, const char *format, obj_rec *selected);
 win_rec *fill_number_combo(win_rec *dialog, int item, int from, int to, int step, const char *format);
 win_rec *fill_combo_list(win_rec *dialog, int item, obj_rec *list_head);
-// Records of a list by the filters above; in the Rule Writer's list (item
-// 1430) the item data is the record itself and lines outside the page's
-// days, people who have left and (choosing people on PTO) services on the
-// schedule are left out; elsewhere the item data is the id.
-enum { RULE_WRITER_LIST = 1430 };
-win_rec *fill_node_listbox(win_rec *dialog, int item, obj_rec *list_head);
 // One entry with its item data; its index (-1 without the control).
 int add_combo_item(win_rec *dialog, int item, intptr_t data, const char *text);
 
@@ -63,16 +52,9 @@ int get_item_int(win_rec *dialog, int item);
 // The selected entry's text, or the combo's edit text when none is
 // selected (buffer of 80 bytes); returns the selected index, -1 none.
 int get_combo_text(win_rec *dialog, int item, char *buffer);
-// A day number as a date: flag 8 month/day, else month/day/year; flag 1
-// adds ", weekday"; flag 2 puts prefix before it.
-int set_item_date(win_rec *dialog, int item, int day, int flags, const char *prefix);
 // Moves *value by step within min..max (wrapping with spin_wrap) and shows
 // it in item; 1 when it changed.
 int spin_item_value(win_rec *dialog, int *value, int step, int item, int min, int max, const char *format);
-// A quarter-hour time of day as text into out (24 bytes): style 4 "07:30",
-// 1-3 "7:30p", 0 "7:30 am" (with prefix: "- " / "To " before it). Returns
-// the length written.
-int format_time_of_day(int slot, char *out, int prefix, int style, int five_minutes);
 
 // A control's window rectangle in the box's client coordinates (right and
 // bottom exclusive, as window rectangles are).
@@ -98,7 +80,27 @@ int set_item_tip_kind(win_rec *dialog, int item, const char *text, const rect_re
 // key value. Returns the region, null when none.
 hotspot_rec *set_item_hot_spot(win_rec *dialog, int item, const char *text, const rect_rec *rect, int kind,
                                int value);
+// The hover regions the tips are kept in are the views' (views/hotspots.h),
+// reached through these hooks, which the shell sets at start
+// (shell/layer_hooks.cpp); null registers nothing.
+struct item_tip_hooks_rec {
+    // Registers text over r in window w with key item (replace: an item
+    // painted again replaces its region there); the region, null when none.
+    hotspot_rec *(*add_region)(win_rec *w, const char *text, int item, const rect_rec *r, int replace);
+    // Removes every region of window w.
+    void (*remove_regions)(win_rec *w);
+};
+extern item_tip_hooks_rec item_tip_hooks;
 
 // ---- The edit-field hook ----------------------------------------------------------------
 // n > 0 installs it, n <= 0 removes it; 1 when the state changed.
 int edit_hook(int n);
+// What the hook needs of the layers above, set by the shell at start: start
+// cancels the hover tip and keeps the cursor cell's kind and record
+// (edit_cell_kind, edit_obj_id); mouse is the InfoBox's Ctrl+click in its
+// pager field, 1 when it took the mouse message.
+struct edit_field_hooks_rec {
+    void (*start)();
+    int (*mouse)(unsigned message);
+};
+extern edit_field_hooks_rec edit_field_hooks;

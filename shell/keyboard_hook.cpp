@@ -31,7 +31,6 @@
 #include "web/transport.h"
 
 hook_rec *kbd_hook;
-win_rec *question_box;
 
 static int is_release(intptr_t flags) {
     return (flags & (intptr_t)0x80000000u) != 0;

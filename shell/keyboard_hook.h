@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "shell/ask_dialog.h" // question_box
+
 struct hook_rec;
 struct win_rec;
 
 extern hook_rec *kbd_hook;    // installed after the main window exists
-extern win_rec *question_box; // the question dialog now open, or null
+// question_box: shell/ask_dialog.h.
 
 // The hook procedure: returns 1 to swallow the key, 0 to let it pass.
 intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags);

@@ -8,10 +8,13 @@
 #include "model/notes.h"
 #include "model/objects.h"
 #include "model/pages.h"
+#include "model/records.h"
 #include "model/sel_list.h"
 #include "model/times.h"
+#include "model/view_flags.h"
 #include "panels/box_open.h"
 #include "panels/box_refresh.h"
+#include "panels/infobox_hook.h"
 #include "panels/note_marks.h"
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
@@ -26,28 +29,35 @@
 #include "rules/staffing.h"
 #include "model/assign.h"
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/entry.h"
 #include "model/holidays.h"
 #include "schedfile/open_addon.h"
 #include "schedfile/paste_setter.h"
 #include "schedfile/reader.h"
 #include "schedfile/rule_hooks.h"
+#include "shell/ask_dialog.h"
 #include "shell/box_common.h"
 #include "shell/browser.h"
 #include "shell/date_picker.h"
+#include "shell/dialog_helpers.h"
 #include "shell/dispatch.h"
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
+#include "shell/prompt_box.h"
+#include "shell/prompts.h"
 #include "shell/rsinn.h"
 #include "shell/settings.h"
 #include "shell/status_line.h"
 #include "shell/timers.h"
 #include "shell/toolbox_mgr.h"
+#include "shell/tutorial.h"
 #include "shell/tutorial_start.h"
 #include "tally/compute.h"
 #include "tally/templates.h"
 #include "tally/view_period.h"
 #include "views/geometry.h"
+#include "views/hotspots.h"
 #include "views/inplace_edit.h"
 #include "views/list_item.h"
 #include "views/redraw.h"
@@ -56,6 +66,35 @@
 #include "web/holiday_download.h"
 #include "web/online_edits.h"
 #include "web/xsched.h"
+
+// The message dialogs' No button reads "Create a new clinic" on a clinic page.
+static int clinic_page_current() {
+    return cpg && cpg->kind_field == PAGE_CLINIC;
+}
+
+// A dialog item's hover tip in the views' hover regions.
+static hotspot_rec *item_tip_region(win_rec *w, const char *text, int item, const rect_rec *r, int replace) {
+    if (!add_hotspot_rect(w, text, 0, item, r, nullptr, replace ? HOTSPOT_REPLACE : 0)) return nullptr;
+    return (hotspot_rec *)found_obj;
+}
+
+static void item_tip_regions_gone(win_rec *w) {
+    remove_hotspots(w, nullptr);
+}
+
+// Typing into a box's edit field: the hover tip goes; the record the cursor
+// cell holds is kept (on a block page's service cell, the service: the
+// cell's own id).
+static void edit_field_start() {
+    tip_cancel();
+    edit_cell_kind = cpg ? cursor_cell_kind() : 0;
+    edit_obj_id = cpg ? cell_obj_id(cursor_col, cursor_row) : 0;
+}
+
+// The modifier keys a playing tutorial holds down.
+static int tutorial_held_keys() {
+    return tutorial_hook_running() ? tut_mod_keys : 0;
+}
 
 // The schedule file dialog's part: the held admin password stands in the
 // login field while the web client has an account or nothing is open.
@@ -116,6 +155,14 @@ static int entry_edit_cell(char *text, int size, int keystroke_saver, uint8_t *e
 }
 
 void install_layer_hooks() {
+    item_tip_hooks.add_region = item_tip_region;
+    item_tip_hooks.remove_regions = item_tip_regions_gone;
+    edit_field_hooks.start = edit_field_start;
+    edit_field_hooks.mouse = edit_hook_mouse;
+    prompt_hooks.proc = prompt_proc;
+    prompt_hooks.hold_timers = timer_hold;
+    ask_clinic_page_hook = clinic_page_current;
+    held_mod_keys_hook = tutorial_held_keys;
     note_marker_hook = do_draw_note_marker;
     skill_gate_hook = do_skill_gate;
     shell_hooks.timer_set = do_timer_set;

@@ -5,12 +5,8 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
-#include "schedfile/reader.h"
-#include "shell/mainwin.h"
-#include "shell/tutorial.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "model/view_state.h"
 
 #include <cstdio>
 
@@ -18,6 +14,9 @@
 
 win_rec *main_hwnd;
 unsigned char cancelled;
+unsigned char load_mode;
+point_rec mouse_pos = {0, 0};
+int (*held_mod_keys_hook)();
 const char *ask_caption;
 int prompt_box;
 
@@ -94,7 +93,7 @@ int key_modifiers() {
     if (key_state(VKEY_SHIFT) & 0x8000) bits |= KEY_MOD_SHIFT;
     if (key_state(VKEY_CONTROL) & 0x8000) bits |= KEY_MOD_CTRL;
     if (key_state(VKEY_MENU) & 0x8000) bits |= KEY_MOD_ALT;
-    if (tutorial_hook_running()) bits |= tut_mod_keys;
+    if (held_mod_keys_hook) bits |= held_mod_keys_hook();
     return bits;
 }
 
@@ -118,4 +117,8 @@ int cursor_client_pos(win_rec *w) {
 void mouse_pos_from_lparam(intptr_t lparam) {
     mouse_pos.x = (int)(uint16_t)(lparam & 0xFFFF);
     mouse_pos.y = (int)(uint16_t)((lparam >> 16) & 0xFFFF);
+}
+
+void drop_mouse_messages() {
+    purge_messages(nullptr, MSG_LBUTTONDOWN, MSG_MOUSEWHEEL);
 }

@@ -74,6 +74,16 @@ extern const unsigned char *popup_checks;
 // Asks in the named template, modal over main_hwnd; length is the buffer's
 // size. Returns 0: the caller reads buffer and `cancelled`.
 int prompt_dialog(const char *template_name, const char *message, char *buffer, int length, int kind);
+// What prompt_dialog runs, set by the shell at start (shell/layer_hooks.cpp):
+// the prompt's procedure, which fills and checks the kinds from the
+// schedule's and the service's data (shell/prompt_box.cpp), and the hold of
+// the main window's timers around the prompt (timer_hold). With no
+// procedure no prompt is shown.
+struct prompt_hooks_rec {
+    intptr_t (*proc)(win_rec *dlg, unsigned msg, uintptr_t wp, intptr_t lp);
+    void (*hold_timers)(int n);
+};
+extern prompt_hooks_rec prompt_hooks;
 // Ends the prompt with a result.
 void prompt_end(win_rec *dialog, intptr_t result);
 // The OK and close path: reads and validates; 1 when the prompt ended.

@@ -13,6 +13,7 @@
 #include "model/objects.h"
 #include "model/seq_rules.h"
 #include "model/text.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "platform/dc.h"
 #include "rules/avail.h"

@@ -11,6 +11,7 @@
 #include "model/objects.h"
 #include "model/requests.h"
 #include "model/text.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"

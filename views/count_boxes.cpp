@@ -11,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "rules/staffing_levels.h"
 #include "shell/dialog_helpers.h"

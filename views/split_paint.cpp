@@ -13,6 +13,7 @@
 #include "model/colors.h"
 #include "model/display_name.h"
 #include "model/objects.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "model/view_state.h"
 #include "rules/avail.h"

@@ -8,7 +8,10 @@
 #include "model/calendar.h"
 #include "model/rule_writer_state.h"
 #include "model/sel_list.h"
+#include "model/times.h"
+#include "panels/dialog_fills.h"
 #include "platform/control.h"
+#include "rules/node_listbox.h"
 #include "shell/dialog_helpers.h"
 
 struct Helpers : DialogTest {
