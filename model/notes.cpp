@@ -41,8 +41,10 @@ int forget_note_recipient(int rule_id) {
     return n;
 }
 
-int (*note_marker_hook)(const note_rec *note, const rect_rec *r, int color, const char *hover, int key, int dot);
+int (*note_marker_hook)(const note_rec *note, const rect_rec *r, int color, const char *hover, int key,
+                        int dot);
 
-int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key, int dot) {
+int draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key,
+                     int dot) {
     return note_marker_hook ? note_marker_hook(note, r, color, hover, key, dot) : 0;
 }

@@ -4,4 +4,3 @@
 #include "panels/box_open.h"
 
 int general_setup_tab = -1;
-

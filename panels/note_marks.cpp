@@ -141,7 +141,8 @@ static int marker_size() {
     return s > 2 ? s : MARKER;
 }
 
-int do_draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key, int dot) {
+int do_draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key,
+                        int dot) {
     if (!r || r->right <= r->left || r->bottom <= r->top) return 0;
     int size = marker_size();
     if (printing && !settings.print_color) color = 16;

@@ -18,7 +18,8 @@ struct staff_rec;
 struct win_rec;
 
 // The painter of draw_note_marker (model/notes.h).
-int do_draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key, int dot);
+int do_draw_note_marker(const note_rec *note, const rect_rec *r, int color, const char *hover, int key,
+                        int dot);
 
 enum {
     LEGEND_NUMBERS_MAX = 140, // notes past this many get no legend number

@@ -13,7 +13,6 @@ int skill_gate(const char *box_name) {
     return skill_gate_hook ? skill_gate_hook(box_name) : 0;
 }
 
-
 int open_box_once(win_rec **window, const char *tmpl, const char *gate, dlg_proc proc, uint8_t *open_flag) {
     if (*window) {
         set_focus(*window);

@@ -168,7 +168,8 @@ enum command_code : unsigned {
     CMD_PENDING_REQUESTS = 40149,
 };
 
-// The dispatcher (shell/dispatch.cpp): runs command wparam (low word) with
-// its argument. Returns 0 for every handled command; for an id nothing
+// The dispatcher (dispatch_command, shell/dispatch.cpp, which every layer
+// reaches through model/shell_hooks.cpp): runs command wparam (low word)
+// with its argument. Returns 0 for every handled command; for an id nothing
 // handles, the default window procedure's answer.
-intptr_t do_command(uintptr_t wparam, intptr_t lparam); // model/shell_hooks.cpp: dispatch_command (shell/dispatch.h)
+intptr_t do_command(uintptr_t wparam, intptr_t lparam);

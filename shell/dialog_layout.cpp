@@ -1,7 +1,7 @@
 // Resizable boxes: minimum size and anchored controls.
 #include "shell/dialog_layout.h"
 
-#include "panels/toolbox.h"
+#include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
 #include "platform/input.h"
 #include "platform/window.h"

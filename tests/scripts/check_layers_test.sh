@@ -15,7 +15,7 @@ tree() {
   cp "$top/docs/design.md" "$tmp/t/docs/"
   : >"$tmp/t/scripts/layers-known"
   printf '#include "model/objects.h"\n#include "platform/window.h"\n' >"$tmp/t/shell/ok.cpp"
-  printf '#include "shell/settings.h"\n#include "panels/refresh.h"\n#include <cstdio>\n' >"$tmp/t/model/ok.cpp"
+  printf '#include "shell/settings.h"\n#include "shell/messages.h"\n#include <cstdio>\n' >"$tmp/t/model/ok.cpp"
 }
 expect() { # expect <exit code> <what>
   local got=0 out
@@ -42,6 +42,9 @@ expect 1 "the same crossing in another file fails"
 rm "$tmp/t/model/up.cpp" "$tmp/t/model/up2.cpp"
 expect 0 "a mended known crossing passes"
 grep -q 'known crossing gone.*model/up.cpp -> views/draw.h' "$tmp/out" || { echo "FAIL: the mended crossing is not told"; fails=$((fails + 1)); }
+tree
+printf '#include "shell/mainwin.h"\n' >"$tmp/t/model/up.cpp"
+expect 1 "a shell header outside the shared services fails"
 tree
 printf '#include "shell/settings.h"\n' >"$tmp/t/platform/up.cpp"
 expect 1 "platform/ including a shared service fails"
