@@ -6,9 +6,10 @@
 // window, and all close when a schedule is closed or replaced.
 #pragma once
 
-#include "model/shell_hooks.h"
-
 #include <cstdint>
+
+#include "model/shell_hooks.h"
+#include "shell/box_common.h" // skill_gate
 
 struct win_rec;
 
