@@ -84,10 +84,6 @@ struct prompt_hooks_rec {
     void (*hold_timers)(int n);
 };
 extern prompt_hooks_rec prompt_hooks;
-// Ends the prompt with a result.
-void prompt_end(win_rec *dialog, intptr_t result);
-// The OK and close path: reads and validates; 1 when the prompt ended.
-int prompt_accept(win_rec *dialog);
 
 // Shows the items (null-ended; "" a separator) as a popup, checks[i]
 // non-zero checking item i. Returns the chosen item's mnemonic in lower
