@@ -24,7 +24,7 @@
 #include "rules/avail.h"
 #include "rules/avail_marks.h"
 #include "rules/day_after.h"
-#include "shell/mainwin.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/avail_marks.h"
 #include "views/cell_paint.h"

@@ -42,7 +42,7 @@
 #include "rules/staffing_levels.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/status_line.h"
+#include "model/shell_hooks.h"
 #include "tally/line_groups.h"
 #include "views/calendar.h"
 #include "views/count_boxes.h"
