@@ -1,15 +1,17 @@
-// Abbreviations and short display names derived from names.
+// Abbreviations and short display names derived from names, and the counts
+// of the abbreviations each kind's records hold.
 //
 // A name is read as "Last, First" when it holds a comma after its first
 // character, else as "First Last" when a word beginning with a letter
-// follows the first blank, else as one word.
+// follows the first blank, else as one word. A new abbreviation must differ
+// from those of the other records of its list kind: the counts answer that
+// in constant time, so that making people one by one stays linear. They are
+// only as good as their writers: every abbreviation is written through
+// set_abbr, and the store tells them of records coming and going.
 #include "model/abbr.h"
 
-#include <cstddef>
-#include <cstring>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "model/objects.h"
 #include "model/records.h"
@@ -78,99 +80,78 @@ int short_display_name(staff_rec *s) {
 
 } // namespace
 
-int abbr_uses(const char *abbr, const obj_rec *r, int kind) {
-    int n = 0;
-    for (obj_rec *o = first_obj(kind); o; o = o->next)
-        if (o != r && str_equal(o->abbr, abbr)) n++;
-    return n;
-}
-
 namespace {
 
 typedef std::unordered_map<std::string, int> abbr_counts;
 
-// The abbreviations of one kind's records, counted, with each record and
-// the abbreviation it was counted under in list order. A new record tries
-// up to a dozen abbreviations, and names that share a long beginning try
-// them all: asking the list for each would walk it a dozen times per new
-// record. Abbreviations are written in many places (the reader, the side
-// box, undo, pastes), so the counts are never trusted alone: each use walks
-// the list once, comparing every record and its abbreviation with what was
-// counted (a few bytes each), and counts again from the first difference.
+// The abbreviations of one kind's list, counted, and the abbreviation each
+// record of it is counted under. A new record tries up to a dozen
+// abbreviations, and names that share a long beginning try them all: the
+// counts answer each try without walking the list. They follow one list
+// (its first record is head): the writers keep them, and a list found
+// under another head is counted again.
 struct abbr_index {
-    struct held {
-        const obj_rec *r;
+    struct counted {
         char abbr[ABBR_SIZE];
     };
-    std::vector<held> records;
+    bool built = false;
+    obj_rec *head = nullptr;
     abbr_counts counts;
+    std::unordered_map<const obj_rec *, counted> records;
 };
 abbr_index abbr_indexes[OBJ_KINDS];
 
-void uncount(abbr_index &x, size_t from) {
-    for (size_t i = from; i < x.records.size(); i++) {
-        auto it = x.counts.find(x.records[i].abbr);
-        if (it != x.counts.end() && --it->second == 0) x.counts.erase(it);
-    }
-    x.records.resize(from);
+void count_in(abbr_index &x, const obj_rec *r, const char *abbr) {
+    abbr_index::counted c;
+    str_copy_n(abbr, c.abbr, ABBR_SIZE - 1);
+    x.counts[c.abbr]++;
+    x.records[r] = c;
 }
 
-// Brings the kind's counts up to its list as it is.
-// Sets *met when the record r is in the list.
-abbr_index &synced_index(int kind, const obj_rec *r, int *met) {
+// Takes a record out of the counts; 1 when it was counted.
+int count_out(abbr_index &x, const obj_rec *r) {
+    auto at = x.records.find(r);
+    if (at == x.records.end()) return 0;
+    auto it = x.counts.find(at->second.abbr);
+    if (it != x.counts.end() && --it->second == 0) x.counts.erase(it);
+    x.records.erase(at);
+    return 1;
+}
+
+int valid_kind(int kind) {
+    return kind >= 0 && kind < OBJ_KINDS && obj_lists[kind];
+}
+
+// The kind's counts for its list as it is, made when there are none for it.
+abbr_index &index_for(int kind) {
     abbr_index &x = abbr_indexes[kind];
-    size_t i = 0;
-    obj_rec *o = first_obj(kind);
-    // The records are reached through the counted list (each checked to be
-    // the live next one before it is read), so that the processor fetches
-    // the next ones ahead rather than one link at a time.
-    const size_t held_count = x.records.size();
-    for (; o && i < held_count; i++) {
-        const abbr_index::held &h = x.records[i];
-        if (h.r != o) break;
-        const obj_rec *at = h.r;
-        if (i + 16 < held_count) {
-            // A hint only: a record no longer in the list is never read.
-            const char *ahead = (const char *)x.records[i + 16].r;
-            __builtin_prefetch(ahead + offsetof(obj_rec, abbr));
-            __builtin_prefetch(ahead + offsetof(obj_rec, next));
-        }
-        if (memcmp(h.abbr, at->abbr, ABBR_SIZE) != 0) break;
-        if (at == r) *met = 1;
-        o = at->next;
-    }
-    uncount(x, i);
-    for (; o; o = o->next) {
-        if (o == r) *met = 1;
-        abbr_index::held h;
-        h.r = o;
-        memcpy(h.abbr, o->abbr, ABBR_SIZE);
-        h.abbr[ABBR_SIZE - 1] = 0;
-        x.records.push_back(h);
-        x.counts[h.abbr]++;
-    }
+    obj_rec *head = *obj_lists[kind];
+    if (x.built && x.head == head) return x;
+    x.counts.clear();
+    x.records.clear();
+    for (obj_rec *o = head; o; o = o->next) count_in(x, o, o->abbr);
+    x.built = true;
+    x.head = head;
     return x;
 }
 
-// Whether an abbreviation is taken: by another record of the list kind
-// (the kind's counts, less the record itself), or by one of the records
-// counted so far (a reading pass).
+// Whether an abbreviation is taken by another record than r: in the
+// counts of a kind (less r's own), or in the counts of a reading pass.
 struct abbr_taken {
-    const obj_rec *r;
     const abbr_counts *counts;
-    int own; // whether the record itself is among the counts
+    const char *own; // what r is counted under, or null
 };
 
 bool is_taken(const abbr_taken &t, const char *abbr) {
     auto it = t.counts->find(abbr);
     int n = it == t.counts->end() ? 0 : it->second;
-    if (t.own && str_equal(t.r->abbr, abbr)) n--;
+    if (t.own && str_equal(t.own, abbr)) n--;
     return n > 0;
 }
 
 // The abbreviation from the name's initials, a third letter tried while
-// the two-letter form is taken.
-void derive_abbr(obj_rec *r, const abbr_taken &taken) {
+// the two-letter form is taken, into out (ABBR_SIZE bytes).
+void derive_abbr(const obj_rec *r, const abbr_taken &taken, char *out) {
     const char *name = r->name;
     name_parts p = split_name(name);
     char a[ABBR_SIZE] = {0};
@@ -191,7 +172,19 @@ void derive_abbr(obj_rec *r, const abbr_taken &taken) {
         }
         if (!found) str_copy(two, a);
     }
-    str_copy_n(a, r->abbr, ABBR_SIZE - 1);
+    str_copy_n(a, out, ABBR_SIZE - 1);
+}
+
+// The taken test for a record against its list kind's counts.
+abbr_taken taken_in_kind(const obj_rec *r, int kind) {
+    static const abbr_counts none;
+    abbr_taken t{&none, nullptr};
+    if (!valid_kind(kind)) return t;
+    abbr_index &x = index_for(kind);
+    t.counts = &x.counts;
+    auto at = x.records.find(r);
+    if (at != x.records.end()) t.own = at->second.abbr;
+    return t;
 }
 
 // The mark a waiting abbreviation holds: no text a file gives is a lone
@@ -200,21 +193,83 @@ const char ABBR_PENDING[] = "\x01";
 
 } // namespace
 
+void set_abbr(obj_rec *r, const char *text) {
+    if (!r) return;
+    for (abbr_index &x : abbr_indexes) {
+        if (!x.built || !count_out(x, r)) continue;
+        count_in(x, r, text ? text : "");
+        break;
+    }
+    str_copy_n(text ? text : "", r->abbr, ABBR_SIZE - 1);
+}
+
+void abbr_index_linked(int kind, obj_rec *r, obj_rec *head_before) {
+    if (!valid_kind(kind) || !r) return;
+    abbr_index &x = abbr_indexes[kind];
+    if (!x.built || x.head != head_before) return;
+    count_in(x, r, r->abbr);
+    x.head = *obj_lists[kind];
+}
+
+void abbr_index_unlinked(int kind, obj_rec *r, obj_rec *head_before) {
+    if (!valid_kind(kind) || !r) return;
+    abbr_index &x = abbr_indexes[kind];
+    if (!x.built || x.head != head_before) return;
+    count_out(x, r);
+    x.head = *obj_lists[kind];
+}
+
+void abbr_index_moved(int kind, obj_rec *head_before) {
+    if (!valid_kind(kind)) return;
+    abbr_index &x = abbr_indexes[kind];
+    if (x.built && x.head == head_before) x.head = *obj_lists[kind];
+}
+
+void abbr_index_freed(int kind, obj_rec *r) {
+    if (kind < 0 || kind >= OBJ_KINDS || !r) return;
+    abbr_index &x = abbr_indexes[kind];
+    if (!x.built) return;
+    count_out(x, r);
+    // The memory of the first record may come back as another list's.
+    if (x.head == r) abbr_index_rebuild(kind);
+}
+
+void abbr_index_rebuild(int kind) {
+    for (int k = 0; k < OBJ_KINDS; k++) {
+        if (kind >= 0 && k != kind) continue;
+        abbr_index &x = abbr_indexes[k];
+        x.built = false;
+        x.head = nullptr;
+        x.counts.clear();
+        x.records.clear();
+    }
+}
+
+void derived_abbr(const obj_rec *r, int kind, char *out) {
+    if (!r || !out) return;
+    derive_abbr(r, taken_in_kind(r, kind), out);
+}
+
+int abbr_uses(const char *abbr, const obj_rec *r, int kind) {
+    if (!abbr || !valid_kind(kind)) return 0;
+    abbr_taken t = taken_in_kind(r, kind);
+    auto it = t.counts->find(abbr);
+    int n = it == t.counts->end() ? 0 : it->second;
+    if (t.own && str_equal(t.own, abbr)) n--;
+    return n;
+}
+
 int assign_abbr(obj_rec *r, int mode) {
     if (!r) return 0;
     if (mode == -1) return short_display_name((staff_rec *)r);
-    static const abbr_counts none;
-    abbr_taken taken{r, &none, 0};
-    if (mode >= 0 && mode < OBJ_KINDS && obj_lists[mode]) {
-        abbr_index &x = synced_index(mode, r, &taken.own);
-        taken.counts = &x.counts;
-    }
-    derive_abbr(r, taken);
+    char a[ABBR_SIZE];
+    derive_abbr(r, taken_in_kind(r, mode), a);
+    set_abbr(r, a);
     return str_len(r->abbr);
 }
 
 void defer_abbr(obj_rec *r) {
-    if (r) str_copy_n(ABBR_PENDING, r->abbr, ABBR_SIZE - 1);
+    set_abbr(r, ABBR_PENDING);
 }
 
 static bool abbr_pending(const obj_rec *r) {
@@ -233,7 +288,9 @@ int assign_pending_abbrs(int kind) {
     int given = 0;
     for (obj_rec *r = waiting; r; r = r->next) {
         if (abbr_pending(r)) {
-            derive_abbr(r, abbr_taken{r, &seen, 0});
+            char a[ABBR_SIZE];
+            derive_abbr(r, abbr_taken{&seen, nullptr}, a);
+            set_abbr(r, a);
             given++;
         }
         seen[r->abbr]++;

@@ -214,16 +214,14 @@ int add_or_rename_entry(const char *text, obj_rec *r, int abbreviate, int no_add
         undo_push(UNDO_RECORD, r, 0, 0);
         int kind = entry_kind();
         if (abbreviate) {
-            str_copy_n(text, r->abbr, ABBR_SIZE - 1);
+            set_abbr(r, text);
         } else {
             // The abbreviation follows the name when it was the derived one.
-            char old_abbr[ABBR_SIZE];
-            str_copy_n(r->abbr, old_abbr, ABBR_SIZE - 1);
             int derived = 0;
             if (kind >= 0) {
-                assign_abbr(r, kind);
-                derived = str_equal(r->abbr, old_abbr);
-                str_copy_n(old_abbr, r->abbr, ABBR_SIZE - 1);
+                char old_derived[ABBR_SIZE];
+                derived_abbr(r, kind, old_derived);
+                derived = str_equal(r->abbr, old_derived);
             }
             str_copy_n(text, r->name, NAME_SIZE - 1);
             if (derived) assign_abbr(r, kind);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/objects.h"
@@ -142,7 +143,14 @@ int improve_list_names(int kind) {
     int changed = 0;
     for (obj_rec *r = first_obj(kind); r; r = r->next) {
         changed += convert_text(r->name, sizeof r->name);
-        if (kind == OBJ_STAFF) changed += convert_text(r->abbr, sizeof r->abbr);
+        if (kind == OBJ_STAFF) {
+            char abbr[ABBR_SIZE];
+            str_copy_n(r->abbr, abbr, ABBR_SIZE - 1);
+            if (convert_text(abbr, sizeof abbr)) {
+                set_abbr(r, abbr);
+                changed++;
+            }
+        }
     }
     if (kind == OBJ_LINE && !acad_sched)
         for (obj_rec *r = first_obj(OBJ_SERVICE); r; r = r->next)

@@ -708,8 +708,10 @@ int new_obj(int kind, const char *name) {
     if (!r) return 0;
     found_obj = r;
     list_index *indexed = live_index(kind);
+    obj_rec *head_before = *obj_lists[kind];
     append_to_list(kind, r);
     if (indexed) indexed->head = *obj_lists[kind];
+    abbr_index_linked(kind, r, head_before);
     if (kind == OBJ_HOTSPOT) {
         hotspot_rec *h = (hotspot_rec *)r;
         str_copy_n(name, h->text, HOTSPOT_TEXT);
@@ -800,6 +802,7 @@ obj_rec *unlink_obj(int kind, int id) {
     obj_rec *r = find_obj_prev(kind, id);
     if (!r) return nullptr;
     list_index *indexed = live_index(kind);
+    obj_rec *head_before = *obj_lists[kind];
     if (found_prev)
         found_prev->next = r->next;
     else
@@ -807,6 +810,7 @@ obj_rec *unlink_obj(int kind, int id) {
     r->next = nullptr;
     index_drop(kind, r);
     if (indexed) indexed->head = *obj_lists[kind];
+    abbr_index_unlinked(kind, r, head_before);
     if (list_tails && list_tails[kind] && *list_tails[kind] == r) *list_tails[kind] = found_prev;
     if (kept_tail[kind] == r)
         obj_tail_forget(kind);
@@ -959,7 +963,10 @@ void free_str_array(char **texts, int groups) {
 void free_obj(obj_rec *r, int kind, int is_snapshot) {
     if (!r) return;
     // No index entry may outlive its record, whatever list it was in.
-    if (!is_snapshot) index_drop(kind, r);
+    if (!is_snapshot) {
+        index_drop(kind, r);
+        abbr_index_freed(kind, r);
+    }
     if (!is_snapshot && valid_kind(kind)) {
         if (kept_tail[kind] == r)
             obj_tail_forget(kind);
@@ -1060,6 +1067,7 @@ void free_obj_list(int kind) {
     obj_rec *r = *head;
     *head = nullptr;
     obj_index_forget(kind);
+    abbr_index_rebuild(kind);
     obj_tail_forget(kind);
     // Two records ahead: the one after next is known from next's head,
     // asked for one record earlier.
@@ -1218,6 +1226,7 @@ int move_obj(int kind, int a, int b, int mode, int row) {
         cursor_row = keep_row;
         // The same records stay in the list: only its head may change.
         list_index *indexed = live_index(kind);
+        obj_rec *head_before = *head;
         if (mode == 2) {
             exchange(head, ra, pa, rb, pb);
         } else if (mode == 0) {
@@ -1230,6 +1239,7 @@ int move_obj(int kind, int a, int b, int mode, int row) {
             relink_after(head, ra, pa, rb);
         }
         if (indexed) indexed->head = *head;
+        abbr_index_moved(kind, head_before);
         lists_changed = 1;
         list_change_count++;
     }

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/abbr.h"
 #include "model/blocks.h"
 #include "model/calendar.h"
 #include "model/clinic_times.h"
@@ -635,9 +636,14 @@ void undo_apply() {
     case 6:
         if (!r) break;
         memcpy(r->name, u->payload, NAME_SIZE);
-        memcpy(r->abbr, u->payload + NAME_SIZE, ABBR_SIZE);
         memcpy(r->abbr2, u->payload + NAME_SIZE + ABBR_SIZE, ABBR_SIZE);
-        r->name[NAME_SIZE - 1] = r->abbr[ABBR_SIZE - 1] = r->abbr2[ABBR_SIZE - 1] = 0;
+        r->name[NAME_SIZE - 1] = r->abbr2[ABBR_SIZE - 1] = 0;
+        {
+            char abbr[ABBR_SIZE];
+            memcpy(abbr, u->payload + NAME_SIZE, ABBR_SIZE);
+            abbr[ABBR_SIZE - 1] = 0;
+            set_abbr(r, abbr);
+        }
         refresh_all_views();
         break;
     case 7:

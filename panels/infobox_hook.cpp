@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/abbr.h"
 #include "model/cells.h"
 #include "model/memory.h"
 #include "model/objects.h"
@@ -156,7 +157,7 @@ static int paste_line(staff_rec *p, int field, const char *line) {
     case IB_ABBR:
         snprintf(t, ABBR_SIZE, "%s", line);
         str_trim(t);
-        put_field(p->abbr, sizeof p->abbr, t);
+        set_abbr(p, t);
         return 1;
     case IB_PAGER:
     case IB_PHONE:

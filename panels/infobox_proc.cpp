@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/entry.h"
@@ -144,7 +145,10 @@ void abbr_left(win_rec *dlg, int id) {
     char *field = id == IB_ABBR2 ? r->abbr2 : r->abbr;
     if (strcmp(text, field) == 0) return;
     undo_push(UNDO_RENAME, r, 0, 0);
-    snprintf(field, ABBR_SIZE, "%s", text);
+    if (id == IB_ABBR2)
+        snprintf(field, ABBR_SIZE, "%s", text);
+    else
+        set_abbr(r, text);
     mark_modified();
     full_redraw();
 }

@@ -320,6 +320,8 @@ void after_load(int pass) {
     // got when made.
     assign_pending_abbrs(OBJ_STAFF);
     assign_pending_abbrs(OBJ_CLINIC);
+    // The file wrote every abbreviation in place: the counts are made again.
+    abbr_index_rebuild(-1);
     bool full = !load_mode && !merge_mode && !hdr_only_load && !xes_load;
     bool holding = pass == 1 && rd.oled_held && !rd.oled_resumed;
     choose_site_palette(acad_sched);

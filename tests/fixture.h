@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/holidays.h"
@@ -330,7 +331,7 @@ inline page_rec *clinic_week(int staff_type, int jd) {
 // A clinic with its abbreviation, which cells show.
 inline service_rec *clinic(const char *name, const char *abbr) {
     service_rec *c = clinic(name);
-    if (c) snprintf(c->abbr, sizeof c->abbr, "%s", abbr);
+    if (c) set_abbr(c, abbr);
     return c;
 }
 

@@ -119,7 +119,7 @@ TEST(RenameEntry, DerivedAbbreviationFollowsTheNameHandSetStays) {
     fx::block_set b = fx::small_block();
     fx::show(b.page1);
     assign_abbr(b.icu, OBJ_SERVICE);
-    snprintf(b.wards->abbr, sizeof b.wards->abbr, "%s", "WD");
+    set_abbr(b.wards, "WD");
     cursor_col = 2;
     cursor_row = row_of_obj(b.ann->id);
     msgbox_clear();

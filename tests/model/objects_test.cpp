@@ -325,7 +325,7 @@ TEST_F(Store, ThirdLetterOfLastFirstWalksIntoTheFirstName) {
     const char *taken[] = {"AL", "ALe", "AL,", "ALA"};
     const char *want[] = {"ALe", "AL,", "ALA", "ALn"};
     for (int n = 1; n <= 4; n++) {
-        for (int i = 0; i < n; i++) str_copy(taken[i], fx::person("Someone")->abbr);
+        for (int i = 0; i < n; i++) set_abbr(fx::person("Someone"), taken[i]);
         staff_rec *s = fx::person("Lee, Ann");
         EXPECT_STREQ(s->abbr, want[n - 1]) << n << " taken";
         while (staff_list) delete_obj(OBJ_STAFF, staff_list->id);
@@ -470,7 +470,7 @@ TEST_F(Store, LookupsFollowEveryChangeOfTheLists) {
 // A new record goes to the end of its list whatever changed the list since
 // the last one was added: the last record unlinked, freed, moved by hand
 // into the middle, another list swapped in and back. And an abbreviation
-// written by hand counts as taken for the next person.
+// given since counts as taken for the next person.
 TEST_F(Store, NewRecordsGoToTheEndAfterEveryChangeOfTheList) {
     fx::call_schedule(2025);
     fx::person("Ann");
@@ -503,14 +503,19 @@ TEST_F(Store, NewRecordsGoToTheEndAfterEveryChangeOfTheList) {
     EXPECT_EQ(names_of(OBJ_STAFF), (std::vector<std::string>{"Other"}));
     free_obj_list(OBJ_STAFF);
     staff_list = mine;
-    // Abbreviations: one written by hand is seen as taken.
+    // Abbreviations: one written through set_abbr is seen as taken, and so
+    // is one written by hand once the counts are made again.
     staff_rec *g1 = fx::person("Gil Hart");
     EXPECT_STREQ(g1->abbr, "GH");
-    str_copy_n("GHa", g1->abbr, ABBR_SIZE - 1);
+    set_abbr(g1, "GHa");
     staff_rec *g2 = fx::person("Gil Hart");
     EXPECT_STREQ(g2->abbr, "GH");
     staff_rec *g3 = fx::person("Gil Hart");
     EXPECT_STREQ(g3->abbr, "GHr") << "GH and GHa taken";
+    str_copy_n("GHt", g3->abbr, ABBR_SIZE - 1);
+    abbr_index_rebuild(OBJ_STAFF);
+    EXPECT_STREQ(fx::person("Gil Hart")->abbr, "GHr") << "GHr free again";
+    EXPECT_STREQ(fx::person("Gil Hart")->abbr, "GH") << "GH, GHa, GHr and GHt taken";
 }
 
 TEST_F(Store, SideListStaffAreFoundSecond) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/objects.h"
 #include "model/names.h"
@@ -50,7 +51,7 @@ TEST(NameCase, CapitalsBecomeMixedCase) {
 TEST(NameCase, WholeLists) {
     fx::call_schedule(2025);
     staff_rec *ann = fx::person("ANNA LEE");
-    str_copy("ANNL", ann->abbr);
+    set_abbr(ann, "ANNL");
     fx::person("Bob Stone");
     fx::person("Cy Young");
     fx::person("Di Prince");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/abbr.h"
 #include "model/memory.h"
 #include "model/rule_writer_state.h"
 #include "model/term.h"
@@ -71,7 +72,7 @@ void read_rules(FILE *fp) {
         } else if (!r) {
             continue;
         } else if (!strncmp(line, "ABBR", 4)) {
-            snprintf(r->abbr, sizeof r->abbr, "%s", value);
+            set_abbr(r, value);
         } else if (!strncmp(line, "TYPE", 4)) {
             r->kind_field = atoi(value);
         } else if (!strncmp(line, "UNID", 4)) {
@@ -96,7 +97,7 @@ struct rules_fx {
         rx::op(staffby, OP_MINUS);
         rx::cond(staffby, CK_STAFF, {c.di->id});
         cover = rx::rule("Call coverage", RT_COVERAGE);
-        snprintf(cover->abbr, sizeof cover->abbr, "CC");
+        set_abbr(cover, "CC");
         cover->publish = 2;
         rx::cond(cover, CK_STAFF, {c.ann->id, c.bo->id});
         rx::op(cover, OP_OR);

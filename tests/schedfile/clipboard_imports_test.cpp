@@ -27,8 +27,8 @@ struct Imports : testing::Test {
         for (obj_rec *o = staff_list; o; o = o->next) assign_abbr(o, OBJ_STAFF);
         gi = fx::clinic("GI clinic");
         peds = fx::clinic("Peds clinic");
-        str_copy_n("GI", gi->abbr, 9);
-        str_copy_n("PED", peds->abbr, 9);
+        set_abbr(gi, "GI");
+        set_abbr(peds, "PED");
         fx::show(b.page1);
         undo_enabled = 0; // the imports' undo steps are not under test here
         msgbox_clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/abbr.h"
 #include "model/clinic_times.h"
 #include "model/memory.h"
 #include "model/notes.h"
@@ -282,7 +283,7 @@ TEST(RoundTrip, CallScheduleWithRules) {
     rx::op(staffby, OP_MINUS);
     rx::cond(staffby, CK_STAFF, {c.di->id});
     rule_rec *cover = rx::rule("Call coverage", RT_COVERAGE);
-    snprintf(cover->abbr, sizeof cover->abbr, "CC");
+    set_abbr(cover, "CC");
     cover->publish = 2;
     rx::cond(cover, CK_STAFF, {c.ann->id, c.bo->id});
     rx::op(cover, OP_OR);

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "model/abbr.h"
 #include "model/objects.h"
 #include "model/text.h"
 #include "schedfile/reader.h"
@@ -139,7 +140,7 @@ TEST_F(UndoTest, SmallStepKinds) {
     std::string abbr = b.ann->abbr;
     ASSERT_EQ(undo_push(6, b.ann, 0, 0), 1);
     snprintf(b.ann->name, sizeof b.ann->name, "Ann Smith");
-    snprintf(b.ann->abbr, sizeof b.ann->abbr, "AS");
+    set_abbr(b.ann, "AS");
     b.icu->kind_bytes[KB_BIU] = 0;
     ASSERT_EQ(undo_push(19, b.icu, 0, 0), 1);
     b.icu->kind_bytes[KB_BIU] = 5;

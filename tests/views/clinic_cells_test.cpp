@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "record_target.h"
 #include "views/page_layout.h"
@@ -74,8 +75,8 @@ struct ClinicCells : ::testing::Test {
         derm = fx::clinic("Derm");
         ann = fx::person("Ann Lee");
         // Cells show a clinic by its abbreviation.
-        snprintf(peds->abbr, sizeof peds->abbr, "PED");
-        snprintf(derm->abbr, sizeof derm->abbr, "DRM");
+        set_abbr(peds, "PED");
+        set_abbr(derm, "DRM");
         clinic_opts = clinic_cell_opts{};
         dc = begin_record_target(300, 200);
     }

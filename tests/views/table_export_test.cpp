@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/view_flags.h"
 #include "schedfile/header.h"
@@ -360,7 +361,7 @@ TEST(TableExport, RowHeadingsCarryTimesAndFullNames) {
     EXPECT_EQ(lines[1].substr(0, lines[1].find('\t')), "Med call 7a-5p") << dump(lines);
 
     fx::block_set b = fx::small_block();
-    snprintf(b.ann->abbr, sizeof b.ann->abbr, "AL");
+    set_abbr(b.ann, "AL");
     settings.abbrev_with_name = 1;
     fx::show(b.page1);
     lines = export_lines(2);

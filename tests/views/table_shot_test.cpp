@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/memory.h"
 #include "model/objects.h"
@@ -208,8 +209,8 @@ TEST_F(XvfbTable, BlockScheduleCapture) {
     clinics->jd = day_number(7, 7, 2025);
     clinics->ndays = 14;
     service_rec *peds = fx::clinic("Peds"), *derm = fx::clinic("Derm");
-    snprintf(peds->abbr, sizeof peds->abbr, "PED");
-    snprintf(derm->abbr, sizeof derm->abbr, "DRM");
+    set_abbr(peds, "PED");
+    set_abbr(derm, "DRM");
     for (obj_rec *o = first_obj(OBJ_STAFF); o; o = o->next) {
         staff_rec *s = (staff_rec *)o;
         s->clinic_am = new_day_array(s->id);
