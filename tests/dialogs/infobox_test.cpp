@@ -584,6 +584,30 @@ TEST_F(InfoBox, PickingWhoHoldsTheLinkedShiftTakesThemOff) {
     EXPECT_EQ(hl_codes[0], c.ann->id);
 }
 
+// The abbreviation field writes the person's abbreviation: the new one is
+// taken for the next person made, the old one free; undo puts it back.
+TEST_F(InfoBox, AbbreviationFieldMovesWhatIsTaken) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "STAFFB");
+    ASSERT_STREQ(b.ann->abbr, "AL");
+    auto given_to = [](const char *name) {
+        staff_rec *p = fx::person(name);
+        std::string a = p->abbr;
+        delete_obj(OBJ_STAFF, p->id);
+        return a;
+    };
+    type_into(IB_ABBR, "ZQ");
+    EXPECT_STREQ(b.ann->abbr, "ZQ");
+    EXPECT_EQ(given_to("Zed Quo"), "ZQu");
+    EXPECT_EQ(given_to("Amy Lu"), "AL");
+    undo_apply();
+    EXPECT_STREQ(b.ann->abbr, "AL");
+    EXPECT_EQ(given_to("Zed Quo"), "ZQ");
+    EXPECT_EQ(given_to("Amy Lu"), "ALu");
+}
+
 TEST_F(InfoBox, TypedNameAssignsRenamesOrAdds) {
     // The exact name of another person assigns that person.
     fx::call_set c = fx::small_call();
