@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -40,6 +41,30 @@ inline long xvfb_lock_owner(int disp) {
     if (fscanf(f, "%ld", &pid) != 1) pid = 0;
     fclose(f);
     return pid;
+}
+
+// Whether a window manager has come up on the display: it names its check
+// window on the root window (_NET_SUPPORTING_WM_CHECK), as xprop reads it.
+inline bool xvfb_wm_ready(const std::string &dname) {
+    char out[] = "/tmp/tarvex_wmcheck_XXXXXX";
+    int fd = mkstemp(out);
+    if (fd < 0) return false;
+    close(fd);
+    const char *args[] = {"-display", dname.c_str(), "-root", "_NET_SUPPORTING_WM_CHECK", nullptr};
+    proc_spec spec{"xprop", args, nullptr, out, nullptr, nullptr};
+    bool ready = false;
+    if (proc_rec *p = proc_start(&spec)) {
+        if (proc_wait(p, 10000) != 1) proc_kill(p);
+        proc_release(p);
+        char line[200] = "";
+        if (FILE *f = fopen(out, "r")) {
+            if (!fgets(line, sizeof line, f)) line[0] = 0;
+            fclose(f);
+        }
+        ready = strstr(line, "window id") != nullptr;
+    }
+    remove(out);
+    return ready;
 }
 
 // Ends the X server the way it cleans up after itself (its lock and
@@ -132,7 +157,18 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
             *err = "openbox did not start";
             return -1;
         }
-        proc_wait(wm, 700); // its root properties are there before the program maps a window
+        // Its root properties are there before the program maps a window.
+        uint32_t t0 = plat_tick_count();
+        bool ready = false;
+        while (!(ready = xvfb_wm_ready(dname)) && proc_wait(wm, 20) == 0 && plat_tick_count() - t0 < 30000) {
+        }
+        if (!ready) {
+            proc_kill(wm);
+            proc_release(wm);
+            xvfb_stop_server(server);
+            *err = "openbox did not come up on the display";
+            return -1;
+        }
     }
     char exe[1024];
     if (plat_program_path(exe, sizeof exe) <= 0) {
@@ -189,6 +225,10 @@ inline int xvfb_run_inner_wm(const char *filter, const char *env_name, const cha
                              const char *log_base, std::string *err) {
     if (!xvfb_have_program("openbox")) {
         *err = "openbox is not installed (Debian package openbox): no window manager";
+        return -1;
+    }
+    if (!xvfb_have_program("xprop")) {
+        *err = "xprop is not installed (Debian package x11-utils): the window manager is not seen to come up";
         return -1;
     }
     return xvfb_run_inner(filter, env_name, env_value, log_base, err, true);

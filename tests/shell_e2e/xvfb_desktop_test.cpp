@@ -10,7 +10,8 @@
 //     keyboard back on the main window;
 //   - the Rule Writer opened with Ctrl+=, used and closed with Escape 20
 //     times, and after each the main window opens its File menu on a click
-//     and saves on Ctrl+S (the file read back);
+//     and saves on Ctrl+S (the file read back); four rounds through the
+//     desktop, the others through the program's own windows;
 //   - every menu of both menu bars opened with Alt and its letter, an item
 //     chosen by its letter, and F10 on the bar;
 //   - the InfoBox from a saved place off the screen opens on the screen at
@@ -69,6 +70,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "paint_count.h"
 #include "support/desktop_tools.h"
 #include "support/pump_until.h"
 #include "support/shown_program.h"
@@ -189,14 +191,11 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         std::set<win_rec *> before = boxes_up();
         intruders watch;
         post_message(main_hwnd, MSG_COMMAND, id, 0);
+        // The command has run once the loop settles: a box it opened is up.
+        desk_settle();
         win_rec *box = nullptr;
-        desk_until(
-            [&] {
-                for (win_rec *w : boxes_up())
-                    if (!before.count(w)) box = w;
-                return box != nullptr;
-            },
-            150);
+        for (win_rec *w : boxes_up())
+            if (!before.count(w)) box = w;
         if (!box) continue;
         char cap[120] = "";
         get_window_text(box, cap, sizeof cap);
@@ -209,7 +208,10 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         ASSERT_TRUE(free_point_of_main(boxes_up(), &px, &py));
         click_screen(px, py);
         desk_until([] { return get_active_window() == main_hwnd; });
-        desk_for(50);
+        // The window manager has done with the click (raised what it
+        // raises) once it names the main window active.
+        EXPECT_TRUE(desk_until([main_x] { return wm_active_window() == main_x; }))
+            << "the window manager did not make the main window active";
         std::vector<unsigned long> order = stacking_order();
         EXPECT_GT(stack_place(order, box_x), stack_place(order, main_x)) << "the click buried the box";
 
@@ -217,7 +219,7 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         EXPECT_TRUE(desk_until([box] { return get_active_window() == box; })) << "the box is not active";
         int changes = change_count, shown = msgbox_shown_count();
         type_keys({"q"});
-        desk_for(80);
+        desk_settle();
         EXPECT_EQ(watch.edits, 0) << "the letter started a cell edit";
         EXPECT_EQ(change_count, changes) << "the letter changed the schedule";
         EXPECT_FALSE(messages_say("You must choose")) << "the letter reached the grid";
@@ -230,8 +232,8 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         // so does the workload targets box, whose grid takes the keys typed
         // into it and gives the focus back on Escape.
         bool keeps_open = id == CMD_CLINIC_BOX || id == CMD_TARGETS;
-        bool closed =
-            desk_until([box] { return !is_window(box) || !is_visible(box); }, keeps_open ? 300 : 5000);
+        auto gone = [box] { return !is_window(box) || !is_visible(box); };
+        bool closed = keeps_open ? (desk_settle(), gone()) : desk_until(gone);
         EXPECT_TRUE(closed || keeps_open) << "Escape did not close the box";
         if (!closed) {
             EXPECT_TRUE(desk_until(keyboard_on_main)) << "Escape did not hand the keys back";
@@ -244,15 +246,47 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
     EXPECT_GE(walked, 5) << "fewer tool boxes than the menus hold";
 }
 
+// Keys given to the program without the desktop: a Qt key event to the
+// widget with the keyboard (the open menu's, else the focus widget), from
+// where the program's own input path takes it as it takes a typed key.
+void give_keys(const std::vector<std::string> &keys) {
+    for (const std::string &k : keys) {
+        Qt::KeyboardModifiers mods = k.rfind("ctrl+", 0) == 0 ? Qt::ControlModifier : Qt::NoModifier;
+        std::string name = mods ? k.substr(5) : k;
+        Qt::Key key = name == "Escape" ? Qt::Key_Escape : name == "equal" ? Qt::Key_Equal : Qt::Key_S;
+        QWidget *to = QApplication::activePopupWidget();
+        if (!to) to = QApplication::focusWidget();
+        if (!to) to = QApplication::activeWindow();
+        if (to) QTest::keyClick(to, key, mods);
+        desk_settle();
+    }
+}
+
+// A click of the left button at a point of the screen, without the
+// desktop: a Qt click on the widget under it.
+void give_click(QWidget *on, int x, int y) {
+    if (on) QTest::mouseClick(on, Qt::LeftButton, Qt::NoModifier, on->mapFromGlobal(QPoint(x, y)));
+    desk_settle();
+}
+
 // The Rule Writer road, 20 times: opened with Ctrl+=, a button pressed,
 // closed with Escape; then a menu click and Ctrl+S on the main window.
+// The first two rounds, the tenth and the last come through the desktop
+// (real keys and clicks, the window manager passing the keyboard back and
+// forth); the others give the same keys and clicks to the program's own
+// windows, so that twenty opens and closes are seen to leave nothing
+// behind at the cost of a few real ones.
 void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
-    int good = 0;
+    int good = 0, real_rounds = 0;
+    QMenuBar *bar = win_client_widget(main_hwnd)->window()->findChild<QMenuBar *>();
     for (int i = 0; i < 20; i++) {
-        SCOPED_TRACE("round " + std::to_string(i + 1));
+        bool real = i < 2 || i == 9 || i == 19;
+        real_rounds += real;
+        SCOPED_TRACE("round " + std::to_string(i + 1) + (real ? " (real input)" : ""));
+        auto keys = [real](const std::vector<std::string> &k) { real ? type_keys(k) : give_keys(k); };
         intruders watch;
         EXPECT_TRUE(desk_until(keyboard_on_main)) << "the keyboard is not on the main window";
-        type_keys({"ctrl+equal"});
+        keys({"ctrl+equal"});
         ASSERT_TRUE(desk_until([] { return logic_dlg && on_screen(logic_dlg); }))
             << "Ctrl+= did not open the Rule Writer; active " << (void *)get_active_window() << " main "
             << (void *)main_hwnd << " focus " << (get_focus() ? get_class_name(get_focus()) : "-") << " qt "
@@ -262,15 +296,21 @@ void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
         ASSERT_NE(b, nullptr);
         rect_rec r;
         get_window_rect(b, &r);
-        click_screen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (real)
+            click_screen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        else
+            give_click(win_client_widget(b), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         desk_until([] { return get_active_window() == logic_dlg; });
-        type_keys({"Escape"});
+        keys({"Escape"});
         ASSERT_TRUE(desk_until([] { return logic_dlg == nullptr; })) << "Escape did not close it";
 
         // A click on the File menu's title opens it.
         rect_rec t;
         ASSERT_TRUE(get_menu_item_rect(main_hwnd, get_menu(main_hwnd), 0, &t));
-        click_screen((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+        if (real)
+            click_screen((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+        else
+            give_click(bar, (t.left + t.right) / 2, (t.top + t.bottom) / 2);
         bool opened = desk_until([] { return QApplication::activePopupWidget() != nullptr; });
         EXPECT_TRUE(opened) << "a click on File opened no menu";
 
@@ -280,7 +320,7 @@ void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
         snprintf(name, sizeof name, "Round%02d", i + 1);
         snprintf(who->name, sizeof who->name, "%s", name);
         mark_modified();
-        type_keys({"Escape", "Escape", "ctrl+s"});
+        keys({"Escape", "Escape", "ctrl+s"});
         bool saved = desk_until([&] { return read_file(path).find(name) != std::string::npos; });
         EXPECT_TRUE(saved) << "Ctrl+S did not save";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -288,6 +328,7 @@ void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
         if (opened && saved) good++;
     }
     EXPECT_EQ(good, 20) << good << " of 20";
+    EXPECT_EQ(real_rounds, 4);
 }
 
 // Every menu of the bar opened with Alt and its letter; in each, the item
@@ -316,7 +357,9 @@ void menus_by_letter(const char *picks, const std::string &log) {
         EXPECT_TRUE(opened) << "Alt+" << letter << " opened no menu";
         // The menus with items the program draws itself, photographed.
         if (opened && (letter == 'v' || letter == 'w')) {
-            desk_for(150);
+            QWidget *popup = QApplication::activePopupWidget();
+            EXPECT_TRUE(popup && wait_shown_painted(popup, 10000, [] { desk_step(10); }))
+                << "the menu was not painted";
             std::string shot =
                 log.substr(0, log.rfind('/') + 1) + (acad_sched ? "block_" : "call_") + letter + ".png";
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG");
@@ -348,19 +391,31 @@ void menus_by_letter(const char *picks, const std::string &log) {
             type_keys({"Escape"});
         }
         desk_until([] { return QApplication::activePopupWidget() == nullptr; });
+        // The bar takes the keyboard after its menu went: a second Escape leaves it.
+        desk_settle();
         if (qobject_cast<QMenuBar *>(QApplication::focusWidget())) type_keys({"Escape"});
-        desk_for(200);
+        desk_settle();
         EXPECT_EQ(watch.edits, 0) << "a letter started a cell edit";
         // A box the item opened goes again.
         for (win_rec *w : boxes_up())
             if (w != infobox_hwnd) send_message(w, MSG_CLOSE, 0, 0);
-        desk_for(200);
+        EXPECT_TRUE(desk_until([] {
+            for (win_rec *w : boxes_up())
+                if (w != infobox_hwnd) return false;
+            return true;
+        })) << "a box the item opened did not close";
         log_line(log, std::string("menu ") + title + (opened ? " opened" : " not opened") +
                           (key ? std::string(", item ") + key + " " + std::to_string(chosen) : ""));
     }
     // F10 and a lone Alt light the bar: its first menu is the one the
     // arrows start from; Escape leaves it.
+    unsigned long main_x = x_window_of(main_hwnd);
     for (const char *key : {"F10", "alt"}) {
+        // As before each menu: the keyboard on the main window, as the
+        // window manager sees it too.
+        if (!keyboard_on_main()) activate_x_window(main_x);
+        EXPECT_TRUE(desk_until([main_x] { return keyboard_on_main() && wm_active_window() == main_x; }))
+            << "the keyboard is not on the main window before " << key;
         type_keys({key});
         EXPECT_TRUE(desk_until([] {
             auto *b = qobject_cast<QMenuBar *>(QApplication::focusWidget());
@@ -368,7 +423,7 @@ void menus_by_letter(const char *picks, const std::string &log) {
         })) << key
             << " did not go to the menu bar";
         type_keys({"Escape"});
-        desk_for(150);
+        desk_settle();
         if (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()))
             type_keys({"Escape"});
         EXPECT_TRUE(desk_until(keyboard_on_main)) << "Escape did not leave the bar after " << key;
@@ -443,7 +498,7 @@ TEST_F(XvfbDesktop, BlockMenusByTheirLetters) {
     write_all(block, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
     ASSERT_EQ(open_schedule(block.c_str()), 1);
     ASSERT_TRUE(acad_sched);
-    desk_for(200);
+    desk_settle();
     activate_x_window(x_window_of(main_hwnd));
     desk_until(keyboard_on_main);
     menus_by_letter("stfh", run.log);
@@ -457,10 +512,14 @@ TEST_F(XvfbDesktop, InfoBoxFromASavedPlaceOffTheScreen) {
     settings.infobox_pos[1] = 3000;
     post_message(main_hwnd, MSG_COMMAND, CMD_INFOBOX, 0);
     ASSERT_TRUE(desk_until([] { return infobox_hwnd && on_screen(infobox_hwnd); }));
-    desk_for(200);
+    // The window manager may place it again after it is mapped: the test
+    // waits for it to stand on the screen.
     rect_rec r;
-    get_window_rect(infobox_hwnd, &r);
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    desk_until([&] {
+        get_window_rect(infobox_hwnd, &r);
+        return screen.contains(QPoint(r.left, r.top)) && screen.contains(QPoint(r.right - 1, r.bottom - 1));
+    });
     EXPECT_TRUE(screen.contains(QPoint(r.left, r.top)) && screen.contains(QPoint(r.right - 1, r.bottom - 1)))
         << r.left << "," << r.top << " " << r.right << "," << r.bottom;
     EXPECT_GE(r.right - r.left, 150);
@@ -532,8 +591,14 @@ int start_and_leave(const std::string &exe, bool *asked) {
         std::string t = run_tool("xdotool", {"search", "--onlyvisible", "--pid", pid});
         return (int)std::count(t.begin(), t.end(), '\n');
     };
-    desk_until([&] { return windows() >= 2 || proc_wait(p, 0) == 1; }, 8000);
-    desk_for(300);
+    // It has the keyboard once the window manager names one of the
+    // program's windows active that stands over another (an owned box).
+    auto welcome_active = [&] {
+        unsigned long a = wm_active_window();
+        if (!a || !transient_for(a)) return false;
+        return run_tool("xdotool", {"getwindowpid", std::to_string(a)}) == pid + "\n";
+    };
+    desk_until([&] { return (windows() >= 2 && welcome_active()) || proc_wait(p, 0) == 1; }, 8000);
     type_keys({"Escape"});
     desk_until([&] { return proc_wait(p, 0) == 1; }, 2500);
     *asked = proc_wait(p, 0) != 1;

@@ -20,6 +20,7 @@
 #include "support/pump.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -45,10 +46,21 @@ inline bool desk_until(const std::function<bool()> &seen, int ms = 5000) {
     return seen();
 }
 
-// Runs the loop for about ms.
-inline void desk_for(int ms) {
+// Runs the loop until the program has taken every event the display sent
+// it before now (the input the tools sent among them) and what those
+// events asked for: a round trip to the X server brings them in, and the
+// loop runs until nothing more is waiting, at most ms.
+inline bool desk_settle(int ms = 5000) {
+    QGuiApplication::sync();
     uint32_t t0 = plat_tick_count();
-    while (plat_tick_count() - t0 < (uint32_t)ms) desk_step(10);
+    msg_rec m;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        pump_program(100000);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE)) return true;
+        if (plat_tick_count() - t0 >= (uint32_t)ms) return false;
+    }
 }
 
 // Runs a tool with its arguments and returns what it wrote ("" when it did
@@ -128,6 +140,12 @@ inline void type_keys(const std::vector<std::string> &keys) {
     std::vector<std::string> args = {"key", "--delay", "15"};
     args.insert(args.end(), keys.begin(), keys.end());
     run_tool("xdotool", args);
+}
+
+// The window the window manager says is active (_NET_ACTIVE_WINDOW), 0 for none.
+inline unsigned long wm_active_window() {
+    std::vector<unsigned long> v = ids_in(run_tool("xprop", {"-root", "_NET_ACTIVE_WINDOW"}));
+    return v.empty() ? 0 : v[0];
 }
 
 // Asks the window manager to make a window active, as a click on its
