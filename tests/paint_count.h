@@ -4,8 +4,11 @@
 // comes last).
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
@@ -42,4 +45,16 @@ template <class Step> inline bool wait_shown_painted(QWidget *client, int wait_m
     step();
     client->removeEventFilter(&paints);
     return shown();
+}
+
+// The display's side of a settled program: a round trip to the X server
+// brings in every event it sent before now (the input a test gave among
+// them, the exposures), and Qt's events are handled, paints and the
+// events those post too. The program's own messages are left to whoever
+// takes them.
+inline void settle_display() {
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include "paint_count.h"
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ TEST_F(DialogKeys, EnterSpaceAndEscapeAsOnTheDesktop) {
                 QTest::keyClick(focus, k);
                 // Qt's events only: the program's messages (a key the
                 // keyboard hook turned into a command) are the dialog loop's.
-                QTest::qWait(30);
+                settle_display();
                 if (!is_window(d) || !is_visible(d)) break;
             }
             typed = true;

@@ -63,6 +63,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtTest/QTest>
+
+#include "paint_count.h"
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -407,7 +409,7 @@ struct BoxWalk : ScratchTest {
         for (Qt::Key k : keys) {
             QWidget *f = QApplication::focusWidget();
             QTest::keyClick(f && f->window() == w ? f : w, k);
-            QTest::qWait(30);
+            settle_display();
         }
     }
 };

@@ -50,7 +50,7 @@ QPoint cell_centre(int c, int r) {
 
 // The screen as it stands, to a PNG file.
 bool grab(const std::string &path) {
-    settle_program(30);
+    settle_program();
     return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path), "PNG");
 }
 

@@ -192,7 +192,7 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         intruders watch;
         post_message(main_hwnd, MSG_COMMAND, id, 0);
         // The command has run once the loop settles: a box it opened is up.
-        desk_settle();
+        pump_settled();
         win_rec *box = nullptr;
         for (win_rec *w : boxes_up())
             if (!before.count(w)) box = w;
@@ -219,7 +219,7 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         EXPECT_TRUE(desk_until([box] { return get_active_window() == box; })) << "the box is not active";
         int changes = change_count, shown = msgbox_shown_count();
         type_keys({"q"});
-        desk_settle();
+        pump_settled();
         EXPECT_EQ(watch.edits, 0) << "the letter started a cell edit";
         EXPECT_EQ(change_count, changes) << "the letter changed the schedule";
         EXPECT_FALSE(messages_say("You must choose")) << "the letter reached the grid";
@@ -233,7 +233,7 @@ void walk_tool_boxes(const std::string &log, int first, int last) {
         // into it and gives the focus back on Escape.
         bool keeps_open = id == CMD_CLINIC_BOX || id == CMD_TARGETS;
         auto gone = [box] { return !is_window(box) || !is_visible(box); };
-        bool closed = keeps_open ? (desk_settle(), gone()) : desk_until(gone);
+        bool closed = keeps_open ? (pump_settled(), gone()) : desk_until(gone);
         EXPECT_TRUE(closed || keeps_open) << "Escape did not close the box";
         if (!closed) {
             EXPECT_TRUE(desk_until(keyboard_on_main)) << "Escape did not hand the keys back";
@@ -258,7 +258,7 @@ void give_keys(const std::vector<std::string> &keys) {
         if (!to) to = QApplication::focusWidget();
         if (!to) to = QApplication::activeWindow();
         if (to) QTest::keyClick(to, key, mods);
-        desk_settle();
+        pump_settled();
     }
 }
 
@@ -266,7 +266,7 @@ void give_keys(const std::vector<std::string> &keys) {
 // desktop: a Qt click on the widget under it.
 void give_click(QWidget *on, int x, int y) {
     if (on) QTest::mouseClick(on, Qt::LeftButton, Qt::NoModifier, on->mapFromGlobal(QPoint(x, y)));
-    desk_settle();
+    pump_settled();
 }
 
 // The Rule Writer road, 20 times: opened with Ctrl+=, a button pressed,
@@ -392,9 +392,9 @@ void menus_by_letter(const char *picks, const std::string &log) {
         }
         desk_until([] { return QApplication::activePopupWidget() == nullptr; });
         // The bar takes the keyboard after its menu went: a second Escape leaves it.
-        desk_settle();
+        pump_settled();
         if (qobject_cast<QMenuBar *>(QApplication::focusWidget())) type_keys({"Escape"});
-        desk_settle();
+        pump_settled();
         EXPECT_EQ(watch.edits, 0) << "a letter started a cell edit";
         // A box the item opened goes again.
         for (win_rec *w : boxes_up())
@@ -423,7 +423,7 @@ void menus_by_letter(const char *picks, const std::string &log) {
         })) << key
             << " did not go to the menu bar";
         type_keys({"Escape"});
-        desk_settle();
+        pump_settled();
         if (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()))
             type_keys({"Escape"});
         EXPECT_TRUE(desk_until(keyboard_on_main)) << "Escape did not leave the bar after " << key;
@@ -498,7 +498,7 @@ TEST_F(XvfbDesktop, BlockMenusByTheirLetters) {
     write_all(block, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
     ASSERT_EQ(open_schedule(block.c_str()), 1);
     ASSERT_TRUE(acad_sched);
-    desk_settle();
+    pump_settled();
     activate_x_window(x_window_of(main_hwnd));
     desk_until(keyboard_on_main);
     menus_by_letter("stfh", run.log);
@@ -593,14 +593,20 @@ int start_and_leave(const std::string &exe, bool *asked) {
     };
     // It has the keyboard once the window manager names one of the
     // program's windows active that stands over another (an owned box).
-    auto welcome_active = [&] {
+    auto box_active = [&] {
         unsigned long a = wm_active_window();
-        if (!a || !transient_for(a)) return false;
-        return run_tool("xdotool", {"getwindowpid", std::to_string(a)}) == pid + "\n";
+        if (!a || !transient_for(a)) return 0ul;
+        return run_tool("xdotool", {"getwindowpid", std::to_string(a)}) == pid + "\n" ? a : 0ul;
     };
-    desk_until([&] { return (windows() >= 2 && welcome_active()) || proc_wait(p, 0) == 1; }, 8000);
+    unsigned long welcome = 0;
+    desk_until([&] { return (windows() >= 2 && (welcome = box_active()) != 0) || proc_wait(p, 0) == 1; }, 8000);
     type_keys({"Escape"});
-    desk_until([&] { return proc_wait(p, 0) == 1; }, 2500);
+    // Then it ends, or asks: another box of its own is active.
+    desk_until([&] {
+        if (proc_wait(p, 0) == 1) return true;
+        unsigned long a = box_active();
+        return a != 0 && a != welcome;
+    });
     *asked = proc_wait(p, 0) != 1;
     if (*asked) {
         type_keys({"Return"});

@@ -117,7 +117,7 @@ TEST_F(XvfbPanelRoads, SpecialRequestsOnAPersonsCell) {
     cursor_col = col;
     cursor_row = row;
     full_redraw();
-    pump_for(200);
+    pump_settled();
     post_message(main_hwnd, MSG_COMMAND, CMD_REQUESTS, 0);
     ASSERT_TRUE(pump_until_seen([] { return requests_hwnd[TABLE_REQUESTS] != nullptr; }));
     win_rec *box = requests_hwnd[TABLE_REQUESTS];
@@ -126,7 +126,7 @@ TEST_F(XvfbPanelRoads, SpecialRequestsOnAPersonsCell) {
     ASSERT_TRUE(xdo_click(item_widget(box, REQUEST_ADD)));
     win_rec *list = get_item(box, REQUEST_LIST);
     ASSERT_TRUE(pump_until_seen([&] { return list_count(list) == 1; })) << "\"+\" added no request";
-    pump_for(300);
+    pump_settled();
     char caption[200] = "";
     get_window_text(box, caption, sizeof caption);
     QWidget *bw = win_client_widget(box)->window();
@@ -168,7 +168,7 @@ TEST_F(XvfbPanelRoads, FindListDrawsItsNames) {
     QWidget *popup = combo->view()->window();
     ASSERT_TRUE(pump_until_seen([popup] { return popup->isVisible() && popup->windowHandle()->isExposed(); }))
         << "the list did not drop down";
-    pump_for(400);
+    pump_settled();
     // The rows of the names (the view's own area, not the frame).
     QWidget *view = combo->view()->viewport();
     photograph(std::string(out) + "find", screen_rect(view), std::to_string(combo->count()));
@@ -259,7 +259,7 @@ TEST_F(XvfbPanelRoads, ClinicBoxOnAPersonsRow) {
         ASSERT_TRUE(item_widget(box, id) && item_widget(box, id)->isVisible()) << "button " << id;
     ASSERT_TRUE(pump_until_seen([&] { return list_count(get_item(box, HALFD_LIST)) > 10; }))
         << "no weeks listed";
-    pump_for(300);
+    pump_settled();
     char caption[200] = "";
     get_window_text(box, caption, sizeof caption);
     QWidget *bw = win_client_widget(box)->window();

@@ -55,12 +55,11 @@ bool click_region(int kind) {
 }
 
 bool wait_for(const std::function<bool()> &done) {
-    for (int i = 0; i < 400 && !done(); i++) pump_for(20);
-    return done();
+    return pump_until_seen(done);
 }
 
 void photograph(const std::string &path) {
-    settle_program(20);
+    settle_program();
     photograph_screen(path);
 }
 
@@ -98,7 +97,7 @@ TEST_F(XvfbArrows, ArrowsAndCtrlEqualsThroughRealInput) {
     settle_program();
     ASSERT_TRUE(xdotool({"key", "ctrl+equal"}));
     ASSERT_TRUE(wait_for([] { return logic_dlg != nullptr; })) << "Ctrl+= opens the Rule Writer";
-    settle_program(20);
+    settle_program();
     EXPECT_EQ(change_count, 0) << "the schedule is not marked changed";
     EXPECT_EQ(cell_obj_id(3, 1), c.bo->id) << "the cell keeps its person";
     EXPECT_EQ(cursor_col, 3);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "support/clock.h"
 #include "model/requests.h"
 #include "model/view_flags.h"
 #include "platform/wait.h"
@@ -67,6 +68,9 @@ TEST_F(XvfbPersonView, ClickAndCapture) {
     set_env("KAVRI", dir.c_str());
     shown_program program(dir, 10, 10, 1100, 760);
     ASSERT_TRUE(program.started);
+    // Clicks within two seconds of a step step on: the test's own clock
+    // says how far apart the clicks are.
+    test_clock clock;
     QWidget *client = win_client_widget(main_hwnd);
     fx::call_month_set m = fx::call_month();
     settings.picker_mode = 0;
@@ -75,9 +79,9 @@ TEST_F(XvfbPersonView, ClickAndCapture) {
     cursor_col = 1;
     cursor_row = 3; // Cy's row is not shown on a line page; the first person is taken
     full_redraw();
-    pump_for(200);
+    pump_settled();
     post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
-    pump_for(400);
+    pump_settled();
     ASSERT_NE(person_view, 0) << "the person view did not open";
     staff_rec *p = person_view_staff();
     ASSERT_NE(p, nullptr);
@@ -89,15 +93,15 @@ TEST_F(XvfbPersonView, ClickAndCapture) {
     ASSERT_TRUE(got) << "no box for 8 January";
     QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, at);
-    pump_for(200);
+    pump_settled();
     int after_double = (uint16_t)fx::day(p, fx::jan(8));
     QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, at);
-    pump_for(200);
+    pump_settled();
     int after_single = (uint16_t)fx::day(p, fx::jan(8));
     QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, at);
-    pump_for(200);
+    pump_settled();
     QTest::keyClick(client, Qt::Key_PageDown, Qt::ShiftModifier);
-    pump_for(300);
+    pump_settled();
     // The away picker: dropped down with a real click, photographed open,
     // Vacation chosen with the keys; a double click on 9 January grants it.
     ASSERT_NE(away_picker_hwnd, nullptr) << "no away picker";
@@ -105,24 +109,25 @@ TEST_F(XvfbPersonView, ClickAndCapture) {
     ASSERT_NE(cb, nullptr);
     std::string entries = combo_texts(cb);
     QTest::mouseClick(cb, Qt::LeftButton);
-    pump_for(400);
+    pump_settled();
     std::string shot = std::string(out) + "person_view.png";
     ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
         QString::fromStdString(shot + ".open.png"), "PNG"));
     int vac = cb->findText(".Vacation");
     for (int i = cb->currentIndex(); i < vac; i++) QTest::keyClick(cb->view(), Qt::Key_Down);
     QTest::keyClick(cb->view(), Qt::Key_Return);
-    pump_for(300);
+    pump_settled();
     int mode = settings.picker_mode, service = picker_service;
     rel_coords++;
     cal_cell_rect(9, 1, &r);
     rel_coords--;
     QPoint at9((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    clock.advance(3000); // past the run of steps on 8 January
     QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, at9);
-    pump_for(300);
+    pump_settled();
     int vacation_day = (uint16_t)fx::day(p, fx::jan(9));
     repaint_main_and_wait();
-    pump_for(300);
+    pump_settled();
     QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(pic.save(QString::fromStdString(shot), "PNG"));
     std::string picker = shot + ".picker";
@@ -191,11 +196,11 @@ TEST_F(XvfbPersonView, TableCapture) {
     settings.view_as_table = 1;
     fx::show(m.calls);
     full_redraw();
-    pump_for(200);
+    pump_settled();
     post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
-    pump_for(400);
+    pump_settled();
     repaint_main_and_wait();
-    pump_for(300);
+    pump_settled();
     int tips = 0;
     for (const std::string &t : hotspot_texts()) tips += t.rfind("Request: ", 0) == 0;
     std::string shot = std::string(out) + "person_table.png";

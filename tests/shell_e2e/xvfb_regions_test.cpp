@@ -123,7 +123,7 @@ void XvfbRegions::click_page_regions(const char *file, int page_index, int half)
     page_rec *page = pages[page_index];
     fx::show(page);
     full_redraw();
-    settle_program(20);
+    settle_program();
     int clicked = 0;
     std::vector<region_at> all = page_regions();
     size_t from = half ? all.size() / 2 : 0, to = half ? all.size() : all.size() / 2;
@@ -138,7 +138,7 @@ void XvfbRegions::click_page_regions(const char *file, int page_index, int half)
         msgbox_clear();
         memset(term_ring, 0, sizeof term_ring);
         ASSERT_TRUE(xdotool({"mousemove", sx.c_str(), sy.c_str(), "click", "1"}));
-        settle_program(8);
+        settle_program();
         photograph_screen(shot_name + ".png");
         for (int i = 0; i < msgbox_shown_count(); i++) printf("    message: %s\n", msgbox_shown_text(i));
         fflush(stdout);
@@ -150,7 +150,7 @@ void XvfbRegions::click_page_regions(const char *file, int page_index, int half)
         if (calendar_view || class_view) set_view_mode(VIEW_TABLE);
         fx::show(page);
         full_redraw();
-        settle_program(5);
+        settle_program();
     }
     closer.stop();
     printf("clicked %d regions; %d menus and %d modal boxes closed\n", clicked, menus, boxes);

@@ -79,13 +79,13 @@ TEST_F(XvfbRequestBoxes, OpenAndCapture) {
     cursor_col = 7;
     cursor_row = 1;
     full_redraw();
-    pump_for(200);
+    pump_settled();
     std::string dir_out = out;
 
     // Opens a box by its command, places it and photographs it.
     auto shoot_box = [&](unsigned command, int table, const char *name) {
         post_message(main_hwnd, MSG_COMMAND, command, 0);
-        pump_for(300);
+        pump_settled();
         win_rec *w = requests_hwnd[table];
         ASSERT_NE(w, nullptr) << command << " opened no box";
         move_window(w, 20, 60, 330, 260, 1);

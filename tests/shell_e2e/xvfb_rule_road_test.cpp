@@ -89,7 +89,7 @@ bool pick_kind(const char *name) {
     if (at < 0 || !xdo_click(c)) return false;
     QAbstractItemView *v = c->view();
     if (!pump_until_seen([v] { return v->window()->isVisible(); })) return false;
-    pump_for(200);
+    pump_settled();
     return xdo_click(v->viewport(), v->visualRect(c->model()->index(at, 0)).center());
 }
 
@@ -140,7 +140,7 @@ TEST_F(XvfbRuleRoad, NoCallTheDayAfterACall) {
     int rule = cur_rule->id;
     ASSERT_TRUE(pump_until_seen([&] { return m.med_call->sbru == rule; }))
         << "Med call does not carry the rule";
-    pump_for(300);
+    pump_settled();
     QWidget *top = win_client_widget(logic_dlg)->window();
     QWidget *pic = writer_item(RW_PICTURE);
     QGuiApplication::primaryScreen()->grabWindow(0).save(

@@ -61,7 +61,7 @@ int listed() {
 // Photographs the screen and notes where the list lies and how many
 // entries it holds, for the outer run.
 void photograph_list(const std::string &base) {
-    pump_for(200);
+    pump_settled();
     QWidget *l = control(SETUP_LIST);
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + ".png"), "PNG");
     QPoint tl = l->mapToGlobal(QPoint(0, 0));
@@ -99,7 +99,7 @@ TEST_F(XvfbSetupRoad, TypeInAndFinish) {
         if (ran || !setup_hwnd || !on_screen(setup_hwnd)) return;
         ran = true;
         t.stop();
-        pump_for(300);
+        pump_settled();
         xdo_click(control(SETUP_ENTRY));
         type_names({"Call", "Day"});
         photograph_list(base + "services");
@@ -132,7 +132,7 @@ TEST_F(XvfbSetupRoad, TypeInAndFinish) {
     cursor_row = 1;
     full_redraw();
     if (infobox_hwnd) update_infobox(-100, nullptr);
-    pump_for(300);
+    pump_settled();
     ASSERT_TRUE(repaint_main_and_wait());
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(base + "call_page.png"),
                                                          "PNG");

@@ -73,7 +73,7 @@ struct XvfbTutorial : RunningProgram {
     // Waits until the window is shown and painted, then photographs the screen.
     bool photograph(win_rec *w, const char *name) {
         if (!w || !wait_shown_painted(win_client_widget(w), 30000, [] { pump_program(); })) return false;
-        QTest::qWait(100);
+        settle_display();
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         return shot.save(QString::fromStdString(out + name), "PNG");
     }

@@ -94,11 +94,11 @@ struct XvfbViews : ScratchTest {
         QAction *a = find_action(m, item);
         if (!a || !a->isEnabled() || !m->isVisible()) {
             m->hide();
-            pump_for(100);
+            pump_settled();
             return 0;
         }
         QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
-        pump_for(150);
+        pump_settled();
         return 1;
     }
     // Runs one way; 0 when its menu item could not be clicked.
@@ -108,7 +108,7 @@ struct XvfbViews : ScratchTest {
             ok = menu_click(w.menu, w.item);
         else {
             QTest::keyClick(client, w.key, w.mods);
-            pump_for(150);
+            pump_settled();
         }
         scan_ring();
         return ok;
@@ -155,7 +155,7 @@ struct XvfbViews : ScratchTest {
         ok->start(100);
         QTest::keyClick(client, Qt::Key_P, Qt::ControlModifier);
         pump_until_seen([&pdf] { return print_box_hwnd == nullptr && std::filesystem::exists(pdf); });
-        pump_for(200);
+        pump_settled();
         std::error_code ec;
         std::filesystem::rename(pdf, base + ".pdf", ec);
     }
@@ -259,10 +259,10 @@ void XvfbViews::walk_call(const way_rec *ways, size_t n) {
     // posts command 120 (Alt held asks for the table form, which a posted
     // command cannot; the calendar form then the table one).
     post_message(main_hwnd, MSG_COMMAND, CMD_SITE_VIEW, 0);
-    pump_for(150);
+    pump_settled();
     record("t_site");
     post_message(main_hwnd, MSG_COMMAND, CMD_TABLE, 0);
-    pump_for(150);
+    pump_settled();
     record("t_site_off");
     scan_ring();
     write_all(out + "not_built_t_call.log", not_built);

@@ -20,7 +20,6 @@
 #include "support/pump.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -44,23 +43,6 @@ inline bool desk_until(const std::function<bool()> &seen, int ms = 5000) {
     uint32_t t0 = plat_tick_count();
     while (!seen() && plat_tick_count() - t0 < (uint32_t)ms) desk_step(10);
     return seen();
-}
-
-// Runs the loop until the program has taken every event the display sent
-// it before now (the input the tools sent among them) and what those
-// events asked for: a round trip to the X server brings them in, and the
-// loop runs until nothing more is waiting, at most ms.
-inline bool desk_settle(int ms = 5000) {
-    QGuiApplication::sync();
-    uint32_t t0 = plat_tick_count();
-    msg_rec m;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        pump_program(100000);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE)) return true;
-        if (plat_tick_count() - t0 >= (uint32_t)ms) return false;
-    }
 }
 
 // Runs a tool with its arguments and returns what it wrote ("" when it did

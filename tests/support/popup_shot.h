@@ -22,6 +22,7 @@
 #include "support/files.h"
 #include "support/pump.h"
 #include "support/shown_program.h"
+#include "paint_count.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -33,11 +34,8 @@
 #include <QtTest/QTest>
 
 // Lets the program paint what it was asked to.
-inline void settle_program(int steps = 20) {
-    for (int i = 0; i < steps; i++) {
-        pump_program();
-        plat_wait_step(10);
-    }
+inline void settle_program() {
+    pump_settled();
 }
 
 // Right clicks the client at a point; once the menu is on the screen the
@@ -48,16 +46,31 @@ inline bool right_click_menu_shot(QWidget *client, QPoint at, const char *out, Q
     bool shot = false;
     QTimer look;
     look.setInterval(50);
-    int waited = 0, settle = 0;
+    int waited = 0;
+    // The menu's paints after it was seen on the screen: the screen has
+    // the menu once one is done.
+    PaintCount paints;
+    QWidget *counted = nullptr;
     QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget *menu = QApplication::activePopupWidget();
         if (++waited > 400) {
             look.stop();
+            if (counted) counted->removeEventFilter(&paints);
             if (menu) end_menu();
             return;
         }
-        if (!menu || !menu->isVisible()) return;
-        if (++settle < 6) return; // a few ticks more, so the screen has the menu's paint
+        if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed()) return;
+        if (counted != menu) {
+            if (counted) counted->removeEventFilter(&paints);
+            counted = menu;
+            paints.n = 0;
+            menu->installEventFilter(&paints);
+            menu->update();
+            return;
+        }
+        if (paints.n == 0) return;
+        menu->removeEventFilter(&paints);
+        counted = nullptr;
         look.stop();
         QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
         shot = pic.save(QString::fromLocal8Bit(out), "PNG");
@@ -78,7 +91,7 @@ inline bool right_click_menu_shot(QWidget *client, QPoint at, const char *out, Q
     });
     look.start();
     QTest::mouseClick(client, Qt::RightButton, Qt::NoModifier, at);
-    settle_program(40);
+    settle_program();
     look.stop();
     return shot;
 }

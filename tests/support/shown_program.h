@@ -20,12 +20,21 @@
 #include <QWidget>
 #include <QWindow>
 
-// Runs the program's loop for about ms milliseconds.
-inline void pump_for(int ms) {
-    for (int i = 0; i < ms / 10; i++) {
-        pump_program();
-        plat_wait_step(10);
-    }
+#include "paint_count.h"
+
+// Runs the program's loop until it has taken every event the display sent
+// it before now (the input a test gave among them) and done what they asked
+// for (its messages, the repaints): a round trip to the display brings the
+// events in, and the loop runs until nothing waits. Returns whether it
+// settled within 30 s.
+inline bool pump_settled() {
+    return pump_until_seen([] {
+        settle_display();
+        pump_program(100000);
+        settle_display();
+        msg_rec m;
+        return !peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE);
+    });
 }
 
 // Whether the window is shown and its top-level window is on the screen.
@@ -34,14 +43,14 @@ inline bool on_screen(win_rec *w) {
            win_client_widget(w)->window()->windowHandle()->isExposed();
 }
 
-// Whether a box's window is up on the screen: its window exposed, then a
-// moment for its controls to paint.
+// Whether a box's window is up on the screen: its window exposed, and the
+// paints that asked for, of its controls too, done.
 inline bool box_shown(win_rec *w) {
     QWidget *q = w ? win_client_widget(w) : nullptr;
     if (!q) return false;
     QWidget *top = q->window();
     bool seen = pump_until_seen([top] { return top->windowHandle() && top->windowHandle()->isExposed(); });
-    pump_for(300);
+    pump_settled();
     return seen;
 }
 

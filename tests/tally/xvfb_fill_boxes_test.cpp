@@ -44,10 +44,9 @@ struct XvfbFillBoxes : DialogTest {
     static void shoot(win_rec *d, const char *name) {
         ASSERT_NE(d, nullptr) << name;
         ASSERT_TRUE(wait_shown_painted(win_client_widget(d), WAIT_MS, [] { pump(); })) << name;
-        for (int i = 0; i < 10; i++) {
-            pump();
-            QTest::qWait(20);
-        }
+        pump();
+        settle_display();
+        pump();
         std::string path = std::string(getenv(shot_env)) + "-" + name + ".png";
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;
@@ -189,10 +188,9 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     }
     EXPECT_GT(fitted, 0) << "the list was not laid in columns";
     EXPECT_LT(fitted, lr.right - lr.left) << "short names narrow the columns";
-    for (int i = 0; i < 20; i++) {
-        pump();
-        QTest::qWait(10);
-    }
+    pump();
+    settle_display();
+    pump();
     int settled = list_get_column_width(links);
     shoot(pattern_links_hwnd, "links");
     for (int i = 0; i < 20; i++) {

@@ -38,10 +38,9 @@ struct XvfbTallyBoxes : DialogTest {
     static void shoot(win_rec *d, const char *name) {
         ASSERT_NE(d, nullptr) << name;
         ASSERT_TRUE(wait_shown_painted(win_client_widget(d), WAIT_MS, [] { pump(); })) << name;
-        for (int i = 0; i < 10; i++) {
-            pump();
-            QTest::qWait(20);
-        }
+        pump();
+        settle_display();
+        pump();
         std::string path = std::string(getenv(shot_env)) + "-" + name + ".png";
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;

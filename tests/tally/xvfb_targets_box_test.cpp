@@ -94,10 +94,9 @@ TEST_F(XvfbTargetsBox, TypeSpinAndCapture) {
     send_message(d, MSG_VSCROLL, SCROLL_ENDSCROLL, 0);
     EXPECT_EQ(table_value(0), 5);
     invalidate_rect(d, nullptr, 1);
-    for (int i = 0; i < 10; i++) {
-        pump();
-        QTest::qWait(20);
-    }
+    pump();
+    settle_display();
+    pump();
 
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));

@@ -90,11 +90,11 @@ TEST_F(XvfbTemplateMarks, StoreAndCapture) {
     msgbox_clear();
     msgbox_push_answer(ID_YES);
     post_message(main_hwnd, MSG_COMMAND, CMD_TEMPLATE, 0);
-    pump_for(300);
+    pump_settled();
     ASSERT_NE(template_hwnd, nullptr) << "the template box did not open";
     settings.template_opts.use_shown = 1;
     QTest::mouseClick(win_client_widget(get_item(template_hwnd, TB_STORE)), Qt::LeftButton);
-    pump_for(300);
+    pump_settled();
     msgbox_test_mode(0);
     ASSERT_NE(m.med_night->tpl.tplt, nullptr) << "no template stored";
     // Bo's personal template of the same week (one for each line he works).
@@ -102,7 +102,7 @@ TEST_F(XvfbTemplateMarks, StoreAndCapture) {
     personal_template_notes();
     close_template_box();
     ASSERT_TRUE(repaint_main_and_wait());
-    pump_for(300);
+    pump_settled();
     std::string shot = std::string(out) + "template_marks.png";
     ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG"));
     if (FILE *f = fopen((shot + ".pos").c_str(), "w")) {
@@ -121,7 +121,7 @@ TEST_F(XvfbTemplateMarks, StoreAndCapture) {
     for (int on : {0, 1}) {
         sch_hdr.fdif = on;
         ASSERT_TRUE(repaint_main_and_wait());
-        pump_for(300);
+        pump_settled();
         std::string name = std::string(out) + (on ? "switches_on.png" : "switches_off.png");
         ASSERT_TRUE(
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(name), "PNG"));

@@ -56,18 +56,18 @@ TEST_F(XvfbWeeklyClinics, ClickCapture) {
     cursor_row = row_of_obj(b.ann->id);
     cursor_col = 1;
     full_redraw();
-    pump_for(200);
+    pump_settled();
     ASSERT_TRUE(clinic_display_mode());
     ASSERT_TRUE(open_clinic_dialog());
     ASSERT_NE(clinic_hwnd, nullptr);
     rect_rec box;
     get_window_rect(clinic_hwnd, &box);
     move_window(clinic_hwnd, 20, 330, box.right - box.left, box.bottom - box.top, 1);
-    pump_for(400);
+    pump_settled();
     QWidget *check = win_client_widget(get_item(clinic_hwnd, 102)); // Tuesday AM
     ASSERT_NE(check, nullptr);
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(6, check->height() / 2));
-    pump_for(300);
+    pump_settled();
 
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(out + "weekly.png"), "PNG");
     rect_rec cell;
