@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "running_fixture.h"
+#include "support/clock.h"
 #include "shell/hot_spots.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
@@ -76,8 +77,10 @@ struct Drag : RunningProgram {
         QTest::mousePress(client(), Qt::LeftButton, Qt::NoModifier, a);
         pump();
         bool sent = false;
+        // The drag runs a loop of its own: the moves and the release are
+        // given from inside it, at its first turn.
         QTimer hand;
-        hand.setInterval(10);
+        hand.setInterval(0);
         QObject::connect(&hand, &QTimer::timeout, [&] {
             if (!drag_mode || sent) return;
             sent = true;
@@ -91,9 +94,11 @@ struct Drag : RunningProgram {
             }
         });
         hand.start();
-        // Past half the double-click time the deferred timer starts the drag.
-        for (int i = 0; i < 1000 && !sent; i++) { // up to 10 s on a loaded machine
-            QTest::qWait(10);
+        // Past half the double-click time the deferred timer starts the drag:
+        // the test's clock is moved on to it.
+        {
+            test_clock clock(0);
+            clock.advance(double_click_time());
             pump();
         }
         hand.stop();
