@@ -1,7 +1,7 @@
-// Counting the paint events a widget receives, so that a test on a real X
-// display waits until what it photographs has been drawn instead of
-// sleeping for a fixed time. Include after the program's own headers (Qt
-// comes last).
+// Counting the paint events a widget receives, and settling with the
+// display, so that a test on a real X display waits until what it
+// photographs has been drawn instead of sleeping for a fixed time. Include
+// after the program's own headers (Qt comes last).
 #pragma once
 
 #include <QCoreApplication>

@@ -158,13 +158,23 @@ inline int xvfb_run_inner(const char *filter, const char *env_name, const char *
             return -1;
         }
         // Its root properties are there before the program maps a window.
+        // One that ends before (the display not yet taking clients) is
+        // started again.
         uint32_t t0 = plat_tick_count();
         bool ready = false;
-        while (!(ready = xvfb_wm_ready(dname)) && proc_wait(wm, 20) == 0 && plat_tick_count() - t0 < 30000) {
+        while (!(ready = xvfb_wm_ready(dname)) && plat_tick_count() - t0 < 30000) {
+            if (proc_wait(wm, 20) == 0) continue;
+            proc_release(wm);
+            plat_setenv("DISPLAY", dname.c_str());
+            wm = proc_start(&ws);
+            plat_setenv("DISPLAY", nullptr);
+            if (!wm) break;
         }
         if (!ready) {
-            proc_kill(wm);
-            proc_release(wm);
+            if (wm) {
+                proc_kill(wm);
+                proc_release(wm);
+            }
             xvfb_stop_server(server);
             *err = "openbox did not come up on the display";
             return -1;

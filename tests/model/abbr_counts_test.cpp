@@ -55,7 +55,8 @@ struct AbbrCounts : testing::Test {
     static void expect_counts_as_walked(const char *road) {
         std::map<std::string, int> walked;
         for (obj_rec *o = staff_list; o; o = o->next) walked[o->abbr]++;
-        for (const auto &[a, n] : walked) EXPECT_EQ(abbr_uses(a.c_str(), nullptr, OBJ_STAFF), n) << road << ": " << a;
+        for (const auto &[a, n] : walked)
+            EXPECT_EQ(abbr_uses(a.c_str(), nullptr, OBJ_STAFF), n) << road << ": " << a;
     }
     static staff_rec *named(const char *name) {
         for (obj_rec *o = staff_list; o; o = o->next)

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QThread>
 
 #include "platform/input.h"
 #include "platform/window_internal.h"
+#include "support/clock.h"
 
 // A key press as the user's keyboard would deliver it to a window.
 static void real_key(win_rec *w, int qt_key, const char *text) {
@@ -20,8 +20,9 @@ TEST_F(WinTest, DeliveryOrderIsSentPostedInputPaintTimer) {
     drain_queue();
     rlog.got.clear();
     const unsigned A = MSG_USER + 1, B = MSG_USER + 2, C = MSG_USER + 3;
+    test_clock clock;
     set_timer(w, 7, 1);
-    QThread::msleep(5); // the timer is due from here on
+    clock.advance(5); // the timer is due from here on
     real_key(w, Qt::Key_Q, "q");
     post_message(w, A, 0, 0); // posted after the key arrived, still taken before it
     rect_rec r{0, 0, 10, 10};
@@ -96,8 +97,9 @@ TEST_F(WinTest, TimersRestartOnSetAndFireOncePerWait) {
     win_rec *w = make_top();
     drain_queue();
     rlog.got.clear();
+    test_clock clock;
     set_timer(w, 11, 10);
-    QThread::msleep(60); // several periods pass while the program is busy
+    clock.advance(60); // several periods pass while the program is busy
     ASSERT_TRUE(pump_until([] { return rlog.count(MSG_TIMER) >= 1; }));
     EXPECT_EQ(rlog.count(MSG_TIMER), 1);
     EXPECT_TRUE(timer_running(w, 11));
@@ -106,6 +108,7 @@ TEST_F(WinTest, TimersRestartOnSetAndFireOncePerWait) {
     rlog.got.clear();
     set_timer(w, 12, 1000);
     set_timer(w, 12, 5); // restarting replaces the period
+    clock.advance(5);
     ASSERT_TRUE(pump_until([] { return rlog.count(MSG_TIMER) >= 1; }, 500));
     kill_timer(w, 12);
     EXPECT_EQ(rlog.got.back().wp, 12u);

@@ -411,11 +411,13 @@ void menus_by_letter(const char *picks, const std::string &log) {
     // arrows start from; Escape leaves it.
     unsigned long main_x = x_window_of(main_hwnd);
     for (const char *key : {"F10", "alt"}) {
-        // As before each menu: the keyboard on the main window, as the
-        // window manager sees it too.
+        // The keys go to the window with the focus, and the bar lights for
+        // the main window's own: the focus comes back to it once a box the
+        // menus opened has gone, as the window manager sees it too.
         if (!keyboard_on_main()) activate_x_window(main_x);
-        EXPECT_TRUE(desk_until([main_x] { return keyboard_on_main() && wm_active_window() == main_x; }))
-            << "the keyboard is not on the main window before " << key;
+        EXPECT_TRUE(desk_until([main_x] { return get_focus() == main_hwnd && wm_active_window() == main_x; }))
+            << "the keyboard is not on the main window before " << key << ": focus "
+            << (get_focus() ? get_class_name(get_focus()) : "-");
         type_keys({key});
         EXPECT_TRUE(desk_until([] {
             auto *b = qobject_cast<QMenuBar *>(QApplication::focusWidget());
@@ -599,7 +601,8 @@ int start_and_leave(const std::string &exe, bool *asked) {
         return run_tool("xdotool", {"getwindowpid", std::to_string(a)}) == pid + "\n" ? a : 0ul;
     };
     unsigned long welcome = 0;
-    desk_until([&] { return (windows() >= 2 && (welcome = box_active()) != 0) || proc_wait(p, 0) == 1; }, 8000);
+    desk_until([&] { return (windows() >= 2 && (welcome = box_active()) != 0) || proc_wait(p, 0) == 1; },
+               8000);
     type_keys({"Escape"});
     // Then it ends, or asks: another box of its own is active.
     desk_until([&] {

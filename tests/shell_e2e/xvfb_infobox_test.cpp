@@ -59,14 +59,11 @@ const char *const shot_env = "TARVEX_INFOBOX_SHOT";
 
 struct XvfbInfoBox : ScratchTest {};
 
-// After a few steps more, so the screen has the last paint, photographs
+// Once the program has settled, so the screen has the last paint, photographs
 // the screen and writes two screen rectangles (what the picture is of, and
 // a field in it) beside the picture.
 bool save_shot(const std::string &path, const rect_rec &what, const rect_rec &field) {
-    for (int i = 0; i < 8; i++) {
-        pump_program(100000);
-        plat_wait_step(25);
-    }
+    pump_settled();
     QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
     if (!pic.save(QString::fromStdString(path), "PNG")) return false;
     return write_shot_pos(path, {what.left, what.top, what.right, what.bottom, field.left, field.top,

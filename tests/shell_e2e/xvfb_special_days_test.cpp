@@ -83,10 +83,7 @@ TEST_F(XvfbSpecialDays, RedWeekAndCapture) {
     QTest::mouseClick(win_client_widget(get_item(spdy_hwnd, SPDY_APPLY)), Qt::LeftButton);
     int first = day_index(c2jd(3));
     ASSERT_TRUE(pump_until_seen([&] { return cpg->special_days && cpg->special_days->v[first + 6] == 1; }));
-    for (int i = 0; i < 40; i++) {
-        pump_program(100000);
-        plat_wait_step(25);
-    }
+    pump_settled();
     QPixmap pic = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(pic.save(QString::fromLocal8Bit(out), "PNG"));
     // Where the heading of the first red day and of the day before lie on the screen.

@@ -59,7 +59,8 @@ inline bool right_click_menu_shot(QWidget *client, QPoint at, const char *out, Q
             if (menu) end_menu();
             return;
         }
-        if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed()) return;
+        if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+            return;
         if (counted != menu) {
             if (counted) counted->removeEventFilter(&paints);
             counted = menu;

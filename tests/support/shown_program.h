@@ -20,22 +20,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "paint_count.h"
-
-// Runs the program's loop until it has taken every event the display sent
-// it before now (the input a test gave among them) and done what they asked
-// for (its messages, the repaints): a round trip to the display brings the
-// events in, and the loop runs until nothing waits. Returns whether it
-// settled within 30 s.
-inline bool pump_settled() {
-    return pump_until_seen([] {
-        settle_display();
-        pump_program(100000);
-        settle_display();
-        msg_rec m;
-        return !peek_message(&m, nullptr, 0, 0, PEEK_NOREMOVE);
-    });
-}
+#include "support/settle.h"
 
 // Whether the window is shown and its top-level window is on the screen.
 inline bool on_screen(win_rec *w) {

@@ -52,6 +52,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "paint_count.h"
+#include "support/settle.h"
 #include "support/main_shot.h"
 
 namespace {
@@ -82,13 +84,9 @@ std::vector<box_pos> load_rects(const std::string &path) {
     return out;
 }
 
-// Runs the program's loop for a moment.
-void run_loop(int steps = 20) {
-    for (int i = 0; i < steps; i++) {
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
+// Runs the program's loop until it has settled.
+void run_loop() {
+    pump_settled();
 }
 
 // Repaints the window, waits until it has been painted on screen and saves
@@ -234,7 +232,7 @@ TEST_F(XvfbCalendar, CallCalendarCapture) {
     EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
     save_rects(png + ".pos", {menu_r});
     view->hide();
-    run_loop(4);
+    run_loop();
     // The Options menu: "Highlight cells matching cursor cell" with its "^H".
     QMenu *options = click_menu_title("Options");
     ASSERT_NE(options, nullptr);

@@ -45,23 +45,21 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "paint_count.h"
+#include "support/settle.h"
 #include "support/pump_until.h"
 
 namespace {
 
 const char *const shot_env = "TARVEX_NOTE_FIND_SHOT";
 
-void run_loop(int steps) {
-    for (int i = 0; i < steps; i++) {
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
+void run_loop() {
+    pump_settled();
 }
 
 void menu_command(int cmd) {
     post_message(main_hwnd, MSG_COMMAND, (uintptr_t)cmd, 0);
-    run_loop(20);
+    run_loop();
 }
 
 void click_cell(int c, int r) {
@@ -71,7 +69,7 @@ void click_cell(int c, int r) {
     rel_coords--;
     QTest::mouseClick(win_client_widget(main_hwnd), Qt::LeftButton, Qt::NoModifier,
                       QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
-    run_loop(10);
+    run_loop();
 }
 
 // Moves a box beside the cursor cell, keeping its size.
@@ -89,7 +87,7 @@ void photograph(win_rec *box, const std::string &png) {
     })) << png
         << ": the box was not shown";
     invalidate_rect(main_hwnd, nullptr, 1);
-    run_loop(20);
+    run_loop();
     QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
 }
@@ -133,11 +131,11 @@ TEST_F(XvfbNoteFind, NoteBoxBesideANotedCellAndTheFindBox) {
     ASSERT_NE(text, nullptr);
     win_client_widget(note_box_hwnd)->window()->activateWindow();
     text->setFocus();
-    run_loop(4);
+    run_loop();
     QTest::keyClicks(text, "Swap with Bo");
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClicks(text, "Grand rounds 8am");
-    run_loop(6);
+    run_loop();
     service_rec *line = (service_rec *)find_obj(OBJ_LINE, find_id_by_name(OBJ_LINE, "Med call"));
     note_rec *n = note_at_day(line, mon);
     ASSERT_NE(n, nullptr) << "typing stored the note";

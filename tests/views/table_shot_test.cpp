@@ -50,6 +50,7 @@
 #include <functional>
 
 #include "paint_count.h"
+#include "support/settle.h"
 #include "support/pump_until.h"
 
 namespace {
@@ -109,11 +110,7 @@ void photograph(const std::string &out, const char *name, const std::vector<std:
 // Runs a posted menu command through the program's loop.
 void menu_command(int cmd) {
     post_message(main_hwnd, MSG_COMMAND, (uintptr_t)cmd, 0);
-    for (int i = 0; i < 20; i++) {
-        msg_rec m;
-        while (peek_message(&m, nullptr, 0, 0, PEEK_REMOVE)) app_handle_message(&m);
-        plat_wait_step(25);
-    }
+    pump_settled();
 }
 
 // A real left click at (dx, dy) inside cell (c, r) (-1: its middle), run
