@@ -320,7 +320,20 @@ void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
         snprintf(name, sizeof name, "Round%02d", i + 1);
         snprintf(who->name, sizeof who->name, "%s", name);
         mark_modified();
-        keys({"Escape", "Escape", "ctrl+s"});
+        if (real) {
+            type_keys({"Escape", "Escape", "ctrl+s"});
+        } else {
+            // Each key once the one before it has been taken: the menu
+            // gone and the bar holding the keyboard, then the bar left.
+            auto on_bar = [] { return qobject_cast<QMenuBar *>(QApplication::focusWidget()) != nullptr; };
+            give_keys({"Escape"});
+            EXPECT_TRUE(desk_until([&] { return !QApplication::activePopupWidget() && on_bar(); }))
+                << "Escape did not close the menu onto the bar";
+            give_keys({"Escape"});
+            EXPECT_TRUE(desk_until([&] { return !on_bar() && keyboard_on_main(); }))
+                << "Escape did not leave the bar";
+            give_keys({"ctrl+s"});
+        }
         bool saved = desk_until([&] { return read_file(path).find(name) != std::string::npos; });
         EXPECT_TRUE(saved) << "Ctrl+S did not save";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
