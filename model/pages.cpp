@@ -3,6 +3,7 @@
 
 #include "model/calendar.h"
 #include "model/objects.h"
+#include "shell/settings.h"
 
 page_rec *find_page_by_type(int type) {
     for (obj_rec *o = page_list; o; o = o->next)
@@ -35,4 +36,24 @@ int staff_rank_in_type(const obj_rec *person) {
 
 int is_call_schedule() {
     return !acad_sched;
+}
+
+int scan_line_marks() {
+    enum { FIRST = 10, LAST = 1154, ALL = LINE_MARK_EXTRA_PAY | LINE_MARK_REMOTE | LINE_MARK_PTO };
+    int found = 0;
+    for (obj_rec *o = line_list; o && found != ALL; o = o->next) {
+        if (!o->xpay) continue;
+        const int16_t *v = o->xpay->v;
+        for (int i = FIRST; i <= LAST && found != ALL; i++) {
+            if (!v[i]) continue;
+            if (v[i] & 0x0003) found |= LINE_MARK_EXTRA_PAY;
+            if (v[i] & 0x0030) found |= LINE_MARK_REMOTE;
+            if (v[i] & 0x0040) found |= LINE_MARK_PTO;
+        }
+    }
+    uint8_t &pay = settings.infobox_tally_pay;
+    if (!(found & LINE_MARK_EXTRA_PAY)) pay |= TALLY_PAY_REGULAR | TALLY_PAY_EXTRA;
+    if (!(found & LINE_MARK_REMOTE)) pay |= TALLY_PAY_ON_SITE | TALLY_PAY_TELEHEALTH;
+    if (!(found & LINE_MARK_PTO)) pay &= (uint8_t)~TALLY_PAY_VAC_CREDITS;
+    return found;
 }

@@ -68,6 +68,19 @@ int svc_day_has(const obj_rec *r, int index, int service);
 // have bit 2a.
 int set_day_flag_range(obj_rec *r, int a, int set, int from, int to);
 
+// The kinds of per-day marks a line's extra-pay array holds.
+enum {
+    LINE_MARK_EXTRA_PAY = 0x01, // bits 0x0003: extra pay (set by hand or automatically)
+    LINE_MARK_REMOTE = 0x10,    // bits 0x0030: remote / telehealth
+    LINE_MARK_PTO = 0x40,       // bit 0x0040: Vac / PTO credit
+};
+// Reads every line's extra-pay array over day indexes 10 to 1154 and
+// returns the kinds of marks found (LINE_MARK_...). A TALLY page pay switch
+// pair whose kind no line marks is switched on (so that the tallies count
+// every day), and "Vac / PTO Credits Only" is switched off when no line
+// marks PTO credit.
+int scan_line_marks();
+
 struct rect_rec;
 // Draws who staffs a service on the days of column col as two-pixel lines
 // along the top of rect, a colour per person, and registers a hover region

@@ -129,6 +129,8 @@ enum {
 
 unsigned char tally_reg_pay, tally_xtra_pay, tally_on_site, tally_telehealth, tally_vac_credits;
 
+static void load_tally_pay_switches();
+
 void load_list_options() {
     uint8_t o = settings.infobox_list_opts;
     list_show_targets = (o & LO_TARGETS) != 0;
@@ -145,6 +147,13 @@ void load_list_options() {
     clinic_flag_with_call = (c & CF_WITH_CALL) != 0;
     clinic_flag_nopool = (c & CF_NO_POOL) != 0;
     flag_switches = settings.infobox_flag_switches;
+    load_tally_pay_switches();
+}
+
+// The TALLY page's pay switches follow the settings block, which opening a
+// schedule changes (a pair no line uses is switched on) while the box is
+// open.
+static void load_tally_pay_switches() {
     uint8_t t = settings.infobox_tally_pay;
     tally_reg_pay = (t & TALLY_PAY_REGULAR) != 0;
     tally_xtra_pay = (t & TALLY_PAY_EXTRA) != 0;
@@ -649,6 +658,7 @@ int tally_command(win_rec *dlg, int id, int code) {
     }
     unsigned char *option = tally_box_option(id);
     if (!option) return 0;
+    load_tally_pay_switches();
     *option = !*option;
     button_set_check(get_item(dlg, id), *option ? CHECK_ON : CHECK_OFF);
     store_list_options();
@@ -661,6 +671,7 @@ int tally_command(win_rec *dlg, int id, int code) {
 
 void fill_tally_page(win_rec *dlg) {
     if (!dlg || !cpg) return;
+    load_tally_pay_switches();
     item_text_setting = 1;
     set_radios(dlg, 1329, 2, cpg->tallies_hours ? 0 : 1);
     set_radios(dlg, 1334, 3, settings.tally_kind);

@@ -21,6 +21,7 @@
 #include "model/gme_fields.h"
 #include "model/id_repair.h"
 #include "model/objects.h"
+#include "model/pages.h"
 #include "model/scramble.h"
 #include "model/term.h"
 #include "model/abbr.h"
@@ -351,6 +352,9 @@ void after_load(int pass) {
         redo_clear();
         set_day_month_order();
         site_rec *login_site = apply_page_login();
+        // The TALLY page's pay switches of mark kinds that no line of this
+        // schedule uses go back to counting every day.
+        scan_line_marks();
         if (!settings.track_chgs) repair_ids(staff_count_loaded);
         page_rec *shown = (page_rec *)find_obj(OBJ_PAGE, rd.topg);
         if (login_site && shown && shown->kind_field == PAGE_BLOCK) apply_view_config(nullptr, login_site, 1);

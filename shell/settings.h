@@ -36,6 +36,17 @@ constexpr int SETTINGS_MIN_SIZE = 2097; // the smallest stored block that is rea
 
 // ---- The record, field by field in offset order ----
 
+// The InfoBox TALLY page's pay switches (settings.infobox_tally_pay): what
+// the all-staff tallies count of days that lines mark as extra pay, remote
+// or Vac / PTO credit.
+enum {
+    TALLY_PAY_REGULAR = 1,
+    TALLY_PAY_EXTRA = 2,
+    TALLY_PAY_ON_SITE = 4,
+    TALLY_PAY_TELEHEALTH = 8,
+    TALLY_PAY_VAC_CREDITS = 16,
+};
+
 #pragma pack(push, 1)
 struct settings_rec {
     // 0: main window left, top, right, bottom on screen; all 0 = unset
@@ -90,8 +101,7 @@ struct settings_rec {
     int32_t f0172; // 172: reserved, meaning unknown (read by panels)
     uint8_t infobox_list_opts; // 176: the InfoBox list's option buttons, a bit each
     uint8_t infobox_name_mode; // 177: the InfoBox list's names (0 both, 1 name, 2 abbreviation)
-    uint8_t infobox_tally_pay; // 178: the InfoBox TALLY page's pay boxes, a bit each (reg, extra, on site,
-                               // tele, credits)
+    uint8_t infobox_tally_pay; // 178: the InfoBox TALLY page's pay boxes, a bit each (TALLY_PAY_...)
     uint8_t rsv_0179;
     int32_t spouse_pos[2]; // 180: spouse box ("SPOUSE"): saved top-left x, y
     int32_t stby_pos[2];   // 188: staffed with box ("STBY"): saved top-left x, y

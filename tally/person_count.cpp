@@ -88,15 +88,6 @@ enum {
     FL_REMOTE_AUTO = 32,
     FL_PTO_CREDIT = 64,
 };
-// The tally-by-flag switches of the InfoBox's TALLY page, a bit each in
-// settings.infobox_tally_pay.
-enum {
-    TP_REG_PAY = 1,
-    TP_XTRA_PAY = 2,
-    TP_ON_SITE = 4,
-    TP_TELEHEALTH = 8,
-    TP_VAC_CREDITS_ONLY = 16,
-};
 // The PTO-credit days (flag 64) of the person's lines in the window.
 static int pto_credit_days;
 // The kinds of day flags some line carries (LF_ bits), for the run.
@@ -132,13 +123,13 @@ void set_run_flags(int kinds) {
 // days that carry it.
 static int flag_day_counts(int flags) {
     int sw = settings.infobox_tally_pay;
-    if ((sw & TP_VAC_CREDITS_ONLY) && (line_flag_kinds_now & LF_PTO)) return (flags & FL_PTO_CREDIT) != 0;
+    if ((sw & TALLY_PAY_VAC_CREDITS) && (line_flag_kinds_now & LF_PTO)) return (flags & FL_PTO_CREDIT) != 0;
     auto pair = [&](int kind, int plain_sw, int flagged_sw, int mask) -> int {
         if (!(line_flag_kinds_now & kind) || !(sw & (plain_sw | flagged_sw))) return 1;
         return (flags & mask) ? (sw & flagged_sw) != 0 : (sw & plain_sw) != 0;
     };
-    return pair(LF_EXTRA_PAY, TP_REG_PAY, TP_XTRA_PAY, FL_EXTRA_PAY | FL_EXTRA_PAY_AUTO) &&
-           pair(LF_REMOTE, TP_ON_SITE, TP_TELEHEALTH, FL_REMOTE | FL_REMOTE_AUTO);
+    return pair(LF_EXTRA_PAY, TALLY_PAY_REGULAR, TALLY_PAY_EXTRA, FL_EXTRA_PAY | FL_EXTRA_PAY_AUTO) &&
+           pair(LF_REMOTE, TALLY_PAY_ON_SITE, TALLY_PAY_TELEHEALTH, FL_REMOTE | FL_REMOTE_AUTO);
 }
 
 int any_split_lines() {

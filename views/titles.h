@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "shell/settings.h" // the TALLY page's pay switches (TALLY_PAY_...)
 
 enum { TITLE_SIZE = 100 }; // a view title: 99 characters
 
@@ -10,15 +11,6 @@ enum { TITLE_SIZE = 100 }; // a view title: 99 characters
 // returns the same title with the codes filled in.
 extern char view_title_codes[TITLE_SIZE];
 
-// The TALLY page's pay switches as the settings keep them: what the
-// all-staff tallies count.
-enum {
-    TALLY_PAY_REGULAR = 1,
-    TALLY_PAY_EXTRA = 2,
-    TALLY_PAY_ON_SITE = 4,
-    TALLY_PAY_TELEHEALTH = 8,
-    TALLY_PAY_VAC_CREDITS = 16,
-};
 // The tally title's filter words for those switches into out of size
 // bytes: ", Vac / PTO Credits Only" while PTO credits are counted, else
 // the one pay kind and the one place chosen (", extra pay & on site

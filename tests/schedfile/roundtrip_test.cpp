@@ -376,3 +376,21 @@ TEST(RoundTrip, PersonCustomClinicHours) {
     EXPECT_EQ(end, 50);
     expect_round_trip("a person's custom clinic hours");
 }
+
+// Opening a schedule leaves the TALLY page's pay switches as its lines'
+// marks allow: the extra-pay pair no line uses counts every day again, the
+// remote pair a line uses stays as chosen, and PTO credits only goes.
+TEST(RoundTrip, OpeningResetsThePaySwitchesOfMarksNoLineUses) {
+    fresh_settings();
+    fx::call_set c = fx::small_call(2025);
+    goto_page(c.calls, 0);
+    c.med_call->xpay = new_day_array(c.med_call->id);
+    ASSERT_NE(c.med_call->xpay, nullptr);
+    c.med_call->xpay->v[50] = 0x10;
+    pack_ids_as_read();
+    std::string file = save_to_string();
+    settings.infobox_tally_pay = TALLY_PAY_EXTRA | TALLY_PAY_TELEHEALTH | TALLY_PAY_VAC_CREDITS;
+    load_from_string(file);
+    EXPECT_EQ(settings.infobox_tally_pay, TALLY_PAY_REGULAR | TALLY_PAY_EXTRA | TALLY_PAY_TELEHEALTH);
+    settings.infobox_tally_pay = 0;
+}
