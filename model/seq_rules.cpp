@@ -124,3 +124,11 @@ int seq_run_check(int index, int rule_id, staff_rec *s, int line_id) {
     }
     return fewest ? seq_run_test(index, s, seq_fewest_lines, fewest, 1) : 0;
 }
+
+int seq_person_limit(staff_rec *s, int jd, int line_id) {
+    if (!s || !s->seqr) return 0;
+    obj_rec *rule = find_obj(OBJ_RULE, s->seqr);
+    if (!rule || rule->kind_field != RT_SEQUENCE) return 0;
+    int limit = seq_rule_limits(jd, s->seqr, s, line_id);
+    return limit > 0 ? limit : 0;
+}

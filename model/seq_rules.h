@@ -25,6 +25,15 @@ extern uint8_t seq_assume_worked;
 // The larger of the person's most and fewest limits for the line (-1 any),
 // 0 when neither is 2 or more; leaves both limits and their lines.
 int seq_rule_limits(int jd, int rule_id, staff_rec *s, int line_id);
+// How many days either side of an edit a repaint must take in so that the
+// sequence marks of the days around it follow: the largest limit of the
+// Sequence rules of the person (by id) and of the person in the cursor cell,
+// read for the line (by id, -1 any line) on the cursor column's day; 0 when
+// neither has one or no line is given.
+int seq_rule_margin(int person_id, int line_id);
+// The person's limit for the line on a day (a day number) when the person
+// has a Sequence rule, else 0.
+int seq_person_limit(staff_rec *s, int jd, int line_id);
 // 0 when the day keeps the person's runs within the rule's limits; a run
 // length when a run is too long, minus the length when one is too short.
 int seq_run_check(int index, int rule_id, staff_rec *s, int line_id);

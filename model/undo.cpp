@@ -21,6 +21,7 @@
 #include "model/abbr.h"
 #include "model/blocks.h"
 #include "model/calendar.h"
+#include "model/cells.h"
 #include "model/clinic_times.h"
 #include "model/cross_cover.h"
 #include "model/day_array.h"
@@ -29,6 +30,7 @@
 #include "model/objects.h"
 #include "model/row_code.h"
 #include "model/rows.h"
+#include "model/seq_rules.h"
 #include "model/sort_rows.h"
 #include "model/term.h"
 #include "model/view_flags.h"
@@ -550,6 +552,9 @@ static void undo_push_inverse(const undo_rec *u) {
 static void apply_rows(undo_rec *u, obj_rec *r) {
     int lo = 1000, hi = 0;
     assign_change_count++;
+    // The person shown in the cursor cell before the step.
+    int old_person =
+        obj_kind_of_cell(cursor_cell_kind()) == OBJ_STAFF ? cell_obj_id(cursor_col, cursor_row) : 0;
     const uint8_t *p = u->payload;
     int avail = (int)u->len;
     if (u->kind == 30 && u->obj_kind == OBJ_STAFF) {
@@ -591,9 +596,20 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
     tally_if_needed(u->cursor_row);
     cursor_col = u->cursor_col - ((u->flags & UF_COL_BACK) && !redo_level ? u->arg : 0);
     cursor_row = u->cursor_row;
-    if (hi >= lo)
-        redraw_cells(0, (u->flags & UF_ROW_ARG) ? u->arg : cursor_row, page_col_count,
-                     (u->flags & UF_ROW_ARG) ? u->arg : cursor_row);
+    if (hi < lo) return;
+    // The changed days' columns, and as many more either side as a run of
+    // the persons in the old and the new cursor cell may reach, so that
+    // the sequence marks around the change follow it.
+    int c1 = day_to_column(day_of_index(lo)), c2 = day_to_column(day_of_index(hi));
+    if (c1 < 0) c1 = 0;
+    if (c2 <= 0 || c2 > page_col_count) c2 = page_col_count;
+    int margin = seq_rule_margin(old_person, u->obj_kind == OBJ_LINE ? r->id : 0);
+    c1 = c1 - margin > 0 ? c1 - margin : 0;
+    c2 = c2 + margin < page_col_count ? c2 + margin : page_col_count;
+    // The person's tallies at the row's right end were counted again.
+    if (block_page) c2 = page_col_count;
+    int row = (u->flags & UF_ROW_ARG) ? u->arg : cursor_row;
+    redraw_cells(c1, row, c2, row);
 }
 
 void undo_apply() {

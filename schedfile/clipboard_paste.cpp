@@ -33,6 +33,7 @@
 #include "model/day_marks.h"
 #include "model/memory.h"
 #include "model/objects.h"
+#include "model/seq_rules.h"
 #include "model/range_sel.h"
 #include "model/records.h"
 #include "model/row_preds.h"
@@ -484,10 +485,21 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
         }
         if (pasted) {
             int wrapped = col + width - 1 > page_col_count;
-            if (wrapped || width > 1)
+            // A block page's rows show their recounted tallies at the right.
+            if (wrapped || block_page) {
                 redraw_cells(0, row, page_col_count, row + height - 1);
-            else
-                redraw_cells(col, row, col + width - 1, row + height - 1);
+            } else {
+                // The touched columns, and as many days either side as the
+                // runs of the persons in the cursor cell before and after the
+                // paste reach.
+                obj_rec *line = cell_obj(0, row);
+                int line_id = line && find_obj(OBJ_LINE, line->id) == line ? line->id : 0;
+                int margin = seq_rule_margin(paste_old_id > 0 ? paste_old_id : 0, line_id);
+                int c1 = col - margin > 0 ? col - margin : 0;
+                int c2 =
+                    col + width - 1 + margin < page_col_count ? col + width - 1 + margin : page_col_count;
+                redraw_cells(c1, row, c2, row + height - 1);
+            }
             paste_rehighlight(paste_old_id, cell_obj_id(cursor_col, cursor_row));
             refresh_all_views();
         }
