@@ -41,6 +41,7 @@
 #include "shell/settings.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/startup_support.h"
 #include "shell/status_line.h"
 #include "shell/terminal.h"
 #include "shell/timers.h"
@@ -530,6 +531,9 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     case MSG_SYSCOLORCHANGE:
         sys_colors_changed = 1;
         return 0;
+    case MSG_ACTIVATEAPP:
+        if (is_main && wparam) support_activated();
+        return 0;
     case MSG_NCMOUSEMOVE:
         tip_cancel();
         return 0;
@@ -540,9 +544,12 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
             show_window(w, is_maximized(w) ? SHOW_NORMAL : SHOW_MAXIMIZED);
         return 0;
     case MSG_SYSKEYDOWN:
+        // Ctrl with Alt and a key comes as a system key.
+        if (is_main && !drag_mode) support_key((int)wparam);
         return 0;
     case MSG_KEYDOWN:
         if (is_main && drag_mode) return 0; // keys wait until the drag is over
+        if (is_main && support_key((int)wparam)) return 0;
         if (is_main && on_keydown(wparam)) return 0;
         if (is_main && cpg) {
             key_move((int)wparam, 1);

@@ -29,6 +29,7 @@
 #include "shell/settings.h"
 #include "shell/startup_support.h"
 #include "support/files.h"
+#include "support/service_copy.h"
 #include "web/client_state.h"
 #include "web/fake_kavri.h"
 #include "web/operations.h"
@@ -83,14 +84,8 @@ class RetrieveTest : public web_test {
     // A saved call schedule of 2025 as the service keeps it: scrambled.
     std::string service_copy(int year = 2025) {
         fx::small_call(year);
-        std::string path = dir + "service.sch";
-        cancelled = 0;
-        EXPECT_EQ(save_schedule(0, path.c_str()), 1);
-        EXPECT_EQ(scramble_file(path.c_str(), SCRAMBLE_WRITE), 1);
-        std::string bytes = read_file(path);
-        remove(path.c_str());
+        std::string bytes = service_copy_bytes(dir);
         fx::call_schedule(2025); // an empty document of the open year again
-        str_free(&doc_fn);
         return bytes;
     }
     static void put(const std::string &path, const std::string &bytes) {
@@ -200,6 +195,87 @@ TEST_F(RetrieveTest, TheSupportStartOpensTheSchedulesOfTheLoginOnTheClipboard) {
     EXPECT_EQ(text_to_clipboard("Lo=a;b"), 1);
     EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0) << "a text with a forbidden character";
     support_mode = 0, support_copy = 0;
+    snprintf(builtin_host, sizeof builtin_host, "%s", saved_host);
+}
+
+int support_department_answer;
+int scripted_support_department(char *buf, int size) {
+    snprintf(buf, (size_t)size, "%d", support_department_answer);
+    return support_department_answer;
+}
+
+// A support session asked again (its activation with Shift and Ctrl): the
+// login on the Clipboard names a file that no support folder holds; the
+// password check of the stored account login gives the group's account id,
+// the department prompt its number, and the user is asked to get that
+// department's schedule of this year, which opens as a support copy. A
+// copy in the support folder opens instead; a service without a file for
+// the account is not asked for one; a lookup that fails asks nothing more.
+TEST_F(RetrieveTest, ASupportSessionAsksToGetTheGroupsDepartmentScheduleNoSupportFolderHolds) {
+    std::string copy = service_copy();
+    std::string lookup = "FILE=S42_0.sch\n";
+    fake_kavri fake([&](const std::string &req, int) {
+        if (req.find("Msgo=27s") != std::string::npos) return fake_reply{http_ok(lookup)};
+        if (req.find("Msgo=2&") != std::string::npos) return fake_reply{http_ok("SIID=S42\nYRSP=2025 1\n")};
+        return fake_reply{http_ok(copy)};
+    });
+    char saved_host[sizeof builtin_host];
+    snprintf(saved_host, sizeof saved_host, "%s", builtin_host);
+    snprintf(builtin_host, sizeof builtin_host, "%s", fake.url().c_str());
+    int (*kept_prompt)(char *, int) = department_prompt;
+    department_prompt = scripted_support_department;
+    support_department_answer = 3;
+    today_year = 2025;
+    support_mode = 0, support_session = 1, support_copy = 0;
+    ASSERT_EQ(text_to_clipboard("Lo=chief+one"), 1);
+    msgbox_push_answer(ID_YES);
+    char last[600] = "";
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0);
+    auto asked = fake.requests();
+    ASSERT_EQ(asked.size(), 3u) << msg();
+    EXPECT_EQ(body(asked[0]).rfind("Msgo=27s&Lo=chief one", 0), 0u) << body(asked[0]);
+    EXPECT_EQ(body(asked[1]).rfind("Msgo=2&Lo=secret", 0), 0u) << body(asked[1]);
+    EXPECT_NE(body(asked[2]).find("Syr=2025&Gets=S42_3.sch"), std::string::npos) << body(asked[2]);
+    EXPECT_EQ(body(asked[2]).find("Chkout="), std::string::npos) << "a support copy is not checked out";
+    ASSERT_GE(msgbox_shown_count(), 1);
+    EXPECT_STREQ(msgbox_shown_text(0), "Get the 2025 schedule for S42_3.sch?");
+    EXPECT_TRUE(support_copy);
+    EXPECT_STREQ(support_login, "chief one");
+    EXPECT_STREQ(support_file, "S42_0.sch");
+
+    // A copy of the named file in this year's support folder opens as it is.
+    fx::small_call(2025);
+    std::string folder = put_support_copy(dir, 2025, "S42_0.sch");
+    ASSERT_FALSE(folder.empty());
+    msgbox_clear();
+    int before = fake.count();
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0);
+    EXPECT_EQ(fake.count(), before + 1) << "only the lookup";
+    ASSERT_NE(doc_fn, nullptr);
+    EXPECT_EQ(std::string(doc_fn), folder + "S42_0.sch");
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    remove((folder + "S42_0.sch").c_str());
+    remove((folder + "S42_0.lok").c_str());
+
+    // The service says the account has no file: nothing is asked.
+    lookup = "FILE=S42_0.sch\nNOFI=1\n";
+    msgbox_clear();
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    // A login the service does not know: nothing more is asked or sent.
+    lookup = "";
+    before = fake.count();
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0);
+    EXPECT_EQ(fake.count(), before + 1);
+    EXPECT_EQ(msgbox_shown_count(), 0);
+    // Without a support state the retrieval does nothing.
+    support_session = 0;
+    before = fake.count();
+    EXPECT_EQ(support_retrieval(last, (int)sizeof last), 0);
+    EXPECT_EQ(fake.count(), before);
+
+    department_prompt = kept_prompt;
+    support_copy = 0, support_login[0] = support_file[0] = 0;
     snprintf(builtin_host, sizeof builtin_host, "%s", saved_host);
 }
 
