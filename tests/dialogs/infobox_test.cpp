@@ -192,6 +192,18 @@ TEST_F(InfoBox, TallyPageBoxesSwitchWhatTheTalliesCountAndPersist) {
     for (const auto &b : boxes) command(b.id, BUTTON_CLICKED);
     EXPECT_EQ(settings.infobox_tally_pay, 0);
     EXPECT_EQ(settings.balance_original, 0);
+    // Opening a schedule changes the switches behind the open box: the page
+    // shows them, and a click starts from them rather than from the box's
+    // old view of them.
+    settings.infobox_tally_pay = 1 | 2 | 16;
+    update_infobox(-100, nullptr);
+    EXPECT_TRUE(checked(1500) && checked(1501) && checked(1505));
+    EXPECT_FALSE(checked(1502));
+    settings.infobox_tally_pay = 4;
+    command(1503, BUTTON_CLICKED);
+    EXPECT_EQ(settings.infobox_tally_pay, 4 | 8);
+    settings.infobox_tally_pay = 0;
+    load_list_options();
     // The tally kind: one radio of three.
     command(1335, BUTTON_CLICKED);
     EXPECT_EQ(settings.tally_kind, 1);
