@@ -115,6 +115,13 @@ void person_view_refresh() {
     full_redraw();
 }
 
+page_rec *use_call_page() {
+    if (!person_view || !cpg || cpg->kind_field != PAGE_CLINIC) return nullptr;
+    page_rec *call = find_page_by_type(PAGE_CALL);
+    if (!call) call = find_page_by_type(PAGE_SHIFT);
+    return call ? set_cur_page_units(call, 1) : nullptr;
+}
+
 void person_table_cursor() {
     if (!person_view || !person_table_view || !cpg) return;
     int row = row_of_obj(person_view);

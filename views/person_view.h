@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct page_rec;
 struct staff_rec;
 
 // Switches the person view on (call schedules only: the call or shift
@@ -19,6 +20,12 @@ void forget_person_view();
 // Brings the view up to a new picker mode or request-entry setting: its
 // rows, title and counts, redrawn.
 void person_view_refresh();
+// In the person view on a clinic page (an undo step of that page made it
+// current), the first call page, else the first shift page, is made current
+// with its column unit, so that the person's days are painted as the call
+// schedule shows them; returns the clinic page to make current again
+// afterwards, null when nothing changed.
+page_rec *use_call_page();
 // Shows the person view in its other form: everyone as a table (1) or one
 // person as a calendar (0), the calendar's person the table's cursor row's.
 void set_person_view_form(int table);

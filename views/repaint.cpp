@@ -58,6 +58,7 @@
 #include "views/kept_layout.h"
 #include "views/legend.h"
 #include "views/offsched.h"
+#include "views/person_view.h"
 #include "views/page_layout.h"
 #include "views/print_layout.h"
 #include "views/redraw.h"
@@ -361,7 +362,7 @@ static int layout_keepable(const layout_pass_rec *lp) {
     return !layout_pass_asked && !paint_pass_asked;
 }
 
-int layout_paint_page() {
+static int paint_current_page() {
     // A one-cell repaint takes the layout of the last full pass while it
     // holds; every other pass lays the page out and may keep its layout.
     static int passes_begun; // a pass run inside this one (a scroll reset repaints) leaves nothing to keep
@@ -470,6 +471,15 @@ int layout_paint_page() {
     layout_serial = outer_serial;
     layout_reused = outer_reused;
     return 0;
+}
+
+int layout_paint_page() {
+    // The person view paints the person's days as the call schedule shows
+    // them, whatever page an undo step made current.
+    page_rec *clinics = use_call_page();
+    int painted = paint_current_page();
+    if (clinics) set_cur_page_units(clinics, 1);
+    return painted;
 }
 
 int repaint_cell_page() {
