@@ -606,8 +606,10 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
     int margin = seq_rule_margin(old_person, u->obj_kind == OBJ_LINE ? r->id : 0);
     c1 = c1 - margin > 0 ? c1 - margin : 0;
     c2 = c2 + margin < page_col_count ? c2 + margin : page_col_count;
-    // The person's tallies at the row's right end were counted again.
-    if (block_page) c2 = page_col_count;
+    // A block page's row shows the person's tallies, counted again, at its
+    // right end; where cells stand for other things than a row's days
+    // (all staff, the by-service and days-down layouts) the whole row goes.
+    if (block_page || indirect_cells) c1 = 0, c2 = page_col_count;
     int row = (u->flags & UF_ROW_ARG) ? u->arg : cursor_row;
     redraw_cells(c1, row, c2, row);
 }
