@@ -46,6 +46,7 @@ struct SeqMargin : testing::Test {
         end_record_target(dc);
         undo_clear();
         redo_clear();
+        fx::show(nullptr); // no page's view flags stay for the next test
         clear_schedule();
     }
     int index_of(int column) { return day_index(c2jd(column)); }
