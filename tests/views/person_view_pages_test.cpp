@@ -48,7 +48,7 @@ TEST(PersonViewPages, AClinicPageMadeCurrentByAnUndoIsPaintedAsTheCallPage) {
     undo_clear();
     redo_clear();
     msgbox_test_mode(0);
-    fx::show(nullptr); // no page's view flags stay for the next test
+    fx::show(m.calls); // the clinic page's view flags do not stay for the next test
     clear_schedule();
 }
 
