@@ -50,6 +50,8 @@ TEST_F(ShellParts, MoveAfterEntryToggles) {
 // The markers' two commands share one setting: each sets its own value or
 // switches it off; the transposed view keeps its own byte.
 TEST_F(ShellParts, HiliteAndCrossCoverMarkers) {
+    // No page is shown: no by-service layout an earlier test showed counts.
+    transposed_view = 0;
     settings.hl_match = 0;
     do_command(CMD_HILITE, 0);
     EXPECT_EQ(settings.hl_match, 1);
