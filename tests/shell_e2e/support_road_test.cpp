@@ -22,7 +22,7 @@
 #include "shell/cmdline.h"
 #include "shell/commands_file.h"
 #include "shell/mainwin.h"
-#include "shell/paths.h"
+#include "model/paths.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/startup_support.h"
