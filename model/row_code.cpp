@@ -50,8 +50,11 @@ static bool high_bytes_used(const int16_t *v, int n) {
 }
 
 // Where the run of value v that goes on at position p ends (the first
-// position past it), four values at a time while they are all v.
-static int run_end(const int16_t *values, int n, int p, int32_t v) {
+// position past it), four values at a time while they are all v. Past
+// last_nz (the last non-zero position) a run of zeros goes to the row's end
+// unlooked at.
+static int run_end(const int16_t *values, int n, int p, int32_t v, int last_nz) {
+    if (v == 0 && p > last_nz) return n + 2;
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first value is the low word");
     const uint64_t four = (uint64_t)(uint16_t)v * 0x0001000100010001ULL;
     while (p + 4 <= n) {
@@ -106,37 +109,30 @@ int find_row_period(const int16_t *values, int n, int start, uint8_t *block) {
     return 0;
 }
 
-// Whether the n values at v are all zero, eight at a time.
-static bool all_zero(const int16_t *v, int n) {
-    uint64_t any = 0;
-    int p = 0;
-    for (; p + 8 <= n; p += 8) {
-        uint64_t a, b;
-        memcpy(&a, v + p, sizeof a);
-        memcpy(&b, v + p + 4, sizeof b);
-        any |= a | b;
-    }
-    for (; p < n; p++) any |= (uint16_t)v[p];
-    return any == 0;
+// The last non-zero position of the n values (-1 when all are zero),
+// sixteen at a time from the end while they are all zero.
+static int last_non_zero(const int16_t *values, int n) {
+    int last_nz = n - 1;
+    while (last_nz >= 15 && !any_of_sixteen(values + last_nz - 15)) last_nz -= 16;
+    while (last_nz >= 3 && !any_of_four(values + last_nz - 3)) last_nz -= 4;
+    while (last_nz >= 0 && !values[last_nz]) last_nz--;
+    return last_nz;
 }
 
-// The coding walk over a row of n values (1 to ROW_MAX_COUNT - 2).
-static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
+// The coding walk over a row of n values (1 to ROW_MAX_COUNT - 2) whose
+// last non-zero position is last_nz.
+static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *hdr, uint8_t *code,
                        uint16_t *checkpoints) {
     uint16_t scratch[ROW_CHECKPOINT_WORDS];
     uint16_t *cp = checkpoints ? checkpoints : scratch;
     const int count = n + 2;
 
-    // What the raw and plain forms need: the last non-zero position and the
-    // value range (both ends: a negative value needs 16 bits).
+    // What the raw and plain forms need: the last non-zero position (given)
+    // and the value range (both ends: a negative value needs 16 bits).
     // (The two positions past the values hold zeros.)
-    int last_nz = n - 1;
-    while (last_nz >= 15 && !any_of_sixteen(values + last_nz - 15)) last_nz -= 16;
-    while (last_nz >= 3 && !any_of_four(values + last_nz - 3)) last_nz -= 4;
-    while (last_nz >= 0 && !values[last_nz]) last_nz--;
     // Every value lies in 0..255 when no value has a bit in its high byte
     // (a negative one has them all).
-    bool wide = high_bytes_used(values, n);
+    bool wide = high_bytes_used(values, last_nz + 1);
     // Plain: a series of at least two values, positions 2 up to the last
     // non-zero one each one above the one before; the zeros after it are
     // what the decoder fills in.
@@ -154,6 +150,9 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
     int run_stop = -1; // where the current entry's run ends, once looked for
     int words = 3;
     cp[1] = cp[2] = 0;
+    // A checkpoint is due at the first entry of a later 50-position block
+    // than the last checkpoint's: from cp_due on.
+    int cp_due = 50;
     int p = 0;
     while (p < count) {
         if (rl >= ROW_RLE_CAP) {
@@ -166,7 +165,7 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
             // fresh count byte follows (and the cap is looked at again).
             // A run longer than a count byte is looked at once, not again
             // for each count byte it fills.
-            int end = p < run_stop ? run_stop : run_end(values, n, p + 1, v);
+            int end = p < run_stop ? run_stop : run_end(values, n, p + 1, v, last_nz);
             run_stop = end;
             int room = 250 - rle[run_last];
             int k = end - p;
@@ -184,12 +183,12 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
             continue;
         }
         bool pending = false;
-        int last_block = words > 3 ? cp[words - 2] / 50 : 0;
-        if (p / 50 > last_block && words < 62) {
+        if (p >= cp_due && words < 62) {
             cp[words] = (uint16_t)p;
             cp[words + 1] = (uint16_t)rl;
             words += 2;
             pending = true;
+            cp_due = (p / 50 + 1) * 50;
         }
         if (prev_run == 1 && prev > 0) {
             uint8_t blk[4 + ROW_PERIOD_MAX];
@@ -199,6 +198,7 @@ static int encode_walk(const int16_t *values, int n, row_code_rec *hdr, uint8_t 
                 if (pending) {
                     cp[words - 2] = (uint16_t)(p - 1);
                     cp[words - 1] = (uint16_t)rl;
+                    cp_due = ((p - 1) / 50 + 1) * 50;
                 }
                 memcpy(rle + rl, blk, size);
                 rl += size;
@@ -259,7 +259,8 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
     *hdr = row_code_rec{};
     if (!values || n <= 0) return 0;
     if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
-    if (!all_zero(values, n)) return encode_walk(values, n, hdr, code, checkpoints);
+    int last_nz = last_non_zero(values, n);
+    if (last_nz >= 0) return encode_walk(values, n, last_nz, hdr, code, checkpoints);
     // Most rows of a large schedule are empty, and an empty row of a given
     // length always codes the same: its code is made once and copied.
     static struct {
@@ -271,7 +272,7 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
     if (empty.n != n) {
         static const int16_t zeros[ROW_MAX_COUNT] = {};
         empty.hdr = row_code_rec{};
-        empty.len = encode_walk(zeros, n, &empty.hdr, empty.code, empty.cp);
+        empty.len = encode_walk(zeros, n, -1, &empty.hdr, empty.code, empty.cp);
         empty.n = n;
     }
     *hdr = empty.hdr;

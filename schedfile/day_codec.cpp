@@ -7,6 +7,7 @@
 
 #include "model/memory.h"
 #include "model/term.h"
+#include "schedfile/tags.h"
 
 row_write_ctx row_ctx = {nullptr, 3, 0, 0, nullptr, nullptr, 0};
 int row_decode_problems;
@@ -123,8 +124,43 @@ int decode_day_row(int16_t **holder, const row_code_rec *hdr, int mode, const ui
 
 // ---- Row lines ----
 
+// Row bytes go out with the rest of the file (through its buffer) when the
+// row stream is the file's stream, else to the row stream itself.
 static void row_write(const void *data, size_t n) {
-    if (n && fwrite(data, 1, n, row_ctx.fp) != n) row_ctx.write_errors++;
+    if (!n) return;
+    if (row_ctx.fp == sch_fp) {
+        sch_write(data, n);
+        return;
+    }
+    if (fwrite(data, 1, n, row_ctx.fp) != n) row_ctx.write_errors++;
+}
+
+// A row line's head is made in a small buffer: text, numbers and blanks.
+struct row_line {
+    char text[96];
+    int len;
+};
+
+static void line_text(row_line *l, const char *t) {
+    while (*t && l->len < (int)sizeof l->text - 1) l->text[l->len++] = *t++;
+}
+
+static void line_int(row_line *l, int32_t v) {
+    char buf[12];
+    int n = format_int(buf, v);
+    for (int i = 0; i < n && l->len < (int)sizeof l->text - 1; i++) l->text[l->len++] = buf[i];
+}
+
+// "TAG=a b c d " (four numbers, each followed by a blank).
+static void line_start(row_line *l, const char *tag, int32_t a, int32_t b, int32_t c, int32_t d, int nums) {
+    l->len = 0;
+    line_text(l, tag);
+    line_text(l, "=");
+    const int32_t v[4] = {a, b, c, d};
+    for (int i = 0; i < nums; i++) {
+        line_int(l, v[i]);
+        line_text(l, " ");
+    }
 }
 
 void write_day_row(const int16_t *values, int n, const char *tag, int flags) {
@@ -151,7 +187,10 @@ void write_day_row(const int16_t *values, int n, const char *tag, int flags) {
             if (changes[p]) any = true;
         }
         if (!any) {
-            if (fprintf(fp, "%s=%d %d %d %d %s\n", tag, n, 0, 0, 0, "{chgs}") < 0) row_ctx.write_errors++;
+            row_line l;
+            line_start(&l, tag, n, 0, 0, 0, 4);
+            line_text(&l, "{chgs}\n");
+            row_write(l.text, (size_t)l.len);
             return;
         }
         src = changes;
@@ -162,19 +201,29 @@ void write_day_row(const int16_t *values, int n, const char *tag, int flags) {
     uint8_t code[ROW_CODE_MAX];
     uint16_t cp[ROW_CHECKPOINT_WORDS];
     encode_day_row(src, n, &hdr, code, cp);
+    row_line l;
     if (hdr.width == 0) {
-        if (fprintf(fp, "%s=%d %d %d %d %s\n", tag, hdr.count, hdr.len, 0, hdr.first, suffix) < 0)
-            row_ctx.write_errors++;
+        line_start(&l, tag, hdr.count, hdr.len, 0, hdr.first, 4);
+        line_text(&l, suffix);
+        line_text(&l, "\n");
+        row_write(l.text, (size_t)l.len);
         return;
     }
     bool table = cp[0] > 4;
-    char prefix[32] = "";
-    if (row_ctx.prefix)
+    line_start(&l, tag, hdr.count, hdr.len, hdr.width, 0, 3);
+    if (row_ctx.prefix) {
+        char prefix[32];
         snprintf(prefix, sizeof prefix, "%s", row_ctx.prefix);
-    else if (table)
-        snprintf(prefix, sizeof prefix, "%d %d ", -7, 2 * cp[0]);
-    if (fprintf(fp, "%s=%d %d %d %s%s<\n", tag, hdr.count, hdr.len, hdr.width, prefix, suffix) < 0)
-        row_ctx.write_errors++;
+        line_text(&l, prefix);
+    } else if (table) {
+        line_int(&l, -7);
+        line_text(&l, " ");
+        line_int(&l, 2 * cp[0]);
+        line_text(&l, " ");
+    }
+    line_text(&l, suffix);
+    line_text(&l, "<\n");
+    row_write(l.text, (size_t)l.len);
     row_write(code, hdr.bytes);
     if (table) {
         uint8_t words[2 * ROW_CHECKPOINT_WORDS];

@@ -69,7 +69,8 @@ void write_record_head(const obj_rec *r, int row_length) {
 
 void write_record_head_id(const obj_rec *r, int row_length, int id) {
     if (undo_form()) {
-        sch_printf("\nID  =%d\n", id);
+        sch_write("\n", 1);
+        write_int_line("ID  ", id);
     } else {
         sch_write("\n", 1);
     }
@@ -83,8 +84,9 @@ void write_record_head_id(const obj_rec *r, int row_length, int id) {
     }
     if (r->abbr[0]) write_text_line("ABBR", r->abbr);
     if (r->abbr2[0]) write_text_line("ABR2", r->abbr2);
-    sch_printf("TYPE=%d\nUNID=%d\n", r->kind_field, r->unid);
-    if (!undo_form()) sch_printf("ID  =%d\n", id);
+    write_int_line("TYPE", r->kind_field);
+    write_int_line("UNID", r->unid);
+    if (!undo_form()) write_int_line("ID  ", id);
     if (row_length > 0 && r->base_days)
         write_record_row(r, r->base_days->v,
                          r->snapshot && r->snapshot->base_days ? r->snapshot->base_days->v : nullptr,

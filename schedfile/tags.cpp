@@ -15,17 +15,124 @@ uint16_t sch_gates = TG_NO_EXTRACT | TG_FULL | TG_NO_UNDO;
 
 // ---- Output ----
 
+// While a schedule is written, its lines gather in memory and reach sch_fp
+// in large writes: a line-by-line stdio call for every field costs more
+// than making the line. out_fp is the stream the buffer belongs to; a write
+// to any other stream goes to it directly.
+static char *out_buf;
+static size_t out_len, out_cap;
+static FILE *out_fp;
+enum { OUT_FLUSH_AT = 1 << 20 }; // bytes gathered before they go out
+
+static bool buffering() {
+    return out_fp && out_fp == sch_fp;
+}
+
+// Makes room for n more bytes; false when the memory is not there (the
+// bytes then go to the stream directly).
+static bool out_room(size_t n) {
+    if (out_len + n <= out_cap) return true;
+    size_t cap = out_cap ? out_cap : (size_t)OUT_FLUSH_AT + 4096;
+    while (cap < out_len + n) cap *= 2;
+    char *grown = (char *)realloc(out_buf, cap);
+    if (!grown) return false;
+    out_buf = grown;
+    out_cap = cap;
+    return true;
+}
+
+static void out_flush() {
+    if (!out_fp || !out_len) return;
+    if (fwrite(out_buf, 1, out_len, out_fp) != out_len) sch_write_errors++;
+    out_len = 0;
+}
+
+void sch_buffer_begin(FILE *fp) {
+    sch_buffer_end();
+    out_fp = fp;
+    out_len = 0;
+}
+
+void sch_buffer_end() {
+    out_flush();
+    out_fp = nullptr;
+    // A large buffer is not kept between saves.
+    if (out_cap > 4 * (size_t)OUT_FLUSH_AT) {
+        free(out_buf);
+        out_buf = nullptr;
+        out_cap = 0;
+    }
+}
+
 void sch_printf(const char *fmt, ...) {
     if (!sch_fp) return;
     va_list ap;
     va_start(ap, fmt);
-    if (vfprintf(sch_fp, fmt, ap) < 0) sch_write_errors++;
+    if (!buffering()) {
+        if (vfprintf(sch_fp, fmt, ap) < 0) sch_write_errors++;
+        va_end(ap);
+        return;
+    }
+    va_list again;
+    va_copy(again, ap);
+    int n = out_room(256) ? vsnprintf(out_buf + out_len, out_cap - out_len, fmt, ap) : -1;
+    if (n >= 0 && (size_t)n >= out_cap - out_len) {
+        // Longer than the room there was: made again in room enough.
+        n = out_room((size_t)n + 1) ? vsnprintf(out_buf + out_len, out_cap - out_len, fmt, again) : -1;
+    }
+    if (n >= 0) {
+        out_len += (size_t)n;
+        if (out_len >= OUT_FLUSH_AT) out_flush();
+    } else {
+        out_flush();
+        if (vfprintf(sch_fp, fmt, again) < 0) sch_write_errors++;
+    }
+    va_end(again);
     va_end(ap);
 }
 
 void sch_write(const void *data, size_t n) {
     if (!sch_fp || !n) return;
+    if (buffering() && out_room(n)) {
+        memcpy(out_buf + out_len, data, n);
+        out_len += n;
+        if (out_len >= OUT_FLUSH_AT) out_flush();
+        return;
+    }
+    if (buffering()) out_flush();
     if (fwrite(data, 1, n, sch_fp) != n) sch_write_errors++;
+}
+
+int format_int(char *out, int32_t v) {
+    char buf[12];
+    char *end = buf + sizeof buf, *p = end;
+    uint32_t u = v < 0 ? 0u - (uint32_t)v : (uint32_t)v;
+    do {
+        *--p = (char)('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    memcpy(out, p, (size_t)(end - p));
+    return (int)(end - p);
+}
+
+void sch_put_int(int32_t v) {
+    char buf[12];
+    sch_write(buf, (size_t)format_int(buf, v));
+}
+
+void sch_put_tag(const char *tag) {
+    char buf[16];
+    size_t n = strnlen(tag, sizeof buf - 1);
+    memcpy(buf, tag, n);
+    buf[n] = '=';
+    sch_write(buf, n + 1);
+}
+
+void write_int_line(const char *tag, int32_t v) {
+    sch_put_tag(tag);
+    sch_put_int(v);
+    sch_write("\n", 1);
 }
 
 void sch_put_text(const char *text) {
@@ -43,29 +150,38 @@ void sch_put_text(const char *text) {
 }
 
 void write_text_line(const char *tag, const char *text) {
-    sch_printf("%s=", tag);
+    sch_put_tag(tag);
     sch_put_text(text);
     sch_write("\n", 1);
 }
 
 void write_int_list(const char *tag, const int32_t *values, int n) {
     if (n < 1) return;
-    sch_printf("%s=", tag);
-    for (int i = 0; i < n; i++) sch_printf(i + 1 < n ? "%d " : "%d\n", values[i]);
+    sch_put_tag(tag);
+    for (int i = 0; i < n; i++) {
+        sch_put_int(values[i]);
+        sch_write(i + 1 < n ? " " : "\n", 1);
+    }
 }
 
 void write_id_list(const char *tag, const int16_t *ids, int max) {
     if (!ids || max < 1 || ids[0] == 0) return;
-    sch_printf("%s=", tag);
+    sch_put_tag(tag);
     int n = 0;
     while (n < max && ids[n]) n++;
-    for (int i = 0; i < n; i++) sch_printf(i + 1 < n ? "%d " : "%d\n", ids[i]);
+    for (int i = 0; i < n; i++) {
+        sch_put_int(ids[i]);
+        sch_write(i + 1 < n ? " " : "\n", 1);
+    }
 }
 
 void write_byte_list(const char *tag, const uint8_t *bytes, int n) {
     if (n < 1) return;
-    sch_printf("%s=", tag);
-    for (int i = 0; i < n; i++) sch_printf(i + 1 < n ? "%d " : "%d\n", bytes[i]);
+    sch_put_tag(tag);
+    for (int i = 0; i < n; i++) {
+        sch_put_int(bytes[i]);
+        sch_write(i + 1 < n ? " " : "\n", 1);
+    }
 }
 
 void write_flag_list(const char *tag, const uint8_t *bytes, int n) {
@@ -82,7 +198,7 @@ void write_flag_list(const char *tag, const uint8_t *bytes, int n) {
         write_byte_list(tag, bytes, n);
         return;
     }
-    sch_printf("%s=%d\n", tag, n);
+    write_int_line(tag, n);
     uint8_t packed[64] = {};
     int nb = (n + 7) / 8;
     if (nb > (int)sizeof packed) nb = sizeof packed;
@@ -248,7 +364,7 @@ static void put_numbers(const void *base, const tag_row *row, bool trailing) {
             else if (f->kind == TK_TEXT || f->kind == TK_STR)
                 sch_put_text(tag_field_text(base, f));
             else
-                sch_printf("%d", tag_field_int(base, f, i));
+                sch_put_int(tag_field_int(base, f, i));
         }
     }
     if (trailing) sch_write(" ", 1);
@@ -261,7 +377,7 @@ int write_tag_row(const void *base, const tag_row *row) {
     switch (row->form) {
     case TF_NUMS:
     case TF_NUMS_BLANK:
-        sch_printf("%s=", row->tag);
+        sch_put_tag(row->tag);
         put_numbers(base, row, row->form == TF_NUMS_BLANK);
         break;
     case TF_TEXT:
@@ -286,8 +402,42 @@ int write_tag_row(const void *base, const tag_row *row) {
     return 1;
 }
 
+// The first value of a whole-number field, read in place.
+static inline int32_t first_int(const void *base, const tag_field *f) {
+    const char *p = (const char *)tag_field_addr(base, f);
+    switch (f->kind) {
+    case TK_I32: {
+        int32_t v;
+        memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case TK_U8:
+        return (uint8_t)*p;
+    case TK_I8:
+        return (int8_t)*p;
+    case TK_I16: {
+        int16_t v;
+        memcpy(&v, p, sizeof v);
+        return v;
+    }
+    default: {
+        uint16_t v;
+        memcpy(&v, p, sizeof v);
+        return v;
+    }
+    }
+}
+
 void write_tag_table(const void *base, const tag_row *rows, int n) {
-    for (int i = 0; i < n; i++) write_tag_row(base, &rows[i]);
+    // Most rows of a record are numbers written only when set, and most are
+    // not set: those are passed over here, without the row's full test.
+    for (int i = 0; i < n; i++) {
+        const tag_row *row = &rows[i];
+        if ((row->gates & ~sch_gates) != 0) continue;
+        if (row->when == TW_SET && row->nfields && row->f[0].kind <= TK_U16 && !first_int(base, &row->f[0]))
+            continue;
+        write_tag_row(base, row);
+    }
 }
 
 const tag_row *find_tag_row(const tag_row *rows, int n, const char *tag) {

@@ -159,6 +159,19 @@ void tag_store_number(void *base, const tag_field *f, int i, double v);
 void sch_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Writes raw bytes (binary blocks) to sch_fp.
 void sch_write(const void *data, size_t n);
+// A number as "%d" would write it.
+void sch_put_int(int32_t v);
+// The same text into out (room for 11 characters); returns its length.
+int format_int(char *out, int32_t v);
+// "TAG=" (the tag as it stands, blanks and all).
+void sch_put_tag(const char *tag);
+// "TAG=%d" LF.
+void write_int_line(const char *tag, int32_t v);
+// Gathers what is written to fp (as sch_fp) in memory from here on, and
+// sends it in large writes; sch_buffer_end sends the rest and stops. Write
+// errors are counted in sch_write_errors.
+void sch_buffer_begin(FILE *fp);
+void sch_buffer_end();
 // Writes a text value up to its first LF, with byte 255 replaced.
 void sch_put_text(const char *text);
 // "TAG=" + text + LF.

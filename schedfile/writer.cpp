@@ -93,6 +93,7 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
     sch_info = *info;
     sch_fp = fp;
     sch_write_errors = 0;
+    sch_buffer_begin(fp);
     row_ctx = row_write_ctx{fp, info->years, info->block_sched, info->form == SCH_UNDO, nullptr, nullptr, 0};
     sch_gates =
         (uint16_t)((info->block_sched ? TG_BLOCK : TG_CALL) | (info->page_extract ? 0 : TG_NO_EXTRACT) |
@@ -116,6 +117,7 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
         sv_logic(fp);
         write_data_part();
     }
+    sch_buffer_end();
     if (fflush(fp) != 0 || ferror(fp)) sch_write_errors++;
     int errors = sch_write_errors + row_ctx.write_errors;
     row_ctx = row_write_ctx{nullptr, 3, 0, 0, nullptr, nullptr, 0};
