@@ -70,6 +70,10 @@ static int run_end(const int16_t *values, int n, int p, int32_t v, int last_nz) 
 
 // Writes the value code of v at out; returns the number of bytes (1 to 3).
 static int put_value_code(uint8_t *out, int32_t v) {
+    if (v >= 0 && v < 250) {
+        out[0] = (uint8_t)v;
+        return 1;
+    }
     int k = 0;
     if (v >= 0 && v <= 750) {
         for (int i = 0; i < v / 250; i++) out[k++] = 250;
@@ -113,6 +117,8 @@ int find_row_period(const int16_t *values, int n, int start, uint8_t *block) {
 // sixteen at a time from the end while they are all zero.
 static int last_non_zero(const int16_t *values, int n) {
     int last_nz = n - 1;
+    while (last_nz >= 31 && !any_of_sixteen(values + last_nz - 31) && !any_of_sixteen(values + last_nz - 15))
+        last_nz -= 32;
     while (last_nz >= 15 && !any_of_sixteen(values + last_nz - 15)) last_nz -= 16;
     while (last_nz >= 3 && !any_of_four(values + last_nz - 3)) last_nz -= 4;
     while (last_nz >= 0 && !values[last_nz]) last_nz--;
@@ -216,6 +222,20 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
         prev_run = 1;
         run_stop = -1;
         p++;
+        // The run that follows at once, as the next turn would take it when
+        // it fits the entry's count byte; a longer one is left to that turn
+        // with its end found.
+        if (rl < ROW_RLE_CAP && p < count && row_at(values, n, p) == v) {
+            int end = run_end(values, n, p + 1, v, last_nz);
+            int k = end - p;
+            if (k < 249) {
+                rle[run_last] = (uint8_t)(1 + k);
+                prev_run += k;
+                p = end;
+            } else {
+                run_stop = end;
+            }
+        }
     }
     cp[0] = (uint16_t)words;
 

@@ -130,29 +130,48 @@ void sch_put_tag(const char *tag) {
 }
 
 void write_int_line(const char *tag, int32_t v) {
-    sch_put_tag(tag);
-    sch_put_int(v);
-    sch_write("\n", 1);
+    char buf[32];
+    size_t k = strnlen(tag, 15);
+    memcpy(buf, tag, k);
+    buf[k++] = '=';
+    k += (size_t)format_int(buf + k, v);
+    buf[k++] = '\n';
+    sch_write(buf, k);
+}
+
+// Writes the text up to its first LF after the k bytes already in buf (of
+// size bytes), with byte 255 replaced, then the bytes of tail.
+static void put_text_after(char *buf, size_t size, size_t k, const char *text, const char *tail) {
+    for (const char *p = text; p && *p && *p != '\n'; p++) {
+        buf[k++] = (unsigned char)*p == 255 ? 'y' : *p;
+        if (k == size) {
+            sch_write(buf, k);
+            k = 0;
+        }
+    }
+    for (; *tail; tail++) {
+        if (k == size) {
+            sch_write(buf, k);
+            k = 0;
+        }
+        buf[k++] = *tail;
+    }
+    sch_write(buf, k);
 }
 
 void sch_put_text(const char *text) {
     if (!text || !sch_fp) return;
     char buf[256];
-    size_t k = 0;
-    for (const char *p = text; *p && *p != '\n'; p++) {
-        buf[k++] = (unsigned char)*p == 255 ? 'y' : *p;
-        if (k == sizeof buf) {
-            sch_write(buf, k);
-            k = 0;
-        }
-    }
-    sch_write(buf, k);
+    put_text_after(buf, sizeof buf, 0, text, "");
 }
 
 void write_text_line(const char *tag, const char *text) {
-    sch_put_tag(tag);
-    sch_put_text(text);
-    sch_write("\n", 1);
+    if (!sch_fp) return;
+    char buf[256];
+    size_t k = strnlen(tag, 15);
+    memcpy(buf, tag, k);
+    buf[k++] = '=';
+    put_text_after(buf, sizeof buf, k, text, "\n");
 }
 
 void write_int_list(const char *tag, const int32_t *values, int n) {
@@ -204,6 +223,17 @@ void write_flag_list(const char *tag, const uint8_t *bytes, int n) {
     if (nb > (int)sizeof packed) nb = sizeof packed;
     for (int b = 0; b < nb; b++) {
         int from = b * 8, to = from + 8 < n ? from + 8 : n;
+        if (to - from == 8) {
+            static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte i is the i-th low byte");
+            // Eight bytes at once: the top bit of each byte set when the
+            // byte is not 0, then the eight top bits gathered, byte i to bit i.
+            const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL, top = 0x8080808080808080ULL;
+            uint64_t w;
+            memcpy(&w, bytes + from, sizeof w);
+            uint64_t set = ((((w & low7) + low7) | w) & top) >> 7;
+            packed[b] = (uint8_t)((set * 0x0102040810204080ULL) >> 56);
+            continue;
+        }
         unsigned bits = 0;
         for (int i = from; i < to; i++) bits |= (bytes[i] != 0 ? 1u : 0u) << (i - from);
         packed[b] = (uint8_t)bits;
