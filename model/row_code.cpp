@@ -9,6 +9,9 @@
 #include "model/row_code.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A value that no 16-bit row holds: the "previous value" before the first.
 static const int32_t NO_VALUE = 0x10000;
@@ -49,23 +52,50 @@ static bool high_bytes_used(const int16_t *v, int n) {
     return any != 0;
 }
 
-// Where the run of value v that goes on at position p ends (the first
-// position past it), four values at a time while they are all v. Past
-// last_nz (the last non-zero position) a run of zeros goes to the row's end
-// unlooked at.
-static int run_end(const int16_t *values, int n, int p, int32_t v, int last_nz) {
-    if (v == 0 && p > last_nz) return n + 2;
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first value is the low word");
-    const uint64_t four = (uint64_t)(uint16_t)v * 0x0001000100010001ULL;
-    while (p + 4 <= n) {
-        uint64_t w;
-        memcpy(&w, values + p, sizeof w);
-        // The first of the four that differs ends the run.
-        if (uint64_t diff = w ^ four) return p + (__builtin_ctzll(diff) >> 4);
-        p += 4;
+// The change mask of a row: bit q set when position q holds another value
+// than position q - 1, for q from 1 to end (the position after the last
+// non-zero value, which always changes to 0); no position after end
+// changes. A run's end is then the next set bit, found a word at a time.
+enum { CHANGE_WORDS = (ROW_MAX_COUNT + 63) / 64 + 1 };
+
+static void set_changes(uint64_t *chg, int q, uint64_t bits, int width) {
+    int w = q >> 6, off = q & 63;
+    chg[w] |= bits << off;
+    if (off + width > 64) chg[w + 1] |= bits >> (64 - off);
+}
+
+static void change_mask(const int16_t *values, int end, uint64_t *chg) {
+    memset(chg, 0, sizeof(uint64_t) * CHANGE_WORDS);
+    if (end < 1) return;
+    int q = 1;
+#if defined(__SSE2__)
+    // Sixteen positions a compare: each value against the one before it.
+    for (; q + 16 <= end; q += 16) {
+        __m128i a0 = _mm_loadu_si128((const __m128i *)(values + q));
+        __m128i b0 = _mm_loadu_si128((const __m128i *)(values + q - 1));
+        __m128i a1 = _mm_loadu_si128((const __m128i *)(values + q + 8));
+        __m128i b1 = _mm_loadu_si128((const __m128i *)(values + q + 7));
+        __m128i same = _mm_packs_epi16(_mm_cmpeq_epi16(a0, b0), _mm_cmpeq_epi16(a1, b1));
+        uint64_t differ = ~(uint64_t)(unsigned)_mm_movemask_epi8(same) & 0xFFFFu;
+        if (differ) set_changes(chg, q, differ, 16);
     }
-    while (p < n + 2 && row_at(values, n, p) == v) p++;
-    return p;
+#endif
+    for (; q < end; q++)
+        if (values[q] != values[q - 1]) set_changes(chg, q, 1, 1);
+    set_changes(chg, end, 1, 1);
+}
+
+// Where the run that goes on at position q ends (the first position past
+// it, count when it runs to the row's end).
+static inline int run_end(const uint64_t *chg, int q, int end, int count) {
+    if (q > end) return count;
+    int w = q >> 6;
+    uint64_t bits = chg[w] & (~0ULL << (q & 63));
+    while (!bits) {
+        if (++w > end >> 6) return count;
+        bits = chg[w];
+    }
+    return (w << 6) + __builtin_ctzll(bits);
 }
 
 // Writes the value code of v at out; returns the number of bytes (1 to 3).
@@ -147,6 +177,9 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
         if (row_at(values, n, p) != row_at(values, n, p - 1) + 1) plain = false;
 
     // The run-length attempt with its checkpoint table.
+    uint64_t chg[CHANGE_WORDS];
+    const int change_end = last_nz + 1;
+    change_mask(values, change_end, chg);
     uint8_t rle[ROW_CODE_MAX + RLE_SLACK];
     int rl = 0;
     bool rle_ok = true;
@@ -171,7 +204,7 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
             // fresh count byte follows (and the cap is looked at again).
             // A run longer than a count byte is looked at once, not again
             // for each count byte it fills.
-            int end = p < run_stop ? run_stop : run_end(values, n, p + 1, v, last_nz);
+            int end = p < run_stop ? run_stop : run_end(chg, p + 1, change_end, count);
             run_stop = end;
             int room = 250 - rle[run_last];
             int k = end - p;
@@ -226,7 +259,7 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
         // it fits the entry's count byte; a longer one is left to that turn
         // with its end found.
         if (rl < ROW_RLE_CAP && p < count && row_at(values, n, p) == v) {
-            int end = run_end(values, n, p + 1, v, last_nz);
+            int end = run_end(chg, p + 1, change_end, count);
             int k = end - p;
             if (k < 249) {
                 rle[run_last] = (uint8_t)(1 + k);

@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "model/abbr.h"
 #include "model/blocks.h"
@@ -138,22 +137,11 @@ static int undo_save_snapshot(long *bytes) {
             cpg->cur_col = cursor_col;
             cpg->cur_row = cursor_row;
         }
-        // Every record is written: the snapshot is the whole schedule. The
-        // marks are kept in one walk and put back after.
-        std::vector<uint8_t> keep;
-        for (int k = 0; k < OBJ_KINDS; k++)
-            if (obj_lists[k])
-                for (obj_rec *r = *obj_lists[k]; r; r = r->next) {
-                    keep.push_back(r->mark);
-                    r->mark = 1;
-                }
+        // The hook writes every record (the snapshot is the whole schedule)
+        // without the records' marks, which stay as they are.
         undo_snapshot_writing = 1;
         int errors = undo_file_hooks.write_snapshot ? undo_file_hooks.write_snapshot(f) : 1;
         undo_snapshot_writing = 0;
-        size_t i = 0;
-        for (int k = 0; k < OBJ_KINDS; k++)
-            if (obj_lists[k])
-                for (obj_rec *r = *obj_lists[k]; r; r = r->next, i++) r->mark = i < keep.size() ? keep[i] : 0;
         long size = ftell(f);
         if (fclose(f) != 0) errors++;
         if (errors || size <= 0) {

@@ -57,7 +57,7 @@ void write_record_row(const obj_rec *r, const int16_t *values, const int16_t *sn
     row_ctx.base = changes_form() && r->snapshot ? snap_values : nullptr;
     // An undo snapshot holds every row of a record it writes: undo restores
     // clinic half-days, cross-cover layers and custom times from it too.
-    write_day_row(values, n, tag, with_mark || undo_form() ? r->mark : 0);
+    write_day_row(values, n, tag, with_mark || undo_form() ? write_mark(r) : 0);
     row_ctx.base = nullptr;
 }
 
@@ -98,7 +98,7 @@ void write_record_head_id(const obj_rec *r, int row_length, int id) {
 // Whether record r of the kind is written in this save (changes-only: it
 // changed; undo: it is marked).
 static bool record_due(obj_rec *r, int kind) {
-    if (undo_form()) return r->mark != 0;
+    if (undo_form()) return write_mark(r) != 0;
     if (changes_form()) return ndchg(r, kind, 0) != 0;
     return true;
 }
@@ -106,7 +106,7 @@ static bool record_due(obj_rec *r, int kind) {
 int section_has_marks(const obj_rec *first) {
     if (!undo_form()) return 1;
     for (const obj_rec *r = first; r; r = r->next)
-        if (r->mark) return 1;
+        if (write_mark(r)) return 1;
     return 0;
 }
 
@@ -485,7 +485,7 @@ static void write_page(obj_rec *r) {
         swapped = true;
     }
     write_record_head(p, 1165);
-    if (!undo_form() || p->mark) write_tag_table(p, page_tags, page_tag_count);
+    if (!undo_form() || write_mark(p)) write_tag_table(p, page_tags, page_tag_count);
     if (swapped) {
         memcpy(p->block_starts, live.block_starts, sizeof p->block_starts);
         memcpy(p->split_days, live.split_days, sizeof p->split_days);
@@ -620,7 +620,7 @@ const int service_tag_count = sizeof service_tags / sizeof service_tags[0];
 static void write_service(obj_rec *r) {
     service_rec *s = (service_rec *)r;
     write_record_head(s, 1165);
-    if (undo_form() && !s->mark) return;
+    if (undo_form() && !write_mark(s)) return;
     if (sch_info.block_sched) compact_gme_lists(s);
     write_tag_table(s, service_tags, service_tag_count);
 }
@@ -646,7 +646,7 @@ const int clinic_tag_count = sizeof clinic_tags / sizeof clinic_tags[0];
 static void write_clinic(obj_rec *r) {
     service_rec *c = (service_rec *)r;
     write_record_head(c, 0);
-    if (undo_form() && !c->mark) return;
+    if (undo_form() && !write_mark(c)) return;
     if (sch_info.block_sched) compact_gme_lists(c);
     write_tag_table(c, clinic_tags, clinic_tag_count);
 }
@@ -932,7 +932,7 @@ static void write_line(obj_rec *r) {
     service_rec *l = (service_rec *)r;
     // Site lines (call type 124 with the site numbering of TELC) keep no day row.
     write_record_head(l, sch_hdr.telc[0] && l->call_type == 124 ? 0 : 1165);
-    if (undo_form() && !l->mark) return;
+    if (undo_form() && !write_mark(l)) return;
     write_tag_table(l, line_tags, line_tag_count);
 }
 

@@ -5,6 +5,13 @@
 
 #include "model/records.h"
 #include "schedfile/tags.h"
+#include "schedfile/writer.h"
+
+// A record's mark as an undo snapshot reads it: 1 for every record when the
+// snapshot is of the whole schedule (no record's mark is then set for it).
+inline uint8_t write_mark(const obj_rec *r) {
+    return sch_info.every_record ? 1 : r->mark;
+}
 
 // Writes a record row; in a changes-only save where the record has a
 // snapshot, snap_values (the same row in the snapshot) is the base. In an

@@ -321,7 +321,7 @@ const int staff_tag_count = sizeof staff_tags / sizeof staff_tags[0];
 
 void write_staff(obj_rec *r) {
     write_record_head(r, 1165);
-    if (undo_form() && !r->mark) return;
+    if (undo_form() && !write_mark(r)) return;
     write_tag_table(r, staff_tags, staff_tag_count);
 }
 
@@ -384,7 +384,7 @@ void write_xcov_section() {
 static void write_pattern(obj_rec *r) {
     pattern_rec *p = (pattern_rec *)r;
     write_record_head(p, 1165);
-    if (undo_form() && !p->mark) return;
+    if (undo_form() && !write_mark(p)) return;
     int len = p->length <= (int)PATTERN_MAX_LEN ? (int)p->length : (int)PATTERN_MAX_LEN;
     if (len > 0) write_byte_list("CPAT", p->slots, len);
     sch_printf("BEGD=%d\nWNUM=%d\n", p->begin, p->workers);
@@ -443,6 +443,6 @@ const int site_tag_count = sizeof site_tags / sizeof site_tags[0];
 void write_site(obj_rec *r) {
     if (r->id == -1) return;
     write_record_head(r, 1165);
-    if (undo_form() && !r->mark) return;
+    if (undo_form() && !write_mark(r)) return;
     write_tag_table(r, site_tags, site_tag_count);
 }

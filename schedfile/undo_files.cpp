@@ -10,10 +10,12 @@
 
 namespace {
 
-// Every record is marked by the caller: the snapshot is the whole schedule.
+// The snapshot is the whole schedule: every record is written, none of the
+// marks is looked at.
 int write_snapshot(FILE *f) {
     sch_save_info info;
     fill_save_info(&info, SCH_UNDO);
+    info.every_record = 1;
     return write_schedule(f, &info);
 }
 

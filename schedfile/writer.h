@@ -38,6 +38,7 @@ struct sch_save_info {
     int dbg_env;               // the environment variable DBG is set
     int ssle_level;            // the account's security level (12: names scrambled)
     int backup_copy;           // a backup copy is being written
+    int every_record;          // an undo snapshot of the whole schedule: every record counts as marked
     int build_day;             // day number of the program's build date
     const char *build_text;    // its text
     plat_tm now;               // the local time of the save
