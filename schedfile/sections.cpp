@@ -113,31 +113,12 @@ int section_has_marks(const obj_rec *first) {
 // Writes a section: the section line once the first record is due, then
 // each due record (in an undo snapshot preceded by the bare position line of
 // the last unmarked record before it).
-// Asks for the next record and its day row to be brought into the cache
-// while the one before it is written: the records of a large schedule lie
-// apart in memory and each one is read all over, so that fetched one by one
-// their lines would come in one wait after another. Records larger than a
-// person's are asked for in part.
-static void fetch_ahead(const obj_rec *r, int size) {
-    enum { FETCH_MOST = 9 * 1024 };
-    if (!r) return;
-    if (size > FETCH_MOST) size = FETCH_MOST;
-    const char *p = (const char *)r;
-    for (int at = 0; at < size; at += 64) __builtin_prefetch(p + at);
-    if (r->days) {
-        const char *d = (const char *)r->days;
-        for (int at = 0; at < (int)sizeof *r->days; at += 64) __builtin_prefetch(d + at);
-    }
-}
-
 void write_section(int kind, const char *name, obj_rec *first, void (*write_one)(obj_rec *), bool all) {
     if (!section_has_marks(first)) return;
     bool opened = false;
     const obj_rec *last_unmarked = nullptr;
     bool position_written = true;
-    int size = obj_size(kind);
     for (obj_rec *r = first; r; r = r->next) {
-        fetch_ahead(r->next, size);
         if (!all && !record_due(r, kind)) {
             if (undo_form()) {
                 last_unmarked = r;
