@@ -41,14 +41,16 @@ bool put_file(const std::string &path, const std::string &bytes) {
     return fclose(f) == 0 && ok;
 }
 
-// The undo step's snapshot: every record written (marked), as the step
-// writes it.
-std::string snapshot_form() {
+// The undo snapshot form with every record marked; with every_record set,
+// as the whole-schedule step writes it: no mark set, every record counted
+// as marked.
+std::string snapshot_form(int every_record = 0) {
     for (int k = 0; k < OBJ_KINDS; k++)
         if (obj_lists[k])
-            for (obj_rec *r = *obj_lists[k]; r; r = r->next) r->mark = 1;
+            for (obj_rec *r = *obj_lists[k]; r; r = r->next) r->mark = every_record ? 0 : 1;
     sch_save_info info = reader_fixed_info();
     info.form = SCH_UNDO;
+    info.every_record = every_record;
     char *buf = nullptr;
     size_t size = 0;
     FILE *fp = open_memstream(&buf, &size);
@@ -78,6 +80,8 @@ const kept_file kept[] = {
     // The size the open, save and undo benchmarks time.
     {"call schedule of 4800", generated_call, 4800, 16259781176649845331ull, 12862478904966411277ull,
      16259781176649845331ull},
+    {"block schedule of 4800", generated_block, 4800, 10327702529878127403ull, 2053827701636756294ull,
+     16873096138033344880ull},
 };
 
 TEST(BenchFiles, SavedBytesStayTheSame) {
@@ -87,11 +91,10 @@ TEST(BenchFiles, SavedBytesStayTheSame) {
         k.make(k.size);
         std::string full = save_to_string();
         std::string snap = snapshot_form();
-        for (int kind = 0; kind < OBJ_KINDS; kind++)
-            if (obj_lists[kind])
-                for (obj_rec *r = *obj_lists[kind]; r; r = r->next) r->mark = 0;
+        std::string whole = snapshot_form(1);
         EXPECT_EQ(fnv1a(full), k.full) << full.size() << " bytes";
         EXPECT_EQ(fnv1a(snap), k.snapshot) << snap.size() << " bytes";
+        EXPECT_TRUE(whole == snap) << whole.size() << " bytes, marked " << snap.size();
         std::string copy = full;
         FILE *fp = fmemopen(copy.data(), copy.size(), "rb");
         sch_fp = fp;
