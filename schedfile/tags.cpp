@@ -466,6 +466,11 @@ void write_tag_table(const void *base, const tag_row *rows, int n) {
         if ((row->gates & ~sch_gates) != 0) continue;
         if (row->when == TW_SET && row->nfields && row->f[0].kind <= TK_U16 && !first_int(base, &row->f[0]))
             continue;
+        // A line of its own routine with no condition: that routine at once.
+        if (row->form == TF_CUSTOM && row->when == TW_ALWAYS && !row->test) {
+            if (row->put) row->put(base, row);
+            continue;
+        }
         write_tag_row(base, row);
     }
 }
