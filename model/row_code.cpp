@@ -38,20 +38,6 @@ static inline bool any_of_sixteen(const int16_t *v) {
     return (w[0] | w[1] | w[2] | w[3]) != 0;
 }
 
-// Whether any of the n values at v has a bit set above its low byte.
-static bool high_bytes_used(const int16_t *v, int n) {
-    uint64_t any = 0;
-    int p = 0;
-    for (; p + 4 <= n; p += 4) {
-        uint64_t w;
-        memcpy(&w, v + p, sizeof w);
-        any |= w;
-    }
-    any &= 0xFF00FF00FF00FF00ULL;
-    for (; p < n; p++) any |= (uint16_t)v[p] & 0xFF00u;
-    return any != 0;
-}
-
 // The change mask of a row: bit q set when position q holds another value
 // than position q - 1, for q from 1 to end (the position after the last
 // non-zero value, which always changes to 0); no position after end
@@ -64,25 +50,36 @@ static void set_changes(uint64_t *chg, int q, uint64_t bits, int width) {
     if (off + width > 64) chg[w + 1] |= bits >> (64 - off);
 }
 
-static void change_mask(const int16_t *values, int end, uint64_t *chg) {
+// Also tells whether any of values[0..end-1] has a bit set above its low
+// byte (a negative value has them all): the raw form then needs 16 bits.
+static bool change_mask(const int16_t *values, int end, uint64_t *chg) {
     memset(chg, 0, sizeof(uint64_t) * CHANGE_WORDS);
-    if (end < 1) return;
+    if (end < 1) return false;
+    uint16_t seen = (uint16_t)values[0];
     int q = 1;
 #if defined(__SSE2__)
     // Sixteen positions a compare: each value against the one before it.
+    __m128i all = _mm_setzero_si128();
     for (; q + 16 <= end; q += 16) {
         __m128i a0 = _mm_loadu_si128((const __m128i *)(values + q));
         __m128i b0 = _mm_loadu_si128((const __m128i *)(values + q - 1));
         __m128i a1 = _mm_loadu_si128((const __m128i *)(values + q + 8));
         __m128i b1 = _mm_loadu_si128((const __m128i *)(values + q + 7));
+        all = _mm_or_si128(all, _mm_or_si128(a0, a1));
         __m128i same = _mm_packs_epi16(_mm_cmpeq_epi16(a0, b0), _mm_cmpeq_epi16(a1, b1));
         uint64_t differ = ~(uint64_t)(unsigned)_mm_movemask_epi8(same) & 0xFFFFu;
         if (differ) set_changes(chg, q, differ, 16);
     }
+    uint16_t lanes[8];
+    _mm_storeu_si128((__m128i *)lanes, all);
+    for (uint16_t lane : lanes) seen |= lane;
 #endif
-    for (; q < end; q++)
+    for (; q < end; q++) {
+        seen |= (uint16_t)values[q];
         if (values[q] != values[q - 1]) set_changes(chg, q, 1, 1);
+    }
     set_changes(chg, end, 1, 1);
+    return (seen & 0xFF00u) != 0;
 }
 
 // Where the run that goes on at position q ends (the first position past
@@ -167,8 +164,11 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
     // and the value range (both ends: a negative value needs 16 bits).
     // (The two positions past the values hold zeros.)
     // Every value lies in 0..255 when no value has a bit in its high byte
-    // (a negative one has them all).
-    bool wide = high_bytes_used(values, last_nz + 1);
+    // (a negative one has them all); the change mask the run-length walk
+    // finds its runs in is made in the same pass.
+    uint64_t chg[CHANGE_WORDS];
+    const int change_end = last_nz + 1;
+    bool wide = change_mask(values, change_end, chg);
     // Plain: a series of at least two values, positions 2 up to the last
     // non-zero one each one above the one before; the zeros after it are
     // what the decoder fills in.
@@ -177,9 +177,6 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
         if (row_at(values, n, p) != row_at(values, n, p - 1) + 1) plain = false;
 
     // The run-length attempt with its checkpoint table.
-    uint64_t chg[CHANGE_WORDS];
-    const int change_end = last_nz + 1;
-    change_mask(values, change_end, chg);
     uint8_t rle[ROW_CODE_MAX + RLE_SLACK];
     int rl = 0;
     bool rle_ok = true;
