@@ -82,8 +82,8 @@ static bool change_mask(const int16_t *values, int end, uint64_t *chg) {
     return (seen & 0xFF00u) != 0;
 }
 
-// Where the run that goes on at position q ends (the first position past
-// it, count when it runs to the row's end).
+// The first position at or after q whose value differs from the one before
+// it, count when there is none: where the run that goes on at q - 1 ends.
 static inline int run_end(const uint64_t *chg, int q, int end, int count) {
     if (q > end) return count;
     int w = q >> 6;
@@ -252,12 +252,12 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
         prev_run = 1;
         run_stop = -1;
         p++;
-        // The run that follows at once, as the next turn would take it when
-        // it fits the entry's count byte; a longer one is left to that turn
-        // with its end found.
-        if (rl < ROW_RLE_CAP && p < count && row_at(values, n, p) == v) {
-            int end = run_end(chg, p + 1, change_end, count);
-            int k = end - p;
+        // The run that follows at once (none when the value changes at p),
+        // as the next turn would take it when it fits the entry's count
+        // byte; a longer one is left to that turn with its end found.
+        int end = run_end(chg, p, change_end, count);
+        int k = end - p;
+        if (k > 0 && rl < ROW_RLE_CAP) {
             if (k < 249) {
                 rle[run_last] = (uint8_t)(1 + k);
                 prev_run += k;
