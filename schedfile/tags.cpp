@@ -466,10 +466,22 @@ void write_tag_table(const void *base, const tag_row *rows, int n) {
         if ((row->gates & ~sch_gates) != 0) continue;
         if (row->when == TW_SET && row->nfields && row->f[0].kind <= TK_U16 && !first_int(base, &row->f[0]))
             continue;
-        // A line of its own routine with no condition: that routine at once.
-        if (row->form == TF_CUSTOM && row->when == TW_ALWAYS && !row->test) {
-            if (row->put) row->put(base, row);
-            continue;
+        // Lines with no condition of their own whose writers decide alone
+        // whether anything is written: those writers at once.
+        if (row->when == TW_ALWAYS && !row->test) {
+            if (row->form == TF_CUSTOM) {
+                if (row->put) row->put(base, row);
+                continue;
+            }
+            const tag_field *f = &row->f[0];
+            if (row->form == TF_FLAGS && row->nfields) {
+                write_flag_list(row->tag, (const uint8_t *)tag_field_addr(base, f), f->count);
+                continue;
+            }
+            if (row->form == TF_IDS && row->nfields) {
+                write_id_list(row->tag, (const int16_t *)tag_field_addr(base, f), f->count);
+                continue;
+            }
         }
         write_tag_row(base, row);
     }
