@@ -310,7 +310,27 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
     if (!values || n <= 0) return 0;
     if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
     int last_nz = last_non_zero(values, n);
-    if (last_nz >= 0) return encode_walk(values, n, last_nz, hdr, code, checkpoints);
+    if (last_nz == 0) {
+        // Only the first value is set (a person's day array holds its id
+        // there, and most persons of a large schedule have no day filled):
+        // the raw form of that one value is always the shortest, and no
+        // entry lies far enough in for a checkpoint.
+        if (checkpoints) {
+            checkpoints[0] = 3;
+            checkpoints[1] = checkpoints[2] = 0;
+        }
+        uint16_t u = (uint16_t)values[0];
+        int width = (u & 0xFF00u) ? 2 : 1;
+        code[0] = (uint8_t)(u & 0xFF);
+        if (width == 2) code[1] = (uint8_t)(u >> 8);
+        hdr->count = n + 2;
+        hdr->len = 1;
+        hdr->width = width;
+        hdr->first = 0;
+        hdr->bytes = width;
+        return 1;
+    }
+    if (last_nz > 0) return encode_walk(values, n, last_nz, hdr, code, checkpoints);
     // Most rows of a large schedule are empty, and an empty row of a given
     // length always codes the same: its code is made once and copied.
     static struct {
