@@ -17,50 +17,47 @@ uint16_t sch_gates = TG_NO_EXTRACT | TG_FULL | TG_NO_UNDO;
 
 // While a schedule is written, its lines gather in memory and reach sch_fp
 // in large writes: a line-by-line stdio call for every field costs more
-// than making the line. out_fp is the stream the buffer belongs to; a write
-// to any other stream goes to it directly.
-static char *out_buf;
-static size_t out_len, out_cap;
-static FILE *out_fp;
-enum { OUT_FLUSH_AT = 1 << 20 }; // bytes gathered before they go out
+// than making the line. sch_out.fp is the stream the buffer belongs to; a
+// write to any other stream goes to it directly.
+sch_out_rec sch_out;
 
 static bool buffering() {
-    return out_fp && out_fp == sch_fp;
+    return sch_out.fp && sch_out.fp == sch_fp;
 }
 
 // Makes room for n more bytes; false when the memory is not there (the
 // bytes then go to the stream directly).
 static bool out_room(size_t n) {
-    if (out_len + n <= out_cap) return true;
-    size_t cap = out_cap ? out_cap : (size_t)OUT_FLUSH_AT + 4096;
-    while (cap < out_len + n) cap *= 2;
-    char *grown = (char *)realloc(out_buf, cap);
+    if (sch_out.len + n <= sch_out.cap) return true;
+    size_t cap = sch_out.cap ? sch_out.cap : (size_t)SCH_OUT_FLUSH_AT + 4096;
+    while (cap < sch_out.len + n) cap *= 2;
+    char *grown = (char *)realloc(sch_out.buf, cap);
     if (!grown) return false;
-    out_buf = grown;
-    out_cap = cap;
+    sch_out.buf = grown;
+    sch_out.cap = cap;
     return true;
 }
 
 static void out_flush() {
-    if (!out_fp || !out_len) return;
-    if (fwrite(out_buf, 1, out_len, out_fp) != out_len) sch_write_errors++;
-    out_len = 0;
+    if (!sch_out.fp || !sch_out.len) return;
+    if (fwrite(sch_out.buf, 1, sch_out.len, sch_out.fp) != sch_out.len) sch_write_errors++;
+    sch_out.len = 0;
 }
 
 void sch_buffer_begin(FILE *fp) {
     sch_buffer_end();
-    out_fp = fp;
-    out_len = 0;
+    sch_out.fp = fp;
+    sch_out.len = 0;
 }
 
 void sch_buffer_end() {
     out_flush();
-    out_fp = nullptr;
+    sch_out.fp = nullptr;
     // A large buffer is not kept between saves.
-    if (out_cap > 4 * (size_t)OUT_FLUSH_AT) {
-        free(out_buf);
-        out_buf = nullptr;
-        out_cap = 0;
+    if (sch_out.cap > 4 * (size_t)SCH_OUT_FLUSH_AT) {
+        free(sch_out.buf);
+        sch_out.buf = nullptr;
+        sch_out.cap = 0;
     }
 }
 
@@ -75,14 +72,16 @@ void sch_printf(const char *fmt, ...) {
     }
     va_list again;
     va_copy(again, ap);
-    int n = out_room(256) ? vsnprintf(out_buf + out_len, out_cap - out_len, fmt, ap) : -1;
-    if (n >= 0 && (size_t)n >= out_cap - out_len) {
+    int n = out_room(256) ? vsnprintf(sch_out.buf + sch_out.len, sch_out.cap - sch_out.len, fmt, ap) : -1;
+    if (n >= 0 && (size_t)n >= sch_out.cap - sch_out.len) {
         // Longer than the room there was: made again in room enough.
-        n = out_room((size_t)n + 1) ? vsnprintf(out_buf + out_len, out_cap - out_len, fmt, again) : -1;
+        n = out_room((size_t)n + 1)
+                ? vsnprintf(sch_out.buf + sch_out.len, sch_out.cap - sch_out.len, fmt, again)
+                : -1;
     }
     if (n >= 0) {
-        out_len += (size_t)n;
-        if (out_len >= OUT_FLUSH_AT) out_flush();
+        sch_out.len += (size_t)n;
+        if (sch_out.len >= SCH_OUT_FLUSH_AT) out_flush();
     } else {
         out_flush();
         if (vfprintf(sch_fp, fmt, again) < 0) sch_write_errors++;
@@ -91,12 +90,12 @@ void sch_printf(const char *fmt, ...) {
     va_end(ap);
 }
 
-void sch_write(const void *data, size_t n) {
+void sch_write_other(const void *data, size_t n) {
     if (!sch_fp || !n) return;
     if (buffering() && out_room(n)) {
-        memcpy(out_buf + out_len, data, n);
-        out_len += n;
-        if (out_len >= OUT_FLUSH_AT) out_flush();
+        memcpy(sch_out.buf + sch_out.len, data, n);
+        sch_out.len += n;
+        if (sch_out.len >= SCH_OUT_FLUSH_AT) out_flush();
         return;
     }
     if (buffering()) out_flush();

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // The stream of the schedule file being written or read; one schedule-file
 // operation runs at a time.
@@ -157,8 +158,28 @@ void tag_store_number(void *base, const tag_field *f, int i, double v);
 
 // printf-like output of a whole tag line (or any text) to sch_fp.
 void sch_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-// Writes raw bytes (binary blocks) to sch_fp.
-void sch_write(const void *data, size_t n);
+// The memory the schedule being written gathers in (sch_buffer_begin): its
+// bytes, how many there are, the room for them, the stream they go to.
+struct sch_out_rec {
+    char *buf;
+    size_t len, cap;
+    FILE *fp;
+};
+extern sch_out_rec sch_out;
+enum { SCH_OUT_FLUSH_AT = 1 << 20 }; // bytes gathered before they go out
+// sch_write for bytes that do not simply join the gathered ones.
+void sch_write_other(const void *data, size_t n);
+// Writes raw bytes (binary blocks) to sch_fp. Called for every few bytes of
+// a file: the common case is made here, in line.
+inline void sch_write(const void *data, size_t n) {
+    if (n && sch_out.fp && sch_out.fp == sch_fp && n <= sch_out.cap - sch_out.len &&
+        sch_out.len + n < SCH_OUT_FLUSH_AT) {
+        memcpy(sch_out.buf + sch_out.len, data, n);
+        sch_out.len += n;
+        return;
+    }
+    sch_write_other(data, n);
+}
 // A number as "%d" would write it.
 void sch_put_int(int32_t v);
 // The same text into out (room for 11 characters); returns its length.
