@@ -103,16 +103,17 @@ void sch_write_other(const void *data, size_t n) {
 }
 
 int format_int(char *out, int32_t v) {
-    char buf[12];
-    char *end = buf + sizeof buf, *p = end;
     uint32_t u = v < 0 ? 0u - (uint32_t)v : (uint32_t)v;
-    do {
+    int digits = 1;
+    for (uint32_t bound = 10; digits < 10 && u >= bound; bound *= 10) digits++;
+    int len = (v < 0) + digits;
+    if (v < 0) out[0] = '-';
+    // The digits from the last one back, in place.
+    for (char *p = out + len; digits > 0; digits--) {
         *--p = (char)('0' + u % 10);
         u /= 10;
-    } while (u);
-    if (v < 0) *--p = '-';
-    memcpy(out, p, (size_t)(end - p));
-    return (int)(end - p);
+    }
+    return len;
 }
 
 void sch_put_int(int32_t v) {
