@@ -1164,6 +1164,7 @@ void move_member_line(int a, int b, int mode) {
     for (int i = j; i < n - 1; i++) svc->members[i] = svc->members[i + 1];
     for (int i = n - 1; i > target; i--) svc->members[i] = svc->members[i - 1];
     svc->members[target] = id;
+    number_condensed_lines(svc);
 }
 
 // The regroup question after a person left its staff type's run.

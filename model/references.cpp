@@ -169,7 +169,10 @@ void clear_svc_lists(service_rec *s, int kind, int id) {
         for (int i = 0; i < n; i++)
             if (s->members[i] != id) s->members[w++] = s->members[i];
         for (int i = w; i < n; i++) s->members[i] = 0;
-        if (w < n) set_svc_line_slots(s, w);
+        if (w < n) {
+            set_svc_line_slots(s, w);
+            number_condensed_lines(s);
+        }
         int cw = 0;
         for (int i = 0; i < MAX_CONFLICTS && s->conflicts[i] != CONFLICT_END; i++)
             if (s->conflicts[i] != id) s->conflicts[cw++] = s->conflicts[i];

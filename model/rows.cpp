@@ -110,6 +110,23 @@ void set_svc_line_slots(service_rec *s, int n) {
     s->nlines = (int8_t)(v > 0 ? v : 0);
 }
 
+void number_condensed_lines(service_rec *s) {
+    if (!s) return;
+    int condensed = s->cond && s->nlines >= 0;
+    int position = 0;
+    for (int k = 0, slots = svc_line_slots(s); k < slots && k < MAX_MEMBERS; k++) {
+        service_rec *l = (service_rec *)find_obj(OBJ_LINE, s->members[k]);
+        if (!l) continue;
+        if (condensed && position < 255) position++;
+        l->cond = (uint8_t)(condensed ? position : 0);
+    }
+}
+
+void number_all_condensed_lines() {
+    for (obj_rec *o = line_list; o; o = o->next) ((service_rec *)o)->cond = 0;
+    for (obj_rec *o = service_list; o; o = o->next) number_condensed_lines((service_rec *)o);
+}
+
 int add_member_line(service_rec *s, service_rec *line) {
     if (!s || !line || s->nlines < 0) return 0;
     int n = 0;
@@ -118,6 +135,7 @@ int add_member_line(service_rec *s, service_rec *line) {
     line->parent = (int16_t)s->id;
     s->members[n] = (int16_t)line->id;
     if (n + 1 > svc_line_slots(s)) set_svc_line_slots(s, n + 1);
+    number_condensed_lines(s);
     return 1;
 }
 
@@ -431,6 +449,8 @@ int dup_line(service_rec *line, int n, int redraw) {
         prev = c->id;
     }
     set_svc_line_slots(svc, slots + n);
+    // The copies took the line's place in a condensed group: they follow it.
+    number_condensed_lines(svc);
     cursor_row++;
     if (redraw) {
         full_redraw();

@@ -77,6 +77,14 @@ int svc_line_slots(const service_rec *s);
 // Sets a service's nlines so that it owns n member lines; n below the one
 // line its kind always owns leaves nlines 0. Away services are left alone.
 void set_svc_line_slots(service_rec *s, int n);
+// Gives each member line of a service its place in the service's condensed
+// group in its condense byte: 1 the first line, 2 and up the others, 0 for
+// every line of a service that is not condensed (or is an away service).
+// The availability checks and the row lists read the byte, so whatever
+// condenses a service or changes its lines numbers them again.
+void number_condensed_lines(service_rec *s);
+// The same for every service; a line of no service gets 0.
+void number_all_condensed_lines();
 // Appends a line to a service's member lines (the line's parent becomes the
 // service), giving the service one more slot when every slot is taken.
 // Returns 1, or 0 for an away service or a full member list.

@@ -297,6 +297,7 @@ static void apply_lines(service_rec *s, int n) {
         s->nlines = acad_sched ? -1 : 0;
     else
         set_svc_line_slots(s, n);
+    number_condensed_lines(s);
 }
 
 // Puts the InfoBox's combos back to the call type of the service (or

@@ -99,6 +99,8 @@ void link_service_groups() {
     for (int i = 0; i < 2400; i++) seq_staff_map[i] = 0;
     for (obj_rec *o = staff_list; o; o = o->next)
         if (((staff_rec *)o)->seqr && o->id >= 0 && o->id < 2400) seq_staff_map[o->id] = 1;
+    // Every line's condense byte is its place in its condensed group.
+    number_all_condensed_lines();
     if (acad_sched && !call_page && !shift_page) return;
     for (line_links_rec &e : table) {
         e.position = 0;

@@ -26,6 +26,7 @@
 #include "model/term.h"
 #include "model/abbr.h"
 #include "model/row_preds.h"
+#include "model/rows.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "model/view_presets.h"
@@ -142,6 +143,9 @@ static void link_services() {
         }
         for (int i = n; i < MAX_MEMBERS; i++) s->members[i] = 0;
     }
+    // The file keeps the service's condensed flag only: each line takes its
+    // place in its service's group.
+    number_all_condensed_lines();
 }
 
 // Persons whose staff type does not exist take the first staff type.

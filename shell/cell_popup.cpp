@@ -541,11 +541,11 @@ static void repeat_value(service_rec *row, int c) {
 }
 
 // The service's lines after a change of its condensed state.
+// Each line keeps its place in the group (1 the first line, 2 and up the
+// others, 0 when uncondensed).
 static void set_condensed(service_rec *svc, int value) {
     svc->cond = (uint8_t)value;
-    int slots = svc_line_slots(svc);
-    for (int k = 0; k < slots && k < MAX_MEMBERS; k++)
-        if (service_rec *l = (service_rec *)find_obj(OBJ_LINE, svc->members[k])) l->cond = (uint8_t)value;
+    number_condensed_lines(svc);
 }
 
 static void staffing_window(service_rec *row, int c) {

@@ -242,6 +242,7 @@ static void drop_line(service_rec *line, service_rec *service) {
                 for (int j = k; j + 1 < MAX_MEMBERS; j++) service->members[j] = service->members[j + 1];
                 service->members[MAX_MEMBERS - 1] = 0;
                 service->nlines--;
+                number_condensed_lines(service);
                 break;
             }
     }

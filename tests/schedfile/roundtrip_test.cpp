@@ -394,3 +394,26 @@ TEST(RoundTrip, OpeningResetsThePaySwitchesOfMarksNoLineUses) {
     EXPECT_EQ(settings.infobox_tally_pay, TALLY_PAY_REGULAR | TALLY_PAY_EXTRA | TALLY_PAY_TELEHEALTH);
     settings.infobox_tally_pay = 0;
 }
+
+// The file keeps a condensed service's flag, not its lines' places: read
+// back, every line of the service takes its place in the group (1 the
+// first, 2 the next), the lines of other services none, and the file
+// written again is the same.
+TEST(RoundTrip, CondensedServiceLinesTakeTheirPlacesWhenRead) {
+    fresh_settings();
+    fx::call_set c = fx::small_call(2025);
+    c.med->cond = 1;
+    goto_page(c.calls, 0);
+    pack_ids_as_read();
+    std::string text = save_to_string();
+    for (size_t at = text.find("\nCOND="); at != std::string::npos; at = text.find("\nCOND=", at + 1))
+        EXPECT_EQ(text.compare(at, 8, "\nCOND=1\n"), 0) << "only the service's flag is written";
+    load_from_string(text);
+    service_rec *call = fx::line_named("Med call"), *night = fx::line_named("Med night");
+    service_rec *surg = fx::line_named("Surg call");
+    ASSERT_TRUE(call && night && surg);
+    EXPECT_EQ(call->cond, 1);
+    EXPECT_EQ(night->cond, 2);
+    EXPECT_EQ(surg->cond, 0);
+    EXPECT_EQ(first_difference(text, save_to_string()), "");
+}

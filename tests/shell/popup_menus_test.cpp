@@ -127,6 +127,29 @@ TEST_F(Popups, CtrlAddsTheNoTimesItemWithAWebAccount) {
     EXPECT_EQ(sch_hdr.wvnt, 1);
 }
 
+// "Con&dense to 1 slot" gives Medicine's lines their places in the group,
+// a row inserted after the first line takes the second place and moves
+// the night line on, and condensing again (now unchecked) clears them all.
+TEST_F(Popups, CondensingNumbersTheLinesAndAnInsertedRowTakesItsPlace) {
+    at(c.med_call, 0);
+    ASSERT_TRUE(choose("Con&dense to 1 slot"));
+    EXPECT_EQ(c.med->cond, 1);
+    EXPECT_EQ(c.med_call->cond, 1);
+    EXPECT_EQ(c.med_night->cond, 2);
+    EXPECT_EQ(c.surg_call->cond, 0) << "another service is left alone";
+    at(c.med_call, 0);
+    ASSERT_TRUE(choose("&Insert another"));
+    service_rec *copy = (service_rec *)find_obj(OBJ_LINE, c.med->members[1]);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, c.med_night);
+    EXPECT_EQ(copy->cond, 2) << "the copy follows the first line";
+    EXPECT_EQ(c.med_night->cond, 3);
+    at(c.med_call, 0);
+    ASSERT_TRUE(choose("Con&dense to 1 slot"));
+    EXPECT_EQ(c.med->cond, 0);
+    for (service_rec *l : {c.med_call, copy, c.med_night}) EXPECT_EQ(l->cond, 0);
+}
+
 TEST_F(Popups, BeginStaffingMovesOnLaterDaysAndClearsOnEarlierOnes) {
     int d5 = col_of(day_index(day_number(5, 3, 2025))), d12 = col_of(day_index(day_number(12, 3, 2025)));
     ASSERT_GT(d5, 0);

@@ -16,7 +16,9 @@
 #include "model/sched_header.h"
 #include "model/view_flags.h"
 #include "record_target.h"
+#include "rules/avail.h"
 #include "rules/day_after.h"
+#include "rules/person_lines.h"
 #include "shell/settings.h"
 #include "views/calendar.h"
 #include "views/calendar_rows.h"
@@ -135,6 +137,40 @@ TEST_F(Condensed, AServiceOfThreeLinesIsOneRow) {
     er->cond = 0;
     EXPECT_EQ(listed().size(), 6u) << "not condensed: a row per line";
     EXPECT_EQ(walked(), 6);
+}
+
+// Each line of the condensed service holds its place in the group; only
+// the first stands for the group among the lines a person may work (the
+// person view's lines, the requests by shift), the later ones are not open
+// on their own. Uncondensed, every line is a line of its own again.
+TEST_F(Condensed, OnlyTheFirstLineStandsForTheGroupAmongAPersonsLines) {
+    EXPECT_EQ(er_line[0]->cond, 1);
+    EXPECT_EQ(er_line[1]->cond, 2);
+    EXPECT_EQ(er_line[2]->cond, 3);
+    EXPECT_EQ(c.med_call->cond, 0) << "a line of a service that is not condensed";
+    auto lines_of_ann = [&] {
+        service_rec *out[STAFF_LINES_MAX + 1] = {};
+        int n = list_staff_lines(c.ann, out, 0);
+        return std::vector<service_rec *>(out, out + n);
+    };
+    auto has = [](const std::vector<service_rec *> &v, service_rec *l) {
+        return std::find(v.begin(), v.end(), l) != v.end();
+    };
+    int jd = day_number(3, 3, 2025);
+    std::vector<service_rec *> lines = lines_of_ann();
+    EXPECT_TRUE(has(lines, er_line[0]));
+    EXPECT_FALSE(has(lines, er_line[1]));
+    EXPECT_FALSE(has(lines, er_line[2]));
+    EXPECT_TRUE(has(lines, c.med_call));
+    EXPECT_EQ(line_open_on(er_line[0], jd, c.ann), 1);
+    EXPECT_EQ(line_open_on(er_line[2], jd, c.ann), 0);
+    er->cond = 0;
+    link_service_groups();
+    EXPECT_EQ(er_line[1]->cond, 0);
+    lines = lines_of_ann();
+    EXPECT_TRUE(has(lines, er_line[1]));
+    EXPECT_TRUE(has(lines, er_line[2]));
+    EXPECT_EQ(line_open_on(er_line[2], jd, c.ann), 1);
 }
 
 // The names a condensed cell counts: one per line holding someone, plus
