@@ -2,6 +2,7 @@
 #include "shell/config.h"
 
 #include "model/text.h"
+#include "panels/contact_box.h"
 #include "platform/file_facts.h"
 #include "platform/system.h"
 #include "web/hosted.h"
@@ -57,12 +58,33 @@ static void cfg_dbgl(const char *v) {
     snprintf(debug_switch_login, sizeof debug_switch_login, "%s", v);
 }
 
+// The organisation accounts whose InfoBox pager, e-mail and note fields
+// stay apart from their contact entries: ORGD an e-mail domain of the
+// account's contact address ("@" put in front when missing), ORGL the first
+// word of its web login; each key fills the next of its two slots.
+static void cfg_orgd(const char *v) {
+    for (auto &d : contact_exempt_domains)
+        if (!d[0]) {
+            snprintf(d, sizeof d, "%s%s", v[0] == '@' ? "" : "@", v);
+            return;
+        }
+}
+
+static void cfg_orgl(const char *v) {
+    // A word followed by a blank: "staff" does not pass "staffdesk".
+    for (auto &l : contact_exempt_logins)
+        if (!l[0]) {
+            snprintf(l, sizeof l, "%s ", v);
+            return;
+        }
+}
+
 static const struct {
     const char *key;
     void (*apply)(const char *value);
 } cfg_keys[] = {
-    {"SURL", cfg_surl}, {"MURL", cfg_murl}, {"PRXY", cfg_prxy}, {"NETI", cfg_neti},
-    {"TEMP", cfg_temp}, {"CAPF", cfg_capf}, {"DBGL", cfg_dbgl},
+    {"SURL", cfg_surl}, {"MURL", cfg_murl}, {"PRXY", cfg_prxy}, {"NETI", cfg_neti}, {"TEMP", cfg_temp},
+    {"CAPF", cfg_capf}, {"DBGL", cfg_dbgl}, {"ORGD", cfg_orgd}, {"ORGL", cfg_orgl},
 };
 
 // The line without its line end and without blanks at both ends.

@@ -4,7 +4,11 @@
 // the fifth column and a value: SURL the service address, MURL a second
 // service address, PRXY a proxy, NETI the network-install switch, TEMP a
 // folder put into the environment variable TEMP before the data folder is
-// chosen. Keys are compared exactly, case included; other lines are ignored.
+// chosen, CAPF and DBGL the hosting platform's capacity file and debug
+// login, ORGD and ORGL (up to two of each) an organisation's e-mail domain
+// and web-login word, whose accounts keep the InfoBox's contact fields
+// apart from the contact entries. Keys are compared exactly, case
+// included; other lines are ignored.
 #pragma once
 
 #include "model/paths.h" // net_install

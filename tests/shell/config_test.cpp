@@ -4,7 +4,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "panels/contact_box.h"
 #include "shell/config.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ class ConfigFile : public ScratchTest {
         net_install = 0;
         server_host[0] = mirror_url[0] = cfg_proxy[0] = 0;
         cfg_proxy_set = 0;
+        memset(contact_exempt_domains, 0, sizeof contact_exempt_domains);
+        memset(contact_exempt_logins, 0, sizeof contact_exempt_logins);
     }
     int read_text(const std::string &text) {
         write_all(dir + "Tarvex.cfg", text);
@@ -72,6 +76,34 @@ TEST_F(ConfigFile, NetiSwitchesTheNetworkInstallOnAndOff) {
         EXPECT_EQ(read_text(c.text), 1) << c.text;
         EXPECT_EQ(net_install, c.net) << c.text;
     }
+}
+
+// ORGD and ORGL name the organisation accounts whose InfoBox contact
+// fields stay apart from their contact entries: two domains (the at sign
+// put in front) and two login words, a third of either left out.
+TEST_F(ConfigFile, OrganisationKeysNameTheAccountsThatKeepContactFieldsApart) {
+    settings_rec saved = settings;
+    ASSERT_EQ(read_text("ORGD=hosp.example\nORGD=@clinic.example\nORGD=third.example\n"
+                        "ORGL=staff\nORGL=desk\nORGL=third\n"),
+              1);
+    EXPECT_STREQ(contact_exempt_domains[0], "@hosp.example");
+    EXPECT_STREQ(contact_exempt_domains[1], "@clinic.example");
+    EXPECT_STREQ(contact_exempt_logins[0], "staff ");
+    EXPECT_STREQ(contact_exempt_logins[1], "desk ");
+    struct {
+        const char *mail, *login;
+        int exempt;
+    } cases[] = {{"me@Clinic.example", "", 1},
+                 {"me@third.example", "", 0},
+                 {"me@else.org", "Desk one", 1},
+                 {"me@else.org", "staffdesk", 0},
+                 {"me@else.org", "third one", 0}};
+    for (auto &k : cases) {
+        snprintf(settings.contact_email, sizeof settings.contact_email, "%s", k.mail);
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", k.login);
+        EXPECT_EQ(contacts_unlinked_account(), k.exempt) << k.mail << " / " << k.login;
+    }
+    settings = saved;
 }
 
 TEST_F(ConfigFile, AnOverLongLineIsReadOnceAndNotAsTwoLines) {
