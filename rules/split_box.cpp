@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "model/master_service.h"
 #include "model/objects.h"
+#include "model/rows.h"
 #include "model/text.h"
 #include "model/times.h"
 #include "model/undo.h"
@@ -30,13 +31,26 @@ win_rec *split_hwnd;
 unsigned char split_edit_third;
 unsigned char split_anyone;
 
-// The cursor cell the box edits: 1 with its line and day index.
+// How many lines of a condensed line's service hold someone on the day.
+static int condensed_people(const service_rec *line, int index) {
+    const service_rec *svc = (const service_rec *)find_obj(OBJ_SERVICE, line->parent);
+    int n = 0;
+    for (int k = 0, slots = svc ? svc_line_slots(svc) : 0; k < slots && k < MAX_MEMBERS; k++) {
+        const service_rec *l = (const service_rec *)find_obj(OBJ_LINE, svc->members[k]);
+        if (l && l->days && l->days->v[index] > 0) n++;
+    }
+    return n;
+}
+
+// The cursor cell the box edits: 1 with its line and day index. A cell of a
+// condensed row is split only while one of its lines holds someone.
 static int split_cell(service_rec **line, int *index) {
     if (!(call_page || shift_page) || person_view || !cur_row) return 0;
     service_rec *l = (service_rec *)find_obj(OBJ_LINE, cur_row->id);
     if (l != (service_rec *)cur_row || !l->days || master_service_of(l)) return 0;
     int i = column_day_index(cursor_col);
     if (i < 1 || i > DAY_LAST_INDEX || l->days->v[i] <= 0) return 0;
+    if (l->cond && condensed_people(l, i) != 1) return 0;
     *line = l;
     *index = i;
     return 1;

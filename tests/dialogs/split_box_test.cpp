@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/rows.h"
 #include "rules/split_box.h"
 #include "rules/split_shift.h"
 #include "shell/toolbox_mgr.h"
@@ -120,6 +121,24 @@ TEST_F(SplitBox, NoPersonOnTheCellLeavesTheBoxIdle) {
     EXPECT_EQ(text(0), "Split shift");
     EXPECT_EQ(combo()->count(), 1);
     EXPECT_FALSE(is_enabled(get_item(split_hwnd, SPL_PEOPLE)));
+}
+
+// On a condensed row the box splits the day only while one of the
+// service's lines holds someone; with a second person it stays idle.
+TEST_F(SplitBox, ACondensedRowSplitsOnlyWithOnePersonInIt) {
+    c.med->cond = 1;
+    number_condensed_lines(c.med);
+    cur_row = c.med_call;
+    fx::set_day(c.med_call, day, c.bo->id);
+    fx::set_day(c.med_night, day, c.ann->id);
+    open_split_box();
+    EXPECT_EQ(text(0), "Split shift");
+    EXPECT_FALSE(is_enabled(get_item(split_hwnd, SPL_PEOPLE)));
+    fx::set_day(c.med_night, day, 0);
+    close_split_box();
+    open_split_box();
+    EXPECT_GE(combo()->findText("Cy Diaz"), 0);
+    EXPECT_TRUE(is_enabled(get_item(split_hwnd, SPL_PEOPLE)));
 }
 
 TEST_F(SplitBox, OnlyAvailableStaffUnlessAnyoneMaySplit) {
