@@ -419,7 +419,10 @@ int service_command(win_rec *dlg, int id, int code) {
             service_rec *m = s->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, s->parent) : s;
             uint8_t was = m ? m->cond : 0;
             if (m) set_service_byte(dlg, id, &m->cond);
-            if (m && m->cond != was && condensed_changed) condensed_changed(m);
+            if (m && m->cond != was) {
+                number_condensed_lines(m); // each line's place in the group
+                if (condensed_changed) condensed_changed(m);
+            }
         }
         return 1;
     case 1392:

@@ -894,6 +894,8 @@ TEST_F(InfoBox, CondenseToOneSlotCondensesTheServiceAndRedoesTheRows) {
     command(1358, BUTTON_CLICKED);
     EXPECT_EQ(c.med->cond, 1);
     EXPECT_EQ(changed, c.med);
+    EXPECT_EQ(c.med_call->cond, 1) << "the lines take their places in the group";
+    EXPECT_EQ(c.med_night->cond, 2);
     command(1358, BUTTON_CLICKED);
     EXPECT_EQ(calls, 1) << "no change, no new rows";
     condensed_changed = was;
