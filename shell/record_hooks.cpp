@@ -60,6 +60,7 @@
 #include "views/page_heading.h"
 #include "views/person_view.h"
 #include "views/print.h"
+#include "views/print_sheets.h"
 #include "views/rule_picture.h"
 #include "web/operations.h"
 #include "web/outside_ids.h"
@@ -97,7 +98,7 @@ static void rules_hook(obj_rec *r, int kind, int event) {
 
 // Views: the painters' row lists hold lines; rebuilt on the next use, they
 // never hand out a freed one.
-static void views_hook(obj_rec *, int kind, int event) {
+static void views_hook(obj_rec *r, int kind, int event) {
     // The Content box refills its list when a record comes or goes.
     if (event == RECORD_MADE || event == RECORD_FREED || event == DOCUMENT_CLEARED) content_list_changes++;
     if (event == RECORD_FREED && kind == OBJ_LINE) {
@@ -110,6 +111,9 @@ static void views_hook(obj_rec *, int kind, int event) {
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_LINE)) forget_service_caches();
     // The person view shows a record of the document.
     if (event == DOCUMENT_CLEARED) forget_person_view();
+    // A print pass's hidden rows name records of the document.
+    if (event == DOCUMENT_CLEARED) forget_sheet_rows(nullptr);
+    if (event == RECORD_FREED) forget_sheet_rows(r);
 }
 
 // The schedule file's header values and the tally tweaks belong to the

@@ -169,6 +169,19 @@ int hide_other_sheet_rows() {
     return 1;
 }
 
+void forget_sheet_rows(const obj_rec *r) {
+    if (!r) {
+        hidden_rows.clear();
+        hidden_for_pass = 0;
+        return;
+    }
+    for (size_t i = 0; i < hidden_rows.size();)
+        if (hidden_rows[i].rec == r)
+            hidden_rows.erase(hidden_rows.begin() + (long)i);
+        else
+            i++;
+}
+
 void show_all_sheet_rows() {
     int had = hidden_for_pass != 0;
     for (const hidden_row_rec &h : hidden_rows) {

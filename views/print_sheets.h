@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct obj_rec;
+
 enum { PRINT_ROWS_MAX = 2000, PRINT_SHEETS_MAX = 400, PRINT_DAYS_MAX = 1200 };
 
 extern int print_pages;                             // sheets of the page being printed (0: not divided yet)
@@ -44,3 +46,6 @@ int hide_other_sheet_rows();
 // Gives every row hidden for a sheet its view flag back and recounts the
 // rows; nothing when none is hidden.
 void show_all_sheet_rows();
+// Forgets the hidden rows of record r (null: of the whole document, which
+// goes), so that a print pass cut short never writes into freed records.
+void forget_sheet_rows(const obj_rec *r);
