@@ -163,9 +163,12 @@ const char *page_title() {
     static char renamed[PAGE_TITLE_SIZE];
     if (!cpg) return "";
     const char *t = current_title_text();
-    if (!t || !*t || person_view) return cpg->name;
+    // Without a title of its own the page shows its name, which holds the
+    // view's title with its codes.
+    int own = t && *t && !person_view;
+    if (!own) t = cpg->name;
     str_copy_n(t, renamed, PAGE_TITLE_SIZE - 1);
-    if (acad_sched) title_year_rename(renamed);
+    if (own && acad_sched) title_year_rename(renamed);
     if (strlen(t) > 178 || !strchr(renamed, '%')) return renamed;
     if (expand_title_codes(renamed, expanded) == 0) return renamed;
     return expanded;

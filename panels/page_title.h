@@ -13,8 +13,9 @@ const char *current_title_text();
 const char *preset_title(int preset, int kind, int view);
 // The title of the current page: its preset title with the year renamed in
 // block schedules, expanded when it has at most 178 characters and holds
-// a code; the page name when there is no title or in the person view; ""
-// without a page. The text lives in a shared buffer.
+// a code; the page name (the view's title with its codes), expanded the
+// same way, when there is no title or in the person view; "" without a
+// page. The text lives in a shared buffer.
 const char *page_title();
 // Expands the codes of a template into out (PAGE_TITLE_SIZE bytes, cut
 // there). Returns the number of codes expanded.

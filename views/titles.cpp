@@ -277,8 +277,10 @@ const char *view_title() {
     cur_subrow = sub;
     str_copy_n(t, view_title_codes, TITLE_SIZE - 1);
     expand_codes(view_title_codes, view_title_text, sizeof view_title_text);
-    // The page's own name stays what the file holds (a just-opened
-    // schedule stays unchanged); the caption follows the view.
+    // The page keeps the coded title as its name (the file comparison
+    // passes over page names, so a schedule just opened stays unchanged);
+    // the caption follows the view.
+    str_copy_n(view_title_codes, cpg->name, NAME_SIZE - 1);
     refresh_window_caption();
     return view_title_text;
 }

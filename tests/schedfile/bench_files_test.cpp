@@ -63,6 +63,9 @@ std::string snapshot_form(int every_record = 0) {
     return s;
 }
 
+// Read back, the page the reader shows keeps the view's title as its name,
+// so the bytes read and written again differ from those written first in
+// that page's NAME line alone.
 struct kept_file {
     const char *what;
     void (*make)(int);
@@ -72,16 +75,16 @@ struct kept_file {
 
 const kept_file kept[] = {
     {"call schedule of 300", generated_call, 300, 3039286434165624340ull, 5987390327931741814ull,
-     3039286434165624340ull},
+     10725395527097566249ull},
     {"block schedule of 300", generated_block, 300, 13293920702701725605ull, 8589021101198844997ull,
-     10602458814879101654ull},
+     16393113316316322406ull},
     {"block schedule of 120 pages", generated_pages, 120, 12034557387354844694ull, 17445918353302674030ull,
-     800460976377587283ull},
+     1324011658081709795ull},
     // The size the open, save and undo benchmarks time.
     {"call schedule of 4800", generated_call, 4800, 16259781176649845331ull, 12862478904966411277ull,
-     16259781176649845331ull},
+     3412273313148466060ull},
     {"block schedule of 4800", generated_block, 4800, 10327702529878127403ull, 2053827701636756294ull,
-     16873096138033344880ull},
+     834940823606663296ull},
 };
 
 TEST(BenchFiles, SavedBytesStayTheSame) {
@@ -118,8 +121,8 @@ TEST(BenchFiles, OpenedFromDiskSavesTheSameBytes) {
         uint64_t made, opened; // the schedule as built, as saved after the open
     };
     const open_case cases[] = {
-        {"call schedule of 4800", generated_call, 16259781176649845331ull, 16259781176649845331ull},
-        {"block schedule of 4800", generated_block, 10327702529878127403ull, 16873096138033344880ull},
+        {"call schedule of 4800", generated_call, 16259781176649845331ull, 3412273313148466060ull},
+        {"block schedule of 4800", generated_block, 10327702529878127403ull, 834940823606663296ull},
     };
     std::string dir = fx::use_temp_folder("bench_files_open_");
     std::string path = dir + "/large.sch";
@@ -159,12 +162,13 @@ TEST(BenchFiles, UndoSnapshotStepBringsBackTheSameSchedule) {
         uint64_t before, undone, after, redone;
     };
     const step_case cases[] = {
-        {"call schedule of 1200", generated_call, 1200, 4111824945146026299ull, 4111824945146026299ull,
-         7120245252985010508ull, 7120245252985010508ull},
-        // A block schedule read back from its snapshot is the one read back
-        // from its file (the reader's repairs), before and after the redo.
-        {"block schedule of 300", generated_block, 300, 13293920702701725605ull, 10602458814879101654ull,
-         17087295942481981849ull, 11351366344709444468ull},
+        // A schedule read back from its snapshot is the one read back from
+        // its file (the reader's repairs, the shown page titled), before
+        // and after the redo.
+        {"call schedule of 1200", generated_call, 1200, 4111824945146026299ull, 15779709853271011056ull,
+         7120245252985010508ull, 14965094385365808305ull},
+        {"block schedule of 300", generated_block, 300, 13293920702701725605ull, 16393113316316322406ull,
+         17087295942481981849ull, 4056920551882891140ull},
     };
     for (const step_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,7 +237,7 @@ TEST(BenchFiles, RotaPasteLeavesTheSameSchedule) {
     std::string said = msgbox_shown_text(0) ? msgbox_shown_text(0) : "";
     std::string saved = save_to_string();
     EXPECT_EQ(fnv1a(said), 16319796833761852580ull) << said;
-    EXPECT_EQ(fnv1a(saved), 15190567200686649104ull) << saved.size() << " bytes";
+    EXPECT_EQ(fnv1a(saved), 13620229556570782688ull) << saved.size() << " bytes";
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST(MemberLines, LinsCountsAsTheFormatAndEveryLineKeepsItsRow) {
         service_rec *svc = fx::service("Medicine");
         svc->call_type = (int16_t)c.call_type;
         classify_svc(svc); // as every read does
-        std::string want_rows = "Lines:";
+        std::string want_rows;
         for (int k = 1; k <= c.lines; k++) {
             std::string name = "Med " + std::to_string(k);
             service_rec *l = fx::line(name.c_str(), svc);
@@ -150,10 +150,10 @@ TEST(MemberLines, LinsCountsAsTheFormatAndEveryLineKeepsItsRow) {
             if (k == c.lines) fx::set_day(l, 5, ann->id); // the last line holds a day
         }
         EXPECT_EQ(svc_line_slots(svc), c.lines) << what;
-        goto_page(page, 0);
+        show_titled(page);
         pack_ids_as_read();
         std::string rows = rows_of_every_page();
-        EXPECT_EQ(rows, want_rows + "\n") << what;
+        EXPECT_EQ(rows, std::string(page->name) + ":" + want_rows + "\n") << what;
         std::string file = save_to_string();
         EXPECT_EQ(lins_of(file, "Medicine"), c.lins) << what;
         EXPECT_NE(file.find("\nNAME=Med " + std::to_string(c.lines) + "\n"), std::string::npos)
@@ -176,7 +176,8 @@ TEST(MemberLines, CallScheduleFileWithLinsOneShowsBothLines) {
                      "\nNAME=Med night\nUNID=6\nID  =2\nQC  =3\nCPAR=1\n"
                      "\nSECT=data\n\nNUID=10\nLAPO=x on Mar 4 9:05 2025\n");
     ASSERT_NE(cpg, nullptr);
-    EXPECT_EQ(rows_of_every_page(), "Call: Med call Med night\n");
+    // The page shown keeps the view's title as its name.
+    EXPECT_EQ(rows_of_every_page(), "Call Schedule, %1 to %2, %y: Med call Med night\n");
     std::string file = save_to_string();
     EXPECT_EQ(lins_of(file, "Medicine"), "1");
     EXPECT_NE(file.find("\nNAME=Med night\n"), std::string::npos);
@@ -255,7 +256,7 @@ TEST(Dweb, CallScheduleWritesItsKindAndDropsThePageThatLost) {
     // 20 call rows of 15 days each up to today; 5 shift rows of 8 days.
     filled_lines("Medicine", 3, 20, today - 14, today, ann->id);
     filled_lines("Clinics", -1, 5, 200, 207, ann->id);
-    goto_page(calls, 0);
+    show_titled(calls);
     std::string undo_form = write_to_string(reader_fixed_info(SCH_UNDO));
     EXPECT_EQ(dweb_line(undo_form), "none") << "an undo snapshot writes no DWEB";
     EXPECT_NE(find_obj(OBJ_PAGE, shifts_id), nullptr) << "and keeps both pages";

@@ -19,6 +19,7 @@
 #include "schedfile/tags.h"
 #include "schedfile/writer.h"
 #include "shell/settings.h"
+#include "views/geometry.h"
 
 // Settings, header values and holidays of a fresh start, no page login, no
 // message boxes shown yet.
@@ -28,6 +29,13 @@ inline void fresh_reader_state() {
     init_holidays(0, 0);
     msgbox_clear();
     page_extract = 0;
+}
+
+// Shows a page as the program has before any save: current and titled,
+// the page keeping the view's title as its name (as a read shows it).
+inline void show_titled(page_rec *p) {
+    goto_page(p, 0);
+    view_title();
 }
 
 // Gives a document built in memory the ids a read gives it: services packed

@@ -50,6 +50,9 @@ void add_note(obj_rec *r, int day, const char *text) {
 }
 
 void expect_round_trip(const char *what) {
+    // The shown page keeps its title as its name, as it has before any
+    // save and after every read.
+    if (cpg) view_title();
     pack_ids_as_read();
     std::string first = save_to_string();
     msgbox_clear();
@@ -259,6 +262,7 @@ TEST(RoundTrip, GeneratedLargeSchedule) {
     build_large_schedule();
     init_holidays(0, 0);
     holiday_tab.selected = -1;
+    view_title();
     std::string first = save_to_string();
     ASSERT_GT(first.size(), 100000u);
     load_from_string(first);
@@ -403,7 +407,7 @@ TEST(RoundTrip, CondensedServiceLinesTakeTheirPlacesWhenRead) {
     fresh_settings();
     fx::call_set c = fx::small_call(2025);
     c.med->cond = 1;
-    goto_page(c.calls, 0);
+    show_titled(c.calls);
     pack_ids_as_read();
     std::string text = save_to_string();
     for (size_t at = text.find("\nCOND="); at != std::string::npos; at = text.find("\nCOND=", at + 1))

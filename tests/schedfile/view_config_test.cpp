@@ -26,7 +26,7 @@ TEST(ContentGroups, ServiceGroupsSurviveASaveAndOnlyTheSetOnesAreWritten) {
     c.med->alpha_groups[1] = 1;
     c.med->alpha_groups[9] = 1;
     int med = c.med->id, surg = c.surg->id;
-    goto_page(c.calls, 0);
+    show_titled(c.calls);
     pack_ids_as_read();
     std::string text = save_to_string();
     // Cut after the last group that is set; a service with none writes no line.
@@ -79,7 +79,7 @@ TEST(ViewConfig, AnExtractSaveKeepsItsViewOnTwoLinesThatReadBackWhole) {
     fx::call_set c = fx::small_call(2025);
     int calls = c.calls->id;
     c.calls->col_width[0] = 141;
-    goto_page(c.calls, 0);
+    show_titled(c.calls);
     pack_ids_as_read();
     // Opened for page login 2: the login's slot is 1.
     page_extract = 2;
