@@ -8,6 +8,7 @@
 #include "model/text.h"
 #include "panels/page_title.h"
 #include "panels/content_presets.h"
+#include "views/geometry.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ TEST(PageTitles, LongTitlesShowUnexpanded) {
     EXPECT_EQ(std::string(page_title()), "2025" + std::string(176, 'x'));
     str_free(&cpg->titles[0][0]);
     EXPECT_STREQ(page_title(), cpg->name) << "no title: the page's name";
+    view_title();
+    ASSERT_STREQ(cpg->name, "Call Schedule, %1 to %2, %y");
+    EXPECT_STREQ(page_title(), view_title_text) << "the name's codes filled in";
     clear_schedule();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/commands_file.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "views/geometry.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -91,6 +92,29 @@ TEST_F(ChangedTest, ScheduleJustOpenedIsUnchanged) {
             EXPECT_EQ(schedule_changed(), 0);
         }
     }
+}
+
+// The page shown keeps the view's title as its name: a title that changed
+// (its staff type renamed) is saved, read back as the page's name, and the
+// schedule opened again and closed asks nothing.
+TEST_F(ChangedTest, ThePagesNameIsItsTitleThroughSaveAndOpen) {
+    open_fixture("sample.sch");
+    EXPECT_STREQ(cpg->name, "PGY1 Block Schedule, 2025 - 2026");
+    obj_rec *type = find_obj(OBJ_SKILL, cpg->staff_type);
+    ASSERT_NE(type, nullptr);
+    snprintf(type->name, NAME_SIZE, "Interns");
+    view_title();
+    EXPECT_STREQ(cpg->name, "Interns Block Schedule, 2025 - 2026");
+    ASSERT_EQ(save_schedule(0, doc.c_str()), 1);
+    EXPECT_NE(read_file(doc).find("\nNAME=Interns Block Schedule, 2025 - 2026\n"), std::string::npos);
+    reopen();
+    ASSERT_NE(cpg, nullptr);
+    EXPECT_STREQ(cpg->name, "Interns Block Schedule, 2025 - 2026");
+    EXPECT_EQ(schedule_changed(), 0);
+    EXPECT_EQ(file_has_changes(), 0);
+    msgbox_clear();
+    EXPECT_EQ(file_confirm_close(), 1);
+    EXPECT_EQ(msgbox_shown_count(), 0) << "no save question";
 }
 
 TEST_F(ChangedTest, EditIsSeenInHeaderAndSections) {

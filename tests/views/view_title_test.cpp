@@ -37,6 +37,33 @@ TEST(ViewTitle, EachViewNamesWhatItShows) {
     clear_schedule();
 }
 
+// The title is kept as the page's name, with its codes, cut to 99
+// characters.
+TEST(ViewTitle, ThePageKeepsTheTitleAsItsName) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    view_title();
+    EXPECT_STREQ(b.page1->name, "PGY1 Block Schedule, 2025 - 2026");
+
+    page_rec *clin = fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id);
+    clin->jd = day_number(7, 7, 2025);
+    clin->ndays = 7;
+    fx::show(clin);
+    view_title();
+    EXPECT_STREQ(clin->name, "PGY1 Clinic Assignments, %1 to %2, %y") << "the codes, not the days";
+    EXPECT_STREQ(b.page1->name, "PGY1 Block Schedule, 2025 - 2026") << "only the shown page";
+
+    // A person's name of 99 characters makes the title longer than the name holds.
+    fx::show(b.page1);
+    staff_rec *p = fx::person(std::string(99, 'N').c_str(), b.pgy1->id);
+    person_view = p->id;
+    std::string want = ("Work Preferences for " + std::string(99, 'N')).substr(0, 99);
+    EXPECT_EQ(std::string(view_title()), want);
+    EXPECT_EQ(std::string(b.page1->name), want);
+    person_view = 0;
+    clear_schedule();
+}
+
 // The all-staff tally's title: its noun by what the tally page counts, and
 // the words of the TALLY page's pay switches.
 TEST(ViewTitle, TheTallyTitleSaysWhatItCountsAndWhichDaysPass) {
