@@ -4,6 +4,7 @@
 // TARVEX_WRITE_GOLDEN=1 to write the file afresh after a deliberate change.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,9 @@ void build_sample() {
     // As every schedule that has been read once: the block-headings option
     // on, so that the sample opens unchanged.
     sch_hdr.blkh[0] = 1;
+    // And as one whose pages have been shown: each keeps its title as its name.
+    snprintf(b.page1->name, NAME_SIZE, "PGY1 Block Schedule, 2025 - 2026");
+    snprintf(b.page2->name, NAME_SIZE, "PGY2 Block Schedule, 2025 - 2026");
 }
 
 std::string sample_text() {

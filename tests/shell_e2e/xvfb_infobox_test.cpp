@@ -265,8 +265,12 @@ TEST_F(XvfbInfoBox, BlockListWithSnippet) {
     // The General setup on its sites turns a service cell's list into the
     // GME sites: ICU's block of Ann's on the block page.
     page_rec *blocks = nullptr;
-    for (obj_rec *o = first_obj(OBJ_PAGE); o && !blocks; o = o->next)
-        if (o->kind_field == PAGE_BLOCK && strcmp(o->name, "PGY1") == 0) blocks = (page_rec *)o;
+    // The PGY1 block page, by its staff type (its name is its title once shown).
+    for (obj_rec *o = first_obj(OBJ_PAGE); o && !blocks; o = o->next) {
+        const obj_rec *type =
+            o->kind_field == PAGE_BLOCK ? find_obj(OBJ_SKILL, ((page_rec *)o)->staff_type) : nullptr;
+        if (type && strcmp(type->name, "PGY1") == 0) blocks = (page_rec *)o;
+    }
     ASSERT_NE(blocks, nullptr);
     goto_page(blocks, 1);
     pump_program(100000);
