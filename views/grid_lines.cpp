@@ -113,7 +113,9 @@ static int draw_edge_labels(int x, int day, int first_edge) {
         set_text_colors(c, -2);
         draw_text(label, x - w / 2, y, (int)strlen(label));
         rect_rec box = {x - w / 2, y - line_px, x - w / 2 + w, y};
-        add_hotspot_rect(main_hwnd, tip, 0, period_bounds[i].kind, &box);
+        // Only where this pass repaints: the page repaint removed the
+        // regions there, and a one-cell repaint keeps those elsewhere.
+        add_hotspot_rect(main_hwnd, tip, 0, period_bounds[i].kind, &box, &clip_rect);
         y -= line_px;
     }
     return color;

@@ -279,6 +279,44 @@ TEST_F(Repaint, BoundaryLabelsAndTheirHoverTexts) {
     period_bound_count = 0;
 }
 
+// One-cell redraws register the boundary labels only where they repaint:
+// the list of regions stays as the full pass left it, and hovering a label
+// still finds its text.
+TEST_F(Repaint, CellRedrawsLeaveTheBoundaryLabelRegionsAsTheyWere) {
+    // Weekly blocks on the PGY1 page are the boundaries of a call page.
+    b.page1->block_count = 5;
+    b.page1->col_unit = 4; // one block a column
+    for (int k = 1; k <= 6; k++) b.page1->block_starts[k] = (int16_t)(b.page1->jd + 7 * (k - 1));
+    b.icu->call_type = 1;
+    service_rec *line = fx::line("ICU 1", b.icu);
+    fx::set_day(line, 3, b.ann->id);
+    page_rec *call = fx::page(PAGE_CALL, "Call");
+    call->jd = b.page1->jd;
+    call->ndays = 28;
+    fx::show(call);
+    paint_all();
+    ASSERT_GT(period_bound_count, 1) << "the block starts are boundaries";
+    const hotspot_rec *label = nullptr;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o && !label; o = o->next) {
+        const hotspot_rec *h = (const hotspot_rec *)o;
+        if (h->command == 0 && h->bottom <= hdr_h && h->key == period_bounds[1].kind) label = h;
+    }
+    ASSERT_NE(label, nullptr);
+    std::string tip = label->text;
+    point_rec at = {(label->left + label->right) / 2, (label->top + label->bottom) / 2};
+    size_t regions = hotspot_texts().size();
+    for (int i = 0; i < 40; i++) {
+        EXPECT_NE(redraw_cell(1 + i % 3, 1), 0);
+        ASSERT_EQ(hotspot_texts().size(), regions) << "after redraw " << i + 1;
+    }
+    mouse_pos = at;
+    int id = hotspot_at(main_hwnd);
+    ASSERT_NE(id, 0);
+    const hotspot_rec *found = (const hotspot_rec *)find_obj(OBJ_HOTSPOT, id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found->text), tip);
+}
+
 // ---------------------------------------------------------------------------
 // The toolbar strip
 
