@@ -742,8 +742,16 @@ int render_page(const uint8_t *type_colors) {
     set_text_scale(0.9f);
     text_style_set(0);
     set_text_scale(0);
-    // A kept layout holds the row list its pass built.
-    if (!acad_sched && !layout_reused) build_row_list(page_rows, call_page ? PAGE_CALL : PAGE_SHIFT);
+    // A kept layout holds the row list its pass built. Block and clinic
+    // pages of a block schedule list the call rows (then, with shift rows
+    // shown, the shift rows) for the clinic marks; the call and shift pages
+    // keep the lines their layout listed.
+    if (!acad_sched && !layout_reused) {
+        build_row_list(page_rows, call_page ? PAGE_CALL : PAGE_SHIFT);
+    } else if (!layout_reused && (clinic_page || (block_page && settings.show_clinic_days))) {
+        row_list_cache = nullptr;
+        row_list_cached(page_rows);
+    }
     decide_switches();
     measure_pass_fonts();
     painted_ranges();

@@ -14,6 +14,7 @@
 #include "fixture.h"
 #include "model/block_window.h"
 #include "model/cells.h"
+#include "model/row_list.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
 #include "rules/coverage.h"
@@ -23,6 +24,7 @@
 #include "views/grid_lines.h"
 #include "views/highlight.h"
 #include "views/hotspots.h"
+#include "views/kept_layout.h"
 #include "views/page_layout.h"
 #include "views/print_layout.h"
 #include "views/redraw.h"
@@ -315,6 +317,44 @@ TEST_F(Repaint, CellRedrawsLeaveTheBoundaryLabelRegionsAsTheyWere) {
     const hotspot_rec *found = (const hotspot_rec *)find_obj(OBJ_HOTSPOT, id);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::string(found->text), tip);
+}
+
+// With clinic days shown, a block page's pass lists the call rows and, with
+// shift rows shown, the shift rows right after them, even when the list
+// kept from before is stale; a one-cell repaint on the kept layout leaves
+// the list as that pass built it.
+TEST_F(Repaint, ABlockPageWithClinicDaysListsTheCallThenTheShiftRows) {
+    uint8_t clinic_days = settings.show_clinic_days, shift_rows = settings.block_shift_rows;
+    settings.show_clinic_days = 1;
+    b.icu->call_type = 1;
+    b.wards->call_type = -1;
+    service_rec *call1 = fx::line("ICU 1", b.icu), *call2 = fx::line("ICU 2", b.icu);
+    service_rec *shift1 = fx::line("Wards AM", b.wards);
+    struct {
+        uint8_t shift_rows;
+        std::vector<obj_rec *> rows;
+    } cases[] = {
+        {0, {call1, call2}},
+        {1, {call1, call2, shift1}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE((int)c.shift_rows);
+        settings.block_shift_rows = c.shift_rows;
+        page_rows[0] = nullptr;
+        row_list_cache = page_rows; // stale: the pass lists the rows again
+        paint_all();
+        std::vector<obj_rec *> listed;
+        for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) listed.push_back(page_rows[i]);
+        EXPECT_EQ(listed, c.rows);
+        EXPECT_NE(page_layout_holds(), 0) << "the kept layout holds the list its pass built";
+        for (int i = 0; i < 5; i++) EXPECT_NE(redraw_cell(1, 1), 0);
+        listed.clear();
+        for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) listed.push_back(page_rows[i]);
+        EXPECT_EQ(listed, c.rows);
+    }
+    settings.show_clinic_days = clinic_days;
+    settings.block_shift_rows = shift_rows;
+    row_list_cache = nullptr;
 }
 
 // ---------------------------------------------------------------------------
