@@ -110,11 +110,22 @@ static void add_services(char *out, int size, staff_rec *p, int index) {
         if (other) add(out, size, " in %s", other);
         items++;
     };
+    // The painters' list may hold both kinds of rows (call rows followed
+    // by shift rows): a row of the second list already in the first is
+    // named once.
+    auto in_list = [](obj_rec *const *list, const obj_rec *r) {
+        for (int k = 0; list && list[k] && k < ROW_LIST_LIMIT; k++)
+            if (list[k] == r) return true;
+        return false;
+    };
+    obj_rec *const *first = nullptr;
     for (int other = 0; other <= (acad_sched ? 1 : 0) && status_hooks.row_list; other++) {
         obj_rec *const *list = status_hooks.row_list(other);
+        if (!other) first = list;
         for (int k = 0; list && list[k] && k < ROW_LIST_LIMIT; k++) {
             const obj_rec *r = list[k];
-            if (r->days && index >= 1 && index <= DAY_LAST_INDEX && (r->days->v[index] & 0x0fff) == p->id)
+            if (r->days && index >= 1 && index <= DAY_LAST_INDEX && (r->days->v[index] & 0x0fff) == p->id &&
+                !(other && in_list(first, r)))
                 item(row_name(r), nullptr);
         }
     }

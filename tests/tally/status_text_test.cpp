@@ -105,6 +105,25 @@ TEST_F(StatusText, ARequestShowsOnTheDaysItCovers) {
     }
 }
 
+// A block page's list of call rows followed by its shift rows shares the
+// shift rows with the other list: each row is named once.
+TEST_F(StatusText, ARowInBothListsIsNamedOnce) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    service_rec *call = fx::line("ICU 1", b.icu), *shift = fx::line("Wards AM", b.wards);
+    fx::set_day(call, 1, b.bo->id);
+    fx::set_day(shift, 1, b.bo->id);
+    page_rows[0] = call;
+    page_rows[1] = shift;
+    page_rows[2] = nullptr;
+    row_list_other[0] = shift;
+    row_list_other[1] = nullptr;
+    std::string t = text(ST_SERVICES, b.bo, day_of_index(1), 1);
+    row_list_other[0] = nullptr;
+    EXPECT_NE(t.find("On \"ICU 1\" & \"Wards AM\""), std::string::npos) << t;
+    EXPECT_EQ(t.find("Wards AM"), t.rfind("Wards AM")) << t;
+}
+
 TEST_F(StatusText, SevenServicesListSixAndNoTextPassesTheBuffer) {
     fx::block_set b = fx::small_block();
     fx::show(b.page1);
