@@ -95,6 +95,10 @@ static int list_version = -1;  // and the row version they were built at
 int row_list_version;
 static uint8_t layout_reuse_asked; // the repaint is of one cell: a kept layout may serve
 
+void forget_layout_row_lists() {
+    list_page = nullptr;
+}
+
 // Appends the block periods of a day range as boundaries.
 static void add_period_bounds(int from, int to) {
     int days[PERIOD_BOUNDS_MAX + 1], ids[PERIOD_BOUNDS_MAX + 1];

@@ -38,6 +38,9 @@ extern uint8_t offsched_pending; // 99: a person-view cell showed an off-schedul
 extern uint8_t offsched_done;    // the off-schedule check ran (once a run)
 extern uint8_t type_colors[250]; // colour of each staff type id, for the cell painters
 extern int row_list_version;     // raised whenever which rows exist or their order changes
+// page_rows was filled for another use (the call and shift rows of a block
+// page): the next layout of a call or shift page lists its rows again.
+void forget_layout_row_lists();
 
 // While raised (loading, start-up, boxes reopening) nothing is laid out or
 // painted; the first repaint afterwards lays the whole page out again.

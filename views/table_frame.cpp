@@ -751,6 +751,7 @@ int render_page(const uint8_t *type_colors) {
     } else if (!layout_reused && (clinic_page || (block_page && settings.show_clinic_days))) {
         row_list_cache = nullptr;
         row_list_cached(page_rows);
+        forget_layout_row_lists();
     }
     decide_switches();
     measure_pass_fonts();

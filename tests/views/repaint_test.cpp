@@ -330,6 +330,12 @@ TEST_F(Repaint, ABlockPageWithClinicDaysListsTheCallThenTheShiftRows) {
     b.wards->call_type = -1;
     service_rec *call1 = fx::line("ICU 1", b.icu), *call2 = fx::line("ICU 2", b.icu);
     service_rec *shift1 = fx::line("Wards AM", b.wards);
+    page_rec *call = fx::page(PAGE_CALL, "Call");
+    call->jd = b.page1->jd;
+    call->ndays = 14;
+    fx::show(call);
+    paint_all();
+    fx::show(b.page1);
     struct {
         uint8_t shift_rows;
         std::vector<obj_rec *> rows;
@@ -352,6 +358,12 @@ TEST_F(Repaint, ABlockPageWithClinicDaysListsTheCallThenTheShiftRows) {
         for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) listed.push_back(page_rows[i]);
         EXPECT_EQ(listed, c.rows);
     }
+    // Back on the call page its layout lists the call lines alone again.
+    fx::show(call);
+    paint_all();
+    std::vector<obj_rec *> listed;
+    for (int i = 0; i < ROW_LIST_MAX && page_rows[i]; i++) listed.push_back(page_rows[i]);
+    EXPECT_EQ(listed, (std::vector<obj_rec *>{call1, call2}));
     settings.show_clinic_days = clinic_days;
     settings.block_shift_rows = shift_rows;
     row_list_cache = nullptr;
