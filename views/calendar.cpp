@@ -965,6 +965,8 @@ int export_calendar() {
         row_list_cached(page_rows);
     else if (!person_view)
         build_row_list(page_rows, (int)cpg->kind_field);
+    // The table's layout listed its rows for a page; these replace them.
+    forget_layout_row_lists();
     if (row_window_filter) select_row(ROW_COUNT_ONLY);
     int weeks = cal_week_rows() + cal_month_changes(cpg->jd, cpg->ndays);
     cal_export_row = 0;

@@ -797,8 +797,10 @@ int paint_cal_rows(const uint8_t *key_buffer) {
     // Only the export limits the rows to the page's days.
     if (!export_mode) row_window_filter = 0;
     // The call lines the call-day marks look at (the export built its own).
-    if (!export_mode && (block_page || clinic_page) && cal_probe == CAL_PROBE_NONE)
+    if (!export_mode && (block_page || clinic_page) && cal_probe == CAL_PROBE_NONE) {
         row_list_cached(page_rows);
+        forget_layout_row_lists();
+    }
     pass_number++;
     font_select(font_px, 0);
     collect_lines(cal_lines);
