@@ -1356,6 +1356,8 @@ void clear_schedule() {
     table_row_count = table_col_count = 0;
     cursor_col = cursor_row = 0;
     last_block_page_id = 0;
+    // Nor has it shown a call or shift page yet.
+    last_call_page_type = PAGE_CALL;
 
     clear_typed_guard();
     set_cur_page(nullptr); // no page: every view flag cleared

@@ -60,8 +60,15 @@ static void retype_from_lines(page_rec *pg) {
     pg->kind_field = shifts > others ? PAGE_SHIFT : PAGE_CALL;
 }
 
+// No page: every flag set_cur_page derives describes no page, so that a
+// schedule replaced while a clinic page or the by-service view was shown
+// leaves neither behind for the next one.
 static void clear_page_flags() {
     view_kind = calendar_view = class_view = shift_page = call_page = block_page = 0;
+    callshift_view = clinic_page = transposed_view = svc_rows = weekday_masked = 0;
+    swapped_axes = indirect_cells = call_grid = call_lines_view = clinic_layer = 0;
+    content_index = view_slot = 0;
+    site_coverage_view = 0;
 }
 
 page_rec *set_cur_page(page_rec *page) {
@@ -69,7 +76,6 @@ page_rec *set_cur_page(page_rec *page) {
     layout_flag = 0;
     if (page) cpg = page;
     if (!cpg) {
-        site_coverage_view = 0;
         clear_page_flags();
         return before;
     }

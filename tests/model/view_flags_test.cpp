@@ -8,7 +8,10 @@
 #include "model/cells.h"
 #include "model/row_list.h"
 #include "model/rows.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
+#include "platform/msgbox.h"
+#include "schedfile/new_schedule.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
@@ -349,6 +352,50 @@ TEST_F(ViewFlags, NoPageClearsTheFlagsAndRederivesTheCurrentOne) {
     EXPECT_EQ(cpg, nullptr);
     EXPECT_EQ(block_page, 0);
     EXPECT_EQ(view_kind, 0);
+}
+
+// A schedule replaced while a clinic page, its clinic layer or a by-service
+// view was shown leaves none of their flags behind: File New begins with
+// no page, and with no flag of one.
+TEST_F(ViewFlags, ANewScheduleKeepsNoFlagOfTheClinicOrByServicePageBefore) {
+    struct {
+        const char *name;
+        int clinic, by_service;
+    } cases[] = {{"clinic page", 1, 0}, {"clinic page by service", 1, 1}, {"block page by service", 0, 1}};
+    int (*kind_was)() = new_schedule_kind_dialog;
+    void (*setup_was)() = new_schedule_setup;
+    new_schedule_kind_dialog = [] { return 2; }; // a call and shift schedule
+    new_schedule_setup = nullptr;
+    msgbox_test_mode(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fx::block_set b = fx::small_block();
+        settings.staffing_report = (unsigned char)c.by_service;
+        fx::show(b.page2); // the block page the clinic layer takes its persons from
+        fx::show(c.clinic ? fx::clinic_week(b.pgy1->id, day_number(7, 7, 2025)) : b.page1);
+        set_cur_page_units(nullptr, 1);
+        ASSERT_EQ(transposed_view, c.by_service);
+        ASSERT_EQ(clinic_page, c.clinic);
+        ASSERT_TRUE(svc_rows || block_page);
+        msgbox_clear();
+        msgbox_push_answer(ID_NO); // the untitled schedule is not saved
+        new_schedule();
+        EXPECT_EQ(cpg, nullptr);
+        EXPECT_EQ(clinic_page, 0);
+        EXPECT_EQ(transposed_view, 0);
+        EXPECT_EQ(clinic_layer, 0);
+        EXPECT_EQ(svc_rows, 0);
+        EXPECT_EQ(callshift_view, 0);
+        EXPECT_EQ(indirect_cells, 0);
+        EXPECT_EQ(content_index, 0);
+        EXPECT_EQ(last_call_page_type, PAGE_CALL);
+        reset_view();
+    }
+    msgbox_clear();
+    msgbox_test_mode(0);
+    new_schedule_kind_dialog = kind_was;
+    new_schedule_setup = setup_was;
+    change_count = 0;
 }
 
 TEST_F(ViewFlags, ShiftPageRemembersItsTypeAndUnitsKeepTheOldOne) {
