@@ -45,6 +45,7 @@
 #include "shell/grid_popup.h"
 #include "shell/layer_hooks.h"
 #include "shell/option_popups.h"
+#include "shell/status_line.h"
 #include "shell/page_shown.h"
 #include "shell/rsinn.h"
 #include "shell/messages.h"
@@ -123,6 +124,9 @@ static void document_hook(obj_rec *r, int kind, int event) {
     if (event == RECORD_FREED && kind == OBJ_STAFF) forget_request_shadows((staff_rec *)r);
     if (event != DOCUMENT_CLEARED) return;
     forget_request_shadows(nullptr);
+    // The last-update note shown was the schedule's that goes: the next
+    // one shows its own, even when its text is the same.
+    do_status_last_update(0);
     reset_header_values();
     reset_view_presets();
     forget_calendar_positions();
