@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "model/calendar.h"
 #include "model/view_flags.h"
 #include "shell/settings.h"
@@ -99,6 +100,33 @@ TEST(PrintSheets, CalendarSheetsHoldWholeWeekRows) {
     settings = saved;
     calendar_view = was_cal;
     clinic_page = was_clinic;
+}
+
+// The rows hidden for a sheet belong to their schedule: once it is
+// replaced, giving the flags back touches none of its freed records, and
+// the new schedule's rows keep theirs.
+TEST(PrintSheets, RowsHiddenForASheetGoWithTheirSchedule) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    count_page_rows();
+    int ann = row_of_obj(b.ann->id), bo = row_of_obj(b.bo->id);
+    ASSERT_GT(ann, 0);
+    ASSERT_GT(bo, 0);
+    b.ann->vc.view_flags[content_index] = b.bo->vc.view_flags[content_index] = 1;
+    for (int r = 0; r <= PRINT_ROWS_MAX; r++) print_row_sheet[r] = 2;
+    print_row_sheet[ann] = 1;
+    print_pages = 2;
+    print_pass = 1;
+    ASSERT_EQ(hide_other_sheet_rows(), 1);
+    EXPECT_EQ((int8_t)b.bo->vc.view_flags[content_index], -1) << "Bo's row starts on the second sheet";
+    clear_schedule();
+    print_pages = print_pass = 0;
+    fx::block_set c = fx::small_block();
+    fx::show(c.page1);
+    c.bo->vc.view_flags[content_index] = 1;
+    show_all_sheet_rows();
+    EXPECT_EQ(c.bo->vc.view_flags[content_index], 1);
+    clear_schedule();
 }
 
 } // namespace
