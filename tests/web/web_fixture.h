@@ -1,6 +1,6 @@
 // The state every web test starts from: no proxy, no custom server but the
-// fake's, no stored redirect, no check-out, no transfer running, no
-// operation in progress.
+// fake's, no stored redirect, no check-out, no account id of a reply, no
+// transfer running, no operation in progress.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "web/hosts.h"
 #include "web/ntlm.h"
 #include "web/operations.h"
+#include "web/reply_packet.h"
 #include "web/retrieve.h"
 #include "web/transport.h"
 
@@ -36,6 +37,10 @@ class web_test : public ::testing::Test {
         // No check-out left by an earlier test: releasing one would ask a
         // service that is gone and show its error box.
         chko_str[0] = 0;
+        // No account id of an earlier reply: a download of "<id>_0.sch"
+        // would ask for a department, once more as the prompt is forgotten.
+        reply_sid[0] = 0;
+        forget_department_prompt();
         upload_head = nullptr, upload_head_len = 0;
         proxy_user[0] = 0, proxy_pwd_form[0] = 0, proxy_pwd_reader = nullptr;
         proxy_account_prompt = nullptr, proxy_pwd_protect = nullptr;
