@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/contacts.h"
 #include "model/holidays.h"
 #include "model/objects.h"
 #include "model/text.h"
@@ -100,6 +101,9 @@ std::vector<kept_bytes> kept_at_start = {
     kept(note_popup_pending),
     kept(split_popup_pending),
     kept(request_flag_pending),
+    // The flag the contact box writes with its next entry: an earlier test
+    // chose private.
+    kept(contact_flag),
 };
 
 // The paths the program derives from its folders, as they were at the start
