@@ -84,6 +84,10 @@ static void rules_hook(obj_rec *r, int kind, int event) {
         if (kind == OBJ_RULE) r->kind_field = logic_rule_type;
         return;
     }
+    // The rule the Rule Writer last opened belonged to the schedule that
+    // goes: a rule of the next one with the same id is opened, not taken
+    // for it.
+    if (event == DOCUMENT_CLEARED) logic_rule_id = 0;
     if (event != RECORD_FREED) return;
     if (kind == OBJ_SERVICE || kind == OBJ_LINE || kind == OBJ_CLINIC) {
         if (side_box_bound == (service_rec *)r) side_box_bound = nullptr;

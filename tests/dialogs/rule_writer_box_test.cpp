@@ -173,6 +173,24 @@ TEST_F(RuleWriterBox, OpeningOnTheRuleItShowsClosesIt) {
     EXPECT_EQ(logic_dlg, nullptr);
 }
 
+// The box left open over a schedule that was replaced opens on the new
+// schedule's rule of the same id instead of closing.
+TEST_F(RuleWriterBox, AfterAnotherScheduleTheRuleOfTheSameIdIsShown) {
+    rule_rec *r = rx::rule("Nights", RT_STAFFBY);
+    rx::cond(r, CK_STAFF, {c.ann->id});
+    const int id = r->id;
+    ASSERT_EQ(open_rule_writer(id, RT_STAFFBY), id);
+    ASSERT_NE(logic_dlg, nullptr);
+    c = fx::small_call();
+    fx::show(c.calls);
+    rule_rec *next = rx::rule("Days", RT_STAFFBY);
+    rx::cond(next, CK_STAFF, {c.bo->id});
+    ASSERT_EQ(next->id, id) << "the new schedule's first rule";
+    EXPECT_EQ(open_rule_writer(id, RT_STAFFBY), id);
+    EXPECT_NE(logic_dlg, nullptr);
+    EXPECT_EQ(cur_rule, next);
+}
+
 // A line's Can-cover rule: made and stored in the line the first time,
 // opened again afterwards; a slot naming a rule that is gone gets a new one.
 TEST_F(RuleWriterBox, TheCanCoverRuleIsMadeOnceAndStoredInTheLine) {
