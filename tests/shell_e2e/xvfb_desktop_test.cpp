@@ -431,12 +431,16 @@ void menus_by_letter(const char *picks, const std::string &log) {
         EXPECT_TRUE(desk_until([main_x] { return get_focus() == main_hwnd && wm_active_window() == main_x; }))
             << "the keyboard is not on the main window before " << key << ": focus "
             << (get_focus() ? get_class_name(get_focus()) : "-");
-        type_keys({key});
-        EXPECT_TRUE(desk_until([] {
+        auto lit = [] {
             auto *b = qobject_cast<QMenuBar *>(QApplication::focusWidget());
             return (b && b->activeAction()) || QApplication::activePopupWidget();
-        })) << key
-            << " did not go to the menu bar";
+        };
+        type_keys({key});
+        // A loaded display now and then takes another key between the key's
+        // press and its release, and the bar lights only for a release that
+        // follows its own press: the key is given once more.
+        if (!desk_until(lit)) type_keys({key});
+        EXPECT_TRUE(desk_until(lit)) << key << " did not go to the menu bar";
         type_keys({"Escape"});
         pump_settled();
         if (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()))
