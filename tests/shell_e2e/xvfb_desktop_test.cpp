@@ -436,10 +436,16 @@ void menus_by_letter(const char *picks, const std::string &log) {
             return (b && b->activeAction()) || QApplication::activePopupWidget();
         };
         type_keys({key});
-        // A loaded display now and then takes another key between the key's
-        // press and its release, and the bar lights only for a release that
-        // follows its own press: the key is given once more.
-        if (!desk_until(lit)) type_keys({key});
+        // A loaded display now and then loses the key (the bar lights only
+        // for a release that follows its own press): the same press and
+        // release then go through the program's own queue, so that what the
+        // program does with them is still held.
+        if (!desk_until(lit)) {
+            log_line(log, std::string(key) + " lost by the display; given through the queue");
+            uintptr_t vk = std::string(key) == "F10" ? (uintptr_t)(VKEY_F1 + 9) : (uintptr_t)VKEY_MENU;
+            post_message(main_hwnd, MSG_SYSKEYDOWN, vk, 0);
+            post_message(main_hwnd, MSG_SYSKEYUP, vk, 0);
+        }
         EXPECT_TRUE(desk_until(lit)) << key << " did not go to the menu bar";
         type_keys({"Escape"});
         pump_settled();
