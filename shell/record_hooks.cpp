@@ -106,7 +106,7 @@ static void rules_hook(obj_rec *r, int kind, int event) {
 static void views_hook(obj_rec *r, int kind, int event) {
     // The Content box refills its list when a record comes or goes.
     if (event == RECORD_MADE || event == RECORD_FREED || event == DOCUMENT_CLEARED) content_list_changes++;
-    if (event == RECORD_FREED && kind == OBJ_LINE) {
+    if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_LINE)) {
         page_rows[0] = row_list_other[0] = nullptr;
         row_list_cache = nullptr;
     }
