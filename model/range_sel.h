@@ -1,9 +1,8 @@
 // The range selection of the grid.
 //
-// While sel_state (panels/refresh.h) is 1 a range is selected from the
-// anchor cell to the end cell, in either order. The mouse drag that makes
-// a selection is not in the program yet; until it is, only code that sets
-// these fields (and tests) makes a range; clear_range_selection
+// While sel_state (model/change_hooks.h) is 1 a range is selected from the
+// anchor cell to the end cell, in either order. Shift with the arrow keys
+// makes one (step_cursor, views/cursor.cpp); clear_range_selection
 // (views/geometry.h) ends it.
 #pragma once
 

@@ -53,6 +53,7 @@
 #include "shell/startup_support.h"
 #include "shell/status_hooks.h"
 #include "shell/tutorial.h"
+#include "tally/pairs_box.h"
 #include "tally/points_box.h"
 #include "tally/tally_hooks.h"
 #include "model/block_window.h"
@@ -252,6 +253,7 @@ void install_record_hooks() {
     install_rule_picture();
     note_recipients_forget = forget_note_recipient;
     page_title_source = preset_page_title;
+    pairs_open_didactic = [] { return OpContBox(CM_DIDACTIC); };
     print_note_colors = note_colors_for_print;
     packet_line_hook = packet_body_tag;
     packet_done_hook = tell_packet_drops;

@@ -1,6 +1,6 @@
 // Line groups of the by-service tallies and the statistics rows. See
-// line_groups.h. The statistics rows are not built yet: the page painter's
-// call keeps none.
+// line_groups.h. No page keeps statistics rows of its own, so the paint's
+// last step has nothing to finish.
 #include "tally/line_groups.h"
 
 #include <vector>

@@ -10,5 +10,6 @@ struct service_rec;
 int group_tally_lines(int mode);
 // The line's place in its combined service (0 not grouped, 1 first, 2 on).
 int tally_group_pos(const service_rec *line);
-// Finishes the statistics rows after a paint. Not built yet: 0.
+// The last step of a paint: finishes the statistics rows. No page keeps
+// statistics rows of its own, so there is nothing to finish: 0.
 int compute_line_stats(int mode);

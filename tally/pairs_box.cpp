@@ -19,10 +19,8 @@
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
-#include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/box_common.h"
-#include "shell/commands.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -30,6 +28,7 @@
 #include "tally/pairs.h"
 
 win_rec *pairs_hwnd;
+int (*pairs_open_didactic)();
 static staff_rec *pairs_person; // whose pairings are listed
 [[maybe_unused]] static const int pairs_person_watched = watch_record(&pairs_person);
 static int pairs_on_call;       // the list is of call pairings
@@ -205,8 +204,7 @@ static intptr_t pairs_dlg_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
     }
     case MSG_COMMAND:
         if ((wparam & 0xffff) == PRB_DIDACTIC) {
-            // The Content box's didactic page is not in the program yet.
-            if (main_hwnd) post_message(main_hwnd, MSG_COMMAND, CMD_CONTENT, 0);
+            if (pairs_open_didactic) pairs_open_didactic();
             return 1;
         }
         return 0;

@@ -11,6 +11,9 @@ enum {
 };
 
 extern win_rec *pairs_hwnd;
+// Opens the Content box on its didactic page (the box belongs to a higher
+// layer, which sets this at start); "Didactic settings..." calls it.
+extern int (*pairs_open_didactic)();
 
 void show_pairs();
 void close_pairs();

@@ -21,6 +21,8 @@
 #include "panels/passwords.h"
 #include "panels/side_boxes.h"
 #include "panels/toolbox.h"
+#include "shell/commands.h"
+#include "tally/pairs_box.h"
 #include "model/cells.h"
 #include "rules/staffing.h"
 
@@ -295,6 +297,26 @@ TEST_F(ContentBox, AltPublishCancelRestoresAfterSelectAllOrClearAll) {
         EXPECT_EQ(c.calls->puba, 0) << k.button;
         msgbox_clear();
     }
+}
+
+// "Didactic settings..." of the Pairs box shows the Content box on its
+// didactic page, whether the box was closed or open on another page (the
+// menu command would close an open box).
+TEST_F(ContentBox, ThePairsBoxOpensItOnTheDidacticPage) {
+    do_command(CMD_PAIRINGS, 0);
+    pump();
+    ASSERT_NE(pairs_hwnd, nullptr);
+    for (int open_first : {0, 1}) {
+        close_content_dialog();
+        if (open_first) {
+            ASSERT_EQ(OpContBox(0), 1);
+        }
+        send_message(pairs_hwnd, MSG_COMMAND, PRB_DIDACTIC, 0);
+        pump();
+        ASSERT_NE(content_hwnd, nullptr) << "open first: " << open_first;
+        EXPECT_EQ(content_mode, CM_DIDACTIC) << "open first: " << open_first;
+    }
+    close_pairs();
 }
 
 } // namespace
