@@ -544,12 +544,20 @@ static void fill_service_combos(service_rec *s) {
         fill_combo(infobox_hwnd, IB_XCOVER, xc, nullptr);
         list_set_sel(x, s->xcov <= 2 ? s->xcov : 0);
     }
+    service_rec *master = s->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, s->parent) : nullptr;
     win_rec *c = infobox_item(IB_LINE_COUNT);
     if (c) {
         fill_line_counts(infobox_hwnd, IB_LINE_COUNT, -111);
-        service_rec *m = s->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, s->parent) : nullptr;
-        list_set_sel(c, line_count_index(m ? m : s));
+        list_set_sel(c, line_count_index(master ? master : s));
     }
+    // The check marks show the service's bytes; the condense mark the
+    // master's (or the service's own), as a click writes it.
+    const struct {
+        int id;
+        uint8_t on;
+    } checks[] = {{1138, s->avcl}, {1139, s->anya}, {1358, (master ? master : s)->cond}};
+    for (const auto &k : checks)
+        if (win_rec *b = infobox_item(k.id)) button_set_check(b, k.on ? CHECK_ON : CHECK_OFF);
     show_staffed_by_caption(s, nullptr, 0);
     show_pool_caption(s, nullptr, 0);
     if (infobox_item(IB_XCOVER_BTN) && acad_sched) show_xcover_caption(s, nullptr, 0);

@@ -901,4 +901,21 @@ TEST_F(InfoBox, CondenseToOneSlotCondensesTheServiceAndRedoesTheRows) {
     condensed_changed = was;
 }
 
+// A service page's check marks show the service's bytes when it is shown
+// again: a condensed service's lines show "Condense to 1 slot" ticked, so
+// that one click takes it off.
+TEST_F(InfoBox, ServiceCheckMarksShowTheServicesBytes) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = c.surg->call_type = 1;
+    fx::show(c.calls);
+    for (uint8_t on : {1, 0}) {
+        c.med->cond = on;
+        c.med_call->anya = on;
+        at(0, row_of(c.med_call));
+        ASSERT_NE(infobox_item(1358), nullptr);
+        EXPECT_EQ(is_dlg_button_checked(infobox_hwnd, 1358), on) << "the master's condense flag";
+        EXPECT_EQ(is_dlg_button_checked(infobox_hwnd, 1139), on) << "anyone not on vacation";
+    }
+}
+
 } // namespace
