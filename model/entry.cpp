@@ -319,10 +319,21 @@ int enter_typed_text(const char *typed, int end_code) {
     // Call, shift and clinic pages.
     if (entry_must_match) set_guard();
     reset_rule_caches();
-    undo_push(UNDO_ROW, row, 0, 0);
     int id = matched;
     if (!id && kind == OBJ_STAFF) id = find_id_by_name(OBJ_STAFF, text);
     int before = cell_obj_id(cursor_col, cursor_row);
+    // A condensed row stands for every line of its group (the first line's
+    // condense byte is 1): once its first line holds someone, a person typed
+    // goes where the group's entry puts them, its next free line, as an
+    // InfoBox pick or a paste does, and the first line's person stays.
+    if (kind == OBJ_STAFF && id && before && row && find_obj(OBJ_LINE, row->id) == row &&
+        ((service_rec *)row)->cond == 1) {
+        int r = set_cursor_cell(id, nullptr, 1);
+        entry_must_match = 0;
+        refresh_all_views();
+        return r;
+    }
+    undo_push(UNDO_ROW, row, 0, 0);
     int changed = kind == OBJ_STAFF && id ? assign_cells(cursor_col, cursor_row, id, 1, 1) : 0;
     if (!changed) {
         const char *nm = id && kind >= 0 ? obj_name(kind, id) : nullptr;

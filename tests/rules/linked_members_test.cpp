@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/entry.h"
 #include "model/undo.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
@@ -135,6 +136,24 @@ TEST_F(Linked, TheGroupsRowFillsAndClearsItsMembersInTurn) {
     EXPECT_EQ(fx::day(c.med_night, day), c.bo->id);
     EXPECT_EQ(set_cursor_cell(0, nullptr, 0), 1);
     EXPECT_EQ(fx::day(c.med_night, day), 0) << "then the member that holds someone";
+}
+
+// Typing a person's name into the group's row, as a user does, fills the
+// next free member once the first line holds someone: the first line's
+// person stays.
+TEST_F(Linked, ATypedNameFillsTheNextFreeMember) {
+    std::string dir = fx::use_temp_folder("linked_typed");
+    int day = cursor_on_group();
+    ASSERT_GT(cursor_row, 0);
+    uint8_t fill = settings.autofill_on;
+    settings.autofill_on = 0;
+    fx::set_day(c.med_call, day, c.ann->id);
+    fx::set_day(c.med_night, day, 0);
+    undo_enabled = 1;
+    EXPECT_EQ(enter_typed_text(c.bo->name, 0), 1);
+    EXPECT_EQ(fx::day(c.med_call, day), c.ann->id) << "the first line's person stays";
+    EXPECT_EQ(fx::day(c.med_night, day), c.bo->id) << "the next free member";
+    settings.autofill_on = fill;
 }
 
 } // namespace
