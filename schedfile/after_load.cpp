@@ -114,6 +114,9 @@ static void link_services() {
     std::unordered_map<int, std::vector<service_rec *>> lines_of;
     for (obj_rec *l = line_list; l; l = l->next) {
         service_rec *line = (service_rec *)l;
+        // The file keeps the service's condensed flag only: a line of no
+        // service has no place in a group, a member line gets its own below.
+        line->cond = 0;
         if (sch_hdr.telc[0] && line->call_type == 124) continue;
         std::vector<service_rec *> &v = lines_of[line->parent];
         if (v.size() < MAX_MEMBERS) v.push_back(line);
@@ -122,12 +125,16 @@ static void link_services() {
         service_rec *s = (service_rec *)r;
         int n = 0;
         bool first = true;
+        // Each line's place in the condensed group, as number_condensed_lines
+        // gives it: 1 the first line, 2 and up the others within the slots.
+        const int condensed = s->cond && s->nlines >= 0, slots = svc_line_slots(s);
         auto own = lines_of.find(s->id);
         if (own == lines_of.end()) {
             for (int i = 0; i < MAX_MEMBERS; i++) s->members[i] = 0;
             continue;
         }
         for (service_rec *line : own->second) {
+            if (condensed && n < slots) line->cond = (uint8_t)(n < 255 ? n + 1 : 255);
             s->members[n++] = (int16_t)line->id;
             if (s->cond) {
                 if (first) {
@@ -143,9 +150,6 @@ static void link_services() {
         }
         for (int i = n; i < MAX_MEMBERS; i++) s->members[i] = 0;
     }
-    // The file keeps the service's condensed flag only: each line takes its
-    // place in its service's group.
-    number_all_condensed_lines();
 }
 
 // Persons whose staff type does not exist take the first staff type.
