@@ -142,11 +142,16 @@ struct abbr_taken {
     const char *own; // what r is counted under, or null
 };
 
-bool is_taken(const abbr_taken &t, const char *abbr) {
+// How many records other than r hold the abbreviation.
+int other_uses(const abbr_taken &t, const char *abbr) {
     auto it = t.counts->find(abbr);
     int n = it == t.counts->end() ? 0 : it->second;
     if (t.own && str_equal(t.own, abbr)) n--;
-    return n > 0;
+    return n;
+}
+
+bool is_taken(const abbr_taken &t, const char *abbr) {
+    return other_uses(t, abbr) > 0;
 }
 
 // The abbreviation from the name's initials, a third letter tried while
@@ -252,11 +257,7 @@ void derived_abbr(const obj_rec *r, int kind, char *out) {
 
 int abbr_uses(const char *abbr, const obj_rec *r, int kind) {
     if (!abbr || !valid_kind(kind)) return 0;
-    abbr_taken t = taken_in_kind(r, kind);
-    auto it = t.counts->find(abbr);
-    int n = it == t.counts->end() ? 0 : it->second;
-    if (t.own && str_equal(t.own, abbr)) n--;
-    return n;
+    return other_uses(taken_in_kind(r, kind), abbr);
 }
 
 int assign_abbr(obj_rec *r, int mode) {
