@@ -19,3 +19,9 @@ int seq_rule_margin(int person_id, int line_id) {
     int b = at_cursor && at_cursor != named ? seq_person_limit(at_cursor, jd, line_id) : 0;
     return a > b ? a : b;
 }
+
+void widen_by_seq_margin(int *c1, int *c2, int person_id, int line_id) {
+    int margin = seq_rule_margin(person_id, line_id);
+    *c1 = *c1 - margin > 0 ? *c1 - margin : 0;
+    *c2 = *c2 + margin < page_col_count ? *c2 + margin : page_col_count;
+}

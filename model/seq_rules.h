@@ -31,6 +31,9 @@ int seq_rule_limits(int jd, int rule_id, staff_rec *s, int line_id);
 // read for the line (by id, -1 any line) on the cursor column's day; 0 when
 // neither has one or no line is given.
 int seq_rule_margin(int person_id, int line_id);
+// Widens a repaint's columns c1 to c2 by that margin, within the page's
+// columns (0 to page_col_count).
+void widen_by_seq_margin(int *c1, int *c2, int person_id, int line_id);
 // The person's limit for the line on a day (a day number) when the person
 // has a Sequence rule, else 0.
 int seq_person_limit(staff_rec *s, int jd, int line_id);

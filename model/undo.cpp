@@ -591,13 +591,14 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
     int c1 = day_to_column(day_of_index(lo)), c2 = day_to_column(day_of_index(hi));
     if (c1 < 0) c1 = 0;
     if (c2 <= 0 || c2 > page_col_count) c2 = page_col_count;
-    int margin = seq_rule_margin(old_person, u->obj_kind == OBJ_LINE ? r->id : 0);
-    c1 = c1 - margin > 0 ? c1 - margin : 0;
-    c2 = c2 + margin < page_col_count ? c2 + margin : page_col_count;
     // A block page's row shows the person's tallies, counted again, at its
     // right end; where cells stand for other things than a row's days
-    // (all staff, the by-service and days-down layouts) the whole row goes.
-    if (block_page || indirect_cells) c1 = 0, c2 = page_col_count;
+    // (all staff, the by-service and days-down layouts) the whole row goes,
+    // and no rule is read for a margin.
+    if (block_page || indirect_cells)
+        c1 = 0, c2 = page_col_count;
+    else
+        widen_by_seq_margin(&c1, &c2, old_person, u->obj_kind == OBJ_LINE ? r->id : 0);
     int row = (u->flags & UF_ROW_ARG) ? u->arg : cursor_row;
     redraw_cells(c1, row, c2, row);
 }

@@ -494,10 +494,8 @@ int paste_native(int col, int row, int flags, int prereq_check, int notice) {
                 // paste reach.
                 obj_rec *line = cell_obj(0, row);
                 int line_id = line && find_obj(OBJ_LINE, line->id) == line ? line->id : 0;
-                int margin = seq_rule_margin(paste_old_id > 0 ? paste_old_id : 0, line_id);
-                int c1 = col - margin > 0 ? col - margin : 0;
-                int c2 =
-                    col + width - 1 + margin < page_col_count ? col + width - 1 + margin : page_col_count;
+                int c1 = col, c2 = col + width - 1;
+                widen_by_seq_margin(&c1, &c2, paste_old_id > 0 ? paste_old_id : 0, line_id);
                 redraw_cells(c1, row, c2, row + height - 1);
             }
             paste_rehighlight(paste_old_id, cell_obj_id(cursor_col, cursor_row));
