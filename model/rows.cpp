@@ -123,8 +123,13 @@ void number_condensed_lines(service_rec *s) {
 }
 
 void number_all_condensed_lines() {
+    // Every layout numbers them (link_service_groups): the lines of a
+    // service that is not condensed keep the 0 given here, unlooked-up.
     for (obj_rec *o = line_list; o; o = o->next) ((service_rec *)o)->cond = 0;
-    for (obj_rec *o = service_list; o; o = o->next) number_condensed_lines((service_rec *)o);
+    for (obj_rec *o = service_list; o; o = o->next) {
+        service_rec *s = (service_rec *)o;
+        if (s->cond && s->nlines >= 0) number_condensed_lines(s);
+    }
 }
 
 int add_member_line(service_rec *s, service_rec *line) {
