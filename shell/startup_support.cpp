@@ -248,7 +248,7 @@ static void open_support_page() {
         query_escape(file, escaped, (int)sizeof escaped);
         snprintf(query, sizeof query, "Fi=%s", escaped);
     }
-    const char *host = custom_server && custom_server[0] ? custom_server : builtin_host;
+    const char *host = service_host();
     char url[520];
     snprintf(url, sizeof url, "%s%s/cgi-bin/qvd?%s", strstr(host, "://") ? "" : "http://", host, query);
     browser_launch(url);
