@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "model/calendar.h"
+#include "model/change_hooks.h"
 #include "model/clinic_times.h"
 #include "model/day_array.h"
 #include "model/objects.h"
@@ -296,30 +297,36 @@ static int hours_choice(clinic_cell_rec *c, int pick, int keys) {
 
 enum { PASTE_YEAR_END = 436 }; // the page's first day index that ends a paste to the end of the year
 
-// Pastes the clinic copy at the cursor cell, as one undo step.
-static int paste_clinic_copy() {
-    return paste_native(cursor_col, cursor_row, PASTE_FROM_CLIPBOARD | PASTE_UNDO, 1, 1);
+// Pastes the clinic copy at the cursor cell, as one undo step; notice as
+// paste_native's (1 tells about skipped locked cells at once).
+static int paste_clinic_copy(int notice = 1) {
+    return paste_native(cursor_col, cursor_row, PASTE_FROM_CLIPBOARD | PASTE_UNDO, 1, notice);
 }
 
 // Pastes the clinic copy at the cursor cell and, when it spans more than
 // three days, again every that many days to the end of the academic year:
 // the page's first day moves on by the copy's length for each paste (drawn
-// once at the end) and is put back afterwards.
+// and the boxes refreshed once at the end, skipped locked cells told once)
+// and is put back afterwards.
 static int paste_clinic_to_year_end() {
     clinic_data_mark = CLINIC_PASTE_LENGTH;
-    int pasted = paste_clinic_copy();
+    int pasted = paste_clinic_copy(0);
     int days = clinic_data_mark;
     if (pasted && days > CLINIC_PASTE_LENGTH) {
         int first = cpg->jd;
         int drawing = repaint_on;
+        unsigned char hold_was = refresh_hold;
         repaint_on = 0;
+        refresh_hold = 1;
         for (cpg->jd += days; day_index(cpg->jd) < PASTE_YEAR_END; cpg->jd += days)
-            pasted += paste_clinic_copy();
+            pasted += paste_clinic_copy(0);
         cpg->jd = first;
         repaint_on = drawing;
+        refresh_hold = hold_was;
         redraw_cells(0, 0, page_col_count, page_row_count);
         refresh_all_views();
     }
+    locked_paste_notice();
     clinic_data_mark = 2;
     return pasted > 0;
 }
