@@ -110,15 +110,17 @@ static void views_hook(obj_rec *r, int kind, int event) {
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_LINE)) {
         page_rows[0] = row_list_other[0] = nullptr;
         row_list_cache = nullptr;
+        // The slot caches hold the lines' overflow by id.
+        forget_service_caches();
     }
     // What an applied year window replaced belongs to pages that go.
     if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_PAGE)) forget_block_windows();
-    // The slot caches hold the lines' overflow by id.
-    if (event == DOCUMENT_CLEARED || (event == RECORD_FREED && kind == OBJ_LINE)) forget_service_caches();
-    // The person view shows a record of the document.
-    if (event == DOCUMENT_CLEARED) forget_person_view();
-    // A print pass's hidden rows name records of the document.
-    if (event == DOCUMENT_CLEARED) forget_sheet_rows(nullptr);
+    if (event == DOCUMENT_CLEARED) {
+        // The person view shows a record of the document, and a print
+        // pass's hidden rows name records of it.
+        forget_person_view();
+        forget_sheet_rows(nullptr);
+    }
     if (event == RECORD_FREED) forget_sheet_rows(r);
 }
 
