@@ -50,12 +50,14 @@ static void copy_bounded(char *dst, int size, const char *src) {
 // The prompt's procedure
 // ===========================================================================
 
-void prompt_end(win_rec *dialog, intptr_t result) {
+// Ends the prompt with a result.
+static void prompt_end(win_rec *dialog, intptr_t result) {
     if (prompt_kind == PROMPT_ADMIN_PWD) open_dialog_field = nullptr;
     end_dialog(dialog, result);
 }
 
-int prompt_accept(win_rec *dialog) {
+// The OK and close path: reads and validates; 1 when the prompt ended.
+static int prompt_accept(win_rec *dialog) {
     int accepted = 1;
     if (get_item(dialog, PROMPT_EDIT)) get_dlg_item_text(dialog, PROMPT_EDIT, prompt_buf, prompt_len);
     switch (prompt_kind) {

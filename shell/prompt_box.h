@@ -9,7 +9,3 @@
 struct win_rec;
 
 intptr_t prompt_proc(win_rec *dlg, unsigned msg, uintptr_t wp, intptr_t lp);
-// Ends the prompt with a result.
-void prompt_end(win_rec *dialog, intptr_t result);
-// The OK and close path: reads and validates; 1 when the prompt ended.
-int prompt_accept(win_rec *dialog);
