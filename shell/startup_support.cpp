@@ -132,16 +132,13 @@ static int find_support_copy(const char *file, char *last_path, int size) {
     snprintf(name + strlen(name), sizeof name - strlen(name), ".sch");
     char folder[520];
     support_folder(today_year, folder, (int)sizeof folder);
-    if (last_path) {
-        char path[640];
-        snprintf(path, sizeof path, "%s%s", folder, name);
-        if (!strcmp(last_path, path) && plat_path_kind(path) == PATH_FILE) return 1;
-    }
     for (int year : {today_year, today_year + 1, today_year - 1}) {
         set_year_subfolder(year, folder);
         char path[640];
         snprintf(path, sizeof path, "%s%s", folder, name);
         if (plat_path_kind(path) != PATH_FILE) continue;
+        // This year's copy is already the open schedule.
+        if (year == today_year && last_path && !strcmp(last_path, path)) return 1;
         if (page_list)
             file_open_schedule(path);
         else if (last_path)
