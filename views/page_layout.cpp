@@ -26,7 +26,6 @@ int col_x_tab[3], row_y_tab[3];
 int16_t hdr_h_fixed, x0_fixed;
 int vis_cols, vis_rows;
 uint8_t week_cols;
-int paint_busy_depth;
 float draw_scale = 1;
 int rel_coords;
 int col_day_offset;

@@ -27,7 +27,6 @@ extern int16_t hdr_h_fixed; // heading height forced by the print centring pass,
 extern int16_t x0_fixed;    // grid left forced by the print centring pass, else 0
 extern int vis_cols, vis_rows;     // columns and rows that fit, as last counted
 extern uint8_t week_cols;          // a call or shift page of a calendar-year schedule with week columns
-extern int paint_busy_depth;       // raised while the table format paints
 extern float draw_scale;           // 1 on the screen; above 1 on paper
 extern int rel_coords;             // nonzero: geometry takes page columns and rows (scroll taken off)
 extern int col_day_offset;         // a column offset the table painter takes off with the scroll

@@ -305,7 +305,6 @@ static int lay_out_pass(layout_pass_rec *lp) {
     shown_block_pages = 0;
     compute_scaled_sizes();
     group_tally_lines(1);
-    paint_busy_depth++;
     hold_coverage_rows(1);
     clear_obj_scratch_ptrs(0);
     count_page_rows();
@@ -345,7 +344,6 @@ static void resume_pass(layout_pass_rec *lp) {
     lp->saved_rel = rel_coords;
     rel_coords = 0;
     lp->windowed = set_block_year_window(1);
-    paint_busy_depth++;
     hold_coverage_rows(2);
 }
 
@@ -466,7 +464,6 @@ static int paint_current_page() {
     }
     if (lp.changed) view_layout(0);
     hold_coverage_rows(0);
-    paint_busy_depth--;
     if (lp.windowed && !calendar_view) set_block_year_window(0);
     compute_line_stats(0);
     rel_coords = lp.saved_rel;
