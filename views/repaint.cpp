@@ -280,6 +280,15 @@ struct layout_pass_rec {
     int counting;      // highlight counts are collected by the paint
 };
 
+// What every pass gives back at its end: repaint_on, the page coordinates
+// (off while the pass paints) and the academic-year window it applies.
+static void begin_pass_state(layout_pass_rec *lp) {
+    lp->saved_on = repaint_on;
+    lp->saved_rel = rel_coords;
+    rel_coords = 0;
+    lp->windowed = set_block_year_window(1);
+}
+
 static int lay_out_pass(layout_pass_rec *lp) {
     if (total_row_linked && !(class_view && settings.tally_kind == 1)) remove_total_row();
     link_service_groups();
@@ -292,11 +301,8 @@ static int lay_out_pass(layout_pass_rec *lp) {
         fill_rect_r(&client_rect, 16);
         return 0;
     }
-    lp->saved_on = repaint_on;
     lp->coverage_rows = link_coverage_rows();
-    lp->saved_rel = rel_coords;
-    rel_coords = 0;
-    lp->windowed = set_block_year_window(1);
+    begin_pass_state(lp);
     cancel_clinics_rule();
     if (printing && !print_job.legend_h) print_job.legend_h = draw_legend(0);
     lp->slots_given = assign_color_slots();
@@ -340,10 +346,7 @@ static int lay_out_pass(layout_pass_rec *lp) {
 // holds for the paint and gives back at its end.
 static void resume_pass(layout_pass_rec *lp) {
     layout_flag = 0;
-    lp->saved_on = repaint_on;
-    lp->saved_rel = rel_coords;
-    rel_coords = 0;
-    lp->windowed = set_block_year_window(1);
+    begin_pass_state(lp);
     hold_coverage_rows(2);
 }
 
