@@ -94,9 +94,15 @@ static page_rec *list_page;    // the page the cached row lists were built for
 static int list_version = -1;  // and the row version they were built at
 int row_list_version;
 static uint8_t layout_reuse_asked; // the repaint is of one cell: a kept layout may serve
+static int rows_listed_type;       // the page type the running pass's layout listed page_rows as, 0 none
 
 void forget_layout_row_lists() {
     list_page = nullptr;
+    rows_listed_type = 0;
+}
+
+int layout_listed_rows(int page_type) {
+    return rows_listed_type && rows_listed_type == page_type;
 }
 
 // Appends the block periods of a day range as boundaries.
@@ -132,6 +138,7 @@ static int service_page_columns() {
         int first = clinic_layer ? 2 : (int)cpg->kind_field;
         int second = call_page || clinic_layer ? 3 : 2;
         build_row_list(page_rows, first);
+        rows_listed_type = first;
         build_row_list(row_list_other, second);
         list_page = cpg;
         list_version = row_list_version;
@@ -372,6 +379,7 @@ static int paint_current_page() {
     // holds; every other pass lays the page out and may keep its layout.
     static int passes_begun; // a pass run inside this one (a scroll reset repaints) leaves nothing to keep
     int pass_number = ++passes_begun;
+    rows_listed_type = 0;
     // The ask is this pass's alone: a repaint run from inside it lays out,
     // and gives the pass around it its own layout's number back.
     int outer_serial = layout_serial;
@@ -474,6 +482,7 @@ static int paint_current_page() {
         keep_page_layout(lp.slots_given > 0);
     layout_serial = outer_serial;
     layout_reused = outer_reused;
+    rows_listed_type = 0;
     return 0;
 }
 

@@ -41,6 +41,10 @@ extern int row_list_version;     // raised whenever which rows exist or their or
 // page_rows was filled for another use (the call and shift rows of a block
 // page): the next layout of a call or shift page lists its rows again.
 void forget_layout_row_lists();
+// 1 when the layout of the running pass has just listed page_rows as the
+// rows of that page type (build_row_list), so that its paint need not list
+// them again.
+int layout_listed_rows(int page_type);
 
 // While raised (loading, start-up, boxes reopening) nothing is laid out or
 // painted; the first repaint afterwards lays the whole page out again.

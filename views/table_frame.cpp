@@ -745,9 +745,11 @@ int render_page(const uint8_t *type_colors) {
     // A kept layout holds the row list its pass built. Block and clinic
     // pages of a block schedule list the call rows (then, with shift rows
     // shown, the shift rows) for the clinic marks; the call and shift pages
-    // keep the lines their layout listed.
+    // keep the lines their layout listed. A call and shift schedule's pass
+    // lists its rows unless its layout has just listed the same.
     if (!acad_sched && !layout_reused) {
-        build_row_list(page_rows, call_page ? PAGE_CALL : PAGE_SHIFT);
+        int type = call_page ? PAGE_CALL : PAGE_SHIFT;
+        if (!layout_listed_rows(type)) build_row_list(page_rows, type);
     } else if (!layout_reused && (clinic_page || (block_page && settings.show_clinic_days))) {
         row_list_cache = nullptr;
         row_list_cached(page_rows);
