@@ -98,6 +98,17 @@ int collect_names(day_array_rec *const *arrays, int count, int index, service_re
     return kept;
 }
 
+// Measures the first count names in the font selected; their widths and
+// gaps together.
+int measure_names(name_rec *names, int count, int gap) {
+    int total = 0;
+    for (int i = 0; i < count; i++) {
+        names[i].width = text_width(names[i].text, names[i].len);
+        total += names[i].width + gap;
+    }
+    return total;
+}
+
 // Whether a note chain holds a note.
 int has_note(const service_rec *line, int index) {
     return line && line->notes && index >= 0 && index < NOTE_DAYS && line->notes[index];
@@ -143,16 +154,12 @@ int draw_linked_names(day_array_rec *const *arrays, int count, int day_index, in
     int base_px = table ? col_font_px : font_px;
     int px = base_px;
     int gap = scaled_px[4];
-    int total = 0;
-    for (int i = 0; i < n; i++) {
-        // A single name drawn here in calendar format is the full name.
-        if (n == 1 && !table) {
-            names[i].text = names[i].person->name;
-            names[i].len = (int)strlen(names[i].text);
-        }
-        names[i].width = text_width(names[i].text, names[i].len);
-        total += names[i].width + gap;
+    // A single name drawn here in calendar format is the full name.
+    if (n == 1 && !table) {
+        names[0].text = names[0].person->name;
+        names[0].len = (int)strlen(names[0].text);
     }
+    int total = measure_names(names, n, gap);
     int width = rect->right - rect->left;
     int split = n; // the names of the first text line
     int two_lines = 0, tried_split = 0;
@@ -160,11 +167,7 @@ int draw_linked_names(day_array_rec *const *arrays, int count, int day_index, in
         px -= printing ? 2 : 1;
         font_select(px, 0);
         gap = px < 12 ? scaled_px[2] : scaled_px[3];
-        total = 0;
-        for (int i = 0; i < split; i++) {
-            names[i].width = text_width(names[i].text, names[i].len);
-            total += names[i].width + gap;
-        }
+        total = measure_names(names, split, gap);
         if (table && n > 2 && !tried_split) {
             tried_split = 1;
             if (total < width) break;
@@ -173,14 +176,10 @@ int draw_linked_names(day_array_rec *const *arrays, int count, int day_index, in
             two_lines = 1;
             px = base_px;
             font_select(px, 0);
-            total = 0;
-            for (int i = 0; i < split; i++) {
-                names[i].width = text_width(names[i].text, names[i].len);
-                total += names[i].width + gap;
-            }
+            total = measure_names(names, split, gap);
         }
     }
-    for (int i = split; i < n; i++) names[i].width = text_width(names[i].text, names[i].len);
+    measure_names(names + split, n - split, gap);
     if (two_lines) y -= px / 2;
     // One note of the cell is drawn once for it.
     int noted = 0;
