@@ -517,6 +517,31 @@ menu_rec *open_popup_menu() {
 // Bars on windows
 // ===========================================================================
 
+// A bar can be left holding the keyboard without its keyboard mode (no
+// title lit), when the mode ended before the focus came to it: Qt's bar
+// then takes no key, not even Esc. Esc on such a bar gives the keyboard
+// back to the window's client, as leaving the mode does.
+namespace {
+struct bar_key_filter : QObject {
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_Escape) return false;
+        auto *bar = qobject_cast<QMenuBar *>(o);
+        if (!bar || bar->activeAction() || QApplication::activePopupWidget() || !bar->hasFocus()) return false;
+        for (menu_rec *m : all_menus)
+            if (m->qbar == bar && is_window(m->window) && m->window->client) {
+                m->window->client->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        return false;
+    }
+};
+} // namespace
+
+static QObject *bar_keys() {
+    static bar_key_filter filter;
+    return &filter;
+}
+
 void menu_attach(win_rec *w, menu_rec *m) {
     QWidget *frame = w ? w->frame : nullptr;
     QLayout *lay = frame ? frame->layout() : nullptr;
@@ -536,6 +561,7 @@ void menu_attach(win_rec *w, menu_rec *m) {
     if (!m->qbar) {
         m->qbar = new QMenuBar(frame);
         m->qbar->setNativeMenuBar(false);
+        m->qbar->installEventFilter(bar_keys());
         build_widget(m);
     } else {
         m->qbar->setParent(frame);
