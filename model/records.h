@@ -318,6 +318,7 @@ struct staff_rec : obj_rec {
     uint8_t seq_fewest, seq_most;         //   the limits
     day_array_rec *day_marks;             // the day-mark array
     void *busy_cache;                     // the InfoBox busy bar's day cells and their key (local_alloc)
+    uint8_t via_link;                     // not saved: person_on_service_day found the person via a link
 };
 
 // ---- Services, lines and clinics (kinds 2, 7, 9) ----

@@ -3,22 +3,29 @@
 // An away service shown on the schedule (a negative line count: that many
 // slot rows) has nobody assigned cell by cell: a person's own day value
 // with day code 7 and the service's id puts the person there, and the slot
-// rows are filled from those day values. The fill is cached per service
+// rows are filled from those day values. A person linked to a loaded
+// schedule of another group is there too when away there on a service of
+// the same kind (see same_away_service); the slot marks such a day in its
+// link_marks, which the painters draw faded. The fill is cached per service
 // for half a second, so that a repaint does not rebuild it for every cell;
 // an assignment made since the last fill makes the next one rebuild at
 // once, so that it shows at the next repaint.
 #include "model/row_list.h"
 
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/day_array.h"
+#include "model/day_codes.h"
 #include "model/objects.h"
 #include "model/row_preds.h"
 #include "model/record_hooks.h"
 #include "model/records.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "model/xsched_links.h"
 #include "platform/system.h"
 #include "shell/settings.h"
 
@@ -107,12 +114,43 @@ int row_list_cached(obj_rec **items) {
     return n;
 }
 
-int person_on_service_day(int service_id, int day_index, const staff_rec *person) {
-    if (!person || !person->days || day_index < 1 || day_index > DAY_LAST_INDEX) return 0;
-    int v = person->days->v[day_index];
-    // A person of a linked schedule away on a service of the same name
-    // comes with the linked schedules, which this program does not load yet.
-    return (v & 15) == 7 && ((v >> 4) & 0xfff) == service_id;
+// The other schedule's away service of a linked person on the day, or
+// null: of the links whose person is away there (day code 7), the last,
+// as availability lets the last link that answers count.
+static const obj_rec *linked_away_service(const staff_rec *person, int day_index) {
+    xsched_link_rec links[XSCHED_MAX_LINKS];
+    int n = xsched_person_links(person, links, XSCHED_MAX_LINKS);
+    const obj_rec *away = nullptr;
+    for (int i = 0; i < n; i++) {
+        int there = xsched_day_index(&links[i], day_index);
+        if (!there) continue;
+        int v = (uint16_t)links[i].other->days->v[there];
+        if ((v & 15) != DC_AWAY) continue;
+        if (const obj_rec *o = find_xsched_obj(OBJ_SERVICE, (v >> 4) & 0xfff, &links[i])) away = o;
+    }
+    return away;
+}
+
+// Whether an away service of another schedule stands for one of this
+// schedule: the same name, or both names begin with a capital V (the
+// groups name their vacations differently).
+static int same_away_service(const obj_rec *other, const obj_rec *own) {
+    if (!strcmp(other->name, own->name)) return 1;
+    return other->name[0] == 'V' && own->name[0] == 'V';
+}
+
+int person_on_service_day(int service_id, int day_index, staff_rec *person) {
+    if (!person) return 0;
+    person->via_link = 0;
+    if (day_index < 1 || day_index > DAY_LAST_INDEX) return 0;
+    // A linked person need not have day values here.
+    int v = person->days ? (uint16_t)person->days->v[day_index] : 0;
+    if ((v & 15) == DC_AWAY && ((v >> 4) & 0xfff) == service_id) return 1;
+    const obj_rec *other = linked_away_service(person, day_index);
+    const obj_rec *own = other ? find_obj(OBJ_SERVICE, service_id) : nullptr;
+    if (!own || !same_away_service(other, own)) return 0;
+    person->via_link = 1;
+    return 1;
 }
 
 int find_staff_assigned(int service_id, int day_index, staff_rec **out) {
@@ -191,6 +229,9 @@ int refresh_service_day_cache(service_rec *row, int row_number) {
             for (int i = d0; i <= d1; i++) o.ids[0][i] = 0;
         if (l->days)
             for (int i = d0; i <= d1; i++) l->days->v[i] = 0;
+        // A mark left from the last fill would fade whoever comes next.
+        if (l->link_marks)
+            for (int i = d0; i <= d1; i++) l->link_marks->v[i] = 0;
     }
     staff_rec *people[AWAY_PEOPLE_MAX];
     for (int i = d0; i <= d1; i++) {
@@ -201,6 +242,8 @@ int refresh_service_day_cache(service_rec *row, int row_number) {
             int level = k / slots;
             if (level == 0) {
                 if (l->days) l->days->v[i] = (int16_t)people[k]->id;
+                if (people[k]->via_link && !l->link_marks) l->link_marks = new_day_array(l->id);
+                if (people[k]->via_link && l->link_marks) l->link_marks->v[i] = LINK_MARK;
                 continue;
             }
             if (level > 99) continue;

@@ -15,6 +15,7 @@ enum {
     ROW_LIST_MAX = 800,    // rows of a page
     AWAY_PEOPLE_MAX = 116, // people of an away service on a day
     LINKED_MAX = 40,       // lines a condensed service gathers
+    LINK_MARK = 4,         // a slot's link_marks value: that day's person came through a linked schedule
 };
 
 // The current page's row list and the other kind's (shift rows on call
@@ -50,8 +51,12 @@ int row_list_cached(obj_rec **items);
 // service's later line (see build_row_list) and, with row_window_filter,
 // active on the page's first or last day.
 int line_listed(const service_rec *svc, const service_rec *line, int position);
-// Whether the person is away on the service that day (day code 7).
-int person_on_service_day(int service_id, int day_index, const staff_rec *person);
+// Whether the person is away on the service that day: the own day value
+// has day code 7 and the service's id, or the person is linked to a loaded
+// other schedule and away there (day code 7, the link's day offset added)
+// on a service of the same name, or both names begin with a capital V.
+// Sets the person's via_link to 1 for the second, clears it otherwise.
+int person_on_service_day(int service_id, int day_index, staff_rec *person);
 // With out null: the first such person's id (0 none); else stores every
 // such person in staff-list order (at most 116) and returns their number.
 int find_staff_assigned(int service_id, int day_index, staff_rec **out);
@@ -64,7 +69,9 @@ int overflow_levels(const service_rec *slot);
 // count_overflow plus 1 when the slot's own day value is set.
 int slot_staff_count(const service_rec *slot, int day_index);
 // Fills an away service's slot rows over the page's days from who is away
-// on it: person k to slot k mod N at level k div N. Rebuilt at most every
+// on it: person k to slot k mod N at level k div N; a slot's own person
+// found through a linked schedule gets LINK_MARK in the slot's link_marks
+// that day (made on first use). Rebuilt at most every
 // half second per service, and at once after any assignment changed.
 // Returns 0.
 int refresh_service_day_cache(service_rec *row, int row_number);

@@ -28,6 +28,10 @@ extern int (*xsched_links_hook)(const staff_rec *s, xsched_link_rec *out, int ma
 int has_xsched_person(const staff_rec *s);
 // The person's links (at most max) into out; returns their number.
 int xsched_person_links(const staff_rec *s, xsched_link_rec *out, int max);
+// The day index in the link's other schedule of a day index here (the
+// link's offset added); 0 when it falls outside the day arrays or the
+// linked person has no day values.
+int xsched_day_index(const xsched_link_rec *link, int index);
 // The record of the other schedule by kind and its id there, or null; a
 // link carries that schedule's services (kind 2) and lines (kind 7).
 obj_rec *find_xsched_obj(int kind, int id, const xsched_link_rec *link);

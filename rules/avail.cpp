@@ -290,9 +290,9 @@ static int linked_avail(staff_rec *s, int index, service_rec *line) {
     xsched_link_rec links[XSCHED_MAX_LINKS];
     int n = xsched_person_links(s, links, XSCHED_MAX_LINKS), answer = 0;
     for (int i = 0; i < n; i++) {
-        int there = index + links[i].day_offset;
+        int there = xsched_day_index(&links[i], index);
+        if (!there) continue;
         staff_rec *o = links[i].other;
-        if (there < 1 || there > DAY_LAST_INDEX || !o || !o->days) continue;
         asking_link = &links[i];
         on_behalf = 1;
         int a = own_avail(o, there, line);

@@ -723,12 +723,14 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     }
     if (!value && line && shade_empty_lines(row) && !export_mode) fill_rect_r(lr, 34);
     // A condensed service's row: the names of all its lines.
+    int via_link = 0; // the person came through a linked schedule
     if (line && svc_rows) {
         staff_rec *single = nullptr;
         if (paint_linked_cell((service_rec *)line, j, index, baseline, lr, export_col, export_row,
                               cal_cursor_code, cal_second_hl, is_cursor, &single))
             return;
         if (single) value = single->id;
+        via_link = single ? single->via_link : line->link_marks && line->link_marks->v[index] == LINK_MARK;
     }
     if (value <= 0) return;
     obj_rec *rec = find_obj(svc_rows ? OBJ_STAFF : OBJ_SERVICE, value);
@@ -772,11 +774,18 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     }
     int8_t saved_fade = fade_percent;
     if (line && line->day_marks && (line->day_marks->v[index] & 12)) fade_percent = 50;
+    if (via_link) fade_percent = 40;
     set_text_colors(name_color, -2);
     draw_text(text, x, baseline, (int)strlen(text));
     fade_percent = saved_fade;
     if (is_cursor) cal_set_cursor_point(x + w / 2, (lr->top + lr->bottom) / 2);
-    if (person && line) draw_line_name_marks(person, line, lr, b->jd, x - font_px / 4);
+    int marks_x = x - font_px / 4;
+    if (via_link) {
+        enum { TIP_W = 5 }; // the width of the other-schedule tip's circles
+        draw_other_sch_tip(marks_x - TIP_W, (lr->top + lr->bottom) / 2, main_hwnd, nullptr, nullptr, nullptr);
+        marks_x -= TIP_W + mark_gap;
+    }
+    if (person && line) draw_line_name_marks(person, line, lr, b->jd, marks_x);
     // On block pages the rows are people: the crescent of a day on call.
     if (block_page && !transposed_view && settings.show_call_days && row &&
         find_obj(OBJ_STAFF, row->id) == row)

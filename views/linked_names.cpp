@@ -47,6 +47,7 @@ struct name_rec {
     service_rec *line; // the line whose day holds the person (null: an away list)
     const char *text;
     int len, width;
+    uint8_t via_link; // found through a linked schedule: drawn faded
 };
 
 int line_value(const day_array_rec *a, int index) {
@@ -93,6 +94,11 @@ int collect_names(day_array_rec *const *arrays, int count, int index, service_re
         e.text = obj_display_name(people[i]);
         e.len = (int)strlen(e.text);
         e.width = 0;
+        // An away list's people were just found for this day; a slot's
+        // overflow was filled over the page's days, so its people are asked
+        // again for this one.
+        if (count == -2) person_on_service_day(linked_away_id, index, people[i]);
+        e.via_link = count < 0 && people[i]->via_link;
     }
     calendar_view = was_calendar;
     return kept;
@@ -226,7 +232,10 @@ int draw_linked_names(day_array_rec *const *arrays, int count, int day_index, in
                 if (fill != 16 || table) fill_rect_r(&box, fill);
             }
             set_text_colors(color, -2);
+            int8_t saved_fade = fade_percent;
+            if (e.via_link) fade_percent = 40;
             draw_text(e.text, x, y, e.len);
+            fade_percent = saved_fade;
             if (!printing && e.line && count > 0 && !acad_sched) {
                 if (staff_can_work(p, day_index, e.line))
                     draw_sched_marker(x - 4, top + 8, p, day_index, main_hwnd, 0);

@@ -1,13 +1,28 @@
 // The painters' service-day caches and the master-service lookup: who
 // stands in an away service's slot rows (with its overflow levels), that an
 // assignment made just after a fill shows at once, and when a record
-// belongs to no service shown on the schedule.
+// belongs to no service shown on the schedule; people of a linked
+// schedule of another group away there on a service of the same kind, and
+// how their slot days are drawn.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "fixture.h"
+#include "model/display_name.h"
 #include "model/master_service.h"
 #include "model/row_list.h"
 #include "model/view_flags.h"
+#include "model/xsched_links.h"
+#include "platform/dc.h"
+#include "record_target.h"
+#include "views/draw.h"
+#include "views/hotspots.h"
+#include "views/linked_names.h"
+#include "views/page_layout.h"
+#include "web/xsched.h"
 
 namespace {
 
@@ -112,6 +127,214 @@ TEST_F(AwaySlots, LinkedRowsOfACondensedServiceAndOfSlots) {
     for (staff_rec *p : people) away(p, d);
     EXPECT_EQ(linked_service_rows(slot[0], arrays, 1, nullptr, recs), -2) << "a slot with overflow";
     EXPECT_EQ(linked_away_id, vac->id);
+}
+
+// ---------------------------------------------------------------------------
+// People of a linked schedule
+
+// P1 of this schedule is the same person as "P1 there" of another group's
+// schedule, whose own services are listed apart (their ids mean other
+// services than the same ids here).
+struct LinkedAway : AwaySlots {
+    std::vector<std::unique_ptr<service_rec>> their_services;
+    std::unique_ptr<staff_rec> there = std::make_unique<staff_rec>();
+    std::unique_ptr<day_array_rec> there_days = std::make_unique<day_array_rec>();
+    int offset = 1; // their day index is one more than ours
+    void SetUp() override {
+        AwaySlots::SetUp();
+        clear_xsched_links();
+        snprintf(there->name, sizeof there->name, "P1 there");
+        there->id = 1;
+        there->days = there->base_days = there_days.get();
+        xsched_link_rec l{people[0]->id, people[0]->unid, there.get(), offset, "Peds", nullptr, nullptr};
+        ASSERT_EQ(add_xsched_link(&l), 0);
+    }
+    void TearDown() override {
+        clear_xsched_links();
+        AwaySlots::TearDown();
+    }
+    // An away service of the other schedule; the link hands their list over.
+    service_rec *theirs(const char *name) {
+        their_services.push_back(std::make_unique<service_rec>());
+        service_rec *s = their_services.back().get();
+        s->id = 40 + (int)their_services.size();
+        snprintf(s->name, sizeof s->name, "%s", name);
+        s->next = their_services.size() > 1 ? their_services[their_services.size() - 2].get() : nullptr;
+        clear_xsched_links();
+        xsched_link_rec l{people[0]->id, people[0]->unid, there.get(), offset, "Peds", s, nullptr};
+        add_xsched_link(&l);
+        return s;
+    }
+    // P1's day there, on our day index d.
+    void there_day(int d, int value) { there_days->v[d + offset] = (int16_t)value; }
+};
+
+TEST_F(LinkedAway, ALinkedPersonAwayThereCountsForAServiceOfTheSameKind) {
+    service_rec *sick = fx::service("Sick");
+    sick->nlines = -1;
+    int d = day();
+    struct {
+        const char *their_name;
+        int code;          // their day code
+        service_rec *ours; // the service asked about
+        int want;
+    } cases[] = {
+        {"Vac", 7, vac, 1},       // the same name
+        {"Vacation", 7, vac, 1},  // both begin with a capital V
+        {"vacation", 7, vac, 0},  // a small v is another service
+        {"CME", 7, vac, 0},       // another name
+        {"Vac", 8, vac, 0},       // requested there, not granted
+        {"Sick", 7, sick, 1},     // the same name
+        {"Vacation", 7, sick, 0}, // only one begins with V
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.their_name << " " << k.code << " " << k.ours->name);
+        service_rec *s = theirs(k.their_name);
+        there_day(d, s->id << 4 | k.code);
+        EXPECT_EQ(person_on_service_day(k.ours->id, d, people[0]), k.want);
+        EXPECT_EQ(people[0]->via_link, k.want);
+        EXPECT_EQ(first_staff_assigned(k.ours->id, d), k.want ? people[0] : nullptr);
+        there_day(d, 0);
+    }
+    service_rec *s = theirs("Vac");
+    there_day(d, s->id << 4 | 7);
+    // The link's offset: their day d + 1 is our day d, not d + 1.
+    EXPECT_EQ(person_on_service_day(vac->id, d + 1, people[0]), 0);
+    EXPECT_EQ(people[0]->via_link, 0) << "cleared at the next call";
+    ASSERT_EQ(person_on_service_day(vac->id, d, people[0]), 1);
+    // A person away here on the service is there by the own day value.
+    away(people[0], d);
+    EXPECT_EQ(person_on_service_day(vac->id, d, people[0]), 1);
+    EXPECT_EQ(people[0]->via_link, 0);
+    EXPECT_EQ(person_on_service_day(vac->id, d, people[1]), 0) << "not linked";
+    EXPECT_EQ(person_on_service_day(vac->id, d, nullptr), 0);
+}
+
+// The fill marks the slot day of a person found through the link, and only
+// while that holds.
+TEST_F(LinkedAway, TheSlotMarksTheDayOfALinkedPerson) {
+    int d = day();
+    service_rec *s = theirs("Vacation");
+    there_day(d, s->id << 4 | 7);
+    away(people[1], d);
+    fx::set_day(slot[0], d, 0);
+    fx::set_day(slot[1], d, 0);
+    refresh_service_day_cache(slot[0], 1);
+    EXPECT_EQ(fx::day(slot[0], d), people[0]->id);
+    EXPECT_EQ(fx::day(slot[1], d), people[1]->id);
+    ASSERT_NE(slot[0]->link_marks, nullptr);
+    EXPECT_EQ(slot[0]->link_marks->v[d], LINK_MARK);
+    EXPECT_EQ(slot[1]->link_marks, nullptr) << "made on first use only";
+    // P1 no longer away there, P3 away here: the old mark must not fade P3.
+    there_day(d, 0);
+    away(people[2], d);
+    assign_change_count++;
+    refresh_service_day_cache(slot[0], 1);
+    EXPECT_EQ(fx::day(slot[0], d), people[1]->id);
+    EXPECT_EQ(slot[0]->link_marks->v[d], 0);
+}
+
+// The colour each name was drawn in on a recording target: the text
+// colour set last before it ("not drawn" when it was not).
+std::string colour_drawn(dc_rec *dc, const char *name) {
+    std::string colour, q = std::string("\"") + name + "\"";
+    for (const std::string &l : record_lines(dc, "")) {
+        if (l.rfind("text_color ", 0) == 0) colour = l.substr(11);
+        if (l.rfind("text_out ", 0) == 0 && l.find(q) != std::string::npos) return colour;
+    }
+    return "not drawn";
+}
+
+std::string hex_of(int code, int fade) {
+    int8_t saved = fade_percent;
+    fade_percent = (int8_t)fade;
+    char t[16];
+    snprintf(t, sizeof t, "%06x", code_color(code) & 0xFFFFFF);
+    fade_percent = saved;
+    return t;
+}
+
+int tips_from_other_sch() {
+    int n = 0;
+    for (const std::string &t : hotspot_texts()) n += t == "From other sch";
+    return n;
+}
+
+// On the calendar the linked person's slot day is drawn faded with the
+// other-schedule tip; a person away here is drawn as ever.
+TEST_F(LinkedAway, TheCalendarFadesALinkedPersonsSlotDay) {
+    int jd = day_number(3, 3, 2025), d = day_index(jd);
+    service_rec *s = theirs("Vac");
+    there_day(d, s->id << 4 | 7);
+    away(people[1], d + 1); // the next day P2 stands in the first slot
+    page_rec *p = c.calls;
+    p->jd = jd;
+    p->ndays = 7;
+    p->view_mode = VIEW_CALENDAR;
+    p->scrlx = p->scrly = 0;
+    fx::show(p);
+    fx::set_day(slot[0], d, 0);
+    fx::set_day(slot[1], d, 0);
+    refresh_service_day_cache(slot[0], 1);
+    ASSERT_EQ(fx::day(slot[0], d), people[0]->id);
+    ASSERT_EQ(fx::day(slot[0], d + 1), people[1]->id);
+    // The page's row walk gives an away service's slots no rows of their
+    // own; listed as a call service's lines, the filled slots are painted
+    // as the calendar paints any line.
+    vac->nlines = 2;
+    vac->call_type = 1;
+    dc_rec *dc = begin_record_target(1400, 1000);
+    page_area = {0, 0, 1399, 999};
+    remove_hotspots(nullptr, nullptr);
+    repaint_page();
+    flush_lines();
+    EXPECT_EQ(colour_drawn(dc, "P1"), hex_of(15, 40));
+    EXPECT_EQ(colour_drawn(dc, "P2"), hex_of(15, 0));
+    EXPECT_EQ(tips_from_other_sch(), 1) << "the linked day only";
+    end_record_target(dc);
+}
+
+// In an away service's list of names (a condensed away service, or a slot
+// with its overflow) the people found through the link are faded.
+TEST_F(LinkedAway, AnAwayListFadesThePeopleFoundThroughTheLink) {
+    int d = day();
+    service_rec *s = theirs("Vacation");
+    there_day(d, s->id << 4 | 7);
+    for (int i = 1; i < 3; i++) away(people[i], d);
+    fx::set_day(slot[0], d, 0);
+    fx::set_day(slot[1], d, 0);
+    dc_rec *dc = begin_record_target(600, 200);
+    rect_rec cell = {0, 0, 599, 40};
+    calendar_view = 1;
+    struct {
+        int cond; // condensed: count -1, else a slot with overflow: -2
+        int count;
+        int names; // P1 to P3 in an away list; P1 and P3 in slot 1 of two
+    } cases[] = {{1, -1, 3}, {0, -2, 2}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.count);
+        vac->cond = (uint8_t)k.cond;
+        vac->nlines = k.cond ? -1 : -2;
+        forget_service_caches();
+        day_array_rec *arrays[LINKED_MAX];
+        ASSERT_EQ(linked_service_rows(slot[0], arrays, 1, nullptr, nullptr), k.count);
+        dc_record_clear(dc);
+        set_clip_r(&client_rect);
+        // Bytes left wrong by earlier questions about other days.
+        for (int i = 0; i < 3; i++) people[i]->via_link = i > 0;
+        int names =
+            draw_linked_names(arrays, k.count, d, 30, &cell, slot[0], 0, 0, 0, 0, 0, nullptr, nullptr);
+        flush_lines();
+        ASSERT_EQ(names, k.names);
+        EXPECT_EQ(colour_drawn(dc, obj_display_name(people[0])), hex_of(15, 40));
+        EXPECT_EQ(colour_drawn(dc, obj_display_name(people[2])), hex_of(15, 0));
+        if (k.names == 3) {
+            EXPECT_EQ(colour_drawn(dc, obj_display_name(people[1])), hex_of(15, 0));
+        }
+    }
+    calendar_view = 0;
+    vac->cond = 0;
+    end_record_target(dc);
 }
 
 } // namespace
