@@ -29,6 +29,7 @@
 #include "model/patterns.h"
 #include "model/records.h"
 #include "model/requests.h"
+#include "model/row_list.h"
 #include "model/row_preds.h"
 #include "model/term.h"
 #include "model/text.h"
@@ -41,6 +42,7 @@
 #include "rules/staffing.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "views/avail_marks.h"
 #include "views/block_runs.h"
 #include "views/calendar_rows.h"
 #include "views/cell_marks.h"
@@ -124,6 +126,25 @@ static void put_text(int c, int r, const char *text, int color, int fit) {
     fade_percent = fade;
     fade_target = target;
     if (size != col_font_px) font_select(col_font_px, 0);
+}
+
+// put_text for a line's person; one who came through a linked schedule is
+// faded by 40 percent, with the other-schedule mark 5 pixels left of the
+// text, which moves 3 pixels right to make room.
+static void put_linked_text(int c, int r, const char *text, int color, int via_link) {
+    if (!via_link || export_mode || !repaint_on) {
+        put_text(c, r, text, color, 0);
+        return;
+    }
+    int saved_x = text_x;
+    int8_t saved_fade = fade_percent;
+    text_x += 3;
+    int left = text_x - text_width(text, str_len(text)) / 2;
+    draw_other_sch_tip(left - 5, text_y - col_font_px / 3, main_hwnd, nullptr, nullptr, nullptr);
+    fade_percent = 40;
+    put_text(c, r, text, color, 0);
+    fade_percent = saved_fade;
+    text_x = saved_x;
 }
 
 // With the weekday filter (block pages of one-day columns): a service that
@@ -368,6 +389,9 @@ static void paint_line_cell(int c, int r, int inside) {
         shown = 0, filled = 1;
     else if (single)
         shown = single->id;
+    // The person came through a linked schedule (an away list's one person,
+    // or a slot's day marked by the last fill).
+    int via_link = single ? single->via_link : line->link_marks && line->link_marks->v[index] == LINK_MARK;
     if (shown > 0) {
         staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, shown);
         if (!p) {
@@ -395,7 +419,7 @@ static void paint_line_cell(int c, int r, int inside) {
                 }
             }
             if (acad_sched && call_page) draw_rotation_label(p, index, rc, line);
-            put_text(c, r, text, color, 0);
+            put_linked_text(c, r, text, color, via_link);
             if (repaint_on && !export_mode) draw_line_name_marks(p, line, rc, jd, rc->right - 1);
             if (repaint_on && !export_mode) draw_linked_on(p, index, rc);
             if (repaint_on && !export_mode)

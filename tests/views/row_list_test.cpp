@@ -260,9 +260,9 @@ int tips_from_other_sch() {
     return n;
 }
 
-// On the calendar the linked person's slot day is drawn faded with the
-// other-schedule tip; a person away here is drawn as ever.
-TEST_F(LinkedAway, TheCalendarFadesALinkedPersonsSlotDay) {
+// On the calendar and in the table the linked person's slot day is drawn
+// faded with the other-schedule tip; a person away here is drawn as ever.
+TEST_F(LinkedAway, TheViewsFadeALinkedPersonsSlotDay) {
     int jd = day_number(3, 3, 2025), d = day_index(jd);
     service_rec *s = theirs("Vac");
     there_day(d, s->id << 4 | 7);
@@ -270,7 +270,6 @@ TEST_F(LinkedAway, TheCalendarFadesALinkedPersonsSlotDay) {
     page_rec *p = c.calls;
     p->jd = jd;
     p->ndays = 7;
-    p->view_mode = VIEW_CALENDAR;
     p->scrlx = p->scrly = 0;
     fx::show(p);
     fx::set_day(slot[0], d, 0);
@@ -280,17 +279,24 @@ TEST_F(LinkedAway, TheCalendarFadesALinkedPersonsSlotDay) {
     ASSERT_EQ(fx::day(slot[0], d + 1), people[1]->id);
     // The page's row walk gives an away service's slots no rows of their
     // own; listed as a call service's lines, the filled slots are painted
-    // as the calendar paints any line.
+    // as the views paint any line.
     vac->nlines = 2;
     vac->call_type = 1;
     dc_rec *dc = begin_record_target(1400, 1000);
     page_area = {0, 0, 1399, 999};
-    remove_hotspots(nullptr, nullptr);
-    repaint_page();
-    flush_lines();
-    EXPECT_EQ(colour_drawn(dc, "P1"), hex_of(15, 40));
-    EXPECT_EQ(colour_drawn(dc, "P2"), hex_of(15, 0));
-    EXPECT_EQ(tips_from_other_sch(), 1) << "the linked day only";
+    for (int mode : {VIEW_CALENDAR, VIEW_TABLE}) {
+        SCOPED_TRACE(mode);
+        p->view_mode = (uint8_t)mode;
+        fx::show(p);
+        dc_record_clear(dc);
+        set_clip_r(&client_rect);
+        remove_hotspots(nullptr, nullptr);
+        repaint_page();
+        flush_lines();
+        EXPECT_EQ(colour_drawn(dc, "P1"), hex_of(15, 40));
+        EXPECT_EQ(colour_drawn(dc, "P2"), hex_of(15, 0));
+        EXPECT_EQ(tips_from_other_sch(), 1) << "the linked day only";
+    }
     end_record_target(dc);
 }
 
