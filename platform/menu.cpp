@@ -524,9 +524,11 @@ menu_rec *open_popup_menu() {
 namespace {
 struct bar_key_filter : QObject {
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_Escape) return false;
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_Escape)
+            return false;
         auto *bar = qobject_cast<QMenuBar *>(o);
-        if (!bar || bar->activeAction() || QApplication::activePopupWidget() || !bar->hasFocus()) return false;
+        if (!bar || bar->activeAction() || QApplication::activePopupWidget() || !bar->hasFocus())
+            return false;
         for (menu_rec *m : all_menus)
             if (m->qbar == bar && is_window(m->window) && m->window->client) {
                 m->window->client->setFocus(Qt::OtherFocusReason);
