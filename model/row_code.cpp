@@ -8,6 +8,7 @@
 // every store against the destination's size.
 #include "model/row_code.h"
 
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -305,11 +306,9 @@ static int encode_walk(const int16_t *values, int n, int last_nz, row_code_rec *
     return raw_len;
 }
 
-int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code, uint16_t *checkpoints) {
-    *hdr = row_code_rec{};
-    if (!values || n <= 0) return 0;
-    if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
-    int last_nz = last_non_zero(values, n);
+// encode_day_row once the last non-zero position of the n values is known.
+static int encode_known_last(const int16_t *values, int n, int last_nz, row_code_rec *hdr, uint8_t *code,
+                             uint16_t *checkpoints) {
     if (last_nz == 0) {
         // Only the first value is set (a person's day array holds its id
         // there, and most persons of a large schedule have no day filled):
@@ -349,6 +348,117 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
     if (empty.hdr.bytes > 0) memcpy(code, empty.code, (size_t)empty.hdr.bytes);
     if (checkpoints) memcpy(checkpoints, empty.cp, sizeof(uint16_t) * empty.cp[0]);
     return empty.len;
+}
+
+int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code, uint16_t *checkpoints) {
+    *hdr = row_code_rec{};
+    if (!values || n <= 0) return 0;
+    if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
+    return encode_known_last(values, n, last_non_zero(values, n), hdr, code, checkpoints);
+}
+
+// ---- Kept codes ----
+
+// A row's code kept beside a copy of the values it codes, under the place
+// the values lay. The copy, not the place, decides: the kept code is given
+// back only for the same count of values, the same last non-zero position
+// and the same values up to it (those after it are zeros both times), so a
+// row changed in place, or freed and another made at its address, is coded
+// afresh.
+namespace {
+struct kept_code {
+    const int16_t *key; // null: a free slot
+    int n, last_nz, len;
+    row_code_rec hdr;
+    uint8_t *data; // values[0..last_nz], then the code bytes, then the checkpoint words
+    size_t size;   // of data
+};
+struct kept_table {
+    kept_code *slots = nullptr;
+    size_t cap = 0, used = 0; // cap a power of two
+    size_t bytes = 0;         // held in data blocks
+};
+kept_table kept;
+// Past this much the kept codes are dropped and gathered again: a few
+// thousand rows of a large schedule take a few megabytes.
+const size_t KEPT_BYTES_MAX = (size_t)48 << 20;
+
+size_t kept_slot(const kept_code *slots, size_t cap, const int16_t *key) {
+    uint64_t h = (uint64_t)(uintptr_t)key * 0x9E3779B97F4A7C15ULL;
+    size_t i = (size_t)(h >> 32) & (cap - 1);
+    while (slots[i].key && slots[i].key != key) i = (i + 1) & (cap - 1);
+    return i;
+}
+
+// Room for one more key; false when the memory is not there.
+bool kept_room() {
+    if (kept.cap && (kept.used + 1) * 2 <= kept.cap) return true;
+    size_t cap = kept.cap ? kept.cap * 2 : 1024;
+    kept_code *slots = (kept_code *)calloc(cap, sizeof(kept_code));
+    if (!slots) return false;
+    for (size_t i = 0; i < kept.cap; i++)
+        if (kept.slots[i].key) slots[kept_slot(slots, cap, kept.slots[i].key)] = kept.slots[i];
+    free(kept.slots);
+    kept.slots = slots;
+    kept.cap = cap;
+    return true;
+}
+} // namespace
+
+void forget_kept_row_codes() {
+    for (size_t i = 0; i < kept.cap; i++) free(kept.slots[i].data);
+    free(kept.slots);
+    kept = kept_table{};
+}
+
+int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
+                        uint16_t *checkpoints) {
+    *hdr = row_code_rec{};
+    if (!values || n <= 0) return 0;
+    if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
+    int last_nz = last_non_zero(values, n);
+    // An empty row or one of a single value codes at once.
+    if (last_nz <= 0) return encode_known_last(values, n, last_nz, hdr, code, checkpoints);
+    uint16_t scratch[ROW_CHECKPOINT_WORDS];
+    uint16_t *cp = checkpoints ? checkpoints : scratch;
+    size_t value_bytes = sizeof(int16_t) * (size_t)(last_nz + 1);
+    kept_code *slot = kept.cap ? &kept.slots[kept_slot(kept.slots, kept.cap, values)] : nullptr;
+    if (slot && slot->key && slot->n == n && slot->last_nz == last_nz &&
+        memcmp(slot->data, values, value_bytes) == 0) {
+        *hdr = slot->hdr;
+        const uint8_t *at = slot->data + value_bytes;
+        if (hdr->bytes > 0) memcpy(code, at, (size_t)hdr->bytes);
+        at += hdr->bytes > 0 ? hdr->bytes : 0;
+        uint16_t words;
+        memcpy(&words, at, sizeof words);
+        memcpy(cp, at, sizeof(uint16_t) * words);
+        return slot->len;
+    }
+    int len = encode_walk(values, n, last_nz, hdr, code, cp);
+    size_t code_bytes = hdr->bytes > 0 ? (size_t)hdr->bytes : 0;
+    size_t size = value_bytes + code_bytes + sizeof(uint16_t) * cp[0];
+    if (kept.bytes + size > KEPT_BYTES_MAX) {
+        forget_kept_row_codes();
+        slot = nullptr;
+    }
+    if (!slot || !slot->key) {
+        if (!kept_room()) return len;
+        slot = &kept.slots[kept_slot(kept.slots, kept.cap, values)];
+    }
+    uint8_t *data = (uint8_t *)malloc(size);
+    if (!data) return len;
+    memcpy(data, values, value_bytes);
+    memcpy(data + value_bytes, code, code_bytes);
+    memcpy(data + value_bytes + code_bytes, cp, sizeof(uint16_t) * cp[0]);
+    if (slot->key) {
+        kept.bytes -= slot->size;
+        free(slot->data);
+    } else {
+        kept.used++;
+    }
+    *slot = kept_code{values, n, last_nz, len, *hdr, data, size};
+    kept.bytes += size;
+    return len;
 }
 
 // ---- Decoding ----

@@ -43,6 +43,17 @@ enum {
 // (with hdr zeroed) for no values or n <= 0. n above 1165 is cut to 1165.
 int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code, uint16_t *checkpoints);
 
+// The same, for a row that stays where it is between codings (a record's day
+// array): the code of a row that takes the full walk is kept beside a copy
+// of its values, and given back while the values at that place are the same
+// (compared in full, so a row changed in place or a new row at a freed row's
+// address is coded afresh). Kept codes take a few bytes more than their
+// rows; past a bound they are all dropped and gathered again.
+int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
+                        uint16_t *checkpoints);
+// Drops the kept codes.
+void forget_kept_row_codes();
+
 // Looks for a period block starting at position start among values[0..n-1]:
 // returns its size in bytes (period + 4) and fills block (at least 19 bytes),
 // or 0 when there is none.

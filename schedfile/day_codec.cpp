@@ -200,7 +200,13 @@ void write_day_row(const int16_t *values, int n, const char *tag, int flags) {
     row_code_rec hdr;
     uint8_t code[ROW_CODE_MAX];
     uint16_t cp[ROW_CHECKPOINT_WORDS];
-    encode_day_row(src, n, &hdr, code, cp);
+    // A row of the schedule codes the same as at the last save or snapshot
+    // while its values are the same: its code is kept (the changes made
+    // here are not).
+    if (src == values)
+        encode_day_row_kept(src, n, &hdr, code, cp);
+    else
+        encode_day_row(src, n, &hdr, code, cp);
     row_line l;
     if (hdr.width == 0) {
         line_start(&l, tag, hdr.count, hdr.len, 0, hdr.first, 4);

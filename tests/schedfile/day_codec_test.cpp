@@ -251,6 +251,70 @@ TEST(DayCodec, EncoderStaysInItsBuffer) {
     EXPECT_EQ(hdr.count, 0);
 }
 
+// ---- Kept codes ----
+
+// What encode_day_row_kept gives for the values at row (n of them), next to
+// what the encoder makes of them afresh.
+void expect_kept_code_fresh(const int16_t *row, int n, const char *step) {
+    SCOPED_TRACE(step);
+    row_code_rec want{}, got{};
+    uint8_t want_code[ROW_CODE_MAX], got_code[ROW_CODE_MAX];
+    uint16_t want_cp[ROW_CHECKPOINT_WORDS], got_cp[ROW_CHECKPOINT_WORDS];
+    int want_len = encode_day_row(row, n, &want, want_code, want_cp);
+    int got_len = encode_day_row_kept(row, n, &got, got_code, got_cp);
+    ASSERT_EQ(got_len, want_len);
+    ASSERT_EQ(memcmp(&got, &want, sizeof want), 0);
+    ASSERT_EQ(memcmp(got_code, want_code, (size_t)(want.bytes > 0 ? want.bytes : 0)), 0);
+    ASSERT_EQ(got_cp[0], want_cp[0]);
+    ASSERT_EQ(memcmp(got_cp, want_cp, sizeof(uint16_t) * want_cp[0]), 0);
+}
+
+// A row coded once and then changed where it lies, with no other sign of
+// the change: the next coding is that of the new values, never the code
+// kept for the old ones. A row freed and another made at its address is the
+// same case.
+TEST(DayCodec, KeptCodeFollowsTheValuesAtTheSamePlace) {
+    struct change_case {
+        const char *name;
+        void (*change)(int16_t *row, int *n);
+    };
+    const change_case cases[] = {
+        {"one day in the middle", [](int16_t *r, int *) { r[300] = 6; }},
+        {"the first value (the owner's id)", [](int16_t *r, int *) { r[0] = 12; }},
+        {"a day past the last one set", [](int16_t *r, int *) { r[900] = 4; }},
+        {"the last day set cleared", [](int16_t *r, int *) { r[700] = 0; }},
+        {"a value swapped for one as long", [](int16_t *r, int *) { r[350] = r[351] == 3 ? 5 : 3; }},
+        {"a wide value", [](int16_t *r, int *) { r[200] = -2; }},
+        {"all days cleared but the id", [](int16_t *r, int *) { memset(r + 1, 0, 1164 * sizeof *r); }},
+        {"all days cleared", [](int16_t *r, int *) { memset(r, 0, 1165 * sizeof *r); }},
+        {"the row coded shorter", [](int16_t *, int *n) { *n = 436; }},
+        {"a new row of other days",
+         [](int16_t *r, int *) {
+             for (int p = 1; p < 1165; p++) r[p] = (int16_t)(p % 7 == 0 ? 0 : 1 + p % 5);
+         }},
+    };
+    static int16_t row[1165];
+    for (const change_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int p = 0; p < 1165; p++) row[p] = 0;
+        row[0] = 11;
+        for (int p = 100; p <= 700; p++) row[p] = (int16_t)(p % 3 == 0 ? 3 : 8);
+        int n = 1165;
+        expect_kept_code_fresh(row, n, "first coding");
+        expect_kept_code_fresh(row, n, "the same values again");
+        c.change(row, &n);
+        expect_kept_code_fresh(row, n, "after the change");
+        expect_kept_code_fresh(row, n, "and once more");
+    }
+    // Dropping the kept codes changes nothing of what is coded.
+    forget_kept_row_codes();
+    expect_kept_code_fresh(row, 1165, "after the codes were dropped");
+    row_code_rec hdr;
+    uint8_t code[ROW_CODE_MAX];
+    EXPECT_EQ(encode_day_row_kept(nullptr, 5, &hdr, code, nullptr), 0);
+    EXPECT_EQ(encode_day_row_kept(row, 0, &hdr, code, nullptr), 0);
+}
+
 // ---- Hostile input ----
 
 TEST(DayCodec, DecoderBoundsOnDamagedCode) {

@@ -127,6 +127,27 @@ TEST_F(SnapshotRows, AnEmptyArrayStaysEmptyAndAFilledOneComesBack) {
     }
 }
 
+// Two whole-schedule steps with a day changed in place between them and no
+// other sign of the change (no mark, no other field): undoing the second
+// step brings back the day as the second snapshot found it, not as the
+// first one wrote it.
+TEST_F(SnapshotRows, ADayChangedInPlaceShowsInTheNextSnapshot) {
+    for (const array_case &c : cases) {
+        fresh();
+        int16_t *a = c.get(*this);
+        for (int p = 30; p <= 90; p++) a[p] = (int16_t)(p % 4 == 0 ? 2 : 6);
+        ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1) << c.name;
+        a[50] = 3;
+        ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1) << c.name;
+        a[50] = 4;
+        undo_apply();
+        a = c.peek(*this);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a[50], 3) << c.name;
+        EXPECT_EQ(a[52], 2) << c.name;
+    }
+}
+
 TEST_F(SnapshotRows, SnapshotsLieInTheProgramsOwnFolder) {
     fresh();
     ASSERT_EQ(undo_push(PASTE_STEP, nullptr, 0, 0), 1);
