@@ -319,7 +319,63 @@ static const tag_row staff_tags[] = {
 const tag_row *const staff_tag_table = staff_tags;
 const int staff_tag_count = sizeof staff_tags / sizeof staff_tags[0];
 
+#define SPAN(m)                                                                                              \
+    record_span {                                                                                            \
+        (uint32_t) offsetof(staff_rec, m), (uint32_t)sizeof(((staff_rec *)0)->m)                             \
+    }
+
+// What the custom writers and the record head read of a person.
+static const record_span staff_spans[] = {
+    {0, (uint32_t)sizeof(obj_rec)},
+    SPAN(vc),
+    SPAN(xwl),
+    SPAN(points),
+    SPAN(xc_days),
+    SPAN(clinic_am),
+    SPAN(clinic_pm),
+    SPAN(clinic_eve),
+    SPAN(clinic_times),
+    SPAN(prior_rot),
+    SPAN(req),
+    SPAN(ptgt),
+    SPAN(ptgt_list),
+    SPAN(pbca),
+    SPAN(clinic_flags),
+    SPAN(pager),
+    SPAN(phone),
+    SPAN(email),
+    SPAN(note_text),
+    SPAN(prior_rot_text),
+    SPAN(contacts),
+    SPAN(gme),
+    SPAN(templates),
+};
+#undef SPAN
+
 void write_staff(obj_rec *r) {
+    static record_reads lines;
+    if (!lines.n)
+        collect_record_reads(&lines, sizeof(staff_rec), staff_tags, staff_tag_count, staff_spans,
+                             (int)(sizeof staff_spans / sizeof staff_spans[0]));
+    // The next person's rows are asked for now (its pointers came with the
+    // lines asked for a person ago), and the lines of the one after it.
+    if (const staff_rec *next = (const staff_rec *)r->next) {
+        const day_array_rec *rows[] = {next->base_days,
+                                       next->xc_days,
+                                       next->clinic_am,
+                                       next->clinic_pm,
+                                       next->clinic_eve,
+                                       next->prior_rot,
+                                       next->clinic_times[0],
+                                       next->clinic_times[1],
+                                       next->clinic_times[2],
+                                       next->xpay,
+                                       next->pajv,
+                                       next->vajv};
+        for (const day_array_rec *a : rows)
+            if (a) prefetch_bytes(a->v, sizeof a->v);
+        prefetch_record_reads(next->next, &lines);
+    }
     write_record_head(r, 1165);
     if (undo_form() && !write_mark(r)) return;
     write_tag_table(r, staff_tags, staff_tag_count);

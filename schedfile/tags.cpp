@@ -487,6 +487,68 @@ void write_tag_table(const void *base, const tag_row *rows, int n) {
     }
 }
 
+static uint32_t field_bytes(const tag_field *f) {
+    switch (f->kind) {
+    case TK_I32:
+    case TK_F32:
+        return 4u * f->count;
+    case TK_U8:
+    case TK_I8:
+    case TK_TEXT:
+        return f->count;
+    case TK_I16:
+    case TK_U16:
+        return 2u * f->count;
+    case TK_F64:
+        return 8u * f->count;
+    case TK_STR:
+        return sizeof(char *);
+    }
+    return 1;
+}
+
+void collect_record_reads(record_reads *out, size_t record_size, const tag_row *rows, int nrows,
+                          const record_span *extra, int nextra) {
+    // Which bytes are read, in blocks of 16 (the heap's alignment), then the
+    // blocks joined into spans wherever less than a line lies between them.
+    enum { BLOCK = 16, LINE = 64, BLOCKS = 4096 };
+    size_t nblocks = (record_size + BLOCK - 1) / BLOCK;
+    if (nblocks > BLOCKS) nblocks = BLOCKS;
+    bool used[BLOCKS] = {};
+    auto mark = [&](uintptr_t at, uint32_t size) {
+        // A field past the record's end is a global (an absolute address).
+        if (size == 0 || at >= record_size || record_size - at < size) return;
+        for (uintptr_t b = at / BLOCK; b <= (at + size - 1) / BLOCK && b < nblocks; b++) used[b] = true;
+    };
+    for (int i = 0; i < nrows; i++)
+        for (int k = 0; k < rows[i].nfields; k++) mark(rows[i].f[k].at, field_bytes(&rows[i].f[k]));
+    for (int i = 0; i < nextra; i++) mark(extra[i].at, extra[i].size);
+    out->n = 0;
+    for (size_t b = 0; b < nblocks; b++) {
+        if (!used[b]) continue;
+        uint32_t at = (uint32_t)(b * BLOCK);
+        record_span *last = out->n ? &out->span[out->n - 1] : nullptr;
+        if (last && at - (last->at + last->size) < LINE) {
+            last->size = at + BLOCK - last->at;
+        } else if (out->n < RECORD_SPANS_MAX) {
+            out->span[out->n++] = record_span{at, BLOCK};
+        } else {
+            last->size = at + BLOCK - last->at;
+        }
+    }
+}
+
+void prefetch_bytes(const void *p, size_t size) {
+    uintptr_t from = (uintptr_t)p, to = from + size;
+    for (uintptr_t a = from & ~(uintptr_t)63; a < to; a += 64) __builtin_prefetch((const void *)a);
+}
+
+void prefetch_record_reads(const void *base, const record_reads *lines) {
+    if (!base) return;
+    for (int i = 0; i < lines->n; i++)
+        prefetch_bytes((const char *)base + lines->span[i].at, lines->span[i].size);
+}
+
 const tag_row *find_tag_row(const tag_row *rows, int n, const char *tag) {
     for (int i = 0; i < n; i++)
         if (memcmp(rows[i].tag, tag, 4) == 0) return &rows[i];

@@ -143,6 +143,27 @@ int tag_row_due(const void *base, const tag_row *row);
 int write_tag_row(const void *base, const tag_row *row);
 // Writes every row of a table in order for base.
 void write_tag_table(const void *base, const tag_row *rows, int n);
+
+// The cache lines of a record kind that writing a record of it reads: a
+// large schedule's records lie far apart in memory and each is read at a few
+// dozen places, so while one record is written the next one's lines are
+// asked for ahead (a hint: nothing depends on it).
+struct record_span {
+    uint32_t at, size;
+};
+enum { RECORD_SPANS_MAX = 64 };
+struct record_reads {
+    int n;
+    record_span span[RECORD_SPANS_MAX]; // in order, apart by more than a line
+};
+// Gathers the lines of the table's record fields (of a record of
+// record_size bytes) and of the extra spans (what custom writers read).
+void collect_record_reads(record_reads *out, size_t record_size, const tag_row *rows, int nrows,
+                          const record_span *extra, int nextra);
+// Asks for the lines of the record at base (null: nothing).
+void prefetch_record_reads(const void *base, const record_reads *lines);
+// Asks for the lines of size bytes at p.
+void prefetch_bytes(const void *p, size_t size);
 // The row of a table for a tag (4 characters), or null: the reader's lookup.
 const tag_row *find_tag_row(const tag_row *rows, int n, const char *tag);
 // Reads a line's value (after "=") back into the row's fields for base:
