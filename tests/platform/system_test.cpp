@@ -55,6 +55,7 @@ TEST_F(zone, bias_daylight_and_windows_names) {
         {"Asia/Kolkata", -330, 0, "India Standard Time", "India Daylight Time"}, // an alias of Asia/Calcutta
         {"Europe/Kyiv", -120, 60, "FLE Standard Time", "FLE Daylight Time"},
         {"UTC", 0, 0, "UTC", "UTC"},
+        {"America/New_York", 300, 60, "Eastern Standard Time", "Eastern Daylight Time"}, // back to the first
     };
     for (const auto &c : cases) {
         use(c.tz);
