@@ -753,15 +753,19 @@ static void put_extra_rows(const void *base, const tag_row *) {
 
 // Day-after lists: entries whose weekday bits are 0 go; an entry whose id
 // alone or bits alone is 0 is cleared.
+// Each save passes over them: an entry is stored only where it changes, so
+// lists already compact (nearly all) are only read.
 static void compact_day_after_lists(int16_t *ids, int16_t *bits, int n) {
     int k = 0;
     for (int i = 0; i < n; i++) {
         if (!bits[i]) continue;
-        ids[k] = ids[i], bits[k] = bits[i];
-        if (!ids[k]) bits[k] = 0;
+        int16_t id = ids[i], b = ids[i] ? bits[i] : (int16_t)0;
+        if (ids[k] != id) ids[k] = id;
+        if (bits[k] != b) bits[k] = b;
         k++;
     }
-    for (; k < n; k++) ids[k] = bits[k] = 0;
+    for (; k < n; k++)
+        if (ids[k] || bits[k]) ids[k] = bits[k] = 0;
 }
 
 static void put_day_after(const void *base, const tag_row *) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fixture.h"
 #include "model/holidays.h"
@@ -129,6 +131,40 @@ TEST(Sections, ServiceAndLineLines) {
     size_t night = xln.find("NAME=Med night");
     EXPECT_FALSE(has(xln.substr(0, night), "PTS =")) << "weights all 100: no line";
     EXPECT_TRUE(has(xln, "\nSHTM=32 72 40\n")) << "meal break -30 and no TMNS bytes: three values";
+}
+
+// A line's day-after lists are compacted as they are saved: an entry
+// without weekday bits goes, one without an id keeps no bits, and what
+// follows moves up, the rest cleared. Lists already compact stay as they are.
+TEST(Sections, DayAfterListsAreCompactedAtSave) {
+    struct list_case {
+        const char *name;
+        std::vector<std::pair<int16_t, int16_t>> before, after; // (id, bits) from the first entry
+        bool written;                                            // DAID and DADZ lines
+    };
+    const list_case cases[] = {
+        {"already compact", {{5, 3}, {6, 1}}, {{5, 3}, {6, 1}}, true},
+        {"a gap moves the rest up", {{5, 3}, {7, 0}, {0, 0}, {6, 1}}, {{5, 3}, {6, 1}}, true},
+        {"an entry without an id keeps no bits", {{0, 4}, {6, 2}}, {{0, 0}, {6, 2}}, false},
+        {"bits alone at the end", {{5, 1}, {0, 0}, {0, 8}}, {{5, 1}, {0, 0}}, true},
+        {"all without bits", {{5, 0}, {6, 0}}, {}, false},
+    };
+    for (const list_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        fx::call_set cs = fx::small_call(2025);
+        day_after_rec &d = cs.surg_call->day_after;
+        for (size_t i = 0; i < c.before.size(); i++) d.daid[i] = c.before[i].first, d.dadz[i] = c.before[i].second;
+        std::string xln = section(write_to_string(info_for(SCH_FULL)), "xln");
+        for (size_t i = 0; i < DAY_AFTER_LEN - 1; i++) {
+            int16_t id = i < c.after.size() ? c.after[i].first : 0;
+            int16_t bits = i < c.after.size() ? c.after[i].second : 0;
+            EXPECT_EQ(d.daid[i], id) << "entry " << i;
+            EXPECT_EQ(d.dadz[i], bits) << "entry " << i;
+        }
+        EXPECT_EQ(has(xln, "\nDAID="), c.written);
+        EXPECT_EQ(has(xln, "\nDADZ="), c.written);
+    }
 }
 
 // A line's staffing link is written field by field; "use my hours" and
