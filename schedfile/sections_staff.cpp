@@ -336,7 +336,8 @@ static const record_span staff_spans[] = {
     SPAN(clinic_eve),
     SPAN(clinic_times),
     SPAN(prior_rot),
-    SPAN(req),
+    SPAN(req.selected),
+    SPAN(req.begin), // the rest of a request slot only when it is set
     SPAN(ptgt),
     SPAN(ptgt_list),
     SPAN(pbca),
@@ -346,7 +347,7 @@ static const record_span staff_spans[] = {
     SPAN(email),
     SPAN(note_text),
     SPAN(prior_rot_text),
-    SPAN(contacts),
+    SPAN(contacts[0]),
     SPAN(gme),
     SPAN(templates),
 };
@@ -357,25 +358,10 @@ void write_staff(obj_rec *r) {
     if (!lines.n)
         collect_record_reads(&lines, sizeof(staff_rec), staff_tags, staff_tag_count, staff_spans,
                              (int)(sizeof staff_spans / sizeof staff_spans[0]));
-    // The next person's rows are asked for now (its pointers came with the
-    // lines asked for a person ago), and the lines of the one after it.
-    if (const staff_rec *next = (const staff_rec *)r->next) {
-        const day_array_rec *rows[] = {next->base_days,
-                                       next->xc_days,
-                                       next->clinic_am,
-                                       next->clinic_pm,
-                                       next->clinic_eve,
-                                       next->prior_rot,
-                                       next->clinic_times[0],
-                                       next->clinic_times[1],
-                                       next->clinic_times[2],
-                                       next->xpay,
-                                       next->pajv,
-                                       next->vajv};
-        for (const day_array_rec *a : rows)
-            if (a) prefetch_bytes(a->v, sizeof a->v);
-        prefetch_record_reads(next->next, &lines);
-    }
+    // The lines of the person after the next are asked for now: the next
+    // one's were asked for a person ago. (Day rows are read front to back
+    // and come in well enough without being asked for.)
+    if (r->next) prefetch_record_reads(r->next->next, &lines);
     write_record_head(r, 1165);
     if (undo_form() && !write_mark(r)) return;
     write_tag_table(r, staff_tags, staff_tag_count);

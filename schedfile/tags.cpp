@@ -520,8 +520,10 @@ void collect_record_reads(record_reads *out, size_t record_size, const tag_row *
         if (size == 0 || at >= record_size || record_size - at < size) return;
         for (uintptr_t b = at / BLOCK; b <= (at + size - 1) / BLOCK && b < nblocks; b++) used[b] = true;
     };
+    // An id list is looked at past its first id only when that is set.
     for (int i = 0; i < nrows; i++)
-        for (int k = 0; k < rows[i].nfields; k++) mark(rows[i].f[k].at, field_bytes(&rows[i].f[k]));
+        for (int k = 0; k < rows[i].nfields; k++)
+            mark(rows[i].f[k].at, rows[i].form == TF_IDS ? sizeof(int16_t) : field_bytes(&rows[i].f[k]));
     for (int i = 0; i < nextra; i++) mark(extra[i].at, extra[i].size);
     out->n = 0;
     for (size_t b = 0; b < nblocks; b++) {
