@@ -25,13 +25,6 @@ static inline int32_t row_at(const int16_t *values, int n, int p) {
     return p < n ? values[p] : 0;
 }
 
-// Whether any of the four values at v is not zero.
-static inline bool any_of_four(const int16_t *v) {
-    uint64_t w;
-    memcpy(&w, v, sizeof w);
-    return w != 0;
-}
-
 // Whether any of the sixteen values at v is not zero.
 static inline bool any_of_sixteen(const int16_t *v) {
     uint64_t w[4];
@@ -141,16 +134,22 @@ int find_row_period(const int16_t *values, int n, int start, uint8_t *block) {
     return 0;
 }
 
-// The last non-zero position of the n values (-1 when all are zero),
-// sixteen at a time from the end while they are all zero.
+// The last non-zero position of the n values (-1 when all are zero). The
+// row is read front to back, sixteen values at a time, noting the last block
+// that holds one: most rows of a large schedule are all zeros but the first
+// value and are not in the cache, and memory streams in well only in that
+// direction.
 static int last_non_zero(const int16_t *values, int n) {
-    int last_nz = n - 1;
-    while (last_nz >= 31 && !any_of_sixteen(values + last_nz - 31) && !any_of_sixteen(values + last_nz - 15))
-        last_nz -= 32;
-    while (last_nz >= 15 && !any_of_sixteen(values + last_nz - 15)) last_nz -= 16;
-    while (last_nz >= 3 && !any_of_four(values + last_nz - 3)) last_nz -= 4;
-    while (last_nz >= 0 && !values[last_nz]) last_nz--;
-    return last_nz;
+    int block = -1; // the last block of sixteen holding a non-zero value
+    int p = 0;
+    for (; p + 16 <= n; p += 16)
+        if (any_of_sixteen(values + p)) block = p;
+    for (int q = n - 1; q >= p; q--)
+        if (values[q]) return q;
+    if (block < 0) return -1;
+    int q = block + 15;
+    while (!values[q]) q--;
+    return q;
 }
 
 // The coding walk over a row of n values (1 to ROW_MAX_COUNT - 2) whose
