@@ -415,17 +415,17 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
     *hdr = row_code_rec{};
     if (!values || n <= 0) return 0;
     if (n > ROW_MAX_COUNT - 2) n = ROW_MAX_COUNT - 2;
-    int last_nz = last_non_zero(values, n);
-    // An empty row or one of a single value codes at once.
-    if (last_nz <= 0) return encode_known_last(values, n, last_nz, hdr, code, checkpoints);
     uint16_t scratch[ROW_CHECKPOINT_WORDS];
     uint16_t *cp = checkpoints ? checkpoints : scratch;
-    size_t value_bytes = sizeof(int16_t) * (size_t)(last_nz + 1);
+    // The kept values are compared first, then the rest of the row is looked
+    // at for zeros: the row is read once. (The kept last value is not zero,
+    // so the same values mean the same last non-zero position.)
     kept_code *slot = kept.cap ? &kept.slots[kept_slot(kept.slots, kept.cap, values)] : nullptr;
-    if (slot && slot->key && slot->n == n && slot->last_nz == last_nz &&
-        memcmp(slot->data, values, value_bytes) == 0) {
+    if (slot && slot->key && slot->n == n &&
+        memcmp(slot->data, values, sizeof(int16_t) * (size_t)(slot->last_nz + 1)) == 0 &&
+        last_non_zero(values + slot->last_nz + 1, n - slot->last_nz - 1) < 0) {
         *hdr = slot->hdr;
-        const uint8_t *at = slot->data + value_bytes;
+        const uint8_t *at = slot->data + sizeof(int16_t) * (size_t)(slot->last_nz + 1);
         if (hdr->bytes > 0) memcpy(code, at, (size_t)hdr->bytes);
         at += hdr->bytes > 0 ? hdr->bytes : 0;
         uint16_t words;
@@ -433,6 +433,10 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
         memcpy(cp, at, sizeof(uint16_t) * words);
         return slot->len;
     }
+    int last_nz = last_non_zero(values, n);
+    // An empty row or one of a single value codes at once.
+    if (last_nz <= 0) return encode_known_last(values, n, last_nz, hdr, code, checkpoints);
+    size_t value_bytes = sizeof(int16_t) * (size_t)(last_nz + 1);
     int len = encode_walk(values, n, last_nz, hdr, code, cp);
     size_t code_bytes = hdr->bytes > 0 ? (size_t)hdr->bytes : 0;
     size_t size = value_bytes + code_bytes + sizeof(uint16_t) * cp[0];
