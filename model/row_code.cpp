@@ -366,26 +366,30 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
 // afresh.
 namespace {
 struct kept_code {
-    const int16_t *key; // null: a free slot
+    uint32_t pass; // the last pass that coded or looked up the row
     int n, last_nz, len;
     row_code_rec hdr;
     uint8_t *data; // values[0..last_nz], then the code bytes, then the checkpoint words
     size_t size;   // of data
 };
+// Every row written is looked up, most of them rows never kept: the keys lie
+// apart from the codes so that a look-up reads few lines.
 struct kept_table {
-    kept_code *slots = nullptr;
+    const int16_t **keys = nullptr; // null: a free slot
+    kept_code *codes = nullptr;
     size_t cap = 0, used = 0; // cap a power of two
     size_t bytes = 0;         // held in data blocks
+    uint32_t pass = 0;
 };
 kept_table kept;
 // Past this much the kept codes are dropped and gathered again: a few
 // thousand rows of a large schedule take a few megabytes.
 const size_t KEPT_BYTES_MAX = (size_t)48 << 20;
 
-size_t kept_slot(const kept_code *slots, size_t cap, const int16_t *key) {
+size_t kept_slot(const int16_t *const *keys, size_t cap, const int16_t *key) {
     uint64_t h = (uint64_t)(uintptr_t)key * 0x9E3779B97F4A7C15ULL;
     size_t i = (size_t)(h >> 32) & (cap - 1);
-    while (slots[i].key && slots[i].key != key) i = (i + 1) & (cap - 1);
+    while (keys[i] && keys[i] != key) i = (i + 1) & (cap - 1);
     return i;
 }
 
@@ -393,21 +397,60 @@ size_t kept_slot(const kept_code *slots, size_t cap, const int16_t *key) {
 bool kept_room() {
     if (kept.cap && (kept.used + 1) * 2 <= kept.cap) return true;
     size_t cap = kept.cap ? kept.cap * 2 : 1024;
-    kept_code *slots = (kept_code *)calloc(cap, sizeof(kept_code));
-    if (!slots) return false;
-    for (size_t i = 0; i < kept.cap; i++)
-        if (kept.slots[i].key) slots[kept_slot(slots, cap, kept.slots[i].key)] = kept.slots[i];
-    free(kept.slots);
-    kept.slots = slots;
+    const int16_t **keys = (const int16_t **)calloc(cap, sizeof(const int16_t *));
+    kept_code *codes = (kept_code *)calloc(cap, sizeof(kept_code));
+    if (!keys || !codes) {
+        free(keys);
+        free(codes);
+        return false;
+    }
+    for (size_t i = 0; i < kept.cap; i++) {
+        if (!kept.keys[i]) continue;
+        size_t at = kept_slot(keys, cap, kept.keys[i]);
+        keys[at] = kept.keys[i];
+        codes[at] = kept.codes[i];
+    }
+    free(kept.keys);
+    free(kept.codes);
+    kept.keys = keys;
+    kept.codes = codes;
     kept.cap = cap;
     return true;
 }
 } // namespace
 
-void forget_kept_row_codes() {
-    for (size_t i = 0; i < kept.cap; i++) free(kept.slots[i].data);
-    free(kept.slots);
+void begin_row_code_pass() {
+    // The table is made again from the codes the last pass used: the rows of
+    // records since freed, or of a schedule since closed, go.
+    kept_table last = kept;
     kept = kept_table{};
+    kept.pass = last.pass + 1;
+    for (size_t i = 0; i < last.cap; i++) {
+        if (!last.keys[i]) continue;
+        kept_code &c = last.codes[i];
+        bool keep = c.pass == last.pass && kept_room();
+        if (!keep) {
+            free(c.data);
+            continue;
+        }
+        size_t at = kept_slot(kept.keys, kept.cap, last.keys[i]);
+        kept.keys[at] = last.keys[i];
+        kept.codes[at] = c;
+        kept.used++;
+        kept.bytes += c.size;
+    }
+    free(last.keys);
+    free(last.codes);
+}
+
+void forget_kept_row_codes() {
+    for (size_t i = 0; i < kept.cap; i++)
+        if (kept.keys[i]) free(kept.codes[i].data);
+    free(kept.keys);
+    free(kept.codes);
+    uint32_t pass = kept.pass;
+    kept = kept_table{};
+    kept.pass = pass;
 }
 
 int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
@@ -420,17 +463,18 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
     // The kept values are compared first, then the rest of the row is looked
     // at for zeros: the row is read once. (The kept last value is not zero,
     // so the same values mean the same last non-zero position.)
-    kept_code *slot = kept.cap ? &kept.slots[kept_slot(kept.slots, kept.cap, values)] : nullptr;
-    if (slot && slot->key && slot->n == n &&
-        memcmp(slot->data, values, sizeof(int16_t) * (size_t)(slot->last_nz + 1)) == 0 &&
+    size_t at = kept.cap ? kept_slot(kept.keys, kept.cap, values) : 0;
+    kept_code *slot = kept.cap && kept.keys[at] ? &kept.codes[at] : nullptr;
+    if (slot && slot->n == n && memcmp(slot->data, values, sizeof(int16_t) * (size_t)(slot->last_nz + 1)) == 0 &&
         last_non_zero(values + slot->last_nz + 1, n - slot->last_nz - 1) < 0) {
+        slot->pass = kept.pass;
         *hdr = slot->hdr;
-        const uint8_t *at = slot->data + sizeof(int16_t) * (size_t)(slot->last_nz + 1);
-        if (hdr->bytes > 0) memcpy(code, at, (size_t)hdr->bytes);
-        at += hdr->bytes > 0 ? hdr->bytes : 0;
+        const uint8_t *from = slot->data + sizeof(int16_t) * (size_t)(slot->last_nz + 1);
+        if (hdr->bytes > 0) memcpy(code, from, (size_t)hdr->bytes);
+        from += hdr->bytes > 0 ? hdr->bytes : 0;
         uint16_t words;
-        memcpy(&words, at, sizeof words);
-        memcpy(cp, at, sizeof(uint16_t) * words);
+        memcpy(&words, from, sizeof words);
+        memcpy(cp, from, sizeof(uint16_t) * words);
         return slot->len;
     }
     int last_nz = last_non_zero(values, n);
@@ -444,22 +488,23 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
         forget_kept_row_codes();
         slot = nullptr;
     }
-    if (!slot || !slot->key) {
+    if (!slot) {
         if (!kept_room()) return len;
-        slot = &kept.slots[kept_slot(kept.slots, kept.cap, values)];
+        at = kept_slot(kept.keys, kept.cap, values);
     }
     uint8_t *data = (uint8_t *)malloc(size);
     if (!data) return len;
     memcpy(data, values, value_bytes);
     memcpy(data + value_bytes, code, code_bytes);
     memcpy(data + value_bytes + code_bytes, cp, sizeof(uint16_t) * cp[0]);
-    if (slot->key) {
-        kept.bytes -= slot->size;
-        free(slot->data);
+    if (kept.keys[at]) {
+        kept.bytes -= kept.codes[at].size;
+        free(kept.codes[at].data);
     } else {
+        kept.keys[at] = values;
         kept.used++;
     }
-    *slot = kept_code{values, n, last_nz, len, *hdr, data, size};
+    kept.codes[at] = kept_code{kept.pass, n, last_nz, len, *hdr, data, size};
     kept.bytes += size;
     return len;
 }

@@ -51,6 +51,9 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
 // rows; past a bound they are all dropped and gathered again.
 int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
                         uint16_t *checkpoints);
+// Begins a pass over the rows (a save or a snapshot): the codes that no
+// look-up of the last pass used are dropped.
+void begin_row_code_pass();
 // Drops the kept codes.
 void forget_kept_row_codes();
 

@@ -94,6 +94,7 @@ int write_schedule(FILE *fp, const sch_save_info *info) {
     sch_fp = fp;
     sch_write_errors = 0;
     sch_buffer_begin(fp);
+    begin_row_code_pass();
     row_ctx = row_write_ctx{fp, info->years, info->block_sched, info->form == SCH_UNDO, nullptr, nullptr, 0};
     sch_gates =
         (uint16_t)((info->block_sched ? TG_BLOCK : TG_CALL) | (info->page_extract ? 0 : TG_NO_EXTRACT) |

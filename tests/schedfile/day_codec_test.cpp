@@ -302,10 +302,17 @@ TEST(DayCodec, KeptCodeFollowsTheValuesAtTheSamePlace) {
         int n = 1165;
         expect_kept_code_fresh(row, n, "first coding");
         expect_kept_code_fresh(row, n, "the same values again");
+        begin_row_code_pass(); // a save begins: the code used in the last one stays
+        expect_kept_code_fresh(row, n, "in the next pass");
         c.change(row, &n);
         expect_kept_code_fresh(row, n, "after the change");
         expect_kept_code_fresh(row, n, "and once more");
     }
+    // Passes that do not look at a row drop its code; coding it again is as
+    // fresh.
+    begin_row_code_pass();
+    begin_row_code_pass();
+    expect_kept_code_fresh(row, 1165, "after two passes without it");
     // Dropping the kept codes changes nothing of what is coded.
     forget_kept_row_codes();
     expect_kept_code_fresh(row, 1165, "after the codes were dropped");
