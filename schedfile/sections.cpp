@@ -913,8 +913,21 @@ static const tag_row line_tags[] = {
 const tag_row *const line_tag_table = line_tags;
 const int line_tag_count = sizeof line_tags / sizeof line_tags[0];
 
+// What the record head and the day-after lists read of a line, beside its
+// table's fields.
+static const record_span line_spans[] = {
+    {0, (uint32_t)sizeof(obj_rec)},
+    {(uint32_t)offsetof(service_rec, day_after), (uint32_t)sizeof(day_after_rec)},
+};
+
 static void write_line(obj_rec *r) {
     service_rec *l = (service_rec *)r;
+    static record_reads lines;
+    if (!lines.n)
+        collect_record_reads(&lines, sizeof(service_rec), line_tags, line_tag_count, line_spans,
+                             (int)(sizeof line_spans / sizeof line_spans[0]));
+    // The line after the next is asked for from memory, as with persons.
+    if (r->next) prefetch_record_reads(r->next->next, &lines);
     // Site lines (call type 124 with the site numbering of TELC) keep no day row.
     write_record_head(l, sch_hdr.telc[0] && l->call_type == 124 ? 0 : 1165);
     if (undo_form() && !write_mark(l)) return;
