@@ -465,7 +465,8 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
     // so the same values mean the same last non-zero position.)
     size_t at = kept.cap ? kept_slot(kept.keys, kept.cap, values) : 0;
     kept_code *slot = kept.cap && kept.keys[at] ? &kept.codes[at] : nullptr;
-    if (slot && slot->n == n && memcmp(slot->data, values, sizeof(int16_t) * (size_t)(slot->last_nz + 1)) == 0 &&
+    if (slot && slot->n == n &&
+        memcmp(slot->data, values, sizeof(int16_t) * (size_t)(slot->last_nz + 1)) == 0 &&
         last_non_zero(values + slot->last_nz + 1, n - slot->last_nz - 1) < 0) {
         slot->pass = kept.pass;
         *hdr = slot->hdr;

@@ -140,7 +140,7 @@ TEST(Sections, DayAfterListsAreCompactedAtSave) {
     struct list_case {
         const char *name;
         std::vector<std::pair<int16_t, int16_t>> before, after; // (id, bits) from the first entry
-        bool written;                                            // DAID and DADZ lines
+        bool written;                                           // DAID and DADZ lines
     };
     const list_case cases[] = {
         {"already compact", {{5, 3}, {6, 1}}, {{5, 3}, {6, 1}}, true},
@@ -154,7 +154,8 @@ TEST(Sections, DayAfterListsAreCompactedAtSave) {
         fresh();
         fx::call_set cs = fx::small_call(2025);
         day_after_rec &d = cs.surg_call->day_after;
-        for (size_t i = 0; i < c.before.size(); i++) d.daid[i] = c.before[i].first, d.dadz[i] = c.before[i].second;
+        for (size_t i = 0; i < c.before.size(); i++)
+            d.daid[i] = c.before[i].first, d.dadz[i] = c.before[i].second;
         std::string xln = section(write_to_string(info_for(SCH_FULL)), "xln");
         for (size_t i = 0; i < DAY_AFTER_LEN - 1; i++) {
             int16_t id = i < c.after.size() ? c.after[i].first : 0;
