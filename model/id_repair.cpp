@@ -151,6 +151,7 @@ static void renumber_away_refs(int16_t *days, int old_id, int new_id) {
 
 void chg_rid(service_rec *service, int new_id) {
     if (!service) return;
+    day_row_notes_forget(); // the persons' away values change
     int old = service->id;
     service->old_id = old;
     service->id = new_id;
@@ -179,6 +180,7 @@ void chg_rid(service_rec *service, int new_id) {
 void chg_xcid(int old_id, int new_id) {
     obj_rec *g = find_obj(OBJ_XCOV, old_id);
     if (!g) return;
+    day_row_notes_forget(); // the persons' group values change
     g->id = new_id;
     obj_index_rekey(OBJ_XCOV, g);
     for (obj_rec *r = staff_list; r; r = r->next) {
@@ -337,6 +339,7 @@ int fix_xln_refs() {
     };
     for (obj_rec *r = line_list; r; r = r->next) map_list(((service_rec *)r)->plnk, MAX_PLNK);
     if (!changed) return 0;
+    day_row_notes_forget(); // the persons' line values change
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
         map_list(s->lines, MAX_PREF_LINES);
@@ -737,7 +740,65 @@ static int call_row_marks(const int16_t *v, uint16_t dense) {
     return (missing ? 1 : 0) | (group ? 2 : 0);
 }
 
+namespace {
+
+struct day_row_note_rec {
+    const obj_rec *person;
+    const day_array_rec *row;
+    uint16_t worst; // the largest of what the values ask of the pass (row_worst)
+};
+
+std::vector<day_row_note_rec> row_notes;
+bool row_notes_usable;
+
+// What a row's values ask of zap_missing_service_refs, as one number whose
+// largest over the row tells: an away value (codes 7 to 9) its service id,
+// or 0x7FFF for id 0; a group value (code 5) 0x7FFE, since its group is to
+// be marked; any other value 0. A row whose largest is at most dense (the
+// services 1 to dense all exist) asks nothing. One pass without branches
+// over 16-bit values, in vectors as wide as the processor has.
+[[gnu::target_clones("avx2", "default")]] uint16_t row_worst(const int16_t *v) {
+    int16_t worst = 0;
+    for (int i = 1; i <= DAY_LAST_INDEX; i++) {
+        uint16_t u = (uint16_t)v[i];
+        uint16_t code = (uint16_t)(u & 15u), id = (uint16_t)(u >> 4);
+        uint16_t away = (uint16_t)(0u - (unsigned)((uint16_t)(code - 7u) <= 2u));
+        uint16_t zero = (uint16_t)(0u - (unsigned)(id == 0));
+        uint16_t group = (uint16_t)(0u - (unsigned)(code == 5u));
+        int16_t asks = (int16_t)((away & (id | (zero & 0x7FFFu))) | (group & 0x7FFEu));
+        worst = asks > worst ? asks : worst;
+    }
+    return (uint16_t)worst;
+}
+
+} // namespace
+
+void day_row_notes_begin(int usable) {
+    row_notes.clear();
+    row_notes_usable = usable != 0;
+}
+
+void day_row_notes_forget() {
+    row_notes.clear();
+    row_notes_usable = false;
+}
+
+void day_row_note(const obj_rec *person) {
+    if (!row_notes_usable || !person || !person->base_days) return;
+    day_row_note_rec n{person, person->base_days, row_worst(person->base_days->v)};
+    // A person's lines come together: a second row of the same person
+    // replaces the note of the first.
+    if (!row_notes.empty() && row_notes.back().person == person)
+        row_notes.back() = n;
+    else
+        row_notes.push_back(n);
+}
+
 void zap_missing_service_refs(std::vector<unsigned char> *group_use) {
+    // The notes serve this pass once; whatever comes later writes rows.
+    std::vector<day_row_note_rec> notes;
+    if (row_notes_usable) notes.swap(row_notes);
+    day_row_notes_forget();
     if (acad_sched) return;
     if (group_use) group_use->assign(XCID_LIMIT, 0);
     // The service ids a day value can name (12 bits) that a service holds
@@ -748,7 +809,18 @@ void zap_missing_service_refs(std::vector<unsigned char> *group_use) {
         if (r->id > 0 && r->id < 4096) named[(size_t)r->id] = 1;
     uint16_t dense = 0;
     while (dense + 1 < 4096 && named[dense + 1u]) dense++;
+    // The notes are in reading order, which is the list's: a person whose
+    // note is the next one and says the row names only services 1 to
+    // dense and no group is passed over without a look at the row.
+    size_t next_note = 0;
     for (obj_rec *r = staff_list; r; r = r->next) {
+        if (next_note < notes.size() && notes[next_note].person == r) {
+            const day_row_note_rec &n = notes[next_note++];
+            if (n.row == r->base_days && n.worst <= dense) {
+                if (obj_rec *after = r->next) __builtin_prefetch(&after->next);
+                continue;
+            }
+        }
         // The next person's days and the head of the one after are asked
         // of the memory while this row is looked at (its head came the
         // same way one person earlier).

@@ -95,6 +95,21 @@ void zap_missing_rule_refs();
 // cross-cover group numbers they use, for repl_xcid_of_use (left empty in
 // block schedules, whose groups are in other rows).
 void zap_missing_service_refs(std::vector<unsigned char> *group_use = nullptr);
+
+// What an open learns of a person's day row while the row is fresh in the
+// cache, so that zap_missing_service_refs need not read every row again:
+// whether a value of codes 7 to 9 names a service past the ones numbered
+// from 1 without a gap, or id 0, and whether a value of code 5 (a
+// cross-cover group) is there. A note counts
+// only for the person and the array it was taken of, and only while
+// nothing but the reader has written the rows: anything else that writes
+// a person's days in between forgets the notes (day_row_notes_forget),
+// and so does freeing a person. zap_missing_service_refs uses them once.
+// day_row_notes_begin starts a read (usable: a fresh open), day_row_note
+// notes the person's base row after a read of it.
+void day_row_notes_begin(int usable);
+void day_row_note(const obj_rec *person);
+void day_row_notes_forget();
 // Drops ids of missing records from the lines' staff-type lists and the
 // services' pool lists.
 void clean_id_lists();

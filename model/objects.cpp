@@ -27,6 +27,7 @@
 #include "model/blocks.h"
 #include "model/calendar.h"
 #include "model/cond_node.h"
+#include "model/id_repair.h"
 #include "model/display_name.h"
 #include "model/entry.h"
 #include "model/group_palette.h"
@@ -1001,6 +1002,8 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
         blocks.add(((page_rec *)r)->special_days);
         break;
     case OBJ_STAFF:
+        // Its memory may come back as another person's.
+        day_row_notes_forget();
         free_staff_parts((staff_rec *)r, blocks);
         break;
     case OBJ_LINE:

@@ -21,6 +21,7 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/gme_fields.h"
+#include "model/id_repair.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/patterns.h"
@@ -187,6 +188,7 @@ static void head_row(const char *value) {
     if (!r) return;
     rd_day_array(&r->base_days, r->id, value);
     r->days = r->base_days;
+    if (rd.section == OBJ_STAFF) day_row_note(r);
 }
 
 // ---- Lines that several sections share ----

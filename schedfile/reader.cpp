@@ -28,6 +28,7 @@
 #include "model/calendar.h"
 #include "model/day_array.h"
 #include "model/holidays.h"
+#include "model/id_repair.h"
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/scramble.h"
@@ -72,6 +73,7 @@ void (*load_progress_hook)(int lines, int done);
 online_edit_hooks_rec online_edit_hooks;
 
 static void apply_oled(const char *value) {
+    day_row_notes_forget(); // an edit may write a person's days
     if (online_edit_hooks.apply) online_edit_hooks.apply(value);
 }
 static void finish_new_staff() {
@@ -994,6 +996,7 @@ int load_schedule() {
     }
     reset_row_decode_problems();
     if (!load_mode && !merge_mode && !xes_load) fresh_start();
+    day_row_notes_begin(!load_mode && !merge_mode && !xes_load && !hdr_only_load);
     load_depth++;
     if (merge_mode && !(merge_mode & 16)) rd.section = RS_DATA;
     tag_line_count = 0;
@@ -1025,6 +1028,7 @@ int load_schedule() {
     if (load_mode == 'o' && packet_done_hook) packet_done_hook();
     if (progress_told && load_progress_hook) load_progress_hook(tag_line_count, 1);
     progress_told = outer_told;
+    day_row_notes_forget();
     if (load_depth > 0) load_depth--;
     return 0;
 }

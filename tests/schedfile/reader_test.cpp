@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "fixture.h"
@@ -191,6 +192,47 @@ TEST(ReadSections, BlockXcovIdsAndLineFileIds) {
     staff_rec *ann = (staff_rec *)staff_list;
     EXPECT_EQ(ann->lines[0], b->id);
     EXPECT_EQ(ann->lines[1], a->id);
+}
+
+// An open clears the persons' away values (codes 7 to 9) that name no
+// service, on any day index, and keeps the rest: rows naming only held
+// services, and groups (code 5). A group a row uses stays.
+TEST(ReadSections, AwayValuesNamingNoServiceGoInAnOpen) {
+    fresh();
+    fx::call_set c = fx::small_call(2025);
+    new_obj(OBJ_XCOV, "Nights");
+    int group = found_obj->id;
+    const struct {
+        staff_rec *person;
+        int index, value;
+        bool stays;
+    } cases[] = {
+        {c.ann, 10, c.med->id << 4 | 7, true},
+        {c.ann, 11, 77 << 4 | 8, false},
+        {c.ann, DAY_LAST_INDEX, 0 << 4 | 9, false},
+        {c.bo, 3, c.surg->id << 4 | 9, true}, // a row naming held services only
+        {c.bo, 4, c.med->id << 4 | 8, true},
+        {c.cy, 6, group << 4 | 5, true},
+        {c.cy, 7, 50 << 4 | 7, false},
+    };
+    int ids[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); i++) {
+        fx::set_day(cases[i].person, cases[i].index, cases[i].value);
+        ids[i] = cases[i].person->id; // the records go with the next open
+    }
+    std::string file = save_to_string();
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round ? "opened again" : "opened");
+        fresh();
+        load_from_string(file);
+        for (size_t i = 0; i < std::size(cases); i++) {
+            const auto &k = cases[i];
+            obj_rec *p = find_obj(OBJ_STAFF, ids[i]);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(fx::day(p, k.index), k.stays ? k.value : 0) << p->name << " day " << k.index;
+        }
+        EXPECT_NE(find_obj(OBJ_XCOV, group), nullptr);
+    }
 }
 
 // A file may not wipe the open document with ZAPS outside an ordinary open.
