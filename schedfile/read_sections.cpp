@@ -583,11 +583,13 @@ static int16_t **template_row(line_template_rec *t, const char *tag) {
     return nullptr;
 }
 
+// Runs at every record head: rows that were never read cost no call.
 static void free_template_rows(line_template_rec *t) {
-    for (int16_t **row : {&t->tplt, &t->tptm, &t->tpsp, &t->tpst, &t->tp3i, &t->tp3t}) {
-        local_free(*row);
-        *row = nullptr;
-    }
+    for (int16_t **row : {&t->tplt, &t->tptm, &t->tpsp, &t->tpst, &t->tp3i, &t->tp3t})
+        if (*row) {
+            local_free(*row);
+            *row = nullptr;
+        }
 }
 
 // TPLL: base day, length and the four option bytes; " {name" moves the

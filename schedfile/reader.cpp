@@ -954,7 +954,7 @@ static void read_lines(std::vector<char> &line) {
             packet_line_hook(tag, value, sch_fp);
             continue;
         }
-        if (strcmp(tag, "SECT") == 0) {
+        if (memcmp(tag, "SECT", 5) == 0) { // the tag with its end: a compare the compiler does in place
             int s = section_of_name(value);
             if (s == RS_DATA && xes_load) break;
             if (hdr_only_load && rd.section != RS_DATA) {
