@@ -280,14 +280,16 @@ static bool abbr_pending(const obj_rec *r) {
 int assign_pending_abbrs(int kind) {
     // Most files give every record its abbreviation: the records before the
     // first waiting one are counted only when there is one.
-    obj_rec *first = first_obj(kind);
-    obj_rec *waiting = first;
-    while (waiting && !abbr_pending(waiting)) waiting = waiting->next;
-    if (!waiting) return 0;
+    const std::vector<obj_rec *> &records = obj_list_records(kind);
+    size_t n = records.size(), waiting = 0;
+    for (; waiting < n && !abbr_pending(records[waiting]); waiting++)
+        if (waiting + WALK_AHEAD < n) __builtin_prefetch(records[waiting + WALK_AHEAD]->abbr);
+    if (waiting == n) return 0;
     abbr_counts seen;
-    for (obj_rec *r = first; r != waiting; r = r->next) seen[r->abbr]++;
+    for (size_t i = 0; i < waiting; i++) seen[records[i]->abbr]++;
     int given = 0;
-    for (obj_rec *r = waiting; r; r = r->next) {
+    for (size_t i = waiting; i < n; i++) {
+        obj_rec *r = records[i];
         if (abbr_pending(r)) {
             char a[ABBR_SIZE];
             derive_abbr(r, abbr_taken{&seen, nullptr}, a);

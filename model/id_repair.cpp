@@ -389,11 +389,12 @@ int fix_xln_refs() {
 static int pack_kind(int kind, int limit, int check, void (*renumber)(obj_rec *, int)) {
     std::vector<unsigned char> used(limit + 1, 0);
     int top = 0;
-    for (obj_rec *r = *obj_lists[kind]; r; r = r->next)
+    walk_records(kind, offsetof(obj_rec, id), [&](obj_rec *r) {
         if (r->id > 0 && r->id < limit) {
             used[r->id] = 1;
             if (r->id > top) top = r->id;
         }
+    });
     int free_ids = 0;
     for (int i = 1; i < top; i++)
         if (!used[i]) free_ids++;
@@ -598,14 +599,14 @@ int fix_dup_ids(int kind) {
     // One walk: the records in list order, after the missing unique ids.
     std::vector<obj_rec *> records;
     int32_t top = 0;
-    for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+    walk_records(kind, offsetof(obj_rec, id), [&](obj_rec *r) {
         if (kind_has_unid(kind) && !r->unid) {
             r->unid = nuid++;
             obj_index_rekey(kind, r);
         }
         records.push_back(r);
         if (r->id > top) top = r->id;
-    }
+    });
     id_holders holder;
     holder.flat.resize((size_t)top < 4 * records.size() + 4096 ? (size_t)top + 1 : 4 * records.size() + 4096);
     std::vector<dup> dups;
@@ -682,7 +683,7 @@ int check_unids() {
     std::vector<int> unids;
     bool odd = false; // negative, or at or above nuid
     for (int kind : unid_kinds)
-        for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+        walk_records(kind, offsetof(obj_rec, unid), [&](obj_rec *r) {
             if (r->unid > top) top = r->unid;
             if (r->unid > nuid && !fault) {
                 term_printf("UNID > nuid -- redo... (%d  %d) %d: %s\n", r->unid, nuid, kind, r->name);
@@ -690,7 +691,7 @@ int check_unids() {
             }
             if (r->unid < 0 || r->unid >= nuid) odd = true;
             unids.push_back(r->unid);
-        }
+        });
     if (!fault && (odd || unids_repeat(unids, top))) fault = scan_unids(false);
     if (!fault) return 0;
     // The box explains what was found (the fault's log line) before the
@@ -813,23 +814,19 @@ void zap_missing_service_refs(std::vector<unsigned char> *group_use) {
     // note is the next one and says the row names only services 1 to
     // dense and no group is passed over without a look at the row.
     size_t next_note = 0;
-    for (obj_rec *r = staff_list; r; r = r->next) {
+    const std::vector<obj_rec *> &people = obj_list_records(OBJ_STAFF);
+    for (size_t k = 0; k < people.size(); k++) {
+        obj_rec *r = people[k];
+        if (k + WALK_AHEAD < people.size()) __builtin_prefetch(&people[k + WALK_AHEAD]->base_days);
         if (next_note < notes.size() && notes[next_note].person == r) {
             const day_row_note_rec &n = notes[next_note++];
-            if (n.row == r->base_days && n.worst <= dense) {
-                if (obj_rec *after = r->next) __builtin_prefetch(&after->next);
-                continue;
-            }
+            if (n.row == r->base_days && n.worst <= dense) continue;
         }
-        // The next person's days and the head of the one after are asked
-        // of the memory while this row is looked at (its head came the
-        // same way one person earlier).
-        if (obj_rec *n = r->next) {
-            if (n->next) __builtin_prefetch(&n->next->next);
-            if (n->base_days)
-                for (size_t at = 0; at < sizeof n->base_days->v; at += 64)
-                    __builtin_prefetch((const char *)n->base_days->v + at);
-        }
+        // The next person's days are asked of the memory while this row is
+        // looked at.
+        if (k + 1 < people.size())
+            if (const day_array_rec *a = people[k + 1]->base_days)
+                for (size_t at = 0; at < sizeof a->v; at += 64) __builtin_prefetch((const char *)a->v + at);
         if (!r->base_days) continue;
         int16_t *days = r->base_days->v;
         int marks = call_row_marks(days, dense);
@@ -855,7 +852,12 @@ void zap_lost_objects() {
         service_rec *l = (service_rec *)r;
         if (l->call_type >= 200 && !find_obj(OBJ_PATTERN, l->call_type - 200)) l->call_type = 4;
     }
-    for (obj_rec *r = staff_list; r; r = r->next) {
+    // The persons' site lists lie deep in the record: asked for ahead.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof" // staff_rec has no virtual base: offsetof holds
+    const size_t sites_at = offsetof(staff_rec, sites);
+#pragma GCC diagnostic pop
+    walk_records(OBJ_STAFF, sites_at, [](obj_rec *r) {
         int16_t *sites = ((staff_rec *)r)->sites;
         for (int i = 0; i < MAX_SITES && sites[i];) {
             if (find_obj(OBJ_SITE, sites[i])) {
@@ -865,7 +867,7 @@ void zap_lost_objects() {
             term_printf("Zap sid:  %d\n", sites[i]);
             id_list_remove(sites, MAX_SITES, sites[i], nullptr);
         }
-    }
+    });
     for (obj_rec *r = service_list; r; r = r->next) {
         service_rec *s = (service_rec *)r;
         if (s->site > 0 && !find_obj(OBJ_SITE, s->site)) s->site = 0;

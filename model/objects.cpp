@@ -338,6 +338,39 @@ void obj_list_appended(int kind, obj_rec *r) {
     kept_head[kind] = *obj_lists[kind];
 }
 
+// ==== The records of a list as an array ====
+
+namespace {
+
+std::vector<obj_rec *> list_records[OBJ_KINDS];
+
+void list_records_forget(int kind) {
+    if (kind >= 0 && kind < OBJ_KINDS)
+        list_records[kind].clear();
+    else
+        for (std::vector<obj_rec *> &v : list_records) v.clear();
+}
+
+} // namespace
+
+const std::vector<obj_rec *> &obj_list_records(int kind) {
+    static const std::vector<obj_rec *> none;
+    obj_rec **head = list_head(kind);
+    if (!head) return none;
+    std::vector<obj_rec *> &v = list_records[kind];
+    size_t n = v.size();
+    bool same = n ? v[0] == *head : !*head;
+    for (size_t i = 0; same && i < n; i++) {
+        if (i + WALK_AHEAD < n) __builtin_prefetch(&v[i + WALK_AHEAD]->next);
+        same = v[i]->next == (i + 1 < n ? v[i + 1] : nullptr);
+    }
+    if (!same) {
+        v.clear();
+        for (obj_rec *r = *head; r; r = r->next) v.push_back(r);
+    }
+    return v;
+}
+
 // ==== Lookups ====
 
 obj_rec *find_in_list(int id, obj_rec *first) {
@@ -713,6 +746,13 @@ int new_obj(int kind, const char *name) {
     append_to_list(kind, r);
     if (indexed) indexed->head = *obj_lists[kind];
     abbr_index_linked(kind, r, head_before);
+    if (kind != OBJ_HOTSPOT) {
+        // Appended after the last gathered record, the array stays the
+        // list (obj_list_records checks it all the same).
+        std::vector<obj_rec *> &gathered = list_records[kind];
+        if (!head_before) gathered.clear();
+        gathered.push_back(r);
+    }
     if (kind == OBJ_HOTSPOT) {
         hotspot_rec *h = (hotspot_rec *)r;
         str_copy_n(name, h->text, HOTSPOT_TEXT);
@@ -810,6 +850,7 @@ obj_rec *unlink_obj(int kind, int id) {
         *obj_lists[kind] = r->next;
     r->next = nullptr;
     index_drop(kind, r);
+    list_records_forget(kind);
     if (indexed) indexed->head = *obj_lists[kind];
     abbr_index_unlinked(kind, r, head_before);
     if (list_tails && list_tails[kind] && *list_tails[kind] == r) *list_tails[kind] = found_prev;
@@ -967,6 +1008,7 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     if (!is_snapshot) {
         index_drop(kind, r);
         abbr_index_freed(kind, r);
+        list_records_forget(kind);
     }
     if (!is_snapshot && valid_kind(kind)) {
         if (kept_tail[kind] == r)
@@ -1069,6 +1111,7 @@ void free_obj_list(int kind) {
     if (!head) return;
     obj_rec *r = *head;
     *head = nullptr;
+    list_records_forget(kind);
     obj_index_forget(kind);
     abbr_index_rebuild(kind);
     obj_tail_forget(kind);
@@ -1277,11 +1320,11 @@ void recount_next_ids() {
     for (int kind = 0; kind < OBJ_KINDS; kind++) {
         if (!valid_kind(kind) || kind == OBJ_HOTSPOT) continue;
         int32_t top = 0;
-        for (obj_rec *r = *obj_lists[kind]; r; r = r->next) {
+        walk_records(kind, offsetof(obj_rec, id), [&](obj_rec *r) {
             int32_t id = (kind == OBJ_XCOV && acad_sched) ? r->id % 10000 : r->id;
             if (id > top) top = id;
             if (r->unid > top_unid) top_unid = r->unid;
-        }
+        });
         next_obj_id[kind] = top + 1;
     }
     nuid = top_unid + 1;

@@ -8,7 +8,9 @@
 // null or empty text matches nothing; lookups never create.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/records.h"
 
@@ -117,6 +119,33 @@ obj_rec *obj_list_last(int kind);
 void obj_list_appended(int kind, obj_rec *r);
 void obj_tail_forget(int kind);
 extern int32_t obj_tail_forgets[OBJ_KINDS];
+
+// The records of a kind's list in list order, for a pass over a long list:
+// walked one record after another, a list of thousands of large records
+// waits on the memory at each, while the pass over this array asks for
+// records well ahead (walk_records). The records made one after another
+// are gathered as they are appended; each call checks the array against
+// the list (one read of each record's link, asked ahead too) and gathers it
+// again when the list changed. Valid until the list changes; a record freed
+// or unlinked by the store leaves its kind's array empty.
+const std::vector<obj_rec *> &obj_list_records(int kind);
+
+// How many records ahead a pass over an array of records asks the memory
+// for the next ones: enough to cover the memory's wait at a few
+// nanoseconds of work per record.
+enum { WALK_AHEAD = 24 };
+
+// Calls visit(r) for every record of the kind's list in order, asking the
+// memory for the bytes at `offset` of the records WALK_AHEAD places ahead.
+// visit must not link, unlink or free records of the kind.
+template <class F> void walk_records(int kind, size_t offset, F visit) {
+    const std::vector<obj_rec *> &v = obj_list_records(kind);
+    size_t n = v.size();
+    for (size_t i = 0; i < n; i++) {
+        if (i + WALK_AHEAD < n) __builtin_prefetch((const char *)v[i + WALK_AHEAD] + offset);
+        visit(v[i]);
+    }
+}
 
 // ---- Creation, deletion, order ----
 

@@ -159,15 +159,15 @@ static void fix_staff_types() {
     // Persons share a few staff types: the type the last person had is not
     // looked up again.
     int known = 0;
-    for (obj_rec *r = staff_list; r; r = r->next) {
-        if (known && r->kind_field == known) continue;
+    walk_records(OBJ_STAFF, offsetof(obj_rec, kind_field), [&](obj_rec *r) {
+        if (known && r->kind_field == known) return;
         if (find_obj(OBJ_SKILL, r->kind_field)) {
             known = r->kind_field;
-            continue;
+            return;
         }
         if (r->kind_field < 0) term_printf("Bad type:  %d  %d  %s\n", r->kind_field, r->id, r->name);
         r->kind_field = first->id;
-    }
+    });
 }
 
 // Cross-cover groups of block schedules above 20000 come down to 10000 + id
@@ -278,8 +278,10 @@ static void repair_ids(int persons) {
     clean_id_lists();
     pack_rids(0);
     obj_rec *first_type = skill_list;
-    for (obj_rec *r = staff_list; r && first_type; r = r->next)
-        if (r->kind_field < 0) r->kind_field = first_type->id;
+    if (first_type)
+        walk_records(OBJ_STAFF, offsetof(obj_rec, kind_field), [&](obj_rec *r) {
+            if (r->kind_field < 0) r->kind_field = first_type->id;
+        });
     pack_hids(0);
     pack_clinic_ids(0);
     pack_site_ids(0);
@@ -351,8 +353,7 @@ void after_load(int pass) {
     }
     if (full && pass == 1) {
         gme_tools_on = (unsigned char)(acad_sched && gme_fields_in_use());
-        staff_count_loaded = 0;
-        for (obj_rec *r = staff_list; r; r = r->next) staff_count_loaded++;
+        staff_count_loaded = (int)obj_list_records(OBJ_STAFF).size();
         assign_change_count++;
         list_change_count++;
         record_change_count++;

@@ -518,6 +518,46 @@ TEST_F(Store, NewRecordsGoToTheEndAfterEveryChangeOfTheList) {
     EXPECT_STREQ(fx::person("Gil Hart")->abbr, "GH") << "GH, GHa, GHr and GHt taken";
 }
 
+// The array of a list's records is the list after every kind of change:
+// records made, deleted, relinked by hand, another list swapped in and
+// back, the list freed (the sanitizer build sees a freed record read).
+TEST_F(Store, ListRecordsFollowEveryChangeOfTheList) {
+    auto same_as_list = [](int kind) {
+        std::vector<obj_rec *> walked;
+        for (obj_rec *r = first_obj(kind); r; r = r->next) walked.push_back(r);
+        return obj_list_records(kind) == walked;
+    };
+    fx::call_schedule(2025);
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "no persons";
+    staff_rec *a = fx::person("Ann"), *b = fx::person("Bo"), *c = fx::person("Cy");
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "made";
+    delete_obj(OBJ_STAFF, b->id);
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "deleted";
+    fx::person("Di");
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "made after a deletion";
+    obj_rec *di = c->next;
+    a->next = di; // Di before Cy, by hand
+    di->next = c;
+    c->next = nullptr;
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "relinked";
+    obj_rec *mine = staff_list;
+    staff_list = nullptr;
+    fx::person("Other");
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "another list";
+    obj_rec *theirs = staff_list;
+    staff_list = mine;
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "swapped back";
+    staff_list = theirs;
+    free_obj_list(OBJ_STAFF);
+    staff_list = mine;
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "the other list freed";
+    free_obj_list(OBJ_STAFF);
+    EXPECT_TRUE(obj_list_records(OBJ_STAFF).empty());
+    fx::person("Ed");
+    EXPECT_TRUE(same_as_list(OBJ_STAFF)) << "made after the list was freed";
+    EXPECT_TRUE(obj_list_records(-1).empty());
+}
+
 TEST_F(Store, SideListStaffAreFoundSecond) {
     fx::block_set b = fx::small_block();
     staff_rec *side = (staff_rec *)local_alloc(sizeof(staff_rec));
