@@ -10,6 +10,8 @@
 // set_abbr, and the store tells them of records coming and going.
 #include "model/abbr.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -280,11 +282,13 @@ static bool abbr_pending(const obj_rec *r) {
 int assign_pending_abbrs(int kind) {
     // Most files give every record its abbreviation: the records before the
     // first waiting one are counted only when there is one.
-    const std::vector<obj_rec *> &records = obj_list_records(kind);
-    size_t n = records.size(), waiting = 0;
-    for (; waiting < n && !abbr_pending(records[waiting]); waiting++)
-        if (waiting + WALK_AHEAD < n) __builtin_prefetch(records[waiting + WALK_AHEAD]->abbr);
-    if (waiting == n) return 0;
+    size_t n = 0, waiting = SIZE_MAX;
+    walk_records(kind, offsetof(obj_rec, abbr), [&](obj_rec *r) {
+        if (waiting == SIZE_MAX && abbr_pending(r)) waiting = n;
+        n++;
+    });
+    if (waiting == SIZE_MAX) return 0;
+    const std::vector<obj_rec *> &records = obj_list_gathered(kind); // the list, as just walked
     abbr_counts seen;
     for (size_t i = 0; i < waiting; i++) seen[records[i]->abbr]++;
     int given = 0;

@@ -814,30 +814,27 @@ void zap_missing_service_refs(std::vector<unsigned char> *group_use) {
     // note is the next one and says the row names only services 1 to
     // dense and no group is passed over without a look at the row.
     size_t next_note = 0;
-    const std::vector<obj_rec *> &people = obj_list_records(OBJ_STAFF);
-    for (size_t k = 0; k < people.size(); k++) {
-        obj_rec *r = people[k];
-        if (k + WALK_AHEAD < people.size()) __builtin_prefetch(&people[k + WALK_AHEAD]->base_days);
+    walk_records(OBJ_STAFF, offsetof(obj_rec, base_days), [&](obj_rec *r) {
         if (next_note < notes.size() && notes[next_note].person == r) {
             const day_row_note_rec &n = notes[next_note++];
-            if (n.row == r->base_days && n.worst <= dense) continue;
+            if (n.row == r->base_days && n.worst <= dense) return;
         }
         // The next person's days are asked of the memory while this row is
         // looked at.
-        if (k + 1 < people.size())
-            if (const day_array_rec *a = people[k + 1]->base_days)
+        if (r->next)
+            if (const day_array_rec *a = r->next->base_days)
                 for (size_t at = 0; at < sizeof a->v; at += 64) __builtin_prefetch((const char *)a->v + at);
-        if (!r->base_days) continue;
+        if (!r->base_days) return;
         int16_t *days = r->base_days->v;
         int marks = call_row_marks(days, dense);
         if (group_use && (marks & 2)) mark_group_use(days, 0, group_use->data());
-        if (!(marks & 1)) continue;
+        if (!(marks & 1)) return;
         for (int i = 1; i <= DAY_LAST_INDEX; i++) {
             unsigned v = (uint16_t)days[i];
             if ((v & 15u) - 7u > 2u) continue;
             if (!named[v >> 4]) days[i] = 0;
         }
-    }
+    });
 }
 
 void clean_id_lists() {

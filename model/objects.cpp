@@ -353,22 +353,18 @@ void list_records_forget(int kind) {
 
 } // namespace
 
+std::vector<obj_rec *> &obj_list_gathered(int kind) {
+    static std::vector<obj_rec *> none;
+    if (!list_head(kind)) {
+        none.clear();
+        return none;
+    }
+    return list_records[kind];
+}
+
 const std::vector<obj_rec *> &obj_list_records(int kind) {
-    static const std::vector<obj_rec *> none;
-    obj_rec **head = list_head(kind);
-    if (!head) return none;
-    std::vector<obj_rec *> &v = list_records[kind];
-    size_t n = v.size();
-    bool same = n ? v[0] == *head : !*head;
-    for (size_t i = 0; same && i < n; i++) {
-        if (i + WALK_AHEAD < n) __builtin_prefetch(&v[i + WALK_AHEAD]->next);
-        same = v[i]->next == (i + 1 < n ? v[i + 1] : nullptr);
-    }
-    if (!same) {
-        v.clear();
-        for (obj_rec *r = *head; r; r = r->next) v.push_back(r);
-    }
-    return v;
+    walk_records(kind, 0, [](obj_rec *) {});
+    return obj_list_gathered(kind);
 }
 
 // ==== Lookups ====
@@ -748,7 +744,7 @@ int new_obj(int kind, const char *name) {
     abbr_index_linked(kind, r, head_before);
     if (kind != OBJ_HOTSPOT) {
         // Appended after the last gathered record, the array stays the
-        // list (obj_list_records checks it all the same).
+        // list (walk_records checks it all the same).
         std::vector<obj_rec *> &gathered = list_records[kind];
         if (!head_before) gathered.clear();
         gathered.push_back(r);

@@ -120,30 +120,46 @@ void obj_list_appended(int kind, obj_rec *r);
 void obj_tail_forget(int kind);
 extern int32_t obj_tail_forgets[OBJ_KINDS];
 
-// The records of a kind's list in list order, for a pass over a long list:
+// The records of a kind's list in list order, for passes over a long list:
 // walked one record after another, a list of thousands of large records
-// waits on the memory at each, while the pass over this array asks for
-// records well ahead (walk_records). The records made one after another
-// are gathered as they are appended; each call checks the array against
-// the list (one read of each record's link, asked ahead too) and gathers it
-// again when the list changed. Valid until the list changes; a record freed
-// or unlinked by the store leaves its kind's array empty.
+// waits on the memory at each, while a pass along an array of them asks
+// for the records well ahead. The records made one after another are
+// gathered as they are appended (a record freed or unlinked by the store
+// empties its kind's array). walk_records goes along the array while it is
+// the list, and along the links from the first record where it is not,
+// gathering the rest again; either way in list order.
+std::vector<obj_rec *> &obj_list_gathered(int kind);
+// The gathered array, made the list first: valid until the list changes.
 const std::vector<obj_rec *> &obj_list_records(int kind);
 
-// How many records ahead a pass over an array of records asks the memory
-// for the next ones: enough to cover the memory's wait at a few
-// nanoseconds of work per record.
+// How many records ahead a pass along the array asks the memory for the
+// next ones: enough to cover the memory's wait at a few nanoseconds of
+// work per record.
 enum { WALK_AHEAD = 24 };
 
 // Calls visit(r) for every record of the kind's list in order, asking the
-// memory for the bytes at `offset` of the records WALK_AHEAD places ahead.
-// visit must not link, unlink or free records of the kind.
+// memory for the bytes at `offset` (and the link) of the records
+// WALK_AHEAD places ahead. visit must not link, unlink or free records of
+// the kind.
 template <class F> void walk_records(int kind, size_t offset, F visit) {
-    const std::vector<obj_rec *> &v = obj_list_records(kind);
-    size_t n = v.size();
-    for (size_t i = 0; i < n; i++) {
-        if (i + WALK_AHEAD < n) __builtin_prefetch((const char *)v[i + WALK_AHEAD] + offset);
-        visit(v[i]);
+    // The list leads, the array only tells where the next records are (its
+    // size is read again after each visit: a walk inside a visit may gather
+    // it again).
+    std::vector<obj_rec *> &v = obj_list_gathered(kind);
+    obj_rec *r = first_obj(kind);
+    size_t i = 0;
+    for (; r && i < v.size() && v[i] == r; i++) {
+        if (i + WALK_AHEAD < v.size()) {
+            __builtin_prefetch((const char *)v[i + WALK_AHEAD] + offset);
+            __builtin_prefetch(&v[i + WALK_AHEAD]->next);
+        }
+        visit(r);
+        r = r->next;
+    }
+    if (i < v.size()) v.resize(i);
+    for (; r; r = r->next) {
+        v.push_back(r);
+        visit(r);
     }
 }
 

@@ -8,6 +8,7 @@
 // Repairs here keep data: a person whose staff type has no block page and
 // further call or shift pages of a call schedule are kept (and logged)
 // rather than deleted, since the next save would make the loss permanent.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -353,7 +354,8 @@ void after_load(int pass) {
     }
     if (full && pass == 1) {
         gme_tools_on = (unsigned char)(acad_sched && gme_fields_in_use());
-        staff_count_loaded = (int)obj_list_records(OBJ_STAFF).size();
+        staff_count_loaded = 0;
+        walk_records(OBJ_STAFF, 0, [](obj_rec *) { staff_count_loaded++; });
         assign_change_count++;
         list_change_count++;
         record_change_count++;
