@@ -438,7 +438,7 @@ struct service_rec : obj_rec {
     char *spgr;                        // SPGR (heap text)
     void *gmri;                        // GMRI block (local_alloc)
     char *fnot;                        // FNOT (heap text)
-    uint8_t vons, wpon;                // VONS #1, WPON
+    uint8_t vons, wpon;                // VONS #1 (shown on the schedule), WPON
     int8_t week_offset;                // week-start shift of a line, -1 to 1
     uint8_t weekly;                    // the line has a weekly start day
     uint8_t btoe, wagc;                // BTOE, WAGC
@@ -446,7 +446,6 @@ struct service_rec : obj_rec {
     char *cemo;                        // CEMO (heap text)
     xwl_link_rec xwl;                  // a line's link to another group's schedule
     uint8_t condense;                  // the rows are condensed
-    uint8_t shown_on_schedule;         // an away service shown on the schedule
     day_array_rec **overflow_days;     // slot lines: up to 99 overflow day arrays (local_alloc table)
     day_array_rec *link_marks;         // slot lines: linked-schedule marks
     day_array_rec *saved_days;         // the saved copy of the day array (save_row_days)

@@ -48,6 +48,7 @@ struct overflow_rec {
 };
 std::map<int, overflow_rec> overflow; // by slot line id
 int32_t cache_assign_count = -1;      // assign_change_count at the last fill
+int32_t cache_jd, cache_ndays;        // the page's days at the last fill
 
 // The slot's overflow table, null while no fill gave it one.
 const overflow_rec *overflow_table_of(const service_rec *slot) {
@@ -202,11 +203,13 @@ int refresh_service_day_cache(service_rec *row, int row_number) {
     if (!svc || svc->nlines >= 0) return 0;
     uint32_t now = plat_tick_count();
     if (svc->id == svc_cache_id && now >= svc_cache_ms && now - svc_cache_ms <= 500 &&
-        assign_change_count == cache_assign_count)
+        assign_change_count == cache_assign_count && cpg->jd == cache_jd && cpg->ndays == cache_ndays)
         return 0;
     svc_cache_id = svc->id;
     svc_cache_ms = now;
     cache_assign_count = assign_change_count;
+    cache_jd = cpg->jd;
+    cache_ndays = cpg->ndays;
     int d0 = day_offset(cpg->jd), d1 = d0 + cpg->ndays;
     if (d0 < 1) d0 = 1;
     if (d1 > DAY_LAST_INDEX) d1 = DAY_LAST_INDEX;
@@ -223,6 +226,8 @@ int refresh_service_day_cache(service_rec *row, int row_number) {
         }
         lines[j] = l;
         if (!l) continue;
+        // A slot made by the row walk has no day row until it is filled.
+        if (!l->days) l->base_days = l->days = new_day_array(l->id);
         overflow_rec &o = overflow[l->id];
         o.levels = 0;
         if (!o.ids.empty())
@@ -256,6 +261,16 @@ int refresh_service_day_cache(service_rec *row, int row_number) {
     }
     cur_row = selected;
     return 0;
+}
+
+int refresh_slot_row(obj_rec *row, int row_number) {
+    if (acad_sched || person_view || !row || find_obj(OBJ_LINE, row->id) != row) return 0;
+    service_rec *slot = (service_rec *)row;
+    const service_rec *svc =
+        slot->parent > 0 ? (const service_rec *)find_obj(OBJ_SERVICE, slot->parent) : nullptr;
+    if (!svc || svc->nlines >= 0 || !svc->vons || svc->cond) return 0;
+    refresh_service_day_cache(slot, row_number);
+    return 1;
 }
 
 int linked_service_rows(service_rec *row, day_array_rec **arrays_out, int row_number, void **notes_out,

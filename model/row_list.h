@@ -72,9 +72,14 @@ int slot_staff_count(const service_rec *slot, int day_index);
 // on it: person k to slot k mod N at level k div N; a slot's own person
 // found through a linked schedule gets LINK_MARK in the slot's link_marks
 // that day (made on first use). Rebuilt at most every
-// half second per service, and at once after any assignment changed.
+// half second per service, and at once after any assignment changed or
+// when the page's days are others.
 // Returns 0.
 int refresh_service_day_cache(service_rec *row, int row_number);
+// Before a painter reads a row's day values: when the row is a slot line
+// of an away service shown on the schedule and not condensed, brings its
+// fill up to date (refresh_service_day_cache) and returns 1; else 0.
+int refresh_slot_row(obj_rec *row, int row_number);
 // The lines a condensed service gathers (their day arrays, notes and
 // records, at most 40): their number; -1 for a condensed away service on
 // the schedule; -2 for a slot with overflow of an away service; else 0.

@@ -170,6 +170,19 @@ static int view_flag(obj_rec *r, int kind) {
     return (signed char)vc->view_flags[content_index];
 }
 
+int away_slot_rows(const service_rec *s) {
+    if (!is_off_svc(s) || !s->vons || person_view) return 0;
+    // A condensed one lists everybody away in its first slot's cells.
+    int n = s->cond ? 1 : -s->nlines;
+    return n < MAX_MEMBERS ? n : MAX_MEMBERS;
+}
+
+// The sub-rows a service may stand for: its member lines, or an away
+// service's slots.
+static int sub_row_slots(const service_rec *s) {
+    return is_off_svc(s) ? away_slot_rows(s) : svc_line_slots(s);
+}
+
 // Whether a record of the row-heading kind shows at all (before its sub-rows).
 static int record_shows(obj_rec *r, int kind, int line_mode, int *cache) {
     if (!acad_sched && row_mode == ROW_MODE_ONES) {
@@ -182,6 +195,9 @@ static int record_shows(obj_rec *r, int kind, int line_mode, int *cache) {
     }
     if (kind == OBJ_SERVICE && line_mode) {
         service_rec *s = (service_rec *)r;
+        // An away service is a call or shift page's rows only while it is
+        // shown on the schedule: then its slots are.
+        if (is_off_svc(s)) return away_slot_rows(s) > 0;
         if (!(shift_page ? is_shift_svc(s) : is_call_svc(s))) return 0;
     }
     if (acad_sched) {
@@ -299,7 +315,7 @@ day_array_rec *select_row(int n) {
          r = r->next) {
         if (!record_shows(r, kind, line_mode, &cache)) continue;
         service_rec *s = kind == OBJ_SERVICE ? (service_rec *)r : nullptr;
-        int slots = s ? svc_line_slots(s) : 0;
+        int slots = s ? sub_row_slots(s) : 0;
         if (slots > 0 && shows_member_lines(s, line_mode)) {
             int position = 0;
             for (int k = 0; k < slots && k < SUBROW_LIMIT; k++) {

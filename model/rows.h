@@ -74,6 +74,10 @@ enum { NR_REPAINT = 1, NR_CLEAR_BELOW = 4, NR_RELAYOUT = 8 };
 // kind a save was started with).
 int svc_line_slots_in(const service_rec *s, int block_sched);
 int svc_line_slots(const service_rec *s);
+// The slot rows an away service takes on a call or shift page: its slot
+// count while it is shown on the schedule (1 when it is condensed), 0 for
+// any other service, when it is not shown, and on one person's page.
+int away_slot_rows(const service_rec *s);
 // Sets a service's nlines so that it owns n member lines; n below the one
 // line its kind always owns leaves nlines 0. Away services are left alone.
 void set_svc_line_slots(service_rec *s, int n);

@@ -11,6 +11,7 @@
 #include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_list.h"
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/term.h"
@@ -45,6 +46,7 @@
 #include "views/cursor.h"
 #include "views/geometry.h"
 #include "views/redraw.h"
+#include "views/repaint.h"
 #include "web/swaps.h"
 
 int staff_rows() {
@@ -386,12 +388,24 @@ void toggle_service_shown(service_rec *row, int refit) {
     if (!row) return;
     service_rec *svc = row->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, row->parent) : row;
     if (!svc) svc = row;
-    int was = svc->shown_on_schedule;
-    svc->shown_on_schedule = !was;
-    for (obj_rec *o = line_list; o; o = o->next)
-        if (((service_rec *)o)->parent == svc->id) ((service_rec *)o)->vons = was ? 255 : 1;
+    int was = svc->vons != 0;
+    svc->vons = (uint8_t)!was;
+    for (obj_rec *o = line_list; o; o = o->next) {
+        service_rec *l = (service_rec *)o;
+        if (l->parent != svc->id) continue;
+        l->vons = was ? 255 : 1;
+        // An away service's slots hold whoever the last fill found away: once
+        // it is hidden they would read as assignments of its lines.
+        if (was && is_off_svc(svc) && l->days)
+            for (int i = 1; i <= DAY_LAST_INDEX; i++) l->days->v[i] = 0;
+    }
+    // Which rows the call and shift pages have changed.
+    forget_service_caches();
+    row_list_cache = nullptr;
+    row_list_version++;
     mark_modified();
     if (refit) {
+        count_page_rows();
         int n = svc->nlines < 0 ? -svc->nlines : svc->nlines;
         if (cursor_row > page_row_count) cursor_row -= n;
         if (cursor_row < 1) cursor_row = 1;

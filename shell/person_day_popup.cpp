@@ -210,7 +210,7 @@ int person_day_build(pop_list *l) {
             format_service_times(s, t, sizeof t);
             pd.times = pop_addf(l, 0, "%s  is fro&m %s ...", s->name, t);
         }
-        pd.show = pop_addf(l, s->shown_on_schedule, "&Show %s on the schedule", s->name);
+        pd.show = pop_addf(l, s->vons != 0, "&Show %s on the schedule", s->name);
         if (!str_prefix_nocase("Vac", s->name) && !str_prefix_nocase("CME", s->name)) {
             if (!str_prefix_nocase("Sick", s->name)) {
                 pop_sep(l);

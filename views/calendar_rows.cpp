@@ -834,6 +834,8 @@ int paint_cal_rows(const uint8_t *key_buffer) {
         obj_rec *row = j <= pass_line_count ? pass_lines[j] : nullptr;
         if (!row && !person_view) continue;
         if (person_view && !row) row = cur_row;
+        // An away service's slot line shows who is away on its days.
+        if (row && cal_probe == CAL_PROBE_NONE && !rect_asked) refresh_slot_row(row, j);
         const day_array_rec *days = row ? row->days : nullptr;
         if (clinic_layer) days = nullptr;
         int last_wrow = -1;

@@ -632,6 +632,8 @@ static int paint_row(int r) {
     // being painted.
     row_rec = r > 0 && r <= pass_row_count ? pass_rows[r - 1] : nullptr;
     if (row_rec) cur_row = row_rec;
+    // An away service's slot row shows who is away on its days.
+    if (r > 0 && row_rec) refresh_slot_row(row_rec, r);
     if (row_rec && transposed_view) {
         // A service's rows of the by-service view: which of its people.
         cur_subrow = 0;
