@@ -334,12 +334,10 @@ void do_update_hover_cursor(win_rec *w, intptr_t lparam) {
 
 // The menu of the place a right press moved the cursor to.
 static void right_popup(int col, int row, int x, int y) {
-    if (person_view && !staff_rows()) {
-        person_day_popup();
-        return;
-    }
+    // One person's page: the menu of the day (of the person's name on a
+    // row heading, which the day menu hands on).
     if (person_view) {
-        staff_name_popup();
+        person_day_popup();
         return;
     }
     grid_popup(cell_kind_at(col, row), x, y);

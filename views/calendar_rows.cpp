@@ -724,12 +724,14 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     if (!value && line && shade_empty_lines(row) && !export_mode) fill_rect_r(lr, 34);
     // A condensed service's row: the names of all its lines.
     int via_link = 0; // the person came through a linked schedule
+    int away_slot = 0; // a slot of an away service: its person is away on it
     if (line && svc_rows) {
         staff_rec *single = nullptr;
         if (paint_linked_cell((service_rec *)line, j, index, baseline, lr, export_col, export_row,
                               cal_cursor_code, cal_second_hl, is_cursor, &single))
             return;
         if (single) value = single->id;
+        away_slot = linked_away_id != 0;
         via_link = single ? single->via_link : line->link_marks && line->link_marks->v[index] == LINK_MARK;
     }
     if (value <= 0) return;
@@ -746,7 +748,7 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     int name_color = 15;
     if (person && settings.color_by_type && (call_page || shift_page || clinic_page))
         name_color = color_of_id(person->kind_field, key_buffer);
-    if (person && unavailable_mark_due(person, index, (service_rec *)line)) name_color = 44;
+    if (person && !away_slot && unavailable_mark_due(person, index, (service_rec *)line)) name_color = 44;
     if (export_mode) {
         export_cell(export_col, export_row, text, name_color);
         return;
@@ -785,7 +787,8 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
         draw_other_sch_tip(marks_x - TIP_W, (lr->top + lr->bottom) / 2, main_hwnd, nullptr, nullptr, nullptr);
         marks_x -= TIP_W + mark_gap;
     }
-    if (person && line) draw_line_name_marks(person, line, lr, b->jd, marks_x);
+    // The marks of who may not work a line would only repeat that.
+    if (person && line && !away_slot) draw_line_name_marks(person, line, lr, b->jd, marks_x);
     // On block pages the rows are people: the crescent of a day on call.
     if (block_page && !transposed_view && settings.show_call_days && row &&
         find_obj(OBJ_STAFF, row->id) == row)

@@ -389,6 +389,9 @@ static void paint_line_cell(int c, int r, int inside) {
         shown = 0, filled = 1;
     else if (single)
         shown = single->id;
+    // A slot of an away service: its person is away on it, which the marks
+    // of who may not work a line would only repeat.
+    int away_slot = linked_away_id != 0;
     // The person came through a linked schedule (an away list's one person,
     // or a slot's day marked by the last fill).
     int via_link = single ? single->via_link : line->link_marks && line->link_marks->v[index] == LINK_MARK;
@@ -420,7 +423,8 @@ static void paint_line_cell(int c, int r, int inside) {
             }
             if (acad_sched && call_page) draw_rotation_label(p, index, rc, line);
             put_linked_text(c, r, text, color, via_link);
-            if (repaint_on && !export_mode) draw_line_name_marks(p, line, rc, jd, rc->right - 1);
+            if (repaint_on && !export_mode && !away_slot)
+                draw_line_name_marks(p, line, rc, jd, rc->right - 1);
             if (repaint_on && !export_mode) draw_linked_on(p, index, rc);
             if (repaint_on && !export_mode)
                 mark_staff_misfit(p, line, rc->left, rc->top, rc->right, rc->bottom, main_hwnd, 0, jd);
