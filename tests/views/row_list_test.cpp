@@ -1,6 +1,8 @@
-// The painters' service-day caches and the master-service lookup: who
-// stands in an away service's slot rows (with its overflow levels), that an
-// assignment made just after a fill shows at once, and when a record
+// The painters' service-day caches and the master-service lookup: which
+// rows an away service takes on the page while it is shown on the
+// schedule, who stands in its slot rows (with its overflow levels) as the
+// table and the calendar paint them, that an assignment made just after a
+// fill shows at once, and when a record
 // belongs to no service shown on the schedule; people of a linked
 // schedule of another group away there on a service of the same kind, and
 // how their slot days are drawn.
@@ -14,14 +16,18 @@
 #include "model/display_name.h"
 #include "model/master_service.h"
 #include "model/row_list.h"
+#include "model/row_preds.h"
+#include "model/cells.h"
 #include "model/view_flags.h"
 #include "model/xsched_links.h"
 #include "platform/dc.h"
 #include "record_target.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/hotspots.h"
 #include "views/linked_names.h"
 #include "views/page_layout.h"
+#include "views/redraw.h"
 #include "web/xsched.h"
 
 namespace {
@@ -86,6 +92,195 @@ TEST_F(AwaySlots, AnAssignmentJustAfterAFillShowsAtTheNextOne) {
     assign_change_count++; // the assignment code counts its change
     refresh_service_day_cache(slot[0], 1);
     EXPECT_EQ(fx::day(slot[1], d), people[1]->id);
+}
+
+// The colour each name was drawn in on a recording target: the text
+// colour set last before it ("not drawn" when it was not).
+std::string colour_drawn(dc_rec *dc, const char *name) {
+    std::string colour, q = std::string("\"") + name + "\"";
+    for (const std::string &l : record_lines(dc, "")) {
+        if (l.rfind("text_color ", 0) == 0) colour = l.substr(11);
+        if (l.rfind("text_out ", 0) == 0 && l.find(q) != std::string::npos) return colour;
+    }
+    return "not drawn";
+}
+
+// How many times a text was drawn on a recording target.
+int times_drawn(dc_rec *dc, const char *text) {
+    int n = 0;
+    std::string q = std::string("\"") + text + "\"";
+    for (const std::string &l : record_lines(dc, "text_out ")) n += l.find(q) != std::string::npos;
+    return n;
+}
+
+// The names of the current page's rows, in row order, as the row walk
+// selects them.
+std::vector<std::string> row_names() {
+    std::vector<std::string> names;
+    select_row(ROW_COUNT_ONLY);
+    for (int r = 1, n = page_row_count; r <= n; r++) {
+        select_row(r);
+        names.push_back(cur_row ? cur_row->name : "-");
+    }
+    return names;
+}
+
+using names = std::vector<std::string>;
+
+// A call or shift page lists an away service's slots as rows while it is
+// shown on the schedule: all of them, or the first only when it is
+// condensed; one person's page never does.
+TEST_F(AwaySlots, TheRowWalkListsTheSlotsOnlyWhileShown) {
+    const names lines = {"Med call", "Med night", "Surg call"};
+    struct {
+        const char *what;
+        int vons, cond, shifts; // shifts: the services and lines work shifts
+        names want;
+    } cases[] = {
+        {"shown", 1, 0, 0, {"Med call", "Med night", "Surg call", "Vac 1", "Vac 2"}},
+        {"hidden", 0, 0, 0, lines},
+        {"condensed", 1, 1, 0, {"Med call", "Med night", "Surg call", "Vac 1"}},
+        {"on a shift page", 1, 0, 1, {"Med call", "Med night", "Surg call", "Vac 1", "Vac 2"}},
+        {"hidden there", 0, 0, 1, lines},
+    };
+    service_rec *worked[] = {c.med, c.surg, c.med_call, c.med_night, c.surg_call};
+    int32_t types[5];
+    for (int i = 0; i < 5; i++) types[i] = worked[i]->call_type;
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        vac->vons = (uint8_t)k.vons;
+        vac->cond = (uint8_t)k.cond;
+        for (int i = 0; i < 5; i++) worked[i]->call_type = k.shifts ? -1 : types[i];
+        fx::show(c.calls);
+        ASSERT_EQ(cpg->kind_field, k.shifts ? PAGE_SHIFT : PAGE_CALL) << "the page takes its lines' kind";
+        EXPECT_EQ(row_names(), k.want);
+    }
+    for (int i = 0; i < 5; i++) worked[i]->call_type = types[i];
+    vac->cond = 0;
+    vac->vons = 1;
+    fx::show(c.calls);
+    // A slot row is a sub-row of its service, as a service's line is.
+    select_row(5);
+    ASSERT_EQ(cur_row, slot[1]);
+    EXPECT_TRUE(cur_row_is_sub);
+    EXPECT_EQ(slot[1]->kind_field, SVC_SUBROW);
+    EXPECT_EQ(slot[1]->parent, vac->id);
+    EXPECT_NE(slot[1]->days, nullptr) << "a selected row has its day row";
+    // One person's page shows the person's own days.
+    person_view = people[0]->id;
+    EXPECT_EQ(away_slot_rows(vac), 0);
+    person_view = 0;
+    EXPECT_EQ(away_slot_rows(vac), 2);
+    EXPECT_EQ(away_slot_rows(c.med), 0) << "not an away service";
+}
+
+// A slot that has no line yet is made by the walk, with the service's
+// name, once.
+TEST_F(AwaySlots, TheWalkMakesAMissingSlotOnce) {
+    service_rec *cme = fx::service("CME");
+    cme->nlines = -1;
+    cme->vons = 1;
+    ASSERT_EQ(cme->members[0], 0);
+    EXPECT_EQ(row_names(), (names{"Med call", "Med night", "Surg call", "Vac 1", "Vac 2", "CME"}));
+    service_rec *made = (service_rec *)find_obj(OBJ_LINE, cme->members[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parent, cme->id);
+    EXPECT_STREQ(made->name, "CME");
+    int lines = 0;
+    for (obj_rec *o = line_list; o; o = o->next) lines++;
+    row_names();
+    int again = 0;
+    for (obj_rec *o = line_list; o; o = o->next) again++;
+    EXPECT_EQ(again, lines);
+}
+
+// The table and the calendar paint the slot rows from who is away each
+// day, filled as the rows are painted: one person a slot, the people
+// beyond the slots in the first slots' cells.
+TEST_F(AwaySlots, ThePaintersShowWhoIsAwayInTheSlotRows) {
+    page_rec *p = c.calls;
+    p->jd = day_number(3, 3, 2025);
+    p->ndays = 7;
+    p->scrlx = p->scrly = 0;
+    int d = day_index(p->jd);
+    away(people[0], d);     // one away: the first slot
+    away(people[1], d + 1); // two away: a slot each
+    away(people[2], d + 1);
+    for (staff_rec *q : people) away(q, d + 2); // five away: two overflow levels
+    dc_rec *dc = begin_record_target(1400, 1000);
+    page_area = {0, 0, 1399, 999};
+    for (int mode : {VIEW_TABLE, VIEW_CALENDAR}) {
+        SCOPED_TRACE(mode);
+        forget_service_caches();
+        for (service_rec *l : slot)
+            if (l->days)
+                for (int i = d; i < d + 3; i++) l->days->v[i] = 0;
+        p->view_mode = (uint8_t)mode;
+        fx::show(p);
+        dc_record_clear(dc);
+        set_clip_r(&client_rect);
+        repaint_page();
+        flush_lines();
+        EXPECT_EQ(fx::day(slot[0], d), people[0]->id);
+        EXPECT_EQ(fx::day(slot[1], d), 0);
+        EXPECT_EQ(fx::day(slot[0], d + 1), people[1]->id);
+        EXPECT_EQ(fx::day(slot[1], d + 1), people[2]->id);
+        EXPECT_EQ(count_overflow(slot[0], d + 2, nullptr), 2);
+        // Each name as often as it stands in a slot's cells: P1 on the
+        // first and third day, P2 and P3 on the second and third, P4 and P5
+        // on the third. A calendar day box has room for four lines and the
+        // ". . ." mark: the first slot's line, with P2 on the second day and
+        // P3 on the third.
+        const int table[5] = {2, 2, 2, 1, 1}, calendar[5] = {2, 1, 1, 0, 1};
+        for (int i = 0; i < 5; i++)
+            EXPECT_EQ(times_drawn(dc, obj_display_name(people[i])),
+                      (mode == VIEW_TABLE ? table : calendar)[i])
+                << people[i]->name;
+    }
+    end_record_target(dc);
+}
+
+// A repaint of the second slot's cell alone shows who came away since the
+// last paint: a slot row brings the fill up to date whichever row it is.
+TEST_F(AwaySlots, ARepaintOfTheSecondSlotAloneShowsANewAwayDay) {
+    page_rec *p = c.calls;
+    p->jd = day_number(3, 3, 2025);
+    p->ndays = 7;
+    p->scrlx = p->scrly = 0;
+    p->view_mode = VIEW_TABLE;
+    int d = day_index(p->jd) + 2;
+    away(people[0], d);
+    dc_rec *dc = begin_record_target(1400, 1000);
+    page_area = {0, 0, 1399, 999};
+    fx::show(p);
+    set_clip_r(&client_rect);
+    repaint_page();
+    ASSERT_EQ(fx::day(slot[0], d), people[0]->id);
+    ASSERT_EQ(fx::day(slot[1], d), 0);
+    away(people[1], d);
+    assign_change_count++; // as the away entry counts it
+    dc_record_clear(dc);
+    int col = 0;
+    for (int k = 1; k <= page_col_count && !col; k++)
+        if (column_day_index(k) == d) col = k;
+    ASSERT_GT(col, 0);
+    redraw_cell(col, 5); // the second slot's row
+    flush_lines();
+    EXPECT_EQ(fx::day(slot[1], d), people[1]->id);
+    EXPECT_EQ(times_drawn(dc, obj_display_name(people[1])), 1);
+    end_record_target(dc);
+}
+
+// Another span of days on the page is filled at once, however soon.
+TEST_F(AwaySlots, AnotherSpanOfDaysIsFilledAtOnce) {
+    int d = day() + 10;
+    away(people[0], d);
+    cpg->ndays = 5;
+    refresh_service_day_cache(slot[0], 1);
+    EXPECT_EQ(fx::day(slot[0], d), 0) << "beyond the page's days";
+    cpg->jd += 7;
+    refresh_service_day_cache(slot[0], 1);
+    EXPECT_EQ(fx::day(slot[0], d), people[0]->id);
 }
 
 TEST_F(AwaySlots, MasterServiceOfRowsShownOnTheSchedule) {
@@ -234,17 +429,6 @@ TEST_F(LinkedAway, TheSlotMarksTheDayOfALinkedPerson) {
     EXPECT_EQ(slot[0]->link_marks->v[d], 0);
 }
 
-// The colour each name was drawn in on a recording target: the text
-// colour set last before it ("not drawn" when it was not).
-std::string colour_drawn(dc_rec *dc, const char *name) {
-    std::string colour, q = std::string("\"") + name + "\"";
-    for (const std::string &l : record_lines(dc, "")) {
-        if (l.rfind("text_color ", 0) == 0) colour = l.substr(11);
-        if (l.rfind("text_out ", 0) == 0 && l.find(q) != std::string::npos) return colour;
-    }
-    return "not drawn";
-}
-
 std::string hex_of(int code, int fade) {
     int8_t saved = fade_percent;
     fade_percent = (int8_t)fade;
@@ -277,11 +461,7 @@ TEST_F(LinkedAway, TheViewsFadeALinkedPersonsSlotDay) {
     refresh_service_day_cache(slot[0], 1);
     ASSERT_EQ(fx::day(slot[0], d), people[0]->id);
     ASSERT_EQ(fx::day(slot[0], d + 1), people[1]->id);
-    // The page's row walk gives an away service's slots no rows of their
-    // own; listed as a call service's lines, the filled slots are painted
-    // as the views paint any line.
-    vac->nlines = 2;
-    vac->call_type = 1;
+    // The slots are rows of the page, painted from that fill.
     dc_rec *dc = begin_record_target(1400, 1000);
     page_area = {0, 0, 1399, 999};
     for (int mode : {VIEW_CALENDAR, VIEW_TABLE}) {
