@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/row_list.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
+#include "shell/cell_popup.h"
 #include "shell/messages.h"
 #include "shell/person_day_popup.h"
 #include "shell/popup_items.h"
@@ -214,6 +216,51 @@ TEST_F(PersonDay, APendingRequestOffersItsDecisions) {
     person_day_build(&l);
     EXPECT_EQ(pop_find(&l, "   &Grant"), -1);
     EXPECT_EQ(pop_find(&l, "   &Deny"), -1);
+}
+
+// The call page's row of an away service's slot, 0 none.
+int slot_row_of(const service_rec *svc) {
+    count_page_rows();
+    for (int r = 1, n = page_row_count; r <= n; r++) {
+        select_row(r);
+        if (cur_row && ((service_rec *)cur_row)->parent == svc->id) return r;
+    }
+    return 0;
+}
+
+// "Show ... on the schedule" on a day of Bo's vacation gives Vacation its
+// slot row on the call page, with Bo in it on his days; the slot row's
+// own menu takes the row away again, and what the slot held with it.
+TEST_F(PersonDay, ShowingAnAwayServiceGivesItsSlotRowAndItsMenuTakesItAway) {
+    look_at(m.bo, 14);
+    ASSERT_TRUE(choose("&Show Vacation on the schedule"));
+    EXPECT_EQ(m.vacation->vons, 1);
+    person_day_build(&l);
+    EXPECT_EQ(l.checks[pop_find(&l, "&Show Vacation on the schedule")], 1);
+    person_view = 0;
+    fx::show(m.calls);
+    int r = slot_row_of(m.vacation);
+    ASSERT_GT(r, 0) << "no slot row";
+    EXPECT_EQ(r, page_row_count) << "after the lines of the call services";
+    EXPECT_STREQ(cur_row->name, "Vacation");
+    service_rec *slot = (service_rec *)cur_row;
+    refresh_slot_row(slot, r);
+    for (int d = 12; d <= 16; d++)
+        EXPECT_EQ(fx::day(slot, fx::jan(d)), d >= 13 && d <= 15 ? m.bo->id : 0) << d;
+    EXPECT_EQ(slot_row_of(m.cme), 0) << "CME is not shown";
+    // The slot row's heading menu.
+    cursor_row = r;
+    cursor_col = 0;
+    rm_pop_build(&l);
+    int i = pop_find(&l, "Show Vacation &on the schedule");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(l.checks[i], 1);
+    rm_pop_act(&l, pop_pick(&l, i));
+    EXPECT_EQ(m.vacation->vons, 0);
+    EXPECT_EQ(slot_row_of(m.vacation), 0);
+    EXPECT_EQ(fx::day(slot, fx::jan(14)), 0) << "a hidden slot keeps no person";
+    EXPECT_GE(cursor_row, 1);
+    EXPECT_LE(cursor_row, page_row_count) << "the cursor is pulled back into the rows";
 }
 
 // The new-request flags of one person's page: a run of three flagged days
