@@ -4,8 +4,10 @@
 // The walk takes the records of the row-heading kind in list order. In
 // line mode (call and shift pages, the person view) a service whose member
 // lines show is replaced by its lines as sub-rows; in the by-service view a
-// service gives one sub-row per person it needs. A record counts as a row
-// when its view flag for the current view is above 0.
+// service gives one sub-row per person it needs. An away service is a call
+// or shift page's rows only while it is shown on the schedule: then each of
+// its slots is a sub-row. A record counts as a row when its view flag for
+// the current view is above 0.
 #include "model/rows.h"
 
 #include <cstddef>

@@ -219,6 +219,7 @@ TEST_F(AwaySlots, ThePaintersShowWhoIsAwayInTheSlotRows) {
         fx::show(p);
         dc_record_clear(dc);
         set_clip_r(&client_rect);
+        remove_hotspots(nullptr, nullptr);
         repaint_page();
         flush_lines();
         EXPECT_EQ(fx::day(slot[0], d), people[0]->id);
@@ -236,6 +237,8 @@ TEST_F(AwaySlots, ThePaintersShowWhoIsAwayInTheSlotRows) {
             EXPECT_EQ(times_drawn(dc, obj_display_name(people[i])),
                       (mode == VIEW_TABLE ? table : calendar)[i])
                 << people[i]->name;
+        // No mark says that the person is away on Vac: the row says so.
+        for (const std::string &t : hotspot_texts()) EXPECT_NE(t, "Vac");
     }
     end_record_target(dc);
 }
