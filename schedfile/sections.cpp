@@ -24,9 +24,11 @@
 #include <algorithm>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/scramble.h"
@@ -670,6 +672,10 @@ void drop_line_id_refs(int line_id) {
 // service's line slots, and deletes the lines left without a position. The
 // references to them go in one pass, so that a file with thousands of
 // orphaned lines saves in linear time.
+// The lines the last renumbering kept without a place; none while an undo
+// snapshot, which writes every line, is written.
+static std::unordered_set<const obj_rec *> unplaced_lines;
+
 static void renumber_lines(int *positions, int max) {
     for (int i = 0; i < max; i++) positions[i] = 0;
     // The slots per service id (the most any service of that id has: each
@@ -686,10 +692,18 @@ static void renumber_lines(int *positions, int max) {
         auto e = slots_used.find(((service_rec *)l)->parent);
         if (e != slots_used.end() && e->second.second < e->second.first) positions[i] = ++e->second.second;
     }
+    // A line of a combined service (the slots of an away service shown on
+    // the schedule) has no place of its own: it stays for the page's rows
+    // but is not written.
     std::vector<obj_rec *> doomed;
     i = 0;
-    for (obj_rec *l = line_list; l && i < max; l = l->next, i++)
-        if (!positions[i]) doomed.push_back(l);
+    for (obj_rec *l = line_list; l && i < max; l = l->next, i++) {
+        if (positions[i]) continue;
+        if (master_service_plain((const service_rec *)l))
+            unplaced_lines.insert(l);
+        else
+            doomed.push_back(l);
+    }
     if (doomed.empty()) return;
     std::vector<int> dead;
     for (obj_rec *l : doomed) dead.push_back(l->id);
@@ -928,6 +942,7 @@ static void write_line(obj_rec *r) {
                              (int)(sizeof line_spans / sizeof line_spans[0]));
     // The line after the next is asked for from memory, as with persons.
     if (r->next) prefetch_record_reads(r->next->next, &lines);
+    if (unplaced_lines.count(r)) return;
     // Site lines (call type 124 with the site numbering of TELC) keep no day row.
     write_record_head(l, sch_hdr.telc[0] && l->call_type == 124 ? 0 : 1165);
     if (undo_form() && !write_mark(l)) return;
@@ -982,6 +997,7 @@ void write_record_sections() {
     write_skill_section();
     write_clinic_section();
     write_xcov_section();
+    unplaced_lines.clear();
     if (!undo_form()) {
         int positions[4096];
         renumber_lines(positions, 4096);

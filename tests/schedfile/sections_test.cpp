@@ -69,6 +69,32 @@ TEST(Sections, ShiftLinesBeyondTheirServiceAreDeletedAtSave) {
     EXPECT_EQ(find_obj(OBJ_LINE, third), nullptr) << "the third line is gone from the document";
 }
 
+// The slot lines of an away service shown on the schedule are rows of the
+// page, not lines of their own: a save (a timed backup too, in the middle of
+// an entry into a slot) keeps them in the document and leaves them out of
+// the file; a snapshot keeps them.
+TEST(Sections, AnAwayServicesSlotLinesOutliveASaveAndStayOutOfTheFile) {
+    fresh();
+    fx::call_month_set m = fx::call_month();
+    ASSERT_TRUE(new_obj(OBJ_LINE, "Vacation"));
+    service_rec *slot = (service_rec *)found_obj;
+    slot->parent = (int16_t)m.vacation->id; // the slot, as the row walk makes it
+    m.vacation->members[0] = (int16_t)slot->id;
+    m.vacation->vons = 1;
+    int id = slot->id;
+    std::string xln = section(write_to_string(info_for(SCH_FULL)), "xln");
+    EXPECT_EQ(find_obj(OBJ_LINE, id), (obj_rec *)slot) << "a save freed the slot line";
+    EXPECT_FALSE(has(xln, "NAME=Vacation\n"));
+    EXPECT_TRUE(has(xln, "NAME=" + std::string(m.med_call->name) + "\n"));
+    sch_save_info snap = info_for(SCH_UNDO);
+    snap.every_record = 1;
+    EXPECT_TRUE(has(section(write_to_string(snap), "xln"), "NAME=Vacation\n"));
+    // Hidden again, the slot belongs to nothing and goes at the next save.
+    m.vacation->vons = 0;
+    write_to_string(info_for(SCH_FULL));
+    EXPECT_EQ(find_obj(OBJ_LINE, id), nullptr);
+}
+
 TEST(Sections, PageLines) {
     fresh();
     fx::block_set b = fx::small_block(2025);
