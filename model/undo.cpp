@@ -304,7 +304,8 @@ void mark_modified() {
     if (load_depth) return;
     if (!redo_level && change_count < UNDO_MAX_COUNT) {
         change_count++;
-        if (change_count == 1 && undo_file_hooks.retitle) undo_file_hooks.retitle(); // an untitled one shows " *" too
+        if (change_count == 1 && undo_file_hooks.retitle)
+            undo_file_hooks.retitle(); // an untitled one shows " *" too
     }
 }
 
@@ -537,6 +538,15 @@ static void undo_push_inverse(const undo_rec *u) {
     cursor_row = row;
 }
 
+// Whether an away service is shown on the schedule with slot rows.
+static bool away_service_shown() {
+    for (obj_rec *o = service_list; o; o = o->next) {
+        const service_rec *s = (const service_rec *)o;
+        if (s->nlines < 0 && s->vons) return true;
+    }
+    return false;
+}
+
 static void apply_rows(undo_rec *u, obj_rec *r) {
     int lo = 1000, hi = 0;
     assign_change_count++;
@@ -600,7 +610,12 @@ static void apply_rows(undo_rec *u, obj_rec *r) {
     else
         widen_by_seq_margin(&c1, &c2, old_person, u->obj_kind == OBJ_LINE ? r->id : 0);
     int row = (u->flags & UF_ROW_ARG) ? u->arg : cursor_row;
-    redraw_cells(c1, row, c2, row);
+    // A person's away days also stand in the slot rows of the away services
+    // shown on a page of lines: the changed columns go over every row.
+    if (u->obj_kind == OBJ_STAFF && svc_rows && away_service_shown())
+        redraw_cells(c1, 1, c2, page_row_count);
+    else
+        redraw_cells(c1, row, c2, row);
 }
 
 void undo_apply() {

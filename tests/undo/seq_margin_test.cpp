@@ -137,3 +137,47 @@ TEST_F(SeqMargin, APastedCellRepaintsItsDayWidenedByTheMargin) {
 }
 
 } // namespace
+
+namespace {
+
+// A person's away day stands in the slot row of an away service shown on
+// the call page: taking back a change to the person's days repaints the
+// changed columns over every row, the slot row with them.
+TEST(UndoRepaint, APersonsUndoneDaysRepaintTheShownAwayServicesSlotRows) {
+    undo_clear();
+    redo_clear();
+    fx::call_month_set m = fx::call_month();
+    m.vacation->vons = 1;
+    rx::show_from_start(m.calls);
+    count_page_rows();
+    int slot_row = 0;
+    for (int r = 1; r <= page_row_count && !slot_row; r++) {
+        select_row(r);
+        if (cur_row && ((service_rec *)cur_row)->parent == m.vacation->id) slot_row = r;
+    }
+    ASSERT_GT(slot_row, 0) << "no slot row";
+    dc_rec *dc = paint_page_recorded(1600, 700);
+    int col = 10;
+    cursor_col = col, cursor_row = 1;
+    ASSERT_EQ(undo_push(1, m.ann, 0, 0), 1);
+    fx::set_day(m.ann, day_index(c2jd(col)), m.vacation->id << 4 | 7);
+    dc_record_clear(dc);
+    undo_apply();
+    std::vector<std::string> clips = record_lines(dc, "clip ");
+    ASSERT_FALSE(clips.empty()) << "nothing was repainted";
+    int l, t, r, b;
+    ASSERT_EQ(sscanf(clips.back().c_str(), "clip %d %d %d %d", &l, &t, &r, &b), 4) << clips.back();
+    rect_rec slot;
+    rel_coords++;
+    ASSERT_TRUE(cell_rect(col, slot_row, &slot));
+    rel_coords--;
+    EXPECT_LE(t, slot.top) << clips.back();
+    EXPECT_GE(b, slot.bottom) << clips.back();
+    end_record_target(dc);
+    undo_clear();
+    redo_clear();
+    fx::show(nullptr);
+    clear_schedule();
+}
+
+} // namespace
