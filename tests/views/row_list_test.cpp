@@ -113,6 +113,18 @@ int times_drawn(dc_rec *dc, const char *text) {
     return n;
 }
 
+// Shows the page in the view mode and repaints it whole onto the
+// recording target, cleared first, its hot spots made anew.
+void repaint_recorded(page_rec *p, int mode, dc_rec *dc) {
+    p->view_mode = (uint8_t)mode;
+    fx::show(p);
+    dc_record_clear(dc);
+    set_clip_r(&client_rect);
+    remove_hotspots(nullptr, nullptr);
+    repaint_page();
+    flush_lines();
+}
+
 // The names of the current page's rows, in row order, as the row walk
 // selects them.
 std::vector<std::string> row_names() {
@@ -215,13 +227,7 @@ TEST_F(AwaySlots, ThePaintersShowWhoIsAwayInTheSlotRows) {
         for (service_rec *l : slot)
             if (l->days)
                 for (int i = d; i < d + 3; i++) l->days->v[i] = 0;
-        p->view_mode = (uint8_t)mode;
-        fx::show(p);
-        dc_record_clear(dc);
-        set_clip_r(&client_rect);
-        remove_hotspots(nullptr, nullptr);
-        repaint_page();
-        flush_lines();
+        repaint_recorded(p, mode, dc);
         EXPECT_EQ(fx::day(slot[0], d), people[0]->id);
         EXPECT_EQ(fx::day(slot[1], d), 0);
         EXPECT_EQ(fx::day(slot[0], d + 1), people[1]->id);
@@ -469,13 +475,7 @@ TEST_F(LinkedAway, TheViewsFadeALinkedPersonsSlotDay) {
     page_area = {0, 0, 1399, 999};
     for (int mode : {VIEW_CALENDAR, VIEW_TABLE}) {
         SCOPED_TRACE(mode);
-        p->view_mode = (uint8_t)mode;
-        fx::show(p);
-        dc_record_clear(dc);
-        set_clip_r(&client_rect);
-        remove_hotspots(nullptr, nullptr);
-        repaint_page();
-        flush_lines();
+        repaint_recorded(p, mode, dc);
         EXPECT_EQ(colour_drawn(dc, "P1"), hex_of(15, 40));
         EXPECT_EQ(colour_drawn(dc, "P2"), hex_of(15, 0));
         EXPECT_EQ(tips_from_other_sch(), 1) << "the linked day only";
