@@ -33,8 +33,6 @@ obj_rec *page_rows[ROW_LIST_MAX + 1];
 obj_rec *row_list_other[ROW_LIST_MAX + 1];
 obj_rec **row_list_cache;
 unsigned char row_window_filter;
-int svc_cache_id;
-uint32_t svc_cache_ms;
 int linked_away_id;
 obj_rec *linked_row;
 [[maybe_unused]] static const int linked_row_watched = watch_record(&linked_row);
@@ -47,8 +45,15 @@ struct overflow_rec {
     std::vector<std::vector<int16_t>> ids; // level 1 first
 };
 std::map<int, overflow_rec> overflow; // by slot line id
-int32_t cache_assign_count = -1;      // assign_change_count at the last fill
-int32_t cache_jd, cache_ndays;        // the page's days at the last fill
+// An away service's last fill: when, and what it was made from. Kept per
+// service, so that the slot rows of two services on one page do not make
+// each other's fill stale at every repaint.
+struct fill_stamp_rec {
+    uint32_t ms;
+    int32_t assign_count; // assign_change_count at the fill
+    int32_t jd, ndays;    // the page's days
+};
+std::map<int, fill_stamp_rec> fill_stamps; // by service id
 
 // The slot's overflow table, null while no fill gave it one.
 const overflow_rec *overflow_table_of(const service_rec *slot) {
@@ -202,14 +207,14 @@ int refresh_service_day_cache(service_rec *row, int row_number) {
     service_rec *svc = row->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, row->parent) : row;
     if (!svc || svc->nlines >= 0) return 0;
     uint32_t now = plat_tick_count();
-    if (svc->id == svc_cache_id && now >= svc_cache_ms && now - svc_cache_ms <= 500 &&
-        assign_change_count == cache_assign_count && cpg->jd == cache_jd && cpg->ndays == cache_ndays)
-        return 0;
-    svc_cache_id = svc->id;
-    svc_cache_ms = now;
-    cache_assign_count = assign_change_count;
-    cache_jd = cpg->jd;
-    cache_ndays = cpg->ndays;
+    auto kept = fill_stamps.find(svc->id);
+    if (kept != fill_stamps.end()) {
+        const fill_stamp_rec &f = kept->second;
+        if (now >= f.ms && now - f.ms <= 500 && assign_change_count == f.assign_count && cpg->jd == f.jd &&
+            cpg->ndays == f.ndays)
+            return 0;
+    }
+    fill_stamps[svc->id] = {now, assign_change_count, cpg->jd, cpg->ndays};
     int d0 = day_offset(cpg->jd), d1 = d0 + cpg->ndays;
     if (d0 < 1) d0 = 1;
     if (d1 > DAY_LAST_INDEX) d1 = DAY_LAST_INDEX;
@@ -315,6 +320,5 @@ int linked_service_rows(service_rec *row, day_array_rec **arrays_out, int row_nu
 
 void forget_service_caches() {
     overflow.clear();
-    svc_cache_id = 0;
-    cache_assign_count = -1;
+    fill_stamps.clear();
 }

@@ -29,10 +29,8 @@ extern obj_rec **row_list_cache;
 // Set while a page's rows are limited to the lines active on the page's
 // first or last day (the web options "Don't show unstaffed slots in").
 extern unsigned char row_window_filter;
-extern int svc_cache_id;      // the away service whose slots were filled last
-extern uint32_t svc_cache_ms; // and when
-extern int linked_away_id;    // the away service of the row linked_service_rows looked at, 0 none
-extern obj_rec *linked_row;   // the condensed row linked_service_rows collected for
+extern int linked_away_id;  // the away service of the row linked_service_rows looked at, 0 none
+extern obj_rec *linked_row; // the condensed row linked_service_rows collected for
 
 // Fills rows (room for ROW_LIST_MAX + 1) with the member lines of the call
 // services (page type 2, or -1 in a call and shift schedule) or shift

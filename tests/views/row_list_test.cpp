@@ -94,6 +94,29 @@ TEST_F(AwaySlots, AnAssignmentJustAfterAFillShowsAtTheNextOne) {
     EXPECT_EQ(fx::day(slot[1], d), people[1]->id);
 }
 
+// A page's second away service keeps the first one's fill standing: a
+// repaint of both fills neither again within the half second.
+TEST_F(AwaySlots, TwoAwayServicesKeepEachOthersFill) {
+    int d = day();
+    service_rec *conf = fx::service("Conf");
+    service_rec *conf_slot = fx::line("Conf 1", conf);
+    conf->nlines = -1;
+    conf->vons = 1;
+    away(people[0], d);
+    fx::set_day(people[1], d, (conf->id << 4) | 7);
+    fx::set_day(slot[0], d, 0);
+    refresh_service_day_cache(slot[0], 1);
+    refresh_service_day_cache(conf_slot, 1);
+    ASSERT_EQ(fx::day(slot[0], d), people[0]->id);
+    ASSERT_EQ(fx::day(conf_slot, d), people[1]->id);
+    fx::set_day(slot[0], d, 0); // a refill would put P1 back
+    refresh_service_day_cache(slot[0], 1);
+    EXPECT_EQ(fx::day(slot[0], d), 0);
+    assign_change_count++;
+    refresh_service_day_cache(slot[0], 1);
+    EXPECT_EQ(fx::day(slot[0], d), people[0]->id);
+}
+
 // The colour each name was drawn in on a recording target: the text
 // colour set last before it ("not drawn" when it was not).
 std::string colour_drawn(dc_rec *dc, const char *name) {
