@@ -278,6 +278,12 @@ int refresh_slot_row(obj_rec *row, int row_number) {
     return 1;
 }
 
+int shown_via_link(const service_rec *line, int index, const staff_rec *single) {
+    if (single) return single->via_link;
+    return line && line->link_marks && index >= 1 && index <= DAY_LAST_INDEX &&
+           line->link_marks->v[index] == LINK_MARK;
+}
+
 int linked_service_rows(service_rec *row, day_array_rec **arrays_out, int row_number, void **notes_out,
                         service_rec **recs_out) {
     linked_away_id = 0;

@@ -78,6 +78,10 @@ int refresh_service_day_cache(service_rec *row, int row_number);
 // of an away service shown on the schedule and not condensed, brings its
 // fill up to date (refresh_service_day_cache) and returns 1; else 0.
 int refresh_slot_row(obj_rec *row, int row_number);
+// Whether the person a line's cell shows that day came through a linked
+// schedule: an away list's one person (single, as person_on_service_day
+// last found them), else the slot's own person as its last fill marked.
+int shown_via_link(const service_rec *line, int index, const staff_rec *single);
 // The lines a condensed service gathers (their day arrays, notes and
 // records, at most 40): their number; -1 for a condensed away service on
 // the schedule; -2 for a slot with overflow of an away service; else 0.

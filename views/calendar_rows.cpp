@@ -723,7 +723,7 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     }
     if (!value && line && shade_empty_lines(row) && !export_mode) fill_rect_r(lr, 34);
     // A condensed service's row: the names of all its lines.
-    int via_link = 0; // the person came through a linked schedule
+    int via_link = 0;  // the person came through a linked schedule
     int away_slot = 0; // a slot of an away service: its person is away on it
     if (line && svc_rows) {
         staff_rec *single = nullptr;
@@ -732,7 +732,7 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
             return;
         if (single) value = single->id;
         away_slot = linked_away_id != 0;
-        via_link = single ? single->via_link : line->link_marks && line->link_marks->v[index] == LINK_MARK;
+        via_link = shown_via_link(line, index, single);
     }
     if (value <= 0) return;
     obj_rec *rec = find_obj(svc_rows ? OBJ_STAFF : OBJ_SERVICE, value);

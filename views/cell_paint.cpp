@@ -392,9 +392,7 @@ static void paint_line_cell(int c, int r, int inside) {
     // A slot of an away service: its person is away on it, which the marks
     // of who may not work a line would only repeat.
     int away_slot = linked_away_id != 0;
-    // The person came through a linked schedule (an away list's one person,
-    // or a slot's day marked by the last fill).
-    int via_link = single ? single->via_link : line->link_marks && line->link_marks->v[index] == LINK_MARK;
+    int via_link = shown_via_link(line, index, single);
     if (shown > 0) {
         staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, shown);
         if (!p) {
