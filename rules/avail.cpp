@@ -11,6 +11,7 @@
 
 #include "model/calendar.h"
 #include "model/holidays.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/record_hooks.h"
 #include "model/row_preds.h"
@@ -95,6 +96,9 @@ static int count_workable_lines(staff_rec *s, int index, int *id_sum) {
     if (id_sum) *id_sum = 0;
     for (obj_rec *o = line_list; o; o = o->next) {
         service_rec *l = (service_rec *)o;
+        // An away service's slot shows who is away; nobody works it.
+        const service_rec *master = line_master_rec(l);
+        if (master != l && is_off_svc(master)) continue;
         if (can_work_shift(s, l, jd) && line_open_on(l, jd, s) && shift_staffed_on_day(l, jd)) {
             n++;
             if (id_sum) *id_sum += l->id;
@@ -114,11 +118,11 @@ static int count_workable_lines(staff_rec *s, int index, int *id_sum) {
 enum { CACHE_DAYS = 652, CACHE_MS = 1000, UNKNOWN = 255 };
 
 struct workable_cache_rec {
-    int32_t unid;        // the person's unique id when made
-    int32_t first_jd;    // the page's first day the day counts start from
-    uint32_t started;    // tick count when the day counts were started
-    int32_t assign_gen;  // assign_change_count then
-    int32_t record_gen;  // record_change_count then
+    int32_t unid;       // the person's unique id when made
+    int32_t first_jd;   // the page's first day the day counts start from
+    uint32_t started;   // tick count when the day counts were started
+    int32_t assign_gen; // assign_change_count then
+    int32_t record_gen; // record_change_count then
     uint8_t day[CACHE_DAYS];
     uint8_t weekday[7];
     int32_t weekday_gen; // record_change_count when the weekday counts were kept
@@ -250,7 +254,8 @@ static int away_blocks_line(int value, service_rec *asked) {
 static int own_avail(staff_rec *s, int index, service_rec *line) {
     avail_service = nullptr;
     avail_overlap_flag = 0;
-    int d = person_view && request_entry_view ? request_entry_count(s, index) : eligible_shift_count(s, index);
+    int d =
+        person_view && request_entry_view ? request_entry_count(s, index) : eligible_shift_count(s, index);
     avail_line_count = d;
     int in_range = index >= 1 && index <= DAY_LAST_INDEX;
     int value = s->days && in_range ? (uint16_t)s->days->v[index] : 0;

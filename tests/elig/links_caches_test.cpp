@@ -143,6 +143,22 @@ TEST(WorkableLines, CountsAreKeptOnlyUntilSomethingChanges) {
     reset_workable_caches(nullptr);
 }
 
+// The slot line of an away service shown on the schedule shows who is
+// away; nobody works it, so it is no workable line of the person view.
+TEST(WorkableLines, AnAwayServicesSlotIsNoShift) {
+    env e = setup();
+    ASSERT_TRUE(new_obj(OBJ_LINE, "Vacation"));
+    service_rec *slot = (service_rec *)found_obj;
+    slot->parent = (int16_t)e.vac->id;
+    e.vac->members[0] = (int16_t)slot->id;
+    e.vac->vons = 1;
+    person_view = 1;
+    reset_workable_caches(nullptr);
+    EXPECT_EQ(eligible_shift_count(e.c.ann, e.mon), 3);
+    person_view = 0;
+    reset_workable_caches(nullptr);
+}
+
 TEST(Fte, OverrideOfTheShareComputation) {
     env e = setup();
     staff_rec *ann = e.c.ann;
