@@ -382,8 +382,8 @@ struct kept_table {
     uint32_t pass = 0;
 };
 kept_table kept;
-// Past this much the kept codes are dropped and gathered again: a few
-// thousand rows of a large schedule take a few megabytes.
+// Past this much no more codes are kept: a few thousand rows of a large
+// schedule take a few megabytes.
 const size_t KEPT_BYTES_MAX = (size_t)48 << 20;
 
 size_t kept_slot(const int16_t *const *keys, size_t cap, const int16_t *key) {
@@ -485,10 +485,10 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
     int len = encode_walk(values, n, last_nz, hdr, code, cp);
     size_t code_bytes = hdr->bytes > 0 ? (size_t)hdr->bytes : 0;
     size_t size = value_bytes + code_bytes + sizeof(uint16_t) * cp[0];
-    if (kept.bytes + size > KEPT_BYTES_MAX) {
-        forget_kept_row_codes();
-        slot = nullptr;
-    }
+    // Past the bound no more codes are kept (those kept stay in use): a
+    // schedule larger than the bound is not coded, copied and dropped again
+    // at every pass. A stale code at this place goes with the next pass.
+    if (kept.bytes + size - (slot ? slot->size : 0) > KEPT_BYTES_MAX) return len;
     if (!slot) {
         if (!kept_room()) return len;
         at = kept_slot(kept.keys, kept.cap, values);

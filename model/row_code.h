@@ -48,7 +48,7 @@ int encode_day_row(const int16_t *values, int n, row_code_rec *hdr, uint8_t *cod
 // of its values, and given back while the values at that place are the same
 // (compared in full, so a row changed in place or a new row at a freed row's
 // address is coded afresh). Kept codes take a few bytes more than their
-// rows; past a bound they are all dropped and gathered again.
+// rows; past a bound no more are kept.
 int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t *code,
                         uint16_t *checkpoints);
 // Begins a pass over the rows (a save or a snapshot): the codes that no
