@@ -161,27 +161,7 @@ int plat_local_time(int64_t t, plat_tm *out) {
 
 // The zone's offsets are read from two moments of the current year, mid
 // January and mid July: the smaller offset east is standard time.
-//
-// Each save asks for them, and finding them reads the zone file again: they
-// are kept for the rest of the minute while TZ stays the same, so a change
-// of the system's zone shows within a minute.
 static void zone_offsets(long *std_east, long *dst_east) {
-    static struct {
-        bool valid;
-        time_t minute;
-        char tz[256];
-        long std_east, dst_east;
-    } kept;
-    const char *tz_env = getenv("TZ");
-    char tz[sizeof kept.tz];
-    int tz_len = snprintf(tz, sizeof tz, "%s%s", tz_env ? "=" : "", tz_env ? tz_env : "");
-    time_t minute = time(nullptr) / 60;
-    bool keepable = tz_len >= 0 && tz_len < (int)sizeof tz;
-    if (keepable && kept.valid && kept.minute == minute && strcmp(kept.tz, tz) == 0) {
-        *std_east = kept.std_east;
-        *dst_east = kept.dst_east;
-        return;
-    }
     tzset();
     time_t now = time(nullptr);
     struct tm lt;
@@ -202,11 +182,6 @@ static void zone_offsets(long *std_east, long *dst_east) {
     long oa = a.tm_gmtoff, ob = b.tm_gmtoff;
     *std_east = oa < ob ? oa : ob;
     *dst_east = oa < ob ? ob : oa;
-    kept.valid = keepable;
-    kept.minute = minute;
-    memcpy(kept.tz, tz, sizeof tz);
-    kept.std_east = *std_east;
-    kept.dst_east = *dst_east;
 }
 
 int plat_zone_bias_minutes() {
