@@ -432,40 +432,13 @@ int write_tag_row(const void *base, const tag_row *row) {
     return 1;
 }
 
-// The first value of a whole-number field, read in place.
-static inline int32_t first_int(const void *base, const tag_field *f) {
-    const char *p = (const char *)tag_field_addr(base, f);
-    switch (f->kind) {
-    case TK_I32: {
-        int32_t v;
-        memcpy(&v, p, sizeof v);
-        return v;
-    }
-    case TK_U8:
-        return (uint8_t)*p;
-    case TK_I8:
-        return (int8_t)*p;
-    case TK_I16: {
-        int16_t v;
-        memcpy(&v, p, sizeof v);
-        return v;
-    }
-    default: {
-        uint16_t v;
-        memcpy(&v, p, sizeof v);
-        return v;
-    }
-    }
-}
-
 void write_tag_table(const void *base, const tag_row *rows, int n) {
     // Most rows of a record are numbers written only when set, and most are
     // not set: those are passed over here, without the row's full test.
     for (int i = 0; i < n; i++) {
         const tag_row *row = &rows[i];
         if ((row->gates & ~sch_gates) != 0) continue;
-        if (row->when == TW_SET && row->nfields && row->f[0].kind <= TK_U16 && !first_int(base, &row->f[0]))
-            continue;
+        if (row->when == TW_SET && row->nfields && !tag_field_int(base, &row->f[0], 0)) continue;
         // Lines with no condition of their own whose writers decide alone
         // whether anything is written: those writers at once.
         if (row->when == TW_ALWAYS && !row->test) {
