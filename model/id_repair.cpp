@@ -180,7 +180,6 @@ void chg_rid(service_rec *service, int new_id) {
 void chg_xcid(int old_id, int new_id) {
     obj_rec *g = find_obj(OBJ_XCOV, old_id);
     if (!g) return;
-    day_row_notes_forget(); // the persons' group values change
     g->id = new_id;
     obj_index_rekey(OBJ_XCOV, g);
     for (obj_rec *r = staff_list; r; r = r->next) {
@@ -339,7 +338,6 @@ int fix_xln_refs() {
     };
     for (obj_rec *r = line_list; r; r = r->next) map_list(((service_rec *)r)->plnk, MAX_PLNK);
     if (!changed) return 0;
-    day_row_notes_forget(); // the persons' line values change
     for (obj_rec *r = staff_list; r; r = r->next) {
         staff_rec *s = (staff_rec *)r;
         map_list(s->lines, MAX_PREF_LINES);

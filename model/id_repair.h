@@ -103,8 +103,10 @@ void zap_missing_service_refs(std::vector<unsigned char> *group_use = nullptr);
 // cross-cover group) is there. A note counts
 // only for the person and the array it was taken of, and only while
 // nothing but the reader has written the rows: anything else that writes
-// a person's days in between forgets the notes (day_row_notes_forget),
-// and so does freeing a person. zap_missing_service_refs uses them once.
+// an away value into a person's days in between forgets the notes
+// (day_row_notes_forget), and so does freeing a person. A row with a group
+// value is always read, so renumbering groups leaves the notes standing.
+// zap_missing_service_refs uses them once.
 // day_row_notes_begin starts a read (usable: a fresh open), day_row_note
 // notes the person's base row after a read of it.
 void day_row_notes_begin(int usable);
