@@ -846,7 +846,6 @@ obj_rec *unlink_obj(int kind, int id) {
         *obj_lists[kind] = r->next;
     r->next = nullptr;
     index_drop(kind, r);
-    list_records_forget(kind);
     if (indexed) indexed->head = *obj_lists[kind];
     abbr_index_unlinked(kind, r, head_before);
     if (list_tails && list_tails[kind] && *list_tails[kind] == r) *list_tails[kind] = found_prev;

@@ -124,10 +124,11 @@ extern int32_t obj_tail_forgets[OBJ_KINDS];
 // walked one record after another, a list of thousands of large records
 // waits on the memory at each, while a pass along an array of them asks
 // for the records well ahead. The records made one after another are
-// gathered as they are appended (a record freed or unlinked by the store
-// empties its kind's array). walk_records goes along the array while it is
-// the list, and along the links from the first record where it is not,
-// gathering the rest again; either way in list order.
+// gathered as they are appended (a record freed by the store empties its
+// kind's array, so that it holds no freed record; one unlinked stays until
+// the next walk). walk_records goes along the array while it is the list,
+// and along the links from the first record where it is not, gathering the
+// rest again; either way in list order.
 std::vector<obj_rec *> &obj_list_gathered(int kind);
 // The gathered array, made the list first: valid until the list changes.
 const std::vector<obj_rec *> &obj_list_records(int kind);
