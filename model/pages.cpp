@@ -38,19 +38,26 @@ int is_call_schedule() {
     return !acad_sched;
 }
 
-int scan_line_marks() {
-    enum { FIRST = 10, LAST = 1154, ALL = LINE_MARK_EXTRA_PAY | LINE_MARK_REMOTE | LINE_MARK_PTO };
+int line_mark_kinds(int first, int last) {
+    enum { ALL = LINE_MARK_EXTRA_PAY | LINE_MARK_REMOTE | LINE_MARK_PTO };
+    if (first < 1) first = 1;
+    if (last > DAY_LAST_INDEX) last = DAY_LAST_INDEX;
     int found = 0;
     for (obj_rec *o = line_list; o && found != ALL; o = o->next) {
         if (!o->xpay) continue;
         const int16_t *v = o->xpay->v;
-        for (int i = FIRST; i <= LAST && found != ALL; i++) {
+        for (int i = first; i <= last && found != ALL; i++) {
             if (!v[i]) continue;
             if (v[i] & 0x0003) found |= LINE_MARK_EXTRA_PAY;
             if (v[i] & 0x0030) found |= LINE_MARK_REMOTE;
             if (v[i] & 0x0040) found |= LINE_MARK_PTO;
         }
     }
+    return found;
+}
+
+int scan_line_marks() {
+    int found = line_mark_kinds(10, 1154);
     uint8_t &pay = settings.infobox_tally_pay;
     if (!(found & LINE_MARK_EXTRA_PAY)) pay |= TALLY_PAY_REGULAR | TALLY_PAY_EXTRA;
     if (!(found & LINE_MARK_REMOTE)) pay |= TALLY_PAY_ON_SITE | TALLY_PAY_TELEHEALTH;

@@ -74,6 +74,9 @@ enum {
     LINE_MARK_REMOTE = 0x10,    // bits 0x0030: remote / telehealth
     LINE_MARK_PTO = 0x40,       // bit 0x0040: Vac / PTO credit
 };
+// The kinds of marks (LINE_MARK_...) the lines' extra-pay arrays hold over
+// day indexes first to last.
+int line_mark_kinds(int first, int last);
 // Reads every line's extra-pay array over day indexes 10 to 1154 and
 // returns the kinds of marks found (LINE_MARK_...). A TALLY page pay switch
 // pair whose kind no line marks is switched on (so that the tallies count

@@ -94,16 +94,7 @@ static int pto_credit_days;
 static int line_flag_kinds_now;
 
 int line_flag_kinds() {
-    int kinds = 0;
-    for (obj_rec *o = line_list; o && kinds != LF_ALL; o = o->next)
-        if (o->xpay)
-            for (int i = 1; i <= DAY_LAST_INDEX; i++) {
-                int f = o->xpay->v[i];
-                if (f & (FL_EXTRA_PAY | FL_EXTRA_PAY_AUTO)) kinds |= LF_EXTRA_PAY;
-                if (f & (FL_REMOTE | FL_REMOTE_AUTO)) kinds |= LF_REMOTE;
-                if (f & FL_PTO_CREDIT) kinds |= LF_PTO;
-            }
-    return kinds;
+    return line_mark_kinds(1, DAY_LAST_INDEX);
 }
 
 int any_pto_lines() {

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "model/pages.h"
+
 struct obj_rec;
 struct service_rec;
 struct staff_rec;
@@ -78,10 +80,16 @@ int any_split_lines();
 // Whether a day index is among the days the tallies include ("Days to
 // include in tally"; holidays only when those settings include them).
 int tally_day_included(int index, int holiday);
-// The kinds of day flags some line carries (a bit each: 1 extra pay, 2
-// remote, 4 PTO credit); whether any line has a day flagged for PTO credit;
-// and the kinds a tally run keeps for all its persons.
-enum { LF_EXTRA_PAY = 1, LF_REMOTE = 2, LF_PTO = 4, LF_ALL = 7 };
+// The kinds of day flags some line carries on any day (a bit each, the
+// marks of line_mark_kinds: extra pay, remote, PTO credit); whether any
+// line has a day flagged for PTO credit; and the kinds a tally run keeps
+// for all its persons.
+enum {
+    LF_EXTRA_PAY = LINE_MARK_EXTRA_PAY,
+    LF_REMOTE = LINE_MARK_REMOTE,
+    LF_PTO = LINE_MARK_PTO,
+    LF_ALL = LF_EXTRA_PAY | LF_REMOTE | LF_PTO,
+};
 int line_flag_kinds();
 int any_pto_lines();
 void set_run_flags(int kinds);
