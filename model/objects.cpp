@@ -972,6 +972,7 @@ void free_service_parts(service_rec *s, far_set &blocks) {
     blocks.add(s->xpay);
     blocks.add(s->pajv);
     blocks.add(s->vajv);
+    free_block_req_rows(s->req);
     if (s->overflow_days) {
         for (int i = 0; i < MAX_OVERFLOW_DAYS; i++) blocks.add(s->overflow_days[i]);
         local_free(s->overflow_days);
@@ -1013,7 +1014,9 @@ void free_obj(obj_rec *r, int kind, int is_snapshot) {
     }
     far_set blocks;
     if (is_snapshot) {
-        // A copy owns its day arrays only.
+        // A copy owns its day arrays and a requirement's block rows only.
+        if (kind == OBJ_SERVICE || kind == OBJ_LINE || kind == OBJ_CLINIC)
+            free_block_req_rows(((service_rec *)r)->req);
         blocks.add(r->base_days);
         blocks.add(r->days);
         blocks.free_all();

@@ -260,10 +260,10 @@ struct staff_rec : obj_rec {
     int16_t xc_block_svc[MAX_BLOCKS]; // the same for the cross-cover layer
     int16_t xc_block_svc2[MAX_BLOCKS];
     uint8_t xc_block_split[MAX_BLOCKS];
-    day_array_rec *xc_days;    // XCOV: 10000 + group id, or a service id
-    day_array_rec *clinic_am;  // HDAM
-    day_array_rec *clinic_pm;  // HDPM
-    day_array_rec *clinic_eve; // HDEV
+    day_array_rec *xc_days;       // XCOV: 10000 + group id, or a service id
+    day_array_rec *clinic_am;     // HDAM
+    day_array_rec *clinic_pm;     // HDPM
+    day_array_rec *clinic_eve;    // HDEV
     day_array_rec *request_flags; // the days of newly downloaded requests (run time only, not saved)
     // CLTA, CLTP, CLTE: custom hours of the person's clinic half-days (AM,
     // PM, evening), a custom time code per day (0 the clinic's own hours).
@@ -345,17 +345,40 @@ enum {
 
 enum { MAX_REQ_ENTRIES = 50 };
 
-// The staffing requirement of a service, line or clinic: per staff type a
-// normal, a minimum and a night count (-1 marks an or-member), and per
-// block (or clinic half-day) 1 to 325 a requirement row of its own.
-struct staff_req_rec {
-    int8_t req_types[MAX_REQ_ENTRIES + 1];                   // SREQ: staff type ids, 0 ends
-    int8_t req_norm[MAX_REQ_ENTRIES + 1];                    // row 0
-    int8_t req_min[MAX_REQ_ENTRIES + 1];                     // row 1
-    int8_t req_night[MAX_REQ_ENTRIES + 1];                   // row 2
+// The requirement rows of every block (or clinic half-day) 1 to 325: the
+// types (0 ends; a block whose first is 0 has no row of its own) and the
+// normal counts.
+struct block_req_rows_rec {
     int8_t block_req_types[MAX_BLOCKS][MAX_REQ_ENTRIES + 1]; // SBLK
     int8_t block_req_norm[MAX_BLOCKS][MAX_REQ_ENTRIES + 1];
 };
+
+// The staffing requirement of a service, line or clinic: per staff type a
+// normal, a minimum and a night count (-1 marks an or-member), and per
+// block (or clinic half-day) a requirement row of its own. The block rows
+// (33 KB) are kept apart and made when a block first gets a row: most
+// records have none, and every record is cleared when made and copied for
+// the change-tracking snapshot.
+struct staff_req_rec {
+    int8_t req_types[MAX_REQ_ENTRIES + 1]; // SREQ: staff type ids, 0 ends
+    int8_t req_norm[MAX_REQ_ENTRIES + 1];  // row 0
+    int8_t req_min[MAX_REQ_ENTRIES + 1];   // row 1
+    int8_t req_night[MAX_REQ_ENTRIES + 1]; // row 2
+    block_req_rows_rec *block_rows;        // owned (local_alloc), or null: no block has a row
+};
+
+// Block b's rows as they read: a row of zeros where the block has none.
+const int8_t *block_req_types(const staff_req_rec &q, int b);
+const int8_t *block_req_norm(const staff_req_rec &q, int b);
+// The block rows to change, made all zeros where absent; null when the
+// memory is not there.
+block_req_rows_rec *edit_block_req_rows(staff_req_rec &q);
+// Whether the block rows of two requirements differ (absent rows read as zeros).
+int block_req_rows_differ(const staff_req_rec &a, const staff_req_rec &b);
+// to's own copy of from's block rows, in place of those it had; 0 when
+// the memory is not there (to then has none).
+int copy_block_req_rows(const staff_req_rec &from, staff_req_rec &to);
+void free_block_req_rows(staff_req_rec &q);
 
 // A line's day-after settings and its links.
 struct day_after_rec {

@@ -467,6 +467,8 @@ int dup_line(service_rec *line, int n, int redraw) {
         c->link_marks = c->saved_days = c->day_marks = nullptr;
         c->cemo = nullptr;
         str_set(line->cemo, &c->cemo);
+        c->req.block_rows = nullptr;
+        copy_block_req_rows(line->req, c->req);
         svc->members[pos + i] = (int16_t)c->id;
         move_obj(OBJ_LINE, c->id, prev, 1, 0);
         prev = c->id;

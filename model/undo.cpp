@@ -14,6 +14,7 @@
 #include "model/clinic_times.h"
 #include "model/day_array.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +58,8 @@ enum {
     NAMES_LEN = NAME_SIZE + 2 * ABBR_SIZE,
     WIDTHS_LEN = 3 * VIEW_SLOTS * 4,
 };
+// A requirement's rows up to the block rows, which are kept apart.
+static const size_t REQ_ROWS_BYTES = offsetof(staff_req_rec, block_rows);
 
 // ---- Records by kind and id ----
 
@@ -327,7 +330,7 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
     }
     if (undo_top == UNDO_DEPTH) undo_drop_oldest(1);
 
-    static uint8_t payload[sizeof(staff_req_rec) + 2 * (ROW_CODE_MAX + 32)];
+    static uint8_t payload[sizeof(staff_req_rec) + sizeof(block_req_rows_rec) + 2 * (ROW_CODE_MAX + 32)];
     int len = 0, aux = 0;
     switch (kind) {
     case 30:
@@ -388,8 +391,14 @@ int undo_push(int kind, obj_rec *object, int arg, int flags) {
         break;
     case 9:
         if (object && okind != OBJ_STAFF) {
-            len = (int)sizeof(staff_req_rec);
-            memcpy(payload, &((service_rec *)object)->req, (size_t)len);
+            // The rows, then the block rows where the record has them.
+            const staff_req_rec &q = ((service_rec *)object)->req;
+            len = (int)REQ_ROWS_BYTES;
+            memcpy(payload, &q, REQ_ROWS_BYTES);
+            if (q.block_rows) {
+                memcpy(payload + len, q.block_rows, sizeof(block_req_rows_rec));
+                len += (int)sizeof(block_req_rows_rec);
+            }
         }
         break;
     case 10:
@@ -676,7 +685,14 @@ void undo_apply() {
         refresh_all_views();
         break;
     case 9:
-        if (r && u->len == sizeof(staff_req_rec)) memcpy(&((service_rec *)r)->req, u->payload, u->len);
+        if (r && (u->len == REQ_ROWS_BYTES || u->len == REQ_ROWS_BYTES + sizeof(block_req_rows_rec))) {
+            staff_req_rec &q = ((service_rec *)r)->req;
+            memcpy((void *)&q, u->payload, REQ_ROWS_BYTES);
+            if (u->len == REQ_ROWS_BYTES)
+                free_block_req_rows(q);
+            else if (edit_block_req_rows(q))
+                memcpy(q.block_rows, u->payload + REQ_ROWS_BYTES, sizeof(block_req_rows_rec));
+        }
         break;
     case 10:
         if (r) set_xcover_mode((service_rec *)r, u->arg);

@@ -85,9 +85,11 @@ static int8_t *req_row(service_rec *r, int row) {
 static void swap_block_rows(service_rec *r) {
     if (!r || req_block < 1 || req_block >= MAX_BLOCKS) return;
     staff_req_rec &q = r->req;
+    block_req_rows_rec *rows = edit_block_req_rows(q);
+    if (!rows) return;
     for (int i = 0; i <= MAX_REQ_ENTRIES; i++) {
-        std::swap(q.req_types[i], q.block_req_types[req_block][i]);
-        std::swap(q.req_norm[i], q.block_req_norm[req_block][i]);
+        std::swap(q.req_types[i], rows->block_req_types[req_block][i]);
+        std::swap(q.req_norm[i], rows->block_req_norm[req_block][i]);
     }
 }
 
@@ -182,7 +184,7 @@ static int selected_type(const service_rec *r) {
     if (!r || req_selected == -2 || req_selected >= GROUP_ROW) return 0;
     if (req_selected < 0) return (int)(-req_selected - 10);
     const int8_t *types =
-        req_block >= 1 && req_block < MAX_BLOCKS ? r->req.block_req_types[req_block] : r->req.req_types;
+        req_block >= 1 && req_block < MAX_BLOCKS ? block_req_types(r->req, req_block) : r->req.req_types;
     return req_selected < MAX_REQ_ENTRIES ? types[req_selected] : 0;
 }
 

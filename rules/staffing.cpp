@@ -119,9 +119,9 @@ int staff_req_count(const service_rec *line, int skill_id, int row, int block) {
     const staff_req_rec &q = line->req;
     const int8_t *types = q.req_types;
     const int8_t *counts = row == 1 ? q.req_min : row == 2 ? q.req_night : q.req_norm;
-    if (row == 0 && block >= 1 && block < MAX_BLOCKS && q.block_req_norm[block][0] != 0) {
-        types = q.block_req_types[block];
-        counts = q.block_req_norm[block];
+    if (row == 0 && block >= 1 && block < MAX_BLOCKS && block_req_norm(q, block)[0] != 0) {
+        types = block_req_types(q, block);
+        counts = block_req_norm(q, block);
     }
     int answer = 0;
     for (int i = 0; i < MAX_REQ_ENTRIES; i++) {
@@ -258,7 +258,8 @@ int staffing_shortfall(int column, int row, service_rec *line, staff_rec **liste
     for (int k = 0; k < sel_count && sel_ids[k]; k++) {
         if (!sel_objs[k]) continue;
         staff_rec *s = (staff_rec *)sel_objs[k];
-        int post = settings.go_home_post_call && index >= 2 && index <= DAY_LAST_INDEX && page_row_holds(index - 1, s->id);
+        int post = settings.go_home_post_call && index >= 2 && index <= DAY_LAST_INDEX &&
+                   page_row_holds(index - 1, s->id);
         people[n++] = {s, clinic_mask_hook ? clinic_mask_hook(s, jd) : 0, post};
         if ((people[n - 1].clinic_mask & 1) && listed && am < SHORTFALL_LISTED) {
             s->mark = 1;
@@ -372,17 +373,19 @@ int staffing_tip_text(int tally_kind, const service_rec *line, char *out, int si
 void tidy_block_req_rows(service_rec *rec, int block) {
     if (!rec) return;
     staff_req_rec &q = rec->req;
-    for (int b = 1; b < MAX_BLOCKS; b++) {
-        if (q.block_req_types[b][0] == 0) continue;
-        if (memcmp(q.block_req_types[b], q.req_types, MAX_REQ_ENTRIES) == 0 &&
-            memcmp(q.block_req_norm[b], q.req_norm, MAX_REQ_ENTRIES) == 0) {
-            memset(q.block_req_types[b], 0, sizeof q.block_req_types[b]);
-            memset(q.block_req_norm[b], 0, sizeof q.block_req_norm[b]);
+    block_req_rows_rec *rows = q.block_rows;
+    for (int b = 1; rows && b < MAX_BLOCKS; b++) {
+        if (rows->block_req_types[b][0] == 0) continue;
+        if (memcmp(rows->block_req_types[b], q.req_types, MAX_REQ_ENTRIES) == 0 &&
+            memcmp(rows->block_req_norm[b], q.req_norm, MAX_REQ_ENTRIES) == 0) {
+            memset(rows->block_req_types[b], 0, sizeof rows->block_req_types[b]);
+            memset(rows->block_req_norm[b], 0, sizeof rows->block_req_norm[b]);
         }
     }
-    if (block >= 1 && block < MAX_BLOCKS && q.block_req_types[block][0] == 0) {
-        memcpy(q.block_req_types[block], q.req_types, sizeof q.block_req_types[block]);
-        memcpy(q.block_req_norm[block], q.req_norm, sizeof q.block_req_norm[block]);
+    if (block >= 1 && block < MAX_BLOCKS && block_req_types(q, block)[0] == 0 &&
+        (rows = edit_block_req_rows(q))) {
+        memcpy(rows->block_req_types[block], q.req_types, sizeof rows->block_req_types[block]);
+        memcpy(rows->block_req_norm[block], q.req_norm, sizeof rows->block_req_norm[block]);
     }
 }
 

@@ -323,7 +323,7 @@ static const ptr_field service_ptrs[] = {
     PTR_FIELD(service_rec, day_marks),    PTR_FIELD(service_rec, tpl.tplt),
     PTR_FIELD(service_rec, tpl.tptm),     PTR_FIELD(service_rec, tpl.tpsp),
     PTR_FIELD(service_rec, tpl.tpst),     PTR_FIELD(service_rec, tpl.tp3i),
-    PTR_FIELD(service_rec, tpl.tp3t),
+    PTR_FIELD(service_rec, tpl.tp3t),     PTR_FIELD(service_rec, req.block_rows),
 };
 #undef PTR_FIELD
 #pragma GCC diagnostic pop

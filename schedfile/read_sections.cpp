@@ -741,12 +741,14 @@ static int read_service_line(service_rec *s, int kind, const char *tag, const ch
         int n = rd_parse(value);
         int b = n ? rd_nums[0] : -1;
         if (b < 0 || b > SBLK_BLOCK_MAX) return 1;
+        block_req_rows_rec *rows = edit_block_req_rows(s->req);
+        if (!rows) return 1;
         int g = 0;
         for (; g < MAX_REQ_ENTRIES && 2 * g + 2 < n; g++) {
-            s->req.block_req_types[b][g] = (int8_t)rd_nums[1 + 2 * g];
-            s->req.block_req_norm[b][g] = (int8_t)rd_nums[2 + 2 * g];
+            rows->block_req_types[b][g] = (int8_t)rd_nums[1 + 2 * g];
+            rows->block_req_norm[b][g] = (int8_t)rd_nums[2 + 2 * g];
         }
-        s->req.block_req_types[b][g] = 0;
+        rows->block_req_types[b][g] = 0;
     } else if (!memcmp(tag, "PQ  ", 4)) {
         int n = rd_parse(value);
         if (n < 2) return 1;

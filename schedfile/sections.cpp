@@ -227,12 +227,12 @@ static void write_staffing_req(const service_rec *s) {
 }
 
 static void write_block_req(const service_rec *s) {
-    const staff_req_rec &q = s->req;
-    for (int b = 1; b <= 49 && b < MAX_BLOCKS; b++) {
-        if (!q.block_req_types[b][0]) continue;
+    const block_req_rows_rec *rows = s->req.block_rows;
+    for (int b = 1; rows && b <= 49 && b < MAX_BLOCKS; b++) {
+        if (!rows->block_req_types[b][0]) continue;
         sch_printf("SBLK=%d ", b);
-        for (int i = 0; i < MAX_REQ_ENTRIES && q.block_req_types[b][i]; i++)
-            sch_printf("%d %d ", q.block_req_types[b][i], q.block_req_norm[b][i]);
+        for (int i = 0; i < MAX_REQ_ENTRIES && rows->block_req_types[b][i]; i++)
+            sch_printf("%d %d ", rows->block_req_types[b][i], rows->block_req_norm[b][i]);
         sch_write("\n", 1);
     }
 }

@@ -58,14 +58,19 @@ static const field_span staff_spans[] = {
     SPAN(staff_rec, req.begin, short_name),
 };
 static const field_span service_spans[] = {
-    SPAN(service_rec, avcl, coty),         SPAN_TO(service_rec, sbru, custom_times),
-    SPAN_TO(service_rec, req, tally_work), SPAN(service_rec, weekdays, shift_len),
+    SPAN(service_rec, avcl, coty),
+    SPAN_TO(service_rec, sbru, custom_times),
+    SPAN_TO(service_rec, req, req.block_rows),
+    SPAN(service_rec, weekdays, shift_len),
     SPAN(service_rec, whrs, xcfa),
 };
 static const field_span line_spans[] = {
-    SPAN(service_rec, vc.vset, vc.avs3),   SPAN_TO(service_rec, weights, wohd),
-    SPAN(service_rec, xwl, xwl),           SPAN_TO(service_rec, sbru, custom_times),
-    SPAN_TO(service_rec, req, tally_work), SPAN(service_rec, weekdays, shift_len),
+    SPAN(service_rec, vc.vset, vc.avs3),
+    SPAN_TO(service_rec, weights, wohd),
+    SPAN(service_rec, xwl, xwl),
+    SPAN_TO(service_rec, sbru, custom_times),
+    SPAN_TO(service_rec, req, req.block_rows),
+    SPAN(service_rec, weekdays, shift_len),
     SPAN(service_rec, whrs, xcfa),
 };
 static const field_span skill_spans[] = {SPAN_TO(skill_rec, color, blocks)};
@@ -75,8 +80,9 @@ static const field_span site_spans[] = {SPAN(site_rec, group, lins)};
 struct kind_compare {
     const field_span *spans;
     int nspans;
-    bool head;    // the head (id, unique id, name, abbreviations) counts
-    bool day_row; // the day row counts
+    bool head;               // the head (id, unique id, name, abbreviations) counts
+    bool day_row;            // the day row counts
+    bool block_rows = false; // the requirement's block rows (kept apart) count
 };
 
 static kind_compare compare_of(int kind) {
@@ -87,9 +93,9 @@ static kind_compare compare_of(int kind) {
     case OBJ_STAFF:
         return {SPANS(staff_spans), true, true};
     case OBJ_SERVICE:
-        return {SPANS(service_spans), true, true};
+        return {SPANS(service_spans), true, true, true};
     case OBJ_LINE:
-        return {SPANS(line_spans), true, true};
+        return {SPANS(line_spans), true, true, true};
     case OBJ_SKILL:
         return {SPANS(skill_spans), true, true};
     case OBJ_XCOV:
@@ -178,6 +184,8 @@ static int take_snapshot(obj_rec *r, int kind) {
         if (!r->snapshot) return 0;
     } else {
         obj_rec *old = r->snapshot;
+        if (kind == OBJ_SERVICE || kind == OBJ_LINE || kind == OBJ_CLINIC)
+            free_block_req_rows(((service_rec *)old)->req);
         if (old->days && old->days != old->base_days) far_free(old->days);
         far_free(old->base_days);
         notes = old->notes;
@@ -206,6 +214,10 @@ static int take_snapshot(obj_rec *r, int kind) {
     case OBJ_CLINIC: {
         service_rec *l = (service_rec *)s;
         l->custom_times = l->custom_offsets = l->spid = l->sptm = l->twsi = l->twtm = l->finl = nullptr;
+        // Block rows changed later must show against the copy: it has its
+        // own (without the memory the record counts as changed).
+        l->req.block_rows = nullptr;
+        copy_block_req_rows(((service_rec *)r)->req, l->req);
         break;
     }
     default:
@@ -230,6 +242,9 @@ int ndchg(obj_rec *r, int kind, int take) {
         if (memcmp((const char *)r + c.spans[i].from, (const char *)s + c.spans[i].from,
                    c.spans[i].to - c.spans[i].from) != 0)
             result = 1;
+    if (c.block_rows && !result &&
+        block_req_rows_differ(((const service_rec *)r)->req, ((const service_rec *)s)->req))
+        result = 1;
     if (c.day_row && rows_differ(r->base_days, s->base_days, DAY_ARRAY_LEN)) result += 2;
     if (!(result & 2) && notes_differ(r->notes, s->notes, NOTE_DAYS)) result += 2;
     if (result && kind >= 0 && kind < OBJ_KINDS && changed_per_kind[kind] < 255) changed_per_kind[kind]++;

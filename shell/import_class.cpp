@@ -132,6 +132,8 @@ void detach_service(service_rec *s, const service_rec *from) {
     s->overflow_days = nullptr;
     s->link_marks = s->saved_days = s->day_marks = nullptr;
     s->wohd = s->spgr = s->fnot = s->cemo = nullptr;
+    s->req.block_rows = nullptr;
+    copy_block_req_rows(from->req, s->req);
     str_set(from->wohd, &s->wohd);
     str_set(from->spgr, &s->spgr);
     str_set(from->fnot, &s->fnot);

@@ -48,7 +48,8 @@ struct StaffReqBox : DialogTest {
     QListWidget *list() { return qobject_cast<QListWidget *>(widget_of(staff_req_hwnd, SRQ_LIST)); }
     std::string entries() {
         std::string out;
-        for (int i = 0; i < list()->count(); i++) out += (i ? "," : "") + list()->item(i)->text().toStdString();
+        for (int i = 0; i < list()->count(); i++)
+            out += (i ? "," : "") + list()->item(i)->text().toStdString();
         return out;
     }
     // A click on a row's count column (0 the first of three).
@@ -65,7 +66,8 @@ struct StaffReqBox : DialogTest {
     void spin(int n) {
         auto *sb = qobject_cast<QScrollBar *>(widget_of(staff_req_hwnd, SRQ_SPIN));
         for (int i = 0; i < (n < 0 ? -n : n); i++)
-            sb->triggerAction(n > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+            sb->triggerAction(n > 0 ? QAbstractSlider::SliderSingleStepSub
+                                    : QAbstractSlider::SliderSingleStepAdd);
         pump();
     }
 };
@@ -211,20 +213,20 @@ TEST_F(StaffReqBox, ABlockStartsFromTheDefaultsAndGoesWhenLeftEqual) {
     };
     choose(3);
     const staff_req_rec &q = b.icu->req;
-    EXPECT_EQ(q.block_req_types[3][0], b.pgy1->id); // a copy of the defaults
-    EXPECT_EQ(q.block_req_norm[3][0], 2);
+    EXPECT_EQ(block_req_types(q, 3)[0], b.pgy1->id); // a copy of the defaults
+    EXPECT_EQ(block_req_norm(q, 3)[0], 2);
     pick(0, 0);
     spin(1);
-    EXPECT_EQ(q.block_req_norm[3][0], 3); // the block's own count
+    EXPECT_EQ(block_req_norm(q, 3)[0], 3); // the block's own count
     EXPECT_EQ(q.req_norm[0], 2);           // the default stays
     EXPECT_EQ(staff_req_count(b.icu, b.pgy1->id, 0, 3), 3);
     EXPECT_EQ(staff_req_count(b.icu, b.pgy1->id, 0, 2), 2);
     // Block 5 is left as the defaults: it goes at the next choice.
     choose(5);
-    EXPECT_EQ(q.block_req_norm[5][0], 2);
+    EXPECT_EQ(block_req_norm(q, 5)[0], 2);
     choose(0);
-    EXPECT_EQ(q.block_req_types[5][0], 0);
-    EXPECT_EQ(q.block_req_norm[3][0], 3); // an edited block stays
+    EXPECT_EQ(block_req_types(q, 5)[0], 0);
+    EXPECT_EQ(block_req_norm(q, 3)[0], 3); // an edited block stays
     // An or-group made in a block leaves the record's other rows alone.
     b.icu->req.req_min[0] = 1;
     choose(3);
@@ -232,9 +234,9 @@ TEST_F(StaffReqBox, ABlockStartsFromTheDefaultsAndGoesWhenLeftEqual) {
     choose_in_popup("PGY2");
     QTest::mouseClick(widget_of(staff_req_hwnd, SRQ_OR), Qt::LeftButton);
     pump();
-    EXPECT_EQ(q.block_req_types[3][1], b.pgy2->id);
-    EXPECT_EQ(q.block_req_norm[3][0], -1);
-    EXPECT_EQ(q.block_req_norm[3][1], 3);
+    EXPECT_EQ(block_req_types(q, 3)[1], b.pgy2->id);
+    EXPECT_EQ(block_req_norm(q, 3)[0], -1);
+    EXPECT_EQ(block_req_norm(q, 3)[1], 3);
     EXPECT_EQ(q.req_types[1], 0);
     EXPECT_EQ(q.req_norm[0], 2);
     EXPECT_EQ(q.req_min[0], 1);
@@ -267,8 +269,8 @@ TEST_F(StaffReqBox, OnAClinicPageTheHalfDaysAreTheBlocks) {
     pump();
     pick(1, 0);
     spin(2);
-    EXPECT_EQ(b.icu->req.block_req_types[7][0], b.pgy2->id);
-    EXPECT_EQ(b.icu->req.block_req_norm[7][0], 2);
+    EXPECT_EQ(block_req_types(b.icu->req, 7)[0], b.pgy2->id);
+    EXPECT_EQ(block_req_norm(b.icu->req, 7)[0], 2);
     EXPECT_EQ(b.icu->req.req_types[0], 0); // the defaults stay empty
 }
 
@@ -313,7 +315,8 @@ TEST_F(StaffReqBox, ANewTypeInABlockKeepsTheDefaultsOtherRows) {
     staff_req_rec &q = b.icu->req;
     q.req_types[0] = (int8_t)b.pgy1->id, q.req_norm[0] = 2, q.req_min[0] = 1, q.req_night[0] = 1;
     q.req_types[1] = (int8_t)b.pgy2->id, q.req_norm[1] = 3, q.req_min[1] = 2, q.req_night[1] = 2;
-    q.block_req_types[7][0] = (int8_t)b.pgy2->id, q.block_req_norm[7][0] = 4; // PGY2 alone
+    edit_block_req_rows(q)->block_req_types[7][0] = (int8_t)b.pgy2->id,
+    edit_block_req_rows(q)->block_req_norm[7][0] = 4; // PGY2 alone
     side_box_bound = b.icu;
     open_staff_req_box();
     auto *cb = qobject_cast<QComboBox *>(widget_of(staff_req_hwnd, SRQ_BLOCK));
@@ -323,8 +326,8 @@ TEST_F(StaffReqBox, ANewTypeInABlockKeepsTheDefaultsOtherRows) {
     pump();
     pick(0, 0); // PGY1, without an entry in the block
     spin(1);
-    EXPECT_EQ(q.block_req_types[7][1], b.pgy1->id);
-    EXPECT_EQ(q.block_req_norm[7][1], 1);
+    EXPECT_EQ(block_req_types(q, 7)[1], b.pgy1->id);
+    EXPECT_EQ(block_req_norm(q, 7)[1], 1);
     EXPECT_EQ(q.req_norm[1], 3);
     EXPECT_EQ(q.req_min[1], 2);
     EXPECT_EQ(q.req_night[1], 2);

@@ -148,7 +148,7 @@ TEST(StaffReqCount, LastEntryOfTheTypeOrTheShiftPageSum) {
     q.req_types[0] = 3, q.req_norm[0] = 2, q.req_min[0] = 1, q.req_night[0] = 4;
     q.req_types[1] = 5, q.req_norm[1] = -1, q.req_min[1] = -1, q.req_night[1] = -1;
     q.req_types[2] = 3, q.req_norm[2] = 6;
-    q.block_req_types[2][0] = 3, q.block_req_norm[2][0] = 9;
+    edit_block_req_rows(q)->block_req_types[2][0] = 3, edit_block_req_rows(q)->block_req_norm[2][0] = 9;
     fx::show(c.calls);
     EXPECT_EQ(staff_req_count(l, 3, 0, 0), 6);
     EXPECT_EQ(staff_req_count(l, 3, 2, 0), 0); // the last entry of type 3 has no night count
@@ -417,14 +417,14 @@ TEST(StaffReq, OrGroupsAndBlockRows) {
     // Block rows: editing a block starts from the defaults; a row equal to
     // them disappears at the next tidy.
     tidy_block_req_rows(l, 4);
-    EXPECT_EQ(l->req.block_req_types[4][0], 7);
-    EXPECT_EQ(l->req.block_req_norm[4][0], 1);
+    EXPECT_EQ(block_req_types(l->req, 4)[0], 7);
+    EXPECT_EQ(block_req_norm(l->req, 4)[0], 1);
     tidy_block_req_rows(l, 0);
-    EXPECT_EQ(l->req.block_req_types[4][0], 0);
+    EXPECT_EQ(block_req_types(l->req, 4)[0], 0);
     tidy_block_req_rows(l, 4);
-    l->req.block_req_norm[4][0] = 3;
+    edit_block_req_rows(l->req)->block_req_norm[4][0] = 3;
     tidy_block_req_rows(l, 0);
-    EXPECT_EQ(l->req.block_req_norm[4][0], 3);
+    EXPECT_EQ(block_req_norm(l->req, 4)[0], 3);
 }
 
 } // namespace

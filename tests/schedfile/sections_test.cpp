@@ -281,14 +281,20 @@ TEST(Sections, PersonTexts) {
     EXPECT_STREQ(ann->pager, "555-0101") << "the record keeps its text";
 }
 
-TEST(Sections, ChangesOnlyComparison) {
-    fresh();
-    fx::block_set b = fx::small_block(2025);
+// Changes-only saving switched on and every record's snapshot taken: the
+// save info to write with.
+sch_save_info start_changes_only() {
     settings.track_chgs = 1;
     sch_info = info_for(SCH_CHANGES);
     sch_info.track_chgs = 1;
     snapshot_records();
-    sch_save_info info = sch_info;
+    return sch_info;
+}
+
+TEST(Sections, ChangesOnlyComparison) {
+    fresh();
+    fx::block_set b = fx::small_block(2025);
+    sch_save_info info = start_changes_only();
     // Nothing changed: the header, no record, no DELN, no SORT, the data part.
     std::string none = write_to_string(info);
     EXPECT_FALSE(has(none, "\nSECT=page\n") || has(none, "\nSECT=staff\n") || has(none, "\nSECT=service\n"));
@@ -311,6 +317,30 @@ TEST(Sections, ChangesOnlyComparison) {
     for (obj_rec *r = service_list; r; r = r->next)
         ids += std::string{(char)(r->unid & 255), (char)(r->unid >> 8)};
     EXPECT_TRUE(has(pass, "\nSORT=2 <\n" + ids + "\xFF\xFF>\n"));
+    settings.track_chgs = 0;
+}
+
+// A block's own requirement rows live apart from their service: the
+// snapshot keeps a copy of them, so an edit shows and an untouched service
+// is not sent.
+TEST(Sections, ChangesOnlyBlockRequirementRows) {
+    fresh();
+    fx::block_set b = fx::small_block(2025);
+    sch_save_info info = start_changes_only();
+    block_req_rows_rec *rows = edit_block_req_rows(b.icu->req);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(has(write_to_string(info), "\nSECT=service\n")) << "rows of zeros are no change";
+    rows->block_req_types[3][0] = (int8_t)b.pgy1->id;
+    rows->block_req_norm[3][0] = 2;
+    std::string sent = section(write_to_string(info), "service");
+    EXPECT_TRUE(has(sent, "\nSBLK=3 " + std::to_string(b.pgy1->id) + " 2 \n")) << sent;
+    snapshot_records();
+    EXPECT_FALSE(has(write_to_string(info), "\nSECT=service\n")) << "the copy is the snapshot's own";
+    rows->block_req_norm[3][0] = 4;
+    EXPECT_TRUE(
+        has(section(write_to_string(info), "service"), "\nSBLK=3 " + std::to_string(b.pgy1->id) + " 4 \n"));
+    free_block_req_rows(b.icu->req);
+    EXPECT_TRUE(has(write_to_string(info), "\nSECT=service\n")) << "rows gone since the snapshot";
     settings.track_chgs = 0;
 }
 

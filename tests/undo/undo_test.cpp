@@ -135,6 +135,31 @@ TEST_F(UndoTest, CallLineWithHoursByDayUndoesWithItsCustomTimes) {
     EXPECT_EQ(ln->shift_start, start);
 }
 
+// A requirement step (9) keeps the block rows, which live apart from the
+// record: undo gives back rows that were there and drops rows made since.
+TEST_F(UndoTest, RequirementStepsKeepTheBlockRows) {
+    staff_req_rec &q = b.icu->req;
+    ASSERT_EQ(q.block_rows, nullptr);
+    q.req_types[0] = (int8_t)b.pgy1->id, q.req_norm[0] = 2;
+    ASSERT_EQ(undo_push(9, b.icu, 0, 0), 1); // no block rows yet
+    edit_block_req_rows(q)->block_req_types[4][0] = (int8_t)b.pgy1->id;
+    q.block_rows->block_req_norm[4][0] = 3;
+    ASSERT_EQ(undo_push(9, b.icu, 0, 0), 1); // block 4 needs 3
+    q.block_rows->block_req_norm[4][0] = 5;
+    q.req_norm[0] = 1;
+    undo_apply();
+    EXPECT_EQ(block_req_norm(q, 4)[0], 3);
+    EXPECT_EQ(q.req_norm[0], 2);
+    undo_apply();
+    EXPECT_EQ(q.block_rows, nullptr);
+    EXPECT_EQ(block_req_types(q, 4)[0], 0);
+    redo_apply();
+    EXPECT_EQ(block_req_norm(q, 4)[0], 3);
+    redo_apply();
+    EXPECT_EQ(block_req_norm(q, 4)[0], 5);
+    EXPECT_EQ(q.req_norm[0], 1);
+}
+
 TEST_F(UndoTest, SmallStepKinds) {
     // Names (6), text style (19), staff type (22), page sizes (12), block starts (24), list order (4, 23).
     std::string abbr = b.ann->abbr;
