@@ -16,9 +16,14 @@
 // Header only, so that every test program can use it.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "model/abbr.h"
 #include "model/calendar.h"
@@ -39,13 +44,35 @@ int set_day_span(int col, day_array_rec *days, int value, int half);
 
 namespace fx {
 
+// Removes the folder with what it holds when the process that made it
+// exits (a forked child's exit leaves it): a run of the tests would
+// otherwise leave hundreds of folders, and the benches' large files, behind.
+inline void remove_at_exit(const std::string &dir) {
+    static std::vector<std::string> *dirs = nullptr;
+    static pid_t owner = 0;
+    if (!dirs) {
+        dirs = new std::vector<std::string>;
+        owner = getpid();
+        std::atexit([] {
+            if (getpid() != owner) return;
+            for (const std::string &d : *dirs) {
+                std::error_code ec;
+                std::filesystem::remove_all(d, ec);
+            }
+        });
+    }
+    dirs->push_back(dir);
+}
+
 // Makes a fresh folder "/tmp/<prefix>XXXXXX" and puts the program's data
 // folder (undo snapshots) and its temporary file ("Tarvex.tmp") in it, so
 // that a test's files never meet another's. Returns the folder with its
-// trailing separator; empty when it could not be made.
+// trailing separator; empty when it could not be made. The folder goes
+// when the process exits.
 inline std::string use_temp_folder(const char *prefix) {
     std::string tmpl = std::string("/tmp/") + prefix + "XXXXXX";
     if (!mkdtemp(tmpl.data())) return "";
+    remove_at_exit(tmpl);
     std::string dir = tmpl + "/";
     str_set(dir.c_str(), &data_dir);
     str_set((dir + "Tarvex.tmp").c_str(), &tmp_fn);
