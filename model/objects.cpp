@@ -35,6 +35,7 @@
 #include "model/memory.h"
 #include "model/notes.h"
 #include "model/record_hooks.h"
+#include "model/row_code.h"
 #include "model/rows.h"
 #include "model/sel_list.h"
 #include "model/shift_times.h"
@@ -1379,6 +1380,9 @@ void clear_schedule() {
     provider_group = 0;
 
     for (int kind = 0; kind < OBJ_KINDS; kind++) free_obj_list(kind);
+    // The codes kept for the rows of the saves and snapshots of the document
+    // go with it (up to the codes' bound of memory).
+    forget_kept_row_codes();
     next_obj_id[OBJ_HOTSPOT] = 1;
     if (ost_list) {
         obj_rec *keep = staff_list;

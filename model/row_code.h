@@ -54,7 +54,7 @@ int encode_day_row_kept(const int16_t *values, int n, row_code_rec *hdr, uint8_t
 // Begins a pass over the rows (a save or a snapshot): the codes that no
 // look-up of the last pass used are dropped.
 void begin_row_code_pass();
-// Drops the kept codes.
+// Drops the kept codes (when the document is cleared).
 void forget_kept_row_codes();
 
 // Looks for a period block starting at position start among values[0..n-1]:
