@@ -241,7 +241,25 @@ int32_t put_key(std::unordered_map<int32_t, obj_rec *> &map, std::unordered_set<
     return key;
 }
 
+// Whether the record's entries already stand as putting it again would leave
+// them: it is under its present keys and each map answers it for them. (A
+// snapshot read back tells the index of every record it reads.)
+bool indexed_as_is(const list_index &x, const obj_rec *r, int kind) {
+    auto k = x.keys.find(const_cast<obj_rec *>(r));
+    if (k == x.keys.end()) return false;
+    int32_t id = r->id ? r->id : NO_KEY;
+    int32_t unid = kind_has_unid(kind) && r->unid ? r->unid : NO_KEY;
+    if (k->second != std::pair<int32_t, int32_t>{id, unid}) return false;
+    auto answers = [r](const std::unordered_map<int32_t, obj_rec *> &map, int32_t key) {
+        if (key == NO_KEY) return true;
+        auto a = map.find(key);
+        return a != map.end() && a->second == r;
+    };
+    return answers(x.by_id, id) && answers(x.by_unid, unid);
+}
+
 void index_put(list_index &x, obj_rec *r, int kind) {
+    if (indexed_as_is(x, r, kind)) return;
     drop_from(x, r);
     int32_t id = put_key(x.by_id, x.dup_ids, r->id, r, false);
     if (id != NO_KEY) mirror_id(x, id);
