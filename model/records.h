@@ -82,6 +82,7 @@ struct obj_rec {
     uint8_t selected;         // chosen in a list; the rule engine's choice mark
     uint8_t kind_bytes[4];    // the kind's own bytes: [0] BIU of services and clinics, skip_save of sites
     uint8_t read_only;        // RDO: kept out of the change-tracking snapshot and the changes-only save
+    uint8_t row_clear_due;    // an undo snapshot is being read: the day row empties unless it comes whole
     note_rec **notes;         // per-day note chains (DAY_ARRAY_LEN + 1 heads), or null
     day_array_rec *xpay;      // persons and lines: extra pay / per-day flags (XPAY)
     day_array_rec *pajv;      // persons and lines: point adjustments (PAJV)

@@ -69,7 +69,9 @@ int read_snapshot_file(const char *path) {
     if (!f) return -1;
     fclose(f);
     clear_snapshot_rows();
-    return read_file(path);
+    int read = read_file(path);
+    clear_due_snapshot_rows(); // (when the file could not be read after all)
+    return read;
 }
 
 // Opens path for reading as a schedule, or tells the user which file could

@@ -186,6 +186,7 @@ static void head_id(const char *value) {
 static void head_row(const char *value) {
     obj_rec *r = rd.cur;
     if (!r) return;
+    if (r->row_clear_due) snapshot_row_due(r, rd_row_is_whole(value));
     rd_day_array(&r->base_days, r->id, value);
     r->days = r->base_days;
     if (rd.section == OBJ_STAFF) day_row_note(r);

@@ -155,6 +155,11 @@ int rd_row_into(int16_t *dst, int cap, const char *value) {
     return 1;
 }
 
+int rd_row_is_whole(const char *value) {
+    int32_t v[3];
+    return value && parse_int_list(value, v, 3) > 2 && !strstr(value, "{chgs}");
+}
+
 int rd_day_array(day_array_rec **arr, int owner, const char *value) {
     if (!arr) return 0;
     int32_t v[3];

@@ -41,6 +41,7 @@
 #include "schedfile/new_schedule.h"
 #include "schedfile/reader_internal.h"
 #include "schedfile/save.h"
+#include "schedfile/sections.h"
 #include "schedfile/tags.h"
 #include "shell/settings.h"
 #include "model/shell_hooks.h"
@@ -1005,6 +1006,7 @@ int load_schedule() {
 
     std::vector<char> line(READ_LINE_MAX + 1);
     read_lines(line);
+    clear_due_snapshot_rows(); // before any work reads the rows
     if (ended_before_data_part()) load_problems = 1;
     if (rd.section == OBJ_RULE) end_rule_record();
     drop_pending_template();

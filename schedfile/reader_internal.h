@@ -62,6 +62,9 @@ int rd_row_into(int16_t *dst, int cap, const char *value);
 // The same into a day array, made (with element 0 = owner) when *arr is null;
 // "count len" alone (two numbers or fewer) gives an empty array.
 int rd_day_array(day_array_rec **arr, int owner, const char *value);
+// Whether the row line sets every value of a day array (a coded row that is
+// not a changes row).
+int rd_row_is_whole(const char *value);
 // A per-day array of DAY_ARRAY_LEN values from the block heap.
 int rd_far_row(int16_t **arr, const char *value);
 // View flags (VSET and the like): plain or packed; at most n stored.

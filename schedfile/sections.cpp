@@ -1025,11 +1025,32 @@ static int16_t *array_values(day_array_rec *a) {
     return a ? a->v : nullptr;
 }
 
+static const int snapshot_row_kinds[] = {OBJ_PAGE, OBJ_SERVICE, OBJ_STAFF, OBJ_LINE, OBJ_PATTERN, OBJ_SITE};
+static int rows_due; // records whose row_clear_due is set
+
+void snapshot_row_due(obj_rec *r, int read_whole) {
+    if (!r || !r->row_clear_due) return;
+    r->row_clear_due = 0;
+    rows_due--;
+    if (!read_whole) clear_row(array_values(r->base_days), 1);
+}
+
+void clear_due_snapshot_rows() {
+    for (int kind : snapshot_row_kinds)
+        for (obj_rec *r = first_obj(kind); r && rows_due > 0; r = r->next) snapshot_row_due(r, 0);
+    rows_due = 0;
+}
+
 void clear_snapshot_rows() {
-    for (int kind : {OBJ_PAGE, OBJ_SERVICE, OBJ_STAFF, OBJ_LINE, OBJ_PATTERN, OBJ_SITE}) {
+    rows_due = 0;
+    for (int kind : snapshot_row_kinds) {
         for (obj_rec *r = first_obj(kind); r; r = r->next) {
-            if (kind != OBJ_LINE || !(sch_hdr.telc[0] && ((service_rec *)r)->call_type == 124))
-                clear_row(array_values(r->base_days), 1);
+            r->row_clear_due = 0;
+            if (r->base_days &&
+                (kind != OBJ_LINE || !(sch_hdr.telc[0] && ((service_rec *)r)->call_type == 124))) {
+                r->row_clear_due = 1;
+                rows_due++;
+            }
             if (kind == OBJ_STAFF || kind == OBJ_LINE)
                 for (day_array_rec *a : {r->xpay, r->pajv, r->vajv}) clear_row(array_values(a), 1);
             if (kind == OBJ_PAGE) clear_row(array_values(((page_rec *)r)->special_days), 1);

@@ -32,8 +32,13 @@ extern const int site_tag_count;
 // Before an undo snapshot is read back into the open document: empties
 // every row the snapshot leaves out when it is missing or empty (a clinic
 // half-day array the snapshot did not hold is empty after the undo), so
-// that the read restores each row of every record as it was.
+// that the read restores each row of every record as it was. A record's
+// own day row is only marked: a whole row read over it replaces every
+// value, and snapshot_row_due empties it first for any other kind of row
+// line; clear_due_snapshot_rows empties those that no line came for.
 void clear_snapshot_rows();
+void snapshot_row_due(obj_rec *r, int read_whole);
+void clear_due_snapshot_rows();
 // The section filter of undo snapshots: 1 outside them; inside, 1 only when
 // some record from first on is marked.
 int section_has_marks(const obj_rec *first);

@@ -75,6 +75,8 @@ struct array_case {
     }
 
 const array_case cases[] = {
+    STAFF_ARRAY(base_days), // the day rows themselves: a whole row read over one replaces it
+    LINE_DAY_ARRAY(base_days),
     STAFF_ARRAY(clinic_am),
     STAFF_ARRAY(clinic_pm),
     STAFF_ARRAY(clinic_eve),
