@@ -236,6 +236,7 @@ TEST_F(Cells, DupLineInsertsCopiesAfterTheLine) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
     c.med_call->shift_start = 28;
+    edit_block_req_rows(c.med_call->req)->block_req_norm[2][0] = 3;
     int before = c.med->nlines;
     ASSERT_EQ(dup_line(c.med_call, 2, 0), 1);
     EXPECT_EQ(c.med->nlines, before + 2);
@@ -243,6 +244,10 @@ TEST_F(Cells, DupLineInsertsCopiesAfterTheLine) {
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->name, "Med call");
     EXPECT_EQ(copy->shift_start, 28);
+    // The block rows are the copy's own.
+    ASSERT_NE(copy->req.block_rows, nullptr);
+    EXPECT_NE(copy->req.block_rows, c.med_call->req.block_rows);
+    EXPECT_EQ(block_req_norm(copy->req, 2)[0], 3);
     EXPECT_EQ(c.med->members[3], c.med_night->id);
     EXPECT_EQ(c.med_call->next, copy);
     select_row(9999);
