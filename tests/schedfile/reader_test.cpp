@@ -194,6 +194,31 @@ TEST(ReadSections, BlockXcovIdsAndLineFileIds) {
     EXPECT_EQ(ann->lines[1], a->id);
 }
 
+// A block's requirement row is read into rows of the service's own; a
+// service without one has none, and a block number past the last leaves
+// the rows alone.
+TEST(ReadSections, BlockRequirementRows) {
+    fresh();
+    acad_sched = 1;
+    merge_mode = 16;
+    load_from_string("SECT=service\n\nNAME=ICU\nID  =1\nSBLK=3 2 1 4 -1 \n\nNAME=Wards\nID  =2\n"
+                     "SBLK=326 2 1 \n");
+    merge_mode = 0;
+    service_rec *icu = (service_rec *)find_obj(OBJ_SERVICE, 1);
+    service_rec *wards = (service_rec *)find_obj(OBJ_SERVICE, 2);
+    ASSERT_NE(icu, nullptr);
+    ASSERT_NE(wards, nullptr);
+    const int8_t *types = block_req_types(icu->req, 3), *norm = block_req_norm(icu->req, 3);
+    EXPECT_EQ(types[0], 2);
+    EXPECT_EQ(norm[0], 1);
+    EXPECT_EQ(types[1], 4);
+    EXPECT_EQ(norm[1], -1);
+    EXPECT_EQ(types[2], 0);
+    EXPECT_EQ(block_req_types(icu->req, 4)[0], 0);
+    EXPECT_EQ(wards->req.block_rows, nullptr);
+    EXPECT_EQ(block_req_types(wards->req, 3)[0], 0);
+}
+
 // An open clears the persons' away values (codes 7 to 9) that name no
 // service, on any day index, and keeps the rest: rows naming only held
 // services, and groups (code 5). A group a row uses stays.
