@@ -52,10 +52,12 @@ enum {
     IB_SCHEDULED = 1389,
     IB_DAY_FIRST = 1014, // weekday buttons 1014 (Sunday) to 1020
     IB_DAY_LAST = 1020,
+    IB_PERSON_PICK = 1245, // the person view's name list
     IB_STATUS = 1246,
     IB_TRADE_POOL = 1084, // the person's Kavri trade pool
     IB_DATE_FIRST = 1395, // the span's first and last day, picked under the button
     IB_DATE_LAST = 1396,
+    IB_PERSON_CHOSEN = 1393, // posted by the name list with the chosen person's id
 };
 
 enum { INFOBOX_MAX_CTLS = 40, SEL_MARKS_MAX = 20, SEL_MARKS_KEPT = 18, INFOBOX_TEXT = 120 };

@@ -429,13 +429,13 @@ static void fill_person(staff_rec *p, char *caption, int size) {
     char t[24] = "";
     if (count) snprintf(t, sizeof t, "- %d -", count);
     set_item(IB_SCHEDULED, t);
-    win_rec *combo = infobox_item(1245);
-    if (combo && !list_count(combo)) {
-        fill_combo_sel_list(infobox_hwnd, 1245);
-        int n = list_count(combo);
-        for (int i = 0; i < n; i++)
-            if (list_get_data(combo, i) == p->id) list_set_sel(combo, i);
-    }
+    // The name list is filled once per page; it shows the person the view
+    // shows on every fill, whoever was shown when it was filled.
+    win_rec *combo = infobox_item(IB_PERSON_PICK);
+    if (combo && !list_count(combo)) fill_combo_sel_list(infobox_hwnd, IB_PERSON_PICK);
+    int n = combo ? list_count(combo) : 0;
+    for (int i = 0; i < n; i++)
+        if (list_get_data(combo, i) == p->id && list_get_sel(combo) != i) list_set_sel(combo, i);
 }
 
 static const char *const block_titles[4] = {"Individual detail", "Team summary", "All staff",

@@ -21,6 +21,7 @@
 #include "model/abbr.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/change_hooks.h"
 #include "model/entry.h"
 #include "model/names.h"
 #include "model/objects.h"
@@ -49,6 +50,8 @@
 #include "shell/prompts.h"
 #include "shell/settings.h"
 #include "model/shell_hooks.h"
+#include "views/cursor.h"
+#include "views/person_view.h"
 #include "views/redraw.h"
 
 int infobox_edit_id;
@@ -361,6 +364,25 @@ int trade_pool_right_click(int x, int y) {
     return 1;
 }
 
+// The person chosen in the name list becomes the person the view shows; in
+// the table the cursor goes to the person's row first.
+void person_chosen(int id) {
+    staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, id);
+    if (p && person_view) {
+        int row = person_table_view ? row_of_obj(id) : 0;
+        if (row > 0 && row != cursor_row) {
+            int old = cursor_row;
+            cursor_row = row;
+            clamp_cursor(3);
+            redraw_row(old);
+            redraw_row(cursor_row);
+        }
+        infobox_set_staff(p);
+        for (int day = IB_DAY_FIRST; day <= IB_DAY_LAST; day++) invalidate_item(infobox_hwnd, day);
+    }
+    focus_main();
+}
+
 intptr_t command(win_rec *dlg, int id, int code) {
     if (edit_field_command(dlg, id, code)) return 1;
     switch (id) {
@@ -382,6 +404,16 @@ intptr_t command(win_rec *dlg, int id, int code) {
             if (p && cpg && trade_pool_browse)
                 trade_pool_browse(p, day_of_index(column_day_index(cursor_col > 0 ? cursor_col : 1)));
             focus_main();
+        }
+        return 1;
+    case IB_PERSON_PICK:
+        // The person is taken once the list has closed: the box's page is
+        // filled again for the person, which the list must not see while it
+        // tells of the choice.
+        if (code == COMBO_SELCHANGE) {
+            win_rec *list = get_item(dlg, IB_PERSON_PICK);
+            int at = list ? list_get_sel(list) : LIST_NONE;
+            if (at != LIST_NONE) post_message(dlg, MSG_COMMAND, IB_PERSON_CHOSEN, list_get_data(list, at));
         }
         return 1;
     case IB_STATUS:
@@ -467,6 +499,10 @@ intptr_t infobox_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lpa
     case MSG_VSCROLL:
         return infobox_spin(dlg, (int)(wparam & 0xFFFF), (win_rec *)lparam);
     case MSG_COMMAND:
+        if ((wparam & 0xFFFF) == IB_PERSON_CHOSEN) {
+            person_chosen((int)lparam);
+            return 1;
+        }
         return command(dlg, (int)(wparam & 0xFFFF), (int)((wparam >> 16) & 0xFFFF)) ? 1 : 0;
     default:
         return 0;

@@ -10,6 +10,7 @@
 
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/change_hooks.h"
 #include "model/objects.h"
 #include "model/pages.h"
 #include "model/row_preds.h"
@@ -148,6 +149,8 @@ int infobox_set_staff(staff_rec *s) {
     fix_person_row();
     count_away_use(0);
     full_redraw();
+    // The InfoBox and the other boxes are about the person the view shows.
+    refresh_all_views();
     if (away_picker_redraw) away_picker_redraw();
     return 1;
 }

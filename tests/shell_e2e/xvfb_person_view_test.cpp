@@ -10,14 +10,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "support/clock.h"
+#include "model/cells.h"
 #include "model/requests.h"
 #include "model/view_flags.h"
 #include "platform/wait.h"
 #include "platform/window.h"
 #include "panels/away_picker.h"
+#include "panels/infobox.h"
 #include "rules/request_entry.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
@@ -228,6 +231,142 @@ TEST(XvfbPersonViewShot, TheTableFormShowsARequestedDayOff) {
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     printf("person table picture: %s\n", shot.c_str());
+}
+
+// The person view follows the name chosen in the InfoBox's name list: the
+// list dropped down with a real click and a name taken with the keys; then
+// Ctrl+Left on the page, which the list follows; then, in the table form,
+// the name above taken with the Up key on the closed list. The inner run
+// writes who the view, the cursor row, the InfoBox and the list show after
+// each.
+const char *const pick_env = "TARVEX_PERSON_PICK_SHOT";
+
+// Who the view shows, the page's title, the InfoBox's caption and the name
+// the list shows, one line.
+void write_shown(FILE *f, QComboBox *names) {
+    char caption[200] = "";
+    get_window_text(infobox_hwnd, caption, sizeof caption);
+    const obj_rec *row = cursor_row > 0 ? cell_obj(0, cursor_row) : nullptr;
+    fprintf(f, "%d|%d|%s|%s|%s\n", person_view, row ? row->id : 0, view_title_text, caption,
+            names->currentText().toStdString().c_str());
+}
+
+TEST_F(XvfbPersonView, NameListCapture) {
+    const char *out = getenv(pick_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb name-list test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 10, 10, 1100, 760);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    settings.picker_mode = 0;
+    settings.request_entry_off = 0;
+    uint8_t saved = settings.view_as_table;
+    settings.view_as_table = 0;
+    fx::show(m.calls);
+    cursor_col = 1;
+    cursor_row = 3;
+    full_redraw();
+    pump_settled();
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_settled();
+    ASSERT_NE(person_view, 0) << "the person view did not open";
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    pump_settled();
+    ASSERT_TRUE(box_shown(infobox_hwnd));
+    win_rec *list = get_item(infobox_hwnd, IB_PERSON_PICK);
+    ASSERT_NE(list, nullptr) << "the InfoBox shows no name list";
+    auto *names = qobject_cast<QComboBox *>(win_client_widget(list));
+    ASSERT_NE(names, nullptr);
+    std::string facts = std::string(out) + "name_list.txt";
+    FILE *f = fopen(facts.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "%d %d %d %d\n", m.ann->id, m.bo->id, m.cy->id, m.di->id);
+    write_shown(f, names);
+
+    // Dropped down and Di's name clicked.
+    QTest::mouseClick(names, Qt::LeftButton);
+    pump_settled();
+    int di = names->findText("Di Eng");
+    ASSERT_GE(di, 0) << combo_texts(names);
+    QAbstractItemView *drop = names->view();
+    ASSERT_TRUE(drop->isVisible()) << "the list did not drop down";
+    // A click on the name straight after the drop would be taken for the
+    // end of the press that dropped it: the keys walk to the name instead.
+    for (int i = names->currentIndex(); i < di; i++) QTest::keyClick(drop, Qt::Key_Down);
+    QTest::keyClick(drop, Qt::Key_Return);
+    pump_settled();
+    repaint_main_and_wait();
+    pump_settled();
+    write_shown(f, names);
+    std::string shot = std::string(out) + "name_list.png";
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG"));
+
+    // Ctrl+Left on the page shows the person before: the list follows.
+    QWidget *client = win_client_widget(main_hwnd);
+    client->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(client, Qt::Key_Left, Qt::ControlModifier);
+    pump_settled();
+    write_shown(f, names);
+
+    // The table form, the closed list focused, the Up key: the name above.
+    settings.view_as_table = 1;
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_settled();
+    write_shown(f, names);
+    names->setFocus(Qt::MouseFocusReason);
+    pump_settled();
+    QTest::keyClick(names, Qt::Key_Up);
+    pump_settled();
+    write_shown(f, names);
+    fclose(f);
+    settings.view_as_table = saved;
+}
+
+TEST(XvfbPersonViewShot, TheViewFollowsTheNameChosenInTheInfoBox) {
+    if (getenv(pick_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string err;
+    std::string dir = run_shot_inner("name_list", "XvfbPersonView.NameListCapture", pick_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    std::string text = read_file(dir + "name_list.txt");
+    int ann = 0, bo = 0, cy = 0, di = 0;
+    ASSERT_EQ(sscanf(text.c_str(), "%d %d %d %d", &ann, &bo, &cy, &di), 4) << text;
+    std::vector<std::string> lines;
+    for (size_t at = text.find('\n'); at != std::string::npos && at + 1 < text.size();) {
+        size_t end = text.find('\n', at + 1);
+        lines.push_back(text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+        at = end;
+    }
+    ASSERT_EQ(lines.size(), 5u) << text;
+    auto field = [&](int line, int n) {
+        std::string l = lines[(size_t)line];
+        size_t from = 0;
+        for (int i = 0; i < n; i++) from = l.find('|', from) + 1;
+        return l.substr(from, l.find('|', from) - from);
+    };
+    // Entered on the first person: the list shows Ann too.
+    EXPECT_EQ(field(0, 0), std::to_string(ann)) << lines[0];
+    EXPECT_EQ(field(0, 4), "Ann Lee") << lines[0];
+    // Di clicked in the list: the page, its title and the box are Di's.
+    EXPECT_EQ(field(1, 0), std::to_string(di)) << "the page stayed on the person shown before: " << lines[1];
+    EXPECT_NE(field(1, 2).find("Di Eng"), std::string::npos) << "the page's title: " << lines[1];
+    EXPECT_NE(field(1, 3).find("Di Eng"), std::string::npos) << "the InfoBox's caption: " << lines[1];
+    EXPECT_EQ(field(1, 4), "Di Eng") << lines[1];
+    // Shown from the page's keys: the box and its list follow.
+    EXPECT_EQ(field(2, 0), std::to_string(cy)) << lines[2];
+    EXPECT_NE(field(2, 3).find("Cy Diaz"), std::string::npos) << "the InfoBox's caption: " << lines[2];
+    EXPECT_EQ(field(2, 4), "Cy Diaz") << "the list kept the name chosen before: " << lines[2];
+    // The table keeps Cy, on Cy's row.
+    EXPECT_EQ(field(3, 0), std::to_string(cy)) << lines[3];
+    EXPECT_EQ(field(3, 1), std::to_string(cy)) << lines[3];
+    // Up on the sorted list: Bo, the view's person and the cursor's row.
+    EXPECT_EQ(field(4, 4), "Bo Chen") << lines[4];
+    EXPECT_EQ(field(4, 0), std::to_string(bo)) << lines[4];
+    EXPECT_EQ(field(4, 1), std::to_string(bo)) << "the cursor did not go to the person's row: " << lines[4];
+    EXPECT_NE(field(4, 3).find("Bo Chen"), std::string::npos) << "the InfoBox's caption: " << lines[4];
+    printf("name list picture: %sname_list.png\n", dir.c_str());
 }
 
 } // namespace
