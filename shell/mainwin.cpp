@@ -497,6 +497,16 @@ static void on_char(uintptr_t ch, intptr_t lparam) {
     enter_cell_text();
 }
 
+// An arrow key let go after it was held: its steps left the boxes as they
+// were (refreshes wait while an arrow is down, so that a held key scrolls
+// at its pace), so they catch up with the cursor now, once; the
+// availability view follows after a pause, in case a key is pressed again.
+static void arrow_released() {
+    refresh_all_views();
+    if (!highlight_applies()) timer_start(TIMER_ARROW_HELD, 400);
+    refresh_find_dialog();
+}
+
 static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     int is_main = w == main_hwnd;
     // The print preview takes the window's painting, keys and mouse.
@@ -556,6 +566,7 @@ static intptr_t handle(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
         break;
     case MSG_KEYUP:
         if (is_main && wparam == VKEY_CONTROL && ctrl_deferred_old) assign_on_ctrl_release();
+        if (is_main && wparam >= VKEY_LEFT && wparam <= VKEY_DOWN && arrow_held) arrow_released();
         break;
     case MSG_CHAR:
         tip_cancel();
