@@ -8,6 +8,7 @@
 
 #include "platform/codec.h"
 #include "platform/messages.h"
+#include "platform/system.h"
 #include "platform/window_internal.h"
 
 #include <QApplication>
@@ -250,8 +251,15 @@ int set_cursor_pos(int x, int y) {
     return 1;
 }
 
+// The window loses the capture: presses made while it held it may still come.
+static void capture_lost(win_rec *w) {
+    uint32_t t = plat_tick_count();
+    w->capture_lost_at = t ? t : 1;
+}
+
 win_rec *set_capture(win_rec *w) {
     win_rec *old = is_window(capture_win) ? capture_win : nullptr;
+    if (old && old != w) capture_lost(old);
     if (old && old != w && win_client_widget(old)) win_client_widget(old)->releaseMouse();
     capture_win = is_window(w) ? w : nullptr;
     if (capture_win && win_client_widget(capture_win) && win_client_widget(capture_win)->isVisible())
@@ -263,6 +271,7 @@ win_rec *set_capture(win_rec *w) {
 int release_capture() {
     win_rec *old = is_window(capture_win) ? capture_win : nullptr;
     capture_win = nullptr;
+    if (old) capture_lost(old);
     if (old && win_client_widget(old)) win_client_widget(old)->releaseMouse();
     if (old) send_message(old, MSG_CAPTURECHANGED, 0, 0);
     return 1;

@@ -12,10 +12,15 @@
 #include "platform/timer.h"
 #include "platform/window_internal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <cstddef>
 #include <deque>
 
 static std::deque<msg_rec> posted, input;
@@ -82,10 +87,12 @@ static bool matches(const msg_rec &m, win_rec *filter, unsigned min, unsigned ma
     return m.message >= min && m.message <= max;
 }
 
-void queue_input(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp, unsigned char_code, unsigned mods) {
+void queue_input(win_rec *w, unsigned msg, uintptr_t wp, intptr_t lp, unsigned char_code, unsigned mods,
+                 bool by_capture) {
     msg_rec m = make_msg(w, msg, wp, lp);
     m.char_code = char_code;
     m.mods = mods;
+    m.by_capture = by_capture ? 1 : 0;
     // Moves merge: only the newest position of a run of moves matters.
     if (msg == MSG_MOUSEMOVE && !input.empty() && input.back().message == MSG_MOUSEMOVE &&
         input.back().window == w) {
@@ -134,6 +141,129 @@ static void ask_cursor(const msg_rec &m) {
     send_message(m.window, MSG_SETCURSOR, (uintptr_t)m.window, make_lparam(HIT_CLIENT, (int)m.message));
 }
 
+// ---------------------------------------------------------------------------
+// Button messages of a capture that has gone
+// ---------------------------------------------------------------------------
+//
+// The desktop decides where a button message goes when the message is
+// taken, by the capture of that moment. Qt decides when the event comes: a
+// press made while a window holds the capture reaches that window even when
+// the move queued before it ends the capture (a hover tip taken down as the
+// pointer leaves). Such a press, taken once the capture has gone, goes to
+// what is under its point: a drawn window gets it as its own message, a
+// native control (a menu bar, a check box) the press and release as Qt
+// events, so that the click does there what it was aimed at.
+
+static bool is_button_down(unsigned msg) {
+    return msg == MSG_LBUTTONDOWN || msg == MSG_RBUTTONDOWN || msg == MSG_MBUTTONDOWN ||
+           msg == MSG_LBUTTONDBLCLK || msg == MSG_RBUTTONDBLCLK || msg == MSG_MBUTTONDBLCLK;
+}
+
+static Qt::MouseButton button_of(unsigned msg) {
+    switch (msg) {
+    case MSG_RBUTTONDOWN:
+    case MSG_RBUTTONUP:
+    case MSG_RBUTTONDBLCLK:
+        return Qt::RightButton;
+    case MSG_MBUTTONDOWN:
+    case MSG_MBUTTONUP:
+    case MSG_MBUTTONDBLCLK:
+        return Qt::MiddleButton;
+    default:
+        return Qt::LeftButton;
+    }
+}
+
+static int vk_of(Qt::MouseButton b) {
+    return b == Qt::RightButton ? VKEY_RBUTTON : b == Qt::MiddleButton ? VKEY_MBUTTON : VKEY_LBUTTON;
+}
+
+// The native control that was given a press of a gone capture, until it is given the release.
+static QPointer<QWidget> native_pressed;
+static Qt::MouseButton native_button;
+
+static void send_native(QWidget *to, QEvent::Type type, Qt::MouseButton b, QPoint global, unsigned mods) {
+    Qt::KeyboardModifiers km;
+    if (mods & MOD_SHIFT) km |= Qt::ShiftModifier;
+    if (mods & MOD_CONTROL) km |= Qt::ControlModifier;
+    if (mods & MOD_ALT) km |= Qt::AltModifier;
+    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::NoButton;
+    QPointF local = to->mapFromGlobal(QPointF(global));
+    QMouseEvent e(type, local, local, QPointF(global), b, held, km);
+    QCoreApplication::sendEvent(to, &e);
+}
+
+// Whether a release of that button, of a gone capture too, waits in the
+// queue from place from on.
+static bool release_follows(size_t from, Qt::MouseButton b) {
+    for (size_t i = from; i < input.size(); i++)
+        if (input[i].by_capture && !is_button_down(input[i].message) && button_of(input[i].message) == b)
+            return true;
+    return false;
+}
+
+// Aims a message taken out of the queue (from: the place after it) at what
+// is under its point: 1 when it goes back into the queue for a drawn
+// window, 0 when a native control had it or nothing takes it.
+static bool aim_again(msg_rec *m, size_t from) {
+    QPoint global(m->point.x, m->point.y);
+    Qt::MouseButton b = button_of(m->message);
+    bool down = is_button_down(m->message);
+    if (!down && native_pressed && native_button == b) {
+        QPointer<QWidget> to = native_pressed;
+        native_pressed = nullptr;
+        send_native(to, QEvent::MouseButtonRelease, b, global, m->mods);
+        return false;
+    }
+    QWidget *under = QApplication::widgetAt(global);
+    if (!under || !under->isEnabled()) return false; // nothing, or a disabled window: the desktop drops it
+    win_rec *w = win_from_widget(under);
+    if (w && w->kind == WIN_DRAWN && w->client == under) {
+        QPoint c = under->mapFromGlobal(global);
+        m->window = w;
+        m->lparam = make_lparam(c.x(), c.y());
+        m->by_capture = 0;
+        return true;
+    }
+    // A native control never saw the press of a lone release.
+    if (!down) return false;
+    bool release_waits = release_follows(from, b);
+    native_pressed = under;
+    native_button = b;
+    send_native(under, QEvent::MouseButtonPress, b, global, m->mods);
+    // The release came already and went elsewhere: the click ends here.
+    if (native_pressed && !release_waits && !(key_state_now(vk_of(b)) & 0x8000)) {
+        QPointer<QWidget> to = native_pressed;
+        native_pressed = nullptr;
+        send_native(to, QEvent::MouseButtonRelease, b, global, m->mods);
+    }
+    return false;
+}
+
+// The first input message that matches; button messages of a gone capture
+// before it are aimed again on the way.
+static bool take_input(msg_rec *out, win_rec *filter, unsigned min, unsigned max, bool remove) {
+    for (size_t i = 0; i < input.size();) {
+        if (input[i].by_capture && input[i].window != get_capture()) {
+            msg_rec m = input[i];
+            input.erase(input.begin() + (std::ptrdiff_t)i);
+            if (!aim_again(&m, i)) {
+                // A control's notification may have taken or queued input: look again from the start.
+                i = 0;
+                continue;
+            }
+            input.insert(input.begin() + (std::ptrdiff_t)i, m);
+        }
+        if (matches(input[i], filter, min, max)) {
+            *out = input[i];
+            if (remove) input.erase(input.begin() + (std::ptrdiff_t)i);
+            return true;
+        }
+        i++;
+    }
+    return false;
+}
+
 static bool take_from(std::deque<msg_rec> &q, msg_rec *out, win_rec *filter, unsigned min, unsigned max,
                       bool remove) {
     for (auto it = q.begin(); it != q.end(); ++it)
@@ -149,7 +279,7 @@ static bool take_from(std::deque<msg_rec> &q, msg_rec *out, win_rec *filter, uns
 // timer messages included. Returns 1 when one was found.
 static int find_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max, bool remove) {
     if (take_from(posted, m, filter, min, max, remove)) return 1;
-    if (take_from(input, m, filter, min, max, remove)) {
+    if (take_input(m, filter, min, max, remove)) {
         if (remove) ask_cursor(*m);
         return 1;
     }

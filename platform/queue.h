@@ -37,6 +37,10 @@ struct msg_rec {
     // the MOD_ keys held when the input was made.
     unsigned char_code;
     unsigned mods;
+    // Input only: a button message that reached the window only because it
+    // held the mouse capture, pressed over another window; once the capture
+    // has gone when it is taken, it goes to what lies under its point.
+    unsigned char by_capture;
 };
 
 // Removal flags of peek_message.

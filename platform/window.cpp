@@ -31,6 +31,7 @@
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
+#include "platform/system.h"
 #include "platform/timer.h"
 
 #include <QApplication>
@@ -142,10 +143,33 @@ class plat_canvas : public QWidget {
         return f;
     }
 
-    void queue_mouse(unsigned msg, QMouseEvent *e) {
+    // The buttons pressed over another window that came here all the same:
+    // the desktop hands every press to the window that holds the mouse
+    // capture when the press is made, also when the capture goes before
+    // the press is taken. Such a press and its release are queued marked,
+    // and the queue sends them on where they were aimed when the capture
+    // has gone by the time they are taken.
+    Qt::MouseButtons pressed_elsewhere;
+
+    bool mark_press(QMouseEvent *e) {
+        // Only while the window holds the capture, or just lost it.
+        bool lately = w->capture_lost_at && plat_tick_count() - w->capture_lost_at < 2000;
+        w->capture_lost_at = 0;
+        if (get_capture() != w && !lately) return false;
+        if (QApplication::widgetAt(e->globalPosition().toPoint()) == this) return false;
+        pressed_elsewhere |= e->button();
+        return true;
+    }
+    bool mark_release(QMouseEvent *e) {
+        if (!(pressed_elsewhere & e->button())) return false;
+        pressed_elsewhere &= ~Qt::MouseButtons(e->button());
+        return true;
+    }
+
+    void queue_mouse(unsigned msg, QMouseEvent *e, bool by_capture = false) {
         QPoint p = e->position().toPoint();
         queue_input(w, msg, mouse_flags(e->buttons(), e->modifiers()), make_lparam(p.x(), p.y()), 0,
-                    mods_from_qt(e->modifiers()));
+                    mods_from_qt(e->modifiers()), by_capture);
     }
 
     static unsigned button_msg(Qt::MouseButton b, unsigned left, unsigned right, unsigned middle) {
@@ -154,18 +178,18 @@ class plat_canvas : public QWidget {
 
     void mousePressEvent(QMouseEvent *e) override {
         unsigned m = button_msg(e->button(), MSG_LBUTTONDOWN, MSG_RBUTTONDOWN, MSG_MBUTTONDOWN);
-        if (m && w && !w->dead) queue_mouse(m, e);
+        if (m && w && !w->dead) queue_mouse(m, e, mark_press(e));
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override {
         if (!w || w->dead) return;
         bool dbl = w->cls && (w->cls->style & CLASS_DBLCLKS);
         unsigned m = dbl ? button_msg(e->button(), MSG_LBUTTONDBLCLK, MSG_RBUTTONDBLCLK, MSG_MBUTTONDBLCLK)
                          : button_msg(e->button(), MSG_LBUTTONDOWN, MSG_RBUTTONDOWN, MSG_MBUTTONDOWN);
-        if (m) queue_mouse(m, e);
+        if (m) queue_mouse(m, e, mark_press(e));
     }
     void mouseReleaseEvent(QMouseEvent *e) override {
         unsigned m = button_msg(e->button(), MSG_LBUTTONUP, MSG_RBUTTONUP, MSG_MBUTTONUP);
-        if (m && w && !w->dead) queue_mouse(m, e);
+        if (m && w && !w->dead) queue_mouse(m, e, mark_release(e));
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         if (w && !w->dead) queue_mouse(MSG_MOUSEMOVE, e);

@@ -60,6 +60,9 @@ struct win_rec {
     // A top-level window: the window inside it that last had the focus, to
     // which the focus goes back when the window is active again.
     win_rec *last_focus;
+    // When the window last lost the mouse capture (tick count, 0 never):
+    // presses the desktop made while it held it may still be on their way.
+    uint32_t capture_lost_at;
 };
 
 // Registers a class of child controls whose widget make builds (the
@@ -93,8 +96,10 @@ const std::vector<win_rec *> &win_all();
 
 // ---- Queue internals ----------------------------------------------------------
 // Queues an input message for a drawn window (mouse moves are merged).
+// by_capture: a button message the window has only as the holder of the
+// mouse capture, pressed over something else (msg_rec::by_capture).
 void queue_input(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lparam, unsigned char_code,
-                 unsigned mods);
+                 unsigned mods, bool by_capture = false);
 // While an input message is dispatched: 1 and the MOD_ keys it was made with.
 int queue_input_mods(unsigned *mods);
 // Around a wait for the desktop's events: key_state answers for the keys as

@@ -48,11 +48,20 @@
 #include "schedfile/open.h"
 #include "schedfile/save.h"
 #include "shell/commands.h"
+#include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "model/objects.h"
+#include "model/records.h"
+#include "panels/infobox_cmds.h"
+#include "platform/control.h"
+#include "platform/input.h"
+#include "views/cursor.h"
+#include "views/geometry.h"
 #include "views/inplace_edit.h"
 #include "views/redraw.h"
+#include "views/toolbar.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 #include "support/files.h"
@@ -74,6 +83,7 @@
 #include "support/desktop_tools.h"
 #include "support/pump_until.h"
 #include "support/shown_program.h"
+#include "support/xdotool.h"
 
 namespace {
 
@@ -686,6 +696,97 @@ TEST_F(XvfbDesktop, ACopyOfTheProgramWritesNothingBesideItself) {
     EXPECT_EQ(files_below(bin), std::set<std::string>{"tarvex"});
 }
 
+// A hover tip of the main window's tool bar up, as after the pointer rested
+// on a button: the main window holds the mouse capture. The pointer goes to
+// the toolbar region with real input; the tip is shown at once rather than
+// after its delay.
+bool tip_up_on_tool_bar(const std::set<win_rec *> &boxes) {
+    tip_hide();
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
+        hotspot_rec *h = (hotspot_rec *)o;
+        if (h->owner != main_hwnd || !h->text[0] || h->command == TB_HELP) continue;
+        point_rec at{(h->left + h->right) / 2, (h->top + h->bottom) / 2};
+        client_to_screen(main_hwnd, &at);
+        bool covered = false;
+        for (win_rec *b : boxes) {
+            rect_rec r;
+            get_window_rect(b, &r);
+            covered |=
+                at.x >= r.left - 40 && at.x < r.right + 40 && at.y >= r.top - 40 && at.y < r.bottom + 40;
+        }
+        if (covered) continue;
+        xdotool({"mousemove", std::to_string(at.x).c_str(), std::to_string(at.y).c_str()});
+        if (!desk_until([h] { return tip_pending == h; })) continue;
+        tip_show();
+        return tip_shown && get_capture() == main_hwnd;
+    }
+    return false;
+}
+
+// The centre of a widget on the screen, as xdotool's arguments.
+std::vector<std::string> centre_of(QWidget *w, QRect r) {
+    QPoint g = w->mapToGlobal(r.center());
+    return {std::to_string(g.x()), std::to_string(g.y())};
+}
+
+// One real click at a point, made while the program takes no events (the
+// display hands it out as the capture of that moment says) and then taken
+// by the program.
+void click_at_once(const std::vector<std::string> &at) {
+    xdotool({"mousemove", at[0].c_str(), at[1].c_str(), "click", "1"});
+}
+
+TEST_F(XvfbDesktop, TheFirstClickAfterAHoverTipGoesWhereItIsAimed) {
+    DESKTOP_START();
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    goto_cell(3, 0);
+    ASSERT_TRUE(desk_until([] {
+        return infobox_page && strcmp(infobox_page, "CALLPG") == 0 && infobox_item(1315) &&
+               is_visible(infobox_item(1315)) && on_screen(infobox_hwnd);
+    })) << "the date heading's page with its check boxes is not up";
+    pump_settled();
+
+    // The InfoBox's "Flag switches" check box, clicked straight from the
+    // tip: it turns, and the grid's cursor under the box stays.
+    for (int round = 0; round < 2; round++) {
+        ASSERT_TRUE(tip_up_on_tool_bar(boxes_up())) << "no tool-bar tip with the capture";
+        unsigned char was = flag_switches;
+        int col = cursor_col, row = cursor_row;
+        QWidget *box = win_client_widget(infobox_item(1315));
+        ASSERT_NE(box, nullptr);
+        click_at_once(centre_of(box, QRect(QPoint(0, 0), QSize(12, box->height()))));
+        EXPECT_TRUE(desk_until([was] { return flag_switches != was; }))
+            << "the click on the check box was lost (round " << round << ")";
+        EXPECT_EQ(button_get_check(infobox_item(1315)) == CHECK_ON, flag_switches != 0);
+        EXPECT_EQ(cursor_col, col) << "the click moved the grid's cursor under the box";
+        EXPECT_EQ(cursor_row, row);
+        EXPECT_FALSE(tip_shown);
+        EXPECT_EQ(get_capture(), nullptr);
+    }
+
+    // The menu bar, clicked straight from the tip: its first menu opens.
+    ASSERT_TRUE(tip_up_on_tool_bar(boxes_up())) << "no tool-bar tip with the capture";
+    QMenuBar *bar = win_client_widget(main_hwnd)->window()->findChild<QMenuBar *>();
+    ASSERT_TRUE(bar && !bar->actions().isEmpty());
+    click_at_once(centre_of(bar, bar->actionGeometry(bar->actions().first())));
+    EXPECT_TRUE(desk_until([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "the click on the menu bar was lost";
+    if (QApplication::activePopupWidget()) type_keys({"Escape"});
+    desk_until([] { return QApplication::activePopupWidget() == nullptr; });
+    pump_settled();
+    if (qobject_cast<QMenuBar *>(QApplication::focusWidget())) type_keys({"Escape"});
+
+    // A click on the grid while the tip is up is still the grid's.
+    ASSERT_TRUE(tip_up_on_tool_bar(boxes_up())) << "no tool-bar tip with the capture";
+    rect_rec cell;
+    cell_rect(2, 1, &cell);
+    point_rec at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    client_to_screen(main_hwnd, &at);
+    click_at_once({std::to_string(at.x), std::to_string(at.y)});
+    EXPECT_TRUE(desk_until([] { return cursor_col == 2 && cursor_row == 1; }))
+        << "the click on a cell did not move the cursor there: " << cursor_col << "," << cursor_row;
+}
+
 // Runs one inner test on its own display with openbox.
 void run_on_desktop(const char *inner) {
     for (const char *p : {"Xvfb", "openbox", "xdotool", "xprop"})
@@ -710,7 +811,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, XvfbDesktopRun,
                                            "RuleWriterTwentyTimes", "CallMenusByTheirLetters",
                                            "BlockMenusByTheirLetters", "InfoBoxFromASavedPlaceOffTheScreen",
                                            "TheSetupBoxStaysUpAfterItsMessage",
-                                           "ACopyOfTheProgramWritesNothingBesideItself"),
+                                           "ACopyOfTheProgramWritesNothingBesideItself",
+                                           "TheFirstClickAfterAHoverTipGoesWhereItIsAimed"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              return std::string(i.param);
                          });
