@@ -174,6 +174,20 @@ int content_item_count() {
     return (int)items.size();
 }
 
+int content_listed_people(staff_rec **out, int cap) {
+    if (!content_hwnd || !person_view || notify_mode || content_mode == CM_ALT_PUBLISH ||
+        content_mode == CM_REMOVE_STAFF)
+        return -1;
+    int n = 0, others = 0;
+    for (obj_rec *r : items) {
+        if (kind_of(r) != OBJ_STAFF)
+            others++;
+        else if (n < cap)
+            out[n++] = (staff_rec *)r;
+    }
+    return others || !n ? -1 : n;
+}
+
 obj_rec *content_item(int i) {
     return i >= 0 && i < (int)items.size() ? items[i] : nullptr;
 }

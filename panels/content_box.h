@@ -15,6 +15,7 @@
 
 struct win_rec;
 struct obj_rec;
+struct staff_rec;
 
 // Content modes (content_mode).
 enum {
@@ -85,6 +86,10 @@ int content_item_count();
 obj_rec *content_item(int i);
 // The check state the list shows for a record in the current mode.
 int content_item_checked(obj_rec *r);
+// The persons of the list while the box is open on the person view's list
+// of persons, in list order: up to cap of them into out, and their count;
+// -1 when the box is closed or its list is not that list.
+int content_listed_people(staff_rec **out, int cap);
 // A click on the list's i-th item, as the box handles it (mods: the
 // KEY_MOD_ bits held). Returns 1 when something changed.
 int content_click_item(int i, int mods);

@@ -14,6 +14,7 @@
 #include "model/view_flags.h"
 #include "panels/box_open.h"
 #include "panels/box_refresh.h"
+#include "panels/content_box.h"
 #include "panels/infobox_hook.h"
 #include "panels/note_marks.h"
 #include "panels/refresh.h"
@@ -60,6 +61,7 @@
 #include "views/hotspots.h"
 #include "views/inplace_edit.h"
 #include "views/list_item.h"
+#include "views/person_view.h"
 #include "views/redraw.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
@@ -215,6 +217,7 @@ void install_layer_hooks() {
     file_rule_hooks.link_member_for_entry = link_member_for_entry;
     page_setup_refresh_hook = refresh_page_setup;
     otsids_clear_hook = clear_otsids_selection;
+    content_people_hook = content_listed_people;
     xsched_links_hook = resolved_person_links;
     list_item_painter = paint_list_item;
     clinic_mask_hook = staffed_lines_mask;

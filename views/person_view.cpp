@@ -140,11 +140,38 @@ void set_person_view_form(int table) {
     person_view_refresh();
 }
 
+int (*content_people_hook)(staff_rec **out, int cap);
+
+// The person table's row of the cursor: its row, or its column when the
+// days run down the page.
+static int table_cursor_row() {
+    return swapped_axes ? cursor_col : cursor_row;
+}
+
+// The person of a row of the person table (null: the row is not a person's).
+static staff_rec *table_row_person(int row) {
+    if (row < 1) return nullptr;
+    obj_rec *o = swapped_axes ? cell_obj(row, 0) : cell_obj(0, row);
+    return o && find_obj(OBJ_STAFF, o->id) == o ? (staff_rec *)o : nullptr;
+}
+
 int infobox_set_staff(staff_rec *s) {
+    int given = s != nullptr;
+    if (person_view && person_table_view && cpg) {
+        // The table shows the cursor row's person, whichever was asked for;
+        // a person asked for still has the boxes brought up to date.
+        staff_rec *row = table_row_person(table_cursor_row());
+        if (row) s = row;
+    } else {
+        given = 0;
+    }
     if (!s) s = (staff_rec *)staff_list;
     if (!s || find_obj(OBJ_STAFF, s->id) != s) return 0;
     if (!person_view) return 0;
-    if (person_view == s->id && fixed_row_obj == (person_table_view ? nullptr : s)) return 0;
+    if (person_view == s->id && fixed_row_obj == (person_table_view ? nullptr : s)) {
+        if (given) refresh_all_views();
+        return 0;
+    }
     person_view = s->id;
     fix_person_row();
     count_away_use(0);
@@ -155,26 +182,45 @@ int infobox_set_staff(staff_rec *s) {
     return 1;
 }
 
+enum { STEP_LIST_MAX = 1601 };
+
 int infobox_next_staff(int direction) {
     staff_rec *now = person_view_staff();
     if (!now || !staff_list) return 0;
-    // The persons at the current site, in list order.
-    staff_rec *first = nullptr, *last = nullptr, *prev = nullptr, *next = nullptr;
-    int passed = 0;
-    for (obj_rec *o = staff_list; o; o = o->next) {
-        staff_rec *p = (staff_rec *)o;
-        if (p != now && !staff_at_site(p, cur_site_id)) continue;
-        if (!first) first = p;
-        last = p;
-        if (p == now) {
-            passed = 1;
-            continue;
-        }
-        if (!passed) prev = p;
-        if (passed && !next) next = p;
+    // The persons to step through, in order: the Content box's list while
+    // it lists persons, else the persons at the current site.
+    static staff_rec *list[STEP_LIST_MAX];
+    int n = content_people_hook ? content_people_hook(list, STEP_LIST_MAX) : -1;
+    if (n < 0) {
+        n = 0;
+        for (obj_rec *o = staff_list; o && n < STEP_LIST_MAX; o = o->next)
+            if (o == now || staff_at_site((staff_rec *)o, cur_site_id)) list[n++] = (staff_rec *)o;
     }
-    staff_rec *to = direction > 0 ? (next ? next : first) : (prev ? prev : last);
-    return to && to != now ? infobox_set_staff(to) : 0;
+    int table = person_table_view && cpg;
+    // In the table the person must have a row for the cursor to go to.
+    static int rows[STEP_LIST_MAX];
+    int at = -1, count = 0;
+    for (int i = 0; i < n; i++) {
+        int row = table ? row_of_obj(list[i]->id) : 1;
+        if (list[i] == now) at = count;
+        if (row < 1 && list[i] != now) continue;
+        list[count] = list[i];
+        rows[count++] = row;
+    }
+    if (!count || (count == 1 && at == 0)) return 0;
+    int k = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + (direction > 0 ? 1 : count - 1)) % count;
+    staff_rec *to = list[k];
+    if (to == now) return 0;
+    // The table's cursor goes to the person's row, the page scrolled to it;
+    // the person changing redraws the page.
+    if (table) {
+        if (swapped_axes)
+            cursor_col = rows[k];
+        else
+            cursor_row = rows[k];
+        clamp_cursor(2);
+    }
+    return infobox_set_staff(to);
 }
 
 // Whether the person's name, or with abbr its abbreviation, begins with the

@@ -31,13 +31,21 @@ page_rec *use_call_page();
 void set_person_view_form(int table);
 // In the table form: the cursor goes to the shown person's row.
 void person_table_cursor();
-// Makes a person the one shown (null: the first person). With request
-// entry in the person view the person is the cursor row's record instead.
-// Returns 1 when the person changed.
+// Makes a person the one shown (null: the first person). In the table
+// form the person is the cursor row's record instead (the cursor column's
+// on a page with days down), and the views are refreshed when a person was
+// given. Returns 1 when the person changed.
 int infobox_set_staff(staff_rec *s);
-// The next (+1) or previous (-1) person, wrapping, among persons at the
-// current site. Returns 1 when the person changed.
+// The next (+1) or previous (-1) person, wrapping: through the persons of
+// the Content box's list while it is open on them, else through the
+// persons at the current site. In the table form only persons with a row
+// count, and the cursor goes to the row of the person taken. Returns 1
+// when the person changed.
 int infobox_next_staff(int direction);
+// The persons listed by the open Content box, in list order: fills up to
+// cap of them and returns their count, or -1 when the box is closed or its
+// list does not hold persons. Null: no such box.
+extern int (*content_people_hook)(staff_rec **out, int cap);
 // Adds a letter to the typed buffer (emptied after a pause of 1.6 seconds
 // or more) and shows the first person after the current one whose name,
 // else whose abbreviation, begins with the buffer. Returns 1 when one was

@@ -9,6 +9,8 @@
 #include "model/range_sel.h"
 #include "model/rows.h"
 #include "model/view_flags.h"
+#include "model/view_presets.h"
+#include "panels/content_box.h"
 #include "panels/refresh.h"
 #include "platform/window.h"
 #include "record_target.h"
@@ -16,6 +18,7 @@
 #include "running_fixture.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "views/cursor.h"
 #include "views/person_view.h"
 #include "views/redraw.h"
 
@@ -45,6 +48,7 @@ struct PersonViewKeys : RunningProgram {
         person_view = m.cy->id;
     }
     void TearDown() override {
+        close_content_dialog();
         sel_state = 0;
         person_table_view = 0;
         enter_person_view(0);
@@ -56,6 +60,16 @@ struct PersonViewKeys : RunningProgram {
         pump();
     }
     int cy(int d) { return (uint16_t)fx::day(m.cy, fx::jan(d)); }
+    // The person view as a table, the cursor on the shown person's row.
+    void show_table() {
+        set_person_view_form(1);
+        person_table_cursor();
+        count_page_rows();
+    }
+    staff_rec *row_person(int row) {
+        obj_rec *o = cell_obj(0, row);
+        return o && find_obj(OBJ_STAFF, o->id) == o ? (staff_rec *)o : nullptr;
+    }
 };
 
 TEST_F(PersonViewKeys, DeleteEntersCodeThreeOnTheCursorDay) {
@@ -117,6 +131,106 @@ TEST_F(PersonViewKeys, CtrlArrowsStepThroughThePersonsAndCtrlShiftExtends) {
     key(Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ((uint16_t)fx::day(p, fx::jan(21)), v) << "copied over the later days";
     EXPECT_EQ(person_view_staff(), p);
+}
+
+// In the table Ctrl+Left and Ctrl+Right take the cursor to the row of the
+// person they show, wrapping at either end, so the cursor row and the
+// person shown stay one.
+TEST_F(PersonViewKeys, CtrlArrowsInThePersonTableTakeTheCursorAlong) {
+    show_table();
+    ASSERT_GE(page_row_count, 4) << "a row per person";
+    int last = 0;
+    for (int r = 1; r <= page_row_count; r++)
+        if (row_person(r)) last = r;
+    ASSERT_GT(last, 1);
+    struct step {
+        int from_row;
+        Qt::Key key;
+        int to_row;
+    } steps[] = {
+        {1, Qt::Key_Right, 2},    {2, Qt::Key_Right, 3},   {3, Qt::Key_Left, 2},
+        {last, Qt::Key_Right, 1}, {1, Qt::Key_Left, last},
+    };
+    for (const step &c : steps) {
+        cursor_row = c.from_row;
+        staff_rec *from = row_person(c.from_row);
+        ASSERT_NE(from, nullptr);
+        infobox_set_staff(from);
+        ASSERT_EQ(person_view_staff(), from);
+        key(c.key, Qt::ControlModifier);
+        SCOPED_TRACE(std::string(from->name) + (c.key == Qt::Key_Right ? " Ctrl+Right" : " Ctrl+Left"));
+        EXPECT_EQ(cursor_row, c.to_row);
+        EXPECT_EQ(person_view_staff(), row_person(c.to_row)) << "the person of the cursor row";
+        EXPECT_EQ(cursor_col, 7) << "the cursor stays on its day";
+    }
+}
+
+// In the table the person shown is the cursor row's, whoever was asked
+// for, and asking for nobody does not fall back on the first person.
+TEST_F(PersonViewKeys, ThePersonTableShowsTheCursorRowsPerson) {
+    show_table();
+    int cy_row = row_of_obj(m.cy->id), di_row = row_of_obj(m.di->id);
+    ASSERT_GT(cy_row, 1);
+    ASSERT_GT(di_row, 1);
+    cursor_row = di_row;
+    infobox_set_staff(nullptr);
+    EXPECT_EQ(person_view_staff(), m.di) << "nobody asked for: the cursor row's person";
+    cursor_row = cy_row;
+    infobox_set_staff(m.ann);
+    EXPECT_EQ(person_view_staff(), m.cy) << "the cursor row's person over the one asked for";
+    // Out of the table the person asked for is the one shown.
+    set_person_view_form(0);
+    infobox_set_staff(m.bo);
+    EXPECT_EQ(person_view_staff(), m.bo);
+    infobox_set_staff(nullptr);
+    EXPECT_EQ(person_view_staff(), (staff_rec *)staff_list) << "nobody asked for: the first person";
+}
+
+// While the Content box lists the persons, Ctrl+Left and Ctrl+Right go
+// through its list (in name order, of the staff types it lists) rather
+// than the staff list; in a mode that lists lines the staff list holds.
+TEST_F(PersonViewKeys, CtrlArrowsFollowTheContentBoxsListOfPersons) {
+    staff_rec *bea = fx::person("Bea Ray", m.att->id); // last in the staff list, second by name
+    skill_rec *res = fx::skill("Resident");
+    staff_rec *al = fx::person("Al Fox", res->id);
+    ASSERT_EQ(OpContBox(0), 1);
+    pump();
+    struct step {
+        const char *what;
+        int filter; // the staff type the box lists (0: every type)
+        int mode;   // the box's mode, -1 closed
+        staff_rec *from;
+        Qt::Key key;
+        staff_rec *to;
+    } steps[] = {
+        {"by name", 0, CM_TABLE, m.ann, Qt::Key_Right, bea},
+        {"by name, back", 0, CM_TABLE, m.bo, Qt::Key_Left, bea},
+        {"wraps past the last", 0, CM_TABLE, m.di, Qt::Key_Right, al},
+        {"wraps before the first", 0, CM_TABLE, al, Qt::Key_Left, m.di},
+        {"one staff type", m.att->id, CM_TABLE, m.di, Qt::Key_Right, m.ann},
+        {"one staff type, back", m.att->id, CM_TABLE, m.ann, Qt::Key_Left, m.di},
+        {"lines listed: the staff list", 0, CM_WORKS_AT, m.ann, Qt::Key_Right, m.bo},
+        {"lines listed: the staff list, back", 0, CM_WORKS_AT, m.ann, Qt::Key_Left, al},
+        {"box closed: the staff list", 0, -1, m.di, Qt::Key_Right, bea},
+    };
+    for (const step &c : steps) {
+        SCOPED_TRACE(c.what);
+        staff_type_filter = c.filter;
+        if (c.mode < 0)
+            close_content_dialog();
+        else if (!content_hwnd)
+            OpContBox(c.mode);
+        infobox_set_staff(c.from);
+        if (c.mode >= 0) {
+            content_force_refill();
+            fill_content_list(c.mode);
+            ASSERT_EQ(content_mode, c.mode);
+        }
+        ASSERT_EQ(person_view_staff(), c.from);
+        key(c.key, Qt::ControlModifier);
+        EXPECT_STREQ(person_view_staff()->name, c.to->name);
+    }
+    staff_type_filter = 0;
 }
 
 // A schedule closed while the view shows one of its persons: the view is
