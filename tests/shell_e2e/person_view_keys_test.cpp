@@ -186,6 +186,43 @@ TEST_F(PersonViewKeys, ThePersonTableShowsTheCursorRowsPerson) {
     EXPECT_EQ(person_view_staff(), (staff_rec *)staff_list) << "nobody asked for: the first person";
 }
 
+// In the table the person shown follows the cursor to another row, by key
+// or by the move a click makes, so Delete clears the day of the person on
+// the cursor row and Ctrl+Right goes on from that row.
+TEST_F(PersonViewKeys, ThePersonTableFollowsTheCursorToAnotherRow) {
+    show_table();
+    int last = 0;
+    for (int r = 1; r <= page_row_count; r++)
+        if (row_person(r)) last = r;
+    ASSERT_GE(last, 3);
+    enum { DOWN, UP, CLICK };
+    struct move {
+        const char *what;
+        int how, from_row, to_row;
+    } moves[] = {{"Down", DOWN, 1, 2}, {"Up", UP, 3, 2}, {"a click's move", CLICK, 1, 3}};
+    for (const move &c : moves) {
+        SCOPED_TRACE(c.what);
+        cursor_row = c.from_row;
+        infobox_set_staff(nullptr);
+        ASSERT_EQ(person_view_staff(), row_person(c.from_row));
+        if (c.how == DOWN)
+            key(Qt::Key_Down);
+        else if (c.how == UP)
+            key(Qt::Key_Up);
+        else
+            goto_cell(cursor_col, c.to_row);
+        ASSERT_EQ(cursor_row, c.to_row);
+        staff_rec *p = row_person(c.to_row);
+        EXPECT_EQ(person_view_staff(), p) << "the person of the cursor row";
+        key(Qt::Key_Delete);
+        EXPECT_EQ((uint16_t)fx::day(p, fx::jan(7)) & 15, 3) << "the cursor row's day cleared";
+        EXPECT_EQ((uint16_t)fx::day(row_person(c.from_row), fx::jan(7)) & 15, 0) << "not the row left";
+        fx::set_day(p, fx::jan(7), 0);
+        key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(cursor_row, c.to_row % last + 1) << "Ctrl+Right from the cursor row";
+    }
+}
+
 // While the Content box lists the persons, Ctrl+Left and Ctrl+Right go
 // through its list (in name order, of the staff types it lists) rather
 // than the staff list; in a mode that lists lines the staff list holds.
