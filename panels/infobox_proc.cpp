@@ -369,14 +369,7 @@ int trade_pool_right_click(int x, int y) {
 void person_chosen(int id) {
     staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, id);
     if (p && person_view) {
-        int row = person_table_view ? row_of_obj(id) : 0;
-        if (row > 0 && row != cursor_row) {
-            int old = cursor_row;
-            cursor_row = row;
-            clamp_cursor(3);
-            redraw_row(old);
-            redraw_row(cursor_row);
-        }
+        person_table_goto(id);
         infobox_set_staff(p);
         for (int day = IB_DAY_FIRST; day <= IB_DAY_LAST; day++) invalidate_item(infobox_hwnd, day);
     }

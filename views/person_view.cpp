@@ -123,11 +123,23 @@ page_rec *use_call_page() {
     return call ? set_cur_page_units(call, 1) : nullptr;
 }
 
+int person_table_goto(int id) {
+    if (!person_view || !person_table_view || !cpg) return 0;
+    int row = row_of_obj(id);
+    if (row < 1) return 0;
+    int col0 = cursor_col, row0 = cursor_row;
+    // With the days down the page the persons stand in columns.
+    if (swapped_axes)
+        cursor_col = row;
+    else
+        cursor_row = row;
+    clamp_cursor(2);
+    if (cursor_col != col0 || cursor_row != row0) full_redraw();
+    return row;
+}
+
 void person_table_cursor() {
-    if (!person_view || !person_table_view || !cpg) return;
-    int row = row_of_obj(person_view);
-    if (row > 0) cursor_row = row;
-    clamp_cursor(3);
+    person_table_goto(person_view);
 }
 
 void set_person_view_form(int table) {
@@ -186,6 +198,9 @@ enum { STEP_LIST_MAX = 1601 };
 
 int infobox_next_staff(int direction) {
     staff_rec *now = person_view_staff();
+    // The table shows the cursor row's person.
+    if (person_view && person_table_view && cpg)
+        if (staff_rec *row = table_row_person(table_cursor_row())) now = row;
     if (!now || !staff_list) return 0;
     // The persons to step through, in order: the Content box's list while
     // it lists persons, else the persons at the current site.
@@ -198,14 +213,11 @@ int infobox_next_staff(int direction) {
     }
     int table = person_table_view && cpg;
     // In the table the person must have a row for the cursor to go to.
-    static int rows[STEP_LIST_MAX];
     int at = -1, count = 0;
     for (int i = 0; i < n; i++) {
-        int row = table ? row_of_obj(list[i]->id) : 1;
         if (list[i] == now) at = count;
-        if (row < 1 && list[i] != now) continue;
-        list[count] = list[i];
-        rows[count++] = row;
+        if (table && list[i] != now && row_of_obj(list[i]->id) < 1) continue;
+        list[count++] = list[i];
     }
     if (!count || (count == 1 && at == 0)) return 0;
     int k = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + (direction > 0 ? 1 : count - 1)) % count;
@@ -213,13 +225,7 @@ int infobox_next_staff(int direction) {
     if (to == now) return 0;
     // The table's cursor goes to the person's row, the page scrolled to it;
     // the person changing redraws the page.
-    if (table) {
-        if (swapped_axes)
-            cursor_col = rows[k];
-        else
-            cursor_row = rows[k];
-        clamp_cursor(2);
-    }
+    if (table) person_table_goto(to->id);
     return infobox_set_staff(to);
 }
 

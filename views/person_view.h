@@ -31,6 +31,10 @@ page_rec *use_call_page();
 void set_person_view_form(int table);
 // In the table form: the cursor goes to the shown person's row.
 void person_table_cursor();
+// In the table form: the cursor goes to the row of the person with the id
+// (its column with the days down the page), the page scrolled to it.
+// Returns the row, 0 when the person has none (the cursor stays).
+int person_table_goto(int id);
 // Makes a person the one shown (null: the first person). In the table
 // form the person is the cursor row's record instead (the cursor column's
 // on a page with days down), and the views are refreshed when a person was

@@ -223,6 +223,34 @@ TEST_F(PersonViewKeys, ThePersonTableFollowsTheCursorToAnotherRow) {
     }
 }
 
+// With the days down the page the table's persons stand in columns: the
+// cursor column's person is the one shown, and Ctrl+Right and Ctrl+Left
+// take the cursor to the column of the person they show.
+TEST_F(PersonViewKeys, DaysDownThePersonTableStepsByColumn) {
+    cpg->xpos = 1;
+    show_table();
+    ASSERT_TRUE(swapped_axes);
+    auto col_person = [](int col) {
+        obj_rec *o = cell_obj(col, 0);
+        return o && find_obj(OBJ_STAFF, o->id) == o ? (staff_rec *)o : nullptr;
+    };
+    EXPECT_EQ(col_person(cursor_col), m.cy) << "entering: the cursor on the shown person's column";
+    cursor_row = 7;
+    goto_cell(1, 7);
+    EXPECT_EQ(person_view_staff(), col_person(1)) << "a move to another column";
+    struct step {
+        Qt::Key key;
+        int to_col;
+    } steps[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}};
+    for (const step &c : steps) {
+        key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(cursor_col, c.to_col);
+        EXPECT_EQ(cursor_row, 7) << "the cursor stays on its day";
+        EXPECT_EQ(person_view_staff(), col_person(c.to_col));
+    }
+    cpg->xpos = 0;
+}
+
 // While the Content box lists the persons, Ctrl+Left and Ctrl+Right go
 // through its list (in name order, of the staff types it lists) rather
 // than the staff list; in a mode that lists lines the staff list holds.
