@@ -39,6 +39,10 @@ int refresh_all_views() {
     return change_hooks.refresh_all_views ? change_hooks.refresh_all_views() : 0;
 }
 
+void refresh_find_for_cursor() {
+    if (change_hooks.refresh_find_for_cursor) change_hooks.refresh_find_for_cursor();
+}
+
 void redraw_cursor_cell() {
     if (change_hooks.redraw_cursor_cell) change_hooks.redraw_cursor_cell();
 }

@@ -30,6 +30,9 @@ extern unsigned char sel_state;       // range selection: 0 none, 255 starting, 
 extern unsigned char arrow_held;      // written by every refresh: an arrow key is held
 extern unsigned char arrow_step;      // a cursor step for an arrow key is being carried out
 int refresh_all_views();
+// The Find box (panels/find_box.h) follows the cursor cell after a move,
+// unless it is in its Remove mode, where refresh_all_views refreshes it.
+void refresh_find_for_cursor();
 
 // The page (views/redraw.h).
 void redraw_cursor_cell();
@@ -48,6 +51,7 @@ struct change_hooks_rec {
     int (*tally_if_needed)(int row);
     void (*tally_new_year)(int year_start);
     int (*refresh_all_views)();
+    void (*refresh_find_for_cursor)();
     void (*redraw_cursor_cell)();
     void (*redraw_cells)(int c1, int r1, int c2, int r2);
     void (*redraw_row)(int r);

@@ -15,6 +15,7 @@
 #include "panels/box_open.h"
 #include "panels/box_refresh.h"
 #include "panels/content_box.h"
+#include "panels/find_box.h"
 #include "panels/infobox_hook.h"
 #include "panels/note_marks.h"
 #include "panels/refresh.h"
@@ -91,6 +92,12 @@ static void edit_field_start() {
     tip_cancel();
     edit_cell_kind = cpg ? cursor_cell_kind() : 0;
     edit_obj_id = cpg ? cell_obj_id(cursor_col, cursor_row) : 0;
+}
+
+// After a move of the cursor the Find box shows the new cell's entry; in its
+// Remove mode refresh_all_views has refreshed it already.
+static void find_follows_cursor() {
+    if (find_mode != FIND_MODE_REMOVE) refresh_find_dialog();
 }
 
 // The modifier keys a playing tutorial holds down.
@@ -193,6 +200,7 @@ void install_layer_hooks() {
     change_hooks.tally_if_needed = do_tally_if_needed;
     change_hooks.tally_new_year = do_tally_new_year;
     change_hooks.refresh_all_views = do_refresh_all_views;
+    change_hooks.refresh_find_for_cursor = find_follows_cursor;
     change_hooks.redraw_cursor_cell = do_redraw_cursor_cell;
     change_hooks.redraw_cells = do_redraw_cells;
     change_hooks.redraw_row = do_redraw_row;

@@ -259,3 +259,25 @@ TEST_F(Find, OptionsComeBackAfterARestart) {
     EXPECT_FALSE(is_dlg_button_checked(find_hwnd, FIND_XCOVER));
     settings_set_defaults(&settings);
 }
+
+// A plain move of the cursor brings the Find box to the new cell: its search
+// entry becomes the cell's entry in the Find and the Replace modes alike.
+TEST_F(Find, CursorMoveRefreshesTheSearchedEntry) {
+    staff_rec *below = (staff_rec *)cell_obj(0, cursor_row + 1);
+    ASSERT_NE(below, nullptr);
+    fill_block(below, 1, b.wards->id);
+    for (int mode : {FIND_MODE_FIND, FIND_MODE_REPLACE}) {
+        SCOPED_TRACE(mode);
+        cursor_col = 1;
+        cursor_row = row_of_obj(b.ann->id);
+        ASSERT_EQ(show_find_mode(mode), 1);
+        char text[80];
+        get_dlg_item_text(find_hwnd, FIND_COMBO, text, sizeof text);
+        ASSERT_STREQ(text, "ICU");
+        key_move(VKEY_DOWN, 1);
+        ASSERT_EQ(cursor_row, row_of_obj(below->id));
+        get_dlg_item_text(find_hwnd, FIND_COMBO, text, sizeof text);
+        EXPECT_STREQ(text, "Wards") << "the box stayed on the cell the cursor left";
+        close_find_box();
+    }
+}
