@@ -2,7 +2,8 @@
 // Ctrl+S saves from any box, a question dialog answers to Y, N, C and Esc,
 // Esc in a box returns the focus to the main window, and Esc while the
 // start-up welcome runs with debugging on leaves the program; Esc during a
-// web transfer cancels it.
+// web transfer cancels it. Alt with Left or Right on the main window steps
+// the person view's person, or the cursor on a page of service rows.
 #include "shell/keyboard_hook.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "panels/pending_requests.h"
 #include "panels/infobox_hook.h"
 #include "panels/setup.h"
+#include "model/view_flags.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -28,6 +30,8 @@
 #include "shell/toolbox_mgr.h"
 #include "rules/travel_box.h"
 #include "tally/targets_box.h"
+#include "views/cursor.h"
+#include "views/person_view.h"
 #include "web/transport.h"
 
 hook_rec *kbd_hook;
@@ -103,6 +107,16 @@ intptr_t keyboard_hook(int code, uintptr_t key, intptr_t flags) {
     if (active && (active == targets_hwnd || active == travel_hwnd) && !release && !ctrl &&
         grid_list_set_value(active, (unsigned)key))
         return 1;
+    // Alt with Left or Right let go on the main window (the window itself
+    // sees only the system keys): the person view shows the previous or next
+    // person; on a page of service rows the cursor steps along the row.
+    if (release && (key == VKEY_LEFT || key == VKEY_RIGHT) && !ctrl && main_hwnd && active == main_hwnd &&
+        ((flags & ((intptr_t)1 << 29)) || (key_state(VKEY_MENU) & 0x8000))) {
+        if (person_view)
+            infobox_next_staff(key == VKEY_LEFT ? -1 : 1);
+        else if (cpg && svc_rows)
+            key_move((int)key, 1);
+    }
     if (key == VKEY_ESCAPE && release && active && active != main_hwnd) {
         if (startup_loop_on && getenv("DBG") && main_hwnd) {
             post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
