@@ -4,7 +4,8 @@
 // here first. Enter and Escape end the field by giving the focus back to
 // the main window, which is what applies the field (the note field keeps
 // Enter for its new lines; Escape there cancels); Tab moves to the next
-// field; Ctrl+V with several clipboard lines offers to fill the field of
+// field; Ctrl or Alt with Left or Right steps the person view's person;
+// Ctrl+V with several clipboard lines offers to fill the field of
 // consecutive people. Keys of other boxes' fields pass unchanged.
 #include "panels/infobox_hook.h"
 
@@ -21,6 +22,7 @@
 #include "model/term.h"
 #include "model/text.h"
 #include "model/undo.h"
+#include "model/change_hooks.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/infobox_proc.h"
@@ -28,10 +30,12 @@
 #include "platform/control.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "schedfile/clipboard.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
+#include "views/person_view.h"
 
 enum { UNDO_SNAPSHOT = 13, PASTE_MAX = 64000 };
 
@@ -79,6 +83,24 @@ int edit_hook_key(uintptr_t key, intptr_t flags) {
         if (key == VKEY_RETURN && infobox_edit_id == IB_NOTE && !cancelled) return 0;
         if (up && main_hwnd) set_focus(main_hwnd);
         return 1;
+    }
+    // Ctrl or Alt with Left or Right (Ctrl with Space) let go in a field of
+    // the person view: the field is applied, the previous or next person is
+    // shown and the field of that person keeps the focus. The contact fields
+    // keep these keys for their text.
+    int alt = (key_modifiers() & KEY_MOD_ALT) != 0;
+    if (person_view && up && (ctrl || alt) &&
+        (key == VKEY_LEFT || key == VKEY_RIGHT || (key == VKEY_SPACE && !alt)) &&
+        (infobox_edit_id < IB_PAGER || infobox_edit_id > IB_NOTE)) {
+        int id = infobox_edit_id;
+        arrow_step = 1;
+        send_message(infobox_hwnd, MSG_COMMAND, make_wparam((unsigned)id, EDIT_KILLFOCUS),
+                     (intptr_t)get_focus());
+        if (win_rec *b = infobox_item(IB_DAY_FIRST)) set_focus(b);
+        infobox_next_staff(key == VKEY_LEFT ? -1 : 1);
+        if (win_rec *f = infobox_item(id)) set_focus(f);
+        arrow_step = 0;
+        return 0;
     }
     if (key == 'V' && ctrl && !up && (person_view || (block_page && cursor_col == 0)) && multiln_cbtext()) {
         if (ask_yes_no("Paste for multiple people?") == 1) {

@@ -30,11 +30,6 @@
 
 namespace {
 
-void press(Qt::Key key, int down) {
-    QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(win_client_widget(main_hwnd), &e);
-}
-
 struct InfoBoxDates : DialogTest {
     void SetUp() override {
         DialogTest::SetUp();

@@ -2,8 +2,13 @@
 // the next one makes it anew on its own schedule.
 #pragma once
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "panels/infobox.h"
 #include "platform/window.h"
+#include "platform/window_internal.h"
+#include "shell/messages.h" // main_hwnd
 #include "shell/settings.h"
 
 inline void forget_infobox() {
@@ -13,4 +18,11 @@ inline void forget_infobox() {
     infobox_ctl_count = 0;
     infobox_kind = infobox_cell_kind = IBK_RESET;
     settings.infobox_open = 0;
+}
+
+// A key pressed (down 1) or let go on the main window, as the keyboard state
+// sees it: the modifiers that the InfoBox's buttons and fields read.
+inline void press(Qt::Key key, int down) {
+    QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(win_client_widget(main_hwnd), &e);
 }

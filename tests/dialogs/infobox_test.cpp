@@ -16,6 +16,7 @@
 
 #include "fixture.h"
 #include "infobox_fixture.h"
+#include "infobox_support.h"
 #include "model/rule_types.h"
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -42,6 +43,8 @@
 #include "schedfile/clipboard.h"
 #include "panels/toolbox.h"
 #include "schedfile/save.h"
+#include "rules/request_entry.h"
+#include "views/person_view.h"
 
 namespace {
 
@@ -61,6 +64,7 @@ struct InfoBox : DialogTest {
     void TearDown() override {
         close_infobox_for_test();
         tutorial_playing = 0;
+        if (person_view) enter_person_view(0);
         person_view = 0;
         DialogTest::TearDown();
     }
@@ -919,3 +923,63 @@ TEST_F(InfoBox, ServiceCheckMarksShowTheServicesBytes) {
 }
 
 } // namespace
+
+// Ctrl or Alt with Left or Right let go in a person's field of the person
+// view applies the field and shows the previous or next person, the field
+// keeping the focus; a contact field keeps the keys for its text.
+TEST_F(InfoBox, CtrlOrAltArrowInAFieldStepsThePersonView) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.cy);
+    at(1, 1);
+    win_rec *target = infobox_item(IB_YEAR_TARGET);
+    ASSERT_NE(target, nullptr);
+    set_focus(target);
+    pump();
+    ASSERT_EQ(infobox_edit_id, IB_YEAR_TARGET);
+    const intptr_t up = (intptr_t)0x80000000u;
+    struct {
+        Qt::Key mod;
+        unsigned key;
+        int steps; // +1 next person, -1 previous, 0 none
+    } cases[] = {{Qt::Key_Control, VKEY_RIGHT, 1}, {Qt::Key_Control, VKEY_LEFT, -1},
+                 {Qt::Key_Alt, VKEY_RIGHT, 1},     {Qt::Key_Alt, VKEY_LEFT, -1},
+                 {Qt::Key_Control, VKEY_SPACE, 1}, {Qt::Key_Alt, VKEY_SPACE, 0}};
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.key);
+        staff_rec *before = person_view_staff();
+        press(k.mod, 1);
+        EXPECT_EQ(edit_hook_key(k.key, 0), 0) << "the press passes";
+        EXPECT_EQ(person_view_staff(), before) << "nothing steps on the press";
+        EXPECT_EQ(edit_hook_key(k.key, up), 0);
+        press(k.mod, 0);
+        pump();
+        if (k.steps)
+            EXPECT_NE(person_view_staff(), before);
+        else
+            EXPECT_EQ(person_view_staff(), before);
+        EXPECT_EQ(get_focus(), infobox_item(IB_YEAR_TARGET)) << "the field keeps the focus";
+    }
+    // Without a modifier the arrow is the field's own.
+    staff_rec *shown = person_view_staff();
+    EXPECT_EQ(edit_hook_key(VKEY_RIGHT, up), 0);
+    EXPECT_EQ(person_view_staff(), shown);
+    // The typed yearly target is applied to the person it was typed for.
+    set_window_text(infobox_item(IB_YEAR_TARGET), "12");
+    press(Qt::Key_Control, 1);
+    edit_hook_key(VKEY_RIGHT, up);
+    press(Qt::Key_Control, 0);
+    pump();
+    EXPECT_EQ(shown->ptgy, 12);
+    EXPECT_NE(person_view_staff(), shown);
+    // The pager field keeps the keys.
+    set_focus(infobox_item(IB_PAGER));
+    pump();
+    ASSERT_EQ(infobox_edit_id, IB_PAGER);
+    shown = person_view_staff();
+    press(Qt::Key_Control, 1);
+    edit_hook_key(VKEY_RIGHT, up);
+    press(Qt::Key_Control, 0);
+    EXPECT_EQ(person_view_staff(), shown);
+}
