@@ -271,11 +271,13 @@ void after_move(int oc, int orow) {
     cursor_step_redraw = 0;
     // In the person table the cursor row's person is the person shown (and
     // the one whose requests the keys and clicks set).
-    if (person_view && person_table_view && (swapped_axes ? dc : dr)) infobox_set_staff(nullptr);
+    // A change of person refreshes the boxes already.
+    int refreshed =
+        person_view && person_table_view && (swapped_axes ? dc : dr) && infobox_set_staff(nullptr);
     int quiet = !old_id && !new_id && old_kind == new_kind && dr == 0 && !cursor_split_kind() &&
                 !(svc_rows && (new_kind == CK_PERSON || new_kind == CK_CLINIC));
     if (!quiet) {
-        refresh_all_views();
+        if (!refreshed) refresh_all_views();
         refresh_find_for_cursor();
     }
     cursor_moving = 0;

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -194,8 +195,6 @@ int infobox_set_staff(staff_rec *s) {
     return 1;
 }
 
-enum { STEP_LIST_MAX = 1601 };
-
 int infobox_next_staff(int direction) {
     staff_rec *now = person_view_staff();
     // The table shows the cursor row's person.
@@ -203,13 +202,16 @@ int infobox_next_staff(int direction) {
         if (staff_rec *row = table_row_person(table_cursor_row())) now = row;
     if (!now || !staff_list) return 0;
     // The persons to step through, in order: the Content box's list while
-    // it lists persons, else the persons at the current site.
-    static staff_rec *list[STEP_LIST_MAX];
-    int n = content_people_hook ? content_people_hook(list, STEP_LIST_MAX) : -1;
+    // it lists persons, else the persons at the current site. Either holds
+    // only records of the staff list: room for all of them.
+    int cap = 0;
+    for (obj_rec *o = staff_list; o; o = o->next) cap++;
+    std::vector<staff_rec *> list((size_t)cap);
+    int n = content_people_hook ? content_people_hook(list.data(), cap) : -1;
     if (n < 0) {
         n = 0;
-        for (obj_rec *o = staff_list; o && n < STEP_LIST_MAX; o = o->next)
-            if (o == now || staff_at_site((staff_rec *)o, cur_site_id)) list[n++] = (staff_rec *)o;
+        for (obj_rec *o = staff_list; o && n < cap; o = o->next)
+            if (o == now || staff_at_site((staff_rec *)o, cur_site_id)) list[(size_t)n++] = (staff_rec *)o;
     }
     int table = person_table_view && cpg;
     // In the table the person must have a row for the cursor to go to.

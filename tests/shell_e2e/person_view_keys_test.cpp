@@ -133,6 +133,20 @@ TEST_F(PersonViewKeys, CtrlArrowsStepThroughThePersonsAndCtrlShiftExtends) {
     EXPECT_EQ(person_view_staff(), p);
 }
 
+// However long the staff list, the step goes to the next person in it.
+TEST_F(PersonViewKeys, CtrlRightStepsOnInALongStaffList) {
+    char name[32];
+    for (int i = 0; i < 1700; i++) {
+        snprintf(name, sizeof name, "Extra %04d", i);
+        fx::person(name, m.att->id);
+    }
+    staff_rec *late = (staff_rec *)find_obj(OBJ_STAFF, find_obj_by_name(OBJ_STAFF, "Extra 1650", 0));
+    ASSERT_NE(late, nullptr);
+    ASSERT_EQ(infobox_set_staff(late), 1);
+    ASSERT_EQ(infobox_next_staff(1), 1);
+    EXPECT_EQ(person_view_staff(), (staff_rec *)late->next);
+}
+
 // In the table Ctrl+Left and Ctrl+Right take the cursor to the row of the
 // person they show, wrapping at either end, so the cursor row and the
 // person shown stay one.
