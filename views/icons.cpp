@@ -362,7 +362,13 @@ int draw_cycle_icon(const rect_rec *r, int color, int outline) {
 }
 
 int draw_lock_icon(const rect_rec *r, int color, int open) {
-    int w = width_of(*r), h = height_of(*r);
+    // The padlock keeps its shape in a wide or tall button: it is drawn in
+    // the square at the middle of r, so the shackle stays inside it.
+    int side = width_of(*r) < height_of(*r) ? width_of(*r) : height_of(*r);
+    int left = (r->left + r->right - side) / 2, top = (r->top + r->bottom - side) / 2;
+    rect_rec sq = {left, top, left + side, top + side};
+    r = &sq;
+    int w = side, h = side;
     rect_rec body = {r->left + w / 5, r->top + h / 2, r->right - w / 5, r->bottom};
     int cx = (r->left + r->right) / 2 + (open ? w / 4 : 0);
     int rad = w / 4 > 1 ? w / 4 : 1;

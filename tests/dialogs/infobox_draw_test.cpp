@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/cells.h"
+#include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/infobox_draw.h"
 #include "record_target.h"
@@ -41,6 +42,37 @@ TEST(InfoBoxDraw, ToggleFaceFillsByStateAndGreysItsGlyph) {
         EXPECT_TRUE(drew_in(dc, "select_pen", k.glyph)) << "glyph of on " << k.on << " enabled " << k.enabled;
         end_record_target(dc);
     }
+}
+
+// The lock button of a block page is much wider than high: the padlock,
+// shackle and body, stays inside it and keeps its shape.
+TEST(InfoBoxDraw, PadlockFitsAWideButton) {
+    unsigned char was = block_page;
+    block_page = 1;
+    for (int on = 0; on < 2; on++) {
+        dc_rec *dc = begin_record_target(80, 30);
+        rect_rec r{2, 2, 62, 16};
+        toggle_button_face(1123, &r, on, 1);
+        // The shackle's arc and the body's rectangle (the first rectangle is
+        // the face; rectangles are recorded with their far edges outside).
+        std::vector<std::string> shapes = record_lines(dc, "arc");
+        std::vector<std::string> rects = record_lines(dc, "rectangle");
+        ASSERT_EQ(rects.size(), 2u) << "on " << on;
+        shapes.push_back(rects[1]);
+        EXPECT_EQ(shapes.size(), 2u) << "on " << on;
+        for (const std::string &l : shapes) {
+            int left, top, right, bottom;
+            ASSERT_EQ(sscanf(l.c_str(), "%*s %d %d %d %d", &left, &top, &right, &bottom), 4) << l;
+            if (l.rfind("rectangle", 0) == 0) right--, bottom--;
+            EXPECT_GE(left, r.left) << l;
+            EXPECT_GE(top, r.top) << l;
+            EXPECT_LE(right, r.right) << l;
+            EXPECT_LE(bottom, r.bottom) << l;
+            EXPECT_LE(right - left, r.bottom - r.top) << "wider than the button is high: " << l;
+        }
+        end_record_target(dc);
+    }
+    block_page = was;
 }
 
 TEST(InfoBoxDraw, TallyBarLengthAndRangeKind) {
