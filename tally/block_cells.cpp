@@ -169,7 +169,8 @@ static int person_code(const staff_rec *p, const service_rec *svc, int column) {
     int id = svc->id;
     int code = -1;
     int xc_on = settings.xcov_markers_t != 0;
-    if (block_view) {
+    // The calendar's columns are days whatever the page's column unit.
+    if (block_view && !calendar_view) {
         if (column < 1 || column >= MAX_BLOCKS) return -1;
         int split = p->block_split[column];
         if (p->block_svc[column] == id)
@@ -227,7 +228,7 @@ int nth_staff_on_day(const service_rec *svc, int column, int position) {
     if (!svc || column < 0 || column > DAY_LAST_INDEX) return 0;
     staff_day_cache &c = day_cache;
     int form = (block_view ? 1 : 0) | (clinic_page ? 2 : 0) | (settings.all_staff_view ? 4 : 0) |
-               (settings.xcov_markers_t ? 8 : 0) | (class_view ? 16 : 0);
+               (settings.xcov_markers_t ? 8 : 0) | (class_view ? 16 : 0) | (calendar_view ? 32 : 0);
     if (c.svc != svc->id || c.version != assign_change_count || c.lists != list_change_count ||
         c.page != cpg || c.form != form) {
         c.svc = svc->id;

@@ -30,6 +30,7 @@
 #include "model/rows.h"
 #include "model/rule_types.h"
 #include "model/sched_header.h"
+#include "model/change_hooks.h"
 #include "model/view_flags.h"
 #include "rules/avail.h"
 #include "rules/avail_marks.h"
@@ -734,10 +735,18 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
         away_slot = linked_away_id != 0;
         via_link = shown_via_link(line, index, single);
     }
+    // By service, a service's rows show its people of the day in turn: the
+    // service's k-th row the k-th person.
+    int names_people = svc_rows || transposed_view;
+    if (transposed_view && row && index > 0 && index <= DAY_LAST_INDEX) {
+        int k = 0;
+        for (int i = j - 1; i >= 1 && pass_lines[i] == row; i--) k++;
+        value = tally_service_staff((const service_rec *)row, k, index);
+    }
     if (value <= 0) return;
-    obj_rec *rec = find_obj(svc_rows ? OBJ_STAFF : OBJ_SERVICE, value);
+    obj_rec *rec = find_obj(names_people ? OBJ_STAFF : OBJ_SERVICE, value);
     if (!rec) return; // a deleted id draws nothing
-    staff_rec *person = svc_rows ? (staff_rec *)rec : nullptr;
+    staff_rec *person = names_people ? (staff_rec *)rec : nullptr;
     if (person && line && !export_mode && is_split_cell(line, index)) {
         staff_rec *partner = split_partner_on(line, b->jd);
         draw_split_cell(lr, baseline, person, partner, (service_rec *)line, index, export_col, export_row,
@@ -746,7 +755,7 @@ static void paint_line(const cal_box_rec *b, int j, const obj_rec *row, const da
     }
     const char *text = person ? person_text(person) : (rec->abbr[0] ? rec->abbr : rec->name);
     int name_color = 15;
-    if (person && settings.color_by_type && (call_page || shift_page || clinic_page))
+    if (person && settings.color_by_type && (call_page || shift_page || clinic_page || transposed_view))
         name_color = color_of_id(person->kind_field, key_buffer);
     if (person && !away_slot && unavailable_mark_due(person, index, (service_rec *)line)) name_color = 44;
     if (export_mode) {

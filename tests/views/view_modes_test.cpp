@@ -272,4 +272,30 @@ TEST_F(ViewModes, TitlesOfTheOtherViews) {
     EXPECT_STREQ(view_title(), "PGY1 Block Schedule, 2025 - 2026");
 }
 
+// By service in calendar format: each day box lists the services, and a
+// service's rows the people on it that day, as the table does by block.
+TEST_F(ViewModes, ByServiceCalendarNamesThePeopleOfEachDay) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    fx::put_block(b.ann, 1, b.icu->id);
+    fx::put_block(b.bo, 1, b.icu->id);
+    fx::put_block(b.bo, 2, b.wards->id);
+    goto_page(b.page1, 1);
+    do_command(CMD_CALENDAR, 0);
+    do_command(CMD_BY_SERVICE, 0);
+    ASSERT_TRUE(transposed_view && calendar_view);
+    auto count = [](const std::string &all, const std::string &what) {
+        int n = 0;
+        for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1)) n++;
+        return n;
+    };
+    std::string t = painted(0);
+    EXPECT_GE(count(t, "|ICU|"), 2) << "a row for each person on it\n" << t;
+    // The first block's four weeks in view: both on ICU every day.
+    EXPECT_GE(count(t, "|Ann Lee|"), 28) << t;
+    EXPECT_GE(count(t, "|Bo Chen|"), 28) << t;
+    do_command(CMD_BY_SERVICE, 0);
+    EXPECT_FALSE(transposed_view);
+}
+
 } // namespace
