@@ -50,6 +50,7 @@
 #include "tally/compute.h"
 #include "tally/person_count.h"
 #include "views/cursor.h"
+#include "views/person_view.h"
 #include "views/redraw.h"
 #include "views/repaint.h"
 #include "views/toolbar.h"
@@ -639,10 +640,11 @@ int content_click_item(int i, int mods) {
         return 1;
     }
     if (person_view) {
+        // The clicked person is shown as a name picked anywhere else is:
+        // in the table the cursor goes to the person's row first, so that
+        // the keys act on the row the cursor shows.
         if (k != OBJ_STAFF) return 0;
-        person_view = r->id;
-        set_cur_page(nullptr);
-        refresh_all_views();
+        show_person((staff_rec *)r);
         return 1;
     }
     int ck = cell_kind_at(0, 1);

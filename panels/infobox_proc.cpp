@@ -369,8 +369,7 @@ int trade_pool_right_click(int x, int y) {
 void person_chosen(int id) {
     staff_rec *p = (staff_rec *)find_obj(OBJ_STAFF, id);
     if (p && person_view) {
-        person_table_goto(id);
-        infobox_set_staff(p);
+        show_person(p);
         for (int day = IB_DAY_FIRST; day <= IB_DAY_LAST; day++) invalidate_item(infobox_hwnd, day);
     }
     focus_main();

@@ -481,7 +481,8 @@ static void on_double_click(intptr_t lparam) {
     if (block_page && kind == CK_SERVICE) show_service_lines(hit_col, hit_row);
 }
 
-// A typed character: a printable one on a visible cursor cell that takes
+// A typed character: in the person view's calendar it goes to the search
+// by name; otherwise a printable one on a visible cursor cell that takes
 // entries is queued again and cell entry starts; the editor it opens takes
 // the character first.
 static void on_char(uintptr_t ch, intptr_t lparam) {
@@ -489,6 +490,12 @@ static void on_char(uintptr_t ch, intptr_t lparam) {
     // A character typed with Ctrl (not AltGr) belongs to a key: Ctrl+= opens
     // the Rule Writer and never starts an entry in the cursor cell.
     if ((key_modifiers() & (KEY_MOD_CTRL | KEY_MOD_ALT)) == KEY_MOD_CTRL) return;
+    // The person view showing one person's calendar: the letters typed find
+    // a person by the beginning of the name.
+    if (person_view && !person_table_view && ch > ' ' && ch < 127) {
+        list_type_ahead((int)ch);
+        return;
+    }
     if (cursor_col < 0 || cursor_row < 0 || (calendar_view && cursor_col == 0)) return;
     int kind = cursor_col == 0 ? CK_PERSON : cursor_cell_kind();
     if (kind != CK_PERSON && kind != CK_SERVICE && kind != CK_CLINIC && kind != CK_GME) return;

@@ -195,19 +195,40 @@ int infobox_set_staff(staff_rec *s) {
     return 1;
 }
 
-int infobox_next_staff(int direction) {
+// The person the view shows: in the table the cursor row's.
+static staff_rec *shown_person() {
     staff_rec *now = person_view_staff();
-    // The table shows the cursor row's person.
     if (person_view && person_table_view && cpg)
         if (staff_rec *row = table_row_person(table_cursor_row())) now = row;
-    if (!now || !staff_list) return 0;
-    // The persons to step through, in order: the Content box's list while
-    // it lists persons, else the persons at the current site. Either holds
-    // only records of the staff list: room for all of them.
+    return now;
+}
+
+int show_person(staff_rec *s) {
+    if (!s || !person_view) return 0;
+    // The table's cursor goes to the person's row, the page scrolled to it;
+    // the person changing redraws the page.
+    if (person_table_view && cpg) person_table_goto(s->id);
+    return infobox_set_staff(s);
+}
+
+// The persons the open Content box lists, in list order, into list (sized
+// to the staff list, which holds every one of them); their count, or -1
+// when the box is closed or lists no persons.
+static int content_people(std::vector<staff_rec *> &list) {
     int cap = 0;
     for (obj_rec *o = staff_list; o; o = o->next) cap++;
-    std::vector<staff_rec *> list((size_t)cap);
-    int n = content_people_hook ? content_people_hook(list.data(), cap) : -1;
+    list.assign((size_t)cap, nullptr);
+    return content_people_hook && cap ? content_people_hook(list.data(), cap) : -1;
+}
+
+int infobox_next_staff(int direction) {
+    staff_rec *now = shown_person();
+    if (!now || !staff_list) return 0;
+    // The persons to step through, in order: the Content box's list while
+    // it lists persons, else the persons at the current site.
+    std::vector<staff_rec *> list;
+    int n = content_people(list);
+    int cap = (int)list.size();
     if (n < 0) {
         n = 0;
         for (obj_rec *o = staff_list; o && n < cap; o = o->next)
@@ -225,10 +246,7 @@ int infobox_next_staff(int direction) {
     int k = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + (direction > 0 ? 1 : count - 1)) % count;
     staff_rec *to = list[k];
     if (to == now) return 0;
-    // The table's cursor goes to the person's row, the page scrolled to it;
-    // the person changing redraws the page.
-    if (table) person_table_goto(to->id);
-    return infobox_set_staff(to);
+    return show_person(to);
 }
 
 // Whether the person's name, or with abbr its abbreviation, begins with the
@@ -244,13 +262,27 @@ int list_type_ahead(int letter) {
     typed_tick = now;
     if (n < TYPE_AHEAD_MAX) typed[n++] = (char)tolower(letter);
     typed[n] = 0;
-    staff_rec *now_shown = person_view_staff();
-    // From the person after the current one round to the current one.
+    staff_rec *now_shown = shown_person();
+    // While the Content box lists the persons the letters go by its list:
+    // from the shown person's entry on, round to the one before it.
+    std::vector<staff_rec *> listed;
+    int count = content_people(listed);
+    if (count >= 0) {
+        int at = 0;
+        for (int i = 0; i < count; i++)
+            if (listed[(size_t)i] == now_shown) at = i;
+        for (int i = 0; i < count; i++) {
+            staff_rec *p = listed[(size_t)((at + i) % count)];
+            if (begins_with_typed(p, 0)) return show_person(p) || p == now_shown;
+        }
+        return 0;
+    }
+    // Else the staff list, from the person after the current one round to
+    // the current one.
     for (int abbr = 0; abbr < 2; abbr++) {
         obj_rec *start = now_shown && now_shown->next ? now_shown->next : staff_list;
-        for (obj_rec *o = start;;) {
-            if (begins_with_typed((staff_rec *)o, abbr))
-                return infobox_set_staff((staff_rec *)o) || o == now_shown;
+        for (obj_rec *o = start; o;) {
+            if (begins_with_typed((staff_rec *)o, abbr)) return show_person((staff_rec *)o) || o == now_shown;
             o = o->next ? o->next : staff_list;
             if (o == start) break;
         }

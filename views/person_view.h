@@ -40,6 +40,10 @@ int person_table_goto(int id);
 // on a page with days down), and the views are refreshed when a person was
 // given. Returns 1 when the person changed.
 int infobox_set_staff(staff_rec *s);
+// Shows the person: in the table form the cursor goes to the person's row
+// first (the page scrolled to it), then infobox_set_staff. The one road
+// for every pick of a person by name. Returns 1 when the person changed.
+int show_person(staff_rec *s);
 // The next (+1) or previous (-1) person, wrapping: through the persons of
 // the Content box's list while it is open on them, else through the
 // persons at the current site. In the table form only persons with a row
@@ -51,9 +55,11 @@ int infobox_next_staff(int direction);
 // list does not hold persons. Null: no such box.
 extern int (*content_people_hook)(staff_rec **out, int cap);
 // Adds a letter to the typed buffer (emptied after a pause of 1.6 seconds
-// or more) and shows the first person after the current one whose name,
-// else whose abbreviation, begins with the buffer. Returns 1 when one was
-// found.
+// or more) and shows the person it picks: while the Content box lists the
+// persons, the first of its list from the current person's entry on
+// (round to the one before) whose name begins with the buffer; else the
+// first person after the current one in the staff list whose name, else
+// whose abbreviation, begins with it. Returns 1 when one was found.
 int list_type_ahead(int letter);
 // Whether clicks on the person view's day cells set requests now.
 int request_entry_on();
