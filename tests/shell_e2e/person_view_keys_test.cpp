@@ -18,6 +18,7 @@
 #include "running_fixture.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "support/clock.h"
 #include "views/cursor.h"
 #include "views/person_view.h"
 #include "views/redraw.h"
@@ -25,6 +26,7 @@
 #include "platform/window_internal.h"
 
 // Qt last: its keyword macros would clash with record fields.
+#include <QListWidget>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -65,6 +67,22 @@ struct PersonViewKeys : RunningProgram {
         set_person_view_form(1);
         person_table_cursor();
         count_page_rows();
+    }
+    // The person shown, the Content box listing the persons of the staff
+    // type filter (0: every type) in mode (-1: the box closed).
+    void show_with_box(int filter, int mode, staff_rec *from) {
+        staff_type_filter = filter;
+        if (mode < 0)
+            close_content_dialog();
+        else if (!content_hwnd)
+            OpContBox(mode);
+        infobox_set_staff(from);
+        if (mode >= 0) {
+            content_force_refill();
+            fill_content_list(mode);
+            ASSERT_EQ(content_mode, mode);
+        }
+        ASSERT_EQ(person_view_staff(), from);
     }
     staff_rec *row_person(int row) {
         obj_rec *o = cell_obj(0, row);
@@ -294,19 +312,106 @@ TEST_F(PersonViewKeys, CtrlArrowsFollowTheContentBoxsListOfPersons) {
     };
     for (const step &c : steps) {
         SCOPED_TRACE(c.what);
-        staff_type_filter = c.filter;
-        if (c.mode < 0)
-            close_content_dialog();
-        else if (!content_hwnd)
-            OpContBox(c.mode);
-        infobox_set_staff(c.from);
-        if (c.mode >= 0) {
-            content_force_refill();
-            fill_content_list(c.mode);
-            ASSERT_EQ(content_mode, c.mode);
-        }
-        ASSERT_EQ(person_view_staff(), c.from);
+        ASSERT_NO_FATAL_FAILURE(show_with_box(c.filter, c.mode, c.from));
         key(c.key, Qt::ControlModifier);
+        EXPECT_STREQ(person_view_staff()->name, c.to->name);
+    }
+    staff_type_filter = 0;
+}
+
+// A click on a person in the Content box's list shows that person: in the
+// table the cursor goes to the person's row (the person's column with the
+// days down the page), so that Delete clears the day of the person shown
+// and not of the row the cursor was on.
+TEST_F(PersonViewKeys, AClickInTheContentBoxTakesTheTableCursorToThePerson) {
+    struct form {
+        const char *what;
+        int table, days_down;
+    } forms[] = {{"calendar", 0, 0}, {"table", 1, 0}, {"table, days down the page", 1, 1}};
+    for (const form &c : forms) {
+        SCOPED_TRACE(c.what);
+        cpg->xpos = (uint8_t)c.days_down;
+        set_person_view_form(0);
+        if (c.table) show_table();
+        ASSERT_EQ(swapped_axes, c.days_down);
+        cursor_col = c.days_down ? row_of_obj(m.cy->id) : 7;
+        cursor_row = c.table && !c.days_down ? row_of_obj(m.cy->id) : c.days_down ? 7 : 1;
+        infobox_set_staff(m.cy);
+        ASSERT_EQ(person_view_staff(), m.cy);
+        if (!content_hwnd) {
+            ASSERT_EQ(OpContBox(0), 1);
+        }
+        content_force_refill();
+        fill_content_list(0);
+        pump();
+        auto *list = qobject_cast<QListWidget *>(win_client_widget(get_item(content_hwnd, CONT_LIST)));
+        ASSERT_NE(list, nullptr);
+        int di = -1;
+        for (int i = 0; i < content_item_count(); i++)
+            if (content_item(i) == m.di) di = i;
+        ASSERT_GE(di, 0) << "the box lists Di";
+        list->scrollToItem(list->item(di));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(di)).center());
+        pump();
+        EXPECT_EQ(person_view_staff(), m.di) << "the person clicked is shown";
+        if (c.table) {
+            int at = row_of_obj(m.di->id);
+            EXPECT_EQ(c.days_down ? cursor_col : cursor_row, at) << "the cursor on Di's row";
+        }
+        // Delete enters code 3 on the cursor day of the person shown.
+        int di_was[32], cy_was[32];
+        for (int d = 1; d <= 31; d++)
+            di_was[d] = fx::day(m.di, fx::jan(d)), cy_was[d] = fx::day(m.cy, fx::jan(d));
+        key(Qt::Key_Delete);
+        int di_set = 0, cy_changed = 0;
+        for (int d = 1; d <= 31; d++) {
+            if (fx::day(m.di, fx::jan(d)) != di_was[d] && ((uint16_t)fx::day(m.di, fx::jan(d)) & 15) == 3) {
+                di_set++;
+                fx::set_day(m.di, fx::jan(d), di_was[d]);
+            }
+            cy_changed += fx::day(m.cy, fx::jan(d)) != cy_was[d];
+        }
+        EXPECT_EQ(di_set, 1) << "Delete clears the day of the person shown";
+        EXPECT_EQ(cy_changed, 0) << "not a day of the person shown before";
+    }
+    cpg->xpos = 0;
+}
+
+// The letters typed in the person's calendar find a person by the
+// beginning of the name: while the Content box lists the persons through
+// its list (by name, of the staff types it lists), from the current
+// person's entry on and round; otherwise through the staff list from the
+// person after the current one.
+TEST_F(PersonViewKeys, TypedLettersGoThroughTheContentBoxsListOfPersons) {
+    test_clock clock(0);
+    staff_rec *bea = fx::person("Bea Ray", m.att->id); // last in the staff list, third by name
+    skill_rec *res = fx::skill("Resident");
+    staff_rec *al = fx::person("Al Fox", res->id);
+    struct typing {
+        const char *what;
+        int filter; // the staff type the box lists (0: every type)
+        int mode;   // the box's mode, -1 closed
+        staff_rec *from;
+        const char *letters;
+        staff_rec *to;
+    } cases[] = {
+        {"by name", 0, CM_TABLE, m.ann, "b", bea},
+        {"two letters", 0, CM_TABLE, m.ann, "bo", m.bo},
+        {"the current entry first", 0, CM_TABLE, bea, "b", bea},
+        {"round past the last", 0, CM_TABLE, m.di, "a", al},
+        {"one staff type", m.att->id, CM_TABLE, m.di, "a", m.ann},
+        {"no such name: stays", 0, CM_TABLE, m.cy, "z", m.cy},
+        {"lines listed: the staff list", 0, CM_WORKS_AT, m.ann, "b", m.bo},
+        {"box closed: the staff list", 0, -1, m.ann, "b", m.bo},
+        {"box closed: after the current one", 0, -1, m.bo, "b", bea},
+    };
+    for (const typing &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(show_with_box(c.filter, c.mode, c.from));
+        clock.advance(2000); // a new search
+        QTest::keyClicks(win_client_widget(main_hwnd), c.letters);
+        pump();
         EXPECT_STREQ(person_view_staff()->name, c.to->name);
     }
     staff_type_filter = 0;
