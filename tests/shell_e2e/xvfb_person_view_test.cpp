@@ -20,6 +20,7 @@
 #include "platform/wait.h"
 #include "platform/window.h"
 #include "panels/away_picker.h"
+#include "panels/content_box.h"
 #include "panels/infobox.h"
 #include "rules/request_entry.h"
 #include "shell/commands.h"
@@ -50,6 +51,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <QComboBox>
+#include <QListWidget>
 #include <QAbstractItemView>
 
 #include "dialogs/combo_widget.h"
@@ -251,6 +253,22 @@ void write_shown(FILE *f, QComboBox *names) {
             names->currentText().toStdString().c_str());
 }
 
+// The person view opened as the toolbar opens it, request entry on, from
+// the call page with the cursor on a line (the first person is taken), as
+// a table (1) or one person's calendar (0).
+void open_person_view(const fx::call_month_set &m, int table) {
+    settings.picker_mode = 0;
+    settings.request_entry_off = 0;
+    settings.view_as_table = (uint8_t)table;
+    fx::show(m.calls);
+    cursor_col = 1;
+    cursor_row = 3;
+    full_redraw();
+    pump_settled();
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_settled();
+}
+
 TEST_F(XvfbPersonView, NameListCapture) {
     const char *out = getenv(pick_env);
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb name-list test";
@@ -259,17 +277,8 @@ TEST_F(XvfbPersonView, NameListCapture) {
     shown_program program(dir, 10, 10, 1100, 760);
     ASSERT_TRUE(program.started);
     fx::call_month_set m = fx::call_month();
-    settings.picker_mode = 0;
-    settings.request_entry_off = 0;
     uint8_t saved = settings.view_as_table;
-    settings.view_as_table = 0;
-    fx::show(m.calls);
-    cursor_col = 1;
-    cursor_row = 3;
-    full_redraw();
-    pump_settled();
-    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
-    pump_settled();
+    open_person_view(m, 0);
     ASSERT_NE(person_view, 0) << "the person view did not open";
     if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
     pump_settled();
@@ -367,6 +376,103 @@ TEST(XvfbPersonViewShot, TheViewFollowsTheNameChosenInTheInfoBox) {
     EXPECT_EQ(field(4, 1), std::to_string(bo)) << "the cursor did not go to the person's row: " << lines[4];
     EXPECT_NE(field(4, 3).find("Bo Chen"), std::string::npos) << "the InfoBox's caption: " << lines[4];
     printf("name list picture: %sname_list.png\n", dir.c_str());
+}
+
+// The Content box beside the person view: in the table form, the cursor
+// on Cy's row, a real click on Di in the box's list; then in the calendar
+// form, with Ann shown, the letter "b" typed on the page, which goes by the
+// box's list (by name: Bea before Bo, who comes first in the staff list).
+// The inner run writes who the view and the cursor row show after each.
+const char *const content_env = "TARVEX_PERSON_CONTENT_SHOT";
+
+TEST_F(XvfbPersonView, ContentBoxCapture) {
+    const char *out = getenv(content_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb person-view Content box test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 0, 0, 520, 420);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    staff_rec *bea = fx::person("Bea Ray", m.att->id);
+    uint8_t saved = settings.view_as_table;
+    open_person_view(m, 1);
+    ASSERT_NE(person_view, 0) << "the person view did not open";
+    ASSERT_EQ(person_table_view, 1);
+    hide_infobox(0);
+    int cy_row = row_of_obj(m.cy->id);
+    ASSERT_GT(cy_row, 0);
+    cursor_row = cy_row;
+    infobox_set_staff(m.cy);
+    pump_settled();
+    post_message(main_hwnd, MSG_COMMAND, CMD_CONTENT, 0);
+    pump_settled();
+    ASSERT_TRUE(content_hwnd && is_visible(content_hwnd)) << "the Content box did not open";
+    rect_rec box;
+    get_window_rect(content_hwnd, &box);
+    move_window(content_hwnd, 530, 0, box.right - box.left, box.bottom - box.top, 1);
+    pump_settled();
+    auto *list = qobject_cast<QListWidget *>(win_client_widget(get_item(content_hwnd, CONT_LIST)));
+    ASSERT_NE(list, nullptr);
+    int di = -1;
+    for (int i = 0; i < list->count(); i++)
+        if (list->item(i)->text() == "Di Eng") di = i;
+    ASSERT_GE(di, 0) << "the box does not list Di";
+    std::string facts = std::string(out) + "content_pick.txt";
+    FILE *f = fopen(facts.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "%d %d %d %d %d\n", m.ann->id, m.bo->id, m.cy->id, m.di->id, bea->id);
+    auto shown = [&] {
+        const obj_rec *row = cursor_row > 0 ? cell_obj(0, cursor_row) : nullptr;
+        fprintf(f, "%d %d\n", person_view, row ? row->id : 0);
+    };
+    shown();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(di)).center());
+    pump_settled();
+    repaint_main_and_wait();
+    pump_settled();
+    shown();
+    std::string shot = std::string(out) + "content_pick.png";
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG"));
+
+    // The calendar form on Ann, the box still open; "b" typed on the page.
+    settings.view_as_table = 0;
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_settled();
+    infobox_set_staff(m.ann);
+    pump_settled();
+    QWidget *client = win_client_widget(main_hwnd);
+    client->activateWindow();
+    client->setFocus(Qt::OtherFocusReason);
+    pump_settled();
+    QTest::keyClicks(client, "b");
+    pump_settled();
+    fprintf(f, "%d %d\n", person_view, (int)person_table_view);
+    fclose(f);
+    settings.view_as_table = saved;
+}
+
+TEST(XvfbPersonViewShot, TheContentBoxPicksThePersonForTheTableCursorAndTheTypedLetters) {
+    if (getenv(content_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    std::string err;
+    std::string dir = run_shot_inner("content_pick", "XvfbPersonView.ContentBoxCapture", content_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    std::string text = read_file(dir + "content_pick.txt");
+    int ann = 0, bo = 0, cy = 0, di = 0, bea = 0, shown0 = 0, row0 = 0, shown1 = 0, row1 = 0, typed = 0,
+        table = -1;
+    ASSERT_EQ(sscanf(text.c_str(), "%d %d %d %d %d %d %d %d %d %d %d", &ann, &bo, &cy, &di, &bea, &shown0,
+                     &row0, &shown1, &row1, &typed, &table),
+              11)
+        << text;
+    EXPECT_EQ(shown0, cy) << "the table shows Cy to begin with";
+    EXPECT_EQ(row0, cy);
+    EXPECT_EQ(shown1, di) << "the person clicked in the box is shown";
+    EXPECT_EQ(row1, di) << "the cursor stayed on the row of the person shown before";
+    EXPECT_EQ(table, 0) << "the calendar form";
+    EXPECT_EQ(typed, bea) << "\"b\" goes by the box's list, Bea before Bo (Bo: " << bo << ", Ann: " << ann
+                          << ")";
+    printf("Content box pick picture: %scontent_pick.png\n", dir.c_str());
 }
 
 } // namespace
