@@ -451,11 +451,11 @@ static void move_block_pages(int target) {
     for (obj_rec *r = page_list; r; r = r->next) {
         if (r->kind_field != PAGE_BLOCK) continue;
         page_rec *p = (page_rec *)r;
-        // The ten days that end the page are copied onto the ten days that
-        // end at its first day, so that the new year starts where the old
-        // one left its persons.
+        // The ten days that end the page are copied onto the ten days
+        // before its first day, so that the new year starts where the old
+        // one left its persons; the first day keeps its own rotation.
         int end = index_of(p->jd + p->ndays - 1);
-        int begin = index_of(p->jd) + (target % 4 == 3 ? 1 : 0);
+        int begin = index_of(p->jd) - 1 + (target % 4 == 3 ? 1 : 0);
         for (obj_rec *s = staff_list; s; s = s->next) {
             if (s->kind_field != p->staff_type) continue;
             staff_rec *st = (staff_rec *)s;

@@ -217,7 +217,8 @@ TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
     date_rec d;
     day_to_date(jd, &d);
     b.page1->block_starts[1] = (int16_t)jd;
-    fx::set_day(b.ann, 30, b.icu->id);
+    int in_block = day_index(jd) + 29; // the days before the first block take the old year's end
+    fx::set_day(b.ann, in_block, b.icu->id);
     str_set("/tmp/block25.sch", &doc_fn);
     ASSERT_EQ(start_next_year(3), 1);
     EXPECT_EQ(sched_year, 2026);
@@ -226,11 +227,28 @@ TEST_F(NewYearTest, BlockScheduleMovesItsPagesToTheNextYear) {
     EXPECT_EQ(e.day, d.day);
     EXPECT_EQ(e.month, d.month);
     EXPECT_EQ(b.page1->block_starts[1], b.page1->jd);
-    EXPECT_EQ(fx::day(b.ann, 30), b.icu->id); // the rotations stay as the new year's start
+    EXPECT_EQ(fx::day(b.ann, in_block), b.icu->id); // the rotations stay as the new year's start
     // The new year is saved under a name of its own; the old file stays 2025's.
     EXPECT_EQ(doc_fn, nullptr);
     ASSERT_TRUE(find_year_file(2025));
     EXPECT_STREQ(yrfile_name[find_year_file(2025)], "/tmp/block25.sch");
+}
+
+// The old year's last ten days go onto the ten days before the first
+// block, for the rules that look back; the first block's first day keeps
+// its rotation.
+TEST_F(NewYearTest, BlockYearKeepsTheFirstDayAndCarriesTheLastDaysBeforeIt) {
+    fx::block_set b = fx::small_block(2025);
+    fx::show(b.page1);
+    b.page1->block_starts[1] = (int16_t)b.page1->jd;
+    int first = day_index(b.page1->jd), last = day_index(b.page1->jd + b.page1->ndays - 1);
+    for (int k = 0; k < 12; k++) fx::set_day(b.ann, first + k, b.icu->id);
+    for (int k = 0; k < 10; k++) fx::set_day(b.ann, last - k, b.wards->id);
+    ASSERT_EQ(start_next_year(3), 1);
+    ASSERT_EQ(day_index(b.page1->jd), first) << "the rotations stay where the year starts";
+    for (int k = 0; k < 12; k++) EXPECT_EQ(fx::day(b.ann, first + k), b.icu->id) << "day " << k + 1;
+    for (int k = 1; k <= 10; k++) EXPECT_EQ(fx::day(b.ann, first - k), b.wards->id) << k << " days before";
+    EXPECT_EQ(fx::day(b.ann, first - 11), 0);
 }
 
 // A clinic half-day's custom hours move to the new year with the clinic.
