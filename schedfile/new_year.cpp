@@ -670,6 +670,9 @@ int start_next_year(int mode) {
     tally_new_year(sched_first_jd); // the periods and tally ranges of the new year
     refresh_hold--;
     mark_modified();
+    // The page is shown as the new year has it: its cells worked out again
+    // and the window drawn anew (the other-year loader shows it itself).
+    if (mode != 3) goto_page(cpg, 1);
     refresh_all_views();
     update_window_title(doc_fn);
     int kept_mode = converting_back;

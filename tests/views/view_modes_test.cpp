@@ -14,6 +14,10 @@
 #include "model/calendar.h"
 #include "model/pages.h"
 #include "model/view_flags.h"
+#include "model/change_hooks.h"
+#include "model/undo.h"
+#include "schedfile/new_year.h"
+#include "schedfile/other_year.h"
 #include "platform/msgbox.h"
 #include "record_target.h"
 #include "schedfile/title.h"
@@ -296,6 +300,34 @@ TEST_F(ViewModes, ByServiceCalendarNamesThePeopleOfEachDay) {
     EXPECT_GE(count(t, "|Bo Chen|"), 28) << t;
     do_command(CMD_BY_SERVICE, 0);
     EXPECT_FALSE(transposed_view);
+}
+
+// Starting the next year shows the moved page at once: its tallies are
+// counted again and the window is drawn anew, not left on the old year's
+// block dates until another view is asked for.
+TEST_F(ViewModes, NextYearShowsTheMovedPage) {
+    fx::block_set b = fx::small_block(2025);
+    fx::show(b.page1);
+    b.page1->block_starts[1] = (int16_t)b.page1->jd;
+    fx::put_block(b.ann, 1, b.icu->id);
+    goto_page(b.page1, 1);
+    static int redraws;
+    redraws = 0;
+    void (*drawer)() = change_hooks.full_redraw;
+    change_hooks.full_redraw = [] { redraws++; };
+    new_year_dialog_hook = [](const char *, const char *) -> intptr_t { return 7; };
+    change_count = 0;
+    msgbox_push_answer(ID_NO); // the untitled schedule's save question
+    msgbox_push_answer(ID_YES);
+    int counted = assign_change_count;
+    do_command(CMD_CONVERT, 0);
+    change_hooks.full_redraw = drawer;
+    new_year_dialog_hook = nullptr;
+    clear_year_files(1);
+    ASSERT_EQ(sched_year, 2026);
+    EXPECT_GT(redraws, 0);
+    EXPECT_GT(assign_change_count, counted) << "the page's cells are worked out again";
+    EXPECT_STREQ(view_title(), "PGY1 Block Schedule, 2026 - 2027");
 }
 
 } // namespace
