@@ -679,7 +679,10 @@ intptr_t main_wnd_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lpar
     wndproc_depth--;
     // A message sent from inside a print job (the caption that follows
     // the printed view) must not end the job's target: the rest of the
-    // sheet would draw on the screen.
-    if (wndproc_depth == 0 && busy_depth == 0) end_window_targets();
+    // sheet would draw on the screen. Nor may one sent from inside a page
+    // repaint that another window's procedure started (a box that shows
+    // another person): the rest of the page would take a fresh context,
+    // the title in its stock bold font.
+    if (wndproc_depth == 0 && busy_depth == 0 && page_paint_depth == 0) end_window_targets();
     return r;
 }

@@ -72,6 +72,7 @@
 // The pass state
 
 int page_repaints;
+int page_paint_depth;
 unsigned char quiet_load;
 uint8_t layout_pass_asked, paint_pass_asked;
 uint8_t count_mode;
@@ -509,7 +510,9 @@ int repaint_page() {
     obj_rec *selected = cur_row;
     unsigned char selected_sub = cur_row_is_sub;
     int selected_subrow = cur_subrow;
+    page_paint_depth++;
     layout_paint_page();
+    page_paint_depth--;
     cur_row = selected;
     cur_row_is_sub = selected_sub;
     cur_subrow = selected_subrow;

@@ -13,6 +13,9 @@ int repaint_cell_page();
 int layout_paint_page();
 // Repaints asked of repaint_page since the program started.
 extern int page_repaints;
+// Raised while repaint_page runs: a window message the paint sends on the
+// way (the caption that follows the title) must not end its drawing target.
+extern int page_paint_depth;
 
 // A period boundary on the shown days: its day and its kind (-11 a month,
 // view-span or tally boundary; -t a split-block switch of staff type t;
