@@ -314,9 +314,13 @@ class dialog_keys : public QObject {
     win_rec *dlg;
     dialog_keys(win_rec *d, QObject *parent) : QObject(parent), dlg(d) {}
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::MouseMove && is_window(dlg)) {
+        if ((e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) && is_window(dlg)) {
             // The pointer over a control asks the dialog first, as the
             // desktop does: the box's hover tips lie over its controls.
+            // Coming onto a control counts too: a list that dropped down
+            // held the pointer while it was open, and once it closes the
+            // pointer may rest on another control without moving, where a
+            // tip shown meanwhile must go.
             win_rec *ctl = nullptr;
             for (QObject *p = o; p && !ctl; p = p->parent())
                 if (p->isWidgetType()) ctl = win_from_widget(static_cast<QWidget *>(p));
