@@ -90,11 +90,11 @@ enum {
     IB_WEIGHT = 1208,
 };
 
-namespace {
-
 void focus_main() {
     if (main_hwnd) set_focus(main_hwnd);
 }
+
+namespace {
 
 // The service the service pages work on, or null.
 service_rec *page_service() {

@@ -33,6 +33,9 @@ void store_list_options();
 
 // A WM_COMMAND of a page control (id, notification code); 1 when handled.
 int infobox_page_command(win_rec *dlg, int id, int code);
+// Gives the focus back to the main window, so that keys go on reaching the
+// grid: where most of the box's controls end.
+void focus_main();
 // The TALLY page's radios and boxes set from the options in use.
 void fill_tally_page(win_rec *dlg);
 // The "w" button of a line's page: opens the Rule Writer on the line's

@@ -78,10 +78,6 @@ staff_rec *field_person() {
     return r && find_obj(OBJ_STAFF, r->id) == r ? (staff_rec *)r : nullptr;
 }
 
-void focus_main() {
-    if (main_hwnd) set_focus(main_hwnd);
-}
-
 void hook_on(int n, int id) {
     edit_hook(n);
     infobox_edit_id = id;
