@@ -317,17 +317,20 @@ class dialog_keys : public QObject {
         if ((e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) && is_window(dlg)) {
             // The pointer over a control asks the dialog first, as the
             // desktop does: the box's hover tips lie over its controls.
-            // Coming onto a control counts too: a list that dropped down
-            // held the pointer while it was open, and once it closes the
-            // pointer may rest on another control without moving, where a
-            // tip shown meanwhile must go.
+            // Coming onto a control or the box's face counts too: a list
+            // that dropped down held the pointer while it was open, and
+            // once it closes the pointer may rest elsewhere in the box
+            // without moving, where a tip shown meanwhile must go. (The
+            // face's moves come as its own mouse messages.)
             win_rec *ctl = nullptr;
             for (QObject *p = o; p && !ctl; p = p->parent())
                 if (p->isWidgetType()) ctl = win_from_widget(static_cast<QWidget *>(p));
-            if (ctl && ctl != dlg)
+            if (ctl && (ctl != dlg || e->type() == QEvent::Enter))
                 send_message(dlg, MSG_SETCURSOR, (uintptr_t)ctl, make_lparam(HIT_CLIENT, MSG_MOUSEMOVE));
             return false;
         }
+        // The face's keys are its own messages.
+        if (o == win_client_widget(dlg)) return false;
         if (e->type() != QEvent::KeyPress || !is_window(dlg)) return false;
         auto *k = static_cast<QKeyEvent *>(e);
         int key = k->key();
@@ -622,6 +625,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
         client->setFont(f);
     }
     d->keys = new dialog_keys(dlg, client);
+    if (client) client->installEventFilter(d->keys); // the pointer coming onto the face
     std::vector<win_rec *> made;
     for (const ctl_tmpl &c : t.ctls) {
         uint32_t st = (c.style & ~CS_HIDDEN) | ((c.style & CS_HIDDEN) ? 0u : (uint32_t)STYLE_VISIBLE);
