@@ -308,23 +308,39 @@ static QPushButton *focused_push_button(QObject *o) {
     return pb && pb->hasFocus() && pb->isEnabled() && pb->isVisible() ? pb : nullptr;
 }
 
-// Watches the keys of a dialog's controls for Enter and Esc.
+// The window of a widget, or of the nearest widget above it that has one.
+static win_rec *window_of(QObject *o) {
+    win_rec *w = nullptr;
+    for (QObject *p = o; p && !w; p = p->parent())
+        if (p->isWidgetType()) w = win_from_widget(static_cast<QWidget *>(p));
+    return w;
+}
+
+// Watches the keys of a dialog's controls for Enter and Esc, and the
+// pointer over them and over the box's face.
 class dialog_keys : public QObject {
   public:
     win_rec *dlg;
     dialog_keys(win_rec *d, QObject *parent) : QObject(parent), dlg(d) {}
     bool eventFilter(QObject *o, QEvent *e) override {
+        auto *widget = qobject_cast<QWidget *>(o);
+        if (widget && widget->window()->windowType() == Qt::Popup) {
+            // A combo's dropped-down list held the pointer while it was
+            // open; once it closes, the pointer may rest elsewhere in the
+            // box without moving. The box is asked for the cursor then, as
+            // the desktop's mouse move after a popup asks it, so that a tip
+            // shown meanwhile goes.
+            win_rec *ctl = e->type() == QEvent::Hide && is_window(dlg) ? window_of(o) : nullptr;
+            if (ctl) send_message(dlg, MSG_SETCURSOR, (uintptr_t)ctl, make_lparam(HIT_CLIENT, MSG_MOUSEMOVE));
+            return false;
+        }
         if ((e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) && is_window(dlg)) {
             // The pointer over a control asks the dialog first, as the
             // desktop does: the box's hover tips lie over its controls.
-            // Coming onto a control or the box's face counts too: a list
-            // that dropped down held the pointer while it was open, and
-            // once it closes the pointer may rest elsewhere in the box
-            // without moving, where a tip shown meanwhile must go. (The
-            // face's moves come as its own mouse messages.)
-            win_rec *ctl = nullptr;
-            for (QObject *p = o; p && !ctl; p = p->parent())
-                if (p->isWidgetType()) ctl = win_from_widget(static_cast<QWidget *>(p));
+            // Coming onto a control or the face counts too (a box or menu
+            // that was over them went away); the face's moves come as its
+            // own mouse messages.
+            win_rec *ctl = window_of(o);
             if (ctl && (ctl != dlg || e->type() == QEvent::Enter))
                 send_message(dlg, MSG_SETCURSOR, (uintptr_t)ctl, make_lparam(HIT_CLIENT, MSG_MOUSEMOVE));
             return false;
@@ -574,8 +590,10 @@ void dialog_watch_control(win_rec *dlg, win_rec *ctl) {
         sa->viewport()->installEventFilter(d->keys);
         sa->viewport()->setMouseTracking(true);
     }
-    if (auto *cb = qobject_cast<QComboBox *>(ctl->client))
+    if (auto *cb = qobject_cast<QComboBox *>(ctl->client)) {
         if (cb->lineEdit()) cb->lineEdit()->installEventFilter(d->keys);
+        if (cb->view()) cb->view()->installEventFilter(d->keys); // its list closing
+    }
 }
 
 // Centres a dialog over its owner, or on the screen without one.
