@@ -24,6 +24,8 @@
 #include "panels/infobox.h"
 #include "rules/request_entry.h"
 #include "shell/commands.h"
+#include "shell/dialog_helpers.h"
+#include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "model/paths.h"
 #include "shell/settings.h"
@@ -31,6 +33,7 @@
 #include "views/calendar.h"
 #include "views/geometry.h"
 #include "views/hotspots.h"
+#include "views/draw.h"
 #include "views/page_layout.h"
 #include "views/redraw.h"
 #include "views/person_view.h"
@@ -58,6 +61,7 @@
 
 #include "support/main_shot.h"
 #include "support/shown_program.h"
+#include "support/xdo.h"
 
 namespace {
 
@@ -473,6 +477,139 @@ TEST(XvfbPersonViewShot, TheContentBoxPicksThePersonForTheTableCursorAndTheTyped
     EXPECT_EQ(typed, bea) << "\"b\" goes by the box's list, Bea before Bo (Bo: " << bo << ", Ann: " << ann
                           << ")";
     printf("Content box pick picture: %scontent_pick.png\n", dir.c_str());
+}
+
+// A name chosen in the InfoBox's name list with the real mouse: the list
+// dropped down by a click, a hover tip of the box shown while it was open,
+// and the name clicked in the list, after which the pointer rests on
+// another part of the box without moving. The tip must go with the list,
+// and the page's title, painted for the new person from the box's own
+// procedure, must look as a plain repaint of the window paints it (not in
+// the stock bold font a lost drawing target leaves). The inner run writes
+// what it saw; the outer run checks it.
+const char *const chosen_env = "TARVEX_PERSON_CHOSEN_SHOT";
+
+// The band of the main window's own picture that holds the page title.
+QImage title_band() {
+    QImage *img = win_backing(main_hwnd);
+    if (!img) return QImage();
+    int base = hdr_h - hdr_lines * line_px;
+    int top = base - 2 * line_px > 0 ? base - 2 * line_px : 0;
+    return img->copy(0, top, img->width(), 3 * line_px);
+}
+
+// The screen's pixels of a rectangle in the tip's fill colour.
+int tip_colored(const rect_rec &r) {
+    QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    colorref c = code_color(14);
+    QColor fill(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+    int n = 0;
+    for (int y = r.top; y < r.bottom && y < shot.height(); y++)
+        for (int x = r.left; x < r.right && x < shot.width(); x++) n += shot.pixelColor(x, y) == fill;
+    return n;
+}
+
+TEST_F(XvfbPersonView, NameChosenWithTheMouseCapture) {
+    const char *out = getenv(chosen_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb name-choice test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 10, 10, 1100, 760);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    settings.picker_mode = 0;
+    settings.request_entry_off = 0;
+    settings.show_page_title = 1;
+    uint8_t saved = settings.view_as_table;
+    settings.view_as_table = 0;
+    fx::show(m.calls);
+    cursor_col = 1;
+    cursor_row = 3;
+    full_redraw();
+    pump_settled();
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    pump_settled();
+    ASSERT_NE(person_view, 0) << "the person view did not open";
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    pump_settled();
+    ASSERT_TRUE(box_shown(infobox_hwnd));
+    win_rec *list = get_item(infobox_hwnd, IB_PERSON_PICK);
+    ASSERT_NE(list, nullptr) << "the InfoBox shows no name list";
+    auto *names = qobject_cast<QComboBox *>(win_client_widget(list));
+    ASSERT_NE(names, nullptr);
+
+    // The pointer onto the list, which explains itself, and a click drops it.
+    ASSERT_TRUE(set_item_tip(infobox_hwnd, IB_PERSON_PICK, "The persons of the schedule", nullptr));
+    QPoint at = names->mapToGlobal(names->rect().center());
+    ASSERT_TRUE(xdo({"mousemove", std::to_string(at.x()), std::to_string(at.y())}));
+    pump_settled();
+    ASSERT_TRUE(xdo({"click", "1"}));
+    QAbstractItemView *drop = names->view();
+    ASSERT_TRUE(pump_until_seen([&] { return drop->isVisible(); })) << "the list did not drop down";
+    {
+        // The tip's wait, on the test's clock.
+        test_clock clock;
+        clock.advance(1000);
+        pump_settled();
+    }
+    ASSERT_TRUE(pump_until_seen([] { return tip_shown && tip_hwnd && is_visible(tip_hwnd); }))
+        << "no tip came up while the list was open";
+    rect_rec tip;
+    ASSERT_TRUE(get_window_rect(tip_hwnd, &tip));
+    int tip_before = tip_colored(tip);
+
+    // Bo's name clicked: the list closes with the pointer on the box below it.
+    int bo = names->findText("Bo Chen");
+    ASSERT_GE(bo, 0) << combo_texts(names);
+    QRect item = drop->visualRect(drop->model()->index(bo, 0));
+    QPoint on = drop->viewport()->mapToGlobal(item.center());
+    ASSERT_TRUE(xdo({"mousemove", std::to_string(on.x()), std::to_string(on.y())}));
+    ASSERT_TRUE(xdo({"click", "1"}));
+    ASSERT_TRUE(pump_until_seen([&] { return !drop->isVisible() && person_view == m.bo->id; }))
+        << "Bo was not shown";
+    pump_until_seen([] { return !tip_shown; });
+    pump_settled();
+    int tip_up = tip_shown && tip_hwnd && is_visible(tip_hwnd);
+    int tip_after = tip_colored(tip);
+    QImage chosen = title_band();
+    ASSERT_TRUE(repaint_main_and_wait());
+    pump_settled();
+    QImage plain = title_band();
+    std::string shot = std::string(out) + "name_chosen.png";
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shot), "PNG");
+    chosen.save(QString::fromStdString(shot + ".chosen.png"), "PNG");
+    plain.save(QString::fromStdString(shot + ".plain.png"), "PNG");
+    if (FILE *f = fopen((shot + ".txt").c_str(), "w")) {
+        fprintf(f, "%d %d %d %d %d %d\n", tip_before, tip_up, tip_after, !chosen.isNull() && chosen == plain,
+                ink_in_box(chosen, 0, 0, chosen.width() - 1, chosen.height() - 1, 0),
+                ink_in_box(plain, 0, 0, plain.width() - 1, plain.height() - 1, 0));
+        fclose(f);
+    }
+    settings.view_as_table = saved;
+}
+
+TEST(XvfbPersonViewShot, ANameClickedInTheListLeavesNoTipAndAPlainTitle) {
+    if (getenv(chosen_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X display to show on";
+    if (!xvfb_have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed: no real input";
+    std::string err;
+    std::string dir =
+        run_shot_inner("name_chosen", "XvfbPersonView.NameChosenWithTheMouseCapture", chosen_env, &err);
+    ASSERT_FALSE(dir.empty()) << err;
+    std::string shot = dir + "name_chosen.png";
+    std::string text = read_file(shot + ".txt");
+    int before = -1, up = -1, after = -1, same = -1, ink_chosen = -1, ink_plain = -1;
+    ASSERT_EQ(sscanf(text.c_str(), "%d %d %d %d %d %d", &before, &up, &after, &same, &ink_chosen, &ink_plain),
+              6)
+        << text;
+    EXPECT_GT(before, 0) << "the tip was not on the screen while the list was open";
+    EXPECT_EQ(up, 0) << "the tip stayed up after the list closed";
+    EXPECT_EQ(after, 0) << "the tip's colour is left on the screen where it was: " << shot;
+    EXPECT_GT(ink_plain, 0) << "no title in the band looked at";
+    EXPECT_EQ(same, 1) << "the title painted for the chosen person differs from its plain repaint (ink "
+                       << ink_chosen << " against " << ink_plain << "): " << shot;
+    printf("name chosen picture: %s\n", shot.c_str());
 }
 
 } // namespace
