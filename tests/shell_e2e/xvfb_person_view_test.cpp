@@ -273,6 +273,20 @@ void open_person_view(const fx::call_month_set &m, int table) {
     pump_settled();
 }
 
+// The person view's calendar form entered as above, with the InfoBox up;
+// names gets the box's name list.
+void enter_with_name_list(const fx::call_month_set &m, QComboBox **names) {
+    open_person_view(m, 0);
+    ASSERT_NE(person_view, 0) << "the person view did not open";
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    pump_settled();
+    ASSERT_TRUE(box_shown(infobox_hwnd));
+    win_rec *list = get_item(infobox_hwnd, IB_PERSON_PICK);
+    ASSERT_NE(list, nullptr) << "the InfoBox shows no name list";
+    *names = qobject_cast<QComboBox *>(win_client_widget(list));
+    ASSERT_NE(*names, nullptr);
+}
+
 TEST_F(XvfbPersonView, NameListCapture) {
     const char *out = getenv(pick_env);
     if (!out) GTEST_SKIP() << "runs only inside the Xvfb name-list test";
@@ -282,15 +296,8 @@ TEST_F(XvfbPersonView, NameListCapture) {
     ASSERT_TRUE(program.started);
     fx::call_month_set m = fx::call_month();
     uint8_t saved = settings.view_as_table;
-    open_person_view(m, 0);
-    ASSERT_NE(person_view, 0) << "the person view did not open";
-    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
-    pump_settled();
-    ASSERT_TRUE(box_shown(infobox_hwnd));
-    win_rec *list = get_item(infobox_hwnd, IB_PERSON_PICK);
-    ASSERT_NE(list, nullptr) << "the InfoBox shows no name list";
-    auto *names = qobject_cast<QComboBox *>(win_client_widget(list));
-    ASSERT_NE(names, nullptr);
+    QComboBox *names = nullptr;
+    ASSERT_NO_FATAL_FAILURE(enter_with_name_list(m, &names));
     std::string facts = std::string(out) + "name_list.txt";
     FILE *f = fopen(facts.c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -517,26 +524,10 @@ TEST_F(XvfbPersonView, NameChosenWithTheMouseCapture) {
     shown_program program(dir, 10, 10, 1100, 760);
     ASSERT_TRUE(program.started);
     fx::call_month_set m = fx::call_month();
-    settings.picker_mode = 0;
-    settings.request_entry_off = 0;
     settings.show_page_title = 1;
     uint8_t saved = settings.view_as_table;
-    settings.view_as_table = 0;
-    fx::show(m.calls);
-    cursor_col = 1;
-    cursor_row = 3;
-    full_redraw();
-    pump_settled();
-    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
-    pump_settled();
-    ASSERT_NE(person_view, 0) << "the person view did not open";
-    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
-    pump_settled();
-    ASSERT_TRUE(box_shown(infobox_hwnd));
-    win_rec *list = get_item(infobox_hwnd, IB_PERSON_PICK);
-    ASSERT_NE(list, nullptr) << "the InfoBox shows no name list";
-    auto *names = qobject_cast<QComboBox *>(win_client_widget(list));
-    ASSERT_NE(names, nullptr);
+    QComboBox *names = nullptr;
+    ASSERT_NO_FATAL_FAILURE(enter_with_name_list(m, &names));
 
     // The pointer onto the list, which explains itself, and a click drops it.
     ASSERT_TRUE(set_item_tip(infobox_hwnd, IB_PERSON_PICK, "The persons of the schedule", nullptr));
