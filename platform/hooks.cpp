@@ -7,6 +7,7 @@
 // see it again there; such repeats are recognised and passed through.
 #include "platform/hooks.h"
 
+#include "platform/desktop_activate.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window_internal.h"
@@ -160,6 +161,7 @@ class input_filter : public QObject {
         if (!obj->isWidgetType()) return false; // the window-level copy; the widget gets it next
         QInputEvent *ie = static_cast<QInputEvent *>(ev);
         if (repeat_of_last(obj, ie)) return false;
+        if (ev->spontaneous() && t != QEvent::MouseMove) desktop_note_user_time(ie->timestamp());
         remember(obj, ie);
         if (key) return key_event(obj, static_cast<QKeyEvent *>(ev));
         if (t == QEvent::Wheel) {

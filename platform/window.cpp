@@ -27,6 +27,7 @@
 #include "platform/window_internal.h"
 
 #include "platform/codec.h"
+#include "platform/desktop_activate.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/menu.h"
@@ -609,6 +610,14 @@ static bool holds_keyboard(win_rec *w) {
     return focus_win && !focus_win->dead && top_of(focus_win) == w;
 }
 
+// Makes a shown top-level widget the active window: through the window
+// manager where there is one, so that the request queues behind any
+// activation the manager has still pending from a click (see
+// desktop_activate.cpp), else through Qt.
+static void activate_top(QWidget *top) {
+    if (!desktop_activate(top)) top->activateWindow();
+}
+
 // An owned window that goes (destroyed or hidden) while it has the keyboard
 // hands the keyboard and the mouse back to its owner, as the desktop does
 // with owned windows: the owner comes to the front, active, with the focus
@@ -618,7 +627,7 @@ static void give_back_to_owner(win_rec *owner) {
     win_rec *top = top_of(owner);
     if (!is_window(top) || !top->frame || !top->frame->isVisible() || !top->frame->isEnabled()) return;
     top->frame->raise();
-    top->frame->activateWindow();
+    activate_top(top->frame);
     win_rec *to = top->last_focus;
     if (!is_window(to) || top_of(to) != top || !to->client || !to->client->isVisible() ||
         !to->client->isEnabled())
@@ -1048,7 +1057,7 @@ win_rec *set_focus(win_rec *w) {
     if (w && focus_win == w && w->client) {
         QWidget *top = w->client->window();
         if (top && top->isVisible() && !top->isActiveWindow() && !(w->ex_style & XSTYLE_NOACTIVATE))
-            top->activateWindow();
+            activate_top(top);
         w->client->setFocus(Qt::OtherFocusReason);
     } else if (!w && QApplication::focusWidget()) {
         QApplication::focusWidget()->clearFocus();
@@ -1072,7 +1081,7 @@ win_rec *set_active_window(win_rec *w) {
     win_rec *old = get_active_window();
     if (is_window(w) && w->frame) {
         w->frame->window()->raise();
-        w->frame->window()->activateWindow();
+        activate_top(w->frame->window());
     }
     return old;
 }
