@@ -648,7 +648,15 @@ int destroy_window(win_rec *w) {
         if (o->owner == w) owned.push_back(o);
     for (win_rec *o : owned) destroy_window(o);
 
-    if (focus_win && (focus_win == w || is_child_of(w, focus_win))) focus_win = nullptr;
+    // A child window that goes with the keyboard in it hands the keyboard to
+    // its parent, as the desktop does: keys go on reaching the window the user
+    // works in (the main window, when a box in its toolbar goes after a menu
+    // command), not the frame, which takes none.
+    bool had_focus = focus_win && (focus_win == w || is_child_of(w, focus_win));
+    win_rec *top = top_of(w);
+    win_rec *heir =
+        had_focus && w->parent && top->frame && top->frame->isActiveWindow() ? w->parent : nullptr;
+    if (had_focus) focus_win = nullptr;
     if (get_capture() && (get_capture() == w || is_child_of(w, get_capture()))) release_capture();
     send_message(w, MSG_DESTROY, 0, 0);
     std::vector<win_rec *> kids = w->children;
@@ -697,6 +705,7 @@ int destroy_window(win_rec *w) {
         }
     graveyard.push_back(w);
     if (hand_back && !hand_back->destroying) give_back_to_owner(hand_back);
+    if (heir && is_window(heir) && !heir->destroying && !focus_win && is_visible(heir)) set_focus(heir);
     return 1;
 }
 
