@@ -18,6 +18,10 @@
 //     a usable size;
 //   - the General setup's "There's already an entry" message stands over
 //     the setup box, which is still up and active after it;
+//   - quick clicks on an InfoBox check box that gives the keyboard back to
+//     the main window leave the keyboard there every time;
+//   - View > Table format chosen with the mouse in the person view, whose
+//     picker in the tool bar had the keyboard, leaves it on the grid;
 //   - a copy of the program in a folder of its own, started with no KAVRI
 //     and left from its welcome box: nothing new beside it, rs.inn in the
 //     user's settings folder; a read-only rs.inn is told about and kept.
@@ -55,6 +59,9 @@
 #include "model/objects.h"
 #include "model/records.h"
 #include "panels/infobox_cmds.h"
+#include "panels/away_picker.h"
+#include "model/cells.h"
+#include "model/view_flags.h"
 #include "platform/control.h"
 #include "platform/input.h"
 #include "views/cursor.h"
@@ -787,6 +794,97 @@ TEST_F(XvfbDesktop, TheFirstClickAfterAHoverTipGoesWhereItIsAimed) {
         << "the click on a cell did not move the cursor there: " << cursor_col << "," << cursor_row;
 }
 
+// A quick click (press and release within a millisecond, as xdotool makes
+// them) on the InfoBox's "Anyone not on vacation..." check box, whose
+// handler gives the keyboard back to the main window: the window manager
+// is still activating the box from the press when the hand-back comes, and
+// the main window must have the keyboard after every click, so that a Down
+// key moves the grid's cursor.
+TEST_F(XvfbDesktop, AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid) {
+    DESKTOP_START();
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    // The first line's row heading: the InfoBox shows the line's page.
+    service_rec *line = run.m.med_call;
+    int row = 0;
+    count_page_rows();
+    for (int r = 1; r <= page_row_count && !row; r++)
+        if (cell_obj(0, r) == line) row = r;
+    ASSERT_GT(row, 0) << "the page has no row of the line";
+    goto_cell(0, row);
+    ASSERT_TRUE(desk_until([] {
+        return infobox_page && strcmp(infobox_page, "ROT_PP") == 0 && infobox_item(1139) &&
+               is_visible(infobox_item(1139)) && on_screen(infobox_hwnd);
+    })) << "the line's page with its check box is not up";
+    pump_settled();
+    QWidget *check = win_client_widget(infobox_item(1139));
+    ASSERT_NE(check, nullptr);
+    std::vector<std::string> at = centre_of(check, QRect(QPoint(0, 0), QSize(12, check->height())));
+
+    int rounds = 10, kept_by_box = 0;
+    for (int round = 0; round < rounds; round++) {
+        activate_x_window(x_window_of(main_hwnd));
+        ASSERT_TRUE(desk_until(keyboard_on_main))
+            << "the main window did not take the keyboard (round " << round << ")";
+        uint8_t was = line->anya;
+        click_at_once(at);
+        ASSERT_TRUE(desk_until([&] { return line->anya != was; }))
+            << "the click was lost (round " << round << ")";
+        // The window manager's own work on the click ends well within this.
+        desk_until([] { return false; }, 300);
+        if (!keyboard_on_main()) kept_by_box++;
+    }
+    EXPECT_EQ(kept_by_box, 0) << "after " << kept_by_box << " of " << rounds
+                              << " quick clicks the box kept the keyboard";
+
+    type_keys({"Down"});
+    EXPECT_TRUE(desk_until([row] { return cursor_row == row + 1; }))
+        << "Down after the last click did not move the cursor: row " << cursor_row;
+}
+
+// The person view of a call schedule, opened as the tool bar opens it,
+// puts the keyboard in its picker in the tool bar. View > Table format
+// chosen from the menu bar with the mouse leaves the person view and the
+// picker goes: the keyboard goes back to the main window, and the first
+// Down moves the grid's cursor.
+TEST_F(XvfbDesktop, DownMovesTheCursorAfterAMenuCommandTakesThePickerAway) {
+    DESKTOP_START();
+    goto_cell(0, 1);
+    post_message(main_hwnd, MSG_COMMAND, CMD_PERSON_VIEW, 0);
+    ASSERT_TRUE(desk_until([] { return person_view && away_picker_hwnd && is_visible(away_picker_hwnd); }))
+        << "the person view with its picker did not open";
+    pump_settled();
+    win_rec *f = get_focus();
+    ASSERT_TRUE(f && (f == away_picker_hwnd || is_child_of(away_picker_hwnd, f)))
+        << "the picker does not have the keyboard: the case is not set up";
+
+    QMenuBar *bar = win_client_widget(main_hwnd)->window()->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    QAction *view = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->text().remove('&') == "View") view = a;
+    ASSERT_NE(view, nullptr);
+    click_at_once(centre_of(bar, bar->actionGeometry(view)));
+    ASSERT_TRUE(desk_until([] {
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+    })) << "the View menu did not open";
+    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *table = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().remove('&') == "Table format") table = a;
+    ASSERT_NE(table, nullptr);
+    desk_until([] { return false; }, 200); // the menu is drawn where the click lands
+    click_at_once(centre_of(menu, menu->actionGeometry(table)));
+    ASSERT_TRUE(desk_until([] { return !person_view && QApplication::activePopupWidget() == nullptr; }))
+        << "Table format did not leave the person view";
+    pump_settled();
+
+    int row = cursor_row;
+    type_keys({"Down"});
+    EXPECT_TRUE(desk_until([row] { return cursor_row == row + 1; }))
+        << "the first Down after the menu command did not move the cursor: row " << cursor_row;
+    EXPECT_TRUE(keyboard_on_main());
+}
+
 // Runs one inner test on its own display with openbox.
 void run_on_desktop(const char *inner) {
     for (const char *p : {"Xvfb", "openbox", "xdotool", "xprop"})
@@ -812,7 +910,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, XvfbDesktopRun,
                                            "BlockMenusByTheirLetters", "InfoBoxFromASavedPlaceOffTheScreen",
                                            "TheSetupBoxStaysUpAfterItsMessage",
                                            "ACopyOfTheProgramWritesNothingBesideItself",
-                                           "TheFirstClickAfterAHoverTipGoesWhereItIsAimed"),
+                                           "TheFirstClickAfterAHoverTipGoesWhereItIsAimed",
+                                           "AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid",
+                                           "DownMovesTheCursorAfterAMenuCommandTakesThePickerAway"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              return std::string(i.param);
                          });
