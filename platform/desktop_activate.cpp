@@ -78,7 +78,9 @@ int desktop_activate(QWidget *top) {
     auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *c = x11 ? x11->connection() : nullptr;
     QWindow *win = top ? top->windowHandle() : nullptr;
-    if (!c || !win || !top->isVisible()) return 0;
+    // A window not yet on the screen is not the manager's yet: Qt keeps its
+    // activation until the window is mapped.
+    if (!c || !win || !top->isVisible() || !win->isExposed()) return 0;
     static xcb_atom_t active, supported;
     if (!active) active = atom_named(c, "_NET_ACTIVE_WINDOW");
     if (!supported) supported = atom_named(c, "_NET_SUPPORTED");
