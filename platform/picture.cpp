@@ -63,6 +63,11 @@ static void end_hairlines(dc_rec *dc, int lay_over) {
         dc->painter->save();
         dc->painter->resetTransform();
         dc->painter->setClipping(false);
+        // The hairlines' picture holds only the state it changed: played,
+        // it draws with the painter's own brush and background, and the
+        // last brush selected would fill every rectangle it outlines.
+        dc->painter->setBrush(Qt::NoBrush);
+        dc->painter->setBackgroundMode(Qt::TransparentMode);
         dc->painter->drawPicture(0, 0, *dc->hairlines);
         dc->painter->restore();
     }

@@ -393,6 +393,33 @@ TEST(Picture, PlaysBackScaledIntoARectangle) {
     gdi_delete_object(b);
 }
 
+// A rectangle outlined on a picture keeps the fill it was drawn with when
+// the picture plays: its outline is laid over the picture at the end, and
+// must not be filled there with the brush that happens to be selected last
+// (a white cell drawn after a grey one whitened the grey one, text and all).
+TEST(Picture, ARectangleKeepsItsFillWhateverBrushIsSelectedLast) {
+    const colorref GREY = 0xF0F0F0, BLUE = 0xFF0000;
+    dc_rec *rec = dc_create_picture();
+    ASSERT_NE(rec, nullptr);
+    gdi_obj *pen = gdi_create_pen(PEN_SOLID, 1, GREY), *grey = gdi_create_solid_brush(GREY),
+            *white = gdi_create_solid_brush(WHITE), *blue = gdi_create_solid_brush(BLUE);
+    dc_select_object(rec, pen);
+    dc_select_object(rec, grey);
+    dc_rectangle(rec, 0, 0, 100, 100);
+    dc_fill_rect(rec, 40, 40, 60, 60, blue); // a mark inside, as a cell's text would be
+    dc_select_object(rec, white);
+    dc_rectangle(rec, 150, 150, 160, 160);
+    picture_rec *pic = dc_close_picture(rec);
+    ASSERT_NE(pic, nullptr);
+    dc_rec *img = dc_create_image(200, 200);
+    ASSERT_TRUE(picture_play(img, pic, 0, 0, 200, 200, 0, 0, 200, 200));
+    EXPECT_EQ(dc_get_pixel(img, 20, 20), GREY) << "the grey inside";
+    EXPECT_EQ(dc_get_pixel(img, 50, 50), BLUE) << "the mark inside";
+    dc_delete(img);
+    picture_delete(pic);
+    for (gdi_obj *o : {pen, grey, white, blue}) gdi_delete_object(o);
+}
+
 TEST(Record, LogsEveryCallAndDrawsNothing) {
     dc_rec *dc = dc_create_record(100, 100);
     gdi_obj *pen = gdi_create_pen(PEN_DOT, 1, 0x0000FF);
