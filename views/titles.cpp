@@ -183,9 +183,10 @@ static void class_view_title(char *t, int size, const char *type_name) {
                                                                 : ")";
     char filter[80];
     tally_filter_text(settings.infobox_tally_pay, filter, sizeof filter);
+    // The days counted, both ends included: July's tally is of 31 days.
     snprintf(t, (size_t)size, "%s%s%s, %s to %s (%d days%s%s%s", lead, what, frames ? "" : " Tally", first,
-             last, to - from, close, !acad_sched && settings.balance_original ? ", original assignments" : "",
-             filter);
+             last, to - from + 1, close,
+             !acad_sched && settings.balance_original ? ", original assignments" : "", filter);
 }
 
 // The title of the current view with its codes (see view_title).

@@ -78,20 +78,20 @@ TEST(ViewTitle, TheTallyTitleSaysWhatItCountsAndWhichDaysPass) {
         int pay, hours, half_days;
         const char *want;
     } cases[] = {
-        {0, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days)"},
-        {0, 1, 0, "Hour Tally, 3/2/25 to 3/8/25 (6 days)"},
-        {0, 1, 1, "Half days worked, 3/2/25 to 3/8/25 (6 days)"},
-        {0, 0, 1, "Call Tally, 3/2/25 to 3/8/25 (6 days)"},
-        {TALLY_PAY_EXTRA, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days), extra pay only"},
-        {TALLY_PAY_REGULAR, 1, 0, "Hour Tally, 3/2/25 to 3/8/25 (6 days), regular pay only"},
-        {TALLY_PAY_REGULAR | TALLY_PAY_EXTRA, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days)"},
-        {TALLY_PAY_TELEHEALTH, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (6 days), telehealth only"},
+        {0, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (7 days)"},
+        {0, 1, 0, "Hour Tally, 3/2/25 to 3/8/25 (7 days)"},
+        {0, 1, 1, "Half days worked, 3/2/25 to 3/8/25 (7 days)"},
+        {0, 0, 1, "Call Tally, 3/2/25 to 3/8/25 (7 days)"},
+        {TALLY_PAY_EXTRA, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (7 days), extra pay only"},
+        {TALLY_PAY_REGULAR, 1, 0, "Hour Tally, 3/2/25 to 3/8/25 (7 days), regular pay only"},
+        {TALLY_PAY_REGULAR | TALLY_PAY_EXTRA, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (7 days)"},
+        {TALLY_PAY_TELEHEALTH, 0, 0, "Call Tally, 3/2/25 to 3/8/25 (7 days), telehealth only"},
         {TALLY_PAY_EXTRA | TALLY_PAY_ON_SITE, 0, 0,
-         "Call Tally, 3/2/25 to 3/8/25 (6 days), extra pay & on site only"},
+         "Call Tally, 3/2/25 to 3/8/25 (7 days), extra pay & on site only"},
         {TALLY_PAY_ON_SITE | TALLY_PAY_TELEHEALTH | TALLY_PAY_REGULAR, 0, 0,
-         "Call Tally, 3/2/25 to 3/8/25 (6 days), regular pay only"},
+         "Call Tally, 3/2/25 to 3/8/25 (7 days), regular pay only"},
         {TALLY_PAY_VAC_CREDITS | TALLY_PAY_EXTRA | TALLY_PAY_ON_SITE, 0, 0,
-         "Call Tally, 3/2/25 to 3/8/25 (6 days), Vac / PTO Credits Only"},
+         "Call Tally, 3/2/25 to 3/8/25 (7 days), Vac / PTO Credits Only"},
     };
     for (const auto &k : cases) {
         settings.infobox_tally_pay = (uint8_t)k.pay;
@@ -100,6 +100,18 @@ TEST(ViewTitle, TheTallyTitleSaysWhatItCountsAndWhichDaysPass) {
         class_view = 1;
         EXPECT_STREQ(view_title(), k.want) << "pay " << k.pay << " hours " << k.hours;
     }
+    // A custom span counts its own days, both ends included.
+    settings.infobox_tally_pay = 0;
+    c.calls->tallies_hours = 0;
+    uint8_t span_mode = settings.tally_span_mode;
+    int range[2] = {settings.custom_tally_range[0], settings.custom_tally_range[1]};
+    settings.tally_span_mode = 2;
+    settings.custom_tally_range[0] = day_number(1, 7, 2025);
+    settings.custom_tally_range[1] = day_number(31, 7, 2025);
+    EXPECT_STREQ(view_title(), "Call Tally, 7/1/25 to 7/31/25 (31 days)");
+    settings.tally_span_mode = span_mode;
+    settings.custom_tally_range[0] = range[0];
+    settings.custom_tally_range[1] = range[1];
     // A short buffer is cut, never overrun.
     char out[12];
     tally_filter_text(TALLY_PAY_EXTRA | TALLY_PAY_TELEHEALTH, out, sizeof out);
