@@ -19,6 +19,7 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/mainwin.h"
+#include "shell/view_commands.h"
 #include "shell/view_layout.h"
 #include "tally/compute.h"
 #include "tally/tally_ranges.h"
@@ -33,7 +34,9 @@ namespace {
 void leave_all_staff() {
     uint8_t drawing = repaint_on;
     repaint_on = 0;
+    stats_leave_in_place = 1;
     do_command(CMD_STATISTICS, 0);
+    stats_leave_in_place = 0;
     repaint_on = drawing;
 }
 

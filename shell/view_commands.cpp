@@ -61,11 +61,23 @@ static void show_changed_view() {
     refresh_all_views();
 }
 
+uint8_t stats_leave_in_place;
+
+// A call and shift schedule shows its statistics on a staff page of its
+// own, which has no way to it but this view: leaving the view shows the
+// call or shift page it tallied (godpg leaves the view first). 1 when it
+// did.
+static int leave_stats_to_tallied_page() {
+    if (!class_view || acad_sched || stats_leave_in_place) return 0;
+    return godpg(last_call_page_type, 0) != nullptr;
+}
+
 void statistics_cmd() {
     if (!cpg) return;
     if (!refresh_hold) clear_tweak_selection();
     leave_person_view();
     leave_site_view();
+    if (leave_stats_to_tallied_page()) return;
     if (leave_stats_view()) {
         show_changed_view();
         return;
@@ -131,6 +143,7 @@ void all_staff_cmd() {
 void format_cmd(int mode) {
     if (!cpg) return;
     int special = person_view || class_view || site_coverage_view;
+    leave_stats_to_tallied_page();
     leave_person_view();
     leave_site_view();
     set_view_mode(mode);

@@ -9,12 +9,16 @@
 
 // Call statistics (40060): on, the all-staff tally table of a block page
 // counting the last call or shift page shown; asked again, the page's own
-// view back.
+// view back (in a call and shift schedule, the page it tallied).
 void statistics_cmd();
+// Set while a switch to another page leaves the statistics view: it then
+// stays on the staff page, which the switch replaces at once.
+extern uint8_t stats_leave_in_place;
 // All staff (40063): the block page lists the persons of every staff type
 // marked for it (all of them when none or one is, or with Ctrl held).
 void all_staff_cmd();
-// Table (VIEW_TABLE, 40068) or calendar format (VIEW_CALENDAR, 40064).
+// Table (VIEW_TABLE, 40068) or calendar format (VIEW_CALENDAR, 40064); from
+// the statistics of a call and shift schedule, of the page they tallied.
 void format_cmd(int mode);
 // Transpose table (40112): days down and rows across, or back.
 void transpose_cmd();

@@ -136,6 +136,33 @@ TEST_F(ViewModes, ACallScheduleWithoutAStaffPageGetsOneForItsStatistics) {
     EXPECT_EQ(msgbox_shown_count(), 0);
 }
 
+// A call schedule's statistics stand on a staff page that no menu reaches:
+// leaving them, by the same command or by a format, shows the call page
+// again in the format asked for, not that staff page.
+TEST_F(ViewModes, LeavingACallSchedulesStatisticsShowsTheCallPage) {
+    struct {
+        const char *name;
+        unsigned command;
+        int calendar;
+    } cases[] = {
+        {"Call statistics again", CMD_STATISTICS, 0},
+        {"Table format", CMD_TABLE, 0},
+        {"Calendar format", CMD_CALENDAR, 1},
+    };
+    for (const auto &k : cases) {
+        fx::call_set c = fx::small_call();
+        goto_page(c.calls, 1);
+        do_command(CMD_STATISTICS, 0);
+        ASSERT_TRUE(class_view) << k.name;
+        do_command(k.command, 0);
+        EXPECT_FALSE(class_view) << k.name;
+        EXPECT_EQ(cpg, c.calls) << k.name;
+        EXPECT_EQ(calendar_view, k.calendar) << k.name;
+        EXPECT_NE(std::string(view_title()).find("Call Schedule"), std::string::npos) << k.name;
+        clear_schedule();
+    }
+}
+
 // A block schedule without a call page says so and changes nothing.
 TEST_F(ViewModes, NoCallPageToTallySaysSo) {
     fx::block_set b = fx::small_block();
