@@ -352,11 +352,15 @@ static int alt_date_wants_box(win_rec *dlg) {
     return b && screen_to_client(b, &at) && at.x >= 0 && at.x < 20;
 }
 
+// The web dialog that run_web_dialog shows, while it runs.
+static win_rec *modal_web_dialog;
+
 static intptr_t pub2web_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     (void)lparam;
     switch (msg) {
     case MSG_INITDIALOG:
         web_hwnd = dlg;
+        if (dialog_modal) modal_web_dialog = dlg;
         set_dlg_item_text(dlg, IDC_WEB_LOGIN, settings.web_login);
         set_dlg_item_text(dlg, IDC_WEB_EMAIL, settings.contact_email);
         layout_publish(dlg);
@@ -434,7 +438,10 @@ void run_web_dialog() {
     dialog_modal = 1;
     dialog_box("PUB2WEB", main_hwnd, pub2web_proc, 0);
     dialog_modal = 0;
-    if (web_hwnd) web_hwnd = nullptr;
+    // The dialog is gone; a status window that an operation opened in its
+    // place stays the web window, so that its Done and its close end it.
+    if (web_hwnd == modal_web_dialog) web_hwnd = nullptr;
+    modal_web_dialog = nullptr;
     cancelled = web_cmd == 0;
     web_cmd = 0;
 }

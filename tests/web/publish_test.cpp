@@ -124,6 +124,33 @@ TEST_F(PublishTest, ThePublishSendsTheMultipartBodyAndSaysWhatWasPublished) {
     EXPECT_EQ(msgbox_shown_count(), 0);
 }
 
+// Publishing from the menu's dialog: the dialog gives way to the status
+// window, whose Done (and whose close) ends it; they did nothing, the
+// window having been let go with the dialog.
+TEST_F(PublishTest, TheStatusWindowAfterTheMenusPublishClosesWithDoneOrItsClose) {
+    for (unsigned how : {(unsigned)MSG_COMMAND, (unsigned)MSG_CLOSE}) {
+        call_on_file();
+        snprintf(settings.web_login, sizeof settings.web_login, "%s", "chief+pw");
+        fake_kavri fake(service("YRSP=2025 1\n", "Your file is updated\n"));
+        snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+        web_cmd = IDC_WEB_SAVE; // what the dialog is asked to do as it opens
+        run_web_dialog();
+        ASSERT_EQ(uploads(fake).size(), 1u) << msg();
+        win_rec *status = web_hwnd;
+        ASSERT_NE(status, nullptr) << "the status window is the web window";
+        EXPECT_EQ(line(IDC_STATUS_LINE1), "Your file is updated");
+        EXPECT_EQ(line(IDC_WEB_CANCEL), "Done");
+        if (how == MSG_COMMAND)
+            send_message(status, MSG_COMMAND, IDC_WEB_CANCEL, 0);
+        else
+            send_message(status, MSG_CLOSE, 0, 0);
+        EXPECT_FALSE(is_window(status)) << (how == MSG_COMMAND ? "Done" : "the close box");
+        EXPECT_EQ(web_hwnd, nullptr);
+        EXPECT_EQ(status_open, 0);
+        clear_schedule();
+    }
+}
+
 // The login travels in the upload's first parts, which are held in memory:
 // The date the web dialog offers: the page's own, else the schedule's end;
 // the dialog writes it on its date button.
