@@ -48,6 +48,7 @@
 #include "views/repaint.h"
 #include "views/request_marks.h"
 #include "views/text_layout.h"
+#include "views/toolbar.h"
 #include "views/view_layout.h"
 
 // ===========================================================================
@@ -549,7 +550,12 @@ int paint_calendar(const uint8_t *key_buffer) {
     paint_cal_frame(nullptr);
     if (!cal_probe_done && (cal_probe != CAL_PROBE_DAY)) paint_cal_rows(key_buffer);
     // The title band over the grid (with the date stamp and sheet number on paper).
-    if (!cal_probe && !probe_depth && !export_mode) draw_page_heading(cal_x0);
+    if (!cal_probe && !probe_depth && !export_mode) {
+        draw_page_heading(cal_x0);
+        // The period arrows in the corner, as the table format has them
+        // (not on paper: they leave out printing themselves).
+        draw_quarter_arrows();
+    }
     // 5. Everything as it was.
     cpg->jd = saved_jd;
     cpg->ndays = saved_ndays;

@@ -35,6 +35,7 @@
 #include "views/repaint.h"
 #include "views/request_marks.h"
 #include "views/text_layout.h"
+#include "views/toolbar.h"
 #include "views/view_layout.h"
 
 namespace {
@@ -106,6 +107,32 @@ TEST_F(Calendar, FirstDayFallsInItsWeekdayColumn) {
     settings.monday_first = 1;
     paint();
     EXPECT_EQ(column_of(wed), 2) << "Monday-first weeks";
+}
+
+// The period arrows stand in the corner above the row headings in the
+// calendar format as in the table format: without them a month's calendar
+// could not be stepped to the next month from the page.
+TEST_F(Calendar, ThePeriodArrowsStandInTheCornerInBothFormats) {
+    struct {
+        const char *name;
+        int calendar;
+    } cases[] = {{"table", 0}, {"calendar", 1}};
+    for (const auto &k : cases) {
+        if (k.calendar)
+            show(c.calls, day_number(1, 7, 2025), 31);
+        else
+            show_table(c.calls, 0);
+        rect_rec back, next;
+        ASSERT_TRUE(hotspot_rect_of_kind(TB_PERIOD_BACK & 0xffff, &back)) << k.name;
+        ASSERT_TRUE(hotspot_rect_of_kind(TB_PERIOD_NEXT & 0xffff, &next)) << k.name;
+        EXPECT_LT(back.right, next.left) << k.name;
+        EXPECT_GE(back.top, toolbar_h) << k.name << ": below the toolbar";
+        if (k.calendar) {
+            EXPECT_LT(next.right, cal_x0) << "left of the week grid";
+        }
+        remove_hotspots_kind(TB_PERIOD_BACK & 0xffff);
+        remove_hotspots_kind(TB_PERIOD_NEXT & 0xffff);
+    }
 }
 
 TEST_F(Calendar, FiveDayClinicWeeksStartOnMondayAndSkipWeekends) {
