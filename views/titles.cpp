@@ -145,6 +145,11 @@ static void class_view_title(char *t, int size, const char *type_name) {
         settings.custom_tally_range[1] >= settings.custom_tally_range[0]) {
         from = settings.custom_tally_range[0];
         to = settings.custom_tally_range[1];
+    } else if (settings.tally_span_mode == 1 && tally_window[1] > tally_window[0]) {
+        // The full year: the days the tally engine counted, which the
+        // tally page holds only while it counts.
+        from = day_of_index(tally_window[0] + 1);
+        to = day_of_index(tally_window[1]);
     }
     char first[DATE_TEXT_SIZE + 8], last[DATE_TEXT_SIZE + 8];
     date_mdy(from, first, '/');

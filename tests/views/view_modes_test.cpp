@@ -24,6 +24,7 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/settings.h"
+#include "tally/tally_ranges.h"
 #include "views/draw.h"
 #include "views/export.h"
 #include "views/geometry.h"
@@ -161,6 +162,27 @@ TEST_F(ViewModes, LeavingACallSchedulesStatisticsShowsTheCallPage) {
         EXPECT_NE(std::string(view_title()).find("Call Schedule"), std::string::npos) << k.name;
         clear_schedule();
     }
+}
+
+// The full-year statistics name the year they counted, not the week the
+// call page shows; the call page keeps its week.
+TEST_F(ViewModes, FullYearStatisticsNameTheDaysTheyCounted) {
+    fx::call_month_set m = fx::call_month();
+    m.calls->jd = day_number(2, 3, 2025);
+    m.calls->ndays = 7;
+    goto_page(m.calls, 1);
+    uint8_t span = settings.tally_span_mode, each = settings.tally_each_separately;
+    settings.tally_each_separately = 0;
+    settings.tally_span_mode = 1;
+    use_tally_span_settings();
+    do_command(CMD_STATISTICS, 0);
+    ASSERT_TRUE(class_view);
+    EXPECT_STREQ(view_title(), "Full year Call Tally, 1/1/25 to 12/31/25 (365 days)");
+    EXPECT_EQ(m.calls->jd, day_number(2, 3, 2025)) << "the call page keeps its week";
+    do_command(CMD_STATISTICS, 0);
+    settings.tally_span_mode = span;
+    settings.tally_each_separately = each;
+    use_tally_span_settings();
 }
 
 // A block schedule without a call page says so and changes nothing.
