@@ -25,6 +25,7 @@
 #include "panels/refresh.h"
 #include "platform/control.h"
 #include "rules/conflicts.h"
+#include "shell/dialog_helpers.h"
 #include "tally/person_count.h"
 
 sel_stats_rec sel_stats;
@@ -43,8 +44,11 @@ std::vector<tally_cache_rec> tally_cache; // by person id
 
 unsigned char grouped_last = 255;
 
-int32_t stats_key[8] = {
-    -1}; // what the statistics were last taken for // the grouping option at the last block-schedule fill
+// What the statistics were last taken for.
+int32_t stats_key[10] = {-1};
+// The statistics were taken again at the last build: the bars of a list
+// kept as it was are drawn again.
+bool stats_new;
 
 void stats_reset() {
     for (int s = 0; s < 2; s++) {
@@ -149,20 +153,30 @@ int infobox_build_entries() {
     infobox_all_staff = keep_all;
     if (keep_row > 0) select_row(keep_row);
     if (list_hide_overlaps) drop_overlapping_people(k);
+    stats_new = false;
     if (!(svc_rows && !clinic_layer && list_show_tallies && k == OBJ_STAFF)) {
         stats_reset();
         stats_key[0] = -1;
         return sel_count;
     }
-    // The same people, assignments, page and cursor line as last time: the
-    // statistics stand.
-    int32_t key[8] = {assign_change_count, record_change_count,         cleared_documents, cpg->id,
-                      cursor_row,          acad_sched ? cursor_col : 0, sel_count,         0};
+    // The same people, assignments, page days and cursor line as last
+    // time: the statistics stand.
+    int32_t key[10] = {assign_change_count,
+                       record_change_count,
+                       cleared_documents,
+                       cpg->id,
+                       cursor_row,
+                       acad_sched ? cursor_col : 0,
+                       sel_count,
+                       0,
+                       cpg->jd,
+                       cpg->ndays};
     uint32_t sum = 0;
     for (int i = 0; i < sel_count; i++) sum = sum * 31u + (uint32_t)sel_ids[i];
     key[7] = (int32_t)(sum & 0x7FFFFFFF);
     if (memcmp(key, stats_key, sizeof key) == 0) return sel_count;
     memcpy(stats_key, key, sizeof key);
+    stats_new = true;
     stats_reset();
     {
         int hours = cpg->tallies_hours && (shift_page || !acad_sched);
@@ -269,12 +283,17 @@ void fill_sel_list() {
             if (!sel_objs[j] || (id > 0 && (size_t)id < there.size() && there[(size_t)id])) continue;
             shown_add(list, sel_objs[j], id);
         }
+        if (stats_new) invalidate_item(infobox_hwnd, IB_LIST);
         return;
     }
-    // A list that already holds these entries in this order stays.
+    // A list that already holds these entries in this order stays; its
+    // bars are drawn again when their counts were taken again.
     int same = (int)shown_ids.size() == sel_count;
     for (int i = 0; same && i < sel_count; i++) same = shown_ids[(size_t)i] == sel_ids[i];
-    if (same) return;
+    if (same) {
+        if (stats_new) invalidate_item(infobox_hwnd, IB_LIST);
+        return;
+    }
     shown_reset(list);
     for (int j = 0; j < sel_count; j++)
         if (sel_objs[j]) shown_add(list, sel_objs[j], sel_ids[j]);

@@ -35,6 +35,7 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -1140,10 +1141,18 @@ int invalidate_rect(win_rec *w, const rect_rec *r, int erase) {
     // controls repaint when their area is invalidated (an owner-drawn
     // button shows what its parent now draws).
     if (is_window(w) && w->kind == WIN_NATIVE && w->client) {
+        // A list or other scrolled control draws its items on its viewport:
+        // that is the face to draw again.
+        QWidget *face = w->client;
+        QPoint from(0, 0);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w->client)) {
+            face = area->viewport();
+            from = face->pos();
+        }
         if (r)
-            w->client->update(to_qrect(*r));
+            face->update(to_qrect(*r).translated(-from));
         else
-            w->client->update();
+            face->update();
         return 1;
     }
     if (!is_window(w) || w->kind != WIN_DRAWN || !w->client) return 0;
