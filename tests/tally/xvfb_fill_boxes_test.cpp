@@ -191,7 +191,18 @@ TEST_F(XvfbFillBoxes, ShowAndCapture) {
     pump();
     settle_display();
     pump();
+    // Each paint may narrow or widen the columns a step more (a bounded
+    // number of times) until the names fill them as they should.
     int settled = list_get_column_width(links);
+    for (int round = 0; round < 12; round++) {
+        for (int i = 0; i < 5; i++) {
+            invalidate_rect(links, nullptr, 1);
+            pump();
+        }
+        int now = list_get_column_width(links);
+        if (now == settled) break;
+        settled = now;
+    }
     shoot(pattern_links_hwnd, "links");
     for (int i = 0; i < 20; i++) {
         invalidate_rect(links, nullptr, 1);
