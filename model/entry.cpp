@@ -166,11 +166,7 @@ int enter_heading(const char *text, int matched_id, int end_code) {
     int renamed = add_or_rename_entry(text, r, 0, 1);
     if (renamed && block_page && cursor_row == page_row_count &&
         ((was_empty_row && end_code == 1) || end_code == 2)) {
-        if (new_obj(OBJ_STAFF, "<>")) {
-            count_page_rows();
-            cursor_col = 0;
-            cursor_row = page_row_count;
-        }
+        if (entry_hooks.add_empty_row) entry_hooks.add_empty_row();
     } else if (renamed && was_placeholder && end_code == 1 && cursor_row < page_row_count) {
         cursor_row++;
     }
@@ -381,9 +377,13 @@ void enter_cell_text() {
     int ok = entry_hooks.edit_cursor_cell &&
              entry_hooks.edit_cursor_cell(text, ENTRY_MAX, settings.keystroke_saver, &end_reason);
     int refused_by_box = cancelled == 'd';
+    int edited_col = cursor_col, edited_row = cursor_row;
     if (ok && !cancelled) enter_typed_text(text, end_reason);
-    // The edit field goes: the cell and what the text covered are repainted.
-    redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    // The edit field goes: the cell and what the text covered are repainted,
+    // and the cell the entry moved the cursor to, without and with the cursor.
+    redraw_cells(edited_col, edited_row, edited_col, edited_row);
+    if (cursor_col != edited_col || cursor_row != edited_row)
+        redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
     editor_forward_pending();
     if (!refused_by_box) refresh_all_views();
 }

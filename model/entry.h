@@ -45,5 +45,8 @@ struct entry_hooks_rec {
     // the key the editor left to be handled after it (views/inplace_edit.h).
     int (*edit_cursor_cell)(char *text, int size, int keystroke_saver, uint8_t *end_reason);
     int (*forward_pending)();
+    // A new empty row "<>" under a block page's last row, laid out and
+    // drawn, the cursor on its heading (views/page_views.cpp).
+    int (*add_empty_row)();
 };
 extern entry_hooks_rec entry_hooks;

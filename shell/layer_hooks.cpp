@@ -252,4 +252,5 @@ void install_layer_hooks() {
     entry_hooks.set_cell_by_entry_text = set_cell_by_entry_text;
     entry_hooks.edit_cursor_cell = entry_edit_cell;
     entry_hooks.forward_pending = editor_forward_pending;
+    entry_hooks.add_empty_row = add_empty_row;
 }

@@ -23,6 +23,7 @@
 #include "model/change_hooks.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -32,6 +33,7 @@
 #include "views/draw.h"
 #include "views/geometry.h"
 #include "views/inplace_edit.h"
+#include "views/page_layout.h"
 #include "views/redraw.h"
 #include "views/view_layout.h"
 
@@ -277,6 +279,16 @@ int add_empty_row() {
     cursor_col = 0;
     cursor_row = page_row_count;
     redraw_cells(0, cursor_row, page_col_count, page_row_count);
+    // What lies below the row moves down with it: the "Add a row" button
+    // and the scroll bar gap are painted again there.
+    rect_rec row, client;
+    rel_coords++;
+    int shown = cell_rect(0, page_row_count, &row);
+    rel_coords--;
+    if (shown && main_hwnd && get_client_rect(main_hwnd, &client)) {
+        client.top = row.bottom + 1;
+        if (client.top < client.bottom) invalidate_rect(main_hwnd, &client, 0);
+    }
     return 1;
 }
 

@@ -194,6 +194,56 @@ TEST_F(Road, TypedRotationFillsTheBlockAndIsSaved) {
     }
 }
 
+// A new resident on a block page: a click on the "Add a row" button under
+// the last row, the name typed on the new row's heading, Enter. The name
+// stays on its row, a further empty row comes under it with the cursor on
+// its heading, and the window shows all of it at once: the new row drawn
+// with the cursor, the named row without, the button moved below.
+TEST_F(Road, ANameTypedOnTheEmptyLastRowAddsTheNextEmptyRowAndShowsIt) {
+    start(copy_sample());
+    ASSERT_TRUE(block_page);
+    auto button_center = [] {
+        rect_rec last;
+        rel_coords++;
+        cell_rect(0, page_row_count, &last);
+        rel_coords--;
+        return QPoint((last.left + last.right) / 2, last.bottom + 7 + 6);
+    };
+    auto pixel_is = [](QPoint at, int code) {
+        uint32_t want = code_color(code);
+        QColor c = win_backing(main_hwnd)->pixelColor(at);
+        return c.red() == (int)(want & 0xFF) && c.green() == (int)((want >> 8) & 0xFF) &&
+               c.blue() == (int)((want >> 16) & 0xFF);
+    };
+    auto heading_corner = [](int row) {
+        rect_rec r;
+        rel_coords++;
+        cell_rect(0, row, &r);
+        rel_coords--;
+        return QPoint(r.left + 3, r.top + 3);
+    };
+    int rows = page_row_count;
+    QTest::mouseClick(client(), Qt::LeftButton, Qt::NoModifier, button_center());
+    pump_program();
+    ASSERT_EQ(page_row_count, rows + 1) << "the button adds a row";
+    ASSERT_EQ(cursor_col, 0);
+    ASSERT_EQ(cursor_row, page_row_count);
+
+    editor_view seen = type_and_enter("Dan Moss");
+    ASSERT_TRUE(seen.seen) << "the editor did not open over the heading";
+    staff_rec *named = staff_named("Dan Moss");
+    ASSERT_NE(named, nullptr) << "the empty row took the name";
+    EXPECT_EQ(page_row_count, rows + 2) << "an empty row follows the named one";
+    EXPECT_STREQ(last_obj(OBJ_STAFF)->name, "<>");
+    EXPECT_EQ(cursor_col, 0);
+    EXPECT_EQ(cursor_row, page_row_count);
+    EXPECT_EQ(msgbox_shown_count(), 0) << (msgbox_shown_count() ? msgbox_shown_text(0) : "");
+
+    EXPECT_TRUE(pixel_is(heading_corner(page_row_count), 14)) << "the new row is drawn with the cursor";
+    EXPECT_FALSE(pixel_is(heading_corner(page_row_count - 1), 14)) << "the named row keeps no cursor";
+    EXPECT_TRUE(pixel_is(button_center(), 12)) << "the button is drawn under the new last row";
+}
+
 TEST_F(Road, LockedRotationKeepsItsDaysAndIsTold) {
     start(copy_sample());
     ASSERT_TRUE(block_page);
