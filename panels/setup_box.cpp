@@ -89,6 +89,7 @@ static unsigned char first_enter_pending; // block schedules: the first empty En
 static unsigned char asking_complete;
 static unsigned char opened_req_box; // the requirements box was opened beside the box
 static int staff_type_pick;          // the staff type last chosen in 1231
+static int req_pick = -1;            // the list entry last picked on the Requirements step
 static int site_pick;                // the site last chosen for call services
 static int entry_quiet;              // the program writes the entry field
 
@@ -308,12 +309,12 @@ static void show_step_controls() {
 static void side_boxes_for_step() {
     if (acad_sched && setup_step == 3 && page_list) {
         if (!staff_req_hwnd) {
-            open_staff_req_box();
+            open_staff_req_box_beside(setup_hwnd);
             opened_req_box = 1;
         }
     } else if (acad_sched && setup_step == 3) {
         if (!staff_req_hwnd) {
-            open_staff_req_box();
+            open_staff_req_box_beside(setup_hwnd);
             opened_req_box = 1;
         }
     } else if (opened_req_box || !page_list) {
@@ -586,6 +587,29 @@ static void show_pick() {
     update_add_button();
 }
 
+// On the Requirements step the list picks the cursor's service, else the
+// entry picked there last, else the first; the entry field shows its name
+// and the requirements box edits it.
+static void pick_for_requirements() {
+    win_rec *l = item(SETUP_LIST);
+    int n = l ? list_count(l) : 0;
+    if (!n) return;
+    service_rec *bound = side_box_bound;
+    side_box_bound = nullptr;
+    service_rec *cursor_service = side_box_shift(1);
+    side_box_bound = bound;
+    int at = -1;
+    for (int i = 0; cursor_service && i < n; i++)
+        if (list_get_data(l, i) == cursor_service->id) at = i;
+    if (at < 0) at = req_pick >= 0 && req_pick < n ? req_pick : 0;
+    list_set_sel(l, at);
+    obj_rec *r = picked_record();
+    if (!r) return;
+    set_entry(r->name);
+    side_box_bound = (service_rec *)r;
+    fill_staff_req_list();
+}
+
 void fill_setup_tab(int mode) {
     if (!setup_hwnd) return;
     if (!(mode & 2)) {
@@ -607,6 +631,7 @@ void fill_setup_tab(int mode) {
     if (list && (mode & 1)) {
         fill_list();
         set_entry("");
+        if (acad_sched && setup_step == 3 && setup_tab == OBJ_SERVICE) pick_for_requirements();
     }
     check_dlg_button(setup_hwnd, SETUP_SHOW_ALL, show_all_types ? CHECK_ON : CHECK_OFF);
     check_dlg_button(setup_hwnd, SETUP_MICRO, micro_enterprise ? CHECK_ON : CHECK_OFF);
@@ -805,7 +830,10 @@ static void list_picked() {
     set_entry(r->name);
     if (setup_tab == OBJ_SERVICE) side_box_bound = (service_rec *)r;
     if (setup_tab == OBJ_SKILL) goto_type_block_page(r->id);
-    if (setup_step == 3) fill_staff_req_list();
+    if (setup_step == 3) {
+        req_pick = list_get_sel(item(SETUP_LIST));
+        fill_staff_req_list();
+    }
     show_pick();
     set_focus(item(SETUP_ENTRY));
 }

@@ -26,6 +26,7 @@
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/queue.h"
+#include "platform/window.h"
 #include "rules/list_item.h"
 #include "rules/side_box.h"
 #include "rules/staffing.h"
@@ -569,8 +570,23 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
 }
 
 void open_staff_req_box() {
+    open_staff_req_box_beside(nullptr);
+}
+
+void open_staff_req_box_beside(win_rec *window) {
     open_box_once(&staff_req_hwnd, "STAFF_REQ", "Staff Requirements box", staff_req_proc,
                   &settings.staff_req_open);
+    rect_rec box, near;
+    if (!staff_req_hwnd || !window || !get_window_rect(staff_req_hwnd, &box) ||
+        !get_window_rect(window, &near))
+        return;
+    // The box's corner on the window or within 20 pixels of it.
+    int over = box.left >= near.left - 20 && box.left <= near.right + 20 && box.top >= near.top - 20 &&
+               box.top <= near.bottom + 20;
+    if (!over) return;
+    int width = box.right - box.left, height = box.bottom - box.top;
+    int x = near.left > 200 ? near.left - width / 2 : near.right + 10;
+    move_window(staff_req_hwnd, x, box.top, width, height, 1);
 }
 
 void close_staff_req_box() {

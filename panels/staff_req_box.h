@@ -31,5 +31,10 @@ int staff_req_row_of(int col);
 // pages (Norm., Min.), else 3.
 int staff_req_columns();
 void open_staff_req_box();
+// Opens the box as open_staff_req_box does; when its corner then lies on
+// the given window (its rectangle grown by 20 pixels), it moves beside it: half
+// its width left of the window when the window's left edge is beyond 200,
+// else 10 pixels right of the window, at the top it had.
+void open_staff_req_box_beside(win_rec *window);
 void close_staff_req_box();
 // fill_staff_req_list (rules/box_refresh.h) refills the box.

@@ -13,7 +13,9 @@
 #include "panels/block_pattern.h"
 #include "panels/content_box.h"
 #include "panels/setup.h"
+#include "panels/staff_req_box.h"
 #include "platform/control.h"
+#include "platform/window.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
 #include "shell/ask_dialog.h"
@@ -325,6 +327,37 @@ TEST_F(SetupBox, AfterTheSetUpTheBoxAddsRenamesAndDeletesEntriesOfEveryList) {
         if (setup_hwnd) close_general_setup(1);
     }
     EXPECT_NE(find_skill_page(r1), nullptr);
+}
+
+// The Requirements step of a set-up block schedule: the box opened beside
+// the set-up shows the cursor's service, else the service picked there
+// last, else the first, and the entry field names it; a click on another
+// service shows that one.
+TEST_F(SetupBox, TheRequirementsStepShowsAServiceInTheBoxBesideIt) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    cursor_col = 0; // on a person's name: no service under the cursor
+    cursor_row = 1;
+    with_box(OBJ_SERVICE, [&] {
+        ASSERT_FALSE(setup_modal);
+        show_setup_tab(3, 1);
+        ASSERT_NE(staff_req_hwnd, nullptr) << "the requirements box opens on the step";
+        EXPECT_EQ(item_text(SETUP_ENTRY), "ICU") << "no service under the cursor: the first";
+        EXPECT_EQ(staff_req_target(), b.icu);
+        rect_rec box, setup;
+        ASSERT_TRUE(get_window_rect(staff_req_hwnd, &box));
+        ASSERT_TRUE(get_window_rect(setup_hwnd, &setup));
+        EXPECT_TRUE(box.left >= setup.right || box.right <= setup.left)
+            << "the box stands beside the set-up, not over its list";
+
+        pick("Clinic");
+        EXPECT_EQ(staff_req_target(), b.clinic);
+        show_setup_tab(0, 1);
+        EXPECT_EQ(staff_req_hwnd, nullptr) << "the box it opened closes off the step";
+        show_setup_tab(3, 1);
+        EXPECT_EQ(item_text(SETUP_ENTRY), "Clinic") << "the service picked there last";
+        EXPECT_EQ(staff_req_target(), b.clinic);
+    });
 }
 
 // A site schedule's Staff tab: the group's people who are not on the staff
