@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 #include "fixture.h"
@@ -71,6 +72,27 @@ struct StaffReqBox : DialogTest {
         pump();
     }
 };
+
+// The spin bar and "or.." move to the selected row's middle, right of the
+// list, so the row's counts stay readable beside them.
+TEST_F(StaffReqBox, TheSpinnerStandsBesideTheSelectedRowsCounts) {
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    ASSERT_NE(staff_req_hwnd, nullptr);
+    pick(1, 0);
+    QListWidget *l = list();
+    QRect row = l->visualItemRect(l->item(1));
+    QPoint mid = l->viewport()->mapToGlobal(row.center());
+    QRect counts(
+        l->viewport()->mapToGlobal(QPoint(row.right() - staff_req_columns() * SRQ_COL_WIDTH, row.top())),
+        QSize(staff_req_columns() * SRQ_COL_WIDTH, row.height()));
+    for (int id : {SRQ_SPIN, SRQ_OR}) {
+        QWidget *c = widget_of(staff_req_hwnd, id);
+        QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
+        EXPECT_FALSE(at.intersects(counts)) << id << ": covers the counts of the row";
+        EXPECT_LE(std::abs(at.center().y() - mid.y()), 1) << id << ": at the selected row's middle";
+    }
+}
 
 TEST_F(StaffReqBox, CountsBySpinningAndOrGroups) {
     // Without a record the box shows one empty row.
