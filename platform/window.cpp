@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -403,6 +404,26 @@ static void map_widget(QWidget *wd, win_rec *w) {
     if (wd) widget_map[wd] = w;
 }
 
+// A scroll bar control whose range is empty is a spin button: the boxes
+// read its line codes and move nothing. Qt drops presses on such a bar;
+// here a press on its first half is a line up (left), on its second half
+// a line down (right), as the arrows of the bar say.
+class spin_press_filter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        auto *sb = qobject_cast<QScrollBar *>(o);
+        if (!sb || e->type() != QEvent::MouseButtonPress || sb->minimum() != sb->maximum()) return false;
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (me->button() != Qt::LeftButton || !sb->isEnabled()) return false;
+        QPoint at = me->position().toPoint();
+        bool first = sb->orientation() == Qt::Vertical ? at.y() < sb->height() / 2 : at.x() < sb->width() / 2;
+        sb->triggerAction(first ? QAbstractSlider::SliderSingleStepSub
+                                : QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    }
+};
+
 // Builds the widgets of a new window.
 static void make_widgets(win_rec *w, int x, int y, int width, int height) {
     QWidget *parent_widget = w->parent ? w->parent->client : nullptr;
@@ -425,6 +446,7 @@ static void make_widgets(win_rec *w, int x, int y, int width, int height) {
                 new QScrollBar((w->style & SCROLLBAR_VERT) ? Qt::Vertical : Qt::Horizontal, parent_widget);
             sb->setRange(0, 0);
             sb->setFocusPolicy(Qt::NoFocus);
+            sb->installEventFilter(new spin_press_filter(sb));
             // The bar tells its parent what the user asked for; the
             // program moves the thumb itself with set_scroll_pos.
             QObject::connect(sb, &QAbstractSlider::actionTriggered, sb, [w, sb](int action) {

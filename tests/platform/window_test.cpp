@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtTest/QTest>
 
 #include "platform/input.h"
 #include "platform/menu.h"
@@ -166,6 +167,31 @@ TEST_F(WinTest, ScrollBarTellsParentAndLeavesThePositionToTheProgram) {
     get_scroll_range(v, BAR_CTL, &mn, &mx);
     EXPECT_EQ(mn, 0);
     EXPECT_EQ(mx, 50);
+}
+
+// A bar without a range is a spin button: a click on its upper arrow is a
+// line up, on its lower arrow a line down, each told to the parent.
+TEST_F(WinTest, AClickOnASpinBarWithoutARangeIsALineUpOrDown) {
+    win_rec *w = make_top();
+    win_rec *v = create_window(0, "SCROLLBAR", "", STYLE_CHILD | STYLE_VISIBLE | SCROLLBAR_VERT, 180, 0, 16,
+                               40, w, 12, nullptr);
+    ASSERT_NE(v, nullptr);
+    QScrollBar *sb = qobject_cast<QScrollBar *>(win_client_widget(v));
+    ASSERT_NE(sb, nullptr);
+    struct {
+        int y;
+        unsigned code;
+    } cases[] = {{3, SCROLL_LINEUP}, {36, SCROLL_LINEDOWN}};
+    for (auto &c : cases) {
+        drain_queue();
+        rlog.got.clear();
+        QTest::mouseClick(sb, Qt::LeftButton, Qt::NoModifier, QPoint(8, c.y));
+        ASSERT_GE(rlog.got.size(), 1u) << "y " << c.y;
+        EXPECT_EQ(rlog.got[0].msg, (unsigned)MSG_VSCROLL);
+        EXPECT_EQ(lo_word(rlog.got[0].wp), c.code) << "y " << c.y;
+        EXPECT_EQ(rlog.got[0].lp, (intptr_t)v);
+    }
+    EXPECT_EQ(get_scroll_pos(v, BAR_CTL), 0);
 }
 
 TEST_F(WinTest, PaintingOutsidePaintShowsAtOnceAndInvalidAreaAsksForPaint) {
