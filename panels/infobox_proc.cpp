@@ -30,6 +30,7 @@
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/clinic_boxes.h"
 #include "panels/contact_box.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
@@ -393,6 +394,13 @@ intptr_t command(win_rec *dlg, int id, int code) {
                 trade_pool_browse(p, day_of_index(column_day_index(cursor_col > 0 ? cursor_col : 1)));
             focus_main();
         }
+        return 1;
+    case IB_CLINICS:
+        if (code == BUTTON_CLICKED) show_add_clinics(0, 0, 0);
+        return 1;
+    case IB_CONTACTS:
+        if (code == BUTTON_CLICKED)
+            if (staff_rec *p = contact_target_record()) open_contact_dialog(p);
         return 1;
     case IB_PERSON_PICK:
         // The person is taken once the list has closed: the box's page is

@@ -26,6 +26,8 @@
 #include "model/sel_list.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "panels/clinic_boxes.h"
+#include "panels/contact_box.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
 #include "platform/dialog.h"
@@ -267,6 +269,30 @@ TEST_F(InfoBox, TallyPaySwitchesFollowTheFlagsTheLinesCarry) {
 // online (on block schedules only for an "open" person, whose tip tells
 // what a right click offers); a click opens the person's pool from the
 // cursor's day.
+// The buttons of a person's page open the boxes they name for the person
+// under the cursor: "Clinics..." the box of added clinics, "Contact
+// info..." the contact entries.
+TEST_F(InfoBox, APersonsButtonsOpenTheClinicsAndContactBoxes) {
+    fx::block_set b = fx::small_block();
+    fx::clinic("Derm");
+    fx::show(b.page1);
+    at(0, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "STAFFB");
+    const struct {
+        int button;
+        win_rec **box;
+        void (*close)();
+    } cases[] = {{IB_CLINICS, &addcl_hwnd, close_add_clinics_box},
+                 {IB_CONTACTS, &contact_hwnd, close_contact_box}};
+    for (const auto &c : cases) {
+        ASSERT_NE(infobox_item(c.button), nullptr) << c.button;
+        ASSERT_EQ(*c.box, nullptr) << c.button;
+        command(c.button, BUTTON_CLICKED);
+        EXPECT_NE(*c.box, nullptr) << c.button << " opens no box";
+        if (*c.box) c.close();
+    }
+}
+
 TEST_F(InfoBox, TradePoolButtonShowsWhenStaffTradeAndOpensThePersonsPool) {
     static const staff_rec *browsed;
     static int browsed_day;
