@@ -95,8 +95,9 @@ int check_setup_complete(int from_tab_change);
 int goto_missing_setup_tab();
 // Goes to a tab (with its refusals); select also selects it in the tab strip.
 void show_setup_tab(int tab, int select);
-// Goes to a tab of an open box, or remembers it and opens the box.
-void open_setup_at_tab(int tab);
+// Goes to the tab of a list kind (GENERAL_SETUP_CLINICS, ...) on an open
+// box, or remembers it and opens the box there.
+void open_setup_at_tab(int kind);
 // Refreshes the box: bit 0 refills the lists and combos, bit 1 keeps the
 // list's contents. Nothing while the box is closed.
 void fill_setup_tab(int mode);

@@ -381,12 +381,14 @@ void show_setup_tab(int tab, int select) {
     }
 }
 
-void open_setup_at_tab(int tab) {
+void open_setup_at_tab(int kind) {
+    int position = tab_of_kind(kind);
+    if (position < 0) return;
     if (setup_hwnd) {
-        show_setup_tab(tab, 1);
+        show_setup_tab(position, 1);
         return;
     }
-    remembered_position = tab;
+    remembered_position = position;
     show_general_setup(-1);
 }
 

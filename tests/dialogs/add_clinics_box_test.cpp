@@ -12,6 +12,7 @@
 #include "panels/clinic_boxes.h"
 #include "panels/clinic_pattern.h"
 #include "panels/clinic_slots.h"
+#include "panels/setup.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/messages.h"
@@ -68,6 +69,21 @@ struct AddClinicsBox : DialogTest {
         tell(id, COMBO_CLOSEUP);
     }
 };
+
+// "Clinic list..." shows the General setup on its Clinics tab, whether the
+// set-up was closed or open on another tab.
+TEST_F(AddClinicsBox, TheClinicListButtonOpensTheSetUpAtItsClinics) {
+    for (bool open_before : {false, true}) {
+        ASSERT_TRUE(show_add_clinics(0, 0, 0));
+        if (open_before) show_general_setup(OBJ_SERVICE);
+        tell(ADDCL_CLINICS, BUTTON_CLICKED);
+        ASSERT_NE(setup_hwnd, nullptr) << open_before;
+        EXPECT_EQ(setup_tab, OBJ_CLINIC) << "open before: " << open_before;
+        EXPECT_EQ(setup_step, 4) << "open before: " << open_before;
+        close_general_setup(1);
+        close_add_clinics_box();
+    }
+}
 
 TEST_F(AddClinicsBox, ATutorialLeavesTheSettingsAsTheyWere) {
     ASSERT_TRUE(show_add_clinics(-1, 0, 1));
