@@ -199,14 +199,17 @@ static void draw_line_item(const draw_item_rec *di) {
     save_window_draw_state(dc, &r, &st);
     fill_rect(r.left, r.top, r.right + 1, r.bottom + 1, 0);
     set_text_colors(15, -2);
+    // Top-aligned at the item's top: placed by its baseline at the view
+    // font's ascent, the text fell below the item and was cut off.
+    dc_set_text_align(dc, TEXT_ALIGN_TOP);
     char *tab = strchr(text, '\t');
     int n = tab ? (int)(tab - text) : (int)strlen(text);
-    draw_text(text, r.left + 2, r.top + font_ascent, n);
+    draw_text(text, r.left + 2, r.top, n);
     if (tab) {
         const char *days = tab + 1;
         int dn = (int)strlen(days);
         set_text_colors(44, -2);
-        draw_text(days, r.right - 4 - text_width(days, dn), r.top + font_ascent, dn);
+        draw_text(days, r.right - 4 - text_width(days, dn), r.top, dn);
     }
     draw_end_dc(di->canvas, &st);
     dc_release_window(dc);

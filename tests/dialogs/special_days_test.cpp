@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "combo_widget.h"
 #include "fixture.h"
 #include "model/calendar.h"
+#include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/prior_rotations.h"
 #include "panels/special_days.h"
@@ -188,6 +190,33 @@ TEST_F(PriorRotations, LastYearsDaysPerRotation) {
     staff_rec *back = (staff_rec *)find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Ann Lee"));
     ASSERT_TRUE(back && back->prior_rot_text[0]);
     EXPECT_STREQ(back->prior_rot_text[0], "ICU\t10\nWards\t30\n");
+}
+
+// A line of the box shows its rotation in dark ink inside the line itself
+// and its days at the right: both lie within the item's rectangle.
+TEST_F(PriorRotations, ALinesTextIsDrawnInsideItsRow) {
+    fx::block_set b = fx::small_block(2025);
+    b.ann->prior_status[0] = 1;
+    str_set("Wards\t30\n", &b.ann->prior_rot_text[0]);
+    goto_page(b.page1, 0);
+    cur_row = b.ann;
+    ASSERT_EQ(show_prior_rotations(), 1);
+    pump();
+    ASSERT_EQ(lines(), (std::vector<std::string>{"Wards\t30"}));
+    auto *l = qobject_cast<QListWidget *>(widget_of(pyro_hwnd, PYRO_LIST));
+    ASSERT_NE(l, nullptr);
+    QImage shot = l->viewport()->grab().toImage();
+    QRect row = l->visualItemRect(l->item(0));
+    ASSERT_GT(row.height(), 4);
+    int left_ink = 0, right_ink = 0;
+    for (int y = row.top(); y <= row.bottom(); y++)
+        for (int x = row.left(); x <= row.right(); x++) {
+            QColor c = shot.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() > 600) continue; // the white of the row
+            (x < row.center().x() ? left_ink : right_ink)++;
+        }
+    EXPECT_GT(left_ink, 20) << "the rotation's name is not in its row";
+    EXPECT_GT(right_ink, 5) << "the days are not in their row";
 }
 
 } // namespace
