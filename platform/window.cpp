@@ -413,7 +413,9 @@ class spin_press_filter : public QObject {
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override {
         auto *sb = qobject_cast<QScrollBar *>(o);
-        if (!sb || e->type() != QEvent::MouseButtonPress || sb->minimum() != sb->maximum()) return false;
+        // A quick second click arrives as a double click: it steps too.
+        bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+        if (!sb || !press || sb->minimum() != sb->maximum()) return false;
         auto *me = static_cast<QMouseEvent *>(e);
         if (me->button() != Qt::LeftButton || !sb->isEnabled()) return false;
         QPoint at = me->position().toPoint();

@@ -190,6 +190,13 @@ TEST_F(WinTest, AClickOnASpinBarWithoutARangeIsALineUpOrDown) {
         EXPECT_EQ(rlog.got[0].msg, (unsigned)MSG_VSCROLL);
         EXPECT_EQ(lo_word(rlog.got[0].wp), c.code) << "y " << c.y;
         EXPECT_EQ(rlog.got[0].lp, (intptr_t)v);
+        // A second click soon after comes as a double click: one more step.
+        rlog.got.clear();
+        QTest::mouseDClick(sb, Qt::LeftButton, Qt::NoModifier, QPoint(8, c.y));
+        int steps = 0;
+        for (auto &g : rlog.got)
+            if (g.msg == (unsigned)MSG_VSCROLL && lo_word(g.wp) == c.code) steps++;
+        EXPECT_GE(steps, 1) << "a double click at y " << c.y << " gives no step";
     }
     EXPECT_EQ(get_scroll_pos(v, BAR_CTL), 0);
 }
