@@ -38,7 +38,6 @@ struct clinic_week_rec {
 struct mark_opts_rec {
     uint8_t remote_hl;    // fill a remote day's cell
     uint8_t extra_pay_hl; // fill an extra-pay day's cell
-    uint8_t request_bars; // block pages draw the persons' requests
 };
 extern mark_opts_rec mark_opts;
 

@@ -290,14 +290,20 @@ static void paint_block_cell(int c, int r, int inside) {
         int i = col_index(c);
         value = p->days && i >= 1 && i <= DAY_LAST_INDEX ? p->days->v[i] : 0;
     }
-    if (!value && !split) return;
+    if (!value && !split) {
+        // An empty block still shows the person's requests while they are
+        // shown: vacations are entered before the rotations.
+        if (inside && repaint_on && settings.show_requests)
+            draw_block_requests(p, &cur_cell_rect, page_col(c));
+        return;
+    }
     count_block_cell(p, c, r, value);
     if (!inside) return;
     shade_match(c, r, block_cell_match(p, c));
     rect_rec *rc = &cur_cell_rect;
     service_rec *svc = value > 0 ? (service_rec *)find_obj(OBJ_SERVICE, value) : nullptr;
     if (svc) svc->legend |= 1; // shown on this page
-    if (repaint_on && mark_opts.request_bars) draw_block_requests(p, rc, col);
+    if (repaint_on && settings.show_requests) draw_block_requests(p, rc, col);
     if (repaint_on && settings.xcov_markers && svc) xcover_cell_text(p, svc, col_index(c), rc, 0, 0);
     if (repaint_on && svc && svc->pq[0][0]) {
         char why[200];

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "model/calendar.h"
 #include "model/requests.h"
 #include "model/rows.h"
 #include "model/text.h"
@@ -23,6 +25,7 @@
 #include "shell/settings.h"
 #include "views/avail_marks.h"
 #include "views/calendar_rows.h"
+#include "views/cell_marks.h"
 #include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
@@ -322,15 +325,9 @@ TEST_F(RequestMarks, ASplitLineOfThePersonsDayGetsTheSplitMarker) {
 
 namespace {
 
-// The table view of the call page with special requests shown: a line's
-// cell on a day its person asked off carries the mark whose tip names the
-// person and the request.
-TEST_F(RequestMarks, ALinesCellNamesItsPersonsSpecialRequest) {
-    int d = fx::jan(7);
-    fx::set_day(m.med_call, d, m.cy->id);
-    m.cy->req.begin[0] = day_of_index(d);
-    m.cy->req.length[0] = 1;
-    str_set("dentist", &m.cy->req.note[0]);
+// The current page painted whole with special requests shown, then with
+// them hidden; look is called after each paint with the option's state.
+void with_requests_shown_and_hidden(const std::function<void(int)> &look) {
     uint8_t shown = settings.show_requests;
     page_area = client_rect;
     set_font_metrics(20);
@@ -340,10 +337,49 @@ TEST_F(RequestMarks, ALinesCellNamesItsPersonsSpecialRequest) {
         remove_hotspots(main_hwnd, nullptr);
         set_clip_r(&client_rect);
         repaint_page();
-        EXPECT_EQ(has_tip("Special req: Cy Diaz, dentist"), on == 1) << "requests shown: " << on;
+        look(on);
     }
     settings.show_requests = shown;
+}
+
+// The table view of the call page with special requests shown: a line's
+// cell on a day its person asked off carries the mark whose tip names the
+// person and the request.
+TEST_F(RequestMarks, ALinesCellNamesItsPersonsSpecialRequest) {
+    int d = fx::jan(7);
+    fx::set_day(m.med_call, d, m.cy->id);
+    m.cy->req.begin[0] = day_of_index(d);
+    m.cy->req.length[0] = 1;
+    str_set("dentist", &m.cy->req.note[0]);
+    with_requests_shown_and_hidden([](int on) {
+        EXPECT_EQ(has_tip("Special req: Cy Diaz, dentist"), on == 1) << "requests shown: " << on;
+    });
     str_set(nullptr, &m.cy->req.note[0]);
+}
+
+// A block page with special requests shown draws a person's requests over
+// the blocks they fall in, one on a rotation and one in the next block,
+// which holds none yet, each with its tip; with them hidden it draws none.
+TEST(BlockRequestMarks, ABlockCellShowsTheRequestOnlyWhileRequestsAreShown) {
+    fx::block_set b = fx::small_block();
+    fx::show(b.page1);
+    dc_rec *dc = begin_record_target(600, 400);
+    int first = column_day_index(1), empty = column_day_index(2);
+    for (int d = first; d < column_day_index(2); d++) fx::set_day(b.ann, d, b.icu->id);
+    b.ann->req.begin[0] = day_of_index(first);
+    b.ann->req.length[0] = 3;
+    b.ann->req.begin[1] = day_of_index(empty + 2);
+    b.ann->req.length[1] = 3;
+    int ann = b.ann->id;
+    with_requests_shown_and_hidden([ann](int on) {
+        int pips = 0;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+            if ((((hotspot_rec *)o)->command & 0xFFFF) == HOT_REQUEST_PIP &&
+                (((hotspot_rec *)o)->key & 0xFFFF) == ann) // the slot rides above
+                pips++;
+        EXPECT_EQ(pips, 2 * on) << "requests shown: " << on;
+    });
+    end_record_target(dc);
 }
 
 } // namespace
