@@ -54,10 +54,11 @@ enum {
     IB_DAY_LAST = 1020,
     IB_PERSON_PICK = 1245, // the person view's name list
     IB_STATUS = 1246,
-    IB_TRADE_POOL = 1084, // the person's Kavri trade pool
-    IB_CLINICS = 1082,    // "Clinics...": the box of added clinics
-    IB_CONTACTS = 1419,   // "Contact info...": the person's contact entries
-    IB_DATE_FIRST = 1395, // the span's first and last day, picked under the button
+    IB_TRADE_POOL = 1084,  // the person's Kavri trade pool
+    IB_CLINICS = 1082,     // "Clinics...": the box of added clinics
+    IB_CONTACTS = 1419,    // "Contact info...": the person's contact entries
+    IB_TARGET_RULE = 1255, // "Targ": the person's Target rule in the Rule Writer
+    IB_DATE_FIRST = 1395,  // the span's first and last day, picked under the button
     IB_DATE_LAST = 1396,
     IB_PERSON_CHOSEN = 1393, // posted by the name list with the chosen person's id
 };

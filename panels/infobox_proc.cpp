@@ -45,6 +45,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "rules/avail.h"
+#include "rules/rule_writer.h"
 #include "rules/workload_target.h"
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
@@ -372,6 +373,10 @@ void person_chosen(int id) {
     focus_main();
 }
 
+// The Target rule type of the rule engine, whose header clashes with the
+// cell kinds' names (both have CK_ constants).
+enum { TARGET_RULE_TYPE = 5 };
+
 intptr_t command(win_rec *dlg, int id, int code) {
     if (edit_field_command(dlg, id, code)) return 1;
     switch (id) {
@@ -401,6 +406,10 @@ intptr_t command(win_rec *dlg, int id, int code) {
     case IB_CONTACTS:
         if (code == BUTTON_CLICKED)
             if (staff_rec *p = contact_target_record()) open_contact_dialog(p);
+        return 1;
+    case IB_TARGET_RULE:
+        if (code == BUTTON_CLICKED)
+            if (staff_rec *p = field_person()) open_rule_writer(p->tgtr, TARGET_RULE_TYPE);
         return 1;
     case IB_PERSON_PICK:
         // The person is taken once the list has closed: the box's page is

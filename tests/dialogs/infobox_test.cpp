@@ -28,6 +28,8 @@
 #include "model/view_flags.h"
 #include "panels/clinic_boxes.h"
 #include "panels/contact_box.h"
+#include "model/rule_writer_state.h"
+#include "rules/rule_writer.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
 #include "platform/dialog.h"
@@ -271,8 +273,8 @@ TEST_F(InfoBox, TallyPaySwitchesFollowTheFlagsTheLinesCarry) {
 // cursor's day.
 // The buttons of a person's page open the boxes they name for the person
 // under the cursor: "Clinics..." the box of added clinics, "Contact
-// info..." the contact entries.
-TEST_F(InfoBox, APersonsButtonsOpenTheClinicsAndContactBoxes) {
+// info..." the contact entries, "Targ" the Rule Writer on Target rules.
+TEST_F(InfoBox, APersonsButtonsOpenTheBoxesTheyName) {
     fx::block_set b = fx::small_block();
     fx::clinic("Derm");
     fx::show(b.page1);
@@ -283,7 +285,8 @@ TEST_F(InfoBox, APersonsButtonsOpenTheClinicsAndContactBoxes) {
         win_rec **box;
         void (*close)();
     } cases[] = {{IB_CLINICS, &addcl_hwnd, close_add_clinics_box},
-                 {IB_CONTACTS, &contact_hwnd, close_contact_box}};
+                 {IB_CONTACTS, &contact_hwnd, close_contact_box},
+                 {IB_TARGET_RULE, &logic_dlg, close_logic_box}};
     for (const auto &c : cases) {
         ASSERT_NE(infobox_item(c.button), nullptr) << c.button;
         ASSERT_EQ(*c.box, nullptr) << c.button;
