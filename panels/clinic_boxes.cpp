@@ -288,6 +288,12 @@ int refresh_add_clinics_box() {
     return 1;
 }
 
+void select_add_clinics_clinic(int clinic_id) {
+    win_rec *c = addcl_hwnd ? get_item(addcl_hwnd, ADDCL_CLINIC) : nullptr;
+    for (int i = 0; c && i < list_count(c); i++)
+        if (list_get_data(c, i) == clinic_id) list_set_sel(c, i);
+}
+
 // Apply: the range, the clinic and the checks from the box.
 static void apply_from_box(win_rec *dlg) {
     staff_rec *p = row_person();

@@ -44,5 +44,7 @@ int weekly_clinic_clicked(staff_rec *person, const unsigned char checks[10]);
 int show_add_clinics(int start, int weekday, int am);
 void close_add_clinics_box();
 int refresh_add_clinics_box();
+// A clinic just added to the clinic list becomes the open box's clinic.
+void select_add_clinics_clinic(int clinic_id);
 // The box's options as the settings keep them.
 clinic_pattern_rec stored_clinic_pattern();

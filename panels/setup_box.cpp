@@ -38,6 +38,7 @@
 #include "model/undo.h"
 #include "model/view_flags.h"
 #include "panels/away_picker.h"
+#include "panels/clinic_boxes.h"
 #include "panels/content_box.h"
 #include "panels/infobox.h"
 #include "panels/refresh.h"
@@ -759,6 +760,7 @@ static void apply_entry(int how) {
     if (setup_tab <= 0) return;
     int micro_same = micro_enterprise && (setup_tab == OBJ_STAFF || setup_tab == OBJ_SERVICE);
     int exists = !micro_same && find_obj_by_text(setup_tab, text);
+    int added_clinic = 0;
     obj_rec *pick = picked_record();
     if (!pick && exists) {
         char msg[160];
@@ -777,12 +779,16 @@ static void apply_entry(int how) {
         remove_list_entry(setup_tab, pick->id);
     } else {
         add_record(text);
+        if (setup_tab == OBJ_CLINIC && found_obj && find_obj(OBJ_CLINIC, found_obj->id) == found_obj)
+            added_clinic = found_obj->id;
     }
     fill_setup_tab(1);
     if (win_rec *l = item(SETUP_LIST)) list_set_sel(l, LIST_NONE);
     set_entry("");
     show_pick();
     refresh_all_views();
+    // The clinic just added is the one the add-clinics box then offers.
+    if (added_clinic) select_add_clinics_clinic(added_clinic);
 }
 
 // ===========================================================================

@@ -85,6 +85,23 @@ TEST_F(AddClinicsBox, TheClinicListButtonOpensTheSetUpAtItsClinics) {
     }
 }
 
+// A clinic entered on the set-up's Clinics tab is at once the clinic the
+// open add-clinics box offers.
+TEST_F(AddClinicsBox, AClinicJustAddedIsTheBoxsClinic) {
+    ASSERT_TRUE(show_add_clinics(0, 0, 0));
+    show_general_setup(OBJ_CLINIC);
+    ASSERT_NE(setup_hwnd, nullptr);
+    ASSERT_EQ(setup_tab, OBJ_CLINIC);
+    set_dlg_item_text(setup_hwnd, SETUP_ENTRY, "Neuro");
+    send_message(setup_hwnd, MSG_COMMAND, (uintptr_t)SETUP_ADD | (uintptr_t)BUTTON_CLICKED << 16, 0);
+    int neuro = find_id_by_name(OBJ_CLINIC, "Neuro");
+    ASSERT_NE(neuro, 0);
+    win_rec *c = get_item(addcl_hwnd, ADDCL_CLINIC);
+    ASSERT_GE(sel(ADDCL_CLINIC), 0);
+    EXPECT_EQ(list_get_data(c, sel(ADDCL_CLINIC)), neuro);
+    close_general_setup(1);
+}
+
 TEST_F(AddClinicsBox, ATutorialLeavesTheSettingsAsTheyWere) {
     ASSERT_TRUE(show_add_clinics(-1, 0, 1));
     ASSERT_NE(addcl_hwnd, nullptr);
