@@ -289,6 +289,7 @@ TEST_F(InfoBox, APersonsButtonsOpenTheBoxesTheyName) {
                  {IB_TARGET_RULE, &logic_dlg, close_logic_box}};
     for (const auto &c : cases) {
         ASSERT_NE(infobox_item(c.button), nullptr) << c.button;
+        if (*c.box) c.close(); // a box an earlier test left open
         ASSERT_EQ(*c.box, nullptr) << c.button;
         command(c.button, BUTTON_CLICKED);
         EXPECT_NE(*c.box, nullptr) << c.button << " opens no box";
