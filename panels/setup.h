@@ -95,6 +95,8 @@ int check_setup_complete(int from_tab_change);
 int goto_missing_setup_tab();
 // Goes to a tab (with its refusals); select also selects it in the tab strip.
 void show_setup_tab(int tab, int select);
+// Forgets the box's picks that belong to the document (a new one begins).
+void forget_setup_picks();
 // Goes to the tab of a list kind (GENERAL_SETUP_CLINICS, ...) on an open
 // box, or remembers it and opens the box there.
 void open_setup_at_tab(int kind);

@@ -382,6 +382,10 @@ void show_setup_tab(int tab, int select) {
     }
 }
 
+void forget_setup_picks() {
+    req_pick = -1;
+}
+
 void open_setup_at_tab(int kind) {
     int position = tab_of_kind(kind);
     if (position < 0) return;

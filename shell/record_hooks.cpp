@@ -138,6 +138,7 @@ static void document_hook(obj_rec *r, int kind, int event) {
     reset_view_presets();
     forget_calendar_positions();
     clear_tweaks();
+    forget_setup_picks();
 }
 
 // A requests packet's dropped rows and notes are told once its body is read.
