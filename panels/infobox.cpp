@@ -225,8 +225,9 @@ obj_rec *cursor_service() {
     }
     if (block_page && split_half_mode && cursor_col > 0 && cursor_row > 0) {
         staff_rec *p = (staff_rec *)cell_obj(0, cursor_row);
-        if (p && cursor_col <= MAX_BLOCKS) {
-            int id = half_edit == 2 ? p->block_svc2[cursor_col - 1] : p->block_svc[cursor_col - 1];
+        // The block arrays are indexed by column, as the cells read them.
+        if (p && cursor_col < MAX_BLOCKS) {
+            int id = half_edit == 2 ? p->block_svc2[cursor_col] : p->block_svc[cursor_col];
             return find_obj(OBJ_SERVICE, id);
         }
     }

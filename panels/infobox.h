@@ -41,6 +41,8 @@ enum {
     IB_CLINIC_BLOCKS = 1092,
     IB_ABBR2 = 1108,
     IB_NOTICE = 1155,
+    IB_PATTERN = 1206, // a shift line's pattern
+    IB_WEIGHT = 1208,  // a call service's tally weight
     IB_FOOTNOTE = 1210,
     IB_PAGER = 1212,
     IB_PHONE = 1213,

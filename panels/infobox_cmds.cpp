@@ -86,8 +86,6 @@ enum {
     IB_PUBLISH = 1216,
     IB_FLAG_SWITCHES = 1315,
     IB_VIEW_DAYS = 1070,
-    IB_PATTERN = 1206,
-    IB_WEIGHT = 1208,
 };
 
 void focus_main() {

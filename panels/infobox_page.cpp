@@ -19,6 +19,7 @@
 #include "model/calendar.h"
 #include "model/cells.h"
 #include "model/holidays.h"
+#include "model/master_service.h"
 #include "model/objects.h"
 #include "model/records.h"
 #include "model/rule_types.h"
@@ -531,9 +532,45 @@ static void fill_block_controls() {
     if (fit) button_set_check(fit, lock_block_detail ? CHECK_OFF : CHECK_ON);
 }
 
+static void enable_item(int id, int on) {
+    enable_if_changed(infobox_item(id), on);
+}
+
+static void tip_item(int id, const char *tip) {
+    if (infobox_item(id)) set_item_tip(infobox_hwnd, id, tip, nullptr);
+}
+
+// A tally weight with places decimals, one trailing "0" dropped: 1 reads
+// "1.00" with three places, "1.0" with two.
+static void weight_text(float weight, int places, char *text, int size) {
+    snprintf(text, (size_t)size, "%1.*f", places, (double)weight);
+    size_t n = strlen(text);
+    if (n > 1 && text[n - 1] == '0') text[n - 1] = 0;
+}
+
+// Writes a weight into field 1208 without the field taking it as typed.
+static void show_weight(const service_rec *s, int places) {
+    char t[24];
+    weight_text(s->cwt, places, t, sizeof t);
+    item_text_setting = 1;
+    set_item(IB_WEIGHT, t);
+    item_text_setting = 0;
+}
+
+// The entry of the line-count combo that shows a service's lines: on pages
+// of lines the count of its master, elsewhere its own (entry 0 for a
+// service without call type).
+static int line_count_entry_of(const service_rec *s, const service_rec *master, int page_lines) {
+    if (!page_lines) return s->call_type ? line_count_index(s) : 0;
+    // An away service on a call or shift schedule holds its slots as a
+    // negative count: -1 one slot, -2 two.
+    if (!acad_sched && master->nlines < 0) return -master->nlines - 1;
+    return line_count_index(master);
+}
+
 // The call-type, cross-cover and line-count combos of a service page,
 // with the entries of the service selected, and the buttons' captions.
-static void fill_service_combos(service_rec *s) {
+static void fill_service_combos(service_rec *s, service_rec *master, int page_lines) {
     if (infobox_item(IB_CALL_TYPE)) {
         fill_call_types(infobox_hwnd, IB_CALL_TYPE, acad_sched ? 15 : 8);
         select_call_type(infobox_hwnd, IB_CALL_TYPE, s->call_type);
@@ -544,47 +581,176 @@ static void fill_service_combos(service_rec *s) {
         fill_combo(infobox_hwnd, IB_XCOVER, xc, nullptr);
         list_set_sel(x, s->xcov <= 2 ? s->xcov : 0);
     }
-    service_rec *master = s->parent > 0 ? (service_rec *)find_obj(OBJ_SERVICE, s->parent) : nullptr;
     win_rec *c = infobox_item(IB_LINE_COUNT);
     if (c) {
         fill_line_counts(infobox_hwnd, IB_LINE_COUNT, -111);
-        list_set_sel(c, line_count_index(master ? master : s));
+        list_set_sel(c, line_count_entry_of(s, master, page_lines));
     }
     // The check marks show the service's bytes; the condense mark the
     // master's (or the service's own), as a click writes it.
     const struct {
         int id;
         uint8_t on;
-    } checks[] = {{1138, s->avcl}, {1139, s->anya}, {1358, (master ? master : s)->cond}};
+    } checks[] = {{1138, s->avcl}, {1139, s->anya}, {1358, master->cond}};
     for (const auto &k : checks)
         if (win_rec *b = infobox_item(k.id)) button_set_check(b, k.on ? CHECK_ON : CHECK_OFF);
     show_staffed_by_caption(s, nullptr, 0);
     show_pool_caption(s, nullptr, 0);
     if (infobox_item(IB_XCOVER_BTN) && acad_sched) show_xcover_caption(s, nullptr, 0);
-    show_service_times(infobox_hwnd, s);
 }
 
-// The service page's caption and footnote.
+// The SHIFT page of a shift page of a block schedule: the line's pattern,
+// who staffs it and its weight.
+static void fill_shift_line(const service_rec *s) {
+    win_rec *c = fill_combo(infobox_hwnd, IB_PATTERN, nullptr, nullptr);
+    if (c) {
+        list_add(c, "- No pattern -");
+        for (obj_rec *p = first_obj(OBJ_PATTERN); p; p = p->next) list_add(c, p->name);
+        obj_rec *p = s->shpa > 0 ? find_obj(OBJ_PATTERN, s->shpa) : nullptr;
+        int at = p ? list_find(c, -1, p->name, 1) : 0;
+        list_set_sel(c, at >= 0 ? at : 0);
+    }
+    show_staffed_by_caption(s, nullptr, 0);
+    show_weight(s, 2);
+}
+
+// The days of a block cell's two parts: the first runs from the block's
+// first day while the person's day value stays the same.
+static void split_caption(const staff_rec *p, char *caption, int size) {
+    int span[2];
+    col_day_span(cursor_col, 0, span);
+    int first = 0;
+    if (p->days && span[0] >= 1 && span[0] <= DAY_LAST_INDEX) {
+        int v = p->days->v[span[0]];
+        while (span[0] + first < span[1] && span[0] + first <= DAY_LAST_INDEX &&
+               p->days->v[span[0] + first] == v)
+            first++;
+    } else {
+        first = span[1] - span[0];
+    }
+    const char *a = obj_name(OBJ_SERVICE, p->block_svc[cursor_col]);
+    const char *b = obj_name(OBJ_SERVICE, p->block_svc2[cursor_col]);
+    snprintf(caption, (size_t)size, "Split block:   %d %s days,   %d %s days", first, a ? a : "unscheduled",
+             span[1] - span[0] - first, b ? b : "unscheduled");
+}
+
+// A day view's cursor day: its place in the person's unbroken run of the
+// same day value, and the run's length.
+static void day_run_caption(const staff_rec *p, const service_rec *s, char *caption, int size) {
+    int at = column_day_index(cursor_col);
+    if (!p->days || at < 1 || at > DAY_LAST_INDEX) return;
+    int v = p->days->v[at], a = at, b = at;
+    while (a > 1 && p->days->v[a - 1] == v) a--;
+    while (b < DAY_LAST_INDEX && p->days->v[b + 1] == v) b++;
+    snprintf(caption, (size_t)size, "Day %d of %d on %s", at - a + 1, b - a + 1, s->name);
+}
+
+// The caption of a service page after the one its kind gives: what the
+// cursor cell holds of the service.
+static void service_caption(const service_rec *s, const service_rec *master, char *caption, int size) {
+    const staff_rec *p = nullptr;
+    if (block_page && cursor_row > 0) {
+        obj_rec *r = cell_obj(0, cursor_row);
+        if (r && find_obj(OBJ_STAFF, r->id) == r) p = (const staff_rec *)r;
+    }
+    int col = cursor_col > 0 && cursor_col < MAX_BLOCKS;
+    if (split_half_mode && p && col) {
+        split_caption(p, caption, size);
+    } else if (block_page && !transposed_view && p && col) {
+        if (block_view && !p->block_split[cursor_col]) {
+            int span[2];
+            col_day_span(cursor_col, 0, span);
+            snprintf(caption, (size_t)size, "%d %s days", span[1] - span[0], s->name);
+        } else if (!block_view) {
+            day_run_caption(p, s, caption, size);
+        }
+    } else if (call_page && master != s) {
+        snprintf(caption, (size_t)size, "Call service for %s", master->name);
+        if (s->spgr && s->spgr[0]) {
+            char t[200];
+            snprintf(t, sizeof t, "%s (pgr %s)", caption, s->spgr);
+            snprintf(caption, (size_t)size, "%s", t);
+        }
+    }
+}
+
+// Controls a page without its service disabled: the next service
+// enables them again.
+static unsigned char service_page_off;
+
+// The service page of the cursor service: its settings, and which of the
+// page's controls apply to it.
 static void fill_service(char *caption, int size) {
     obj_rec *r = cursor_service();
+    snprintf(caption, (size_t)size, "Rotation");
     if (!r) {
         term_printf("NORO!\n");
-        snprintf(caption, (size_t)size, "Rotation");
         for (int i = 0; i < infobox_ctl_count; i++) enable_window(infobox_ctls[i], 0);
+        service_page_off = 1;
         return;
     }
-    service_rec *s = (service_rec *)r;
-    set_item(IB_FOOTNOTE, s->fnot);
-    fill_service_combos(s);
-    snprintf(caption, (size_t)size, "Rotation");
-    if ((shift_page || !acad_sched) && s->call_type) {
-        snprintf(caption, (size_t)size, "%s shift, %g hours", s->name, s->shift_len / 4.0);
-    } else if (block_page && block_view && !split_half_mode && cursor_col > 0) {
-        int span[2];
-        col_day_span(cursor_col, 0, span);
-        snprintf(caption, (size_t)size, "%d %s days", span[1] - span[0], s->name);
+    if (service_page_off) {
+        for (int i = 0; i < infobox_ctl_count; i++) enable_window(infobox_ctls[i], 1);
+        service_page_off = 0;
     }
+    service_rec *s = (service_rec *)r;
+    service_rec *master = line_master_rec(s);
+    int page_lines = svc_rows != 0;
+    int call = s->call_type > 0, shift = s->call_type == CALL_SHIFT;
+    set_item(IB_FOOTNOTE, s->fnot);
     show_item(IB_ABBR, 0);
+    for (int id = 1120; id <= 1122; id++) show_item(id, block_page);
+    for (int id = 1120; id <= 1123; id++) invalidate_item(infobox_hwnd, id);
+    if (infobox_item(IB_LINE_COUNT) && page_lines) {
+        fill_line_counts(infobox_hwnd, IB_LINE_COUNT, -111);
+        list_set_sel(infobox_item(IB_LINE_COUNT), line_count_entry_of(s, master, 1));
+    }
+    if (shift_page || !acad_sched) {
+        if (s->call_type)
+            snprintf(caption, (size_t)size, "%s shift, %g hours", master->name, s->shift_len / 4.0);
+        show_service_times(infobox_hwnd, s);
+        if (acad_sched && shift_page) {
+            fill_shift_line(s);
+            return;
+        }
+    }
+    show_item(1155, shift);
+    show_item(IB_STAFFED_BY, !block_page);
+    // A block schedule weighing by weekday sets the weights in their box.
+    int weekday_weights = acad_sched && sch_hdr.wbyd;
+    show_item(1207, call && !weekday_weights);
+    show_item(IB_WEIGHT, call && !weekday_weights);
+    show_item(1340, call && weekday_weights);
+    if (acad_sched) {
+        enable_item(IB_WEIGHT, 1);
+        if (weekday_weights)
+            tip_item(1340,
+                     "Ctrl click to turn off weighting by day-of-week\rand use a single weight for each "
+                     "service.");
+        else
+            tip_item(IB_WEIGHT, "Ctrl click to set weights by day-of-week.");
+    }
+    service_caption(s, master, caption, size);
+
+    fill_service_combos(s, master, page_lines);
+    if (call) show_weight(s, 3);
+    enable_item(IB_CALL_TYPE, 1);
+    enable_item(1073, 1);
+    enable_item(IB_XCOVER, block_page);
+    enable_item(IB_LINE_COUNT, (s->call_type || !acad_sched) && (page_lines || master == s));
+    int lock = block_page || call_page || shift_page;
+    show_item(1123, lock);
+    enable_item(1123, lock);
+    char tip[NAME_SIZE + 40];
+    snprintf(tip, sizeof tip, block_page ? "Lock %s assignments" : "%s pager # ...", s->name);
+    tip_item(1123, tip);
+    show_item(1138, block_page);
+    show_item(1125, block_page);
+    tip_item(1125, "Prior year rotations");
+    show_item(1124, block_page || call_page);
+    tip_item(1124, "Duty hours");
+    show_item(1358, svc_line_slots(master) > 1 || master->nlines < -1);
+    show_item(1139, acad_sched && (call_page || shift_page));
 }
 
 void fill_infobox_page(int kind) {
@@ -696,6 +862,10 @@ void fill_infobox_page(int kind) {
         snprintf(caption, sizeof caption, "Infobox");
         break;
     }
+    static const char *const style_tips[3] = {"Bold", "Italic", "Underline"};
+    for (int i = 0; i < 3; i++)
+        if (win_rec *b = infobox_item(1120 + i); b && is_visible(b)) tip_item(1120 + i, style_tips[i]);
+    tip_item(IB_FOOTNOTE, "Footnote for printout");
     if (names) set_name_width(0);
     if (!caption[0]) snprintf(caption, sizeof caption, "Infobox");
     char shown[240];

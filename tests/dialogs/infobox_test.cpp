@@ -73,18 +73,8 @@ struct InfoBox : DialogTest {
         DialogTest::TearDown();
     }
     // Shows the box on the current page with the cursor on a cell.
-    static void at(int col, int row) {
-        cursor_col = col;
-        cursor_row = row;
-        if (!infobox_hwnd) show_infobox();
-        update_infobox(-100, nullptr);
-    }
-    static int row_of(const obj_rec *r) {
-        count_page_rows();
-        for (int i = 1; i <= page_row_count; i++)
-            if (cell_obj(0, i) == r) return i;
-        return 0;
-    }
+    static void at(int col, int row) { infobox_at(col, row); }
+    static int row_of(const obj_rec *r) { return infobox_row_of(r); }
     static QListWidget *list() {
         win_rec *l = infobox_item(IB_LIST);
         return l ? qobject_cast<QListWidget *>(l->client) : nullptr;
@@ -433,31 +423,22 @@ TEST_F(InfoBox, LinkedLineSaysWhereItIsStaffed) {
     c.surg_call->xwl.xwld[0] = 0;
 }
 
-// The hover tip of a list button on the InfoBox, or "".
-static std::string list_tip(int item) {
-    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next) {
-        hotspot_rec *h = (hotspot_rec *)o;
-        if (h->owner == infobox_hwnd && h->key == item) return h->text;
-    }
-    return "";
-}
-
 // On a call page the "All staff" button tells who the row's can-cover rule
 // lets cover it; without a rule it stays "All staff".
 TEST_F(InfoBox, AllStaffButtonNamesTheCanCoverRule) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
     at(2, row_of(c.med_night));
-    EXPECT_EQ(list_tip(1112), "All staff");
-    EXPECT_EQ(list_tip(1111), "Available staff");
+    EXPECT_EQ(infobox_tip(1112), "All staff");
+    EXPECT_EQ(infobox_tip(1111), "Available staff");
     ASSERT_TRUE(new_obj(OBJ_RULE, "Seniors only"));
     obj_rec *r = found_obj;
     r->kind_field = 8; // a can-cover rule (model/rule_engine.h clashes with model/cells.h here)
     c.med_night->ccov = (int16_t)r->id;
     at(3, row_of(c.med_night));
-    EXPECT_EQ(list_tip(1112),
+    EXPECT_EQ(infobox_tip(1112),
               "People who can cover Med night\rfrom rule: Seniors only\r\rCtrl click to open rule.");
-    EXPECT_EQ(list_tip(1115), "") << "the sixth button keeps a tip of its own";
+    EXPECT_EQ(infobox_tip(1115), "") << "the sixth button keeps a tip of its own";
     c.med_night->ccov = 0;
 }
 

@@ -1,0 +1,246 @@
+// What the InfoBox's pages show for the cursor cell: a service's weight,
+// which of the service page's controls apply to it and the caption that
+// says what the cell holds.
+#include "dialog_fixture.h"
+
+#include <QComboBox>
+
+#include <string>
+
+#include "fixture.h"
+#include "infobox_support.h"
+#include "model/cells.h"
+#include "model/pages.h"
+#include "model/periods.h"
+#include "model/rows.h"
+#include "model/sched_header.h"
+#include "model/sel_list.h"
+#include "model/text.h"
+#include "model/view_flags.h"
+#include "panels/infobox.h"
+#include "panels/infobox_proc.h"
+#include "panels/service_settings.h"
+#include "platform/control.h"
+
+namespace {
+
+struct InfoBoxPages : DialogTest {
+    void SetUp() override {
+        DialogTest::SetUp();
+        settings.skill_level = 0;
+        settings.infobox_pos[0] = settings.infobox_pos[1] = 0;
+        sel_list_mode = 0;
+    }
+    void TearDown() override {
+        forget_infobox();
+        sch_hdr.wbyd = 0;
+        DialogTest::TearDown();
+    }
+    static void at(int col, int row) { infobox_at(col, row); }
+    static int row_of(const obj_rec *r) { return infobox_row_of(r); }
+    static std::string text_of(int item) {
+        char t[300] = "";
+        win_rec *w = item ? infobox_item(item) : infobox_hwnd;
+        if (w) get_window_text(w, t, sizeof t);
+        return t;
+    }
+    static std::string caption() { return text_of(0); }
+    static bool shown(int item) {
+        win_rec *w = infobox_item(item);
+        return w && is_visible(w);
+    }
+    static bool enabled(int item) {
+        win_rec *w = infobox_item(item);
+        return w && is_enabled(w);
+    }
+};
+
+// ---- The service page of a call and shift schedule -------------------------------
+
+// A line's call type decides which controls apply: a call shows and keeps
+// its weight, a shift its targets; the field shows the weight it holds
+// without taking the written text back as typed.
+TEST_F(InfoBoxPages, CallLinePageShowsTheWeightAndTheControlsOfItsCallType) {
+    fx::call_set c = fx::small_call();
+    const struct {
+        const char *name;
+        int call_type;
+        float weight;
+        const char *text; // the weight field, when shown
+        bool targets;
+    } cases[] = {
+        {"variable call", CALL_VARIABLE, 1.0f, "1.00", false},
+        {"a Q2 call", 2, 1.25f, "1.25", false},
+        {"three places kept", CALL_VARIABLE, 2.125f, "2.125", false},
+        {"a third", CALL_VARIABLE, 1.0f / 3, "0.333", false},
+        {"a shift", CALL_SHIFT, 1.5f, nullptr, true},
+    };
+    for (const auto &k : cases) {
+        // A shift line is a row of the shift page.
+        c.med->call_type = c.med_call->call_type = c.med_night->call_type = k.call_type;
+        fx::show(k.call_type == CALL_SHIFT ? c.shifts : c.calls);
+        c.med_call->cwt = k.weight;
+        at(0, row_of(c.med_call));
+        ASSERT_STREQ(infobox_page, "ROT_PP") << k.name;
+        EXPECT_EQ(shown(1207), k.text != nullptr) << k.name;
+        EXPECT_EQ(shown(IB_WEIGHT), k.text != nullptr) << k.name;
+        if (k.text) {
+            EXPECT_EQ(text_of(IB_WEIGHT), k.text) << k.name;
+        }
+        EXPECT_EQ(c.med_call->cwt, k.weight) << k.name << ": the written weight is no typed one";
+        EXPECT_EQ(shown(1155), k.targets) << k.name;
+        EXPECT_FALSE(shown(1139)) << k.name << ": only block schedules' call pages";
+        EXPECT_TRUE(shown(1123)) << k.name;
+        EXPECT_EQ(infobox_tip(1123), "Med call pager # ...") << k.name;
+        EXPECT_TRUE(enabled(IB_LINE_COUNT)) << k.name << ": always on call and shift schedules";
+        EXPECT_FALSE(enabled(IB_XCOVER)) << k.name;
+    }
+}
+
+// A weight typed into the field is the one shown when the line comes back.
+TEST_F(InfoBoxPages, TypedWeightIsShownAgain) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = c.surg->call_type = CALL_VARIABLE;
+    c.med_call->call_type = c.surg_call->call_type = CALL_VARIABLE;
+    fx::show(c.calls);
+    at(0, row_of(c.med_call));
+    set_window_text(infobox_item(IB_WEIGHT), "2.5");
+    EXPECT_EQ(c.med_call->cwt, 2.5f);
+    at(0, row_of(c.surg_call));
+    EXPECT_EQ(text_of(IB_WEIGHT), "1.00");
+    at(0, row_of(c.med_call));
+    EXPECT_EQ(text_of(IB_WEIGHT), "2.50");
+}
+
+// The caption names what the row is: on the call page the service a line
+// belongs to, with the line's pager; on the shift page the service's shift
+// and its hours. The condense mark goes with services of several lines.
+TEST_F(InfoBoxPages, CallAndShiftPagesCaptionTheLinesService) {
+    fx::call_set c = fx::small_call();
+    c.med->call_type = c.surg->call_type = CALL_VARIABLE;
+    c.med_call->call_type = c.surg_call->call_type = CALL_VARIABLE;
+    c.med_call->shift_len = 40;
+    fx::show(c.calls);
+    at(0, row_of(c.med_call));
+    EXPECT_EQ(caption(), "Call service for Medicine");
+    EXPECT_TRUE(shown(1358)) << "Medicine has two lines";
+    str_set("4410", &c.med_call->spgr);
+    at(0, row_of(c.med_call));
+    EXPECT_EQ(caption(), "Call service for Medicine (pgr 4410)");
+    at(0, row_of(c.surg_call));
+    EXPECT_EQ(caption(), "Call service for Surgery");
+    EXPECT_FALSE(shown(1358)) << "Surgery has one line";
+
+    c.med->call_type = c.med_call->call_type = c.med_night->call_type = CALL_SHIFT;
+    fx::show(c.shifts);
+    at(0, row_of(c.med_call));
+    ASSERT_STREQ(infobox_page, "ROT_PP");
+    EXPECT_EQ(caption(), "Medicine shift, 10 hours");
+    settings.skill_level = 1;
+    at(0, row_of(c.med_call));
+    EXPECT_EQ(caption(), "Infobox... Medicine shift, 10 hours");
+}
+
+// ---- The service page of a block schedule ---------------------------------------
+
+// On a block page the style and lock buttons apply, with their tips, and
+// the caption counts the cursor block's days of the service.
+TEST_F(InfoBoxPages, BlockPageShowsTheBlocksServiceWithItsButtons) {
+    fx::block_set b = fx::small_block();
+    b.icu->call_type = CALL_NONE;
+    fx::show(b.page1);
+    fx::put_block(b.ann, 1, b.icu->id);
+    at(1, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "ROT");
+    int span[2];
+    col_day_span(1, 0, span);
+    EXPECT_EQ(caption(), std::to_string(span[1] - span[0]) + " ICU days");
+    const struct {
+        int item;
+        const char *tip;
+    } buttons[] = {{1120, "Bold"},
+                   {1121, "Italic"},
+                   {1122, "Underline"},
+                   {1123, "Lock ICU assignments"},
+                   {1124, "Duty hours"},
+                   {1125, "Prior year rotations"},
+                   {IB_FOOTNOTE, "Footnote for printout"}};
+    for (const auto &k : buttons) {
+        EXPECT_TRUE(shown(k.item)) << k.item;
+        EXPECT_EQ(infobox_tip(k.item), k.tip) << k.item;
+    }
+    EXPECT_TRUE(shown(1138));
+    EXPECT_TRUE(enabled(IB_XCOVER));
+    EXPECT_FALSE(enabled(IB_LINE_COUNT)) << "ICU has no call type";
+}
+
+// A split block names both parts with their days; an empty part is
+// "unscheduled".
+TEST_F(InfoBoxPages, SplitBlockCaptionCountsBothParts) {
+    fx::block_set b = fx::small_block();
+    b.page1->col_unit = 4;
+    fx::show(b.page1);
+    int span[2];
+    col_day_span(1, 0, span);
+    int days = span[1] - span[0], first = days / 2;
+    for (int i = span[0]; i < span[1]; i++) fx::set_day(b.ann, i, i < span[0] + first ? b.icu->id : 0);
+    b.ann->block_svc[1] = (int16_t)b.icu->id;
+    b.ann->block_svc2[1] = 0;
+    b.ann->block_split[1] = 2;
+    at(1, row_of(b.ann));
+    ASSERT_TRUE(split_half_mode);
+    EXPECT_EQ(caption(), "Split block:   " + std::to_string(first) + " ICU days,   " +
+                             std::to_string(days - first) + " unscheduled days");
+    EXPECT_TRUE(enabled(IB_CALL_TYPE)) << "the block's first part is ICU";
+}
+
+// A split block whose edited part is empty has no service: the page is
+// disabled under its plain caption, and the next block with a service on
+// the same page enables it again.
+TEST_F(InfoBoxPages, PartWithoutServiceDisablesThePageUntilAServiceComes) {
+    fx::block_set b = fx::small_block();
+    b.page1->col_unit = 4;
+    fx::show(b.page1);
+    b.ann->block_svc[1] = 0;
+    b.ann->block_svc2[1] = (int16_t)b.icu->id;
+    b.ann->block_split[1] = 2;
+    fx::put_block(b.ann, 2, b.icu->id);
+    at(1, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "ROT");
+    EXPECT_EQ(caption(), "Rotation");
+    EXPECT_FALSE(enabled(IB_CALL_TYPE));
+    EXPECT_FALSE(enabled(IB_FOOTNOTE));
+    at(2, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "ROT");
+    EXPECT_TRUE(enabled(IB_CALL_TYPE));
+    EXPECT_TRUE(enabled(IB_FOOTNOTE));
+}
+
+// A shift line of a block schedule's shift page: its pattern and its
+// weight with two places.
+TEST_F(InfoBoxPages, ShiftPageOfABlockScheduleShowsPatternAndWeight) {
+    fx::block_set b = fx::small_block();
+    page_rec *shifts = fx::page(PAGE_SHIFT, "Shifts", b.pgy1->id);
+    service_rec *day = fx::line("Day shift", b.wards);
+    day->call_type = b.wards->call_type = CALL_SHIFT;
+    day->shift_len = b.wards->shift_len = 48;
+    day->cwt = 1.5f;
+    ASSERT_TRUE(new_obj(OBJ_PATTERN, "Nights"));
+    obj_rec *nights = found_obj;
+    fx::show(shifts);
+    int row = row_of(day);
+    ASSERT_GT(row, 0);
+    at(0, row);
+    ASSERT_STREQ(infobox_page, "SHIFT");
+    EXPECT_EQ(text_of(IB_WEIGHT), "1.5");
+    EXPECT_EQ(text_of(IB_PATTERN), "- No pattern -");
+    EXPECT_EQ(caption(), "Wards shift, 12 hours");
+    day->shpa = (int16_t)nights->id;
+    day->cwt = 1.0f;
+    at(0, row);
+    EXPECT_EQ(text_of(IB_PATTERN), "Nights");
+    EXPECT_EQ(text_of(IB_WEIGHT), "1.0");
+    EXPECT_EQ(day->cwt, 1.0f);
+}
+
+} // namespace
