@@ -38,8 +38,10 @@
 #include "panels/infobox_proc.h"
 #include "panels/refresh.h"
 #include "panels/service_settings.h"
+#include "panels/setup.h"
 #include "panels/view_span.h"
 #include "panels/xwl_links.h"
+#include "rules/avail.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -349,6 +351,14 @@ static void set_number(int id, int n) {
     set_item(id, t);
 }
 
+static void enable_item(int id, int on) {
+    enable_if_changed(infobox_item(id), on);
+}
+
+static void tip_item(int id, const char *tip) {
+    if (infobox_item(id)) set_item_tip(infobox_hwnd, id, tip, nullptr);
+}
+
 void (*trade_pool_browse)(const staff_rec *person, int day);
 int (*trade_pool_menu)(staff_rec *person);
 
@@ -394,6 +404,76 @@ void set_name_width(int width) {
     move_window(name, tl.x, tl.y, width, r.bottom - r.top, 1);
 }
 
+// The weekday buttons' tips, by the person's standing availability code of
+// each weekday: what a day of that code means in the schedule's mode.
+static void weekday_tips(const staff_rec *p) {
+    static const char *const opt_in[3] = {"Unavailable most %s's", "Available most %s's",
+                                          "Never works on %s's"};
+    static const char *const opt_out[3] = {"Available most %s's", nullptr, "Unavailable most %s's"};
+    const char *const *tips = avail_optin() ? opt_in : opt_out;
+    for (int d = 0; d < 7; d++) {
+        int code = p->work_pref[d] <= 2 ? p->work_pref[d] : 0;
+        if (!tips[code] || !infobox_item(IB_DAY_FIRST + d)) continue;
+        char tip[60];
+        snprintf(tip, sizeof tip, tips[code], weekday_full_names[d]);
+        tip_item(IB_DAY_FIRST + d, tip);
+    }
+}
+
+// The right edge field 1254 has on the page, kept while a target rule
+// stretches it over the yearly field.
+static int target_right = -1;
+
+// Puts field 1254's right edge at right (client coordinates).
+static void set_target_right(int right) {
+    win_rec *w = infobox_item(IB_TARGET);
+    if (!w) return;
+    rect_rec r = control_client_rect(infobox_hwnd, w);
+    if (r.right != right && right > r.left)
+        move_window(w, r.left, r.top, right - r.left, r.bottom - r.top, 1);
+}
+
+// The target fields: a person with a target rule shows the rule's name
+// across both fields, else the monthly and yearly targets.
+static void fill_targets(staff_rec *p, int hours) {
+    const char *unit = hours ? "Hours" : "Shifts";
+    obj_rec *rule = p->tgtr > 0 ? find_obj(OBJ_RULE, p->tgtr) : nullptr;
+    if (!rule) p->tgtr = 0; // the rule is gone
+    win_rec *target = infobox_item(IB_TARGET), *year = infobox_item(IB_YEAR_TARGET);
+    char tip[300];
+    if (rule) {
+        snprintf(tip, sizeof tip, "Target # of %s to work.\rClick to edit rule: %s", unit, rule->name);
+        // The field takes eight digits as typed; a rule's name is longer.
+        if (target) edit_limit_text(target, NAME_SIZE);
+        item_text_setting = 1;
+        set_item(IB_TARGET, rule->name);
+        item_text_setting = 0;
+        if (target && year) {
+            rect_rec r = control_client_rect(infobox_hwnd, target);
+            if (target_right < 0 || is_visible(year)) target_right = r.right;
+            set_target_right(control_client_rect(infobox_hwnd, year).right);
+        }
+        show_item(IB_YEAR_TARGET, 0);
+    } else {
+        snprintf(
+            tip, sizeof tip,
+            "Target # of %s to work.\rValues > %d turn off targeting &\rshift conflict checking for this "
+            "person\r\r<Ctrl> click for advanced targeting...",
+            unit, 5000);
+        // A person shown with a rule before left the field stretched.
+        if (year && !is_visible(year) && target_right >= 0) set_target_right(target_right);
+        show_item(IB_YEAR_TARGET, 1);
+        if (target) edit_limit_text(target, field_limit(IB_TARGET));
+        set_number(IB_TARGET, p->ptgt);
+        set_number(IB_YEAR_TARGET, p->ptgy);
+        tip_item(IB_YEAR_TARGET,
+                 "Yearly target - use only if monthly targets vary\rbut should add up to a fixed "
+                 "goal by year's end.");
+    }
+    tip_item(1255, tip);
+    tip_item(IB_TARGET, tip);
+}
+
 // The person fields of a staff page.
 static void fill_person(staff_rec *p, char *caption, int size) {
     if (!p) return;
@@ -421,15 +501,25 @@ static void fill_person(staff_rec *p, char *caption, int size) {
     for (const auto &t : tips)
         if (infobox_item(t.id)) set_item_tip(infobox_hwnd, t.id, t.tip, nullptr);
     show_trade_pool_button(p);
-    set_number(IB_TARGET, p->ptgt);
-    set_number(IB_YEAR_TARGET, p->ptgy);
-    int range[2] = {cpg ? day_offset(cpg->jd) + 1 : 1, cpg ? day_offset(cpg->jd) + cpg->ndays : 1};
     int hours = cpg && cpg->tallies_hours;
+    fill_targets(p, hours);
+    weekday_tips(p);
+    if (infobox_item(IB_STATUS)) {
+        fill_fte_combo(infobox_hwnd, IB_STATUS, staff_fte(p), "full time", "part time");
+        tip_item(IB_STATUS, "Full time / part time status");
+    }
+    if (!acad_sched) tip_item(1083, "Special request notes - Use only\ras an alternative to sticky notes.");
+    if (!acad_sched && person_view) tip_item(1340, "Preferred days to work...");
+    int range[2] = {cpg ? day_offset(cpg->jd) + 1 : 1, cpg ? day_offset(cpg->jd) + cpg->ndays : 1};
     int total = infobox_person_tally(p, range, cursor_col);
     int count = hours ? total / 4 : total;
     char t[24] = "";
     if (count) snprintf(t, sizeof t, "- %d -", count);
     set_item(IB_SCHEDULED, t);
+    char tip[60];
+    snprintf(tip, sizeof tip, "Scheduled to %d %s%s.", count, hours ? "hour" : "shift",
+             count == 1 ? "" : "s");
+    tip_item(IB_SCHEDULED, tip);
     // The name list is filled once per page; it shows the person the view
     // shows on every fill, whoever was shown when it was filled.
     win_rec *combo = infobox_item(IB_PERSON_PICK);
@@ -530,14 +620,6 @@ static void fill_block_controls() {
     win_rec *lock = infobox_item(IB_LOCK_DETAIL), *fit = infobox_item(IB_FIT_DETAIL);
     if (lock) button_set_check(lock, lock_block_detail ? CHECK_ON : CHECK_OFF);
     if (fit) button_set_check(fit, lock_block_detail ? CHECK_OFF : CHECK_ON);
-}
-
-static void enable_item(int id, int on) {
-    enable_if_changed(infobox_item(id), on);
-}
-
-static void tip_item(int id, const char *tip) {
-    if (infobox_item(id)) set_item_tip(infobox_hwnd, id, tip, nullptr);
 }
 
 // A tally weight with places decimals, one trailing "0" dropped: 1 reads
@@ -785,6 +867,8 @@ void fill_infobox_page(int kind) {
         show_item(IB_ABBR, names);
     }
     if (infobox_item(IB_LIST)) fill_sel_list();
+    // Only the person view's page without a person disables the box.
+    enable_if_changed(infobox_hwnd, 1);
     char caption[200] = "";
     switch (infobox_kind) {
     case IBK_PAGE:
@@ -794,7 +878,14 @@ void fill_infobox_page(int kind) {
     case IBK_MYPAGE: {
         obj_rec *r = infobox_kind == IBK_MYPAGE || person_view ? cell_obj(0, cursor_row > 0 ? cursor_row : 1)
                                                                : cur_cell_obj();
-        if (r && find_obj(OBJ_STAFF, r->id) == r) fill_person((staff_rec *)r, caption, sizeof caption);
+        if (r && find_obj(OBJ_STAFF, r->id) != r) r = nullptr;
+        // The person view's page is about its person: without one there is
+        // nothing to show or change, the caption included.
+        if (infobox_kind == IBK_MYPAGE && !r) {
+            enable_if_changed(infobox_hwnd, 0);
+            return;
+        }
+        if (r) fill_person((staff_rec *)r, caption, sizeof caption);
         break;
     }
     case IBK_SERVICE:

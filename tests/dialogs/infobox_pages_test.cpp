@@ -19,6 +19,7 @@
 #include "model/view_flags.h"
 #include "panels/infobox.h"
 #include "panels/infobox_proc.h"
+#include "views/person_view.h"
 #include "panels/service_settings.h"
 #include "platform/control.h"
 
@@ -33,7 +34,10 @@ struct InfoBoxPages : DialogTest {
     }
     void TearDown() override {
         forget_infobox();
+        if (person_view) enter_person_view(0);
+        person_view = 0;
         sch_hdr.wbyd = 0;
+        sch_hdr.avail_optin = 0;
         DialogTest::TearDown();
     }
     static void at(int col, int row) { infobox_at(col, row); }
@@ -241,6 +245,87 @@ TEST_F(InfoBoxPages, ShiftPageOfABlockScheduleShowsPatternAndWeight) {
     EXPECT_EQ(text_of(IB_PATTERN), "Nights");
     EXPECT_EQ(text_of(IB_WEIGHT), "1.0");
     EXPECT_EQ(day->cwt, 1.0f);
+}
+
+// ---- The person pages ---------------------------------------------------------------
+
+// A person with a target rule shows the rule across both target fields; the
+// next person without one gets both fields back; a rule that is gone is
+// forgotten.
+TEST_F(InfoBoxPages, TargetFieldsShowTheRuleOrTheTargets) {
+    fx::block_set b = fx::small_block();
+    ASSERT_TRUE(new_obj(OBJ_RULE, "Ann target"));
+    b.ann->tgtr = (int16_t)found_obj->id;
+    b.bo->ptgt = 12;
+    b.bo->ptgy = 140;
+    fx::show(b.page1);
+    at(0, row_of(b.bo));
+    ASSERT_STREQ(infobox_page, "STAFFB");
+    rect_rec target = control_client_rect(infobox_hwnd, infobox_item(IB_TARGET));
+    rect_rec year = control_client_rect(infobox_hwnd, infobox_item(IB_YEAR_TARGET));
+
+    at(0, row_of(b.ann));
+    EXPECT_EQ(text_of(IB_TARGET), "Ann target");
+    EXPECT_FALSE(shown(IB_YEAR_TARGET));
+    EXPECT_EQ(control_client_rect(infobox_hwnd, infobox_item(IB_TARGET)).right, year.right);
+    for (int item : {1255, (int)IB_TARGET})
+        EXPECT_EQ(infobox_tip(item), "Target # of Shifts to work.\rClick to edit rule: Ann target") << item;
+    EXPECT_EQ(b.ann->ptgt, 0) << "the rule's name is no typed target";
+
+    at(0, row_of(b.bo));
+    EXPECT_EQ(text_of(IB_TARGET), "12");
+    EXPECT_EQ(text_of(IB_YEAR_TARGET), "140");
+    EXPECT_TRUE(shown(IB_YEAR_TARGET));
+    EXPECT_EQ(control_client_rect(infobox_hwnd, infobox_item(IB_TARGET)).right, target.right);
+    EXPECT_EQ(infobox_tip(IB_TARGET),
+              "Target # of Shifts to work.\rValues > 5000 turn off targeting &\rshift "
+              "conflict checking for this person\r\r<Ctrl> click for advanced "
+              "targeting...");
+    EXPECT_EQ(
+        infobox_tip(IB_YEAR_TARGET),
+        "Yearly target - use only if monthly targets vary\rbut should add up to a fixed goal by year's end.");
+
+    b.bo->tgtr = 999; // no such rule
+    at(0, row_of(b.bo));
+    EXPECT_EQ(b.bo->tgtr, 0);
+    EXPECT_EQ(text_of(IB_TARGET), "12");
+}
+
+// The person view's page: the weekday buttons say what each day's standing
+// code means in the schedule's availability mode, the status combo shows
+// the person's FTE and the count says what it counts.
+TEST_F(InfoBoxPages, PersonViewPageTellsTheWeekdaysStatusAndCount) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.ann);
+    m.ann->work_pref[0] = 0;
+    m.ann->work_pref[1] = 1;
+    m.ann->work_pref[2] = 2;
+    m.ann->cfte = 50;
+    const struct {
+        int optin;
+        const char *tips[3]; // Sunday to Tuesday, "" none
+    } cases[] = {
+        {1, {"Unavailable most Sunday's", "Available most Monday's", "Never works on Tuesday's"}},
+        {0, {"Available most Sunday's", "", "Unavailable most Tuesday's"}},
+    };
+    for (const auto &k : cases) {
+        sch_hdr.avail_optin = k.optin;
+        at(1, 1);
+        ASSERT_STREQ(infobox_page, "MYPG_INFO");
+        for (int d = 0; d < 3; d++)
+            EXPECT_EQ(infobox_tip(IB_DAY_FIRST + d), k.tips[d]) << k.optin << " " << d;
+    }
+    EXPECT_EQ(text_of(IB_STATUS), "50% full time");
+    EXPECT_EQ(infobox_tip(IB_STATUS), "Full time / part time status");
+    EXPECT_EQ(caption(), "Attending: Ann Lee");
+    std::string count = text_of(IB_SCHEDULED);
+    ASSERT_EQ(count.rfind("- ", 0), 0u) << count;
+    int n = atoi(count.c_str() + 2);
+    EXPECT_EQ(infobox_tip(IB_SCHEDULED),
+              "Scheduled to " + std::to_string(n) + (n == 1 ? " shift." : " shifts."));
+    EXPECT_EQ(infobox_tip(1340), "Preferred days to work...");
 }
 
 } // namespace
