@@ -49,6 +49,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "views/calendar_rows.h"
 #include "views/cursor.h"
 #include "views/shift_dates.h"
 
@@ -582,20 +583,63 @@ static void fill_list(char *caption, int size) {
     } else {
         int mode = sel_list_mode <= 3 ? sel_list_mode : 0;
         list_button_tips();
-        const char *title = (acad_sched ? block_titles : call_titles)[mode ? mode : 1];
-        snprintf(caption, (size_t)size, "%s", title[0] ? title : "Selection list");
-        service_rec *line = cursor_line();
-        if (line && mode == 1 && call_page) {
-            char day[16];
-            date_md(cursor_jd(), day, '-');
-            snprintf(caption, (size_t)size, acad_sched ? "%s Team for %s" : "%s Staff available for %s",
-                     line->name, day);
+        char day[16];
+        date_md(cursor_jd(), day, '-');
+        if (clinic_layer) {
+            snprintf(caption, (size_t)size, "Clinic list (for %s %s, %s)", day,
+                     tri_state_name(cursor_half - 1), weekday_full_names[weekday_plain(cursor_jd())]);
+            invalidate_item(infobox_hwnd, IB_CLINIC_BLOCKS);
+        } else {
+            const char *title = (acad_sched ? block_titles : call_titles)[mode ? mode : 1];
+            snprintf(caption, (size_t)size, "%s", title[0] ? title : "Selection list");
+            service_rec *line = cursor_line();
+            if (line && mode == 1 && call_page)
+                snprintf(caption, (size_t)size, acad_sched ? "%s Team for %s" : "%s Staff available for %s",
+                         line->name, day);
+            else if (line && mode == 2 && has_cancover_rule(line, 1))
+                snprintf(caption, (size_t)size, "%s Can-cover staff for %s", line->name, day);
         }
     }
     win_rec *list = infobox_item(IB_LIST);
     obj_rec *r = infobox_retargeting ? infobox_cell_rec : cur_cell_obj();
     int at = list && r && !infobox_multi ? infobox_list_index_of(r->id) : -1;
     if (at >= 0 && list_get_sel(list) != at) list_set_sel(list, at);
+}
+
+// The person view's away service of the day: how it is tallied and
+// whether its look may change; an away service of a known class keeps the
+// look of its class unless its name is its own.
+static void fill_away_service(service_rec *s) {
+    tip_item(IB_ABBR, "Abbreviation");
+    tip_item(1568, "Show all pending requests");
+    if (!s) return;
+    int cls = service_class(s);
+    if (cls == 9) s->vhrs = 1; // vacation is always tallied as vacation hours
+    if (win_rec *b = infobox_item(1392)) button_set_check(b, s->vhrs ? CHECK_ON : CHECK_OFF);
+    enable_item(1392, tally_vac_credits && cls != 9);
+    if (win_rec *b = infobox_item(1428)) button_set_check(b, settings.hl_pooled ? CHECK_ON : CHECK_OFF);
+    int own_look = cls == 15 || strlen(s->name) > 4;
+    for (int id : {1120, 1121, 1122, (int)IB_NAME, (int)IB_ABBR}) enable_item(id, own_look);
+    for (int id = 1120; id <= 1122; id++) invalidate_item(infobox_hwnd, id);
+}
+
+// The clinic list's and the clinic page's buttons: what they flag, and
+// which apply to the view.
+static void clinic_tips() {
+    if (transposed_view) {
+        show_item(1219, 0);
+        show_item(1118, 0);
+    } else {
+        tip_item(1118, "Show call, special requests, etc.");
+        tip_item(1477, "Treat as continuity clinic even if people\raren't in the clinic most weeks.");
+        tip_item(1219,
+                 "Flag team members who have\rclinic at the same time.\r\r<Alt> click to exclude pooled "
+                 "services\r<Ctrl> click to flag clinic AND on call");
+    }
+    int own = sch_hdr.mypg[0] != 0;
+    show_item(1217, !own && !transposed_view);
+    show_item(IB_CLINIC_BLOCKS, !own && !transposed_view);
+    show_item(1477, cursor_cell_kind() == CK_CLINIC);
 }
 
 // The block page's spinner values, split day, number of blocks, block
@@ -897,9 +941,14 @@ void fill_infobox_page(int kind) {
             snprintf(t, sizeof t, "%d days", cpg->ndays);
             item_text_setting = 1;
             set_item(1070, t);
+            // Published unless the page's publish limit ends before the page does.
             win_rec *pub = infobox_item(1216);
-            if (pub) button_set_check(pub, cpg->publ >= cpg->jd + cpg->ndays ? CHECK_ON : CHECK_OFF);
+            if (pub)
+                button_set_check(pub, cpg->publ && cpg->publ < cpg->jd + cpg->ndays ? CHECK_OFF : CHECK_ON);
             item_text_setting = 0;
+            if (win_rec *f = infobox_item(1315)) button_set_check(f, flag_switches ? CHECK_ON : CHECK_OFF);
+            show_item(1315, call_page || shift_page);
+            show_item(1314, call_page || shift_page);
             span_start = cpg->jd;
             span_days = cpg->ndays;
             invalidate_item(infobox_hwnd, IB_DATE_FIRST);
@@ -923,6 +972,10 @@ void fill_infobox_page(int kind) {
             const char *type = obj_name(OBJ_SKILL, cpg->staff_type);
             snprintf(caption, sizeof caption, "%s Block #%d", type ? type : "", cursor_col);
             fill_block_controls();
+            // The block spinners move blocks: a view of day columns has none.
+            static const int block_items[] = {1059, 1054, 1055, 1060, 1058, 1061, 1051,
+                                              1052, 1101, 1102, 1367, 1066, 1062};
+            for (int id : block_items) enable_item(id, block_view && !transposed_view);
         }
         break;
     case IBK_CLINIC: {
@@ -930,6 +983,9 @@ void fill_infobox_page(int kind) {
         set_item(IB_CLINIC_ABBR, r ? r->abbr2 : "");
         set_item(IB_FOOTNOTE, r ? ((service_rec *)r)->fnot : "");
         show_item(IB_ABBR, 0);
+        for (int id : {1120, 1121, 1122, 1477}) invalidate_item(infobox_hwnd, id);
+        tip_item(IB_CLINIC_ABBR, "Abbreviation");
+        tip_item(1123, "Tel # for clinic");
         snprintf(caption, sizeof caption, "%s Clinic", tri_state_name(cursor_half - 1));
         break;
     }
@@ -943,6 +999,7 @@ void fill_infobox_page(int kind) {
         }
         break;
     case IBK_OFFSCH:
+        fill_away_service((service_rec *)infobox_service);
         snprintf(caption, sizeof caption, "Off-schedule assignment");
         break;
     case IBK_TALLY:
@@ -953,6 +1010,7 @@ void fill_infobox_page(int kind) {
         snprintf(caption, sizeof caption, "Infobox");
         break;
     }
+    if (strcmp(page, "LISTCLINS") == 0 || infobox_kind == IBK_CLINIC) clinic_tips();
     static const char *const style_tips[3] = {"Bold", "Italic", "Underline"};
     for (int i = 0; i < 3; i++)
         if (win_rec *b = infobox_item(1120 + i); b && is_visible(b)) tip_item(1120 + i, style_tips[i]);

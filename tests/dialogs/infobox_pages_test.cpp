@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "infobox_support.h"
+#include "model/calendar.h"
 #include "model/cells.h"
 #include "model/pages.h"
 #include "model/periods.h"
@@ -18,6 +19,7 @@
 #include "model/text.h"
 #include "model/view_flags.h"
 #include "panels/infobox.h"
+#include "panels/infobox_cmds.h"
 #include "panels/infobox_proc.h"
 #include "views/person_view.h"
 #include "panels/service_settings.h"
@@ -326,6 +328,91 @@ TEST_F(InfoBoxPages, PersonViewPageTellsTheWeekdaysStatusAndCount) {
     EXPECT_EQ(infobox_tip(IB_SCHEDULED),
               "Scheduled to " + std::to_string(n) + (n == 1 ? " shift." : " shifts."));
     EXPECT_EQ(infobox_tip(1340), "Preferred days to work...");
+}
+
+// ---- The page, away and list pages ---------------------------------------------------
+
+// The call page's span page: published unless the page's publish limit
+// ends before the page does; the switch marks go with call pages.
+TEST_F(InfoBoxPages, CallPageIsPublishedUnlessItsLimitEndsBeforeIt) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    const int end = m.calls->jd + m.calls->ndays;
+    const struct {
+        const char *name;
+        int publ;
+        bool ticked;
+    } cases[] = {
+        {"no limit", 0, true},
+        {"through the page", end, true},
+        {"beyond it", end + 10, true},
+        {"ending inside it", end - 5, false},
+    };
+    for (const auto &k : cases) {
+        m.calls->publ = k.publ;
+        at(1, 0);
+        ASSERT_STREQ(infobox_page, "CALLPG") << k.name;
+        EXPECT_EQ(is_dlg_button_checked(infobox_hwnd, 1216), k.ticked ? 1 : 0) << k.name;
+        EXPECT_EQ(m.calls->publ, k.publ) << k.name;
+    }
+    EXPECT_EQ(caption(), "Call schedule");
+    EXPECT_TRUE(shown(1315));
+    EXPECT_TRUE(shown(1314));
+}
+
+// An away day in the person view: vacation is always tallied as vacation
+// hours, and only a service of its own look (unclassed, or a long name)
+// takes bold, italic and underline.
+TEST_F(InfoBoxPages, AwayDayPageFollowsTheServicesClass) {
+    fx::call_month_set m = fx::call_month();
+    service_rec *research = fx::service("Research");
+    research->nlines = -1;
+    fx::set_day(m.bo, fx::jan(28), research->id << 4 | 7);
+    fx::show(m.calls);
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(m.bo);
+    at(1, 1); // the box takes its tally switches from the settings when it opens
+    unsigned char credits = tally_vac_credits;
+    tally_vac_credits = 1;
+    const struct {
+        service_rec *service;
+        bool tally_enabled, style_enabled;
+    } cases[] = {{m.vacation, false, true}, {m.cme, true, false}, {research, true, true}};
+    for (const auto &k : cases) {
+        // The away day's cell, wherever the view puts it.
+        bool found = false;
+        for (int row = 1; row <= 6 && !found; row++)
+            for (int col = 1; col <= 62 && !found; col++) {
+                at(col, row);
+                found = infobox_page && strcmp(infobox_page, "OFFSCH") == 0 && infobox_service == k.service;
+            }
+        ASSERT_TRUE(found) << k.service->name;
+        EXPECT_EQ(caption(), "Off-schedule assignment");
+        EXPECT_EQ(enabled(1392), k.tally_enabled) << k.service->name;
+        EXPECT_EQ(enabled(1120), k.style_enabled) << k.service->name;
+        EXPECT_EQ(infobox_tip(1568), "Show all pending requests");
+    }
+    EXPECT_EQ(m.vacation->vhrs, 1);
+    EXPECT_EQ(is_dlg_button_checked(infobox_hwnd, 1392), research->vhrs ? 1 : 0);
+    tally_vac_credits = credits;
+}
+
+// With the all-staff list on a line that has a can-cover rule, the list
+// page says whose can-cover staff it lists, and for which day.
+TEST_F(InfoBoxPages, CanCoverListNamesTheLineAndDay) {
+    fx::call_month_set m = fx::call_month();
+    ASSERT_TRUE(new_obj(OBJ_RULE, "Seniors only"));
+    found_obj->kind_field = 8; // a can-cover rule
+    m.med_night->ccov = (int16_t)found_obj->id;
+    fx::show(m.calls);
+    sel_list_mode = 2;
+    at(3, row_of(m.med_night));
+    ASSERT_EQ(infobox_kind, IBK_LIST);
+    char day[16];
+    date_md(day_of_index(column_day_index(3)), day, '-');
+    EXPECT_EQ(caption(), std::string("Med night Can-cover staff for ") + day);
+    at(3, row_of(m.med_call));
+    EXPECT_EQ(caption(), "All staff") << "a line without the rule";
 }
 
 } // namespace
