@@ -547,6 +547,9 @@ static void cover_text(char *text, int size) {
         snprintf(text, (size_t)size, "All staff");
 }
 
+static const char conflicts_title[] = "Don't list people with conflicting shifts or clinics --\rworks with "
+                                      "\"Variable call\" or shift services only";
+
 // The hover tips of the list's nine mode and option buttons (1110-1118) on
 // call and shift pages; the sixth keeps its own.
 static void list_button_tips() {
@@ -556,7 +559,7 @@ static void list_button_tips() {
     const char *targets = shift_page ? "Workload targets" : "Switch-day analysis";
     const char *block[9] = {block_titles[0],          block_titles[1], block_titles[2],
                             block_titles[3],          targets,         tally,
-                            "Cross-coverage markers", nullptr,         "Busy bar"};
+                            "Cross-coverage markers", conflicts_title, "Busy bar"};
     const char *call[9] = {nullptr, call_titles[1], call_titles[2], call_titles[3], targets,
                            tally,   nullptr,        nullptr,        "Busy bar"};
     const char **titles = acad_sched ? block : call;
@@ -568,6 +571,32 @@ static void list_button_tips() {
     for (int i = 0; i < 9; i++)
         if (i != 5 && titles[i] && infobox_item(1110 + i))
             set_item_tip(infobox_hwnd, 1110 + i, titles[i], nullptr);
+}
+
+// The list buttons a page shows: the modes and options on call and shift
+// pages, the tally and target buttons on shift pages, the block-schedule
+// snippet unless the schedule is one person's own.
+static void list_buttons() {
+    int calls = call_page || shift_page;
+    for (int id = 1110; id <= 1118; id++) show_item(id, calls);
+    show_item(1119, shift_page);
+    show_item(1126, shift_page);
+    if (shift_page) tip_item(1119, "Set tally range & whether\rto tally by hours or shifts.");
+    tip_item(1126, "Hour targets");
+    int own = sch_hdr.mypg[0] != 0;
+    if (own) list_block_snippet = 0;
+    show_item(1127, !own);
+    tip_item(1127, "Block-schedule snippet");
+    show_item(1114, list_block_snippet && svc_rows);
+    show_item(1116, list_block_snippet && svc_rows);
+    if (!acad_sched) {
+        service_rec *line = cursor_line();
+        char tip[NAME_SIZE + 80];
+        snprintf(tip, sizeof tip, "Show only people who aren't on shifts\rthat overlap in time with %s",
+                 line ? line->name : "-?-");
+        tip_item(1475, tip);
+    }
+    tip_item(1476, "Multi-column list\rRight click for options");
 }
 
 // The list page's caption and current entry.
@@ -1010,6 +1039,7 @@ void fill_infobox_page(int kind) {
         snprintf(caption, sizeof caption, "Infobox");
         break;
     }
+    if (infobox_item(1112)) list_buttons();
     if (strcmp(page, "LISTCLINS") == 0 || infobox_kind == IBK_CLINIC) clinic_tips();
     static const char *const style_tips[3] = {"Bold", "Italic", "Underline"};
     for (int i = 0; i < 3; i++)

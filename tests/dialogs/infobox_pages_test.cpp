@@ -40,6 +40,8 @@ struct InfoBoxPages : DialogTest {
         person_view = 0;
         sch_hdr.wbyd = 0;
         sch_hdr.avail_optin = 0;
+        sch_hdr.mypg[0] = 0;
+        list_block_snippet = 0;
         DialogTest::TearDown();
     }
     static void at(int col, int row) { infobox_at(col, row); }
@@ -413,6 +415,37 @@ TEST_F(InfoBoxPages, CanCoverListNamesTheLineAndDay) {
     EXPECT_EQ(caption(), std::string("Med night Can-cover staff for ") + day);
     at(3, row_of(m.med_call));
     EXPECT_EQ(caption(), "All staff") << "a line without the rule";
+}
+
+// The list's mode buttons go with call and shift pages; the snippet button
+// with every schedule but one person's own, which also turns the snippet
+// off. A block schedule's call page names what the conflicts button hides.
+TEST_F(InfoBoxPages, ListButtonsGoWithThePage) {
+    fx::block_set b = fx::small_block();
+    page_rec *calls = fx::page(PAGE_CALL, "Call");
+    service_rec *line = fx::line("ICU call", b.icu);
+    fx::show(b.page1);
+    at(4, row_of(b.ann));
+    ASSERT_STREQ(infobox_page, "LISTNS");
+    ASSERT_NE(infobox_item(1110), nullptr);
+    EXPECT_FALSE(shown(1110)) << "a block page";
+    EXPECT_TRUE(shown(1127));
+    EXPECT_EQ(infobox_tip(1127), "Block-schedule snippet");
+
+    fx::show(calls);
+    at(2, row_of(line));
+    ASSERT_EQ(infobox_kind, IBK_LIST);
+    for (int id = 1110; id <= 1113; id++) EXPECT_TRUE(shown(id)) << id;
+    EXPECT_EQ(infobox_tip(1117),
+              "Don't list people with conflicting shifts or clinics --\rworks with \"Variable "
+              "call\" or shift services only");
+
+    list_block_snippet = 1;
+    sch_hdr.mypg[0] = 1;
+    at(3, row_of(line));
+    EXPECT_FALSE(shown(1127));
+    EXPECT_EQ(list_block_snippet, 0);
+    sch_hdr.mypg[0] = 0;
 }
 
 } // namespace
