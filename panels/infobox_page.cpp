@@ -671,6 +671,40 @@ static void clinic_tips() {
     show_item(1477, cursor_cell_kind() == CK_CLINIC);
 }
 
+// The all-staff view's tally page: what the first radios choose for the
+// page type tallied (sessions of clinics, else hours or shifts), and the
+// target tally where people have targets.
+static void fill_tally_choices() {
+    int clinic = last_call_page_type == PAGE_CLINIC;
+    if (clinic) {
+        static const char *const texts[3] = {"All", "am", "pm"};
+        static const char *const tips[3] = {"Tally all sessions", "Tally AM only", "Tally PM only"};
+        for (int i = 0; i < 3; i++) {
+            set_item(1329 + i, texts[i]);
+            tip_item(1329 + i, tips[i]);
+        }
+    } else {
+        set_item(1329, "Hours");
+        set_item(1330, "Shifts");
+    }
+    show_item(1331, clinic);
+    if (acad_sched) {
+        int on = last_call_page_type == PAGE_SHIFT || clinic;
+        for (int id : {1329, 1330, 1349}) enable_item(id, on);
+    }
+    int targets = 0;
+    if (!acad_sched) {
+        int n = 0;
+        for (obj_rec *o = first_obj(OBJ_STAFF); o && n < 20; o = o->next, n++)
+            if (((staff_rec *)o)->ptgt || ((staff_rec *)o)->ptgy) targets++;
+    }
+    show_item(1336, !acad_sched && (settings.target_days_on || targets));
+    tip_item(1328, "Sort rows");
+    tip_item(1499,
+             "Tally original assignments as stored for tracking changes.\rNumbers may not match what you "
+             "see on the schedule\rbecause changes will not factor into the tallies.");
+}
+
 // The block page's spinner values, split day, number of blocks, block
 // pattern and detail checks.
 static void fill_block_controls() {
@@ -1033,6 +1067,7 @@ void fill_infobox_page(int kind) {
         break;
     case IBK_TALLY:
         fill_tally_page(infobox_hwnd);
+        fill_tally_choices();
         snprintf(caption, sizeof caption, "Call tallies");
         break;
     default:

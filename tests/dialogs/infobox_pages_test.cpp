@@ -448,4 +448,45 @@ TEST_F(InfoBoxPages, ListButtonsGoWithThePage) {
     sch_hdr.mypg[0] = 0;
 }
 
+// The all-staff view's tally page: on a block schedule tallying its clinic
+// pages the first radios choose sessions; on a call schedule the target
+// tally shows once someone has a target.
+TEST_F(InfoBoxPages, TallyPageOffersTheChoicesOfWhatItTallies) {
+    fx::block_set b = fx::small_block();
+    last_call_page_type = PAGE_CLINIC;
+    b.page1->view_mode = VIEW_ALL_STAFF;
+    fx::show(b.page1);
+    ASSERT_TRUE(class_view);
+    at(1, 1);
+    ASSERT_STREQ(infobox_page, "TALLY");
+    const struct {
+        int item;
+        const char *text, *tip;
+    } radios[] = {
+        {1329, "All", "Tally all sessions"}, {1330, "am", "Tally AM only"}, {1331, "pm", "Tally PM only"}};
+    for (const auto &k : radios) {
+        EXPECT_EQ(text_of(k.item), k.text) << k.item;
+        EXPECT_EQ(infobox_tip(k.item), k.tip) << k.item;
+        EXPECT_TRUE(shown(k.item)) << k.item;
+        EXPECT_TRUE(enabled(k.item)) << k.item;
+    }
+    EXPECT_FALSE(shown(1336)) << "no target tally on block schedules";
+    EXPECT_EQ(infobox_tip(1328), "Sort rows");
+    forget_infobox();
+
+    fx::call_set c = fx::small_call();
+    last_call_page_type = PAGE_CALL;
+    settings.target_days_on = 0;
+    fx::show(fx::page(PAGE_BLOCK, "Staff"));
+    ASSERT_EQ(set_view_mode(VIEW_ALL_STAFF), 1);
+    at(1, 1);
+    ASSERT_STREQ(infobox_page, "TALLY");
+    EXPECT_EQ(text_of(1329), "Hours");
+    EXPECT_FALSE(shown(1331));
+    EXPECT_FALSE(shown(1336)) << "nobody has a target";
+    c.bo->ptgy = 120;
+    at(1, 1);
+    EXPECT_TRUE(shown(1336)) << "Bo has a yearly target";
+}
+
 } // namespace

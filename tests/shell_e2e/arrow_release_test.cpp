@@ -71,10 +71,14 @@ struct ArrowRelease : RunningProgram {
         send_key(QEvent::KeyRelease, k, mods);
         pump();
     }
+    // What the box says it shows: its caption, and the name in its name
+    // field (a line's caption names the service it belongs to).
     static std::string caption() {
-        char text[200] = "";
+        char text[200] = "", name[100] = "";
         get_window_text(infobox_hwnd, text, sizeof text);
-        return text;
+        if (infobox_item(IB_NAME) && is_visible(infobox_item(IB_NAME)))
+            get_window_text(infobox_item(IB_NAME), name, sizeof name);
+        return std::string(text) + (name[0] ? " - " : "") + name;
     }
     static bool shows(const char *name) { return caption().find(name) != std::string::npos; }
 };

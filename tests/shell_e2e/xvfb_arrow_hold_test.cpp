@@ -39,10 +39,14 @@ const char *const shot_env = "TARVEX_ARROW_HOLD_SHOT";
 
 struct XvfbArrowHold : ScratchTest {};
 
+// What the box says it shows: its caption, and the name in its name field
+// (a line's caption names the service it belongs to).
 std::string infobox_caption() {
-    char text[200] = "";
+    char text[200] = "", name[100] = "";
     if (infobox_hwnd) get_window_text(infobox_hwnd, text, sizeof text);
-    return text;
+    if (infobox_item(IB_NAME) && is_visible(infobox_item(IB_NAME)))
+        get_window_text(infobox_item(IB_NAME), name, sizeof name);
+    return std::string(text) + (name[0] ? " - " : "") + name;
 }
 
 // Pumps until seen() holds, for at most about 3 s.
