@@ -635,6 +635,22 @@ static void fill_list(char *caption, int size) {
     if (at >= 0 && list_get_sel(list) != at) list_set_sel(list, at);
 }
 
+// The site page of the cursor service: the times it covers and how many
+// its site staffs it with.
+static void fill_site_coverage(char *caption, int size) {
+    show_item(IB_ABBR, 0);
+    show_item(IB_FOOTNOTE, 0);
+    service_rec *s = (service_rec *)cursor_service();
+    snprintf(caption, (size_t)size, "%s coverage setup", s ? s->name : "--");
+    if (!s) return;
+    show_service_times(infobox_hwnd, s);
+    if (win_rec *c = infobox_item(IB_LINE_COUNT)) {
+        fill_line_counts(infobox_hwnd, IB_LINE_COUNT, 10);
+        const site_rec *site = s->site > 0 ? (const site_rec *)find_obj(OBJ_SITE, s->site) : nullptr;
+        list_set_sel(c, site && site->lins > 0 ? site->lins - 1 : LIST_NONE);
+    }
+}
+
 // The person view's away service of the day: how it is tallied and
 // whether its look may change; an away service of a known class keeps the
 // look of its class unless its name is its own.
@@ -1060,6 +1076,9 @@ void fill_infobox_page(int kind) {
         } else {
             fill_list(caption, sizeof caption);
         }
+        break;
+    case IBK_SITE:
+        fill_site_coverage(caption, sizeof caption);
         break;
     case IBK_OFFSCH:
         fill_away_service((service_rec *)infobox_service);

@@ -489,4 +489,22 @@ TEST_F(InfoBoxPages, TallyPageOffersTheChoicesOfWhatItTallies) {
     EXPECT_TRUE(shown(1336)) << "Bo has a yearly target";
 }
 
+// A site's coverage of the cursor service: the count its site staffs the
+// service with, under a caption naming the service.
+TEST_F(InfoBoxPages, SitePageShowsTheSitesCountOfTheService) {
+    fx::block_set b = fx::small_block();
+    ASSERT_TRUE(new_obj(OBJ_SITE, "North"));
+    site_rec *north = (site_rec *)found_obj;
+    north->lins = 3;
+    b.icu->site = (int16_t)north->id;
+    fx::show(b.page1);
+    fx::put_block(b.ann, 1, b.icu->id);
+    at(1, row_of(b.ann));
+    fill_infobox_page(IBK_SITE);
+    ASSERT_STREQ(infobox_page, "SITE");
+    EXPECT_EQ(caption(), "ICU coverage setup");
+    EXPECT_EQ(list_get_sel(infobox_item(IB_LINE_COUNT)), 2) << "three of the site's people";
+    EXPECT_FALSE(shown(IB_ABBR));
+}
+
 } // namespace
