@@ -53,6 +53,10 @@
 #include "views/cursor.h"
 #include "views/shift_dates.h"
 
+// model/rule_engine.h's answer, declared here because that header's
+// condition kinds share names with model/cells.h's cell kinds.
+int rule_matches_none(int jd, int rule_id);
+
 char infobox_notice[400];
 int infobox_owner_page;
 unsigned char list_refill_pending;
@@ -93,10 +97,27 @@ static const char *line_notice_page() {
     if (!line || cursor_col < 1) return nullptr;
     int jd = cursor_jd();
     int wd = weekday_plain(jd);
-    if (line->weekdays != 127 && line->weekdays && !(line->weekdays & (1 << wd))) {
-        snprintf(infobox_notice, sizeof infobox_notice, "%s does not need to be staffed on %s%s.", line->name,
-                 weekday_full_names[wd], "'s");
-        return "INF_DOW";
+    // A coverage rule says on which days the line is staffed, in place of
+    // its weekdays and holidays.
+    if (int rule = coverage_rule_of(line)) {
+        if (rule_matches_none(jd, rule)) {
+            snprintf(infobox_notice, sizeof infobox_notice,
+                     "According to the coverage rule, %s does not need to be staffed on this day.",
+                     line->name);
+            return "INF_DOW";
+        }
+    } else {
+        int holiday = holiday_at_day(column_day_index(cursor_col)) != 0;
+        if (holiday && !line->sdoh) {
+            snprintf(infobox_notice, sizeof infobox_notice, "%s does not need to be staffed on %s%s.",
+                     line->name, "holidays", "");
+            return "INF_DOW";
+        }
+        if (line->weekdays != 127 && line->weekdays && !(line->weekdays & (1 << wd)) && !holiday) {
+            snprintf(infobox_notice, sizeof infobox_notice, "%s does not need to be staffed on %s%s.",
+                     line->name, weekday_full_names[wd], "'s");
+            return "INF_DOW";
+        }
     }
     if (svc_inactive_on(line, jd)) {
         char day[24], when[24];

@@ -507,4 +507,39 @@ TEST_F(InfoBoxPages, SitePageShowsTheSitesCountOfTheService) {
     EXPECT_FALSE(shown(IB_ABBR));
 }
 
+// Why a line needs nobody on a holiday: the line is not staffed on
+// holidays; one staffed on holidays needs people whatever the weekday. A
+// coverage rule that takes nobody that day says so.
+TEST_F(InfoBoxPages, LineNoticesOnHolidaysAndByCoverageRule) {
+    fx::call_month_set m = fx::call_month(); // 1 January is a holiday, a Wednesday
+    fx::show(m.calls);
+    m.med_night->weekdays = 127 & ~(1 << 3); // not on Wednesdays
+    const struct {
+        const char *name;
+        uint8_t holidays;
+        const char *page, *notice;
+    } cases[] = {
+        {"not on holidays", 0, "INF_DOW", "Med night does not need to be staffed on holidays."},
+        {"on holidays", 1, nullptr, ""},
+    };
+    for (const auto &k : cases) {
+        m.med_night->sdoh = k.holidays;
+        at(1, row_of(m.med_night));
+        if (k.page) {
+            EXPECT_STREQ(infobox_page, k.page) << k.name;
+        } else {
+            EXPECT_STRNE(infobox_page, "INF_DOW") << k.name;
+        }
+        EXPECT_STREQ(infobox_notice, k.notice) << k.name;
+    }
+    m.med_night->weekdays = 127;
+    ASSERT_TRUE(new_obj(OBJ_RULE, "Nobody"));
+    found_obj->kind_field = 4; // a coverage rule, of no condition
+    m.med_night->cvru = (int16_t)found_obj->id;
+    at(2, row_of(m.med_night));
+    EXPECT_STREQ(infobox_page, "INF_DOW");
+    EXPECT_STREQ(infobox_notice,
+                 "According to the coverage rule, Med night does not need to be staffed on this day.");
+}
+
 } // namespace
