@@ -736,6 +736,11 @@ static void fill_tally_choices() {
             if (((staff_rec *)o)->ptgt || ((staff_rec *)o)->ptgy) targets++;
     }
     show_item(1336, !acad_sched && (settings.target_days_on || targets));
+    // The original assignments are the copy a line keeps for tracking changes.
+    int tracked = 0;
+    for (obj_rec *o = first_obj(OBJ_LINE); o && !tracked && !acad_sched; o = o->next)
+        tracked = ((service_rec *)o)->saved_days != nullptr;
+    show_item(1499, tracked);
     tip_item(1328, "Sort rows");
     tip_item(1499,
              "Tally original assignments as stored for tracking changes.\rNumbers may not match what you "

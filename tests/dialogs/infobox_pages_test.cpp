@@ -484,9 +484,12 @@ TEST_F(InfoBoxPages, TallyPageOffersTheChoicesOfWhatItTallies) {
     EXPECT_EQ(text_of(1329), "Hours");
     EXPECT_FALSE(shown(1331));
     EXPECT_FALSE(shown(1336)) << "nobody has a target";
+    EXPECT_FALSE(shown(1499)) << "no line keeps its original assignments";
     c.bo->ptgy = 120;
+    c.med_call->saved_days = new_day_array(c.med_call->id);
     at(1, 1);
     EXPECT_TRUE(shown(1336)) << "Bo has a yearly target";
+    EXPECT_TRUE(shown(1499)) << "Med call keeps its original assignments";
 }
 
 // A site's coverage of the cursor service: the count its site staffs the
