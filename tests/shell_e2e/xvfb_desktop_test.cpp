@@ -795,28 +795,32 @@ TEST_F(XvfbDesktop, TheFirstClickAfterAHoverTipGoesWhereItIsAimed) {
 }
 
 // A quick click (press and release within a millisecond, as xdotool makes
-// them) on the InfoBox's "Anyone not on vacation..." check box, whose
+// them) on the InfoBox's "Staff is available to clinics" check box, whose
 // handler gives the keyboard back to the main window: the window manager
 // is still activating the box from the press when the hand-back comes, and
 // the main window must have the keyboard after every click, so that a Down
 // key moves the grid's cursor.
 TEST_F(XvfbDesktop, AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid) {
     DESKTOP_START();
-    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
-    // The first line's row heading: the InfoBox shows the line's page.
-    service_rec *line = run.m.med_call;
-    int row = 0;
-    count_page_rows();
-    for (int r = 1; r <= page_row_count && !row; r++)
-        if (cell_obj(0, r) == line) row = r;
-    ASSERT_GT(row, 0) << "the page has no row of the line";
-    goto_cell(0, row);
-    ASSERT_TRUE(desk_until([] {
-        return infobox_page && strcmp(infobox_page, "ROT_PP") == 0 && infobox_item(1139) &&
-               is_visible(infobox_item(1139)) && on_screen(infobox_hwnd);
-    })) << "the line's page with its check box is not up";
+    // A block page's rotation cell: the InfoBox's service page has the
+    // "Staff is available to clinics" check box, whose click gives the
+    // keyboard back to the grid.
+    std::string block = dir + "sample.sch";
+    write_all(block, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
+    ASSERT_EQ(open_schedule(block.c_str()), 1);
+    ASSERT_TRUE(acad_sched);
     pump_settled();
-    QWidget *check = win_client_widget(infobox_item(1139));
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    int row = 1;
+    goto_cell(1, row);
+    ASSERT_TRUE(desk_until([] {
+        return infobox_page && strcmp(infobox_page, "ROT") == 0 && infobox_item(1138) &&
+               is_visible(infobox_item(1138)) && on_screen(infobox_hwnd);
+    })) << "the rotation's page with its check box is not up";
+    service_rec *line = (service_rec *)cursor_service();
+    ASSERT_NE(line, nullptr);
+    pump_settled();
+    QWidget *check = win_client_widget(infobox_item(1138));
     ASSERT_NE(check, nullptr);
     std::vector<std::string> at = centre_of(check, QRect(QPoint(0, 0), QSize(12, check->height())));
 
@@ -825,9 +829,9 @@ TEST_F(XvfbDesktop, AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid) {
         activate_x_window(x_window_of(main_hwnd));
         ASSERT_TRUE(desk_until(keyboard_on_main))
             << "the main window did not take the keyboard (round " << round << ")";
-        uint8_t was = line->anya;
+        uint8_t was = line->avcl;
         click_at_once(at);
-        ASSERT_TRUE(desk_until([&] { return line->anya != was; }))
+        ASSERT_TRUE(desk_until([&] { return line->avcl != was; }))
             << "the click was lost (round " << round << ")";
         // The window manager's own work on the click ends well within this.
         desk_until([] { return false; }, 300);
