@@ -750,7 +750,15 @@ static void fill_tally_choices() {
 // The block page's spinner values, split day, number of blocks, block
 // pattern and detail checks.
 static void fill_block_controls() {
-    if (!load_block_spinners()) return;
+    // A view of columns of fixed days has no block of its own under the
+    // cursor: the column's days stand for it.
+    if (!load_block_spinners()) {
+        int span[2];
+        col_day_span(cursor_col > 0 ? cursor_col : 1, 0, span);
+        span_start = day_of_index(span[0]);
+        span_days = span[1] - span[0];
+        half_day = (span_days + 1) / 2;
+    }
     char t[40], d[24];
     date_mdy(span_start + half_day, d, '-');
     snprintf(t, sizeof t, "split %s", d);
@@ -1077,6 +1085,8 @@ void fill_infobox_page(int kind) {
             const char *type = obj_name(OBJ_SKILL, cpg->staff_type);
             snprintf(caption, sizeof caption, "%s Block #%d", type ? type : "", cursor_col);
             fill_block_controls();
+            show_item(IB_NAME, 0);
+            show_item(IB_ABBR, 0);
             // The block spinners move blocks: a view of day columns has none.
             static const int block_items[] = {1059, 1054, 1055, 1060, 1058, 1061, 1051,
                                               1052, 1101, 1102, 1367, 1066, 1062};

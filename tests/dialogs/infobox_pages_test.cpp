@@ -10,6 +10,8 @@
 #include "fixture.h"
 #include "infobox_support.h"
 #include "model/calendar.h"
+#include "panels/block_dates.h"
+#include "panels/block_pattern.h"
 #include "model/cells.h"
 #include "model/pages.h"
 #include "model/periods.h"
@@ -180,6 +182,30 @@ TEST_F(InfoBoxPages, BlockPageShowsTheBlocksServiceWithItsButtons) {
     EXPECT_TRUE(shown(1138));
     EXPECT_TRUE(enabled(IB_XCOVER));
     EXPECT_FALSE(enabled(IB_LINE_COUNT)) << "ICU has no call type";
+}
+
+// A block heading of a view in four-week columns: the column stands for
+// the block, its split day, the page's block count and the view's column
+// unit are shown, and the name fields are not.
+TEST_F(InfoBoxPages, FourWeekColumnHeadingShowsItsSplitAndThePattern) {
+    fx::block_set b = fx::small_block();
+    b.page1->col_unit = 3; // "4 Week blocks"
+    b.page1->block_count = 13;
+    fx::show(b.page1);
+    ASSERT_NE(col_days, 0);
+    at(2, 0);
+    ASSERT_STREQ(infobox_page, "TIME");
+    int span[2];
+    col_day_span(2, 0, span);
+    char d[24];
+    date_mdy(day_of_index(span[0] + (span[1] - span[0] + 1) / 2), d, '-');
+    EXPECT_EQ(text_of(IB_BLOCK_HALF), std::string("split ") + d);
+    EXPECT_EQ(text_of(IB_BLOCK_COUNT), "13");
+    win_rec *pattern = infobox_item(IB_BLOCK_PATTERN);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(list_get_sel(pattern), 3);
+    EXPECT_FALSE(shown(IB_NAME));
+    EXPECT_FALSE(shown(IB_ABBR));
 }
 
 // A split block names both parts with their days; an empty part is
