@@ -615,6 +615,8 @@ static void centre_dialog(win_rec *dlg, win_rec *owner) {
 // Makes the dialog window and its controls and sends MSG_INITDIALOG.
 // A child dialog (modal < 0) is a part of its parent's window, without a
 // frame, at the parent's corner.
+static int show_inactive; // dialogs_show_inactive
+
 static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, intptr_t param, int modal) {
     dlg_tmpl t;
     if (!load_template(name, t, nullptr)) return nullptr;
@@ -666,7 +668,7 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
         }
     // Shown before it is initialised, so that its frame is known to the
     // procedure that sizes and places it.
-    show_window(dlg, SHOW_SHOW);
+    show_window(dlg, !child && show_inactive ? SHOW_NA : SHOW_SHOW);
     d->started = 1;
     std::vector<std::string> texts = item_texts(made, t);
     rect_rec placed;
@@ -692,6 +694,12 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
     }
     if (r && first && is_window(first)) set_focus(first);
     return dlg;
+}
+
+int dialogs_show_inactive(int on) {
+    int was = show_inactive;
+    show_inactive = on != 0;
+    return was;
 }
 
 win_rec *create_dialog(const char *name, win_rec *owner, dlg_proc proc, intptr_t param) {

@@ -37,6 +37,10 @@ typedef intptr_t (*dlg_proc)(win_rec *dlg, unsigned msg, uintptr_t wparam, intpt
 // Opens a modeless box from the template, a tool window owned by owner,
 // shown at once. Returns the dialog, null when there is no such template.
 win_rec *create_dialog(const char *name, win_rec *owner, dlg_proc proc, intptr_t param);
+// While on, modeless boxes made by create_dialog are shown without taking
+// the keyboard from the window that has it (the boxes reopened at start,
+// where the main window keeps the keyboard). Returns the setting before.
+int dialogs_show_inactive(int on);
 // Makes a dialog from the template as a part of parent's window: no
 // frame, at the parent's corner, sized by its template; ended (destroyed)
 // with end_dialog or with its parent. Null when there is no such template.

@@ -235,6 +235,10 @@ void do_toggle_tool_box(int i) {
 void reopen_tool_boxes() {
     if (settings.skill_level != 0) settings.infobox_open = 1;
     reopening_boxes = 1;
+    // The boxes come back beside the main window, which keeps the keyboard:
+    // the desktop's window manager would give it to the box mapped last,
+    // after the InfoBox's first page has given it to the main window.
+    int inactive = dialogs_show_inactive(1);
     quiet_load++;
     for (int i = 0; i < TOOL_BOX_COUNT; i++) {
         tool_box_rec &b = tool_boxes[i];
@@ -247,6 +251,7 @@ void reopen_tool_boxes() {
     }
     quiet_load--;
     if (!setup_pending && tool_boxes[BOX_INFOBOX].opener) tool_boxes[BOX_INFOBOX].opener();
+    dialogs_show_inactive(inactive);
     reopening_boxes = 0;
 }
 

@@ -55,6 +55,7 @@
 #include "shell/hover_tips.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "shell/toolbox_mgr.h"
 #include "shell/startup.h"
 #include "model/objects.h"
 #include "model/records.h"
@@ -845,6 +846,29 @@ TEST_F(XvfbDesktop, AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid) {
         << "Down after the last click did not move the cursor: row " << cursor_row;
 }
 
+// The boxes open at the last exit come back at start: the InfoBox is made
+// and shown last, and the window manager would give it the keyboard once
+// it maps it. The main window keeps the keyboard, so that the first key the
+// user types (Ctrl+U, an arrow) reaches the schedule.
+TEST_F(XvfbDesktop, TheBoxesReopenedAtStartLeaveTheKeyboardOnTheMainWindow) {
+    DESKTOP_START();
+    hide_infobox(1);
+    if (infobox_hwnd) destroy_window(infobox_hwnd), infobox_hwnd = nullptr;
+    infobox_page = nullptr;
+    settings.infobox_open = 1;
+    activate_x_window(x_window_of(main_hwnd));
+    ASSERT_TRUE(desk_until(keyboard_on_main));
+    reopen_tool_boxes();
+    ASSERT_TRUE(desk_until([] { return infobox_hwnd && on_screen(infobox_hwnd); }))
+        << "the InfoBox is not up";
+    // The window manager's own work on the new box ends well within this.
+    desk_until([] { return false; }, 600);
+    EXPECT_TRUE(keyboard_on_main()) << "the reopened InfoBox took the keyboard";
+    int row = cursor_row;
+    type_keys({"Down"});
+    EXPECT_TRUE(desk_until([row] { return cursor_row == row + 1; })) << "Down did not move the cursor";
+}
+
 // The person view of a call schedule, opened as the tool bar opens it,
 // puts the keyboard in its picker in the tool bar. View > Table format
 // chosen from the menu bar with the mouse leaves the person view and the
@@ -916,6 +940,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, XvfbDesktopRun,
                                            "ACopyOfTheProgramWritesNothingBesideItself",
                                            "TheFirstClickAfterAHoverTipGoesWhereItIsAimed",
                                            "AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid",
+                                           "TheBoxesReopenedAtStartLeaveTheKeyboardOnTheMainWindow",
                                            "DownMovesTheCursorAfterAMenuCommandTakesThePickerAway"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              return std::string(i.param);
