@@ -63,6 +63,10 @@ struct win_rec {
     // When the window last lost the mouse capture (tick count, 0 never):
     // presses the desktop made while it held it may still be on their way.
     uint32_t capture_lost_at;
+    // The frame corner a top-level window was last asked to stand at, and
+    // whether it is waiting for the window manager's frame to be put there.
+    QPoint frame_wanted;
+    bool frame_pending;
 };
 
 // Registers a class of child controls whose widget make builds (the

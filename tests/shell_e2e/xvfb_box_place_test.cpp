@@ -1,0 +1,101 @@
+// A tool box moved by the user and closed opens again where it was left, on
+// a real X display with a window manager framing the windows: the box is
+// shown before its procedure puts it at its saved place, while the frame is
+// not known yet, and it must not come back a caption's height higher at
+// every opening. Skips where Xvfb or openbox is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture.h"
+#include "panels/requests_box.h"
+#include "platform/window.h"
+#include "shell/settings.h"
+#include "xvfb_run.h"
+#include "../shell/shell_fixture.h"
+#include "support/saved_schedule.h"
+
+#include "platform/window_internal.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "support/shown_program.h"
+
+namespace {
+
+const char *const run_env = "TARVEX_BOX_PLACE_RUN";
+
+struct XvfbBoxPlace : ScratchTest {};
+
+// The frame corner of a box on the screen.
+QPoint frame_corner(win_rec *box) {
+    return win_client_widget(box)->window()->frameGeometry().topLeft();
+}
+
+TEST_F(XvfbBoxPlace, ReopensWhereItWasLeft) {
+    if (!getenv(run_env)) GTEST_SKIP() << "runs only inside the Xvfb box place test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    fx::small_call(2025);
+    std::string path = dir + "Calls 2025.sch";
+    ASSERT_TRUE(save_and_clear(path));
+    shown_program program(dir, 0, 0, 640, 420, path);
+    ASSERT_TRUE(program.started);
+    settings.skill_level = 0;
+    struct box_case {
+        const char *name;
+        win_rec **window;
+        void (*open)();
+        void (*close)();
+    };
+    const box_case cases[] = {
+        {"holidays", &requests_hwnd[1], [] { show_holidays_dialog(); }, [] { close_holidays_dialog(); }},
+        {"special requests", &requests_hwnd[0], [] { show_requests_dialog(); },
+         [] { close_requests_box(0); }},
+    };
+    for (const box_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_TRUE(*c.window);
+        ASSERT_TRUE(box_shown(*c.window));
+        // Moved by the user: the window manager frames it at the new place.
+        QWidget *top = win_client_widget(*c.window)->window();
+        const QPoint left_at(300, 420);
+        top->move(left_at);
+        ASSERT_TRUE(pump_until_seen([&] { return frame_corner(*c.window) == left_at; }));
+        pump_settled();
+        for (int opening = 1; opening <= 3; opening++) {
+            c.close();
+            pump_settled();
+            ASSERT_FALSE(*c.window);
+            c.open();
+            ASSERT_TRUE(*c.window);
+            ASSERT_TRUE(box_shown(*c.window));
+            // The window manager's own moves come after the box is shown.
+            for (int i = 0; i < 80 && frame_corner(*c.window) != left_at; i++) {
+                pump_program(100000);
+                plat_wait_step(25);
+            }
+            pump_settled();
+            QPoint at = frame_corner(*c.window);
+            EXPECT_EQ(at, left_at) << "opening " << opening << " put the box at " << at.x() << "," << at.y();
+        }
+        c.close();
+        pump_settled();
+    }
+}
+
+TEST(XvfbBoxPlaceRun, OnADesktopWithAWindowManager) {
+    if (getenv(run_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb") || !xvfb_have_program("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed: no framed X display to show on";
+    std::string dir = xvfb_out_dir("box_place");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
+    std::string err;
+    int ran = xvfb_run_inner_wm("XvfbBoxPlace.*", run_env, dir.c_str(), (dir + "box_place").c_str(), &err);
+    ASSERT_EQ(ran, 1) << err << " (logs in " << dir << ")";
+}
+
+} // namespace
