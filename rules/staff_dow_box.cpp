@@ -2,7 +2,7 @@
 //
 // In a service whose lines are condensed into one slot (COND), lines that
 // share the edited line's days are changed with it, so that the slot keeps
-// one set of days. Weekday settings record no undo step.
+// one set of days. Weekday settings record no undo step, but count as a change.
 #include "rules/staff_dow_box.h"
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/stats_staffing.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "platform/dialog.h"
 #include "rules/avail.h"
@@ -84,6 +85,7 @@ static void store_days(service_rec *r) {
         }
     r->weekdays = (uint8_t)mask;
     r->sdoh = (uint8_t)holidays;
+    mark_modified(); // the days are the schedule's: closing it asks to save them
     if (class_view) {
         compute_tallies(cpg ? cpg->col_unit : 0);
         full_redraw();

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "model/stats_staffing.h"
+#include "model/undo.h"
 #include "rules/side_box.h"
 #include "rules/staff_dow_box.h"
 #include "shell/toolbox_mgr.h"
@@ -80,6 +81,20 @@ TEST_F(StaffDowBox, ClicksStoreTheDaysAndCondensedLinesFollow) {
     EXPECT_EQ(dow_line_always, 1);
     click(DOW_LINE_ALWAYS);
     EXPECT_EQ(dow_line_always, 0);
+}
+
+// The days are kept in the schedule file: a click counts as a change, so
+// that closing the schedule asks to save it, though no undo step is made.
+TEST_F(StaffDowBox, AClickCountsAChangeOfTheSchedule) {
+    open_staff_dow_box();
+    change_count = 0;
+    click(DOW_FIRST); // Su.
+    ASSERT_EQ(c.med_call->weekdays, 0x3f);
+    EXPECT_GT(change_count, 0);
+    change_count = 0;
+    click(DOW_LINE_ALWAYS); // a program option, not the schedule's
+    EXPECT_EQ(change_count, 0);
+    click(DOW_LINE_ALWAYS);
 }
 
 TEST_F(StaffDowBox, NoRecordOrAShiftServiceDisablesTheDays) {
