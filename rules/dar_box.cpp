@@ -17,6 +17,7 @@
 #include "model/rule_writer_state.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/queue.h"
@@ -266,14 +267,42 @@ service_rec *dar_nth_service(int n) {
     return id ? (service_rec *)find_obj(OBJ_LINE, id) : nullptr;
 }
 
+// Where a row's day columns end: the row's right edge, or the list's
+// client area's where a scroll bar takes part of the row.
+static int columns_right(win_rec *l, const rect_rec &row) {
+    rect_rec client;
+    if (get_client_rect(l, &client) && client.right > row.left && client.right < row.right)
+        return client.right;
+    return row.right;
+}
+
 // The day column under the mouse in a row, -1 outside the columns.
 static int day_at_mouse(win_rec *l, int row) {
     rect_rec r;
     if (row < 0 || list_item_rect(l, row, &r) <= 0) return -1;
     point_rec p = cursor_pos();
     screen_to_client(l, &p);
-    int cols = day_columns(dar_mode), from_right = (r.right - 1 - p.x) / DAR_COL_WIDTH;
+    int cols = day_columns(dar_mode), from_right = (columns_right(l, r) - 1 - p.x) / DAR_COL_WIDTH;
     return from_right < cols ? cols - 1 - from_right : -1;
+}
+
+// A row's day marks, "X" for a day that is set and "-" for one that is
+// not, each in the column a click on it toggles.
+static void draw_day_marks(const draw_item_rec *di, int bits) {
+    dc_rec *dc = dc_get_window(di->canvas);
+    if (!dc) return;
+    int cols = day_columns(dar_mode), right = columns_right(di->control, di->rect);
+    int w = 0, h = 0;
+    dc_text_extent(dc, "X", 1, &w, &h);
+    int y = di->rect.top + (di->rect.bottom - di->rect.top - h) / 2;
+    dc_set_bk_mode(dc, BK_TRANSPARENT);
+    dc_set_text_align(dc, TEXT_ALIGN_CENTER | TEXT_ALIGN_TOP);
+    for (int d = 0; d < cols; d++) {
+        int set = (bits >> d) & 1;
+        dc_set_text_color(dc, set ? rgb_color(0, 0, 0) : rgb_color(128, 128, 128));
+        dc_text_out(dc, right - (cols - d) * DAR_COL_WIDTH + DAR_COL_WIDTH / 2, y, set ? "X" : "-", 1);
+    }
+    dc_release_window(dc);
 }
 
 static void click_day(win_rec *w, int row, int day, int keys) {
@@ -329,12 +358,9 @@ static intptr_t dar_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t lp
         auto *di = (draw_item_rec *)lparam;
         if (di->ctl_id != DAR_LIST) return 0;
         service_rec *line = dar_line(), *other = dar_nth_service((int)di->item_id);
-        char text[NAME_SIZE + 40];
-        int n = snprintf(text, sizeof text, "%s", other ? other->name : "??");
-        int bits = line && other ? entry_bits(line, other, dar_mode) : 0;
-        for (int d = 0; d < day_columns(dar_mode) && n > 0 && n < (int)sizeof text; d++)
-            n += snprintf(text + n, sizeof text - n, "\t%s", (bits >> d) & 1 ? "X" : "-");
-        draw_list_item(di, text, 0, -1, 0, 0, nullptr);
+        draw_list_item(di, other ? other->name : "??", 0, -1, 0, 0, nullptr);
+        if (di->action & DRAW_ENTIRE)
+            draw_day_marks(di, line && other ? entry_bits(line, other, dar_mode) : 0);
         return 1;
     }
     case MSG_COMMAND: {

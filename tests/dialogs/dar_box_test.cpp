@@ -4,6 +4,7 @@
 // every row.
 #include "dialog_fixture.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 
@@ -84,6 +85,31 @@ TEST_F(DarBox, AClickTogglesADayAndTheLinksFollow) {
     EXPECT_EQ(c.med_call->day_after.dadz[0], 1 << 2);
     EXPECT_EQ(c.med_call->day_after.dadz[1], 1 << 2);
     EXPECT_EQ(c.med_call->day_after.dadz[2], 1 << 2);
+}
+
+// A day's mark is drawn in the column that a click on it toggles: the
+// day set is an "X" there, the next day a grey "-", both under the pointer
+// that clicks them (not after the line's name).
+TEST_F(DarBox, EachDaysMarkStandsWhereAClickTogglesIt) {
+    show_dar_dialog();
+    ASSERT_NE(dar_hwnd, nullptr);
+    click(1, 1); // Med night the day after
+    ASSERT_EQ(c.med_call->day_after.dadz[0], 1 << 1);
+    QListWidget *l = list();
+    QImage shot = l->viewport()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    QRect row = l->visualItemRect(l->item(1));
+    // Pixels darker than the given grey inside a day's column of the row.
+    auto ink = [&](int day, int darker_than) {
+        int left = row.right() - (7 - day) * DAR_COL_WIDTH, n = 0;
+        for (int x = left + 1; x < left + DAR_COL_WIDTH - 1; x++)
+            for (int y = row.top(); y <= row.bottom(); y++)
+                if (qGray(shot.pixel(x, y)) < darker_than) n++;
+        return n;
+    };
+    EXPECT_GT(ink(1, 64), 0) << "no X in the column of the day after";
+    EXPECT_EQ(ink(2, 64), 0) << "the day two after is not set";
+    EXPECT_GT(ink(2, 220), 0) << "no mark in the column of the day two after";
 }
 
 TEST_F(DarBox, ARunOfClicksSharesOneTimerAndTheLinksAreNeverReadStale) {
