@@ -134,6 +134,11 @@ static intptr_t font_box_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intp
             return 1;
         }
         if (id == ID_OK || id == ID_CANCEL) {
+            // OK confirms what was typed: a change still waiting for its pause goes in now.
+            if (id == ID_OK && tracked_timer == TIMER_FONT_APPLY) {
+                timer_stop();
+                font_box_apply(nullptr, 0);
+            }
             font_box_close();
             return 1;
         }

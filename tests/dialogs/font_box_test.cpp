@@ -91,6 +91,22 @@ TEST_F(FontBoxTest, typed_sizes) {
     EXPECT_EQ(font_px, 14);
 }
 
+// A size typed and confirmed with Enter at once, before the pause ran
+// out, is applied as the box closes: OK does not drop what it confirms.
+TEST_F(FontBoxTest, ok_right_after_typing_applies_the_size) {
+    QLineEdit *e = combo(FONT_SIZE_COMBO)->lineEdit();
+    e->selectAll();
+    QTest::keyClicks(e, "12");
+    QTest::keyClick(e, Qt::Key_Return);
+    pump();
+    EXPECT_EQ(font_box_hwnd, nullptr);
+    EXPECT_EQ(font_px, 12);
+    EXPECT_EQ(undo_top, 1);
+    EXPECT_NE(tracked_timer, (int)TIMER_FONT_APPLY); // nothing left to apply later
+    undo_apply();
+    EXPECT_EQ(font_px, 16);
+}
+
 TEST_F(FontBoxTest, a_new_face_with_a_bad_size_changes_only_the_face) {
     QComboBox *faces = combo(FONT_FACE_COMBO);
     ASSERT_GT(faces->count(), 1);
