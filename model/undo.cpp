@@ -692,6 +692,13 @@ void undo_apply() {
                 free_block_req_rows(q);
             else if (edit_block_req_rows(q))
                 memcpy(q.block_rows, u->payload + REQ_ROWS_BYTES, sizeof(block_req_rows_rec));
+            // The line's row shows its staffing, the box its counts: both
+            // are brought back with it. Finding the row moves cur_row.
+            obj_rec *was = cur_row;
+            int row = row_of_obj(r->id);
+            cur_row = was;
+            if (row > 0) redraw_row(row);
+            refresh_all_views();
         }
         break;
     case 10:

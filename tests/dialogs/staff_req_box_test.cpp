@@ -485,4 +485,33 @@ TEST_F(StaffReqMarks, SpinningRepaintsTheServicesFirstLineRow) {
     EXPECT_EQ(spin_in(1), 0);
 }
 
+// Undo of a spun count puts the count back and the box shows it again, as
+// it was before the spin: the list and "or.." (which needs a count) too.
+TEST_F(StaffReqMarks, UndoOfASpinShowsTheCountAsItWas) {
+    c.med_call->req.req_norm[0] = 0;
+    fx::skill("B"); // a type that may join an or-group
+    open_staff_req_box();
+    ASSERT_NE(staff_req_hwnd, nullptr);
+    select(1);
+    auto shot = [&] {
+        list()->viewport()->repaint();
+        pump();
+        return list()->viewport()->grab().toImage();
+    };
+    QImage before = shot();
+    int count = c.med_call->req.req_norm[0], steps = undo_top;
+    auto *sb = qobject_cast<QScrollBar *>(widget_of(staff_req_hwnd, SRQ_SPIN));
+    sb->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    pump();
+    ASSERT_EQ(c.med_call->req.req_norm[0], count + 1);
+    ASSERT_EQ(undo_top, steps + 1);
+    ASSERT_NE(shot(), before);
+    ASSERT_TRUE(is_enabled(get_item(staff_req_hwnd, SRQ_OR)));
+    undo_apply();
+    pump();
+    EXPECT_EQ(c.med_call->req.req_norm[0], count);
+    EXPECT_FALSE(is_enabled(get_item(staff_req_hwnd, SRQ_OR))) << "the box was not refilled";
+    EXPECT_EQ(shot(), before);
+}
+
 } // namespace
