@@ -703,6 +703,7 @@ void undo_apply() {
         break;
     case 10:
         if (r) set_xcover_mode((service_rec *)r, u->arg);
+        refresh_all_views(); // the cross-cover box shows the direction
         break;
     case 11:
         if (r) ((service_rec *)r)->call_type = u->arg;

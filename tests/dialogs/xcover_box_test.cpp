@@ -114,6 +114,26 @@ TEST_F(XcoverBox, TheComboSetsTheDirection) {
     EXPECT_EQ(list()->count(), 0);
 }
 
+// Undo of a direction chosen in the combo gives the rotation its old
+// direction back, and the open box shows it again.
+TEST_F(XcoverBox, UndoOfTheDirectionShowsTheOldOneAgain) {
+    open_xcover_box();
+    ASSERT_NE(xcover_hwnd, nullptr);
+    auto *combo = qobject_cast<QComboBox *>(widget_of(xcover_hwnd, XCB_MODE));
+    int was = er->xcov, listed = list()->count();
+    std::string shown = caption();
+    combo->setCurrentIndex(0);
+    pump();
+    ASSERT_EQ(er->xcov, XC_NONE);
+    ASSERT_EQ(caption(), "No Cross cover for ER");
+    undo_apply();
+    pump();
+    EXPECT_EQ(er->xcov, was);
+    EXPECT_EQ(combo->currentText().toStdString(), "To");
+    EXPECT_EQ(caption(), shown);
+    EXPECT_EQ(list()->count(), listed);
+}
+
 TEST_F(XcoverBox, NoRotationCellDisablesEverything) {
     cursor_col = 3; // Bo has nothing in block 3
     open_xcover_box();
