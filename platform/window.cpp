@@ -985,8 +985,10 @@ int is_minimized(win_rec *w) {
 
 // A window shown but not framed yet by the window manager is placed by its
 // client's corner, and would stand a frame's width and caption's height off
-// the corner asked for once the frame comes, with no move told of it: the
-// frame is looked for a while and the window put where it was asked to be.
+// the corner asked for once the frame comes, with no move told of it; a
+// size asked for meanwhile may be lost to the window manager's own. The
+// frame is looked for a while and the window put where and as large as it
+// was asked to be.
 static void watch_frame(QPointer<QWidget> frame, int tries) {
     QTimer::singleShot(10, [frame, tries] {
         win_rec *w = frame ? win_from_widget(frame) : nullptr;
@@ -999,7 +1001,9 @@ static void watch_frame(QPointer<QWidget> frame, int tries) {
             return;
         }
         w->frame_pending = false;
-        if (frame->frameGeometry().topLeft() != w->frame_wanted) frame->move(w->frame_wanted);
+        if (w->frame_moved && frame->frameGeometry().topLeft() != w->frame_wanted)
+            frame->move(w->frame_wanted);
+        if (frame->size() != w->size_wanted) frame->resize(w->size_wanted);
     });
 }
 
@@ -1011,14 +1015,24 @@ int move_window(win_rec *w, int x, int y, int width, int height, int repaint) {
     if (w->parent) {
         w->frame->setGeometry(x, y, width, height);
     } else {
+        QPoint before = w->frame->pos();
         w->frame->move(x, y);
         w->frame->resize(width, height);
-        w->frame_wanted = QPoint(x, y);
+        // A move to where the window already stands (a resize that keeps
+        // its place) leaves it where the window manager puts it.
         bool unframed = w->frame->isVisible() && w->frame->frameGeometry() == w->frame->geometry() &&
                         !(w->frame->windowFlags() & Qt::FramelessWindowHint);
-        if (unframed && !w->frame_pending) {
-            w->frame_pending = true;
-            watch_frame(w->frame, 0);
+        if (unframed) {
+            if (!w->frame_pending) w->frame_moved = false;
+            if (QPoint(x, y) != before) {
+                w->frame_wanted = QPoint(x, y);
+                w->frame_moved = true;
+            }
+            w->size_wanted = QSize(width, height);
+            if (!w->frame_pending) {
+                w->frame_pending = true;
+                watch_frame(w->frame, 0);
+            }
         }
         if (w->frame->layout()) w->frame->layout()->activate();
     }

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "fixture.h"
+#include "model/objects.h"
+#include "model/patterns.h"
+#include "panels/cpat_box.h"
 #include "panels/requests_box.h"
 #include "platform/window.h"
 #include "shell/settings.h"
+#include "views/icon_button.h"
 #include "xvfb_run.h"
 #include "../shell/shell_fixture.h"
 #include "support/saved_schedule.h"
@@ -27,7 +32,24 @@ namespace {
 
 const char *const run_env = "TARVEX_BOX_PLACE_RUN";
 
-struct XvfbBoxPlace : ScratchTest {};
+struct XvfbBoxPlace : ScratchTest {
+    std::unique_ptr<shown_program> program;
+    void TearDown() override {
+        program.reset(); // the program ends before the test's files go
+        ScratchTest::TearDown();
+    }
+    // The program shown on a small call schedule of the test's own, past
+    // the beginner's gate.
+    bool start_on_calls() {
+        set_env("KAVRI", dir.c_str());
+        fx::small_call(2025);
+        std::string path = dir + "Calls 2025.sch";
+        if (!save_and_clear(path)) return false;
+        program = std::make_unique<shown_program>(dir, 0, 0, 640, 420, path);
+        settings.skill_level = 0;
+        return program->started;
+    }
+};
 
 // The frame corner of a box on the screen.
 QPoint frame_corner(win_rec *box) {
@@ -37,13 +59,7 @@ QPoint frame_corner(win_rec *box) {
 TEST_F(XvfbBoxPlace, ReopensWhereItWasLeft) {
     if (!getenv(run_env)) GTEST_SKIP() << "runs only inside the Xvfb box place test";
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
-    set_env("KAVRI", dir.c_str());
-    fx::small_call(2025);
-    std::string path = dir + "Calls 2025.sch";
-    ASSERT_TRUE(save_and_clear(path));
-    shown_program program(dir, 0, 0, 640, 420, path);
-    ASSERT_TRUE(program.started);
-    settings.skill_level = 0;
+    ASSERT_TRUE(start_on_calls());
     struct box_case {
         const char *name;
         win_rec **window;
@@ -83,6 +99,37 @@ TEST_F(XvfbBoxPlace, ReopensWhereItWasLeft) {
             EXPECT_EQ(at, left_at) << "opening " << opening << " put the box at " << at.x() << "," << at.y();
         }
         c.close();
+        pump_settled();
+    }
+}
+
+// The patterns box grows to hold its rows of day buttons, framed by the
+// window manager as it is: every day of a two-week pattern lies inside the
+// box at each opening.
+TEST_F(XvfbBoxPlace, PatternsBoxHoldsEveryDayButton) {
+    if (!getenv(run_env)) GTEST_SKIP() << "runs only inside the Xvfb box place test";
+    ASSERT_TRUE(start_on_calls());
+    ASSERT_TRUE(new_obj(OBJ_PATTERN, "two weeks"));
+    pattern_rec *p = (pattern_rec *)found_obj;
+    p->length = 14;
+    cur_pattern_id = p->id;
+    for (int opening = 1; opening <= 3; opening++) {
+        SCOPED_TRACE(opening);
+        ASSERT_EQ(show_cpat(), 1);
+        ASSERT_TRUE(box_shown(cpat_hwnd));
+        QWidget *face = win_client_widget(cpat_hwnd);
+        auto last_inside = [&] {
+            win_rec *b = get_item(cpat_hwnd, ICON_DAY_FIRST + 13);
+            QWidget *w = b ? win_client_widget(b) : nullptr;
+            return w && w->geometry().bottom() < face->height();
+        };
+        for (int i = 0; i < 80 && !last_inside(); i++) {
+            pump_program(100000);
+            plat_wait_step(25);
+        }
+        pump_settled();
+        EXPECT_TRUE(last_inside()) << "the box is " << face->height() << " high";
+        close_cpat();
         pump_settled();
     }
 }
