@@ -328,8 +328,11 @@ static intptr_t cpat_dlg_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr
         pattern_rec *p = cur_pattern();
         int code = (int)(wparam & 0xffff);
         if (!p || (code != SCROLL_LINEUP && code != SCROLL_LINEDOWN)) return 1;
-        int day = p->begin + (code == SCROLL_LINEUP ? -1 : 1);
-        if (day >= sched_first_jd && day <= sched_last_jd) p->begin = day;
+        // Kept within the schedule's days: a begin outside them (from
+        // another year) comes back to the nearest end.
+        int day = p->begin;
+        spin_item_value(w, &day, code == SCROLL_LINEUP ? -1 : 1, 0, sched_first_jd, sched_last_jd, nullptr);
+        p->begin = day;
         set_item_date(w, CPB_BEGIN, p->begin, 1, nullptr);
         laid_weekday = -1;
         cpat_refresh(1, 0);

@@ -366,9 +366,11 @@ TEST_F(FillTest, DeadPersonValuesAreClearedAndCodedOnesKept) {
 
 } // namespace
 
+#include "model/calendar.h"
 #include "panels/cpat_box.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
@@ -413,6 +415,35 @@ TEST_F(FillTest, TheOnlyPatternCannotGoAndThreeLinksListEachOther) {
     EXPECT_TRUE(lists(s.c.surg_call, s.c.med_call, s.c.med_night));
     close_pattern_links();
     close_cpat();
+}
+
+// A begin day outside the schedule (a pattern carried over from another
+// year) is stepped back into it by the begin day's spinner, which keeps the
+// day within the schedule's days rather than refusing every step.
+TEST_F(FillTest, TheBeginSpinnerBringsAnOutsideBeginIntoTheSchedule) {
+    sched s = fill_fx::build();
+    ASSERT_TRUE(new_obj(OBJ_PATTERN, "p1"));
+    pattern_rec *p = (pattern_rec *)found_obj;
+    p->length = 7;
+    cur_pattern_id = p->id;
+    settings.skill_level = 0;
+    struct {
+        int begin, code, want;
+    } cases[] = {
+        {sched_last_jd + 11, SCROLL_LINEUP, sched_last_jd},     // after the schedule, one day back
+        {sched_first_jd - 11, SCROLL_LINEDOWN, sched_first_jd}, // before it, one day on
+        {sched_first_jd + 5, SCROLL_LINEUP, sched_first_jd + 4},
+        {sched_first_jd, SCROLL_LINEUP, sched_first_jd}, // no day before the first
+    };
+    ASSERT_EQ(show_cpat(), 1);
+    for (const auto &c : cases) {
+        p->begin = c.begin;
+        send_message(cpat_hwnd, MSG_VSCROLL, make_wparam((unsigned)c.code, 0),
+                     (intptr_t)get_item(cpat_hwnd, CPB_BEGIN_SPIN));
+        EXPECT_EQ(p->begin, c.want) << c.begin - sched_first_jd;
+    }
+    close_cpat();
+    (void)s;
 }
 
 } // namespace
