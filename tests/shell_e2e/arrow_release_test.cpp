@@ -11,6 +11,7 @@
 #include "model/change_hooks.h"
 #include "model/timer_ids.h"
 #include "model/view_flags.h"
+#include "model/sel_list.h"
 #include "panels/infobox.h"
 #include "platform/window.h"
 #include "record_target.h"
@@ -40,6 +41,9 @@ struct ArrowRelease : RunningProgram {
         move_window(main_hwnd, 20, 20, 900, 500, 1);
         c = fx::small_call(2025);
         fx::show(c.calls);
+        // The list of who may take a line's day, whose caption names the
+        // line, whatever list an earlier case left chosen.
+        sel_list_mode = SEL_MAY_TAKE;
         dc = begin_record_target(900, 500);
         full_redraw();
         goto_cell(0, 1); // the "Med call" row's heading
