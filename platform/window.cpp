@@ -42,10 +42,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cstring>
@@ -983,30 +981,6 @@ int is_minimized(win_rec *w) {
     return is_window(w) && !w->parent && w->frame && w->frame->isMinimized() ? 1 : 0;
 }
 
-// A window shown but not framed yet by the window manager is placed by its
-// client's corner, and would stand a frame's width and caption's height off
-// the corner asked for once the frame comes, with no move told of it; a
-// size asked for meanwhile may be lost to the window manager's own. The
-// frame is looked for a while and the window put where and as large as it
-// was asked to be.
-static void watch_frame(QPointer<QWidget> frame, int tries) {
-    QTimer::singleShot(10, [frame, tries] {
-        win_rec *w = frame ? win_from_widget(frame) : nullptr;
-        if (!w || w->dead || w->frame != frame || !w->frame_pending) return;
-        if (frame->frameGeometry() == frame->geometry()) {
-            if (tries < 200)
-                watch_frame(frame, tries + 1);
-            else
-                w->frame_pending = false; // no window manager frames it
-            return;
-        }
-        w->frame_pending = false;
-        if (w->frame_moved && frame->frameGeometry().topLeft() != w->frame_wanted)
-            frame->move(w->frame_wanted);
-        if (frame->size() != w->size_wanted) frame->resize(w->size_wanted);
-    });
-}
-
 int move_window(win_rec *w, int x, int y, int width, int height, int repaint) {
     if (!is_window(w)) return 0;
     if (width < 0) width = 0;
@@ -1015,25 +989,8 @@ int move_window(win_rec *w, int x, int y, int width, int height, int repaint) {
     if (w->parent) {
         w->frame->setGeometry(x, y, width, height);
     } else {
-        QPoint before = w->frame->pos();
         w->frame->move(x, y);
         w->frame->resize(width, height);
-        // A move to where the window already stands (a resize that keeps
-        // its place) leaves it where the window manager puts it.
-        bool unframed = w->frame->isVisible() && w->frame->frameGeometry() == w->frame->geometry() &&
-                        !(w->frame->windowFlags() & Qt::FramelessWindowHint);
-        if (unframed) {
-            if (!w->frame_pending) w->frame_moved = false;
-            if (QPoint(x, y) != before) {
-                w->frame_wanted = QPoint(x, y);
-                w->frame_moved = true;
-            }
-            w->size_wanted = QSize(width, height);
-            if (!w->frame_pending) {
-                w->frame_pending = true;
-                watch_frame(w->frame, 0);
-            }
-        }
         if (w->frame->layout()) w->frame->layout()->activate();
     }
     if (!repaint && w->kind == WIN_DRAWN) w->invalid = QRegion();

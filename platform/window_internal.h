@@ -63,12 +63,6 @@ struct win_rec {
     // When the window last lost the mouse capture (tick count, 0 never):
     // presses the desktop made while it held it may still be on their way.
     uint32_t capture_lost_at;
-    // What a top-level window was asked to be while the window manager had
-    // not framed it yet (the frame's corner, when it was moved, and the
-    // client's size), put right once the frame has come.
-    QPoint frame_wanted;
-    QSize size_wanted;
-    bool frame_pending, frame_moved;
 };
 
 // Registers a class of child controls whose widget make builds (the
