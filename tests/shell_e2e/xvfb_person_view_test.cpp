@@ -547,6 +547,8 @@ TEST_F(XvfbPersonView, NameChosenWithTheMouseCapture) {
         << "no tip came up while the list was open";
     rect_rec tip;
     ASSERT_TRUE(get_window_rect(tip_hwnd, &tip));
+    // The tip window is up; its face reaches the screen a moment later.
+    pump_until_seen([&] { return tip_colored(tip) > 0; });
     int tip_before = tip_colored(tip);
 
     // Bo's name clicked: the list closes with the pointer on the box below it.
