@@ -539,13 +539,18 @@ TEST_F(XvfbDesktop, CallMenusByTheirLetters) {
     menus_by_letter("stfh", run.log);
 }
 
-TEST_F(XvfbDesktop, BlockMenusByTheirLetters) {
-    DESKTOP_START();
+// The sample block schedule, copied into the run's folder, opened.
+void open_sample_block(const std::string &dir) {
     std::string block = dir + "sample.sch";
     write_all(block, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
     ASSERT_EQ(open_schedule(block.c_str()), 1);
     ASSERT_TRUE(acad_sched);
     pump_settled();
+}
+
+TEST_F(XvfbDesktop, BlockMenusByTheirLetters) {
+    DESKTOP_START();
+    ASSERT_NO_FATAL_FAILURE(open_sample_block(dir));
     activate_x_window(x_window_of(main_hwnd));
     desk_until(keyboard_on_main);
     menus_by_letter("stfh", run.log);
@@ -806,11 +811,7 @@ TEST_F(XvfbDesktop, AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid) {
     // A block page's rotation cell: the InfoBox's service page has the
     // "Staff is available to clinics" check box, whose click gives the
     // keyboard back to the grid.
-    std::string block = dir + "sample.sch";
-    write_all(block, read_file(std::string(TARVEX_TEST_DATA) + "/sample.sch"));
-    ASSERT_EQ(open_schedule(block.c_str()), 1);
-    ASSERT_TRUE(acad_sched);
-    pump_settled();
+    ASSERT_NO_FATAL_FAILURE(open_sample_block(dir));
     if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
     int row = 1;
     goto_cell(1, row);
