@@ -122,7 +122,7 @@ void layout_pattern_buttons(int repaint) {
     int bottom = top + rows_needed * size + BUTTONS_TOP_GAP * 4;
     rect_rec cr, wr;
     if (get_client_rect(w, &cr) && get_window_rect(w, &wr) && cr.bottom != bottom)
-        move_window(w, wr.left, wr.top, wr.right - wr.left, wr.bottom - wr.top + bottom - cr.bottom, 1);
+        move_window(w, wr.left, wr.top, cr.right, bottom, 1); // the client's size, not the frame's
 }
 
 void reset_pattern_slots(int clear) {

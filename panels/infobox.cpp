@@ -120,7 +120,7 @@ int infobox_place_first(win_rec *dlg) {
         if (x < screen.left) x = screen.left;
         if (y < screen.top) y = screen.top;
     }
-    move_window(dlg, x, y, w, h, 0);
+    move_window_to(dlg, x, y, 0);
     get_window_rect(dlg, &r);
     settings.infobox_pos[0] = r.left;
     settings.infobox_pos[1] = r.top;

@@ -335,11 +335,7 @@ static void size_to_page() {
     w += 6;
     h += 6;
     if (w < 200) w = 200;
-    int fw = (box.right - box.left) - client.right, fh = (box.bottom - box.top) - client.bottom;
-    if (w != client.right || h != client.bottom)
-        move_window(infobox_hwnd, box.left, box.top, w + fw, h + fh, 1);
-    (void)fw;
-    (void)fh;
+    if (w != client.right || h != client.bottom) move_window(infobox_hwnd, box.left, box.top, w, h, 1);
 }
 
 void infobox_fit_page() {

@@ -616,9 +616,7 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             if (x > a.right - 300) x = a.right - 300;
             if (y < 0) y = 0;
             if (y > a.bottom - 400) y = a.bottom - 400;
-            rect_rec r;
-            get_window_rect(w, &r);
-            move_window(w, x, y, r.right - r.left, r.bottom - r.top, 0);
+            move_window_to(w, x, y, 0);
         }
         narrow_page_list(w);
         // Centred over a small owner the dialog may start above or left of
@@ -628,8 +626,7 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             work_area(&a);
             get_window_rect(w, &r);
             if (r.left < a.left || r.top < a.top)
-                move_window(w, std::max(r.left, a.left), std::max(r.top, a.top), r.right - r.left,
-                            r.bottom - r.top, 0);
+                move_window_to(w, std::max(r.left, a.left), std::max(r.top, a.top), 0);
         }
         // The frame (an empty static) only marks where the pages go: hidden,
         // it keeps its place and lies under no page's control.

@@ -222,9 +222,12 @@ static intptr_t pyro_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
         pyro_loaded[0] = pyro_loaded[1] = 0;
         place_dialog(w, settings.pyro_pos);
         if (settings.pyro_size[0] >= 90 && settings.pyro_size[1] >= 90) {
-            rect_rec r;
+            // The saved size is the window's; move_window sizes it within its frame.
+            rect_rec r, cr;
             get_window_rect(w, &r);
-            move_window(w, r.left, r.top, settings.pyro_size[0], settings.pyro_size[1], 0);
+            get_client_rect(w, &cr);
+            int fw = (r.right - r.left) - cr.right, fh = (r.bottom - r.top) - cr.bottom;
+            move_window(w, r.left, r.top, settings.pyro_size[0] - fw, settings.pyro_size[1] - fh, 0);
         }
         set_item_tip(w, PYRO_TWO_YEARS, "Look back 2 years", nullptr);
         lay_out_box(w);
@@ -263,11 +266,11 @@ static intptr_t pyro_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t l
         int id = (int)(wparam & 0xffff);
         if (id == PYRO_TWO_YEARS) {
             pyro_two_years = !pyro_two_years;
-            rect_rec r;
+            rect_rec r, cr;
             get_window_rect(w, &r);
-            int wd = r.right - r.left;
-            wd = pyro_two_years ? wd * 2 : wd / 2;
-            move_window(w, r.left, r.top, wd, r.bottom - r.top, 1);
+            get_client_rect(w, &cr);
+            int wd = pyro_two_years ? cr.right * 2 : cr.right / 2;
+            move_window(w, r.left, r.top, wd, cr.bottom, 1);
             lay_out_box(w);
             refresh_prior_rotations();
             return 1;

@@ -595,9 +595,9 @@ void open_staff_req_box_beside(win_rec *window) {
     int over = box.left >= near.left - 20 && box.left <= near.right + 20 && box.top >= near.top - 20 &&
                box.top <= near.bottom + 20;
     if (!over) return;
-    int width = box.right - box.left, height = box.bottom - box.top;
+    int width = box.right - box.left;
     int x = near.left > 200 ? near.left - width / 2 : near.right + 10;
-    move_window(staff_req_hwnd, x, box.top, width, height, 1);
+    move_window_to(staff_req_hwnd, x, box.top, 1);
 }
 
 void close_staff_req_box() {

@@ -264,6 +264,64 @@ class plat_frame : public QWidget {
 };
 
 // ===========================================================================
+// The desktop's frame
+// ===========================================================================
+
+// The window manager frames a top-level window some time after it comes to
+// the screen, and until then Qt knows no frame around it: a window placed
+// by its outer corner meanwhile would be placed by its client's corner and
+// stand a frame's width and a caption's height off (a box opened at its
+// saved place would creep up by a caption at every opening), and its outer
+// size would be told without the frame. The frame last seen around a framed
+// window of the same kind (tool boxes, other windows) stands in for the one
+// to come, so the window is put where it is asked to stand at once, with no
+// late move.
+static QMargins seen_frame[2];
+static bool seen_frame_known[2];
+
+static int frame_kind(const win_rec *w) {
+    return (w->ex_style & XSTYLE_TOOLWINDOW) ? 1 : 0;
+}
+
+// A top-level window the desktop frames (not a tip or popup without a caption).
+static bool desktop_frames(const win_rec *w) {
+    return !w->parent && w->frame && !(w->frame->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The frame around the window: its own once the desktop has framed it (and
+// noted for others of its kind), else the one last seen; false when none is known.
+static bool frame_margins(win_rec *w, QMargins *m) {
+    if (!desktop_frames(w)) return false;
+    QRect g = w->frame->geometry(), fg = w->frame->frameGeometry();
+    if (g != fg) {
+        *m = QMargins(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                      fg.bottom() - g.bottom());
+        // (A frame coming in pieces may first be told without its caption or left edge.)
+        if (w->frame->isVisible() && !w->frame->isMaximized() && (m->left() > 0 || m->top() > 0)) {
+            seen_frame[frame_kind(w)] = *m;
+            seen_frame_known[frame_kind(w)] = true;
+        }
+        return true;
+    }
+    int k = frame_kind(w);
+    if (!seen_frame_known[k]) k = 1 - k; // the desktop frames both kinds alike where one is not seen yet
+    if (!seen_frame_known[k]) return false;
+    *m = seen_frame[k];
+    return true;
+}
+
+// Puts a top-level window's outer corner at (x, y). Where the frame is
+// known or foreseen the client is placed, inside it: Qt's own placing by
+// the outer corner takes a frame not known yet as none.
+static void place_outer_corner(win_rec *w, int x, int y) {
+    QMargins m;
+    if (frame_margins(w, &m))
+        w->frame->setGeometry(QRect(QPoint(x + m.left(), y + m.top()), w->frame->size()));
+    else
+        w->frame->move(x, y);
+}
+
+// ===========================================================================
 // Size and move notices
 // ===========================================================================
 
@@ -291,6 +349,8 @@ static void tell_size(win_rec *w) {
 
 static void tell_move(win_rec *w) {
     if (!w->client || w->dead) return;
+    QMargins seen;
+    frame_margins(w, &seen); // a frame that came is noted for the windows to come
     QPoint p = client_origin(w);
     if (p == w->told_pos) return;
     w->told_pos = p;
@@ -534,7 +594,7 @@ static void make_widgets(win_rec *w, int x, int y, int width, int height) {
         fr->setWindowFlags(f);
         fr->setWindowTitle(cp_to_qs(w->title.c_str()));
         fr->resize(width, height);
-        if (!dflt_pos) fr->move(x, y);
+        if (!dflt_pos) place_outer_corner(w, x, y);
         lay->activate();
         if (w->owner) win_own_widget(fr, w->owner);
     }
@@ -989,7 +1049,7 @@ int move_window(win_rec *w, int x, int y, int width, int height, int repaint) {
     if (w->parent) {
         w->frame->setGeometry(x, y, width, height);
     } else {
-        w->frame->move(x, y);
+        place_outer_corner(w, x, y);
         w->frame->resize(width, height);
         if (w->frame->layout()) w->frame->layout()->activate();
     }
@@ -997,6 +1057,12 @@ int move_window(win_rec *w, int x, int y, int width, int height, int repaint) {
     if (is_window(w)) tell_size(w);
     if (is_window(w)) tell_move(w);
     return 1;
+}
+
+int move_window_to(win_rec *w, int x, int y, int repaint) {
+    if (!is_window(w) || !w->frame) return 0;
+    // The size move_window sets: a top-level window's menu bar is inside it.
+    return move_window(w, x, y, w->frame->width(), w->frame->height(), repaint);
 }
 
 static rect_rec to_rect(const QRect &r) {
@@ -1013,7 +1079,8 @@ int get_window_rect(win_rec *w, rect_rec *r) {
         QPoint g = w->frame->mapToGlobal(QPoint(0, 0));
         *r = to_rect(QRect(g, w->frame->size()));
     } else {
-        *r = to_rect(w->frame->frameGeometry());
+        QMargins m;
+        *r = to_rect(frame_margins(w, &m) ? w->frame->geometry().marginsAdded(m) : w->frame->frameGeometry());
     }
     return 1;
 }

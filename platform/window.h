@@ -94,6 +94,8 @@ int is_minimized(win_rec *w);
 // its size without the frame drawn by the desktop). Sends MSG_MOVE and
 // MSG_SIZE when they changed; repaint 0 leaves the new area unpainted.
 int move_window(win_rec *w, int x, int y, int width, int height, int repaint);
+// Moves a window (x, y as for move_window) and keeps its size.
+int move_window_to(win_rec *w, int x, int y, int repaint);
 // The window's rectangle in screen coordinates (top-level: including the
 // desktop's frame where it is known).
 int get_window_rect(win_rec *w, rect_rec *r);

@@ -80,9 +80,7 @@ static intptr_t xc_setup_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr
             list_set_data(l, list_add(l, s->name), s->id);
         }
         if (last_pos[0] || last_pos[1]) {
-            rect_rec r;
-            get_window_rect(w, &r);
-            move_window(w, last_pos[0] + 20, last_pos[1] + 20, r.right - r.left, r.bottom - r.top, 1);
+            move_window_to(w, last_pos[0] + 20, last_pos[1] + 20, 1);
         }
         update_buttons(w);
         return 1;

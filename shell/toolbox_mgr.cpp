@@ -261,7 +261,7 @@ int move_box(win_rec *w, int dx, int dy, int32_t *saved_pos) {
     if (w && is_window(w)) {
         rect_rec r;
         get_window_rect(w, &r);
-        move_window(w, r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, 1);
+        move_window_to(w, r.left + dx, r.top + dy, 1);
     }
     return 1;
 }

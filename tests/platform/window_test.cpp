@@ -336,3 +336,40 @@ TEST_F(WinTest, ActiveWindowTakesTheKeyboardItself) {
     EXPECT_EQ(get_active_window(), w);
     EXPECT_EQ(get_focus(), w);
 }
+
+// A top-level window stands where it is asked by its outer corner, framed
+// or not yet, and moving it keeps its size: a box reopened at a saved
+// corner must not come back a frame off, nor grow by its frame when it is
+// moved along with the main window.
+TEST_F(WinTest, OuterCornerAndSizeHoldBeforeAndAfterTheFrame) {
+    win_rec *framed = make_top("framed", 200, 150);
+    drain_queue();
+    rect_rec fr, fc;
+    get_window_rect(framed, &fr);
+    get_client_rect(framed, &fc);
+    int fw = rect_width(fr) - rect_width(fc), fh = rect_height(fr) - rect_height(fc);
+    if (fw == 0 && fh == 0) GTEST_SKIP() << "this platform draws no frame around windows";
+    // Made hidden at a corner, placed again, then shown: the corner holds.
+    win_rec *box =
+        create_window(0, rec_class(), "box", STYLE_OVERLAPPEDWINDOW, 70, 90, 120, 80, nullptr, 0, nullptr);
+    ASSERT_TRUE(box);
+    rect_rec r;
+    get_window_rect(box, &r);
+    EXPECT_EQ(r.left, 70);
+    EXPECT_EQ(r.top, 90);
+    EXPECT_EQ(rect_width(r), 120 + fw) << "the outer size counts the frame to come";
+    move_window(box, 100, 110, 120, 80, 1);
+    show_window(box, SHOW_SHOW);
+    drain_queue();
+    get_window_rect(box, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 110);
+    for (int i = 0; i < 3; i++) move_window_to(box, r.left + 5, r.top, 1);
+    rect_rec after, client;
+    get_window_rect(box, &after);
+    get_client_rect(box, &client);
+    EXPECT_EQ(after.left, r.left + 5);
+    EXPECT_EQ(rect_width(after), rect_width(r));
+    EXPECT_EQ(rect_height(after), rect_height(r));
+    EXPECT_EQ(rect_width(client), 120);
+}
