@@ -59,6 +59,7 @@ enum {
     IB_TRADE_POOL = 1084,  // the person's Kavri trade pool
     IB_CLINICS = 1082,     // "Clinics...": the box of added clinics
     IB_CONTACTS = 1419,    // "Contact info...": the person's contact entries
+    IB_REQUESTS = 1083,    // "Req's..": the person's requests box
     IB_TARGET_RULE = 1255, // "Targ": the person's Target rule in the Rule Writer
     IB_DATE_FIRST = 1395,  // the span's first and last day, picked under the button
     IB_DATE_LAST = 1396,

@@ -37,6 +37,8 @@
 #include "panels/infobox_draw.h"
 #include "panels/infobox_items.h"
 #include "panels/refresh.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
 #include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -406,6 +408,15 @@ intptr_t command(win_rec *dlg, int id, int code) {
     case IB_CONTACTS:
         if (code == BUTTON_CLICKED)
             if (staff_rec *p = contact_target_record()) open_contact_dialog(p);
+        return 1;
+    case IB_REQUESTS:
+        // The requests box of the person shown; a second click closes it.
+        if (code == BUTTON_CLICKED) {
+            if (requests_hwnd[TABLE_REQUESTS])
+                close_requests_box(TABLE_REQUESTS);
+            else
+                show_requests_dialog();
+        }
         return 1;
     case IB_TARGET_RULE:
         if (code == BUTTON_CLICKED)

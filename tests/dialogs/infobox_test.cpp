@@ -36,6 +36,8 @@
 #include "panels/infobox_draw.h"
 #include "panels/infobox_hook.h"
 #include "panels/infobox_proc.h"
+#include "panels/request_edits.h"
+#include "panels/requests_box.h"
 #include "platform/clipboard.h"
 #include "platform/control.h"
 #include "platform/input.h"
@@ -285,6 +287,25 @@ TEST_F(InfoBox, APersonsButtonsOpenTheBoxesTheyName) {
         EXPECT_NE(*c.box, nullptr) << c.button << " opens no box";
         if (*c.box) c.close();
     }
+}
+
+// "Req's.." on a call schedule's person opens the requests box of the
+// person in the cursor cell, and a second click closes it.
+TEST_F(InfoBox, RequestsButtonOpensAndClosesThePersonsRequestsBox) {
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    fx::set_day(c.med_call, day_offset(c.calls->jd) + 3, c.bo->id);
+    at(3, row_of(c.med_call));
+    ASSERT_STREQ(infobox_page, "STAFF");
+    ASSERT_NE(infobox_item(IB_REQUESTS), nullptr);
+    if (requests_hwnd[TABLE_REQUESTS]) close_requests_box(TABLE_REQUESTS);
+    command(IB_REQUESTS, BUTTON_CLICKED);
+    ASSERT_NE(requests_hwnd[TABLE_REQUESTS], nullptr) << "the button opens no box";
+    char caption[80] = "";
+    get_window_text(requests_hwnd[TABLE_REQUESTS], caption, sizeof caption);
+    EXPECT_STREQ(caption, "Special requests for Bo Chen");
+    command(IB_REQUESTS, BUTTON_CLICKED);
+    EXPECT_EQ(requests_hwnd[TABLE_REQUESTS], nullptr) << "a second click leaves the box open";
 }
 
 TEST_F(InfoBox, TradePoolButtonShowsWhenStaffTradeAndOpensThePersonsPool) {
