@@ -207,6 +207,16 @@ static void widen_picker(win_rec *list, int longest) {
     move_window(away_picker_hwnd, tb_right + PICKER_X_GAP, 2, pw, pr.bottom - pr.top, 1);
 }
 
+void place_away_picker() {
+    if (!away_picker_hwnd) return;
+    rect_rec r;
+    get_window_rect(away_picker_hwnd, &r);
+    point_rec at = {r.left, r.top};
+    screen_to_client(main_hwnd, &at);
+    if (at.x == tb_right + PICKER_X_GAP) return;
+    move_window(away_picker_hwnd, tb_right + PICKER_X_GAP, 2, r.right - r.left, r.bottom - r.top, 1);
+}
+
 // While the GME page shows a report, the picker chooses the report.
 static int report_mode() {
     return gme_kind != GME_NONE;

@@ -23,6 +23,8 @@ extern win_rec *away_picker_hwnd;
 // Returns 1 when the picker window changed.
 int show_away_picker();
 void close_away_picker();
+// Moves an open picker to follow the toolbar strip's end (tb_right).
+void place_away_picker();
 // With again set the picker is made anew (a service went on or off
 // schedule); otherwise the site list is brought to the current site (the
 // first entry, all sites, when it has none) and the password box refilled.

@@ -34,6 +34,7 @@
 #include "model/cells.h"
 #include "model/entry.h"
 #include "model/holidays.h"
+#include "panels/away_picker.h"
 #include "schedfile/open_addon.h"
 #include "schedfile/paste_setter.h"
 #include "schedfile/reader.h"
@@ -62,12 +63,14 @@
 #include "views/hotspots.h"
 #include "views/inplace_edit.h"
 #include "views/list_item.h"
+#include "views/toolbar.h"
 #include "views/person_view.h"
 #include "views/redraw.h"
 #include "web/box_refresh.h"
 #include "web/client_state.h"
 #include "web/holiday_download.h"
 #include "web/online_edits.h"
+#include "web/reply_packet.h"
 #include "web/xsched.h"
 
 // The message dialogs' No button reads "Create a new clinic" on a clinic page.
@@ -233,6 +236,8 @@ void install_layer_hooks() {
     view_period_hook = set_view_period;
     late_box_hook = open_late_box;
     holiday_fetch_hook = dl_holis;
+    requests_waiting_hook = [] { return requests_announced; };
+    strip_end_moved_hook = place_away_picker;
     sel_people_hooks.staff_active_share = staff_active_share;
     sel_people_hooks.staff_can_work = staff_can_work;
     sel_people_hooks.staff_fte = staff_fte;

@@ -43,6 +43,8 @@ int16_t tb_right;
 uint8_t tb_pressed;
 rect_rec tool_rect;
 int sys_text_h = 16;
+int (*requests_waiting_hook)();
+void (*strip_end_moved_hook)();
 
 // ---------------------------------------------------------------------------
 // Measures and button rectangles
@@ -307,8 +309,37 @@ static void draw_view_buttons(int size, int block_doc) {
     tb_size = (uint8_t)size;
 }
 
+// The new-requests button: a face, yellow while people's new requests wait
+// at the service, with a small blue triangle under it. A click fetches the
+// requests, a right click opens their options.
+static void draw_requests_button() {
+    int waiting = requests_waiting_hook ? requests_waiting_hook() : 0;
+    const rect_rec &r = tool_rect;
+    int w = r.right - r.left, h = r.bottom - r.top - 4;
+    int radius = ((w < h ? w : h) - 1) / 2;
+    if (radius < 3) radius = 3;
+    int cx = (r.left + r.right) / 2, cy = r.top + radius + 1;
+    fill_circle(cx, cy, radius, waiting > 0 ? 14 : 16);
+    circle_outline(cx, cy, radius, 7);
+    int eye = radius / 3 > 1 ? radius / 3 : 1;
+    fill_rect(cx - eye - 1, cy - eye, cx - eye + 1, cy - eye + 2, 15);
+    fill_rect(cx + eye - 1, cy - eye, cx + eye + 1, cy - eye + 2, 15);
+    draw_line(cx - eye, cy + eye, cx + eye + 1, cy + eye, 15);
+    plat_point tri[3] = {{cx - 3, r.bottom - 3}, {cx + 4, r.bottom - 3}, {cx, r.bottom}};
+    fill_polygon(tri, 3, 1);
+    char tip[160];
+    if (waiting > 0)
+        snprintf(tip, sizeof tip,
+                 "Click to get new requests for %d %s.\r\rRight click for auto-fetch & other options.",
+                 waiting, waiting == 1 ? "person" : "people");
+    else
+        snprintf(tip, sizeof tip, "No new requests\r\rRight click for auto-fetch & other options.");
+    button_tip(tip, TB_REQUESTS);
+}
+
 int draw_toolbar() {
     if (!cpg || printing) return 0;
+    int16_t right_before = tb_right;
     compute_tb_size();
     tool_rect = {0, tb_pressed ? 6 : 5, tb_pressed ? 1 : 0, toolbar_h};
     assign_page_hotkeys(nullptr);
@@ -397,8 +428,17 @@ int draw_toolbar() {
     draw_rect_outline(0, 0, tb_right, toolbar_h + 4, 7);
     draw_line(0, 0, tb_right, 0, 0);
     draw_line(0, 0, 0, toolbar_h + 4, 0);
+    // In the person view the new-requests button stands outside the frame;
+    // what follows the strip (the away picker) follows the button.
+    if (person_view) {
+        tool_rect.right = (int16_t)(tb_right + 8 - 5);
+        next_tool_rect(&tool_rect, 0, 0, 0, 0);
+        draw_requests_button();
+        tb_right = (int16_t)(tool_rect.right + 6);
+    }
     font_select(saved_font, 0);
     if (status_text) status_line_draw(0);
+    if (tb_right != right_before && strip_end_moved_hook) strip_end_moved_hook();
     return 0;
 }
 

@@ -51,6 +51,12 @@ extern int16_t tb_right;   // the x where the strip ends
 extern uint8_t tb_pressed; // the strip is drawn pressed (one pixel lower and right)
 extern rect_rec tool_rect; // the button rectangle, advanced from button to button
 extern int sys_text_h;     // the system font's character height (the main window takes it)
+// The number of people whose new requests wait at the web service, as the
+// service last told it (null: none known).
+extern int (*requests_waiting_hook)();
+// Told after a paint of the strip moved its end (tb_right), so that what
+// stands beside the strip follows it (null: nothing to tell).
+extern void (*strip_end_moved_hook)();
 
 // Computes tb_size and toolbar_h from the grid's line height; the strip with
 // its frame stays inside the room the heading band keeps for it.

@@ -26,6 +26,7 @@
 #include "views/hotspots.h"
 #include "views/kept_layout.h"
 #include "views/page_layout.h"
+#include "views/person_view.h"
 #include "views/print_layout.h"
 #include "views/redraw.h"
 #include "views/repaint.h"
@@ -439,6 +440,57 @@ std::vector<std::string> button_fills(dc_rec *dc, int code) {
             out.push_back(brush);
     }
     return out;
+}
+
+// In the person view of a call schedule the new-requests button follows
+// the strip's frame, tells how many people's requests wait, and the strip
+// ends after it; outside the person view there is none.
+TEST(RepaintStrip, ThePersonViewHasTheNewRequestsButtonAfterTheFrame) {
+    settings = settings_defaults;
+    settings.show_toolbar = 1;
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    set_font_metrics(20);
+    static int waiting;
+    int (*was)() = requests_waiting_hook;
+    requests_waiting_hook = [] { return waiting; };
+    auto button = []() -> const hotspot_rec * {
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+            if (((hotspot_rec *)o)->command == TB_REQUESTS) return (const hotspot_rec *)o;
+        return nullptr;
+    };
+    dc_rec *dc = begin_record_target(1000, 700);
+    remove_hotspots(nullptr, nullptr);
+    draw_toolbar();
+    EXPECT_EQ(button(), nullptr) << "a new-requests button outside the person view";
+    ASSERT_EQ(enter_person_view(1), 1);
+    const struct {
+        int waiting;
+        const char *tip;
+    } cases[] = {
+        {0, "No new requests\r\rRight click for auto-fetch & other options."},
+        {1, "Click to get new requests for 1 person.\r\rRight click for auto-fetch & other options."},
+        {3, "Click to get new requests for 3 people.\r\rRight click for auto-fetch & other options."},
+    };
+    for (const auto &k : cases) {
+        waiting = k.waiting;
+        remove_hotspots(nullptr, nullptr);
+        draw_toolbar();
+        const hotspot_rec *b = button();
+        ASSERT_NE(b, nullptr) << "no new-requests button in the person view";
+        EXPECT_STREQ(b->text, k.tip);
+        const hotspot_rec *face = nullptr;
+        for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+            if (((hotspot_rec *)o)->command == TB_PREFERENCES) face = (const hotspot_rec *)o;
+        ASSERT_NE(face, nullptr);
+        EXPECT_GT(b->left, face->right + 8) << "the button stands inside the frame";
+        EXPECT_GE(tb_right, b->right) << "what follows the strip would cover the button";
+    }
+    enter_person_view(0);
+    end_record_target(dc);
+    requests_waiting_hook = was;
+    remove_hotspots(nullptr, nullptr);
+    clear_schedule();
 }
 
 TEST(RepaintStrip, TheSiteCoverageButtonIsPressedWhileItsViewShows) {
