@@ -503,12 +503,18 @@ int apply_request_packet(int mode, const char *text) {
     }
     // An ITPL packet without body lines: its whole text, through the table.
     int from = h.body >= 0 ? h.body : 0;
-    if (!write_body(text, from)) return h.recognised;
     int mark_before = sch_hdr.mark;
     // A merge changes the schedule: one undo step takes the whole of it
     // back, pasted or fetched (a fetch with no body lines merges nothing).
+    // The step comes first: the backup copy it may write goes through
+    // tmp_fn, which then takes the body.
     int fetched = mode == PACKET_REQUESTS && get_requests_state && h.body >= 0;
-    if ((mode == PACKET_PASTE || fetched) && undo_push(13, nullptr, 0, 0)) mark_modified();
+    int pushed = (mode == PACKET_PASTE || fetched) && undo_push(13, nullptr, 0, 0);
+    if (!write_body(text, from)) {
+        if (pushed) undo_pop();
+        return h.recognised;
+    }
+    if (pushed) mark_modified();
     int count = merge_body(source_of(mode));
     if (mode == PACKET_PASTE && !h.itpl) tell_merge(count, mark_before);
     return 1;

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "shell/timers.h"
 #include "platform/window.h"
+#include "schedfile/backup.h"
 #include "schedfile/header.h"
 #include "shell/mainwin.h"
 #include "schedfile/save.h"
@@ -313,6 +314,38 @@ TEST_F(SmallWebTest, TheSwapQuestionBeforeAPublishDoesWhatItsChoicesSay) {
         EXPECT_EQ(published, c.published) << c.choice;
         swap_question = asked;
         str_free(&doc_fn);
+    }
+}
+
+// The undo step of a merge writes a backup copy of the schedule when one is
+// due, and the copy is written through the program's temporary file, where
+// the requests wait to be read: they must still arrive, fetched or pasted.
+TEST_F(SmallWebTest, RequestsArriveWhenTheMergeWritesADueBackupCopy) {
+    for (int pasted : {0, 1}) {
+        fx::call_month_set m = fx::call_month();
+        sch_hdr.avail_optin = 0;
+        cpg = m.calls;
+        undo_clear();
+        redo_clear();
+        fx::use_backup_folder(dir);
+        last_monthly_month = 0, last_backup_call = 0, backups_on = 1, virt_app_host = 0;
+        std::string reply = "RMSG=new\n" + row(m.cy);
+        fake_kavri fake([reply](const std::string &, int) { return fake_reply{http_ok(reply)}; });
+        snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+        msgbox_clear();
+        if (pasted)
+            apply_request_packet(PACKET_PASTE, reply.c_str());
+        else
+            get_requests(nullptr, 0);
+        fx::forget_backup_folder();
+        EXPECT_NE(last_monthly_month, 0) << "no backup copy was written, pasted " << pasted;
+        EXPECT_EQ(shown(), pasted ? "Transferred work preferences for 1 person."
+                                  : "Transferred requests for 1 person.");
+        staff_rec *cy = (staff_rec *)find_obj(OBJ_STAFF, m.cy->id);
+        ASSERT_NE(cy, nullptr);
+        EXPECT_EQ(fx::day(cy, fx::jan(7)), 1) << "the requests were lost, pasted " << pasted;
+        undo_clear();
+        redo_clear();
     }
 }
 
