@@ -277,7 +277,9 @@ int read_day_row(const char *text, FILE *in) {
     int end = first + n; // one past the row's last day
     if (sch_hdr.wvgt && h.n >= 5 && h.v[4] >= 0) set_person_target(s, h.v[4], dated);
     day_array_rec **target = h.onrq ? &s->xc_days : &s->days;
-    if (*target && !h.onrq && request_changes_mark) request_changes_mark(s);
+    // The person's requests change, whether the day values are there yet or
+    // come with this row (the shadow of a new array is all 0).
+    if (!h.onrq && request_changes_mark) request_changes_mark(s);
     if (!*target) *target = new_day_array(s->id);
     if (!*target) return drop_row(body, count);
     if (!h.onrq) s->base_days = s->days;

@@ -349,4 +349,28 @@ TEST_F(SmallWebTest, RequestsArriveWhenTheMergeWritesADueBackupCopy) {
     }
 }
 
+// A person whose day values the schedule does not hold yet gets them from
+// the fetch, and is counted among the people whose requests came.
+TEST_F(SmallWebTest, RequestsFetchCountsAPersonWithoutDayValues) {
+    fx::call_month_set m = fx::call_month();
+    sch_hdr.avail_optin = 0;
+    staff_rec *ed = fx::person("Ed Fox", m.att->id);
+    ASSERT_EQ(ed->days, nullptr);
+    const struct {
+        const char *what, *reply, *said;
+    } cases[] = {
+        {"a new person's row", "", "Transferred requests for 1 person."},
+    };
+    for (const auto &c : cases) {
+        std::string reply = c.reply ? std::string(c.reply) + row(ed) : "";
+        fake_kavri fake([reply](const std::string &, int) { return fake_reply{http_ok(reply)}; });
+        snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+        msgbox_clear();
+        get_requests(nullptr, 0);
+        EXPECT_EQ(shown(), c.said) << c.what;
+    }
+    ASSERT_NE(ed->days, nullptr);
+    EXPECT_EQ(fx::day(ed, fx::jan(7)), 1) << "the row reached the person";
+}
+
 } // namespace
