@@ -499,6 +499,9 @@ int apply_request_packet(int mode, const char *text) {
     }
     if (size_error || !h.recognised) {
         if (!h.recognised && mode != PACKET_PASTE && strcasestr(text, "<html")) save_html_reply(text, size);
+        // A fetch that brought no requests transferred nothing: the fetch
+        // tells the count it leaves here.
+        if (mode == PACKET_REQUESTS && get_requests_state) get_requests_state = 0;
         return h.recognised;
     }
     // An ITPL packet without body lines: its whole text, through the table.

@@ -350,8 +350,9 @@ TEST_F(SmallWebTest, RequestsArriveWhenTheMergeWritesADueBackupCopy) {
 }
 
 // A person whose day values the schedule does not hold yet gets them from
-// the fetch, and is counted among the people whose requests came.
-TEST_F(SmallWebTest, RequestsFetchCountsAPersonWithoutDayValues) {
+// the fetch, and is counted among the people whose requests came; a reply
+// that holds no requests at all is no transfer.
+TEST_F(SmallWebTest, RequestsFetchCountsAPersonWithoutDayValuesAndNothingIsNoTransfer) {
     fx::call_month_set m = fx::call_month();
     sch_hdr.avail_optin = 0;
     staff_rec *ed = fx::person("Ed Fox", m.att->id);
@@ -360,6 +361,7 @@ TEST_F(SmallWebTest, RequestsFetchCountsAPersonWithoutDayValues) {
         const char *what, *reply, *said;
     } cases[] = {
         {"a new person's row", "", "Transferred requests for 1 person."},
+        {"an empty reply", nullptr, "There are no new requests."},
     };
     for (const auto &c : cases) {
         std::string reply = c.reply ? std::string(c.reply) + row(ed) : "";
