@@ -39,6 +39,7 @@
 #include "shell/settings.h"
 #include "views/draw.h"
 #include "views/icon_button.h"
+#include "views/person_view.h"
 #include "views/redraw.h"
 #include "views/text_layout.h"
 
@@ -340,7 +341,9 @@ static void choose_row(int k) {
     rql_sel = k;
     if (!rql || k < 0 || k >= rql_rows) return;
     staff_rec *p = rql->person[k];
-    if (p && person_view && person_view != p->id) person_view = p->id;
+    // The view shows the row's person: the calendar takes the person, the
+    // table's cursor goes to the person's row.
+    if (p && person_view && person_view_staff() != p) show_person(p);
     int col = day_to_column(day_of_index(rql->first[k]));
     if (col >= 1) cursor_col = col;
     redraw_all_cells();

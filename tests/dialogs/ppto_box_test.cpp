@@ -11,10 +11,15 @@
 #include "panels/pending_requests.h"
 #include "platform/control.h"
 #include "platform/messages.h"
+#include "platform/queue.h"
 #include "platform/system.h"
 #include "rules/avail.h"
 #include "shell/toolbox_mgr.h"
 #include "views/cursor.h"
+#include "model/view_flags.h"
+#include "rules/request_entry.h"
+#include "views/geometry.h"
+#include "views/person_view.h"
 
 namespace {
 
@@ -78,6 +83,28 @@ TEST_F(PptoBox, RowsLabelsKeysAndTheLastRowCleared) {
     for (int id : {PPTO_GRANT, PPTO_DENY, PPTO_CLEAR}) EXPECT_FALSE(enabled(id)) << id;
     person_view = 0;
     EXPECT_EQ(ppto_key('G'), 0) << "only in the person view";
+}
+
+// Choosing another person's row in the list shows that person's calendar:
+// the view's title, its row and the InfoBox follow the person.
+TEST_F(PptoBox, ChoosingARowShowsTheRowsPerson) {
+    person_view = 0;
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(c.ann);
+    ASSERT_EQ(person_view_staff(), c.ann);
+    run(c.bo, today + 3, 2, DC_AWAY_REQ);
+    ASSERT_TRUE(open_ppto());
+    pump();
+    win_rec *l = get_item(ppto_hwnd, PPTO_LIST);
+    ASSERT_EQ(list_count(l), 1);
+    list_set_sel(l, 0);
+    send_message(ppto_hwnd, MSG_COMMAND, (uintptr_t)LIST_SELCHANGE << 16 | PPTO_LIST, 0);
+    EXPECT_EQ(rql_sel, 0);
+    EXPECT_EQ(person_view_staff(), c.bo);
+    EXPECT_EQ(fixed_row_obj, (obj_rec *)c.bo) << "the calendar paints another person's row";
+    EXPECT_NE(std::string(view_title()).find("Bo Chen"), std::string::npos) << view_title();
+    close_ppto();
+    enter_person_view(0);
 }
 
 // Delete in the person view clears the run the box has chosen, wherever the
