@@ -276,6 +276,12 @@ int apply_request_letter(staff_rec *p, int first, int last, int letter) {
     mark_modified();
     assign_change_count++;
     redraw_all_cells();
+    // The picker shows the run's service with the person's days of it now.
+    if (person_view) {
+        picker_select_service(v0 >> 4);
+        count_away_use(0);
+        if (away_picker_redraw) away_picker_redraw();
+    }
     if (ppto_hwnd && rql_sel >= 0 && rql_sel < rql_rows) {
         count_person_away_use(p, first + 14);
         int s = rql->service[rql_sel];

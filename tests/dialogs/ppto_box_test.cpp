@@ -8,6 +8,7 @@
 
 #include "first_of_march.h"
 #include "fixture.h"
+#include "panels/away_picker.h"
 #include "panels/pending_requests.h"
 #include "platform/control.h"
 #include "platform/messages.h"
@@ -104,6 +105,37 @@ TEST_F(PptoBox, ChoosingARowShowsTheRowsPerson) {
     EXPECT_EQ(fixed_row_obj, (obj_rec *)c.bo) << "the calendar paints another person's row";
     EXPECT_NE(std::string(view_title()).find("Bo Chen"), std::string::npos) << view_title();
     close_ppto();
+    enter_person_view(0);
+}
+
+// Granting a row in the person view shows the row's service in the away
+// picker, with the person's days of it counted.
+TEST_F(PptoBox, GrantingARowShowsItsServiceInThePicker) {
+    person_view = 0;
+    ASSERT_EQ(enter_person_view(1), 1);
+    infobox_set_staff(c.ann);
+    show_away_picker();
+    ASSERT_NE(away_picker_hwnd, nullptr);
+    settings.picker_mode = 0;
+    fill_away_picker();
+    run(c.ann, today + 3, 2, DC_AWAY_REQ);
+    ASSERT_TRUE(open_ppto());
+    pump();
+    ASSERT_EQ(ppto_key(VKEY_TAB), 1);
+    send_message(ppto_hwnd, MSG_COMMAND, (uintptr_t)BUTTON_CLICKED << 16 | PPTO_GRANT, 0);
+    EXPECT_EQ(code_at(c.ann, today + 3), DC_AWAY);
+    EXPECT_EQ(picker_service, vac->id) << "the picker stays on another choice";
+    win_rec *list = get_item(away_picker_hwnd, 1051);
+    ASSERT_NE(list, nullptr);
+    int at = list_get_sel(list);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ((int)list_get_data(list, at), vac->id);
+    char count[40] = "";
+    picker_count_text(vac, count, sizeof count);
+    EXPECT_STREQ(count, "2");
+    close_ppto();
+    close_away_picker();
+    settings.picker_mode = 0;
     enter_person_view(0);
 }
 
