@@ -1229,7 +1229,9 @@ static void draw_item(const draw_item_rec *di) {
         skill_rec *k = (skill_rec *)find_obj(OBJ_SKILL, r->kind_field);
         colour = k ? k->color : 17;
     }
-    draw_list_item(di, r->name, 0, colour, 0, LI_DOT, r);
+    // The picked entry is filled, so that the user sees which record the
+    // entry field renames or deletes.
+    draw_list_item(di, r->name, 0, colour, LI_MODE_FILL_SELECTED, LI_DOT, r);
 }
 
 // Keeps the whole box on the work area: centred over a small main window

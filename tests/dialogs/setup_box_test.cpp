@@ -5,6 +5,10 @@
 #include "dialogs/dialog_fixture.h"
 #include "fixture.h"
 
+#include <QImage>
+#include <QListWidget>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -327,6 +331,33 @@ TEST_F(SetupBox, AfterTheSetUpTheBoxAddsRenamesAndDeletesEntriesOfEveryList) {
         if (setup_hwnd) close_general_setup(1);
     }
     EXPECT_NE(find_skill_page(r1), nullptr);
+}
+
+// The picked entry, the one the entry field renames or deletes, stands out
+// from the others in the list, and the mark follows the next pick.
+TEST_F(SetupBox, ThePickedEntryIsHighlightedInTheList) {
+    fx::block_schedule();
+    fx::person("1A", fx::skill("R1")->id);
+    for (const char *n : {"Ward", "ICU", "Elect"}) fx::service(n);
+    finish_setup(0);
+    ASSERT_NE(page_list, nullptr);
+    with_box(OBJ_SERVICE, [&] {
+        auto *l = qobject_cast<QListWidget *>(widget_of(setup_hwnd, SETUP_LIST));
+        ASSERT_NE(l, nullptr);
+        // The face of a row right of its text, where only the background shows.
+        auto face = [&](const char *name) {
+            QImage shot = l->viewport()->grab().toImage();
+            QRect row = l->visualItemRect(l->item(list_find(get_item(setup_hwnd, SETUP_LIST), -1, name, 1)));
+            return shot.pixel(row.right() - 4, row.center().y());
+        };
+        for (const char *picked : {"ICU", "Elect"}) {
+            pick(picked);
+            ASSERT_EQ(item_text(SETUP_ENTRY), picked);
+            const char *other = strcmp(picked, "ICU") == 0 ? "Elect" : "ICU";
+            EXPECT_NE(face(picked), face(other)) << picked << " is picked but looks like " << other;
+            EXPECT_EQ(face(other), face("Ward")) << other << " is not picked";
+        }
+    });
 }
 
 // The Requirements step of a set-up block schedule: the box opened beside
