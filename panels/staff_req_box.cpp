@@ -178,6 +178,7 @@ static int joinable_types(const service_rec *r, int e, const obj_rec **out, int 
 }
 
 static int fill_list(win_rec *w, service_rec *r);
+static int column_left(const rect_rec &item, int c);
 
 // The staff type of the selected row in the record the box showed (its
 // chosen block's rows while one is chosen); 0 for an or-group or none.
@@ -214,6 +215,29 @@ int fill_staff_req_list() {
     return done;
 }
 
+// Puts each shown column's label centred over the counts of its column,
+// at the height the template gave it: the counts stand at the list's right
+// edge, which the template's grid does not know.
+static void place_column_labels(win_rec *w) {
+    win_rec *l = get_item(w, SRQ_LIST);
+    rect_rec item;
+    if (!l || list_count(l) <= 0 || list_item_rect(l, 0, &item) <= 0) return;
+    rect_rec row = {item.left, item.top, item.right - 1, item.bottom - 1};
+    const int labels[3] = {SRQ_NORM, SRQ_MIN, SRQ_NIGHT};
+    for (int c = 0; c < staff_req_columns(); c++) {
+        win_rec *t = get_item(w, labels[c]);
+        rect_rec at;
+        if (!t || !get_window_rect(t, &at)) continue;
+        point_rec mid{column_left(row, c) + SRQ_COL_WIDTH / 2, 0};
+        client_to_screen(l, &mid);
+        point_rec top{0, at.top};
+        screen_to_client(w, &mid);
+        screen_to_client(w, &top);
+        int tw = at.right - at.left, th = at.bottom - at.top;
+        move_window(t, mid.x - tw / 2, top.y, tw, th, 1);
+    }
+}
+
 static int fill_list(win_rec *w, service_rec *r) {
     win_rec *l = get_item(w, SRQ_LIST);
     remove_hotspots(w, nullptr); // the selected row's marks register theirs again
@@ -227,6 +251,7 @@ static int fill_list(win_rec *w, service_rec *r) {
     if (!r) {
         list_add(l, "");
         set_window_text(w, "Staff requirements");
+        place_column_labels(w);
         return 1;
     }
     char cap[NAME_SIZE + 32];
@@ -256,6 +281,7 @@ static int fill_list(win_rec *w, service_rec *r) {
         if (GROUP_ROW + e == req_selected) sel = k;
     }
     list_set_sel(l, sel);
+    place_column_labels(w);
     // The spin bar and "or.." move to the selected row's middle, just left
     // of its counts, which stay in sight while they are spun.
     rect_rec row;
@@ -502,6 +528,7 @@ static intptr_t staff_req_proc(win_rec *w, unsigned msg, uintptr_t wparam, intpt
     case MSG_SIZE:
         dialog_layout_control(w, get_item(w, SRQ_LIST), SRQ_ANCHOR, req_min_size, settings.staff_req_pos,
                               settings.staff_req_size);
+        place_column_labels(w);
         return 1;
     case MSG_MOVE:
         save_box_pos(w, settings.staff_req_pos);

@@ -16,7 +16,7 @@ enum {
     SRQ_NORM = 1089,
     SRQ_MIN = 1233,
     SRQ_NIGHT = 1232,
-    SRQ_COL_WIDTH = 24, // a count's column
+    SRQ_COL_WIDTH = 40, // a count's column, as wide as its label ("Norm.", "Night")
 };
 
 extern win_rec *staff_req_hwnd; // the box, null while closed

@@ -94,6 +94,41 @@ TEST_F(StaffReqBox, TheSpinnerStandsBesideTheSelectedRowsCounts) {
     }
 }
 
+// Each column's label stands over the counts of its column, apart from
+// its neighbours, also once the box was made wider and the counts moved
+// with the list's right edge.
+TEST_F(StaffReqBox, EachLabelStandsOverItsColumnsCounts) {
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    ASSERT_NE(staff_req_hwnd, nullptr);
+    pick(0, 0);
+    auto check = [&](const char *when) {
+        QListWidget *l = list();
+        QRect row = l->visualItemRect(l->item(0));
+        const int labels[3] = {SRQ_NORM, SRQ_MIN, SRQ_NIGHT};
+        int last_right = -100000;
+        for (int c = 0; c < staff_req_columns(); c++) {
+            int mid = l->viewport()
+                          ->mapToGlobal(QPoint(row.right() - (staff_req_columns() - c) * SRQ_COL_WIDTH +
+                                                   SRQ_COL_WIDTH / 2,
+                                               0))
+                          .x();
+            QWidget *t = widget_of(staff_req_hwnd, labels[c]);
+            QRect at(t->mapToGlobal(QPoint(0, 0)), t->size());
+            EXPECT_LE(std::abs(at.center().x() - mid), 3) << when << ": label of column " << c;
+            int text = t->fontMetrics().horizontalAdvance(t->property("text").toString());
+            EXPECT_GT(at.center().x() - text / 2, last_right) << when << ": label " << c << " meets the one before";
+            last_right = at.center().x() + text / 2;
+        }
+    };
+    check("opened");
+    rect_rec r;
+    ASSERT_TRUE(get_window_rect(staff_req_hwnd, &r));
+    move_window(staff_req_hwnd, r.left, r.top, r.right - r.left + 120, r.bottom - r.top, 1);
+    pump();
+    check("widened");
+}
+
 TEST_F(StaffReqBox, CountsBySpinningAndOrGroups) {
     // Without a record the box shows one empty row.
     toggle_tool_box(tool_box_index("STAFF_REQ"));
