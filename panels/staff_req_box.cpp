@@ -288,17 +288,8 @@ static int fill_list(win_rec *w, service_rec *r) {
     if (sel >= 0 && list_item_rect(l, sel, &row) > 0) {
         point_rec counts{row.right - staff_req_columns() * SRQ_COL_WIDTH, (row.top + row.bottom) / 2};
         client_to_screen(l, &counts);
-        screen_to_client(w, &counts);
-        int x = counts.x - 2;
-        for (int id : {SRQ_OR, SRQ_SPIN}) {
-            win_rec *c = get_item(w, id);
-            rect_rec r;
-            if (!c || !get_window_rect(c, &r)) continue;
-            int cw = r.right - r.left, ch = r.bottom - r.top;
-            x -= cw;
-            move_window(c, x, counts.y - ch / 2, cw, ch, 1);
-            x -= 2;
-        }
+        const int beside[2] = {SRQ_OR, SRQ_SPIN};
+        place_beside_row(w, beside, 2, counts.x, counts.y);
     }
     int e = row_entry(r, req_selected);
     int group = req_selected >= GROUP_ROW;

@@ -73,6 +73,17 @@ static std::string group_text(const service_rec *svc, int last) {
     return out;
 }
 
+// The spinner and "or.." stand at the right end of the selected row,
+// where a row's days are spun without looking away from them.
+static void place_beside_selected(win_rec *w, win_rec *l, int sel) {
+    rect_rec row;
+    if (sel < 0 || list_item_rect(l, sel, &row) <= 0) return;
+    point_rec end{row.right, (row.top + row.bottom) / 2};
+    client_to_screen(l, &end);
+    const int beside[2] = {PQ_SPIN, PQ_OR};
+    place_beside_row(w, beside, 2, end.x, end.y);
+}
+
 int pq_refresh() {
     win_rec *w = pq_hwnd;
     if (!w) return 0;
@@ -97,6 +108,7 @@ int pq_refresh() {
     for (int i = 0; i < list_count(l); i++)
         if (pq_selected && list_get_data(l, i) == pq_selected) sel = i;
     list_set_sel(l, sel);
+    place_beside_selected(w, l, sel);
     int slot = row_slot(svc, pq_selected);
     int del = pq_selected < 0;
     set_dlg_item_text(w, PQ_OR, del ? "del" : "or..");

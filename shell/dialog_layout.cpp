@@ -89,3 +89,20 @@ int move_dlg_item(win_rec *dlg, int item, int y) {
     screen_to_client(dlg, &p);
     return move_window(c, p.x, p.y, r.right - r.left, h, 1);
 }
+
+int place_beside_row(win_rec *dlg, const int *ids, int n, int right, int y) {
+    point_rec at{right, y};
+    if (!dlg || !screen_to_client(dlg, &at)) return 0;
+    int x = at.x - 2, placed = 0;
+    for (int i = 0; i < n; i++) {
+        win_rec *c = get_item(dlg, ids[i]);
+        rect_rec r;
+        if (!c || !get_window_rect(c, &r)) continue;
+        int cw = r.right - r.left, ch = r.bottom - r.top;
+        x -= cw;
+        move_window(c, x, at.y - ch / 2, cw, ch, 1);
+        x -= 2;
+        placed++;
+    }
+    return placed;
+}

@@ -42,3 +42,8 @@ int dialog_layout(win_rec *box, win_rec *control, int flags);
 // Moves a control of the box up or down so that its middle stands at
 // the screen height y. Returns 1 when it moved.
 int move_dlg_item(win_rec *dlg, int item, int y);
+// Stands the box's controls ids[0..n-1] side by side, right to left, the
+// first ending two pixels left of the screen x right, each with its middle
+// at the screen height y: a spinner and its buttons beside a list's
+// selected row. Returns how many of them were placed.
+int place_beside_row(win_rec *dlg, const int *ids, int n, int right, int y);

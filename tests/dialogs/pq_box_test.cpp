@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 #include "fixture.h"
@@ -59,6 +60,26 @@ struct PqBox : DialogTest {
         return buf;
     }
 };
+
+// The spinner and "or.." stand beside the selected row, over the list at
+// the row's right end, and follow the selection to another row.
+TEST_F(PqBox, TheSpinnerAndOrStandBesideTheSelectedRow) {
+    show_pq();
+    ASSERT_NE(pq_hwnd, nullptr);
+    QListWidget *l = list();
+    QRect inside(l->mapToGlobal(QPoint(0, 0)), l->size());
+    for (int row : {1, 0}) {
+        click(row);
+        QRect r = l->visualItemRect(l->item(row));
+        int mid = l->viewport()->mapToGlobal(r.center()).y();
+        for (int id : {PQ_SPIN, PQ_OR}) {
+            QWidget *c = widget_of(pq_hwnd, id);
+            QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
+            EXPECT_LE(std::abs(at.center().y() - mid), 1) << id << ": beside row " << row;
+            EXPECT_TRUE(at.left() >= inside.left() && at.right() <= inside.right()) << id << ": within the list";
+        }
+    }
+}
 
 TEST_F(PqBox, SpinningMakesAPrerequisiteAndCtrlMakesAnOrGroup) {
     toggle_tool_box(tool_box_index("PQ"));
