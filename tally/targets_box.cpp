@@ -29,6 +29,7 @@
 #include "schedfile/header.h"
 #include "shell/box_common.h"
 #include "shell/dialog_helpers.h"
+#include "shell/dialog_layout.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "model/shell_hooks.h"
@@ -267,6 +268,20 @@ static void set_edges(dc_rec *dc, int left, int right) {
     if (targets_grid.edges[0] < left) targets_grid.edges[0] = left;
 }
 
+// The spinner stands just left of the selected row's value columns, so
+// that the cell it steps is in sight beside it. The columns' edges are
+// those the rows were last drawn with (from a row's left end).
+static void place_spinner() {
+    win_rec *l = grid_list();
+    rect_rec row;
+    int sel = l ? list_get_sel(l) : -1;
+    if (sel < 0 || !targets_grid.edges[0] || list_item_rect(l, sel, &row) <= 0) return;
+    point_rec at{row.left + targets_grid.edges[0], (row.top + row.bottom) / 2};
+    if (!client_to_screen(l, &at)) return;
+    const int spinner[1] = {TGB_SPIN};
+    place_beside_row(targets_hwnd, spinner, 1, at.x, at.y);
+}
+
 static void draw_grid_row(const draw_item_rec *di) {
     dc_rec *dc = dc_get_window(di->canvas);
     if (!dc) return;
@@ -278,6 +293,7 @@ static void draw_grid_row(const draw_item_rec *di) {
         r.right = client.right;
     int selected = (int)di->item_id == list_get_sel(di->control);
     set_edges(dc, r.left, r.right);
+    if (selected) place_spinner();
     gdi_obj *back = gdi_create_solid_brush(selected ? rgb_color(220, 232, 255) : rgb_color(255, 255, 255));
     dc_fill_rect(dc, r.left, r.top, r.right, r.bottom, back);
     gdi_delete_object(back);

@@ -9,11 +9,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fixture.h"
@@ -75,6 +77,25 @@ TEST_F(XvfbTargetsBox, TypeSpinAndCapture) {
     pump();
     EXPECT_EQ(table_value(1), 2);
     EXPECT_EQ(table_value(0), 50);
+
+    // The spinner stands beside the selected row, left of its value
+    // columns, and follows the row picked with the arrow keys.
+    auto *grid = qobject_cast<QListWidget *>(list);
+    ASSERT_NE(grid, nullptr);
+    QWidget *spinner = widget_of(d, TGB_SPIN);
+    for (int row : {1, 0}) {
+        QTest::keyClick(list, row ? Qt::Key_Down : Qt::Key_Up);
+        pump();
+        settle_display();
+        pump();
+        QRect r = grid->visualItemRect(grid->item(row));
+        QPoint mid = grid->viewport()->mapToGlobal(r.center());
+        QRect at(spinner->mapToGlobal(QPoint(0, 0)), spinner->size());
+        EXPECT_LE(std::abs(at.center().y() - mid.y()), 1) << "the spinner beside row " << row;
+        QPoint values = grid->viewport()->mapToGlobal(QPoint(targets_grid.edges[0], r.top()));
+        EXPECT_LE(at.right(), values.x()) << "the spinner covers the values of row " << row;
+        EXPECT_GE(at.left(), grid->mapToGlobal(QPoint(0, 0)).x()) << "the spinner left of the list";
+    }
 
     // The spinner: ten steps of 1, then steps of 5; clamped at 0 and 500.
     targets_grid.col = 0;
