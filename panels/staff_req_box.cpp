@@ -225,16 +225,8 @@ static void place_column_labels(win_rec *w) {
     rect_rec row = {item.left, item.top, item.right - 1, item.bottom - 1};
     const int labels[3] = {SRQ_NORM, SRQ_MIN, SRQ_NIGHT};
     for (int c = 0; c < staff_req_columns(); c++) {
-        win_rec *t = get_item(w, labels[c]);
-        rect_rec at;
-        if (!t || !get_window_rect(t, &at)) continue;
         point_rec mid{column_left(row, c) + SRQ_COL_WIDTH / 2, 0};
-        client_to_screen(l, &mid);
-        point_rec top{0, at.top};
-        screen_to_client(w, &mid);
-        screen_to_client(w, &top);
-        int tw = at.right - at.left, th = at.bottom - at.top;
-        move_window(t, mid.x - tw / 2, top.y, tw, th, 1);
+        if (client_to_screen(l, &mid)) centre_dlg_item(w, labels[c], mid.x);
     }
 }
 

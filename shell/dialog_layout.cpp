@@ -90,6 +90,16 @@ int move_dlg_item(win_rec *dlg, int item, int y) {
     return move_window(c, p.x, p.y, r.right - r.left, h, 1);
 }
 
+int centre_dlg_item(win_rec *dlg, int item, int x) {
+    win_rec *c = dlg ? get_item(dlg, item) : nullptr;
+    rect_rec r;
+    if (!c || !get_window_rect(c, &r)) return 0;
+    int w = r.right - r.left;
+    point_rec p{x - w / 2, r.top};
+    screen_to_client(dlg, &p);
+    return move_window(c, p.x, p.y, w, r.bottom - r.top, 1);
+}
+
 int place_beside_row(win_rec *dlg, const int *ids, int n, int right, int y) {
     point_rec at{right, y};
     if (!dlg || !screen_to_client(dlg, &at)) return 0;

@@ -42,6 +42,9 @@ int dialog_layout(win_rec *box, win_rec *control, int flags);
 // Moves a control of the box up or down so that its middle stands at
 // the screen height y. Returns 1 when it moved.
 int move_dlg_item(win_rec *dlg, int item, int y);
+// Moves a control of the box left or right so that its middle stands at
+// the screen x: a column's head over the column. Returns 1 when it moved.
+int centre_dlg_item(win_rec *dlg, int item, int x);
 // Stands the box's controls ids[0..n-1] side by side, right to left, the
 // first ending two pixels left of the screen x right, each with its middle
 // at the screen height y: a spinner and its buttons beside a list's

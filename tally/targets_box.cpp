@@ -282,6 +282,20 @@ static void place_spinner() {
     place_beside_row(targets_hwnd, spinner, 1, at.x, at.y);
 }
 
+// The column heads ("Target", the tolerance's sign) stand centred over
+// their value columns, at the height the template gave them: the columns
+// are laid out at the list's right edge when the rows are drawn.
+static void place_column_heads() {
+    win_rec *l = grid_list();
+    rect_rec row;
+    if (!l || !targets_grid.edges[1] || list_item_rect(l, 0, &row) <= 0) return;
+    const int heads[2] = {TGB_TARGET_HEAD, TGB_TOL_HEAD};
+    for (int c = 0; c < 2; c++) {
+        point_rec mid{row.left + (targets_grid.edges[c] + targets_grid.edges[c + 1]) / 2, 0};
+        if (client_to_screen(l, &mid)) centre_dlg_item(targets_hwnd, heads[c], mid.x);
+    }
+}
+
 static void draw_grid_row(const draw_item_rec *di) {
     dc_rec *dc = dc_get_window(di->canvas);
     if (!dc) return;
@@ -294,6 +308,7 @@ static void draw_grid_row(const draw_item_rec *di) {
     int selected = (int)di->item_id == list_get_sel(di->control);
     set_edges(dc, r.left, r.right);
     if (selected) place_spinner();
+    if (di->item_id == 0) place_column_heads();
     gdi_obj *back = gdi_create_solid_brush(selected ? rgb_color(220, 232, 255) : rgb_color(255, 255, 255));
     dc_fill_rect(dc, r.left, r.top, r.right, r.bottom, back);
     gdi_delete_object(back);

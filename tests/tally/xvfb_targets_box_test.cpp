@@ -97,6 +97,17 @@ TEST_F(XvfbTargetsBox, TypeSpinAndCapture) {
         EXPECT_GE(at.left(), grid->mapToGlobal(QPoint(0, 0)).x()) << "the spinner left of the list";
     }
 
+    // The heads stand over their value columns.
+    QRect first = grid->visualItemRect(grid->item(0));
+    const int heads[2] = {TGB_TARGET_HEAD, TGB_TOL_HEAD};
+    for (int c = 0; c < 2; c++) {
+        int mid = grid->viewport()
+                      ->mapToGlobal(QPoint(first.left() + (targets_grid.edges[c] + targets_grid.edges[c + 1]) / 2, 0))
+                      .x();
+        QWidget *h = widget_of(d, heads[c]);
+        EXPECT_LE(std::abs(h->mapToGlobal(h->rect().center()).x() - mid), 3) << "the head of column " << c;
+    }
+
     // The spinner: ten steps of 1, then steps of 5; clamped at 0 and 500.
     targets_grid.col = 0;
     for (int i = 0; i < 12; i++) send_message(d, MSG_VSCROLL, SCROLL_LINEUP, 0);
