@@ -551,10 +551,13 @@ static void update_add_button() {
     enable_if_changed(item(SETUP_CLEAR), text[0] != 0 || r != nullptr);
 }
 
+// Writes the entry field; the Add button's caption follows what it now
+// holds, as it follows what the user types.
 static void set_entry(const char *text) {
     entry_quiet++;
     set_dlg_item_text(setup_hwnd, SETUP_ENTRY, text);
     entry_quiet--;
+    update_add_button();
 }
 
 // What the pick shows in the combos and check boxes.

@@ -391,6 +391,24 @@ TEST_F(SetupBox, TheRequirementsStepShowsAServiceInTheBoxBesideIt) {
     });
 }
 
+// Enter on the empty entry of the Staff tab goes on to the Requirements
+// step, whose entry starts empty: the Add button then offers nothing to
+// do, not the Delete of the service it picked.
+TEST_F(SetupBox, EnterOnToTheRequirementsLeavesNoStaleDelete) {
+    fx::block_schedule();
+    fx::service("Ward");
+    fx::person("1A", fx::skill("R1")->id);
+    with_box(OBJ_STAFF, [&] {
+        ASSERT_TRUE(setup_modal);
+        show_setup_tab(2, 1);
+        for (int i = 0; i < 2 && setup_step != 3; i++) enter("");
+        ASSERT_EQ(setup_step, 3) << "Enter on the empty entry goes on";
+        EXPECT_EQ(item_text(SETUP_ENTRY), "");
+        EXPECT_NE(item_text(SETUP_ADD), "Delete");
+        EXPECT_FALSE(is_enabled(get_item(setup_hwnd, SETUP_ADD))) << "nothing typed: nothing to add";
+    });
+}
+
 // A site schedule's Staff tab: the group's people who are not on the staff
 // list are offered after it; a click takes one over, gives a person working
 // elsewhere this site, and removes one working here when clicked twice.
