@@ -490,6 +490,11 @@ static void draw_req_counts(win_rec *w, const draw_item_rec *di, service_rec *r,
         set_text_colors(counts[c] ? 15 : 7, -2);
         draw_text(t, column_left(item, c) + (SRQ_COL_WIDTH - text_width(t, n)) / 2, baseline, n);
     }
+    // The count the spinner steps is outlined while the box is active.
+    if (selected && staff_req_col >= 0 && staff_req_col < cols && get_active_window() == staff_req_hwnd) {
+        int left = column_left(item, staff_req_col);
+        draw_rect_outline(left, item.top, left + SRQ_COL_WIDTH - 1, item.bottom, 12);
+    }
     if (selected) {
         // The box's hover regions are those of the selected row's marks.
         remove_hotspots(w, nullptr);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -127,6 +128,34 @@ TEST_F(StaffReqBox, EachLabelStandsOverItsColumnsCounts) {
     move_window(staff_req_hwnd, r.left, r.top, r.right - r.left + 120, r.bottom - r.top, 1);
     pump();
     check("widened");
+}
+
+// While the box is active the count that the spinner steps is outlined,
+// and the outline follows a click on another column.
+TEST_F(StaffReqBox, TheSelectedCountIsOutlined) {
+    side_box_bound = b.icu;
+    open_staff_req_box();
+    ASSERT_NE(staff_req_hwnd, nullptr);
+    QWidget *box = win_client_widget(staff_req_hwnd)->window();
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    pump();
+    ASSERT_EQ(get_active_window(), staff_req_hwnd);
+    QListWidget *l = list();
+    // Outline pixels on the left edge of a column of row 0, halfway down.
+    auto outlined = [&](int col) {
+        QImage shot = l->viewport()->grab().toImage();
+        QRect r = l->visualItemRect(l->item(0));
+        int x = r.right() - (staff_req_columns() - col) * SRQ_COL_WIDTH + 1;
+        QRgb p = shot.pixel(x, r.center().y());
+        return qRed(p) > 160 && qGreen(p) < 90 && qBlue(p) < 90;
+    };
+    for (int col : {1, 2, 0}) {
+        pick(0, col);
+        ASSERT_EQ(staff_req_col, col);
+        for (int c = 0; c < staff_req_columns(); c++)
+            EXPECT_EQ(outlined(c), c == col) << "column " << c << " with column " << col << " picked";
+    }
 }
 
 TEST_F(StaffReqBox, CountsBySpinningAndOrGroups) {
