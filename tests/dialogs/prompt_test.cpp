@@ -3,11 +3,13 @@
 #include "dialog_fixture.h"
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/messages.h"
 #include "shell/prompts.h"
@@ -140,7 +142,10 @@ TEST_F(Prompt, StaffTypeChosenFromTheListAndTheMonthFromTheCombo) {
     EXPECT_STREQ(buf, "Residents");
 
     int months = 0;
+    std::vector<std::string> labels;
     while_up([&] {
+        for (QLabel *t : win_client_widget(prompt_hwnd)->findChildren<QLabel *>())
+            if (t->isVisible() && !t->text().isEmpty()) labels.push_back(t->text().toStdString());
         win_rec *c = get_item(prompt_hwnd, PROMPT_MONTH_COMBO);
         months = list_count(c);
         QWidget *w = win_client_widget(c);
@@ -150,6 +155,7 @@ TEST_F(Prompt, StaffTypeChosenFromTheListAndTheMonthFromTheCombo) {
     });
     prompt_dialog("GETMO", "", buf, sizeof buf, PROMPT_MONTH);
     EXPECT_EQ(months, 12);
+    EXPECT_EQ(labels, std::vector<std::string>{"Academic year begins in:"});
     EXPECT_STREQ(buf, "August"); // the default start month is July
 }
 
