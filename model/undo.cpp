@@ -678,7 +678,16 @@ void undo_apply() {
         refresh_all_views();
         break;
     case 7:
-        if (r && u->len == 10) memcpy(((staff_rec *)r)->clinic_flags, u->payload, 10);
+        if (r && u->len == 10) {
+            memcpy(((staff_rec *)r)->clinic_flags, u->payload, 10);
+            // The person's row shows the pattern in its clinic column, at
+            // the row's right end; the Weekly clinics box shows its checks.
+            obj_rec *was = cur_row;
+            int row = row_of_obj(r->id);
+            cur_row = was;
+            if (row > 0) redraw_cells(0, row, page_col_count, row);
+        }
+        refresh_all_views();
         break;
     case 8:
         if (r && u->len) memcpy(((service_rec *)r)->standby, u->payload, u->len);

@@ -25,6 +25,7 @@
 #include "model/view_flags.h"
 #include "model/pages.h"
 #include "panels/clinic_box.h"
+#include "panels/clinic_boxes.h"
 #include "panels/find_box.h"
 #include "panels/infobox.h"
 #include "panels/request_edits.h"
@@ -56,6 +57,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "support/desktop_tools.h"
 #include "support/main_shot.h"
 #include "support/shown_program.h"
 #include "support/xdo.h"
@@ -186,6 +188,17 @@ std::string copy_sample(const std::string &dir) {
     return fclose(f) == 0 && written ? file : "";
 }
 
+// The start of an inner run on a copy of the block sample: out names the
+// run's folder, program the program shown on the copy.
+#define SAMPLE_ROAD_START()                                                                                  \
+    const char *out = getenv(shot_env);                                                                      \
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";                                  \
+    set_env("KAVRI", dir.c_str());                                                                           \
+    std::string file = copy_sample(dir);                                                                     \
+    ASSERT_FALSE(file.empty());                                                                              \
+    shown_program program(dir, 0, 0, 790, 590, file);                                                        \
+    ASSERT_TRUE(program.started)
+
 // Clicks a cell of the main window's page; a window not yet active takes
 // the first click to become active, so a second one is given when the
 // cursor did not move.
@@ -200,13 +213,7 @@ bool click_cell(int col, int row) {
 }
 
 TEST_F(XvfbPanelRoads, TypedBeginningTakesTheRotation) {
-    const char *out = getenv(shot_env);
-    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
-    set_env("KAVRI", dir.c_str());
-    std::string file = copy_sample(dir);
-    ASSERT_FALSE(file.empty());
-    shown_program program(dir, 0, 0, 790, 590, file);
-    ASSERT_TRUE(program.started);
+    SAMPLE_ROAD_START();
     int ann = find_id_by_name(OBJ_STAFF, "Ann Lee"), icu = find_id_by_name(OBJ_SERVICE, "ICU");
     ASSERT_TRUE(ann && icu && cpg);
     // The InfoBox, which opens over the page, moves off the cells.
@@ -235,13 +242,7 @@ TEST_F(XvfbPanelRoads, TypedBeginningTakesTheRotation) {
 }
 
 TEST_F(XvfbPanelRoads, ClinicBoxOnAPersonsRow) {
-    const char *out = getenv(shot_env);
-    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
-    set_env("KAVRI", dir.c_str());
-    std::string file = copy_sample(dir);
-    ASSERT_FALSE(file.empty());
-    shown_program program(dir, 0, 0, 790, 590, file);
-    ASSERT_TRUE(program.started);
+    SAMPLE_ROAD_START();
     settings.skill_level = 0; // past the beginner's gate
     if (infobox_hwnd) move_window(infobox_hwnd, 0, 560, 300, 40, 1);
     int row = row_of_obj(find_id_by_name(OBJ_STAFF, "Ann Lee"));
@@ -273,6 +274,46 @@ TEST_F(XvfbPanelRoads, ClinicBoxOnAPersonsRow) {
     ASSERT_TRUE(pump_until_seen([] { return win_client_widget(main_hwnd)->window()->isActiveWindow(); }))
         << "Escape left the keys with the box";
     EXPECT_EQ(halfd_hwnd, box) << "the box stays open";
+}
+
+// Ann's Weekly clinics box: a click on its Tuesday AM check, then Ctrl+Z
+// and Ctrl+Y in the main window. The box follows each of them; the facts
+// are its check and Ann's flag after the undo and after the redo.
+TEST_F(XvfbPanelRoads, WeeklyClinicsUndoneAndRedone) {
+    SAMPLE_ROAD_START();
+    if (infobox_hwnd) move_window(infobox_hwnd, 0, 560, 300, 40, 1);
+    staff_rec *ann = (staff_rec *)find_obj(OBJ_STAFF, find_id_by_name(OBJ_STAFF, "Ann Lee"));
+    ASSERT_NE(ann, nullptr);
+    ASSERT_EQ(ann->clinic_flags[2], 0);
+    cursor_col = 2;
+    cursor_row = row_of_obj(ann->id);
+    ASSERT_GT(cursor_row, 0);
+    full_redraw();
+    ASSERT_TRUE(repaint_main_and_wait());
+    post_message(main_hwnd, MSG_COMMAND, CMD_WEEKLY_CLINICS, 0);
+    ASSERT_TRUE(pump_until_seen([] { return clinic_hwnd != nullptr; }));
+    win_rec *box = clinic_hwnd;
+    rect_rec r;
+    get_window_rect(box, &r);
+    move_window(box, 300, 320, r.right - r.left, r.bottom - r.top, 1);
+    ASSERT_TRUE(box_shown(box));
+    QWidget *tuesday_am = item_widget(box, 102);
+    ASSERT_NE(tuesday_am, nullptr);
+    ASSERT_TRUE(xdo_click(tuesday_am, QPoint(6, tuesday_am->height() / 2)));
+    ASSERT_TRUE(pump_until_seen([&] { return ann->clinic_flags[2] == 1; })) << "the click set no clinic";
+    ASSERT_TRUE(pump_until_seen([] { return win_client_widget(main_hwnd)->window()->isActiveWindow(); }));
+    // The keys go through the main loop's accelerators, as a person's do.
+    type_keys({"ctrl+z"});
+    ASSERT_TRUE(desk_until([&] { return ann->clinic_flags[2] == 0; })) << "Ctrl+Z took nothing back";
+    pump_settled();
+    int undone = is_dlg_button_checked(box, 102);
+    type_keys({"ctrl+y"});
+    ASSERT_TRUE(desk_until([&] { return ann->clinic_flags[2] == 1; })) << "Ctrl+Y brought nothing back";
+    pump_settled();
+    int redone = is_dlg_button_checked(box, 102);
+    QWidget *bw = win_client_widget(box)->window();
+    photograph(std::string(out) + "weekly_undo", screen_rect(bw),
+               std::to_string(undone) + " " + std::to_string(redone));
 }
 
 // Rows of a rectangle of a picture that hold dark text, counted as runs
@@ -352,6 +393,26 @@ TEST(XvfbPanelRoadsShot, ClinicBoxCaptionedForThePersonDrawsItsButtons) {
     EXPECT_EQ(f.caption, "Clinics, conf's, ... for Ann Lee");
     EXPECT_GT(ink_in_box(img, f.l, f.t, f.r, f.b, 1), 30) << "the buttons draw \"+\", \"a\" and \"p\"";
     printf("clinics box: %sclinics.png\n", dir.c_str());
+}
+
+TEST(XvfbPanelRoadsShot, WeeklyClinicsBoxFollowsUndoAndRedo) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    if (!xvfb_have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+    // With a window manager, which hands the keyboard to the window the
+    // program activates, as on a desktop.
+    std::string dir = xvfb_out_dir("weekly_undo_road"), err;
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(xvfb_run_inner_wm("XvfbPanelRoads.WeeklyClinicsUndone*", shot_env, dir.c_str(),
+                                (dir + "weekly_undo_road").c_str(), &err),
+              1)
+        << err;
+    shot_facts f = read_facts(dir + "weekly_undo");
+    int undone = -1, redone = -1;
+    ASSERT_EQ(sscanf(f.caption.c_str(), "%d %d", &undone, &redone), 2) << f.caption;
+    EXPECT_EQ(undone, CHECK_OFF) << "after Ctrl+Z the box still shows the clinic taken back";
+    EXPECT_EQ(redone, CHECK_ON) << "after Ctrl+Y the box does not show the clinic again";
+    printf("weekly clinics box: %sweekly_undo.png\n", dir.c_str());
 }
 
 } // namespace
