@@ -735,7 +735,16 @@ void undo_apply() {
         if (undo_font_hooks.apply && u->len) undo_font_hooks.apply((const char *)u->payload, u->arg);
         break;
     case 22:
-        if (r) r->kind_field = u->arg;
+        if (r) {
+            // The person comes back onto the page (or leaves it again): the
+            // rows are counted again and repainted from the cursor row down.
+            r->kind_field = u->arg;
+            tally_single_row(r);
+            count_page_rows();
+            if (cursor_row > page_row_count) cursor_row = page_row_count;
+            redraw_cells(0, cursor_row > 0 ? cursor_row : 1, page_col_count, page_row_count);
+        }
+        refresh_all_views();
         break;
     case 23:
         if (u->len >= 2 && ((const int16_t *)u->payload)[u->len / 2 - 1] == 0)

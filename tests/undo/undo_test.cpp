@@ -11,6 +11,7 @@
 
 #include "model/abbr.h"
 #include "model/objects.h"
+#include "model/change_hooks.h"
 #include "model/text.h"
 #include "schedfile/reader.h"
 #include "platform/system.h"
@@ -215,6 +216,41 @@ TEST_F(UndoTest, SmallStepKinds) {
     EXPECT_EQ(b.page1->block_count, count + 1);
     EXPECT_EQ(staff_list, (obj_rec *)b.di);
     EXPECT_EQ(staff_list->next, (obj_rec *)b.bo);
+}
+
+int refreshes;
+
+// Counts the refreshes of the open boxes while it lives.
+struct refresh_counter {
+    int (*keep)() = change_hooks.refresh_all_views;
+    refresh_counter() {
+        change_hooks.refresh_all_views = [] { return ++refreshes; };
+    }
+    ~refresh_counter() { change_hooks.refresh_all_views = keep; }
+};
+
+// A person moved to another staff type's page, taken back and brought back
+// again: the page's rows and the open boxes follow each time.
+TEST_F(UndoTest, StaffTypeStepBringsRowsAndBoxesAlong) {
+    refresh_counter counter;
+    count_page_rows();
+    int rows = page_row_count;
+    ASSERT_EQ(undo_push(22, b.bo, 0, 0), 1);
+    b.bo->kind_field = b.pgy2->id; // Bo leaves the PGY1 page
+    count_page_rows();
+    ASSERT_EQ(page_row_count, rows - 1);
+    struct {
+        const char *what;
+        void (*step)();
+        int type, page_rows;
+    } cases[] = {{"undo", undo_apply, b.pgy1->id, rows}, {"redo", redo_apply, b.pgy2->id, rows - 1}};
+    for (auto &c : cases) {
+        refreshes = 0;
+        c.step();
+        EXPECT_EQ(b.bo->kind_field, c.type) << c.what;
+        EXPECT_EQ(page_row_count, c.page_rows) << c.what << ": the page's rows";
+        EXPECT_GT(refreshes, 0) << c.what << ": the open boxes were not brought up to date";
+    }
 }
 
 TEST_F(UndoTest, NothingIsRecordedWhileOff) {
