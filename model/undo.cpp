@@ -29,6 +29,7 @@
 #include "model/memory.h"
 #include "model/objects.h"
 #include "model/row_code.h"
+#include "model/row_preds.h"
 #include "model/rows.h"
 #include "model/seq_rules.h"
 #include "model/sort_rows.h"
@@ -715,7 +716,14 @@ void undo_apply() {
         refresh_all_views(); // the cross-cover box shows the direction
         break;
     case 11:
-        if (r) ((service_rec *)r)->call_type = u->arg;
+        if (r) {
+            // The class follows the call type; on a page of service rows
+            // the rows a call or shift service shows follow the class.
+            ((service_rec *)r)->call_type = u->arg;
+            classify_svc((service_rec *)r);
+            if (svc_rows) number_rows(NR_REPAINT);
+        }
+        refresh_all_views();
         break;
     case 12:
         if (cpg && u->len == WIDTHS_LEN) {

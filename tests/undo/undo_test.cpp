@@ -11,6 +11,7 @@
 
 #include "model/abbr.h"
 #include "model/objects.h"
+#include "model/row_preds.h"
 #include "model/change_hooks.h"
 #include "model/text.h"
 #include "schedfile/reader.h"
@@ -249,6 +250,31 @@ TEST_F(UndoTest, StaffTypeStepBringsRowsAndBoxesAlong) {
         c.step();
         EXPECT_EQ(b.bo->kind_field, c.type) << c.what;
         EXPECT_EQ(page_row_count, c.page_rows) << c.what << ": the page's rows";
+        EXPECT_GT(refreshes, 0) << c.what << ": the open boxes were not brought up to date";
+    }
+}
+
+// A service's call type taken back and brought back again: its class and
+// the open boxes follow each time.
+TEST_F(UndoTest, CallTypeStepBringsClassAndBoxesAlong) {
+    refresh_counter counter;
+    b.icu->call_type = 0;
+    classify_svc(b.icu);
+    ASSERT_EQ(b.icu->kind_field, SVC_OTHER);
+    ASSERT_EQ(undo_push(11, b.icu, 0, 0), 1);
+    b.icu->call_type = 4;
+    classify_svc(b.icu);
+    ASSERT_EQ(b.icu->kind_field, SVC_CALL);
+    struct {
+        const char *what;
+        void (*step)();
+        int call_type, svc_class;
+    } cases[] = {{"undo", undo_apply, 0, SVC_OTHER}, {"redo", redo_apply, 4, SVC_CALL}};
+    for (auto &c : cases) {
+        refreshes = 0;
+        c.step();
+        EXPECT_EQ(b.icu->call_type, c.call_type) << c.what;
+        EXPECT_EQ(b.icu->kind_field, c.svc_class) << c.what << ": the class follows the call type";
         EXPECT_GT(refreshes, 0) << c.what << ": the open boxes were not brought up to date";
     }
 }
