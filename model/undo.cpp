@@ -745,12 +745,13 @@ void undo_apply() {
     case 22:
         if (r) {
             // The person comes back onto the page (or leaves it again): the
-            // rows are counted again and repainted from the cursor row down.
+            // rows are counted again and the page laid out for them anew,
+            // as the move itself does, so that no row is left off its end.
             r->kind_field = u->arg;
             tally_single_row(r);
             count_page_rows();
             if (cursor_row > page_row_count) cursor_row = page_row_count;
-            redraw_cells(0, cursor_row > 0 ? cursor_row : 1, page_col_count, page_row_count);
+            full_redraw();
         }
         refresh_all_views();
         break;

@@ -219,15 +219,21 @@ TEST_F(UndoTest, SmallStepKinds) {
     EXPECT_EQ(staff_list->next, (obj_rec *)b.bo);
 }
 
-int refreshes;
+int refreshes, layouts;
 
-// Counts the refreshes of the open boxes while it lives.
+// Counts the refreshes of the open boxes and the page's new layouts while
+// it lives.
 struct refresh_counter {
     int (*keep)() = change_hooks.refresh_all_views;
+    void (*keep_layout)() = change_hooks.full_redraw;
     refresh_counter() {
         change_hooks.refresh_all_views = [] { return ++refreshes; };
+        change_hooks.full_redraw = [] { layouts++; };
     }
-    ~refresh_counter() { change_hooks.refresh_all_views = keep; }
+    ~refresh_counter() {
+        change_hooks.refresh_all_views = keep;
+        change_hooks.full_redraw = keep_layout;
+    }
 };
 
 // A person moved to another staff type's page, taken back and brought back
@@ -246,10 +252,11 @@ TEST_F(UndoTest, StaffTypeStepBringsRowsAndBoxesAlong) {
         int type, page_rows;
     } cases[] = {{"undo", undo_apply, b.pgy1->id, rows}, {"redo", redo_apply, b.pgy2->id, rows - 1}};
     for (auto &c : cases) {
-        refreshes = 0;
+        refreshes = layouts = 0;
         c.step();
         EXPECT_EQ(b.bo->kind_field, c.type) << c.what;
         EXPECT_EQ(page_row_count, c.page_rows) << c.what << ": the page's rows";
+        EXPECT_GT(layouts, 0) << c.what << ": the page was not laid out for its rows";
         EXPECT_GT(refreshes, 0) << c.what << ": the open boxes were not brought up to date";
     }
 }
