@@ -48,6 +48,7 @@
 #include "views/count_row.h"
 #include "views/draw.h"
 #include "views/export.h"
+#include "views/cell_marks.h"
 #include "views/geometry.h"
 #include "views/gme_page.h"
 #include "views/highlight.h"
@@ -677,6 +678,12 @@ static int paint_row(int r) {
         if (inside && hl_repaint && r > 0) cells_repainted++;
         if (r == 0) {
             if (inside && c >= 1) paint_column_heading(c);
+            // The clinic column right of the last column heads its own.
+            if (inside && c - col_day_offset == page_col_count && !svc_rows && clinic_display_mode()) {
+                rect_rec rc;
+                cell_rect(page_col_count + 1, 0, &rc);
+                draw_clinic_cell(0, nullptr, &rc);
+            }
         } else {
             paint_cell(c, r, inside);
         }

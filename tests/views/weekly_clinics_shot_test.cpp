@@ -3,8 +3,8 @@
 // the box opened, and its Tuesday AM check clicked with the mouse. The
 // picture is taken straight after, without a repaint of its own, so that
 // what shows in Ann's clinic column is what the click repainted; the outer
-// run checks the ink there and the facts the inner run wrote down. Skips
-// where Xvfb is missing.
+// run checks the ink there and in the column's heading, and the facts the
+// inner run wrote down. Skips where Xvfb is missing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,15 +70,17 @@ TEST_F(XvfbWeeklyClinics, ClickCapture) {
     pump_settled();
 
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(out + "weekly.png"), "PNG");
-    rect_rec cell;
+    rect_rec cell, head;
     rel_coords++;
     cell_rect(page_col_count + 1, cursor_row, &cell);
+    cell_rect(page_col_count + 1, 0, &head);
     rel_coords--;
     point_rec o{0, 0};
     client_to_screen(main_hwnd, &o);
     if (FILE *f = fopen((out + "weekly.txt").c_str(), "w")) {
-        fprintf(f, "%d %d %d %d\nflag %d focus %d\n", o.x + cell.left, o.y + cell.top, o.x + cell.right,
-                o.y + cell.bottom, b.ann->clinic_flags[2], get_focus() == main_hwnd);
+        fprintf(f, "%d %d %d %d\nflag %d focus %d\nhead %d %d %d %d\n", o.x + cell.left, o.y + cell.top,
+                o.x + cell.right, o.y + cell.bottom, b.ann->clinic_flags[2], get_focus() == main_hwnd,
+                o.x + head.left, o.y + head.top, o.x + head.right, o.y + head.bottom);
         fclose(f);
     }
     close_clinic_dialog();
@@ -92,9 +94,11 @@ TEST(XvfbWeeklyClinicsShot, TheClickedCheckShowsInTheClinicColumn) {
     ASSERT_FALSE(dir.empty()) << err;
     QImage img(QString::fromStdString(dir + "weekly.png"));
     ASSERT_FALSE(img.isNull());
-    int l = 0, t = 0, r = 0, bt = 0, flag = 0, focus = 0;
+    int l = 0, t = 0, r = 0, bt = 0, flag = 0, focus = 0, hl = 0, ht = 0, hr = 0, hb = 0;
     std::string facts = read_file(dir + "weekly.txt");
-    ASSERT_EQ(sscanf(facts.c_str(), "%d %d %d %d\nflag %d focus %d", &l, &t, &r, &bt, &flag, &focus), 6)
+    ASSERT_EQ(sscanf(facts.c_str(), "%d %d %d %d\nflag %d focus %d\nhead %d %d %d %d", &l, &t, &r, &bt, &flag,
+                     &focus, &hl, &ht, &hr, &hb),
+              10)
         << facts;
     EXPECT_EQ(flag, 1) << "the check went into Ann's weekly pattern";
     EXPECT_EQ(focus, 1) << "the focus is back in the main window";
@@ -104,6 +108,9 @@ TEST(XvfbWeeklyClinicsShot, TheClickedCheckShowsInTheClinicColumn) {
         for (int x = l + 2; x <= l + 60 && x < img.width(); x++)
             ink += img.pixelColor(x, y).lightness() < 110;
     EXPECT_GT(ink, 15) << "picture: " << dir << "weekly.png";
+    // The column's heading "Clinics" above it.
+    EXPECT_GT(ink_in_box(img, hl, ht, hl + 60 < hr ? hl + 60 : hr, hb), 15)
+        << "no heading over the clinic column; picture: " << dir << "weekly.png";
     printf("picture: %sweekly.png\n", dir.c_str());
 }
 
