@@ -28,6 +28,8 @@
 #include "model/view_flags.h"
 #include "panels/block_dates.h"
 #include "panels/block_pattern.h"
+#include "panels/clinic_box.h"
+#include "panels/clinic_slots.h"
 #include "panels/hour_tally_box.h"
 #include "panels/infobox.h"
 #include "panels/infobox_gme.h"
@@ -402,7 +404,15 @@ int service_command(win_rec *dlg, int id, int code) {
         invalidate_item(dlg, id);
         return 1;
     case 1138:
-        if (code == BUTTON_CLICKED && s) set_service_byte(dlg, id, &s->avcl);
+        if (code == BUTTON_CLICKED && s) {
+            set_service_byte(dlg, id, &s->avcl);
+            // The clinic box shows the days the rotation leaves open to
+            // clinics: the row's person is loaded into it again.
+            if (halfd_hwnd) {
+                obj_rec *r = current_row_record();
+                clinic_box_load(r && find_obj(OBJ_STAFF, r->id) == r ? (staff_rec *)r : nullptr, 1);
+            }
+        }
         focus_main();
         return 1;
     case 1139:

@@ -25,6 +25,7 @@
 #include "model/view_flags.h"
 #include "model/pages.h"
 #include "panels/clinic_box.h"
+#include "panels/clinic_box_cells.h"
 #include "panels/clinic_boxes.h"
 #include "panels/find_box.h"
 #include "panels/infobox.h"
@@ -316,6 +317,39 @@ TEST_F(XvfbPanelRoads, WeeklyClinicsUndoneAndRedone) {
                std::to_string(undone) + " " + std::to_string(redone));
 }
 
+// The clinic scheduling box open on Ann's row, the InfoBox on her Wards
+// block: a click on "Staff is available to clinics" takes the clinics off
+// Wards, and the box shows her Wards days closed to clinics at once. The
+// facts are the day's cell word before and after the click.
+TEST_F(XvfbPanelRoads, ClinicBoxFollowsTheRotationsClinicCheck) {
+    SAMPLE_ROAD_START();
+    settings.skill_level = 0; // past the beginner's gate
+    service_rec *wards = (service_rec *)find_obj(OBJ_SERVICE, find_id_by_name(OBJ_SERVICE, "Wards"));
+    int row = row_of_obj(find_id_by_name(OBJ_STAFF, "Ann Lee"));
+    ASSERT_TRUE(wards && row > 0);
+    ASSERT_EQ(wards->avcl, 1);
+    if (!infobox_hwnd || !is_visible(infobox_hwnd)) show_infobox();
+    ASSERT_NE(infobox_hwnd, nullptr);
+    move_window(infobox_hwnd, 10, 300, 440, 280, 1);
+    ASSERT_TRUE(repaint_main_and_wait());
+    ASSERT_TRUE(click_cell(1, row)) << "the clicks did not put the cursor on Ann's first block";
+    ASSERT_EQ(cell_obj_id(1, row), wards->id);
+    post_message(main_hwnd, MSG_COMMAND, CMD_CLINIC_BOX, 0);
+    ASSERT_TRUE(pump_until_seen([] { return halfd_hwnd != nullptr; }));
+    move_window(halfd_hwnd, 460, 300, 320, 280, 1);
+    ASSERT_TRUE(box_shown(halfd_hwnd));
+    ASSERT_TRUE(box_shown(infobox_hwnd));
+    QWidget *check = item_widget(infobox_hwnd, 1138);
+    ASSERT_TRUE(check && check->isVisible()) << "no \"Staff is available to clinics\" on the InfoBox";
+    int day = column_day_index(1) + 7; // a Tuesday of her Wards block
+    int before = halfd_cells[day];
+    ASSERT_TRUE(xdo_click(check, QPoint(6, check->height() / 2)));
+    ASSERT_TRUE(pump_until_seen([&] { return wards->avcl == 0; })) << "the click left Wards open to clinics";
+    pump_settled();
+    photograph(std::string(out) + "clinic_check", screen_rect(win_client_widget(halfd_hwnd)->window()),
+               std::to_string(before) + " " + std::to_string(halfd_cells[day]));
+}
+
 // Rows of a rectangle of a picture that hold dark text, counted as runs
 // of lines with ink.
 int text_rows(const QImage &img, const shot_facts &f) {
@@ -413,6 +447,19 @@ TEST(XvfbPanelRoadsShot, WeeklyClinicsBoxFollowsUndoAndRedo) {
     EXPECT_EQ(undone, CHECK_OFF) << "after Ctrl+Z the box still shows the clinic taken back";
     EXPECT_EQ(redone, CHECK_ON) << "after Ctrl+Y the box does not show the clinic again";
     printf("weekly clinics box: %sweekly_undo.png\n", dir.c_str());
+}
+
+TEST(XvfbPanelRoadsShot, ClinicBoxClosesTheRotationsDaysWhenItsClinicsGo) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string dir = run("clinic_check_road", "XvfbPanelRoads.ClinicBoxFollowsTheRotationsClinicCheck");
+    ASSERT_FALSE(dir.empty());
+    shot_facts f = read_facts(dir + "clinic_check");
+    int before = -1, after = -1;
+    ASSERT_EQ(sscanf(f.caption.c_str(), "%d %d", &before, &after), 2) << f.caption;
+    EXPECT_FALSE(before & CELL_NO_CLINIC) << "Ann's Wards day was closed to clinics before the click";
+    EXPECT_TRUE(after & CELL_NO_CLINIC)
+        << "the box still shows the Wards day open to clinics; picture: " << dir << "clinic_check.png";
 }
 
 } // namespace
