@@ -96,6 +96,8 @@ int draw_hours_mismatch_mark(const service_rec *line, const rect_rec *r, int x);
 // note marker whose hover text names them. Returns how many clocks were
 // drawn (0-2).
 int draw_custom_hours_mark(const service_rec *line, int code, const rect_rec *r, int index);
+// The width one of those clocks takes in a rectangle, with its gap.
+int custom_hours_mark_width(const rect_rec *r);
 
 // A zero-filled block for a note record of a text length (length + 256 bytes).
 void *note_alloc(int length);

@@ -25,6 +25,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "views/cell_marks.h"
+#include "views/calendar_rows.h"
 #include "views/clinic_cells.h"
 #include "views/clinic_label.h"
 #include "views/count_boxes.h"
@@ -232,6 +233,15 @@ int draw_row_day_overlays(int index, int row, const rect_rec *r, int pattern_col
     const staff_rec *p = value > 0 ? (const staff_rec *)find_obj(OBJ_STAFF, value) : nullptr;
     if (p) draw_day_marks(&in, p, index, 0);
     if (!person_view) draw_coverage_dots(index, in.right - 2, in.top + 4, in.right);
+    if (l && l->custom_times && shows_person_marks()) {
+        // The clocks of the day's custom hours stand at the cell's left, a
+        // line of text high, and push what follows them to the right.
+        int code = (uint16_t)l->custom_times[index];
+        if (l->custom_offsets) code |= (l->custom_offsets[index] & 15) << 16;
+        int h = font_px > 0 && font_px < in.bottom - in.top ? font_px : in.bottom - in.top;
+        rect_rec at = {in.left, in.top, in.right, in.top + h};
+        in.left += draw_custom_hours_mark(l, code, &at, index) * custom_hours_mark_width(&at);
+    }
     if (line) draw_avail_marker(line, index, &in);
     return 0;
 }

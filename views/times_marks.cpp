@@ -128,6 +128,10 @@ static int draw_auto_hours_note(const service_rec *line, int code, const rect_re
     return 0;
 }
 
+int custom_hours_mark_width(const rect_rec *r) {
+    return r ? 2 * clock_radius(r) + 3 : 0;
+}
+
 int draw_custom_hours_mark(const service_rec *line, int code, const rect_rec *r, int index) {
     if (custom_hours_marks_off || !line || !r || !(code & 0xffff)) return 0;
     if (code & CT_AUTO) {
@@ -156,7 +160,7 @@ int draw_custom_hours_mark(const service_rec *line, int code, const rect_rec *r,
     snprintf(hover, sizeof hover, "%s to %s", a, b);
     int drawn = 0;
     rect_rec at = *r;
-    int step = 2 * clock_radius(r) + 3;
+    int step = custom_hours_mark_width(r);
     if (start_differs) {
         draw_clock_offset(start, fivemin ? off_start : 0, &at, CLOCK_FACE, hover);
         at.left += step;

@@ -9,6 +9,8 @@
 #include "fixture.h"
 #include "model/calendar.h"
 #include "model/day_array.h"
+#include "model/memory.h"
+#include "model/times.h"
 #include "model/view_flags.h"
 #include "panels/clinic_slots.h"
 #include "record_target.h"
@@ -16,7 +18,9 @@
 #include "views/cell_overlays.h"
 #include "views/draw.h"
 #include "views/highlight.h"
+#include "views/hotspots.h"
 #include "views/page_layout.h"
+#include "views/repaint.h"
 
 namespace {
 
@@ -106,6 +110,33 @@ TEST_F(Overlays, TheHighlightedPersonsAvailableDays) {
     EXPECT_EQ(hotspot_texts().size(), shown) << "only while available days are shown";
     settings.hl_match = 0;
     hl_codes[0] = 0;
+}
+
+// Ann's Med call day with a later start set by hand carries a clock for the
+// start (not for the end, which is the line's own) in the painted grid,
+// with the day's hours as its hover text; with the clocks switched off in
+// the custom-times box the grid shows none.
+TEST_F(Overlays, ADayWithCustomHoursShowsItsClockInThePaintedGrid) {
+    fx::call_month_set m = fx::call_month();
+    m.med_call->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
+    m.med_call->custom_times[fx::jan(2)] = 32 + 1; // 8:00 in place of 7:00
+    fx::show(m.calls);
+    count_page_rows();
+    page_area = client_rect;
+    set_font_metrics(20);
+    auto clocks = [&] {
+        remove_hotspots(nullptr, nullptr);
+        set_clip_r(&client_rect);
+        repaint_page();
+        int n = 0;
+        for (const std::string &h : hotspot_texts())
+            if (h.find("8:00") == 0 && h.find(" to 5:00") != std::string::npos) n++;
+        return n;
+    };
+    EXPECT_EQ(clocks(), 1) << all_hovers();
+    custom_hours_marks_off = 1;
+    EXPECT_EQ(clocks(), 0);
+    custom_hours_marks_off = 0;
 }
 
 } // namespace
