@@ -235,6 +235,8 @@ static intptr_t split_proc(win_rec *w, unsigned msg, uintptr_t wparam, intptr_t)
             split_part_span(l, i, split_edit_third, &s, &e, &re);
             int o = t < s ? t + 96 : t;
             move_time(o + (code == SCROLL_LINEUP ? 1 : -1));
+        } else if (code == SCROLL_ENDSCROLL) {
+            after_edit(); // the cell's marker and tip show the new takeover
         }
         return 1;
     }

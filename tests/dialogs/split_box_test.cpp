@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "model/change_hooks.h"
 #include "model/rows.h"
 #include "rules/split_box.h"
 #include "rules/split_shift.h"
@@ -113,6 +114,26 @@ TEST_F(SplitBox, APartnerTheTakeoverAThirdPartAndRemoval) {
     press(SPL_REMOVE);
     EXPECT_EQ(split_time_of(line, day), -1);
     EXPECT_FALSE(is_enabled(get_item(split_hwnd, SPL_SWAP)));
+}
+
+// A step of the spinner moves the takeover, and the cell, whose marker and
+// hover text show the takeover, is painted again, as after a slider drag.
+TEST_F(SplitBox, ASpinnerStepRepaintsTheCell) {
+    open_split_box();
+    choose("Bo Chen");
+    ASSERT_EQ(split_time_of(line, day), 8);
+    static int redrawn;
+    redrawn = 0;
+    void (*kept)(int, int, int, int) = change_hooks.redraw_cells;
+    change_hooks.redraw_cells = [](int c1, int r1, int c2, int r2) {
+        if (c1 == cursor_col && c2 == cursor_col && r1 == cursor_row && r2 == cursor_row) redrawn++;
+    };
+    auto *sb = qobject_cast<QScrollBar *>(widget_of(split_hwnd, SPL_SPIN));
+    sb->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    pump();
+    change_hooks.redraw_cells = kept;
+    EXPECT_EQ(split_time_of(line, day), 7);
+    EXPECT_EQ(redrawn, 1);
 }
 
 TEST_F(SplitBox, NoPersonOnTheCellLeavesTheBoxIdle) {
