@@ -325,6 +325,8 @@ static void update_options_menu(menu_rec *m) {
                    settings.flag_conflicts == 2 ? "Flag conflicting shifts && call"
                                                 : "Flag conflicting shifts",
                    CMD_ASTERISK_DUALS, shift_page, settings.flag_conflicts);
+    } else {
+        menu_item_state(m, CMD_FLAG_CONFLICTS, !person_view, settings.flag_conflicts);
     }
     char text[48];
     snprintf(text, sizeof text, "&Color-code staff by type%s",

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "model/term.h"
+#include "model/view_flags.h"
 #include "model/undo.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -219,6 +220,37 @@ TEST_F(ProgramTest, ExitWithUnsavedChangesAsksAndCancelKeepsItRunning) {
     post_message(main_hwnd, MSG_COMMAND, CMD_EXIT, 0);
     EXPECT_EQ(pump_program(), 0) << "No ends it without saving";
     EXPECT_EQ(read_file(path), before);
+}
+
+// A call schedule's Options menu offers "Flag conflicting shifts" after the
+// alternate abbreviation, ticked by its option, and choosing it turns the
+// option on and off; in the person view it is greyed.
+TEST_F(ProgramTest, ACallSchedulesOptionsMenuFlagsConflictingShifts) {
+    fx::small_call(2025);
+    std::string path = dir + "call.sch";
+    ASSERT_TRUE(save_and_clear(path));
+    start("\"" + path + "\"");
+    menu_rec *bar = get_menu(main_hwnd);
+    ASSERT_EQ(top_menu_texts(bar), "&File|&Edit|&View|&Options|Re&ports|&Window|&Help");
+    menu_rec *options = get_sub_menu(bar, 3);
+    auto state = [&] {
+        send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 3);
+        return get_menu_state(options, CMD_FLAG_CONFLICTS, MENU_BYCOMMAND);
+    };
+    settings.flag_conflicts = 0;
+    ASSERT_EQ(state(), 0) << "there, enabled, not ticked";
+    int at = -1;
+    for (int i = 0; i < get_menu_item_count(options); i++)
+        if (get_menu_item_id(options, i) == CMD_FLAG_CONFLICTS) at = i;
+    EXPECT_EQ(get_menu_item_id(options, at - 1), CMD_ALT_ABBREV);
+    do_command(CMD_FLAG_CONFLICTS, 0);
+    EXPECT_EQ(settings.flag_conflicts, 1);
+    EXPECT_EQ(state(), MENU_CHECKED);
+    do_command(CMD_FLAG_CONFLICTS, 0);
+    EXPECT_EQ(settings.flag_conflicts, 0);
+    person_view = 1;
+    EXPECT_TRUE(state() & (MENU_GRAYED | MENU_DISABLED));
+    person_view = 0;
 }
 
 TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {
