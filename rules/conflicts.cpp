@@ -15,6 +15,7 @@
 #include "model/xsched_links.h"
 #include "platform/system.h"
 #include "rules/avail.h"
+#include "shell/settings.h"
 #include "model/change_hooks.h"
 
 enum { DAY_QUARTERS = 96, DAY_MINUTES = 1440 };
@@ -120,7 +121,7 @@ int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *
     return bits;
 }
 
-uint8_t flag_conflicts;
+uint8_t &flag_conflicts = settings.flag_conflicts;
 
 enum { CONFLICT_TEXT_MAX = 200 };
 

@@ -16,6 +16,7 @@
 #include "platform/queue.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "rules/conflicts.h"
 #include "schedfile/writer.h"
 #include "shell/commands.h"
 #include "shell/commands_file.h"
@@ -251,6 +252,38 @@ TEST_F(ProgramTest, ACallSchedulesOptionsMenuFlagsConflictingShifts) {
     person_view = 1;
     EXPECT_TRUE(state() & (MENU_GRAYED | MENU_DISABLED));
     person_view = 0;
+}
+
+// The option the menu item turns on is the one a cell asks when it shows
+// a person who works two overlapping lines that day.
+TEST_F(ProgramTest, TheMenusConflictOptionFlagsAPersonOnTwoOverlappingLines) {
+    fx::call_set c = fx::small_call(2025);
+    int ann = c.ann->id, d = 40;
+    for (service_rec *l : {c.med_call, c.surg_call}) {
+        l->shift_start = 32; // both 08:00-18:00
+        l->shift_end = 72;
+        l->shift_len = 40;
+        fx::set_day(l, d, ann);
+    }
+    std::string path = dir + "call.sch";
+    ASSERT_TRUE(save_and_clear(path));
+    start("\"" + path + "\"");
+    auto named = [](obj_rec *list, const char *name) {
+        for (obj_rec *o = list; o; o = o->next)
+            if (!strcmp(o->name, name)) return o;
+        return (obj_rec *)nullptr;
+    };
+    const staff_rec *p = (const staff_rec *)named(staff_list, "Ann Lee");
+    const service_rec *line = (const service_rec *)named(line_list, "Med call");
+    ASSERT_TRUE(p && line && named(line_list, "Surg call"));
+    settings.flag_conflicts = 0;
+    char text[300];
+    EXPECT_EQ(conflict_text(p, line, d, text, sizeof text), 0);
+    do_command(CMD_FLAG_CONFLICTS, 0);
+    ASSERT_GT(conflict_text(p, line, d, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Conflicts with being on Surg call");
+    do_command(CMD_FLAG_CONFLICTS, 0);
+    EXPECT_EQ(conflict_text(p, line, d, text, sizeof text), 0);
 }
 
 TEST_F(ProgramTest, MenusAndAcceleratorsNameOnlyHandledCommands) {
