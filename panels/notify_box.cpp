@@ -154,9 +154,71 @@ static service_rec *find_notify_record() {
     return nullptr;
 }
 
-static void store_recipients() {
+// The recipients field in the form shown: one line, or several for a long
+// list, one on several lines, or while the large form is asked for.
+static int recipients_big;
+
+static int recipients_id() {
+    return recipients_big ? NOTIFY_RECIPIENTS : NOTIFY_RECIPIENTS_LINE;
+}
+
+// Where the box's template put the large form, the lead's row and the box's
+// client height; the small form takes the large one's top line, and the
+// lead's row and the box's bottom move up by the lines it leaves empty.
+static struct {
+    win_rec *box;
+    rect_rec field;
+    int line_height, client_height, laid_big;
+    rect_rec lead[3];
+} form_geometry;
+
+static const int lead_row[3] = {NOTIFY_LEAD_LABEL, NOTIFY_LEAD, NOTIFY_LEAD_BAR};
+
+// A control's rectangle in the box's client coordinates.
+static rect_rec item_rect(win_rec *d, int id) {
+    rect_rec r = {0, 0, 0, 0};
+    win_rec *w = get_item(d, id);
+    if (!w || !get_window_rect(w, &r)) return r;
+    point_rec a = {r.left, r.top}, b = {r.right, r.bottom};
+    screen_to_client(d, &a);
+    screen_to_client(d, &b);
+    return {a.x, a.y, b.x, b.y};
+}
+
+static void lay_out_recipients(win_rec *d, int big) {
+    auto &g = form_geometry;
+    if (g.box != d) {
+        g.box = d;
+        g.field = item_rect(d, NOTIFY_RECIPIENTS);
+        rect_rec line = item_rect(d, NOTIFY_RECIPIENTS_LINE);
+        g.line_height = line.bottom - line.top;
+        for (int i = 0; i < 3; i++) g.lead[i] = item_rect(d, lead_row[i]);
+        rect_rec c;
+        get_client_rect(d, &c);
+        g.client_height = c.bottom;
+        g.laid_big = -1;
+    }
+    if (g.laid_big == big) return;
+    g.laid_big = big;
+    int up = big ? 0 : (g.field.bottom - g.field.top) - g.line_height;
+    if (up < 0) up = 0;
+    if (win_rec *w = get_item(d, NOTIFY_RECIPIENTS_LINE))
+        move_window(w, g.field.left, g.field.top, g.field.right - g.field.left, g.line_height, 1);
+    for (int i = 0; i < 3; i++)
+        if (win_rec *w = get_item(d, lead_row[i]))
+            move_window(w, g.lead[i].left, g.lead[i].top - up, g.lead[i].right - g.lead[i].left,
+                        g.lead[i].bottom - g.lead[i].top, 1);
+    rect_rec outer, c;
+    get_window_rect(d, &outer);
+    get_client_rect(d, &c);
+    if (c.bottom != g.client_height - up)
+        move_window(d, outer.left, outer.top, c.right, g.client_height - up, 1);
+}
+
+// Stores the text of the recipients field of that id (one of its forms).
+static void store_recipients(int id) {
     static char raw[NOTIFY_TEXT_MAX + 2], coded[NOTIFY_TEXT_MAX + 2];
-    get_dlg_item_text(notify_hwnd, NOTIFY_RECIPIENTS, raw, sizeof raw);
+    get_dlg_item_text(notify_hwnd, id, raw, sizeof raw);
     str_trim(raw);
     code_recipients(raw, coded, sizeof coded);
     char **slot = notify_record ? &notify_record->cemo : &sch_hdr.cema;
@@ -164,6 +226,9 @@ static void store_recipients() {
     str_set(coded, slot);
     mark_modified();
 }
+
+// Set while the box moves the keyboard between the recipients field's forms.
+static int switching_form;
 
 static intptr_t notify_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     switch (msg) {
@@ -216,13 +281,19 @@ static intptr_t notify_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr
             mark_modified();
             return 1;
         }
-        if (item == NOTIFY_RECIPIENTS && code == EDIT_SETFOCUS && (key_modifiers() & KEY_MOD_CTRL)) {
+        int recipients = item == NOTIFY_RECIPIENTS || item == NOTIFY_RECIPIENTS_LINE;
+        if (recipients && code == EDIT_SETFOCUS && (key_modifiers() & KEY_MOD_CTRL) && !switching_form) {
+            // The other form takes the text and the keyboard.
+            store_recipients(item);
             notify_text_big = !notify_text_big;
             refresh_notify_box(0);
+            switching_form = 1;
+            if (win_rec *w = get_item(dlg, recipients_id())) set_focus(w);
+            switching_form = 0;
             return 1;
         }
-        if (item == NOTIFY_RECIPIENTS && code == EDIT_KILLFOCUS) {
-            store_recipients();
+        if (recipients && code == EDIT_KILLFOCUS && !switching_form) {
+            store_recipients(item);
             return 1;
         }
         if (item == NOTIFY_LEAD && code == EDIT_KILLFOCUS) {
@@ -251,6 +322,7 @@ int open_notify_dialog() {
 void close_notify_dialog() {
     win_rec *w = notify_hwnd;
     notify_hwnd = nullptr;
+    form_geometry.box = nullptr;
     settings.cso1_open = 0;
     if (w) {
         remove_item_tips(w);
@@ -291,8 +363,13 @@ int refresh_notify_box(int mode) {
         }
     }
     lines[k] = 0;
-    set_text_if_changed(get_item(d, NOTIFY_RECIPIENTS), lines);
     int big = notify_text_big || strlen(shown) >= 50 || strpbrk(shown, "\r\n");
+    recipients_big = big != 0;
+    set_text_if_changed(get_item(d, recipients_id()), lines);
+    set_text_if_changed(get_item(d, big ? NOTIFY_RECIPIENTS_LINE : NOTIFY_RECIPIENTS), "");
+    if (win_rec *w = get_item(d, NOTIFY_RECIPIENTS)) show_window(w, big ? 1 : 0);
+    if (win_rec *w = get_item(d, NOTIFY_RECIPIENTS_LINE)) show_window(w, big ? 0 : 1);
+    lay_out_recipients(d, recipients_big);
     for (int id : {NOTIFY_LEAD_LABEL, NOTIFY_LEAD, NOTIFY_LEAD_BAR}) {
         if (win_rec *w = get_item(d, id)) show_window(w, big ? 0 : 1);
         enable_dlg_item(d, id, notify_opts[4] != 0);
@@ -301,6 +378,7 @@ int refresh_notify_box(int mode) {
     snprintf(tip, sizeof tip, "Email addresses of people who need to\rknow about changes for %s.",
              notify_record ? notify_record->name : "all services");
     set_item_tip(d, NOTIFY_RECIPIENTS, tip, nullptr);
+    set_item_tip(d, NOTIFY_RECIPIENTS_LINE, tip, nullptr);
     show_notify_days(0, -999, nullptr);
     check_dlg_button(d, NOTIFY_SMS, notify_opts[13]);
     return 0;

@@ -14,7 +14,8 @@ enum {
     NOTIFY_GROUPS = 5,
     NOTIFY_CHOOSE = 1481, // 1481-1485: "Choose ..." per group
     NOTIFY_SMS = 1083,
-    NOTIFY_RECIPIENTS = 1493,
+    NOTIFY_RECIPIENTS = 1493,      // the recipients field in its large form (several lines)
+    NOTIFY_RECIPIENTS_LINE = 1492, // and in its small form (one line)
     NOTIFY_RECIPIENTS_LABEL = 1494,
     NOTIFY_LEAD_LABEL = 1496,
     NOTIFY_LEAD_BAR = 1497,

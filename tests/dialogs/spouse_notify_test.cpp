@@ -133,3 +133,54 @@ TEST_F(Notify, TwoLineRecipientsAreStoredCodedAndShownOnTwoLines) {
     get_dlg_item_text(notify_hwnd, NOTIFY_RECIPIENTS, back, sizeof back);
     EXPECT_STREQ(back, "chief@example.org\r\nadmin@example.org");
 }
+
+// The recipients field as the user finds it: the shown one of its two
+// forms, and whether it takes several lines.
+namespace {
+win_rec *shown_recipients() {
+    for (int id : {NOTIFY_RECIPIENTS_LINE, NOTIFY_RECIPIENTS})
+        if (win_rec *w = get_item(notify_hwnd, id); w && is_visible(w)) return w;
+    return nullptr;
+}
+} // namespace
+
+// A short list takes one line beside the notice lead; a list of 50
+// characters or more, or the large form asked for, takes several lines and
+// the lead's row goes.
+TEST_F(Notify, ShortRecipientsTakeOneLineBesideTheNoticeLead) {
+    auto leave_with = [](const char *text) {
+        win_rec *w = shown_recipients();
+        ASSERT_NE(w, nullptr);
+        set_window_text(w, text);
+        send_dlg_command(notify_hwnd, get_control_id(w), EDIT_KILLFOCUS);
+        refresh_notify_box(0);
+        pump();
+    };
+    auto one_line = [] {
+        win_rec *w = shown_recipients();
+        return w && !(control_style(w) & CS_MULTILINE);
+    };
+    auto lead_shown = [] { return is_visible(get_item(notify_hwnd, NOTIFY_LEAD)) != 0; };
+    EXPECT_TRUE(one_line());
+    EXPECT_TRUE(lead_shown());
+    leave_with("chief@example.org");
+    EXPECT_STREQ(sch_hdr.cema, "chief@example.org");
+    EXPECT_TRUE(one_line());
+    char back[200];
+    get_window_text(shown_recipients(), back, sizeof back);
+    EXPECT_STREQ(back, "chief@example.org");
+    leave_with("chief@example.org, admin@example.org, desk@example.org");
+    EXPECT_FALSE(one_line()) << "50 characters or more";
+    EXPECT_FALSE(lead_shown());
+    get_window_text(shown_recipients(), back, sizeof back);
+    EXPECT_STREQ(back, "chief@example.org, admin@example.org, desk@example.org");
+    leave_with("desk@example.org");
+    EXPECT_TRUE(one_line());
+    notify_text_big = 1; // asked for with Ctrl
+    refresh_notify_box(0);
+    pump();
+    EXPECT_FALSE(one_line());
+    get_window_text(shown_recipients(), back, sizeof back);
+    EXPECT_STREQ(back, "desk@example.org");
+    notify_text_big = 0;
+}
