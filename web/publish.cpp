@@ -327,17 +327,23 @@ void publish_operation(win_rec *status_win, const char *host) {
     if (!quiet) show_publish_result(status_win, result);
 }
 
-// The dates through which the pages are published, for the second line.
+// The dates through which the pages are published, for the second line (a
+// page keeps its last published day + 1, 0 when none is set). A calendar
+// schedule without a date of its own was published through the day the
+// web dialog offered.
 static std::string published_dates_text() {
     if (!acad_sched) {
+        int day = 0;
         for (int type : {PAGE_CALL, PAGE_SHIFT, PAGE_CLINIC}) {
             page_rec *p = find_page_by_type(type);
             if (!p || p->publ <= 0) continue;
-            char d[DATE_TEXT_SIZE];
-            date_mdy(p->publ, d, '-');
-            return std::string("Schedule published thru ") + d + ".";
+            day = p->publ - 1;
+            break;
         }
-        return "";
+        if (!day) day = publish_end_day(nullptr, 0, 0, 0);
+        char d[DATE_TEXT_SIZE];
+        date_mdy(day, d, '-');
+        return std::string("Schedule published thru ") + d + ".";
     }
     static const struct {
         int type;
@@ -348,7 +354,7 @@ static std::string published_dates_text() {
         page_rec *p = find_page_by_type(k.type);
         if (!p || p->publ <= 0) continue;
         char d[DATE_TEXT_SIZE];
-        date_mdy(p->publ, d, '-');
+        date_mdy(p->publ - 1, d, '-');
         if (text.empty())
             text = std::string(k.name) + " published to " + d + ".";
         else

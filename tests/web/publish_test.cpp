@@ -117,7 +117,7 @@ TEST_F(PublishTest, ThePublishSendsTheMultipartBodyAndSaysWhatWasPublished) {
     EXPECT_EQ(publish_count, 1);
     EXPECT_EQ(line(IDC_STATUS_LINE1), "Your file is updated");
     char d[DATE_TEXT_SIZE];
-    date_mdy(day_number(6, 3, 2025), d, '-');
+    date_mdy(day_number(5, 3, 2025), d, '-'); // the page keeps the day after its last published one
     EXPECT_EQ(line(IDC_STATUS_LINE2), std::string("Schedule published thru ") + d + ".");
     EXPECT_EQ(line(IDC_WEB_CANCEL), "Done");
     EXPECT_EQ(fopen(publish_fn, "rb"), nullptr) << "the body holds the login";
@@ -232,6 +232,25 @@ TEST_F(PublishTest, TheCheckCarriesTheSwapMarkAndTheSyncTimeAndAHostedSessionIts
     EXPECT_EQ(q.find("&From="), std::string::npos) << q;
 }
 
+// A calendar schedule whose pages keep no publish date of their own was
+// published through the day the web dialog offers, 31 January after its
+// last year, and the status says so.
+TEST_F(PublishTest, ACalendarScheduleWithoutAPublishDateSaysThroughWhen) {
+    call_on_file();
+    page_rec *calls = (page_rec *)page_list;
+    while (calls && calls->kind_field != PAGE_CALL) calls = (page_rec *)calls->next;
+    ASSERT_NE(calls, nullptr);
+    calls->publ = 0;
+    snprintf(settings.web_login, sizeof settings.web_login, "%s", "chief");
+    fake_kavri fake(service("YRSP=2025 1\n", "Your file is updated\n"));
+    snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
+    web_transaction(3);
+    EXPECT_EQ(web_failed, 0) << msg();
+    char d[DATE_TEXT_SIZE];
+    date_mdy(day_number(31, 1, last_year + 1), d, '-');
+    EXPECT_EQ(line(IDC_STATUS_LINE2), std::string("Schedule published thru ") + d + ".");
+}
+
 TEST_F(PublishTest, BlockSchedulesNameEachPublishedPage) {
     fx::small_block(2025);
     page_rec *calls = fx::page(PAGE_CALL, "Call"), *clinics = fx::page(PAGE_CLINIC, "Clinics");
@@ -241,7 +260,7 @@ TEST_F(PublishTest, BlockSchedulesNameEachPublishedPage) {
     snprintf(test_server, sizeof test_server, "%s", fake.url().c_str());
     web_transaction(3);
     char a[DATE_TEXT_SIZE], b[DATE_TEXT_SIZE];
-    date_mdy(calls->publ, a, '-'), date_mdy(clinics->publ, b, '-');
+    date_mdy(calls->publ - 1, a, '-'), date_mdy(clinics->publ - 1, b, '-');
     EXPECT_EQ(line(IDC_STATUS_LINE2), std::string("Call published to ") + a + ". Clinics to " + b + ".");
 }
 
@@ -469,7 +488,7 @@ TEST_F(PublishTest, TheKindComboChoosesWhichPagesDateIsSetAndPublished) {
     ASSERT_EQ(up.size(), 1u);
     EXPECT_NE(body(up[0]).find("PUBL=" + std::to_string(last + 1) + "\n"), std::string::npos);
     char a[DATE_TEXT_SIZE];
-    date_mdy(last + 1, a, '-');
+    date_mdy(last, a, '-');
     EXPECT_EQ(line(IDC_STATUS_LINE2), std::string("Shifts published to ") + a + ".");
     close_status();
 
