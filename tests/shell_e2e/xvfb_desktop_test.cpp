@@ -321,6 +321,10 @@ void rule_writer_twenty_times(const std::string &path, staff_rec *who) {
         desk_until([] { return get_active_window() == logic_dlg; });
         keys({"Escape"});
         ASSERT_TRUE(desk_until([] { return logic_dlg == nullptr; })) << "Escape did not close it";
+        // The window manager hands the keyboard back to the main window a
+        // moment after the box went; a menu given its click before that
+        // would open on a window about to be activated again.
+        EXPECT_TRUE(desk_until(keyboard_on_main)) << "the keyboard did not come back to the main window";
 
         // A click on the File menu's title opens it.
         rect_rec t;
