@@ -295,8 +295,15 @@ static int count_row(obj_rec *r, int *count, int n, obj_rec **prev) {
 
 day_array_rec *select_row(int n) {
     int line_mode = shift_page || call_page || person_view;
-    if (fixed_row_obj && !row_collect) {
+    if (fixed_row_obj) {
+        // The views' one row (the person view's person) is also the only
+        // row a walk collects.
         cur_row = fixed_row_obj;
+        if (row_collect) {
+            row_collect[0] = fixed_row_obj;
+            row_collect[1] = nullptr;
+            row_collect_count = 1;
+        }
         return cur_row->days;
     }
     cur_row = n == 0 ? cpg : nullptr;

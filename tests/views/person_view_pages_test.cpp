@@ -12,6 +12,7 @@
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "record_target.h"
+#include "rules/request_entry.h"
 #include "views/person_view.h"
 
 namespace {
@@ -49,6 +50,26 @@ TEST(PersonViewPages, AClinicPageMadeCurrentByAnUndoIsPaintedAsTheCallPage) {
     redo_clear();
     msgbox_test_mode(0);
     fx::show(m.calls); // the clinic page's view flags do not stay for the next test
+    clear_schedule();
+}
+
+// The calendar of one person paints the person shown, whoever comes first
+// in the staff list: Bo's vacation shows on his calendar and not on Ann's.
+TEST(PersonViewPages, TheCalendarPaintsThePersonShownNotTheFirstPerson) {
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    ASSERT_EQ(enter_person_view(1), 1);
+    auto shows_vacation = [] {
+        for (const std::string &t : painted_texts())
+            if (t.find("\"Vacation\"") != std::string::npos) return true;
+        return false;
+    };
+    for (staff_rec *p : {m.ann, m.bo, m.ann}) {
+        infobox_set_staff(p);
+        ASSERT_EQ(person_view_staff(), p);
+        EXPECT_EQ(shows_vacation(), p == m.bo) << "the calendar of " << p->name;
+    }
+    enter_person_view(0);
     clear_schedule();
 }
 
