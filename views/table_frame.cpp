@@ -435,7 +435,8 @@ static void paint_column_heading(int c) {
     int color = 15;
     if (col_days == 1) {
         if (holiday_at_day(day_index(jd))) color = 7;
-        if (special_day_at(day_index(jd))) draw_holiday_mark(jd, &cur_cell_rect);
+        // The day's holiday or special day: its mark and its hover text.
+        draw_holiday_mark(jd, &cur_cell_rect);
         font_select(weekday_font_px, 0);
         set_text_colors(1, -2);
         const char *wd = weekday_name(jd);

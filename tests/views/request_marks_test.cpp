@@ -17,6 +17,8 @@
 #include "model/seq_rules.h"
 #include "panels/note_ops.h"
 #include "record_target.h"
+#include "model/holidays.h"
+#include "model/requests.h"
 #include "rules/avail.h"
 #include "rules/day_after.h"
 #include "rules/split_shift.h"
@@ -88,6 +90,22 @@ TEST_F(RequestMarks, HolidayMarksNameTheirKind) {
         EXPECT_TRUE(has_tip(c.tip)) << c.tip;
     }
     EXPECT_EQ(draw_holiday_mark(day_number(2, 1, 2025), &r), 0) << "no holiday that day";
+}
+
+// The date headings of a call page mark their holidays, whose hover names
+// them; a day without a holiday has no mark.
+TEST_F(RequestMarks, TheDateHeadingsOfACallPageMarkTheirHolidays) {
+    page_area = client_rect;
+    remove_hotspots(nullptr, nullptr);
+    set_clip_r(&client_rect);
+    repaint_page();
+    EXPECT_TRUE(has_tip("Holiday")) << "1 January's heading has no holiday mark";
+    holiday_tab.begin[0] = 0; // no holiday any more
+    pack_requests(&holiday_tab);
+    remove_hotspots(nullptr, nullptr);
+    set_clip_r(&client_rect);
+    repaint_page();
+    EXPECT_FALSE(has_tip("Holiday"));
 }
 
 TEST_F(RequestMarks, ReasonTextsFollowTheAvailabilityMode) {
