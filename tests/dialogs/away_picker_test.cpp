@@ -19,6 +19,12 @@
 #include "shell/commands_file.h"
 #include "shell/settings.h"
 #include "views/person_view.h"
+#include "model/objects.h"
+#include "shell/messages.h"
+#include "platform/window.h"
+#include "views/hotspots.h"
+#include "views/toolbar.h"
+#include "record_target.h"
 #include "support/saved_schedule.h"
 
 namespace {
@@ -177,6 +183,30 @@ TEST_F(AwayPicker, LongAwayServiceNamesWidenTheListWhereItFits) {
 
 // Making the picker notes in the debug log that the away services keep
 // the service list's order.
+// In the person view the toolbar ends with the new-requests button; the
+// picker stands after it, also when it was made before the strip's paint
+// moved the strip's end.
+TEST_F(AwayPicker, ThePickerStandsAfterTheNewRequestsButton) {
+    settings.show_toolbar = 1;
+    ASSERT_EQ(enter_person_view(1), 1);
+    show_away_picker();
+    ASSERT_NE(away_picker_hwnd, nullptr);
+    dc_rec *dc = begin_record_target(1000, 700);
+    remove_hotspots(nullptr, nullptr);
+    draw_toolbar();
+    end_record_target(dc);
+    const hotspot_rec *button = nullptr;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o; o = o->next)
+        if (((hotspot_rec *)o)->command == TB_REQUESTS) button = (const hotspot_rec *)o;
+    ASSERT_NE(button, nullptr);
+    rect_rec r;
+    get_window_rect(away_picker_hwnd, &r);
+    point_rec at = {r.left, r.top};
+    screen_to_client(main_hwnd, &at);
+    EXPECT_GT(at.x, button->right) << "the picker covers the new-requests button";
+    remove_hotspots(nullptr, nullptr);
+}
+
 TEST_F(AwayPicker, MakingThePickerLogsThatAwaysKeepTheirOrder) {
     auto logged = [] {
         for (int i = 0; i < TERM_LINES; i++)
