@@ -632,8 +632,10 @@ static void fill_list(char *caption, int size) {
         char day[16];
         date_md(cursor_jd(), day, '-');
         if (clinic_layer) {
-            snprintf(caption, (size_t)size, "Clinic list (for %s %s, %s)", day,
-                     tri_state_name(cursor_half - 1), weekday_full_names[weekday_plain(cursor_jd())]);
+            // The half-day is the one the clinic layer shows (not the half
+            // of a split block cell).
+            snprintf(caption, (size_t)size, "Clinic list (for %s %s, %s)", day, tri_state_name(clinic_half),
+                     weekday_full_names[weekday_plain(cursor_jd())]);
             invalidate_item(infobox_hwnd, IB_CLINIC_BLOCKS);
         } else {
             const char *title = (acad_sched ? block_titles : call_titles)[mode ? mode : 1];
@@ -1097,7 +1099,7 @@ void fill_infobox_page(int kind) {
         for (int id : {1120, 1121, 1122, 1477}) invalidate_item(infobox_hwnd, id);
         tip_item(IB_CLINIC_ABBR, "Abbreviation");
         tip_item(1123, "Tel # for clinic");
-        snprintf(caption, sizeof caption, "%s Clinic", tri_state_name(cursor_half - 1));
+        snprintf(caption, sizeof caption, "%s Clinic", tri_state_name(clinic_half));
         break;
     }
     case IBK_LIST:

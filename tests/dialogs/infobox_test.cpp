@@ -17,6 +17,7 @@
 #include "fixture.h"
 #include "infobox_fixture.h"
 #include "infobox_support.h"
+#include "model/abbr.h"
 #include "model/rule_types.h"
 #include "model/calendar.h"
 #include "model/cells.h"
@@ -486,6 +487,38 @@ TEST_F(InfoBox, ClinicListOnAHolidayWhenClinicsClose) {
     EXPECT_STRNE(infobox_page, "NOHOLCLIN");
     holiday_tab.begin[slot] = 0;
     holiday_tab.length[slot] = 0;
+}
+
+// On the clinic page the captions name the half-day the page shows: the
+// list's on an empty cell (with the cursor's day and weekday), the clinic's
+// on a cell that holds one.
+TEST_F(InfoBox, ClinicCaptionsNameTheHalfDayShown) {
+    fx::block_set b = fx::small_block();
+    service_rec *derm = fx::clinic("Derm");
+    set_abbr(derm, "De"); // a clinic cell shows the abbreviation
+    fx::show(fx::page(PAGE_CLINIC, "Clinics", b.pgy1->id));
+    int row = row_of(b.ann);
+    ASSERT_GT(row, 0);
+    struct {
+        unsigned char half;
+        const char *list, *clinic;
+    } cases[] = {{0, " AM, ", "AM Clinic"}, {1, " PM, ", "PM Clinic"}};
+    for (auto &c : cases) {
+        clinic_half = c.half;
+        day_array_rec *layer = c.half ? b.ann->clinic_pm : b.ann->clinic_am;
+        ASSERT_NE(layer, nullptr);
+        at(3, row);
+        int index = column_day_index(4);
+        layer->v[index] = (int16_t)derm->id;
+        char caption[200] = "";
+        get_window_text(infobox_hwnd, caption, sizeof caption);
+        EXPECT_TRUE(strncmp(caption, "Clinic list (for ", 17) == 0 && strstr(caption, c.list)) << caption;
+        at(4, row);
+        get_window_text(infobox_hwnd, caption, sizeof caption);
+        EXPECT_STREQ(caption, c.clinic);
+        layer->v[index] = 0;
+    }
+    clinic_half = 0;
 }
 
 TEST_F(InfoBox, TwoPersonCellsKeepTheControlsAndRefillThem) {
