@@ -281,8 +281,13 @@ static void draw_level_slots(const service_rec *line, int jd, const rect_rec *r,
 int draw_service_cell_overlays(int col, int row, const rect_rec *r, int kind, int position) {
     (void)kind;
     if (!r || !drawing() || !cpg) return 0;
+    // The row is a line, or a service that is its own row (one without
+    // member lines): either holds a person per day.
     const obj_rec *rec = row_rec;
-    const service_rec *line = rec && find_obj(OBJ_LINE, rec->id) == rec ? (const service_rec *)rec : nullptr;
+    const service_rec *line =
+        rec && (find_obj(OBJ_LINE, rec->id) == rec || find_obj(OBJ_SERVICE, rec->id) == rec)
+            ? (const service_rec *)rec
+            : nullptr;
     if (!line) return 0;
     int index = col;
     int is_cursor = column_day_index(cursor_col) == index && row == cursor_row;

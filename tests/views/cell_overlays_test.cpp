@@ -21,6 +21,8 @@
 #include "views/hotspots.h"
 #include "views/page_layout.h"
 #include "views/repaint.h"
+#include "model/cells.h"
+#include "views/table_frame.h"
 
 namespace {
 
@@ -93,6 +95,32 @@ TEST_F(Overlays, APersonsClinicsOnACallPage) {
     EXPECT_EQ(draw_clinic_marks(b.ann, day_index(monday - 1), 100, 10, 40, nullptr, 0), 0);
     EXPECT_TRUE(hover_has("Mon AM Post-call clinic")) << all_hovers();
     EXPECT_TRUE(hover_has("Tue PM clinic")) << "two days ahead\n" << all_hovers();
+}
+
+// A call page of a block schedule whose rows are the services themselves
+// (a service without member lines): Ann on ICU call on Monday shows the
+// post-call arrow of her Tuesday afternoon clinic in that cell, as she
+// would on a line's row.
+TEST_F(Overlays, APersonsClinicsInAServiceRowsCell) {
+    fx::block_set b = fx::small_block();
+    service_rec *derm = fx::clinic("Derm");
+    int monday = day_number(7, 7, 2025);
+    ensure_clinic_day_arrays(b.ann);
+    b.ann->clinic_pm->v[day_index(monday + 1)] = (int16_t)derm->id;
+    for (int d = 0; d < 2; d++) fx::set_day(b.ann, day_index(monday + d), b.clinic->id);
+    b.clinic->avcl = 3; // the rotation allows clinics
+    fx::set_day(b.icu, day_index(monday), b.ann->id);
+    fx::show(fx::page(PAGE_CALL, "Call"));
+    ASSERT_TRUE(svc_rows);
+    unsigned char keep = settings.show_clinic_days;
+    settings.show_clinic_days = 1;
+    obj_rec *keep_row = row_rec;
+    row_rec = b.icu;
+    rect_rec cell = {10, 10, 109, 49};
+    draw_service_cell_overlays(day_index(monday), 1, &cell, CK_PERSON, 0);
+    EXPECT_TRUE(hover_has("Tue PM Post-call clinic")) << all_hovers();
+    row_rec = keep_row;
+    settings.show_clinic_days = keep;
 }
 
 TEST_F(Overlays, TheHighlightedPersonsAvailableDays) {
