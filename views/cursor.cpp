@@ -306,7 +306,7 @@ int step_cursor(int dx, int dy, int flags) {
         cursor_row = row;
         clamp_cursor(2);
     } else if (flags & STEP_SCROLL) {
-        int max_x = page_col_count + (clinic_display_mode() ? 1 : 0) - vis_c;
+        int max_x = page_col_count + clinic_display_mode() - vis_c;
         int max_y = page_row_count + add_row_room - vis_r;
         cpg->scrlx += dx;
         cpg->scrly += dy;

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "shell/messages.h"
 #include "views/draw.h"
+#include "views/cell_marks.h"
 #include "views/count_boxes.h"
 #include "views/geometry.h"
 #include "views/page_layout.h"
@@ -106,7 +107,9 @@ int view_layout(int repaint) {
         rel_coords = saved_rel;
         return 0;
     }
-    int cols = page_col_count + clinic_display_cols;
+    // The clinic display's columns right of the table belong to the page's
+    // width: the bar comes for them and scrolls as far as them.
+    int cols = page_col_count + clinic_display_cols + clinic_display_mode();
     add_row_room = (unsigned char)last_row_visible();
     int raised = add_row_room == 1;
     if (raised) rows++;
@@ -148,7 +151,7 @@ int view_layout(int repaint) {
         int vh = hscroll_on ? c.bottom - 16 - top : c.bottom - top;
         move_scrollbar(vscroll_bar, bar_x + 1, top, 16, vh, vscroll_on, repaint);
         if (hscroll_on || vscroll_on) {
-            int hmax = page_col_count - vis_cols;
+            int hmax = cols - vis_cols;
             int vmax = page_row_count - vis_rows;
             if (hscroll_bar) {
                 set_scroll_range(hscroll_bar, BAR_CTL, 0, hmax > 0 ? hmax : 0, 0);

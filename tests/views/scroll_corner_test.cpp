@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "shell/mainwin.h"
 #include "shell/settings.h"
+#include "views/cell_marks.h"
 #include "views/draw.h"
 #include "views/page_layout.h"
 #include "views/view_layout.h"
@@ -105,6 +106,23 @@ TEST_F(ScrollCorner, TheCornerWantsBothBarsUnlessForced) {
     EXPECT_EQ(u.right, col_x_tab[1]);
     EXPECT_EQ(u.bottom, client().bottom);
     EXPECT_EQ(u.top, client().bottom - 16);
+}
+
+// The clinic column right of the block table counts for the page's width:
+// the horizontal bar scrolls one column further with it than without, as
+// far as the column.
+TEST_F(ScrollCorner, TheClinicColumnIsPartOfThePagesWidth) {
+    int lo = 0, without = 0, with = 0;
+    settings.clinic_days_right = 0;
+    view_layout(0);
+    ASSERT_TRUE(hscroll_on && hscroll_bar);
+    get_scroll_range(hscroll_bar, BAR_CTL, &lo, &without);
+    settings.clinic_days_right = 1;
+    ASSERT_TRUE(clinic_display_mode());
+    view_layout(0);
+    get_scroll_range(hscroll_bar, BAR_CTL, &lo, &with);
+    EXPECT_EQ(with, without + 1) << "the bar does not reach the clinic column";
+    settings.clinic_days_right = 0;
 }
 
 } // namespace
