@@ -308,14 +308,14 @@ static void show_step_controls() {
 // step and closes elsewhere; while no page exists the other side boxes
 // keep to their own steps.
 static void side_boxes_for_step() {
-    if (acad_sched && setup_step == 3 && page_list) {
+    if (acad_sched && setup_step == 3) {
         if (!staff_req_hwnd) {
+            // It comes up without taking the keyboard: the user goes on
+            // typing and pressing Enter in the set-up's entry field, and the
+            // window manager would give the keys to the box mapped last.
+            int inactive = dialogs_show_inactive(1);
             open_staff_req_box_beside(setup_hwnd);
-            opened_req_box = 1;
-        }
-    } else if (acad_sched && setup_step == 3) {
-        if (!staff_req_hwnd) {
-            open_staff_req_box_beside(setup_hwnd);
+            dialogs_show_inactive(inactive);
             opened_req_box = 1;
         }
     } else if (opened_req_box || !page_list) {

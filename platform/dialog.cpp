@@ -692,7 +692,10 @@ static win_rec *make_dialog(const char *name, win_rec *owner, dlg_proc proc, int
                         cr.bottom, 0);
         }
     }
-    if (r && first && is_window(first)) set_focus(first);
+    // A box shown inactive leaves the keyboard where it is: focusing its
+    // first control would make it the active window after all.
+    int inactive = !child && !modal && show_inactive;
+    if (r && first && is_window(first) && !inactive) set_focus(first);
     return dlg;
 }
 

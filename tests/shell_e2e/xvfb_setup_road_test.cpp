@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "model/sel_list.h"
 #include "panels/infobox.h"
 #include "panels/setup.h"
+#include "panels/staff_req_box.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
@@ -71,6 +73,20 @@ void photograph_list(const std::string &base) {
     }
 }
 
+// Runs the road once the set-up box is on the screen, with the keyboard
+// in its entry field: the timer looks for the box every 50 ms.
+void road_when_shown(QTimer &t, bool &ran, std::function<void()> road) {
+    QObject::connect(&t, &QTimer::timeout, [&t, &ran, road] {
+        if (ran || !setup_hwnd || !on_screen(setup_hwnd)) return;
+        ran = true;
+        t.stop();
+        pump_settled();
+        xdo_click(control(SETUP_ENTRY));
+        road();
+    });
+    t.start(50);
+}
+
 // The inner run: the road, typed and clicked while the box runs modally.
 TEST_F(XvfbSetupRoad, TypeInAndFinish) {
     const char *out = getenv(shot_env);
@@ -95,12 +111,7 @@ TEST_F(XvfbSetupRoad, TypeInAndFinish) {
         }
     };
     QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        if (ran || !setup_hwnd || !on_screen(setup_hwnd)) return;
-        ran = true;
-        t.stop();
-        pump_settled();
-        xdo_click(control(SETUP_ENTRY));
+    road_when_shown(t, ran, [&] {
         type_names({"Call", "Day"});
         photograph_list(base + "services");
         xdo_key("Return"); // an empty entry moves on to the next tab
@@ -121,7 +132,6 @@ TEST_F(XvfbSetupRoad, TypeInAndFinish) {
         // ended box posted: its own loop is woken again.
         post_message(nullptr, MSG_NULL, 0, 0);
     });
-    t.start(50);
     post_message(main_hwnd, MSG_COMMAND, CMD_GENERAL_SETUP, 0);
     ASSERT_TRUE(pump_until_seen([&] { return ran && page_list && !setup_modal; }))
         << "the set-up did not finish";
@@ -145,6 +155,64 @@ TEST_F(XvfbSetupRoad, TypeInAndFinish) {
               (std::vector<std::string>{"Brown, Sam", "Diaz, Cy", "Evans, Al", "Grant, Bo", "Hill, Di"}));
 }
 
+const char *const keys_env = "TARVEX_SETUP_KEYS";
+
+// The inner run of a new block schedule's set-up typed in with real keys:
+// on the Requirements step the requirements box comes up beside the
+// set-up, and the next Enter still goes to the set-up's entry field, which
+// moves on to the Clinics step.
+TEST_F(XvfbSetupRoad, TheRequirementsBoxLeavesTheKeysWithTheSetUp) {
+    if (!getenv(keys_env)) GTEST_SKIP() << "runs only inside the Xvfb set-up keys test";
+    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 0, 0, 790, 590);
+    ASSERT_TRUE(program.started);
+    fx::block_schedule(2026);
+    std::vector<std::string> faults;
+    bool ran = false;
+    int step_after = -1;
+    QTimer t;
+    road_when_shown(t, ran, [&] {
+        struct {
+            const char *name;
+            int next_step;
+        } steps[] = {{"Ward", 1}, {"R1", 2}, {"Ann", 3}};
+        for (auto st : steps) {
+            int before = listed();
+            xdo_type(st.name);
+            xdo_key("Return");
+            if (!pump_until_seen([&] { return listed() == before + 1; }))
+                faults.push_back(std::string(st.name) + " did not join the list");
+            xdo_key("Return");
+            if (!pump_until_seen([&] { return setup_step == st.next_step; }))
+                faults.push_back(std::string("Enter after ") + st.name + " did not go on");
+        }
+        if (!pump_until_seen([] { return staff_req_hwnd && on_screen(staff_req_hwnd); }))
+            faults.push_back("no requirements box beside the Requirements step");
+        pump_settled();
+        xdo_key("Return");
+        pump_until_seen([] { return setup_step == 4; });
+        step_after = setup_step;
+        close_general_setup(1);
+        post_message(nullptr, MSG_NULL, 0, 0);
+    });
+    post_message(main_hwnd, MSG_COMMAND, CMD_GENERAL_SETUP, 0);
+    ASSERT_TRUE(pump_until_seen([&] { return ran && !setup_modal; })) << "the set-up did not end";
+    t.stop();
+    for (const std::string &f : faults) ADD_FAILURE() << f;
+    EXPECT_EQ(step_after, 4) << "Enter on the Requirements step went elsewhere than the set-up";
+}
+
+TEST(XvfbSetupRoadShot, EnterOnTheRequirementsStepGoesOn) {
+    if (getenv(keys_env) || getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (!xvfb_have_program("Xvfb") || !xvfb_have_program("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string err;
+    std::string dir =
+        run_shot_inner("setup_keys", "XvfbSetupRoad.TheRequirementsBoxLeavesTheKeysWithTheSetUp", keys_env, &err);
+    EXPECT_FALSE(dir.empty()) << err;
+}
+
 // Rows of a picture's rectangle that hold text: runs of lines with pixels
 // darker than the list's white, separated by white lines.
 int text_rows(const QImage &img, int x, int y, int w, int h) {
@@ -161,7 +229,7 @@ int text_rows(const QImage &img, int x, int y, int w, int h) {
 }
 
 TEST(XvfbSetupRoadShot, EveryListShowsWhatItHolds) {
-    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (getenv(shot_env) || getenv(keys_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb") || !xvfb_have_program("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
     std::string err;
