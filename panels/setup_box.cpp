@@ -1210,11 +1210,14 @@ static void draw_item(const draw_item_rec *di) {
             if (skill_rec *k = (skill_rec *)find_obj(OBJ_SKILL, (int)list_get_data(c, (int)di->item_id)))
                 chip = k->color;
         int ink = (di->state & STATE_DISABLED) ? 7 : 15;
+        // In the dropped-down list the entry under the mouse or the arrow
+        // keys is filled; the combo's face is drawn plain.
+        int look = (di->state & STATE_COMBOEDIT) ? 0 : LI_MODE_FILL_SELECTED;
         if (chip) {
-            draw_list_item(di, text, 0, chip, 0, LI_DOT, nullptr);
+            draw_list_item(di, text, 0, chip, look, LI_DOT, nullptr);
             return;
         }
-        draw_list_item(di, text, 0, ink, 0, 0, nullptr);
+        draw_list_item(di, text, 0, ink, look, 0, nullptr);
         return;
     }
     if (di->ctl_id != SETUP_LIST) return;

@@ -5,6 +5,8 @@
 #include "dialogs/dialog_fixture.h"
 #include "fixture.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 
@@ -357,6 +359,41 @@ TEST_F(SetupBox, ThePickedEntryIsHighlightedInTheList) {
             EXPECT_NE(face(picked), face(other)) << picked << " is picked but looks like " << other;
             EXPECT_EQ(face(other), face("Ward")) << other << " is not picked";
         }
+    });
+}
+
+// The staff type chooser of the Staff tab, dropped down, fills the entry
+// that the arrow keys or the mouse are on, so the user sees which type a
+// click or Enter picks.
+TEST_F(SetupBox, TheDroppedDownTypeChooserMarksItsCurrentEntry) {
+    fx::block_schedule();
+    int r1 = fx::skill("R1")->id;
+    fx::skill("R2");
+    fx::skill("R3");
+    fx::person("1A", r1);
+    fx::service("Ward");
+    finish_setup(0);
+    ASSERT_NE(page_list, nullptr);
+    with_box(OBJ_STAFF, [&] {
+        auto *c = qobject_cast<QComboBox *>(widget_of(setup_hwnd, SETUP_COMBO));
+        ASSERT_NE(c, nullptr);
+        c->showPopup();
+        pump();
+        QAbstractItemView *v = c->view();
+        for (int current : {1, 2}) {
+            v->setCurrentIndex(v->model()->index(current, 0));
+            pump();
+            QImage shot = v->viewport()->grab().toImage();
+            auto face = [&](int row) {
+                QRect r = v->visualRect(v->model()->index(row, 0));
+                return shot.pixel(r.right() - 4, r.center().y());
+            };
+            int other = current == 1 ? 2 : 1;
+            EXPECT_NE(face(current), face(other)) << "entry " << current << " is current";
+            EXPECT_EQ(face(other), face(0)) << "entry " << other << " is not";
+        }
+        c->hidePopup();
+        pump();
     });
 }
 
