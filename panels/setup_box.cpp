@@ -48,6 +48,7 @@
 #include "panels/toolbox.h"
 #include "platform/control.h"
 #include "platform/dialog.h"
+#include "platform/list_columns.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
@@ -519,10 +520,25 @@ static obj_rec *group_entry_at(intptr_t data) {
     return data < 0 ? g : nullptr;
 }
 
+// The list runs in four columns, three once an entry drawn since the last
+// refill was wider than 100 pixels; the columns are measured again after
+// every refill (SETUP_MEASURE, posted so that the entries are drawn first).
+static unsigned char wide_entry;
+
+static void set_list_columns() {
+    win_rec *l = item(SETUP_LIST);
+    rect_rec cr;
+    if (!l || !get_client_rect(l, &cr)) return;
+    int width = cr.right / (wide_entry ? 3 : 4) - 2;
+    if (width > 0 && list_get_column_width(l) != width) list_set_column_width(l, width);
+}
+
 static void fill_list() {
     win_rec *l = item(SETUP_LIST);
     if (!l) return;
     list_reset(l);
+    wide_entry = 0;
+    post_message(setup_hwnd, MSG_COMMAND, SETUP_MEASURE, 0);
     if (setup_tab <= 0 || setup_tab == SETUP_KIND_FINISH_CALL) return;
     if (site_staff_tab()) load_group_staff();
     obj_rec **head = obj_lists[setup_tab];
@@ -1237,7 +1253,11 @@ static void draw_item(const draw_item_rec *di) {
     }
     // The picked entry is filled, so that the user sees which record the
     // entry field renames or deletes.
-    draw_list_item(di, r->name, 0, colour, LI_MODE_FILL_SELECTED, LI_DOT, r);
+    int used = draw_list_item(di, r->name, 0, colour, LI_MODE_FILL_SELECTED, LI_DOT, r);
+    if (!wide_entry && used * (di->rect.right - di->rect.left) / 100 > 100) {
+        wide_entry = 1;
+        post_message(setup_hwnd, MSG_COMMAND, SETUP_MEASURE, 0);
+    }
 }
 
 // Keeps the whole box on the work area: centred over a small main window
@@ -1276,6 +1296,9 @@ static int command(win_rec *dlg, int id, int code) {
         return 1;
     case SETUP_APPLY:
         apply_entry(code);
+        return 1;
+    case SETUP_MEASURE:
+        set_list_columns();
         return 1;
     case SETUP_CLEAR:
         clear_clicked();

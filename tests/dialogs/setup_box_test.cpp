@@ -21,6 +21,7 @@
 #include "panels/setup.h"
 #include "panels/staff_req_box.h"
 #include "platform/control.h"
+#include "platform/list_columns.h"
 #include "platform/window.h"
 #include "schedfile/header.h"
 #include "schedfile/reader.h"
@@ -359,6 +360,37 @@ TEST_F(SetupBox, ThePickedEntryIsHighlightedInTheList) {
             EXPECT_NE(face(picked), face(other)) << picked << " is picked but looks like " << other;
             EXPECT_EQ(face(other), face("Ward")) << other << " is not picked";
         }
+    });
+}
+
+// The list runs in four columns of a quarter of its width (less 2 pixels),
+// and in three as soon as an entry it draws is wider than 100 pixels.
+TEST_F(SetupBox, TheListRunsInFourColumnsThreeForAWideEntry) {
+    fx::block_schedule();
+    fx::person("1A", fx::skill("R1")->id);
+    for (const char *n : {"Ward", "ICU", "Elect", "Clinic", "Night", "Peds", "Ob", "ER", "Psych", "Neuro", "Derm",
+                          "Rad", "Path", "Ortho"})
+        fx::service(n);
+    finish_setup(0);
+    ASSERT_NE(page_list, nullptr);
+    with_box(OBJ_SERVICE, [&] {
+        auto *l = qobject_cast<QListWidget *>(widget_of(setup_hwnd, SETUP_LIST));
+        ASSERT_NE(l, nullptr);
+        // The columns after the list's entries were drawn.
+        auto columns = [&] {
+            pump();
+            (void)l->viewport()->grab();
+            pump();
+            return list_get_column_width(get_item(setup_hwnd, SETUP_LIST));
+        };
+        rect_rec cr;
+        ASSERT_TRUE(get_client_rect(get_item(setup_hwnd, SETUP_LIST), &cr));
+        EXPECT_EQ(columns(), cr.right / 4 - 2);
+        int last = l->count() - 1;
+        EXPECT_GT(l->visualItemRect(l->item(last)).left(), l->visualItemRect(l->item(0)).left())
+            << "the entries go on in the next column";
+        enter("Interventional radiology elective");
+        EXPECT_EQ(columns(), cr.right / 3 - 2);
     });
 }
 
