@@ -323,7 +323,9 @@ static void side_boxes_for_step() {
         if (staff_req_hwnd) close_staff_req_box();
         opened_req_box = 0;
     }
-    if (!page_list && setup_step != 5 && infobox_hwnd) hide_infobox(1);
+    // Only a box on the screen is hidden: hiding the hidden box again at
+    // every step left it off the screen when the first page showed it.
+    if (!page_list && setup_step != 5 && infobox_hwnd && is_visible(infobox_hwnd)) hide_infobox(1);
 }
 
 void show_setup_tab(int tab, int select) {

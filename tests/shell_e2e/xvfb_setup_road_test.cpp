@@ -160,13 +160,18 @@ const char *const keys_env = "TARVEX_SETUP_KEYS";
 // The inner run of a new block schedule's set-up typed in with real keys:
 // on the Requirements step the requirements box comes up beside the
 // set-up, and the next Enter still goes to the set-up's entry field, which
-// moves on to the Clinics step.
+// moves on to the Clinics step; from the Finish step "Go to the first Block
+// schedule" brings the InfoBox onto the screen.
 TEST_F(XvfbSetupRoad, TheRequirementsBoxLeavesTheKeysWithTheSetUp) {
     if (!getenv(keys_env)) GTEST_SKIP() << "runs only inside the Xvfb set-up keys test";
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     set_env("KAVRI", dir.c_str());
     shown_program program(dir, 0, 0, 790, 590);
     ASSERT_TRUE(program.started);
+    // The InfoBox of the schedule open before is up; the set-up hides it
+    // while the new schedule has no page.
+    show_infobox();
+    ASSERT_TRUE(pump_until_seen([] { return infobox_hwnd && on_screen(infobox_hwnd); }));
     fx::block_schedule(2026);
     std::vector<std::string> faults;
     bool ran = false;
@@ -193,7 +198,17 @@ TEST_F(XvfbSetupRoad, TheRequirementsBoxLeavesTheKeysWithTheSetUp) {
         xdo_key("Return");
         pump_until_seen([] { return setup_step == 4; });
         step_after = setup_step;
-        close_general_setup(1);
+        if (step_after != 4) {
+            close_general_setup(1);
+            post_message(nullptr, MSG_NULL, 0, 0);
+            return;
+        }
+        // On through the Finish step: the first block page comes with the
+        // InfoBox, which the next step's text sends the user to.
+        xdo_key("Return");
+        if (!pump_until_seen([] { return setup_step == 5 && control(SETUP_GO_BLOCKS)->isVisible(); }))
+            faults.push_back("no Finish step after the Clinics");
+        xdo_click(control(SETUP_GO_BLOCKS));
         post_message(nullptr, MSG_NULL, 0, 0);
     });
     post_message(main_hwnd, MSG_COMMAND, CMD_GENERAL_SETUP, 0);
@@ -201,6 +216,11 @@ TEST_F(XvfbSetupRoad, TheRequirementsBoxLeavesTheKeysWithTheSetUp) {
     t.stop();
     for (const std::string &f : faults) ADD_FAILURE() << f;
     EXPECT_EQ(step_after, 4) << "Enter on the Requirements step went elsewhere than the set-up";
+    if (step_after != 4) return;
+    ASSERT_NE(page_list, nullptr) << "no block page made";
+    EXPECT_TRUE(pump_until_seen([] { return infobox_hwnd && on_screen(infobox_hwnd); }))
+        << "the InfoBox is not on the screen beside the first block page";
+    if (setup_hwnd) close_general_setup(1);
 }
 
 TEST(XvfbSetupRoadShot, EnterOnTheRequirementsStepGoesOn) {
