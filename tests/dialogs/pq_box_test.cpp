@@ -76,7 +76,8 @@ TEST_F(PqBox, TheSpinnerAndOrStandBesideTheSelectedRow) {
             QWidget *c = widget_of(pq_hwnd, id);
             QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
             EXPECT_LE(std::abs(at.center().y() - mid), 1) << id << ": beside row " << row;
-            EXPECT_TRUE(at.left() >= inside.left() && at.right() <= inside.right()) << id << ": within the list";
+            EXPECT_TRUE(at.left() >= inside.left() && at.right() <= inside.right())
+                << id << ": within the list";
         }
     }
 }

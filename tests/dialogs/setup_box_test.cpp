@@ -368,8 +368,8 @@ TEST_F(SetupBox, ThePickedEntryIsHighlightedInTheList) {
 TEST_F(SetupBox, TheListRunsInFourColumnsThreeForAWideEntry) {
     fx::block_schedule();
     fx::person("1A", fx::skill("R1")->id);
-    for (const char *n : {"Ward", "ICU", "Elect", "Clinic", "Night", "Peds", "Ob", "ER", "Psych", "Neuro", "Derm",
-                          "Rad", "Path", "Ortho"})
+    for (const char *n : {"Ward", "ICU", "Elect", "Clinic", "Night", "Peds", "Ob", "ER", "Psych", "Neuro",
+                          "Derm", "Rad", "Path", "Ortho"})
         fx::service(n);
     finish_setup(0);
     ASSERT_NE(page_list, nullptr);

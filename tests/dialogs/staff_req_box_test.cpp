@@ -110,15 +110,15 @@ TEST_F(StaffReqBox, EachLabelStandsOverItsColumnsCounts) {
         int last_right = -100000;
         for (int c = 0; c < staff_req_columns(); c++) {
             int mid = l->viewport()
-                          ->mapToGlobal(QPoint(row.right() - (staff_req_columns() - c) * SRQ_COL_WIDTH +
-                                                   SRQ_COL_WIDTH / 2,
-                                               0))
+                          ->mapToGlobal(QPoint(
+                              row.right() - (staff_req_columns() - c) * SRQ_COL_WIDTH + SRQ_COL_WIDTH / 2, 0))
                           .x();
             QWidget *t = widget_of(staff_req_hwnd, labels[c]);
             QRect at(t->mapToGlobal(QPoint(0, 0)), t->size());
             EXPECT_LE(std::abs(at.center().x() - mid), 3) << when << ": label of column " << c;
             int text = t->fontMetrics().horizontalAdvance(t->property("text").toString());
-            EXPECT_GT(at.center().x() - text / 2, last_right) << when << ": label " << c << " meets the one before";
+            EXPECT_GT(at.center().x() - text / 2, last_right)
+                << when << ": label " << c << " meets the one before";
             last_right = at.center().x() + text / 2;
         }
     };

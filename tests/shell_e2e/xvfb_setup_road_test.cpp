@@ -228,8 +228,8 @@ TEST(XvfbSetupRoadShot, EnterOnTheRequirementsStepGoesOn) {
     if (!xvfb_have_program("Xvfb") || !xvfb_have_program("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
     std::string err;
-    std::string dir =
-        run_shot_inner("setup_keys", "XvfbSetupRoad.TheRequirementsBoxLeavesTheKeysWithTheSetUp", keys_env, &err);
+    std::string dir = run_shot_inner(
+        "setup_keys", "XvfbSetupRoad.TheRequirementsBoxLeavesTheKeysWithTheSetUp", keys_env, &err);
     EXPECT_FALSE(dir.empty()) << err;
 }
 

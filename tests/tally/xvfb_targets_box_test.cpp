@@ -102,7 +102,8 @@ TEST_F(XvfbTargetsBox, TypeSpinAndCapture) {
     const int heads[2] = {TGB_TARGET_HEAD, TGB_TOL_HEAD};
     for (int c = 0; c < 2; c++) {
         int mid = grid->viewport()
-                      ->mapToGlobal(QPoint(first.left() + (targets_grid.edges[c] + targets_grid.edges[c + 1]) / 2, 0))
+                      ->mapToGlobal(
+                          QPoint(first.left() + (targets_grid.edges[c] + targets_grid.edges[c + 1]) / 2, 0))
                       .x();
         QWidget *h = widget_of(d, heads[c]);
         EXPECT_LE(std::abs(h->mapToGlobal(h->rect().center()).x() - mid), 3) << "the head of column " << c;
