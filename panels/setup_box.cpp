@@ -896,6 +896,15 @@ static void combo_changed() {
             mark_modified();
         }
         fill_list();
+        // The person stays picked in the list of the type; one the list no
+        // longer shows leaves the entry field, and the Add button follows.
+        win_rec *l = item(SETUP_LIST);
+        int at = LIST_NONE;
+        for (int i = 0; r && l && i < list_count(l) && at == LIST_NONE; i++)
+            if (list_get_data(l, i) == r->id) at = i;
+        if (l) list_set_sel(l, at);
+        if (r && at == LIST_NONE) set_entry("");
+        update_add_button();
         goto_type_block_page((int)data);
     } else if ((setup_tab == OBJ_SKILL || setup_tab == OBJ_SITE) && r) {
         int8_t *slot = setup_tab == OBJ_SKILL ? &((skill_rec *)r)->group : &((site_rec *)r)->group;

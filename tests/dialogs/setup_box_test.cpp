@@ -363,6 +363,40 @@ TEST_F(SetupBox, ThePickedEntryIsHighlightedInTheList) {
     });
 }
 
+// Giving the picked person another staff type in the chooser keeps the
+// person picked in the list of that type, so the entry field and its
+// Delete still name a listed person.
+TEST_F(SetupBox, APersonGivenAnotherTypeStaysPicked) {
+    fx::block_schedule();
+    int r1 = fx::skill("R1")->id;
+    int r2 = fx::skill("R2")->id;
+    fx::person("1A", r1);
+    staff_rec *b = fx::person("1B", r1);
+    fx::service("Ward");
+    finish_setup(0);
+    ASSERT_NE(page_list, nullptr);
+    show_all_types = 0;
+    with_box(OBJ_STAFF, [&] {
+        win_rec *c = get_item(setup_hwnd, SETUP_COMBO);
+        auto choose_type = [&](int type) {
+            for (int i = 0; i < list_count(c); i++)
+                if (list_get_data(c, i) == type) list_set_sel(c, i);
+            send_dlg_command(setup_hwnd, SETUP_COMBO, COMBO_SELCHANGE);
+        };
+        choose_type(r1); // nobody picked: the list shows the R1 people
+        pick("1B");
+        ASSERT_EQ(item_text(SETUP_ENTRY), "1B");
+        choose_type(r2);
+        EXPECT_EQ(b->kind_field, r2);
+        win_rec *l = get_item(setup_hwnd, SETUP_LIST);
+        int sel = list_get_sel(l);
+        ASSERT_NE(sel, LIST_NONE) << "the person is no longer picked";
+        EXPECT_EQ(list_get_data(l, sel), b->id);
+        EXPECT_EQ(item_text(SETUP_ENTRY), "1B");
+        EXPECT_EQ(item_text(SETUP_ADD), "Delete");
+    });
+}
+
 // The list runs in four columns of a quarter of its width (less 2 pixels),
 // and in three as soon as an entry it draws is wider than 100 pixels.
 TEST_F(SetupBox, TheListRunsInFourColumnsThreeForAWideEntry) {
