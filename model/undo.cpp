@@ -635,6 +635,9 @@ void undo_apply() {
 
     page_rec *page = u->page_id ? (page_rec *)find_obj(OBJ_PAGE, u->page_id) : nullptr;
     if (page && page != cpg && u->kind != 13) goto_page(page, 1);
+    // Where the cursor stood before the step put it back on its own cell.
+    page_rec *cursor_page = cpg;
+    int cursor_was_col = cursor_col, cursor_was_row = cursor_row;
     if (u->kind != 25) undo_push_inverse(u);
 
     unsigned char keep_mode = load_mode;
@@ -823,6 +826,11 @@ void undo_apply() {
     if (u->kind == 20 && redo_top && redo_stack[redo_top - 1]->kind == 20) u->block = nullptr; // handed on
     undo_record_free(u);
     load_mode = keep_mode;
+    // The cell the cursor left is drawn again without it: the steps repaint
+    // what they changed and the cell they put the cursor on, and the old
+    // cursor cell went on showing as a second cursor.
+    if (cpg && cpg == cursor_page && (cursor_col != cursor_was_col || cursor_row != cursor_was_row))
+        redraw_cells(cursor_was_col, cursor_was_row, cursor_was_col, cursor_was_row);
 }
 
 void redo_apply() {

@@ -119,6 +119,33 @@ TEST_F(SeqMargin, AnUndoneCellRepaintsItsDayWidenedByTheMargin) {
     }
 }
 
+// An undo puts the cursor back on the cell of its step: the cell the
+// cursor stood on is drawn again too, else it goes on showing the cursor.
+TEST_F(SeqMargin, AnUndoThatMovesTheCursorRepaintsTheCellItLeft) {
+    cursor_col = col, cursor_row = row;
+    ASSERT_EQ(undo_push(1, c.med_call, 0, 0), 1);
+    fx::set_day(c.med_call, index_of(col), c.bo->id);
+    int away = col + 5;
+    cursor_col = away;
+    dc_record_clear(dc);
+    undo_apply();
+    EXPECT_EQ(cursor_col, col);
+    rect_rec left;
+    rel_coords++;
+    ASSERT_TRUE(cell_rect(away, row, &left));
+    rel_coords--;
+    int mid_x = (left.left + left.right) / 2, mid_y = (left.top + left.bottom) / 2;
+    bool repainted = false;
+    for (const std::string &clip : record_lines(dc, "clip ")) {
+        int l, t, r, b;
+        if (sscanf(clip.c_str(), "clip %d %d %d %d", &l, &t, &r, &b) == 4 && mid_x > l && mid_x < r &&
+            mid_y > t && mid_y < b)
+            repainted = true;
+    }
+    EXPECT_TRUE(repainted) << "the cell the cursor left was not drawn again";
+    redo_clear();
+}
+
 // A cell pasted over the cursor cell repaints the same way: the margin of
 // the person who was there and of the one pasted.
 TEST_F(SeqMargin, APastedCellRepaintsItsDayWidenedByTheMargin) {
