@@ -283,11 +283,12 @@ static intptr_t notify_proc(win_rec *dlg, unsigned msg, uintptr_t wparam, intptr
         }
         int recipients = item == NOTIFY_RECIPIENTS || item == NOTIFY_RECIPIENTS_LINE;
         if (recipients && code == EDIT_SETFOCUS && (key_modifiers() & KEY_MOD_CTRL) && !switching_form) {
-            // The other form takes the text and the keyboard.
+            // The other form takes the text and the keyboard; the focus
+            // moves that hiding and showing the forms make are not the user's.
             store_recipients(item);
             notify_text_big = !notify_text_big;
-            refresh_notify_box(0);
             switching_form = 1;
+            refresh_notify_box(0);
             if (win_rec *w = get_item(dlg, recipients_id())) set_focus(w);
             switching_form = 0;
             return 1;

@@ -184,3 +184,30 @@ TEST_F(Notify, ShortRecipientsTakeOneLineBesideTheNoticeLead) {
     EXPECT_STREQ(back, "desk@example.org");
     notify_text_big = 0;
 }
+
+// Ctrl held on entering the one-line field brings the large form with the
+// keyboard in it, the notice lead's row gone; Ctrl on entering it again
+// brings the one line back.
+TEST_F(Notify, CtrlOnEnteringTheFieldSwitchesItsForm) {
+    static int ctrl;
+    ctrl = 1;
+    held_mod_keys_hook = [] { return ctrl ? (int)KEY_MOD_CTRL : 0; };
+    win_rec *line = get_item(notify_hwnd, NOTIFY_RECIPIENTS_LINE),
+            *big = get_item(notify_hwnd, NOTIFY_RECIPIENTS);
+    set_focus(line);
+    pump();
+    EXPECT_EQ(notify_text_big, 1);
+    EXPECT_EQ(shown_recipients(), big);
+    EXPECT_EQ(get_focus(), big);
+    EXPECT_FALSE(is_visible(get_item(notify_hwnd, NOTIFY_LEAD)));
+    set_focus(get_item(notify_hwnd, NOTIFY_SMS));
+    pump();
+    set_focus(big);
+    pump();
+    EXPECT_EQ(notify_text_big, 0);
+    EXPECT_EQ(shown_recipients(), line);
+    EXPECT_EQ(get_focus(), line);
+    EXPECT_TRUE(is_visible(get_item(notify_hwnd, NOTIFY_LEAD)));
+    held_mod_keys_hook = nullptr;
+    ctrl = 0;
+}

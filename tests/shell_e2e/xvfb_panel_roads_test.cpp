@@ -29,6 +29,8 @@
 #include "panels/clinic_boxes.h"
 #include "panels/find_box.h"
 #include "panels/infobox.h"
+#include "panels/notify_box.h"
+#include "schedfile/header.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
 #include "platform/control.h"
@@ -211,6 +213,55 @@ bool click_cell(int col, int row) {
         if (pump_until_seen([&] { return cursor_col == col && cursor_row == row; })) return true;
     }
     return false;
+}
+
+// The calendar subscriptions box's recipients field: a Ctrl click on its
+// one line brings the large form with the keys in it and the notice lead's
+// row gone, and two lines typed there are kept with their line break.
+TEST_F(XvfbPanelRoads, RecipientsTakeTheLargeFormOnACtrlClick) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb panel roads test";
+    set_env("KAVRI", dir.c_str());
+    shown_program program(dir, 0, 0, 790, 590);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    cursor_row = 0;
+    notify_opts[4] = 1;
+    notify_text_big = 0;
+    full_redraw();
+    ASSERT_EQ(open_notify_dialog(), 1);
+    rect_rec face_size;
+    get_client_rect(notify_hwnd, &face_size);
+    move_window(notify_hwnd, 20, 60, face_size.right, face_size.bottom, 1);
+    ASSERT_TRUE(box_shown(notify_hwnd));
+    pump_settled();
+    win_rec *line = get_item(notify_hwnd, NOTIFY_RECIPIENTS_LINE),
+            *big = get_item(notify_hwnd, NOTIFY_RECIPIENTS);
+    ASSERT_TRUE(line && big && is_visible(line) && !is_visible(big));
+    QWidget *w = item_widget(notify_hwnd, NOTIFY_RECIPIENTS_LINE);
+    QPoint at = w->mapToGlobal(w->rect().center());
+    ASSERT_TRUE(xdo({"mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "keydown", "ctrl",
+                     "click", "1", "keyup", "ctrl"}));
+    pump_settled();
+    QWidget *face = win_client_widget(notify_hwnd);
+    photograph(std::string(out) + "recipients", screen_rect(face ? face->window() : w), "");
+    EXPECT_EQ(notify_text_big, 1);
+    EXPECT_TRUE(is_visible(big));
+    EXPECT_FALSE(is_visible(line));
+    EXPECT_EQ(get_focus(), big) << "the keys go to the large form";
+    EXPECT_FALSE(is_visible(get_item(notify_hwnd, NOTIFY_LEAD)));
+    ASSERT_TRUE(xdo_type("one@example.org"));
+    ASSERT_TRUE(xdo_key("Return"));
+    ASSERT_TRUE(xdo_type("two@example.org"));
+    ASSERT_TRUE(xdo_key("Tab")); // leaving the field keeps its text
+    pump_settled();
+    const char *kept = notify_record ? notify_record->cemo : sch_hdr.cema; // the row's, or everyone's
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(strstr(kept, "one@example.org"), nullptr) << kept;
+    EXPECT_NE(strstr(kept, "|two@example.org"), nullptr) << kept;
+    close_notify_dialog();
+    notify_opts[4] = 0;
 }
 
 TEST_F(XvfbPanelRoads, TypedBeginningTakesTheRotation) {
@@ -463,3 +514,11 @@ TEST(XvfbPanelRoadsShot, ClinicBoxClosesTheRotationsDaysWhenItsClinicsGo) {
 }
 
 } // namespace
+
+TEST(XvfbPanelRoadsShot, RecipientsTakeTheLargeFormOnACtrlClick) {
+    if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
+    if (tools_missing()) GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
+    std::string dir = run("recipients_road", "XvfbPanelRoads.RecipientsTake*");
+    ASSERT_FALSE(dir.empty()) << "the inner run failed";
+    printf("recipients field: %srecipients.png\n", dir.c_str());
+}
