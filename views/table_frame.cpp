@@ -487,6 +487,10 @@ static int heading_times(const obj_rec *row, char *out, int size) {
 static void paint_row_heading(int r) {
     if (!row_rec) return;
     if (transposed_view && cur_subrow > 0) return; // a service is named on its first row
+    // A line's name is checked against its hours (once per name) before it
+    // is drawn: the clock mark below says when they disagree.
+    if (sw_shift_times && shift_hours_check && call_lines_view && find_obj(OBJ_LINE, row_rec->id) == row_rec)
+        sync_shift_name_hours((service_rec *)row_rec);
     const char *name = row_rec->name;
     int color = 15;
     if (svc_rows && !clinic_layer && !person_table_view && row_rec->kind_field >= 0 && call_lines_view &&

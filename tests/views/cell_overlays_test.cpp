@@ -167,4 +167,33 @@ TEST_F(Overlays, ADayWithCustomHoursShowsItsClockInThePaintedGrid) {
     custom_hours_marks_off = 0;
 }
 
+// With shift times shown beside the names, a line named for other hours
+// than it is set to run gets the clock mark that offers to fix it in its
+// row heading; once its hours agree with its name the mark goes.
+TEST_F(Overlays, ALineWhoseNameNamesOtherHoursGetsTheMismatchClock) {
+    fx::call_month_set m = fx::call_month(); // Med call runs 7:00-17:00
+    snprintf(m.med_call->name, sizeof m.med_call->name, "%s", "Med 8a-6p");
+    uint8_t shown = settings.shift_times_shown;
+    settings.shift_times_shown = 1;
+    fx::show(m.calls);
+    count_page_rows();
+    page_area = client_rect;
+    set_font_metrics(20);
+    auto marks = [&] {
+        remove_hotspots(nullptr, nullptr);
+        set_clip_r(&client_rect);
+        repaint_page();
+        int n = 0;
+        for (const std::string &h : hotspot_texts())
+            if (h == "Begin and end times do not sync\rwith the shift name. Click to fix...") n++;
+        return n;
+    };
+    EXPECT_EQ(marks(), 1) << all_hovers();
+    m.med_call->shift_start = 32, m.med_call->shift_end = 72; // 8:00-18:00, as named
+    m.med_call->hours_mismatch = 0;
+    m.med_call->name_check = 0;
+    EXPECT_EQ(marks(), 0);
+    settings.shift_times_shown = shown;
+}
+
 } // namespace
