@@ -3,6 +3,7 @@
 // cell, and the availability marker of the person being placed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ struct Overlays : ::testing::Test {
         std::string out;
         for (const std::string &h : hotspot_texts()) out += h + "\n";
         return out;
+    }
+    // Shows the page on the whole target.
+    void show_whole(page_rec *p) {
+        fx::show(p);
+        count_page_rows();
+        page_area = client_rect;
+        set_font_metrics(20);
+    }
+    // Paints the whole page afresh; how many of its hover texts pass.
+    int painted_hovers(const std::function<bool(const std::string &)> &wanted) {
+        remove_hotspots(nullptr, nullptr);
+        set_clip_r(&client_rect);
+        repaint_page();
+        int n = 0;
+        for (const std::string &h : hotspot_texts()) n += wanted(h) ? 1 : 0;
+        return n;
     }
     bool hover_has(const std::string &want) {
         for (const std::string &h : hotspot_texts())
@@ -148,18 +165,10 @@ TEST_F(Overlays, ADayWithCustomHoursShowsItsClockInThePaintedGrid) {
     fx::call_month_set m = fx::call_month();
     m.med_call->custom_times = (int16_t *)far_alloc(DAY_ARRAY_LEN, sizeof(int16_t));
     m.med_call->custom_times[fx::jan(2)] = 32 + 1; // 8:00 in place of 7:00
-    fx::show(m.calls);
-    count_page_rows();
-    page_area = client_rect;
-    set_font_metrics(20);
+    show_whole(m.calls);
     auto clocks = [&] {
-        remove_hotspots(nullptr, nullptr);
-        set_clip_r(&client_rect);
-        repaint_page();
-        int n = 0;
-        for (const std::string &h : hotspot_texts())
-            if (h.find("8:00") == 0 && h.find(" to 5:00") != std::string::npos) n++;
-        return n;
+        return painted_hovers(
+            [](const std::string &h) { return h.find("8:00") == 0 && h.find(" to 5:00") != h.npos; });
     };
     EXPECT_EQ(clocks(), 1) << all_hovers();
     custom_hours_marks_off = 1;
@@ -175,18 +184,11 @@ TEST_F(Overlays, ALineWhoseNameNamesOtherHoursGetsTheMismatchClock) {
     snprintf(m.med_call->name, sizeof m.med_call->name, "%s", "Med 8a-6p");
     uint8_t shown = settings.shift_times_shown;
     settings.shift_times_shown = 1;
-    fx::show(m.calls);
-    count_page_rows();
-    page_area = client_rect;
-    set_font_metrics(20);
+    show_whole(m.calls);
     auto marks = [&] {
-        remove_hotspots(nullptr, nullptr);
-        set_clip_r(&client_rect);
-        repaint_page();
-        int n = 0;
-        for (const std::string &h : hotspot_texts())
-            if (h == "Begin and end times do not sync\rwith the shift name. Click to fix...") n++;
-        return n;
+        return painted_hovers([](const std::string &h) {
+            return h == "Begin and end times do not sync\rwith the shift name. Click to fix...";
+        });
     };
     EXPECT_EQ(marks(), 1) << all_hovers();
     m.med_call->shift_start = 32, m.med_call->shift_end = 72; // 8:00-18:00, as named
