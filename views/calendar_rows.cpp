@@ -1014,7 +1014,7 @@ int draw_text_aligned(const char *text, int x, int y, int alignment, int style) 
 int custom_time_at(const service_rec *line, int jd) {
     int index = day_index(jd);
     if (!line || !line->custom_times || index < 1 || index > DAY_LAST_INDEX) return 0;
-    int v = line->custom_times[index];
-    if (line->custom_offsets) v |= line->custom_offsets[index] << 16;
+    int v = (uint16_t)line->custom_times[index]; // an automatic end sets the top bit
+    if (line->custom_offsets) v |= (line->custom_offsets[index] & 15) << 16;
     return v;
 }

@@ -236,8 +236,7 @@ int draw_row_day_overlays(int index, int row, const rect_rec *r, int pattern_col
     if (l && l->custom_times && shows_person_marks()) {
         // The clocks of the day's custom hours stand at the cell's left, a
         // line of text high, and push what follows them to the right.
-        int code = (uint16_t)l->custom_times[index];
-        if (l->custom_offsets) code |= (l->custom_offsets[index] & 15) << 16;
+        int code = custom_time_at(l, day_of_index(index));
         int h = font_px > 0 && font_px < in.bottom - in.top ? font_px : in.bottom - in.top;
         rect_rec at = {in.left, in.top, in.right, in.top + h};
         in.left += draw_custom_hours_mark(l, code, &at, index) * custom_hours_mark_width(&at);
