@@ -701,6 +701,13 @@ int cal_day_rect(int jd, rect_rec *rect) {
     return found && r.left >= 0;
 }
 
+int cal_columns_layout(int *x0, int *cols) {
+    int margin = !settings.cal_labels_in_cells && !person_view;
+    if (x0) *x0 = column_x(0) + (margin ? kind_name_width() : 0);
+    if (cols) *cols = five_day_clinic() ? 5 : 7;
+    return kind_col_width();
+}
+
 int cal_max_row() {
     if (!cpg) return 0;
     int hc = hit_col, hr = hit_row;

@@ -113,6 +113,11 @@ int cal_cell_rect(int column, int row, rect_rec *rect);
 int cal_day_rect(int jd, rect_rec *rect);
 // The lowest box bottom of the calendar laid out from its top.
 int cal_max_row();
+// The calendar's width as the scroll bars measure it, unscrolled: x0 gets
+// the left of weekday column 0 (past the row headings' margin when the
+// headings stand beside the boxes), cols the weekday columns (7, or 5 on
+// five-day clinic pages). Returns a box's width.
+int cal_columns_layout(int *x0, int *cols);
 // The centre of the cursor line recorded by the last paint; 0 when unset.
 int cal_cursor_center(point_rec *p);
 // Measures the calendar for one printed sheet of printable height h with

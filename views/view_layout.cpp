@@ -13,6 +13,7 @@
 #include "model/view_flags.h"
 #include "platform/window.h"
 #include "shell/messages.h"
+#include "views/calendar.h"
 #include "views/draw.h"
 #include "views/cell_marks.h"
 #include "views/count_boxes.h"
@@ -114,6 +115,13 @@ int view_layout(int repaint) {
     int raised = add_row_room == 1;
     if (raised) rows++;
     int last_right = column_x(cols + 1);
+    // A calendar is as wide as its weekday columns, whatever the page's
+    // columns count in table format.
+    int cal_x = 0, cal_cols = 0, cal_w = 0;
+    if (calendar_view) {
+        cal_w = cal_columns_layout(&cal_x, &cal_cols);
+        last_right = cal_x + cal_cols * cal_w;
+    }
     int last_bottom = row_y(rows + 1);
     hscroll_on = last_right > page_area.right;
     if (hscroll_on) page_area.bottom -= 17;
@@ -152,6 +160,7 @@ int view_layout(int repaint) {
         move_scrollbar(vscroll_bar, bar_x + 1, top, 16, vh, vscroll_on, repaint);
         if (hscroll_on || vscroll_on) {
             int hmax = cols - vis_cols;
+            if (calendar_view) hmax = cal_cols - (cal_w > 0 ? (page_area.right - cal_x) / cal_w : cal_cols);
             int vmax = page_row_count - vis_rows;
             if (hscroll_bar) {
                 set_scroll_range(hscroll_bar, BAR_CTL, 0, hmax > 0 ? hmax : 0, 0);

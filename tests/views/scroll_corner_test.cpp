@@ -1,15 +1,18 @@
 // The margins the scroll bars leave uncovered: when the bars come, go or
 // move, the square between them and the strip under the row headings beside
 // the horizontal bar are asked for repaint; a layout that changes nothing
-// asks for nothing.
+// asks for nothing. A calendar's horizontal bar measures its weekday columns.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
 #include "platform/window.h"
 #include "shell/mainwin.h"
+#include "model/pages.h"
 #include "shell/settings.h"
 #include "views/cell_marks.h"
+#include "views/calendar.h"
 #include "views/draw.h"
+#include "views/geometry.h"
 #include "views/page_layout.h"
 #include "views/view_layout.h"
 
@@ -23,16 +26,12 @@ struct ScrollCorner : ::testing::Test {
     void SetUp() override {
         settings = settings_defaults;
         register_class("ScrollCornerMain", default_window_proc, 0, nullptr);
-        w = create_window(0, "ScrollCornerMain", "main", STYLE_POPUP, 0, 0, WIDTH, HEIGHT, nullptr, 0,
-                          nullptr);
-        ASSERT_NE(w, nullptr);
         keep_main = main_hwnd;
         keep_h = hscroll_bar;
         keep_v = vscroll_bar;
-        main_hwnd = w;
         hscroll_bar = vscroll_bar = nullptr;
-        hscroll_on = vscroll_on = 0;
-        create_scrollbars();
+        make_main(WIDTH, HEIGHT);
+        ASSERT_NE(w, nullptr);
         fx::block_set b = fx::small_block(2025);
         fx::show(b.page1);
         count_page_rows();
@@ -40,15 +39,30 @@ struct ScrollCorner : ::testing::Test {
         // The columns as a repaint leaves them.
         page_col_count = table_col_count = b.page1->cols;
     }
-    void TearDown() override {
-        clear_schedule();
+    // A main window of that client size with its two bars, in place of the
+    // one before.
+    void make_main(int width, int height) {
+        drop_main();
+        w = create_window(0, "ScrollCornerMain", "main", STYLE_POPUP, 0, 0, width, height, nullptr, 0,
+                          nullptr);
+        main_hwnd = w;
+        hscroll_on = vscroll_on = 0;
+        create_scrollbars();
+    }
+    void drop_main() {
         hscroll_on = vscroll_on = 0;
         if (hscroll_bar) destroy_window(hscroll_bar);
         if (vscroll_bar) destroy_window(vscroll_bar);
+        hscroll_bar = vscroll_bar = nullptr;
+        if (w) destroy_window(w);
+        w = nullptr;
+    }
+    void TearDown() override {
+        clear_schedule();
+        drop_main();
         hscroll_bar = keep_h;
         vscroll_bar = keep_v;
         main_hwnd = keep_main;
-        if (w) destroy_window(w);
         unregister_class("ScrollCornerMain");
     }
     rect_rec client() {
@@ -123,6 +137,40 @@ TEST_F(ScrollCorner, TheClinicColumnIsPartOfThePagesWidth) {
     get_scroll_range(hscroll_bar, BAR_CTL, &lo, &with);
     EXPECT_EQ(with, without + 1) << "the bar does not reach the clinic column";
     settings.clinic_days_right = 0;
+}
+
+// A calendar is seven day boxes wide however many columns the page has in
+// table format: a window wide enough for the boxes and the row headings
+// beside them wants no horizontal bar, and the bar's range counts the
+// weekday columns that do not fit, nothing more.
+TEST_F(ScrollCorner, ACalendarMeasuresItsWeekdayColumns) {
+    cpg->cols = page_col_count = table_col_count = 40;
+    set_view_mode(1);
+    ASSERT_TRUE(calendar_view);
+    int x0 = 0, cols = 0;
+    int bw = cal_columns_layout(&x0, &cols);
+    ASSERT_EQ(cols, 7);
+    // Room to spare beside the boxes for a vertical bar.
+    int wide = x0 + 7 * bw + 40;
+    ASSERT_LT(wide, column_x(page_col_count + 1))
+        << "the page's columns should not fit where the calendar does";
+    struct {
+        const char *what;
+        int width, hbar, range;
+    } cases[] = {
+        {"room for the seven boxes", wide, 0, 0},
+        {"two boxes short", x0 + 5 * bw + 20, 1, 2},
+    };
+    for (const auto &c : cases) {
+        make_main(c.width, 400);
+        view_layout(0);
+        EXPECT_EQ(hscroll_on, c.hbar) << c.what;
+        if (c.hbar) {
+            int lo = -1, hi = -1;
+            get_scroll_range(hscroll_bar, BAR_CTL, &lo, &hi);
+            EXPECT_EQ(hi, c.range) << c.what;
+        }
+    }
 }
 
 } // namespace
