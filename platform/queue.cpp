@@ -275,12 +275,31 @@ static bool take_from(std::deque<msg_rec> &q, msg_rec *out, win_rec *filter, uns
     return false;
 }
 
+// The key of the last key press taken from the queue, 0 after a button
+// press: a release of Alt right after its own press is a lone Alt. Taken,
+// not dispatched: a key an accelerator swallows (Alt+R) still came between
+// Alt's press and its release.
+static int last_down_key;
+
+static void note_down(const msg_rec &m) {
+    if (m.message == MSG_KEYDOWN || m.message == MSG_SYSKEYDOWN)
+        last_down_key = (int)m.wparam;
+    else if (m.message == MSG_LBUTTONDOWN || m.message == MSG_RBUTTONDOWN || m.message == MSG_MBUTTONDOWN)
+        last_down_key = 0;
+}
+
 // The first message that matches, in the queue's order; made paint and
 // timer messages included. Returns 1 when one was found.
 static int find_message(msg_rec *m, win_rec *filter, unsigned min, unsigned max, bool remove) {
-    if (take_from(posted, m, filter, min, max, remove)) return 1;
+    if (take_from(posted, m, filter, min, max, remove)) {
+        if (remove) note_down(*m);
+        return 1;
+    }
     if (take_input(m, filter, min, max, remove)) {
-        if (remove) ask_cursor(*m);
+        if (remove) {
+            note_down(*m);
+            ask_cursor(*m);
+        }
         return 1;
     }
     if (quit_pending) {
@@ -352,20 +371,12 @@ int wait_message(int ms) {
     }
 }
 
-// The key of the last key press dispatched, 0 after a button press: a
-// release of Alt right after its own press is a lone Alt.
-static int last_down_key;
-
 int queue_last_key_down() {
     return last_down_key;
 }
 
 intptr_t dispatch_message(const msg_rec *m) {
     if (!m || !m->window || !is_window(m->window)) return 0;
-    if (m->message == MSG_KEYDOWN || m->message == MSG_SYSKEYDOWN)
-        last_down_key = (int)m->wparam;
-    else if (m->message == MSG_LBUTTONDOWN || m->message == MSG_RBUTTONDOWN || m->message == MSG_MBUTTONDOWN)
-        last_down_key = 0;
     uint32_t save_t = cur_time;
     point_rec save_p = cur_point;
     unsigned save_m = cur_mods;

@@ -560,6 +560,41 @@ TEST_F(XvfbDesktop, BlockMenusByTheirLetters) {
     menus_by_letter("stfh", run.log);
 }
 
+// An accelerator with Alt runs its command and leaves the menu bar alone:
+// the R that Alt+R sends came between Alt's press and its release, so the
+// release is no lone Alt. On the block schedule, Alt+R shows the service
+// staffing report and, pressed again, takes it away; no menu lights or
+// drops in between. A lone Alt still lights the bar.
+TEST_F(XvfbDesktop, AnAltAcceleratorLightsNoMenu) {
+    DESKTOP_START();
+    ASSERT_NO_FATAL_FAILURE(open_sample_block(dir));
+    activate_x_window(x_window_of(main_hwnd));
+    ASSERT_TRUE(desk_until(keyboard_on_main));
+    ASSERT_TRUE(block_page);
+    ASSERT_FALSE(by_service_on());
+    auto lit = [] {
+        auto *b = qobject_cast<QMenuBar *>(QApplication::focusWidget());
+        return (b && b->activeAction()) || QApplication::activePopupWidget();
+    };
+    type_keys({"alt+r"});
+    ASSERT_TRUE(desk_until([] { return by_service_on() != 0; })) << "Alt+R did not show the report";
+    type_keys({"alt+r"});
+    EXPECT_TRUE(desk_until([] { return by_service_on() == 0; }))
+        << "the second Alt+R did not reach the program: a menu had taken the keys";
+    pump_settled();
+    EXPECT_FALSE(lit()) << "a menu lit after Alt+R";
+    EXPECT_TRUE(keyboard_on_main());
+    type_keys({"Escape"});
+    pump_settled();
+    ASSERT_TRUE(desk_until(keyboard_on_main));
+    type_keys({"alt"});
+    EXPECT_TRUE(desk_until(lit)) << "a lone Alt did not light the bar";
+    type_keys({"Escape"});
+    pump_settled();
+    if (lit()) type_keys({"Escape"});
+    EXPECT_TRUE(desk_until(keyboard_on_main));
+}
+
 TEST_F(XvfbDesktop, InfoBoxFromASavedPlaceOffTheScreen) {
     DESKTOP_START();
     hide_infobox(1);
@@ -937,18 +972,16 @@ TEST_P(XvfbDesktopRun, OnARealDesktop) {
     run_on_desktop(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, XvfbDesktopRun,
-                         ::testing::Values("ToolBoxesPart1", "ToolBoxesPart2", "ToolBoxesPart3",
-                                           "RuleWriterTwentyTimes", "CallMenusByTheirLetters",
-                                           "BlockMenusByTheirLetters", "InfoBoxFromASavedPlaceOffTheScreen",
-                                           "TheSetupBoxStaysUpAfterItsMessage",
-                                           "ACopyOfTheProgramWritesNothingBesideItself",
-                                           "TheFirstClickAfterAHoverTipGoesWhereItIsAimed",
-                                           "AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid",
-                                           "TheBoxesReopenedAtStartLeaveTheKeyboardOnTheMainWindow",
-                                           "DownMovesTheCursorAfterAMenuCommandTakesThePickerAway"),
-                         [](const ::testing::TestParamInfo<const char *> &i) {
-                             return std::string(i.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, XvfbDesktopRun,
+    ::testing::Values("ToolBoxesPart1", "ToolBoxesPart2", "ToolBoxesPart3", "RuleWriterTwentyTimes",
+                      "CallMenusByTheirLetters", "BlockMenusByTheirLetters", "AnAltAcceleratorLightsNoMenu",
+                      "InfoBoxFromASavedPlaceOffTheScreen", "TheSetupBoxStaysUpAfterItsMessage",
+                      "ACopyOfTheProgramWritesNothingBesideItself",
+                      "TheFirstClickAfterAHoverTipGoesWhereItIsAimed",
+                      "AQuickClickOnABoxCheckBoxLeavesTheKeyboardOnTheGrid",
+                      "TheBoxesReopenedAtStartLeaveTheKeyboardOnTheMainWindow",
+                      "DownMovesTheCursorAfterAMenuCommandTakesThePickerAway"),
+    [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
 } // namespace
