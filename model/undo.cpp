@@ -753,7 +753,11 @@ void undo_apply() {
             r->kind_field = u->arg;
             tally_single_row(r);
             count_page_rows();
-            if (cursor_row > page_row_count) cursor_row = page_row_count;
+            // The cursor goes back to the step's cell, kept inside the rows.
+            cursor_col = u->cursor_col;
+            cursor_row = u->cursor_row <= page_row_count ? u->cursor_row
+                         : page_row_count > 0            ? page_row_count
+                                                         : 1;
             full_redraw();
         }
         refresh_all_views();

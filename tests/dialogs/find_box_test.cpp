@@ -198,6 +198,32 @@ TEST_F(Find, MovingSelectedResidentsIsOneUndoStep) {
     sel_state = 0;
 }
 
+// Undo of one resident's move puts the resident back among the rows of the
+// page shown, and redo takes them away again: the rows are counted anew,
+// not left as the move had them.
+TEST_F(Find, UndoingAMoveShowsTheResidentOnTheOldPageAgain) {
+    fx::show(b.page1);
+    int rows = page_row_count;
+    cursor_col = 1;
+    cursor_row = row_of_obj(b.bo->id);
+    ASSERT_GE(cursor_row, 1);
+    msgbox_clear();
+    msgbox_test_mode(1);
+    msgbox_push_answer(ID_YES);
+    ASSERT_EQ(move_staff_to_page(b.pgy2->id), 1);
+    ASSERT_EQ(page_row_count, rows - 1);
+    undo_apply();
+    EXPECT_EQ(cpg, b.page1);
+    EXPECT_EQ(b.bo->kind_field, b.pgy1->id);
+    EXPECT_EQ(page_row_count, rows) << "the page still lists the rows without the resident";
+    EXPECT_GE(row_of_obj(b.bo->id), 1) << "the resident is on no row of the page";
+    EXPECT_EQ(cell_obj(0, cursor_row), (obj_rec *)b.bo) << "the cursor is back on the resident";
+    redo_apply();
+    EXPECT_EQ(b.bo->kind_field, b.pgy2->id);
+    EXPECT_EQ(page_row_count, rows - 1) << "redo leaves the resident listed on the page";
+    EXPECT_LE(cursor_row, page_row_count);
+}
+
 TEST(FindClinic, ReplaceWithOptionsOffChangesTheCursorRowsShownHalfDayOnThePage) {
     fx::block_set b = fx::small_block();
     page_rec *clinics = fx::page(PAGE_CLINIC, "Clinics");
