@@ -42,8 +42,8 @@ window_save_rec *save_of(const page_rec *p) {
 // Applies the window to one page; 1 when it changed the page.
 int apply_to(page_rec *p) {
     if (!p || save_of(p) || saved_count >= WINDOW_PAGES) return 0;
-    int start = p->bldz[0], len = p->bldz[1];
-    if (!p->bldz[2] || start <= 0 || len <= 0) return 0;
+    int start = p->bldz[BLDZ_FIRST], len = p->bldz[BLDZ_DAYS];
+    if (!p->bldz[BLDZ_ON] || start <= 0 || len <= 0) return 0;
     window_save_rec *s = &saved[saved_count++];
     memset(s, 0, sizeof *s);
     s->page = p;

@@ -119,6 +119,10 @@ struct saved_blocks_rec {
     int32_t jd, ndays; // the page's first day and length when it was saved
 };
 
+// The window of a block page's year that is shown (bldz): its first day,
+// its length in days, and whether only that part is shown.
+enum { BLDZ_FIRST = 0, BLDZ_DAYS = 1, BLDZ_ON = 2 };
+
 struct page_rec : obj_rec {
     uint8_t all_views[VIEW_FLAGS];    // ALLV
     uint8_t view_mode;                // PGVW #1
@@ -149,7 +153,7 @@ struct page_rec : obj_rec {
     int32_t ndays;                    // CADZ: days of the page
     int32_t mode_jd[6];               // BJD
     int32_t mode_ndays[6];            // BDZ
-    int32_t bldz[3];                  // BLDZ
+    int32_t bldz[3];                  // BLDZ: block pages' window of the year shown (BLDZ_FIRST...)
     uint8_t heading_style;            // painters: heading style
     uint8_t tallies_hours;            // the page tallies hours
     uint8_t credit_flag;              // painters: credit flag
@@ -182,8 +186,6 @@ struct page_rec : obj_rec {
     char *pw_view[PAGE_PASSWORDS];          // PPWV (heap texts)
     char *pw_admin[PAGE_PASSWORDS];         // PPWA (heap texts)
     char *cfpg[PAGE_PASSWORDS];             // CFPG (heap texts)
-    int32_t window_first, window_days;      // block pages: the part of the year shown (0 the whole)
-    uint8_t window_partial;                 //   only that part is shown
 };
 
 // ---- Persons (kind 1) ----

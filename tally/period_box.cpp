@@ -66,7 +66,7 @@ int period_nav_tips(char *tip, int size, char *prev, char *next, int right_click
     const char *kind = period_kind_text();
     if (cpg && block_page) {
         snprintf(tip, (size_t)size, "%d-week period\r(Hold Ctrl to move 1 week)",
-                 cpg->window_days ? cpg->window_days / 7 : 13);
+                 cpg->bldz[BLDZ_DAYS] ? cpg->bldz[BLDZ_DAYS] / 7 : 13);
         snprintf(prev, (size_t)size, "Portion of year to view");
         snprintf(next, (size_t)size, "Portion of year to view");
         return 1;

@@ -347,33 +347,35 @@ int set_weeks_to_view(int weeks) {
     if (!cpg || weeks <= 0) return 0;
     int partial = weeks < 41;
     int days = partial ? 7 * weeks : cpg->ndays;
-    int first = cpg->window_first ? cpg->window_first : cpg->jd;
+    int first = cpg->bldz[BLDZ_FIRST] ? cpg->bldz[BLDZ_FIRST] : cpg->jd;
     if (!partial) first = cpg->jd;
-    if (cpg->window_partial == partial && cpg->window_days == days && cpg->window_first == first) return 0;
-    cpg->window_partial = (uint8_t)partial;
-    cpg->window_days = days;
-    cpg->window_first = first;
+    if (cpg->bldz[BLDZ_ON] == partial && cpg->bldz[BLDZ_DAYS] == days && cpg->bldz[BLDZ_FIRST] == first)
+        return 0;
+    cpg->bldz[BLDZ_ON] = partial;
+    cpg->bldz[BLDZ_DAYS] = days;
+    cpg->bldz[BLDZ_FIRST] = first;
     return 1;
 }
 
 int ask_weeks_to_view(int flags) {
     if (!cpg) return 0;
     int changed = 0;
-    int step = cpg->window_days && !(key_modifiers() & KEY_MOD_CTRL) ? cpg->window_days : 7;
+    int step = cpg->bldz[BLDZ_DAYS] && !(key_modifiers() & KEY_MOD_CTRL) ? cpg->bldz[BLDZ_DAYS] : 7;
     if (flags & (VP_NEXT | VP_PREV)) {
-        int first = (cpg->window_first ? cpg->window_first : cpg->jd) + (flags & VP_NEXT ? step : -step);
+        int first =
+            (cpg->bldz[BLDZ_FIRST] ? cpg->bldz[BLDZ_FIRST] : cpg->jd) + (flags & VP_NEXT ? step : -step);
         if (first - cpg->jd < 6) first = cpg->jd;
         int end = cpg->jd + cpg->ndays;
-        if (first + cpg->window_days > end) first = end - cpg->window_days;
+        if (first + cpg->bldz[BLDZ_DAYS] > end) first = end - cpg->bldz[BLDZ_DAYS];
         if (first < cpg->jd) first = cpg->jd;
-        changed = first != cpg->window_first;
-        cpg->window_first = first;
-    } else if ((flags & VP_APPLY) && cpg->window_days && !(flags & 16)) {
-        cpg->window_partial = !cpg->window_partial;
+        changed = first != cpg->bldz[BLDZ_FIRST];
+        cpg->bldz[BLDZ_FIRST] = first;
+    } else if ((flags & VP_APPLY) && cpg->bldz[BLDZ_DAYS] && !(flags & 16)) {
+        cpg->bldz[BLDZ_ON] = !cpg->bldz[BLDZ_ON];
         changed = 1;
     } else if (flags & (VP_APPLY | 16)) {
         char answer[16];
-        snprintf(answer, sizeof answer, "%d", cpg->window_days ? cpg->window_days / 7 : 13);
+        snprintf(answer, sizeof answer, "%d", cpg->bldz[BLDZ_DAYS] ? cpg->bldz[BLDZ_DAYS] / 7 : 13);
         prompt_dialog("BLRNG", nullptr, answer, sizeof answer, PROMPT_TEXT);
         int weeks = 0;
         if (!cancelled && sscanf(answer, "%d", &weeks) == 1) changed = set_weeks_to_view(weeks);

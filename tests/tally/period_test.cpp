@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model/block_window.h"
 #include "model/view_flags.h"
 #include "platform/msgbox.h"
 #include "shell/messages.h"
@@ -115,12 +116,37 @@ TEST_F(Period, WeeksToViewOfABlockPage) {
     fx::block_set b = fx::small_block();
     fx::show(b.page1);
     EXPECT_EQ(set_weeks_to_view(8), 1);
-    EXPECT_EQ(b.page1->window_partial, 1);
-    EXPECT_EQ(b.page1->window_days, 56);
-    EXPECT_EQ(b.page1->window_first, b.page1->jd);
+    EXPECT_EQ(b.page1->bldz[BLDZ_ON], 1);
+    EXPECT_EQ(b.page1->bldz[BLDZ_DAYS], 56);
+    EXPECT_EQ(b.page1->bldz[BLDZ_FIRST], b.page1->jd);
     EXPECT_EQ(set_weeks_to_view(52), 1);
-    EXPECT_EQ(b.page1->window_partial, 0) << "above 40 weeks: the whole year";
+    EXPECT_EQ(b.page1->bldz[BLDZ_ON], 0) << "above 40 weeks: the whole year";
     EXPECT_EQ(set_weeks_to_view(52), 0);
+}
+
+// The weeks chosen are the part of the year the page shows, and the
+// period arrows move that part: a page of four-week columns shows 8 weeks
+// as two columns, then the next two.
+TEST_F(Period, TheWeeksToViewAreWhatThePageShows) {
+    fx::block_set b = fx::small_block();
+    page_rec *p = b.page1;
+    p->col_unit = 3; // four weeks a column
+    fx::show(p);
+    int first = p->jd, days = p->ndays;
+    ASSERT_EQ(set_weeks_to_view(8), 1);
+    ASSERT_EQ(set_block_year_window(1), 1) << "the page shows the whole year";
+    EXPECT_EQ(p->jd, first);
+    EXPECT_EQ(p->ndays, 56);
+    set_block_year_window(0);
+    EXPECT_EQ(ask_weeks_to_view(VP_NEXT), 1);
+    ASSERT_EQ(set_block_year_window(1), 1);
+    EXPECT_EQ(p->jd, first + 56) << "the next arrow shows the next 8 weeks";
+    EXPECT_EQ(p->ndays, 56);
+    set_block_year_window(0);
+    EXPECT_EQ(p->jd, first);
+    EXPECT_EQ(p->ndays, days) << "the page itself keeps its year";
+    ASSERT_EQ(set_weeks_to_view(52), 1);
+    EXPECT_EQ(set_block_year_window(1), 0) << "the whole year again";
 }
 
 TEST_F(Period, StoredViewsKeepTheirSetupAndTheirViewMode) {
