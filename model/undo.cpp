@@ -679,6 +679,16 @@ void undo_apply() {
             abbr[ABBR_SIZE - 1] = 0;
             set_abbr(r, abbr);
         }
+        // The old name is shown again: on the row heading the record's own
+        // row, in the grid every cell (any of them may show the record).
+        if (cursor_col == 0 && cursor_row > 0) {
+            obj_rec *was = cur_row;
+            int row = row_of_obj(r->id);
+            cur_row = was;
+            if (row > 0) redraw_row(row);
+        } else if (cursor_col > 0) {
+            redraw_all_cells();
+        }
         refresh_all_views();
         break;
     case 7:

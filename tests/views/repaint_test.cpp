@@ -16,6 +16,7 @@
 #include "model/cells.h"
 #include "model/row_list.h"
 #include "model/rows.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "rules/coverage.h"
 #include "record_target.h"
@@ -178,6 +179,29 @@ TEST_F(Repaint, FullRedrawIsOneLayoutPassThenOnePaintedPass) {
     full_redraw();
     EXPECT_EQ(page_repaints, repaints + 2);
     EXPECT_GT(record_count(dc, "text_out"), 0) << "the painted pass drew the headings";
+}
+
+// Undoing a rename shows the old name again: on the row heading its row is
+// painted anew, in the grid the cells, which may show the record anywhere.
+TEST_F(Repaint, UndoingARenameShowsTheOldNameAgain) {
+    paint_all();
+    int row = row_of_obj(b.ann->id);
+    ASSERT_GE(row, 1);
+    for (int col : {0, 1}) {
+        undo_clear();
+        cursor_col = col;
+        cursor_row = row;
+        ASSERT_EQ(undo_push(6, b.ann, 0, 0), 1);
+        snprintf(b.ann->name, sizeof b.ann->name, "Ann Smith");
+        paint_all();
+        ASSERT_TRUE(has_text("Ann Smith"));
+        dc_record_clear(dc);
+        undo_apply();
+        ASSERT_STREQ(b.ann->name, "Ann Lee");
+        EXPECT_TRUE(has_text("Ann Lee")) << "the old name is not painted again, cursor in column " << col;
+    }
+    undo_clear();
+    redo_clear();
 }
 
 TEST_F(Repaint, ACellRedrawDrawsInsideItsCellAndReplacesOnlyItsRegions) {
