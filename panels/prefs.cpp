@@ -608,6 +608,9 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
     switch (msg) {
     case MSG_INITDIALOG: {
         prefs_hwnd = w;
+        // Narrowed first: the narrowing keeps a centred dialog centred, and a
+        // saved place is where the narrowed dialog stood.
+        narrow_page_list(w);
         if (settings.prefs_pos[0] || settings.prefs_pos[1]) {
             rect_rec a{0, 0, 1024, 768};
             work_area(&a);
@@ -618,7 +621,6 @@ static intptr_t prefs_dialog_proc(win_rec *w, unsigned msg, uintptr_t wparam, in
             if (y > a.bottom - 400) y = a.bottom - 400;
             move_window_to(w, x, y, 0);
         }
-        narrow_page_list(w);
         // Centred over a small owner the dialog may start above or left of
         // the screen: its caption and page list stay in sight.
         {

@@ -196,6 +196,29 @@ TEST_F(Prefs, StartPageNotListedOpensTheFirstEntry) {
     EXPECT_EQ(selected, first);
 }
 
+// Reopened, the dialog stands where it was left, however often it opens:
+// its narrowing to the page list's width must not shift a saved place.
+TEST_F(Prefs, ReopensWhereItWasLeft) {
+    fx::call_schedule(2025);
+    settings.prefs_pos[0] = settings.prefs_pos[1] = 0;
+    std::vector<rect_rec> seen;
+    for (int i = 0; i < 3; i++) {
+        while_up([&] {
+            rect_rec r;
+            get_window_rect(prefs_hwnd, &r);
+            seen.push_back(r);
+            press(ID_OK);
+        });
+        run_preferences(0, main_hwnd, 8);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    for (int i = 1; i < 3; i++) {
+        EXPECT_EQ(seen[i].left, seen[0].left) << "opening " << i + 1;
+        EXPECT_EQ(seen[i].top, seen[0].top) << "opening " << i + 1;
+        EXPECT_EQ(seen[i].right - seen[i].left, seen[0].right - seen[0].left) << "opening " << i + 1;
+    }
+}
+
 TEST_F(Prefs, LeavingAPageWritesItAndCancelKeepsIt) {
     fx::call_schedule(2025);
     settings.web_client_mode = 0;
