@@ -147,6 +147,7 @@ static void build_widget(menu_rec *m) {
 // state) and the menu's style paints it in place of Qt's own item.
 static const char *const od_plain = "tarvex_owner_drawn";
 static const char *const od_selected = "tarvex_owner_drawn_selected";
+static const char *const od_size = "tarvex_owner_drawn_size"; // as the owner measured it
 
 // The action of a menu whose text an item option shows.
 static QAction *option_action(const QStyleOption *opt, const QWidget *w) {
@@ -165,7 +166,8 @@ struct owner_draw_style : QProxyStyle {
                            const QWidget *w) const override {
         if (t == CT_MenuItem)
             if (QAction *a = option_action(opt, w)) {
-                QVariant v = a->property(od_plain);
+                QVariant z = a->property(od_size), v = a->property(od_plain);
+                if (z.isValid()) return z.toSize();
                 if (v.isValid()) return v.value<QPixmap>().size();
             }
         return QProxyStyle::sizeFromContents(t, opt, size, w);
@@ -204,18 +206,52 @@ static QPixmap owner_picture(menu_rec *m, win_rec *owner, const menu_item &it, c
     return pm;
 }
 
+// The menu's items laid out again: its item widths follow the pictures.
+static void relayout(QMenu *menu) {
+    QEvent ev(QEvent::StyleChange);
+    QCoreApplication::sendEvent(menu, &ev);
+}
+
 static void draw_owner_items(menu_rec *m, win_rec *owner) {
     // The items are measured and drawn in the menu's own font.
     font_menu_items(1);
     struct font_back {
         ~font_back() { font_menu_items(0); }
     } back;
-    for (size_t i = 0; i < m->items.size(); i++) {
+    // Measured first, each item standing in at its measured size, so that
+    // the menu's width is known; then drawn that wide.
+    std::vector<measure_item_rec> sizes(m->items.size());
+    QAction *any = nullptr;
+    for (size_t i = 0; i < m->items.size() && owner; i++) {
         menu_item &it = m->items[i];
-        if (!(it.flags & MENU_OWNERDRAW) || !it.action || !owner) continue;
+        if (!(it.flags & MENU_OWNERDRAW) || !it.action) continue;
         measure_item_rec mi{OWNER_MENU, 0, it.id, 0, 0, it.data};
         send_message(owner, MSG_MEASUREITEM, 0, (intptr_t)&mi);
+        if (!is_window(owner) || !menu_alive(m) || i >= m->items.size() || !m->items[i].action) return;
+        sizes[i] = mi;
+        if (mi.width <= 0 || mi.height <= 0) continue;
+        QPixmap stand_in(mi.width, mi.height);
+        stand_in.fill(Qt::white);
+        m->items[i].action->setProperty(od_plain, stand_in);
+        m->items[i].action->setProperty(od_size, QSize(mi.width, mi.height));
+        any = m->items[i].action;
+    }
+    if (!any) return;
+    static owner_draw_style *style = new owner_draw_style();
+    int item_w = 0;
+    if (m->qmenu) {
+        if (m->qmenu->style() != style)
+            m->qmenu->setStyle(style);
+        else
+            relayout(m->qmenu);
+        item_w = m->qmenu->actionGeometry(any).width();
+    }
+    for (size_t i = 0; i < m->items.size() && i < sizes.size(); i++) {
+        menu_item &it = m->items[i];
+        measure_item_rec mi = sizes[i];
+        if (!(it.flags & MENU_OWNERDRAW) || !it.action) continue;
         if (mi.width <= 0 || mi.height <= 0 || !is_window(owner) || !menu_alive(m)) continue;
+        if (item_w > mi.width) mi.width = item_w;
         unsigned st = 0;
         if (it.flags & MENU_GRAYED) st |= STATE_GRAYED;
         if (it.flags & MENU_DISABLED) st |= STATE_DISABLED;
@@ -226,9 +262,55 @@ static void draw_owner_items(menu_rec *m, win_rec *owner) {
         QAction *a = m->items[i].action;
         a->setProperty(od_plain, plain);
         if (!selected.isNull()) a->setProperty(od_selected, selected);
-        static owner_draw_style *style = new owner_draw_style();
-        if (m->qmenu && m->qmenu->style() != style) m->qmenu->setStyle(style);
     }
+    if (m->qmenu) relayout(m->qmenu);
+}
+
+namespace {
+struct probe_menu : QMenu {
+    using QMenu::initStyleOption;
+};
+} // namespace
+
+// Where the style starts a plain item's text in its item rectangle: one
+// ticked item drawn with a text and without, the first column that differs.
+static int plain_text_left() {
+    if (!QApplication::instance()) return -1;
+    probe_menu menu;
+    menu.setFont(QApplication::font("QMenu"));
+    QAction *a = menu.addAction("MMMM");
+    a->setCheckable(true);
+    a->setChecked(true);
+    QStyleOptionMenuItem opt;
+    menu.initStyleOption(&opt, a);
+    int w = 300, h = opt.fontMetrics.height() + 8;
+    opt.rect = QRect(0, 0, w, h);
+    QStyleOptionMenuItem bare = opt;
+    bare.text = QString();
+    QImage with(w, h, QImage::Format_ARGB32), without(w, h, QImage::Format_ARGB32);
+    with.fill(Qt::white);
+    without.fill(Qt::white);
+    {
+        QPainter p(&with);
+        menu.style()->drawControl(QStyle::CE_MenuItem, &opt, &p, &menu);
+    }
+    {
+        QPainter p(&without);
+        menu.style()->drawControl(QStyle::CE_MenuItem, &bare, &p, &menu);
+    }
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h; y++)
+            if (with.pixel(x, y) != without.pixel(x, y)) return x;
+    return -1;
+}
+
+int menu_check_width() {
+    static int width = -1;
+    if (width < 0) {
+        int left = plain_text_left();
+        width = left > 6 + 8 ? left - 6 : 15;
+    }
+    return width;
 }
 
 static int position_in_parent(menu_rec *m) {

@@ -136,6 +136,12 @@ struct draw_item_rec {
     menu_rec *menu;
     win_rec *control; // the list box, combo box or button (null for menus)
 };
+// The width of a popup menu's check-mark column: an owner-drawn item whose
+// text starts 6 pixels past it lines up with the texts of the plain items
+// beside it. An owner-drawn menu item is drawn across the whole width of
+// its menu, as wide as the widest item, so that its right edge is the one
+// the plain items' shortcuts keep to.
+int menu_check_width();
 
 // ---- Accelerators ---------------------------------------------------------------------------
 accel_rec *load_accelerators(const char *name); // the "accel" resource of that name

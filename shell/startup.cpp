@@ -51,6 +51,7 @@
 #include "views/draw.h"
 #include "schedfile/clipboard.h"
 #include "views/export.h"
+#include "views/menu_items.h"
 #include "views/print.h"
 #include "views/redraw.h"
 #include "schedfile/save.h"
@@ -201,6 +202,8 @@ static void check_out_at_start() {
 
 void start_after_window() {
     set_day_month_order();
+    // Owner-drawn menu items start their texts past the menus' check column.
+    menu_check_w = menu_check_width();
     create_scrollbars();
     year_setup(30999);
     install_keyboard_hook();

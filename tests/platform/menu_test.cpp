@@ -2,9 +2,14 @@
 // mouse, popups tracked synchronously, accelerators.
 #include "winloop_fixture.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
 #include <cstring>
 #include <functional>
 
+#include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
 
@@ -160,6 +165,27 @@ TEST_F(WinTest, MenuCommandChosenWithMouseReachesCommand) {
     EXPECT_EQ(rlog.count(MSG_COMMAND), 1);
 }
 
+// Opens the drop-down at position pos of the window's bar with a click on
+// its title, as a user does.
+static void open_with_click(win_rec *w, menu_rec *bar, int pos) {
+    static int step;
+    step = 0;
+    next_step = [w, bar, pos](journal_rec *ev) {
+        rect_rec r;
+        if (step > 1 || !get_menu_item_rect(w, bar, pos, &r)) return false;
+        point_rec p = centre(r);
+        *ev = {step++ == 0 ? MSG_LBUTTONDOWN : MSG_LBUTTONUP, p.x, p.y, 0};
+        return true;
+    };
+    start_playback(live_script);
+}
+
+static bool measure_60_by_18(measure_item_rec *mi, intptr_t *res) {
+    mi->width = 60, mi->height = 18;
+    *res = 1;
+    return true;
+}
+
 TEST_F(WinTest, OwnerDrawnItemIsMeasuredAndDrawnWhenItsMenuOpens) {
     win_rec *w = make_top("owner", 300, 200);
     menu_rec *bar = load_menu("DEMO");
@@ -169,37 +195,86 @@ TEST_F(WinTest, OwnerDrawnItemIsMeasuredAndDrawnWhenItsMenuOpens) {
     static unsigned drawn_id;
     drawn_id = 0;
     rlog.handler = [](win_rec *, unsigned msg, uintptr_t, intptr_t lp, intptr_t *res) {
-        if (msg == MSG_MEASUREITEM) {
-            measure_item_rec *mi = (measure_item_rec *)lp;
-            mi->width = 60, mi->height = 18;
-            *res = 1;
-            return true;
-        }
+        if (msg == MSG_MEASUREITEM) return measure_60_by_18((measure_item_rec *)lp, res);
         if (msg == MSG_DRAWITEM) {
             draw_item_rec *di = (draw_item_rec *)lp;
             drawn_id = di->item_id;
             EXPECT_NE(di->canvas, nullptr);
-            EXPECT_EQ(di->rect.right, 60);
+            EXPECT_GE(di->rect.right, 60); // at least as measured: as wide as the menu
             *res = 1;
             return true;
         }
         return false;
     };
-    static int step;
-    step = 0;
-    next_step = [w, bar](journal_rec *ev) {
-        rect_rec r;
-        if (step > 1 || !get_menu_item_rect(w, bar, 1, &r)) return false;
-        point_rec p = centre(r);
-        *ev = {step++ == 0 ? MSG_LBUTTONDOWN : MSG_LBUTTONUP, p.x, p.y, 0};
-        return true;
-    };
-    start_playback(live_script);
+    open_with_click(w, bar, 1);
     ASSERT_TRUE(pump_until([] { return drawn_id != 0 || !playback_running(); }));
     end_menu();
     drain_queue();
     EXPECT_EQ(drawn_id, 40064u);
     EXPECT_EQ(rlog.count(MSG_MEASUREITEM), 1);
+}
+
+// An owner-drawn item is drawn as wide as its menu, and its text, started
+// past the check column, stands where the plain items' texts stand.
+TEST_F(WinTest, OwnerDrawnItemSpansItsMenuAndLinesUpWithPlainItems) {
+    win_rec *w = make_top("owner", 300, 200);
+    menu_rec *bar = load_menu("DEMO");
+    set_menu(w, bar);
+    check_menu_item(bar, 40068, MENU_UNCHECKED); // its text alone in its row
+    drain_queue();
+    static int drawn_right;
+    drawn_right = 0;
+    rlog.handler = [](win_rec *, unsigned msg, uintptr_t, intptr_t lp, intptr_t *res) {
+        if (msg == MSG_MEASUREITEM) return measure_60_by_18((measure_item_rec *)lp, res);
+        if (msg == MSG_DRAWITEM) {
+            // White, with a dark bar where the item's text begins.
+            draw_item_rec *di = (draw_item_rec *)lp;
+            drawn_right = di->rect.right;
+            dc_rec *dc = dc_get_window(di->canvas);
+            gdi_obj *white = gdi_create_solid_brush(rgb_color(255, 255, 255));
+            gdi_obj *dark = gdi_create_solid_brush(rgb_color(0, 0, 0));
+            dc_fill_rect(dc, 0, 0, di->rect.right, di->rect.bottom, white);
+            int x = menu_check_width() + 6;
+            dc_fill_rect(dc, x, 4, x + 3, di->rect.bottom - 4, dark);
+            dc_release_window(dc);
+            gdi_delete_object(white);
+            gdi_delete_object(dark);
+            *res = 1;
+            return true;
+        }
+        return false;
+    };
+    open_with_click(w, bar, 1);
+    ASSERT_TRUE(pump_until([] { return QApplication::activePopupWidget() && drawn_right; }));
+    pump_until([] { return false; }, 100);
+    menu_rec *view = get_sub_menu(bar, 1);
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    QImage shot = popup->grab().toImage();
+    int plain_pos = -1, owner_pos = -1;
+    for (int i = 0; i < get_menu_item_count(view); i++) {
+        if (get_menu_item_id(view, i) == 40068) plain_pos = i;
+        if (get_menu_item_id(view, i) == 40064) owner_pos = i;
+    }
+    rect_rec plain, owner;
+    ASSERT_TRUE(get_menu_item_rect(w, view, plain_pos, &plain));
+    ASSERT_TRUE(get_menu_item_rect(w, view, owner_pos, &owner));
+    QPoint origin = popup->mapToGlobal(QPoint(0, 0));
+    auto first_dark = [&](const rect_rec &r) {
+        for (int x = r.left - origin.x(); x < r.right - origin.x(); x++)
+            for (int y = r.top - origin.y(); y < r.bottom - origin.y(); y++)
+                if (x >= 0 && y >= 0 && x < shot.width() && y < shot.height() &&
+                    qGray(shot.pixel(x, y)) < 100)
+                    return x;
+        return -1;
+    };
+    int plain_x = first_dark(plain), owner_x = first_dark(owner);
+    end_menu();
+    drain_queue();
+    EXPECT_EQ(drawn_right, plain.right - plain.left) << "drawn as wide as the plain item beside it";
+    EXPECT_EQ(owner.right - owner.left, plain.right - plain.left);
+    ASSERT_GT(plain_x, 0);
+    EXPECT_NEAR(owner_x, plain_x, 1) << "the owner's text starts where the plain text does";
 }
 
 static std::vector<journal_rec> keys_script;
