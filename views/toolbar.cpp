@@ -362,8 +362,11 @@ int draw_toolbar() {
         draw_all_staff_icon(on, &tool_rect, 0);
         button_tip("View all staff", TB_ALL_STAFF);
     }
-    // 4. next block page, always drawn (there is no block list to hide it)
-    {
+    // 4. next block page: only a block schedule has block pages to list
+    // (a call and shift schedule keeps none); without it the first page
+    // button below gets the separator.
+    int page_sep = block_doc ? 0 : 1;
+    if (block_doc) {
         int on = block_page && !class_view;
         next_tool_rect(&tool_rect, on, 0, 24, 1);
         draw_pages_icon(&tool_rect, 15);
@@ -382,7 +385,8 @@ int draw_toolbar() {
     if (block_doc || (has_service_kind(0) && !ones)) {
         int on = !person_view && shown_kind == PAGE_CALL;
         tb_size = (uint8_t)(size - 1);
-        next_tool_rect(&tool_rect, on, 0, 24, 0);
+        next_tool_rect(&tool_rect, on, 0, 24, page_sep);
+        page_sep = 0;
         draw_call_icon(&tool_rect, on ? 24 : 16, 0);
         button_tip("Call schedule  ^A", TB_CALL);
         tb_size = (uint8_t)size;
@@ -390,7 +394,8 @@ int draw_toolbar() {
     if (block_doc || (has_service_kind(1) && !ones)) {
         int on = !person_view && shown_kind == PAGE_SHIFT;
         tb_size = (uint8_t)(size - 2);
-        next_tool_rect(&tool_rect, on, 0, 24, 0);
+        next_tool_rect(&tool_rect, on, 0, 24, page_sep);
+        page_sep = 0;
         draw_shift_icon(&tool_rect, 15);
         button_tip("Shift schedule  ^H", TB_SHIFT);
         tb_size = (uint8_t)size;

@@ -466,6 +466,40 @@ std::vector<std::string> button_fills(dc_rec *dc, int code) {
     return out;
 }
 
+// A call schedule has no block pages to step through: its strip starts
+// with the call schedule's button, behind a separator of its own.
+TEST(RepaintStrip, ACallScheduleHasNoBlockPageButton) {
+    settings = settings_defaults;
+    settings.show_toolbar = 1;
+    fx::call_set c = fx::small_call();
+    fx::show(c.calls);
+    set_font_metrics(20);
+    dc_rec *dc = begin_record_target(1000, 700);
+    remove_hotspots(nullptr, nullptr);
+    draw_toolbar();
+    auto regions = strip_regions();
+    ASSERT_FALSE(regions.empty());
+    for (auto &r : regions) EXPECT_NE(r.first, TB_NEXT_BLOCK_PAGE) << r.second;
+    EXPECT_EQ(regions[0].first, TB_CALL) << regions[0].second;
+    // The separator before it: a grey and a white line left of the button.
+    const hotspot_rec *call = nullptr;
+    for (obj_rec *o = first_obj(OBJ_HOTSPOT); o && !call; o = o->next)
+        if (((hotspot_rec *)o)->command == TB_CALL) call = (const hotspot_rec *)o;
+    ASSERT_TRUE(call);
+    int lines_before = 0, x1 = -1, y1 = -1;
+    for (const std::string &l : record_lines(dc, "")) {
+        int x, y;
+        if (sscanf(l.c_str(), "move_to %d %d", &x, &y) == 2) x1 = x, y1 = y;
+        if (sscanf(l.c_str(), "line_to %d %d", &x, &y) == 2 && x == x1 && y1 == 1 && x < call->left &&
+            x > call->left - 14)
+            lines_before++;
+    }
+    EXPECT_EQ(lines_before, 2);
+    end_record_target(dc);
+    remove_hotspots(nullptr, nullptr);
+    clear_schedule();
+}
+
 // In the person view of a call schedule the new-requests button follows
 // the strip's frame, tells how many people's requests wait, and the strip
 // ends after it; outside the person view there is none.
