@@ -331,9 +331,10 @@ static void update_options_menu(menu_rec *m) {
     char text[48];
     snprintf(text, sizeof text, "&Color-code staff by type%s",
              (settings.color_by_type & 0x80) ? ", but not at Kavri" : "");
-    modify_menu(m, 0, MENU_STRING, CMD_COLOR_BY_TYPE, text);
+    modify_menu(m, 0, MENU_BYPOSITION | MENU_STRING, CMD_COLOR_BY_TYPE, text);
     check_menu_item(m, CMD_COLOR_BY_TYPE, settings.color_by_type ? MENU_CHECKED : MENU_UNCHECKED);
-    modify_menu(m, 1, MENU_STRING, CMD_AUTOFILL, block_page ? "&Autofill N+1" : "&Autofill call");
+    modify_menu(m, 1, MENU_BYPOSITION | MENU_STRING, CMD_AUTOFILL,
+                block_page ? "&Autofill N+1" : "&Autofill call");
     menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view,
                     block_page ? settings.autofill_block : settings.autofill_on);
     menu_item_state(m, CMD_ALT_ABBREV, call_page || shift_page || block_page, settings.alt_abbrev);

@@ -129,6 +129,33 @@ TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
     EXPECT_STREQ(text, "&Save [needed]\t^S");
 }
 
+// The Options menu's first two items are written afresh at each opening:
+// the colour coding says when it is kept off the web, the autofill names
+// the page's kind.
+TEST_F(ProgramTest, OptionsMenuRenamesItsFirstTwoItems) {
+    std::string path = write_fixture();
+    start("\"" + path + "\"");
+    ASSERT_NE(page_list, nullptr);
+    menu_rec *options = get_sub_menu(get_menu(main_hwnd), 4);
+    ASSERT_NE(options, nullptr);
+    auto item = [&](int pos) {
+        char text[64] = "";
+        get_menu_string(options, (unsigned)pos, text, sizeof text, MENU_BYPOSITION);
+        return std::string(text);
+    };
+    ASSERT_EQ(cpg->kind_field, PAGE_BLOCK);
+    settings.color_by_type = 255;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
+    EXPECT_EQ(item(0), "&Color-code staff by type, but not at Kavri");
+    EXPECT_EQ(get_menu_item_id(options, 0), CMD_COLOR_BY_TYPE);
+    EXPECT_EQ(item(1), "&Autofill N+1");
+    EXPECT_EQ(get_menu_item_id(options, 1), CMD_AUTOFILL);
+    settings.color_by_type = 1;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
+    EXPECT_EQ(item(0), "&Color-code staff by type");
+    EXPECT_EQ(get_menu_state(options, CMD_COLOR_BY_TYPE, MENU_BYCOMMAND) & MENU_CHECKED, (int)MENU_CHECKED);
+}
+
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
     std::string path = write_fixture();
     // The file as it came without its closing stamp: only a save adds it.
