@@ -13,6 +13,7 @@
 #include "model/cells.h"
 #include "model/objects.h"
 #include "model/records.h"
+#include "model/row_preds.h"
 #include "model/text.h"
 #include "model/undo.h"
 #include "model/view_flags.h"
@@ -335,7 +336,7 @@ static void update_options_menu(menu_rec *m) {
     check_menu_item(m, CMD_COLOR_BY_TYPE, settings.color_by_type ? MENU_CHECKED : MENU_UNCHECKED);
     modify_menu(m, 1, MENU_BYPOSITION | MENU_STRING, CMD_AUTOFILL,
                 block_page ? "&Autofill N+1" : "&Autofill call");
-    menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view,
+    menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view || has_short_blocks(0),
                     block_page ? settings.autofill_block : settings.autofill_on);
     menu_item_state(m, CMD_ALT_ABBREV, call_page || shift_page || block_page, settings.alt_abbrev);
     menu_item_state(m, CMD_ASTERISK_DUALS, call_page || shift_page || (!acad_sched && !person_view),

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "model/term.h"
+#include "model/row_preds.h"
 #include "model/view_flags.h"
 #include "model/undo.h"
 #include "platform/menu.h"
@@ -154,6 +155,20 @@ TEST_F(ProgramTest, OptionsMenuRenamesItsFirstTwoItems) {
     send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
     EXPECT_EQ(item(0), "&Color-code staff by type");
     EXPECT_EQ(get_menu_state(options, CMD_COLOR_BY_TYPE, MENU_BYCOMMAND) & MENU_CHECKED, (int)MENU_CHECKED);
+    // Autofill N+1 works on a block page of short blocks only.
+    EXPECT_EQ(get_menu_state(options, CMD_AUTOFILL, MENU_BYCOMMAND) & MENU_GRAYED, (int)MENU_GRAYED);
+    int blocks = cpg->block_count;
+    uint8_t unit = cpg->col_unit, option = short_block_option;
+    cpg->block_count = 26;
+    cpg->col_unit = 4; // block columns
+    apply_units();
+    short_block_option = 1;
+    send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
+    EXPECT_EQ(get_menu_state(options, CMD_AUTOFILL, MENU_BYCOMMAND) & MENU_GRAYED, 0);
+    cpg->block_count = blocks;
+    cpg->col_unit = unit;
+    apply_units();
+    short_block_option = option;
 }
 
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
