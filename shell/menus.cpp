@@ -338,7 +338,14 @@ static void update_options_menu(menu_rec *m) {
                 block_page ? "&Autofill N+1" : "&Autofill call");
     menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view || has_short_blocks(0),
                     block_page ? settings.autofill_block : settings.autofill_on);
-    menu_item_state(m, CMD_ALT_ABBREV, call_page || shift_page || block_page, settings.alt_abbrev);
+    // The alternate abbreviation shows where abbreviations are shown: on
+    // call and shift pages (unless "Use abbreviations" is offered and off),
+    // in a block table that lists them, or transposed with them on.
+    int abbrevs_offered = (block_page && transposed_view) || swapped_axes;
+    int abbrevs_shown = ((call_page || shift_page) && (!abbrevs_offered || settings.use_abbreviations)) ||
+                        (block_page && settings.abbrev_with_name) ||
+                        (block_page && transposed_view && settings.use_abbreviations);
+    menu_item_state(m, CMD_ALT_ABBREV, abbrevs_shown, settings.alt_abbrev);
     menu_item_state(m, CMD_ASTERISK_DUALS, call_page || shift_page || (!acad_sched && !person_view),
                     settings.asterisk_duals);
     menu_item_state(m, CMD_MONTH_BREAKS, calendar_view, settings.cal_month_breaks);

@@ -130,10 +130,11 @@ TEST_F(ProgramTest, StartsWithTitleAndTheBlockScheduleMenus) {
     EXPECT_STREQ(text, "&Save [needed]\t^S");
 }
 
-// The Options menu's first two items are written afresh at each opening:
-// the colour coding says when it is kept off the web, the autofill names
-// the page's kind.
-TEST_F(ProgramTest, OptionsMenuRenamesItsFirstTwoItems) {
+// The Options menu follows the page at each opening: the colour coding
+// says when it is kept off the web, the autofill names the page's kind and
+// is offered where it fills, the alternate abbreviation where
+// abbreviations show.
+TEST_F(ProgramTest, OptionsMenuFollowsThePage) {
     std::string path = write_fixture();
     start("\"" + path + "\"");
     ASSERT_NE(page_list, nullptr);
@@ -169,6 +170,17 @@ TEST_F(ProgramTest, OptionsMenuRenamesItsFirstTwoItems) {
     cpg->col_unit = unit;
     apply_units();
     short_block_option = option;
+    // The alternate abbreviation is offered where the block table lists
+    // abbreviations.
+    uint8_t listed = settings.abbrev_with_name;
+    for (int on : {0, 1}) {
+        settings.abbrev_with_name = (uint8_t)on;
+        send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
+        EXPECT_EQ(get_menu_state(options, CMD_ALT_ABBREV, MENU_BYCOMMAND) & MENU_GRAYED,
+                  on ? 0 : (int)MENU_GRAYED)
+            << "abbreviations listed " << on;
+    }
+    settings.abbrev_with_name = listed;
 }
 
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
