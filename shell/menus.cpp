@@ -315,6 +315,13 @@ static void update_view_menu(menu_rec *m) {
     }
 }
 
+// Whether some service has services pooled with it.
+static int any_pooled_service() {
+    for (obj_rec *o = service_list; o; o = o->next)
+        if (((const service_rec *)o)->pool[0]) return 1;
+    return 0;
+}
+
 static void update_options_menu(menu_rec *m) {
     place_item(m, CMD_USE_ABBREVS, "Use abbreviations", CMD_ALT_ABBREV,
                (block_page && transposed_view) || swapped_axes, settings.use_abbreviations);
@@ -363,7 +370,9 @@ static void update_options_menu(menu_rec *m) {
     menu_item_state(m, CMD_MOVE_TO_EMPTY, settings.move_after_entry != 0, settings.move_to_empty);
     menu_item_state(m, CMD_GO_HOME, 1, settings.go_home_post_call);
     menu_item_state(m, CMD_HILITE, 1, settings.hl_match);
-    menu_item_state(m, CMD_HL_POOLED, settings.hl_match && block_page && !calendar_view, settings.hl_pooled);
+    menu_item_state(m, CMD_HL_POOLED,
+                    settings.hl_match && block_page && !calendar_view && any_pooled_service(),
+                    settings.hl_pooled);
 }
 
 static void update_reports_menu(menu_rec *m) {

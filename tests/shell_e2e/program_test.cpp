@@ -181,6 +181,21 @@ TEST_F(ProgramTest, OptionsMenuFollowsThePage) {
             << "abbreviations listed " << on;
     }
     settings.abbrev_with_name = listed;
+    // Pooled services are highlighted together only where some are pooled.
+    uint8_t hl = settings.hl_match;
+    settings.hl_match = 1;
+    service_rec *first = (service_rec *)service_list, *second = first ? (service_rec *)first->next : nullptr;
+    ASSERT_TRUE(first && second);
+    for (int pooled : {0, 1}) {
+        first->pool[0] = pooled ? second->id : 0;
+        first->pool[1] = 0;
+        send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
+        EXPECT_EQ(get_menu_state(options, CMD_HL_POOLED, MENU_BYCOMMAND) & MENU_GRAYED,
+                  pooled ? 0 : (int)MENU_GRAYED)
+            << "pooled " << pooled;
+    }
+    first->pool[0] = 0;
+    settings.hl_match = hl;
 }
 
 TEST_F(ProgramTest, CtrlSRunsSaveThroughTheAcceleratorTable) {
