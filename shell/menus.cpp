@@ -343,7 +343,9 @@ static void update_options_menu(menu_rec *m) {
     check_menu_item(m, CMD_COLOR_BY_TYPE, settings.color_by_type ? MENU_CHECKED : MENU_UNCHECKED);
     modify_menu(m, 1, MENU_BYPOSITION | MENU_STRING, CMD_AUTOFILL,
                 block_page ? "&Autofill N+1" : "&Autofill call");
-    menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view || has_short_blocks(0),
+    // No setting switches short blocks on: a block page's count of one- or
+    // two-week blocks is enough.
+    menu_item_state(m, CMD_AUTOFILL, callshift_view || class_view || has_short_blocks(1),
                     block_page ? settings.autofill_block : settings.autofill_on);
     // The alternate abbreviation shows where abbreviations are shown: on
     // call and shift pages (unless "Use abbreviations" is offered and off),

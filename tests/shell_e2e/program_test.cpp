@@ -159,17 +159,15 @@ TEST_F(ProgramTest, OptionsMenuFollowsThePage) {
     // Autofill N+1 works on a block page of short blocks only.
     EXPECT_EQ(get_menu_state(options, CMD_AUTOFILL, MENU_BYCOMMAND) & MENU_GRAYED, (int)MENU_GRAYED);
     int blocks = cpg->block_count;
-    uint8_t unit = cpg->col_unit, option = short_block_option;
+    uint8_t unit = cpg->col_unit;
     cpg->block_count = 26;
     cpg->col_unit = 4; // block columns
     apply_units();
-    short_block_option = 1;
     send_message(main_hwnd, MSG_INITMENUPOPUP, (uintptr_t)options, 4);
     EXPECT_EQ(get_menu_state(options, CMD_AUTOFILL, MENU_BYCOMMAND) & MENU_GRAYED, 0);
     cpg->block_count = blocks;
     cpg->col_unit = unit;
     apply_units();
-    short_block_option = option;
     // The alternate abbreviation is offered where the block table lists
     // abbreviations.
     uint8_t listed = settings.abbrev_with_name;
