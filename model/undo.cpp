@@ -840,11 +840,14 @@ void undo_apply() {
     if (u->kind == 20 && redo_top && redo_stack[redo_top - 1]->kind == 20) u->block = nullptr; // handed on
     undo_record_free(u);
     load_mode = keep_mode;
-    // The cell the cursor left is drawn again without it: the steps repaint
-    // what they changed and the cell they put the cursor on, and the old
-    // cursor cell went on showing as a second cursor.
-    if (cpg && cpg == cursor_page && (cursor_col != cursor_was_col || cursor_row != cursor_was_row))
+    // The cell the cursor left is drawn again without it, and the cell the
+    // step put it on with it: the steps repaint only what they changed, so
+    // the old cursor cell went on showing as a second cursor, and a cursor
+    // put back on a row heading (outside the changed days) was not drawn.
+    if (cpg && cpg == cursor_page && (cursor_col != cursor_was_col || cursor_row != cursor_was_row)) {
         redraw_cells(cursor_was_col, cursor_was_row, cursor_was_col, cursor_was_row);
+        redraw_cells(cursor_col, cursor_row, cursor_col, cursor_row);
+    }
 }
 
 void redo_apply() {

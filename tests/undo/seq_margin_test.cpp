@@ -146,6 +146,36 @@ TEST_F(SeqMargin, AnUndoThatMovesTheCursorRepaintsTheCellItLeft) {
     redo_clear();
 }
 
+// A step recorded with the cursor on the row heading puts it back there,
+// outside the changed days: that cell is drawn again too, or the row shows
+// no cursor while the InfoBox speaks of it.
+TEST_F(SeqMargin, AnUndoThatMovesTheCursorRepaintsTheCellItLandsOn) {
+    int other = row_of_obj(c.surg_call->id);
+    ASSERT_NE(other, row);
+    cursor_col = 0, cursor_row = row;
+    ASSERT_EQ(undo_push(1, c.med_call, 0, 0), 1);
+    fx::set_day(c.med_call, index_of(col), c.bo->id);
+    cursor_col = 0, cursor_row = other;
+    dc_record_clear(dc);
+    undo_apply();
+    ASSERT_EQ(cursor_col, 0);
+    ASSERT_EQ(cursor_row, row);
+    rect_rec heading;
+    rel_coords++;
+    ASSERT_TRUE(cell_rect(0, row, &heading));
+    rel_coords--;
+    // The whole cell, not a strip crossing it.
+    bool repainted = false;
+    for (const std::string &clip : record_lines(dc, "clip ")) {
+        int l, t, r, b;
+        if (sscanf(clip.c_str(), "clip %d %d %d %d", &l, &t, &r, &b) == 4 && l <= heading.left &&
+            r >= heading.right && t <= heading.top && b >= heading.bottom)
+            repainted = true;
+    }
+    EXPECT_TRUE(repainted) << "the row heading the cursor came back to was not drawn again";
+    redo_clear();
+}
+
 // A cell pasted over the cursor cell repaints the same way: the margin of
 // the person who was there and of the one pasted.
 TEST_F(SeqMargin, APastedCellRepaintsItsDayWidenedByTheMargin) {
