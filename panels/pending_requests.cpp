@@ -373,8 +373,23 @@ int refresh_ppto_box(int flags) {
                 if (!strcmp(t, text)) rql_sel = k;
             }
     }
-    if (win_rec *l = get_item(ppto_hwnd, PPTO_LIST)) list_set_sel(l, rql_sel);
+    if (win_rec *l = get_item(ppto_hwnd, PPTO_LIST)) {
+        list_set_sel(l, rql_sel);
+        // A row's colour is its days' kind now: an undo or an edit in the
+        // grid changes it without going through the box.
+        invalidate_rect(l, nullptr, 0);
+    }
     enable_buttons();
+    // The labels follow the kind of the shown person's cursor day (else of
+    // the chosen row), which an undo may have given back.
+    staff_rec *p = person_view_staff();
+    int b = cpg ? day_index(c2jd(cursor_col)) : 0;
+    int v = 0;
+    if (p && p->days && b >= 1 && b <= DAY_LAST_INDEX)
+        v = (uint16_t)p->days->v[b];
+    else if (rql && rql_sel >= 0 && rql_sel < rql_rows && rql->person[rql_sel] && rql->person[rql_sel]->days)
+        v = (uint16_t)rql->person[rql_sel]->days->v[rql->first[rql_sel]];
+    set_grant_deny_labels(v & CODE_MASK);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "rules/avail.h"
 #include "shell/toolbox_mgr.h"
 #include "views/cursor.h"
+#include "model/undo.h"
 #include "model/view_flags.h"
 #include "rules/request_entry.h"
 #include "views/geometry.h"
@@ -84,6 +85,42 @@ TEST_F(PptoBox, RowsLabelsKeysAndTheLastRowCleared) {
     for (int id : {PPTO_GRANT, PPTO_DENY, PPTO_CLEAR}) EXPECT_FALSE(enabled(id)) << id;
     person_view = 0;
     EXPECT_EQ(ppto_key('G'), 0) << "only in the person view";
+}
+
+// Edit > Undo after a Grant or a Deny from the box gives the run its old
+// kind back: the buttons read for that kind again.
+TEST_F(PptoBox, AnUndoneGrantOrDenyGivesTheButtonsTheirOldLabels) {
+    struct {
+        int kind, key;
+        const char *grant, *deny;       // before, and again after the undo
+        const char *grant_to, *deny_to; // after the letter
+    } cases[] = {
+        {DC_AWAY_DENIED, 'G', "Grant", "Request", "Request", "Deny"},
+        {DC_AWAY_REQ, 'D', "Grant", "Deny", "Grant", "Request"},
+        {DC_AWAY_REQ, 'G', "Grant", "Deny", "Request", "Deny"},
+    };
+    for (auto &k : cases) {
+        undo_clear();
+        redo_clear();
+        run(c.ann, today + 3, 3, k.kind);
+        ASSERT_TRUE(open_ppto());
+        pump();
+        ASSERT_EQ(ppto_key(VKEY_TAB), 1);
+        EXPECT_EQ(text(PPTO_GRANT), k.grant);
+        EXPECT_EQ(text(PPTO_DENY), k.deny);
+        ASSERT_EQ(ppto_key(k.key), 1);
+        EXPECT_EQ(text(PPTO_GRANT), k.grant_to);
+        EXPECT_EQ(text(PPTO_DENY), k.deny_to);
+        undo_apply();
+        for (int i = today + 3; i < today + 6; i++) EXPECT_EQ(code_at(c.ann, i), k.kind) << i;
+        EXPECT_EQ(text(PPTO_GRANT), k.grant) << "after undoing " << (char)k.key;
+        EXPECT_EQ(text(PPTO_DENY), k.deny) << "after undoing " << (char)k.key;
+        close_ppto();
+        rql_reset();
+        for (int i = today + 3; i < today + 6; i++) fx::set_day(c.ann, i, 0);
+    }
+    undo_clear();
+    redo_clear();
 }
 
 // Choosing another person's row in the list shows that person's calendar:
