@@ -2,9 +2,11 @@
 // call schedule through its own entry under Xvfb; arrow keys put the cursor
 // on a line's row heading, where the InfoBox shows the line's page
 // (ROT_PP), and a click on Ann's cell makes it show her person page
-// (STAFF). Each picture is taken once the box shows that page and has
-// painted it. The outer run checks what a person sees in the box: its name
-// field's text and more than a blank face.
+// (STAFF). An Autoscheduler fill taken back with Ctrl+Z puts the cursor
+// back on the line's heading, drawn there. Each picture is taken once the
+// box shows that page and has painted it. The outer run checks what a
+// person sees in the box: its name field's text and more than a blank
+// face, and the heading drawn as the cursor after the undo.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +22,8 @@
 #include "model/objects.h"
 #include "panels/infobox.h"
 #include "panels/infobox_cmds.h"
+#include "panels/autosched_box.h"
+#include "model/undo.h"
 #include "panels/box_open.h"
 #include "panels/setup.h"
 #include "platform/input.h"
@@ -204,6 +208,54 @@ TEST_F(XvfbInfoBox, FollowAndCapture) {
     EXPECT_TRUE(shoot_tip(base + "_tip.png", "Special req.  Dentist"))
         << "the request bar's tip never showed";
     list_busy_bar = 0;
+
+    // An undone fill: the cursor on Med call's row heading, the
+    // Autoscheduler's Apply fills the line, the cursor goes down to Surg
+    // call's heading and Ctrl+Z takes the fill back. The undo puts the
+    // cursor back on Med call's heading: the picture shows that heading
+    // drawn as the cursor and the InfoBox on Med call's page.
+    sel_list_mode = 0;
+    count_page_rows();
+    int med = 0, surg = 0;
+    for (int r = 1; r <= page_row_count; r++) {
+        if (cell_obj(0, r) && strcmp(cell_obj(0, r)->name, "Med call") == 0) med = r;
+        if (cell_obj(0, r) && strcmp(cell_obj(0, r)->name, "Surg call") == 0) surg = r;
+    }
+    ASSERT_GT(med, 0);
+    ASSERT_GT(surg, med);
+    while (cursor_row > 1) press(Qt::Key_Up);
+    while (cursor_col > 0) press(Qt::Key_Left);
+    while (cursor_row < med) press(Qt::Key_Down);
+    ASSERT_EQ(cursor_col, 0);
+    int steps = undo_top;
+    ASSERT_TRUE(open_autoscheduler());
+    ASSERT_NE(autosched_hwnd, nullptr);
+    pump_program(100000);
+    QWidget *apply = win_client_widget(get_item(autosched_hwnd, FB_APPLY));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    pump_program(100000);
+    ASSERT_GT(undo_top, steps) << "the fill recorded no step";
+    close_autoscheduler();
+    pump_program(100000);
+    while (cursor_row < surg) press(Qt::Key_Down);
+    ASSERT_EQ(cursor_row, surg);
+    QTest::keyClick(client, Qt::Key_Z, Qt::ControlModifier);
+    pump_program(100000);
+    EXPECT_EQ(undo_top, steps) << "Ctrl+Z took nothing back";
+    EXPECT_EQ(cursor_row, med);
+    EXPECT_EQ(cursor_col, 0);
+    ASSERT_TRUE(pump_until_seen([] { return infobox_page && strcmp(infobox_page, "ROT_PP") == 0; }));
+    char name[80] = "";
+    get_window_text(infobox_item(IB_NAME), name, sizeof name);
+    EXPECT_STREQ(name, "Med call");
+    rect_rec heading, field;
+    ASSERT_TRUE(cell_rect(0, med, &heading));
+    point_rec a{heading.left, heading.top}, b{heading.right, heading.bottom};
+    client_to_screen(main_hwnd, &a);
+    client_to_screen(main_hwnd, &b);
+    get_window_rect(infobox_item(IB_NAME), &field);
+    EXPECT_TRUE(save_shot(base + "_undo.png", {a.x, a.y, b.x, b.y}, field));
 }
 
 // The inner run on a block schedule: a person's cell of its call page with
@@ -364,6 +416,24 @@ void check_tip(const std::string &shot) {
     printf("InfoBox picture: %s\n", shot.c_str());
 }
 
+// After the undone fill the row heading the cursor went back to is drawn
+// as the cursor: most of its face is the cursor's yellow.
+void check_cursor_heading(const std::string &shot) {
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull()) << shot;
+    int l = 0, t = 0, r = 0, b = 0, nl = 0, nt = 0, nr = 0, nb = 0;
+    ASSERT_TRUE(read_shot_pos(shot, {&l, &t, &r, &b, &nl, &nt, &nr, &nb})) << shot;
+    ASSERT_GT(r - l, 10) << shot;
+    int yellow = 0, all = 0;
+    for (int y = t + 2; y < b - 2 && y < img.height(); y++)
+        for (int x = l + 2; x < r - 2 && x < img.width(); x++) {
+            QColor c = img.pixelColor(x, y);
+            all++;
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 100;
+        }
+    EXPECT_GT(yellow * 2, all) << "the row heading is not drawn as the cursor; picture: " << shot;
+}
+
 TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     if (getenv(shot_env)) GTEST_SKIP() << "the inner run";
     if (!xvfb_have_program("Xvfb"))
@@ -386,6 +456,7 @@ TEST(XvfbInfoBoxShot, LineAndPersonPagesFollowTheCursor) {
     check_tip(base + "_tip.png");
     check_picture(base + "_blocks.png", false);
     check_picture(base + "_gme.png", false);
+    check_cursor_heading(base + "_undo.png");
 }
 
 } // namespace
