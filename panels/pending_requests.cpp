@@ -373,10 +373,11 @@ int refresh_ppto_box(int flags) {
                 if (!strcmp(t, text)) rql_sel = k;
             }
     }
+    // A row's used count and colours are its days as they are now: an undo
+    // or an edit in the grid changes them without going through the box.
+    update_request_rows(0, -1);
     if (win_rec *l = get_item(ppto_hwnd, PPTO_LIST)) {
         list_set_sel(l, rql_sel);
-        // A row's colour is its days' kind now: an undo or an edit in the
-        // grid changes it without going through the box.
         invalidate_rect(l, nullptr, 0);
     }
     enable_buttons();

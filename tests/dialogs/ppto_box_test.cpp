@@ -88,7 +88,8 @@ TEST_F(PptoBox, RowsLabelsKeysAndTheLastRowCleared) {
 }
 
 // Edit > Undo after a Grant or a Deny from the box gives the run its old
-// kind back: the buttons read for that kind again.
+// kind back: the buttons read for that kind again and the row's used count
+// is the one before.
 TEST_F(PptoBox, AnUndoneGrantOrDenyGivesTheButtonsTheirOldLabels) {
     struct {
         int kind, key;
@@ -108,6 +109,7 @@ TEST_F(PptoBox, AnUndoneGrantOrDenyGivesTheButtonsTheirOldLabels) {
         ASSERT_EQ(ppto_key(VKEY_TAB), 1);
         EXPECT_EQ(text(PPTO_GRANT), k.grant);
         EXPECT_EQ(text(PPTO_DENY), k.deny);
+        int used = rql->used[0];
         ASSERT_EQ(ppto_key(k.key), 1);
         EXPECT_EQ(text(PPTO_GRANT), k.grant_to);
         EXPECT_EQ(text(PPTO_DENY), k.deny_to);
@@ -115,6 +117,7 @@ TEST_F(PptoBox, AnUndoneGrantOrDenyGivesTheButtonsTheirOldLabels) {
         for (int i = today + 3; i < today + 6; i++) EXPECT_EQ(code_at(c.ann, i), k.kind) << i;
         EXPECT_EQ(text(PPTO_GRANT), k.grant) << "after undoing " << (char)k.key;
         EXPECT_EQ(text(PPTO_DENY), k.deny) << "after undoing " << (char)k.key;
+        EXPECT_EQ(rql->used[0], used) << "the row counts the days taken back";
         close_ppto();
         rql_reset();
         for (int i = today + 3; i < today + 6; i++) fx::set_day(c.ann, i, 0);

@@ -4,6 +4,7 @@
 // commands (40025, 40080), the "Staff with" box of a line, and the modal
 // "Assign..." box of a request. Each picture is taken once its box is
 // shown; the outer run checks the captions and that each box holds ink.
+// The Pending PTO box is driven by clicks and Ctrl+Z and read in place.
 // Skips where Xvfb is not installed.
 #include <gtest/gtest.h>
 
@@ -12,10 +13,16 @@
 
 #include "../shell/shell_fixture.h"
 #include "fixture.h"
+#include "model/day_codes.h"
 #include "model/requests.h"
 #include "model/view_flags.h"
 #include "panels/request_edits.h"
 #include "panels/requests_box.h"
+#include "panels/pending_requests.h"
+#include "first_of_march.h"
+#include "platform/control.h"
+#include "platform/system.h"
+#include "model/undo.h"
 #include "panels/side_boxes.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
@@ -36,6 +43,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QAbstractItemView>
+#include <QtTest/QTest>
 
 #include "support/main_shot.h"
 #include "support/shown_program.h"
@@ -121,6 +130,76 @@ TEST_F(XvfbRequestBoxes, OpenAndCapture) {
     show_assign_dialog(m.cy->id | slot << 16);
     t.stop();
     ASSERT_GE(ticks, 8) << "the Assign box did not stay up";
+}
+
+// The Pending PTO box with real clicks: a requested run chosen in the list,
+// Grant clicked, then Ctrl+Z in the main window. The box's buttons read as
+// for a requested run again and its row is drawn as before the Grant.
+TEST_F(XvfbRequestBoxes, PendingRowAfterAnUndoneGrant) {
+    const char *out = getenv(shot_env);
+    if (!out) GTEST_SKIP() << "runs only inside the Xvfb request-boxes test";
+    set_env("KAVRI", dir.c_str());
+    plat_set_time_source(first_of_march);
+    shown_program program(dir, 0, 0, 790, 590);
+    ASSERT_TRUE(program.started);
+    fx::call_month_set m = fx::call_month();
+    fx::show(m.calls);
+    int today = day_index(day_number(1, 3, 2025));
+    for (int i = today + 3; i < today + 6; i++) fx::set_day(m.cy, i, m.vacation->id << 4 | DC_AWAY_REQ);
+    full_redraw();
+    pump_settled();
+    ASSERT_TRUE(open_ppto());
+    move_window(ppto_hwnd, 20, 300, 460, 240, 1);
+    ASSERT_TRUE(box_shown(ppto_hwnd));
+    win_rec *list = get_item(ppto_hwnd, PPTO_LIST);
+    ASSERT_EQ(list_count(list), 1);
+    auto label = [](int id) {
+        char t[40] = "";
+        get_window_text(get_item(ppto_hwnd, id), t, sizeof t);
+        return std::string(t);
+    };
+    // The row's band of the screen, as drawn now.
+    rect_rec lr;
+    get_window_rect(list, &lr);
+    auto row_picture = [&] {
+        pump_settled();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, lr.left + 2, lr.top + 2, lr.right - lr.left - 4, 12)
+            .toImage();
+    };
+    QWidget *lw = win_client_widget(list);
+    ASSERT_NE(lw, nullptr);
+    // The click lands on the list's item area, as the pointer's does.
+    QAbstractItemView *view = qobject_cast<QAbstractItemView *>(lw);
+    if (!view) view = lw->findChild<QAbstractItemView *>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 6));
+    pump_settled();
+    ASSERT_EQ(rql_sel, 0) << "the click chose no row";
+    EXPECT_EQ(label(PPTO_GRANT), "Grant");
+    EXPECT_EQ(label(PPTO_DENY), "Deny");
+    QImage requested = row_picture();
+    photograph(ppto_hwnd, std::string(out) + "ppto_requested");
+    int steps = undo_top;
+    QTest::mouseClick(win_client_widget(get_item(ppto_hwnd, PPTO_GRANT)), Qt::LeftButton);
+    pump_settled();
+    ASSERT_EQ(m.cy->days->v[today + 3] & 15, DC_AWAY);
+    ASSERT_GT(undo_top, steps);
+    EXPECT_EQ(label(PPTO_GRANT), "Request");
+    QImage granted = row_picture();
+    photograph(ppto_hwnd, std::string(out) + "ppto_granted");
+    QTest::keyClick(win_client_widget(main_hwnd), Qt::Key_Z, Qt::ControlModifier);
+    pump_settled();
+    ASSERT_EQ(undo_top, steps) << "Ctrl+Z took nothing back";
+    EXPECT_EQ(m.cy->days->v[today + 3] & 15, DC_AWAY_REQ);
+    EXPECT_EQ(label(PPTO_GRANT), "Grant") << "the box kept the granted run's label";
+    EXPECT_EQ(label(PPTO_DENY), "Deny");
+    QImage undone = row_picture();
+    photograph(ppto_hwnd, std::string(out) + "ppto_undone");
+    EXPECT_NE(requested, granted) << "the Grant did not change the row's look";
+    EXPECT_EQ(undone, requested) << "the row is not drawn as a requested run again";
+    close_ppto();
+    plat_set_time_source(nullptr);
 }
 
 TEST(XvfbRequestBoxesShot, TheRequestHolidayStaffWithAndAssignBoxesAreDrawn) {
