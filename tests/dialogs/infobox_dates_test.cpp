@@ -26,6 +26,8 @@
 #include "panels/view_span.h"
 #include "platform/control.h"
 #include "platform/input.h"
+#include "model/rule_writer_state.h"
+#include "rules/rule_writer.h"
 #include "shell/timers.h"
 
 namespace {
@@ -214,6 +216,10 @@ TEST_F(InfoBoxDates, ListModeButtons) {
     command(1112, BUTTON_CLICKED);
     press(Qt::Key_Control, 0);
     EXPECT_EQ(sel_list_mode, 1) << "Ctrl on All opens the Can-cover rule instead";
+    EXPECT_NE(logic_dlg, nullptr) << "Ctrl on All opened no Rule Writer";
+    // The Rule Writer goes with this test, not with the main window: a box
+    // left to a later test would be a dead window under its name.
+    close_logic_dialog(0);
 }
 
 TEST_F(InfoBoxDates, PublishThroughAsksOnlyWhenMovingBack) {
