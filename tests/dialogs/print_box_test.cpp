@@ -63,14 +63,17 @@ struct PrintBoxTest : PrintScratchTest {
 
 TEST_F(PrintBoxTest, OkPrintsTheSamplePageToAPdf) {
     open_sample();
-    click_when_up(1);
+    // The caption is read in the same look that presses OK: a look of its
+    // own could come after the box had gone, on a loaded machine.
     std::string caption;
-    when([] { return print_box_hwnd != nullptr; },
-         [&caption] {
-             char text[64];
-             get_window_text(print_box_hwnd, text, sizeof text);
-             caption = text;
-         });
+    while_up([&caption] {
+        char text[64] = "";
+        if (print_box_hwnd) get_window_text(print_box_hwnd, text, sizeof text);
+        caption = text;
+        QWidget *w = widget_of(print_box_hwnd, 1);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+    });
     do_command(CMD_PRINT, 0);
     EXPECT_EQ(caption, "Print");
     EXPECT_EQ(msgbox_shown_count(), 0) << msgbox_shown_text(0);
