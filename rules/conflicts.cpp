@@ -121,8 +121,6 @@ int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *
     return bits;
 }
 
-uint8_t &flag_conflicts = settings.flag_conflicts;
-
 enum { CONFLICT_TEXT_MAX = 200 };
 
 // The words for the days a conflict was found on (bits as conflict_bit).
@@ -159,7 +157,8 @@ int conflict_text(const staff_rec *s, const service_rec *line, int index, char *
     conflict_only_other = 0;
     if (!out || size <= 0) return 0;
     out[0] = 0;
-    if (!flag_conflicts || !(call_page || shift_page) || !s || !s->id || !line || line->call_type == 0)
+    if (!settings.flag_conflicts || !(call_page || shift_page) || !s || !s->id || !line ||
+        line->call_type == 0)
         return 0;
     static const int offsets[3] = {0, 1, -1};
     static const int which[3] = {CF_SAME_DAY, CF_NEXT_DAY, CF_PREV_DAY};
@@ -233,7 +232,8 @@ static int is_line_row(const obj_rec *r) {
 }
 
 int build_conflict_lists(int repaint) {
-    if (!flag_conflicts || !cpg || !(call_page || shift_page) || !page_list || !service_list) return 0;
+    if (!settings.flag_conflicts || !cpg || !(call_page || shift_page) || !page_list || !service_list)
+        return 0;
     if (!lines_changed && built_page == cpg->id && built_list_gen == list_change_count) return 0;
     lines_changed = 0;
     built_page = cpg->id;
@@ -243,7 +243,7 @@ int build_conflict_lists(int repaint) {
     // page, call rows of a shift page) count too with the option at 2;
     // their entries are stored as -(j + 1).
     std::vector<obj_rec *> others;
-    if (acad_sched && flag_conflicts == 2) others = rows_of(row_list_other);
+    if (acad_sched && settings.flag_conflicts == 2) others = rows_of(row_list_other);
     int changed = rows != built_rows;
     built_rows = rows;
     for (size_t i = 0; i < rows.size(); i++) {

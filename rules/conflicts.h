@@ -41,9 +41,6 @@ int conflict_on_days(const service_rec *line, int index, const service_rec *othe
 // lines found go to out (0-ended ids, at most max - 1).
 int person_conflicts(int staff_id, const service_rec *line, int index, int16_t *out, int max);
 
-// The Options menu's "Flag conflicting shifts": 0 off, 1 on, 2 also
-// against the other kind's rows; the settings byte the menu toggles.
-extern uint8_t &flag_conflicts;
 // The hover text of a person's cell on a line on the day index: the lines
 // the person also holds that conflict ("Conflicts with being on ...", each
 // with the days found), also the lines of other groups' schedules the

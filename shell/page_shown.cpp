@@ -14,6 +14,7 @@
 #include "panels/refresh.h"
 #include "panels/refresh_boxes.h"
 #include "rules/conflicts.h"
+#include "shell/settings.h"
 #include "schedfile/save.h"
 #include "schedfile/title.h"
 #include "shell/commands.h"
@@ -56,7 +57,7 @@ void refresh_shown_page(int kind_before) {
         int type = cpg->kind_field == PAGE_SHIFT ? PAGE_SHIFT : PAGE_CALL;
         build_row_list(page_rows, type);
         build_row_list(row_list_other, type == PAGE_SHIFT ? PAGE_CALL : PAGE_SHIFT);
-        if (shift_page && acad_sched && flag_conflicts == 2) build_conflict_lists(0);
+        if (shift_page && acad_sched && settings.flag_conflicts == 2) build_conflict_lists(0);
     }
     assign_change_count++;
     use_tally_span_settings();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "shell/settings.h"
 #include "infobox_fixture.h"
 #include "infobox_support.h"
 #include "model/abbr.h"
@@ -908,8 +909,8 @@ TEST_F(InfoBox, HidingOverlappingShiftsDropsWhoWorksAnOverlappingLine) {
     c.med_call->call_type = c.surg_call->call_type = c.med_night->call_type = -1;
     c.med->call_type = c.surg->call_type = -1; // shift services: their lines are the shift page's rows
     fx::show(c.shifts);
-    unsigned char flag_was = flag_conflicts, hide_was = list_hide_overlaps;
-    flag_conflicts = 1;
+    unsigned char flag_was = settings.flag_conflicts, hide_was = list_hide_overlaps;
+    settings.flag_conflicts = 1;
     int col = 5;
     int index = column_day_index(col);
     fx::set_day(c.surg_call, index, c.bo->id); // Bo on the Late shift
@@ -937,7 +938,7 @@ TEST_F(InfoBox, HidingOverlappingShiftsDropsWhoWorksAnOverlappingLine) {
         ASSERT_NE(list(), nullptr) << infobox_page << " row " << row_of(c.med_call);
         EXPECT_EQ(listed(), k.want) << "hide overlapping shifts " << (int)k.hide;
     }
-    flag_conflicts = flag_was;
+    settings.flag_conflicts = flag_was;
     list_hide_overlaps = hide_was;
 }
 

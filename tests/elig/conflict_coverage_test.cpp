@@ -7,6 +7,7 @@
 #include "elig_fixture.h"
 #include "model/row_list.h"
 #include "model/rows.h"
+#include "shell/settings.h"
 #include "web/xsched.h"
 
 namespace {
@@ -19,9 +20,9 @@ TEST(ConflictLists, RowsOfThePageWithTheirOverlapBits) {
     c.med->call_type = c.surg->call_type = 1; // call services: their lines are the call page's rows
     fx::show(c.calls);
     build_row_list(page_rows, PAGE_CALL); // the painters' row list of the page
-    flag_conflicts = 0;
+    settings.flag_conflicts = 0;
     EXPECT_EQ(build_conflict_lists(0), 0); // not flagged: nothing built
-    flag_conflicts = 1;
+    settings.flag_conflicts = 1;
     lines_changed = 1;
     EXPECT_EQ(build_conflict_lists(0), 1);
     int nrows = 0;
@@ -67,13 +68,13 @@ TEST(ConflictLists, RowsOfThePageWithTheirOverlapBits) {
     // The rows of a stale build are not handed out.
     lines_changed = 1;
     EXPECT_EQ(conflict_rows(&n), nullptr);
-    flag_conflicts = 0;
+    settings.flag_conflicts = 0;
 }
 
 TEST(ConflictText, LinesOfALinkedSchedule) {
     fx::call_set c = fx::small_call();
     fx::show(c.calls);
-    flag_conflicts = 1;
+    settings.flag_conflicts = 1;
     clear_xsched_links();
     ex::times(c.med_call, 32, 68); // 08:00-17:00
     int d = 40;
@@ -98,7 +99,7 @@ TEST(ConflictText, LinesOfALinkedSchedule) {
     EXPECT_STREQ(text, "Conflicts with being on Med night &\rPeds night the previous day (from other sch)");
     EXPECT_EQ(conflict_only_other, 0);
     clear_xsched_links();
-    flag_conflicts = 0;
+    settings.flag_conflicts = 0;
 }
 
 struct cover_env {

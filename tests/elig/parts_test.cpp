@@ -505,10 +505,10 @@ TEST(Conflicts, HoverTextNamesTheLinesAndDays) {
     fx::set_day(c.med_call, 1, 0);
     fx::set_day(c.med_night, 10, c.bo->id);
     char text[300];
-    flag_conflicts = 0;
+    settings.flag_conflicts = 0;
     fx::set_day(c.med_call, 11, c.bo->id);
     EXPECT_EQ(conflict_text(c.bo, c.med_night, 10, text, sizeof text), 0);
-    flag_conflicts = 1;
+    settings.flag_conflicts = 1;
     conflict_text(c.bo, c.med_night, 10, text, sizeof text);
     EXPECT_STREQ(text, "Conflicts with being on Med call the next day");
     fx::set_day(c.surg_call, 10, c.bo->id);
@@ -516,7 +516,7 @@ TEST(Conflicts, HoverTextNamesTheLinesAndDays) {
     conflict_text(c.bo, c.med_night, 10, text, sizeof text);
     EXPECT_STREQ(text, "Conflicts with being on Med call the next day &\rSurg call");
     EXPECT_EQ(conflict_text(c.ann, c.med_night, 10, text, sizeof text), 0);
-    flag_conflicts = 0;
+    settings.flag_conflicts = 0;
 }
 
 } // namespace
